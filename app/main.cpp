@@ -1,0 +1,3 @@
+#include "app/RidovuviApp.h"
+
+int main(int argc, char **argv) { return runRidovuviApp(argc, argv); }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+// Helpers for the coroutine style used across the program. Everything runs on
+// the event loop; after any co_await the owning object may be gone, so
+// coroutines that touch `this` after an await hold a QPointer or are owned by
+// the object.
+
+// Runs a task without waiting for it. A failure goes to onError, or is dropped
+// silently when none is given (background work logs its own failures).
+void detach(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onError = {});
+
+// A one-shot event that any number of coroutines can await. Carries an
+// optional failure, rethrown to every waiter.
+class Completion : public QObject {
+    Q_OBJECT
+public:
+    explicit Completion(QObject *parent = nullptr) : QObject(parent) {}
+
+    bool isDone() const { return done_; }
+    void complete(std::exception_ptr error = nullptr);
+    QCoro::Task<void> wait();
+
+signals:
+    void finished();
+
+private:
+    bool done_ = false;
+    std::exception_ptr error_;
+};
+
+// Runs queued jobs one at a time in call order. A job starts when the previous
+// one has ended, successfully or not; each caller gets its own job's result.
+class SerialQueue : public QObject {
+    Q_OBJECT
+public:
+    using Job = std::function<QCoro::Task<void>()>;
+
+    explicit SerialQueue(QObject *parent = nullptr) : QObject(parent) {}
+
+    QCoro::Task<void> run(Job job);
+    bool isIdle() const { return !running_ && pending_.empty(); }
+
+private:
+    struct Pending {
+        Job job;
+        std::shared_ptr<Completion> done;
+    };
+    void pump();
+    QCoro::Task<void> runOne(Pending p);
+
+    std::deque<Pending> pending_;
+    bool running_ = false;
+};

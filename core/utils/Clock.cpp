@@ -1,0 +1,95 @@
+#include "core/utils/Clock.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+Clock *g_installed = nullptr;
+
+Clock &realClock() {
+    static Clock real;
+    return real;
+}
+
+QElapsedTimer &monotonic() {
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t;
+}
+} // namespace
+
+qint64 Clock::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 Clock::elapsedMs() const { return monotonic().elapsed(); }
+
+Clock &Clock::instance() { return g_installed ? *g_installed : realClock(); }
+void Clock::install(Clock *clock) { g_installed = clock; }
+
+void Clock::fire(Timer *timer) { timer->onFired(); }
+
+Timer::Timer(QObject *parent) : QObject(parent) {
+    qtimer_.setTimerType(Qt::PreciseTimer);
+    connect(&qtimer_, &QTimer::timeout, this, &Timer::onFired);
+}
+
+Timer::~Timer() { stop(); }
+
+void Timer::start(int ms) {
+    intervalMs_ = ms;
+    start();
+}
+
+void Timer::start() {
+    stop();
+    active_ = true;
+    Clock &c = Clock::instance();
+    if (c.drivesTimers()) {
+        drivenBy_ = &c;
+        c.schedule(this, c.elapsedMs() + intervalMs_);
+    } else {
+        qtimer_.setSingleShot(singleShot_);
+        qtimer_.start(intervalMs_);
+    }
+}
+
+void Timer::stop() {
+    active_ = false;
+    qtimer_.stop();
+    if (drivenBy_) {
+        drivenBy_->cancel(this);
+        drivenBy_ = nullptr;
+    }
+}
+
+void Timer::onFired() {
+    if (!active_) return;
+    if (singleShot_) {
+        active_ = false;
+        drivenBy_ = nullptr;
+    } else if (drivenBy_) {
+        drivenBy_->schedule(this, drivenBy_->elapsedMs() + std::max(intervalMs_, 1));
+    }
+    emit timeout();
+}
+
+void Timer::singleShot(int ms, QObject *context, std::function<void()> fn) {
+    auto *t = new Timer(context);
+    t->setSingleShot(true);
+    QObject::connect(t, &Timer::timeout, t, [t, fn = std::move(fn)]() {
+        t->deleteLater();
+        fn();
+    });
+    t->start(ms);
+}
+
+QCoro::Task<void> delay(int ms) {
+    Timer timer;
+    timer.setSingleShot(true);
+    timer.start(std::max(ms, 0));
+    co_await qCoro(&timer, &Timer::timeout);
+}

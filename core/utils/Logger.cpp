@@ -1,0 +1,128 @@
+#include "core/utils/Logger.h"
+
+#include "core/utils/ServiceLocator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+LogError::LogError(const std::exception_ptr &e) {
+    try {
+        if (e) std::rethrow_exception(e);
+    } catch (const std::exception &ex) {
+        text = QString::fromUtf8(ex.what());
+    } catch (...) {
+        text = QStringLiteral("unknown error");
+    }
+}
+
+PosixAppendFile::PosixAppendFile(const QString &path) : path_(path) {
+    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        throw std::runtime_error("Cannot open the file for append: " + path.toStdString() + ": " + std::strerror(errno));
+    }
+}
+
+PosixAppendFile::~PosixAppendFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void PosixAppendFile::write(const QByteArray &bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("Cannot write to the file: " + path_.toStdString() + ": " + std::strerror(errno));
+        }
+        done += n;
+    }
+}
+
+SharedFileOutput::SharedFileOutput(const QString &file) : file_(file), tag_(logSourceTag()) {}
+
+void SharedFileOutput::output(const QString &line) {
+    try {
+        file_.write((tag_ + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "could not write to the log file: %s\n", e.what());
+    }
+}
+
+Logger::Logger(std::vector<std::unique_ptr<LogOutput>> outputs, Level minimum)
+    : outputs_(std::move(outputs)), minimum_(minimum) {}
+
+void Logger::log(Level level, const QString &msg, const std::optional<QString> &error) {
+    if (level < minimum_ || outputs_.empty()) return;
+    const QString line = formatEvent(level, msg, error);
+    for (auto &o : outputs_) o->output(line);
+}
+
+std::shared_ptr<Logger> Logger::fromLocator() {
+    if (auto l = locator().maybeGet<Logger>()) return l;
+    static auto silent = std::make_shared<Logger>(std::vector<std::unique_ptr<LogOutput>>{});
+    return silent;
+}
+
+QString Logger::levelName(Level level) {
+    switch (level) {
+    case Level::Trace: return QStringLiteral("trace");
+    case Level::Debug: return QStringLiteral("debug");
+    case Level::Info: return QStringLiteral("info");
+    case Level::Warning: return QStringLiteral("warning");
+    case Level::Error: return QStringLiteral("error");
+    case Level::Fatal: return QStringLiteral("fatal");
+    }
+    return QString();
+}
+
+namespace {
+// Quotes as logfmt does, so a text can never end the field or start a new line.
+QString quoted(const QString &text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QLatin1String("\\\""); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        default: out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+} // namespace
+
+QString Logger::formatEvent(Level level, const QString &msg, const std::optional<QString> &error) {
+    QString line = QStringLiteral("level=") + levelName(level) + QStringLiteral(" msg=") + quoted(msg);
+    if (error) line += QStringLiteral(" error=") + quoted(*error);
+    return line;
+}
+
+QString logSourceTag() { return QStringLiteral("[frontend]").leftJustified(15, QLatin1Char(' ')); }
+
+QString prepareLogFile(const QString &folder) {
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("debug.log"));
+    QFileInfo info(path);
+    if (info.exists() && info.size() > kMaxLogFileBytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.close();
+    }
+    return path;
+}
+
+std::shared_ptr<Logger> makeFileLogger(const QString &file) {
+    std::vector<std::unique_ptr<LogOutput>> outs;
+    outs.push_back(std::make_unique<SharedFileOutput>(file));
+    return std::make_shared<Logger>(std::move(outs));
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The text of an error attached to a log event.
+struct LogError {
+    QString text;
+    LogError(const QString &t) : text(t) {}
+    LogError(const char *t) : text(QString::fromUtf8(t)) {}
+    LogError(const std::exception &e) : text(QString::fromUtf8(e.what())) {}
+    LogError(const std::exception_ptr &e);
+};
+
+class LogOutput {
+public:
+    virtual ~LogOutput() = default;
+    // One event's line, without the trailing line feed.
+    virtual void output(const QString &line) = 0;
+};
+
+// Appends to a file shared by several processes: O_APPEND and one write() per
+// event, so lines from different windows never mix.
+class PosixAppendFile {
+public:
+    explicit PosixAppendFile(const QString &path); // throws std::runtime_error
+    ~PosixAppendFile();
+    PosixAppendFile(const PosixAppendFile &) = delete;
+    PosixAppendFile &operator=(const PosixAppendFile &) = delete;
+
+    void write(const QByteArray &bytes); // throws std::runtime_error
+    const QString &path() const { return path_; }
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
+class SharedFileOutput : public LogOutput {
+public:
+    explicit SharedFileOutput(const QString &file);
+    void output(const QString &line) override;
+
+private:
+    PosixAppendFile file_;
+    QString tag_;
+};
+
+class Logger {
+public:
+    enum class Level { Trace, Debug, Info, Warning, Error, Fatal };
+
+    explicit Logger(std::vector<std::unique_ptr<LogOutput>> outputs, Level minimum = Level::Debug);
+
+    void t(const QString &msg) { log(Level::Trace, msg, std::nullopt); }
+    void d(const QString &msg) { log(Level::Debug, msg, std::nullopt); }
+    void i(const QString &msg) { log(Level::Info, msg, std::nullopt); }
+    void w(const QString &msg) { log(Level::Warning, msg, std::nullopt); }
+    void e(const QString &msg) { log(Level::Error, msg, std::nullopt); }
+    void d(const QString &msg, const LogError &err) { log(Level::Debug, msg, err.text); }
+    void i(const QString &msg, const LogError &err) { log(Level::Info, msg, err.text); }
+    void w(const QString &msg, const LogError &err) { log(Level::Warning, msg, err.text); }
+    void e(const QString &msg, const LogError &err) { log(Level::Error, msg, err.text); }
+
+    void log(Level level, const QString &msg, const std::optional<QString> &error);
+
+    // The registered logger, or one that drops everything when none is registered.
+    static std::shared_ptr<Logger> fromLocator();
+
+    static QString levelName(Level level);
+    // "level=… msg=\"…\"[ error=\"…\"]", texts escaped as logfmt does.
+    static QString formatEvent(Level level, const QString &msg, const std::optional<QString> &error);
+
+private:
+    std::vector<std::unique_ptr<LogOutput>> outputs_;
+    Level minimum_;
+};
+
+// "[frontend]" padded with blanks to 15 characters.
+QString logSourceTag();
+
+// Creates folder, empties <folder>/debug.log when it is over 20 MiB, and gives its path.
+QString prepareLogFile(const QString &folder);
+
+// The window's logger: debug and up, one output appending to file.
+std::shared_ptr<Logger> makeFileLogger(const QString &file);
+
+inline constexpr qint64 kMaxLogFileBytes = 20 * 1024 * 1024;

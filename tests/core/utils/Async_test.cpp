@@ -1,0 +1,98 @@
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/FakeClock.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+namespace {
+
+struct Base {
+    virtual ~Base() = default;
+    virtual int id() const = 0;
+};
+struct Impl : Base {
+    int value = 0;
+    int id() const override { return value; }
+};
+
+TEST(ServiceLocator, RegistrationIsSkippedWhenTypeIsPresentAndAliasesShareTheObject) {
+    ServiceLocator loc;
+    auto first = std::make_shared<Impl>();
+    first->value = 1;
+    EXPECT_TRUE(loc.registerSingleton<Impl>(first));
+    EXPECT_FALSE(loc.registerSingleton<Impl>(std::make_shared<Impl>()));
+    EXPECT_TRUE((loc.registerAlias<Base, Impl>()));
+    EXPECT_EQ(loc.get<Base>().get(), first.get());
+
+    int created = 0;
+    loc.registerLazySingleton<std::string>([&] {
+        ++created;
+        return std::make_shared<std::string>("lazy");
+    });
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(*loc.get<std::string>(), "lazy");
+    loc.get<std::string>();
+    EXPECT_EQ(created, 1);
+
+    loc.reset();
+    EXPECT_FALSE(loc.isRegistered<Impl>());
+    EXPECT_THROW(loc.get<Impl>(), ServiceLocator::NotRegistered);
+    EXPECT_EQ(loc.maybeGet<Impl>(), nullptr);
+}
+
+TEST(FakeClock, TimersFireInDueOrderAndRepeat) {
+    FakeClock clock;
+    std::vector<QString> fired;
+    Timer once;
+    once.setSingleShot(true);
+    QObject::connect(&once, &Timer::timeout, [&] { fired.push_back("once@" + QString::number(clock.elapsedMs())); });
+    Timer every;
+    QObject::connect(&every, &Timer::timeout, [&] { fired.push_back("every@" + QString::number(clock.elapsedMs())); });
+    once.start(250);
+    every.start(100);
+    clock.advance(300);
+    EXPECT_EQ(fired, (std::vector<QString>{"every@100", "every@200", "once@250", "every@300"}));
+    every.stop();
+    clock.advance(1000);
+    EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST(FakeClock, DelayCompletesOnlyWhenClockReachesIt) {
+    FakeClock clock;
+    bool done = false;
+    detach([](bool &flag) -> QCoro::Task<void> {
+        co_await delay(12'000);
+        flag = true;
+    }(done));
+    clock.advance(11'999);
+    EXPECT_FALSE(done);
+    clock.advance(1);
+    EXPECT_TRUE(done);
+}
+
+TEST(SerialQueue, JobsRunOneAtATimeInCallOrderAndAFailureDoesNotBlockTheNext) {
+    FakeClock clock;
+    SerialQueue queue;
+    std::vector<int> events;
+    auto job = [&](int n, int ms, bool fail) {
+        return [&events, n, ms, fail]() -> QCoro::Task<void> {
+            events.push_back(n);
+            co_await delay(ms);
+            events.push_back(-n);
+            if (fail) throw std::runtime_error("job failed");
+        };
+    };
+    bool failedSeen = false;
+    detach(queue.run(job(1, 50, true)), [&](std::exception_ptr) { failedSeen = true; });
+    detach(queue.run(job(2, 10, false)));
+    clock.advance(1000);
+    EXPECT_TRUE(failedSeen);
+    EXPECT_EQ(events, (std::vector<int>{1, -1, 2, -2}));
+    EXPECT_TRUE(queue.isIdle());
+}
+
+} // namespace

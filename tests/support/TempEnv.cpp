@@ -1,0 +1,40 @@
+#include "tests/support/TempEnv.h"
+
+#include <QDir>
+
+ScopedEnv::~ScopedEnv() {
+    for (auto &[name, value] : saved_) {
+        if (value) qputenv(name.constData(), *value);
+        else qunsetenv(name.constData());
+    }
+}
+
+void ScopedEnv::remember(const char *name) {
+    QByteArray key(name);
+    if (saved_.count(key)) return;
+    if (qEnvironmentVariableIsSet(name)) saved_[key] = qgetenv(name);
+    else saved_[key] = std::nullopt;
+}
+
+void ScopedEnv::set(const char *name, const QString &value) {
+    remember(name);
+    qputenv(name, value.toUtf8());
+}
+
+void ScopedEnv::unset(const char *name) {
+    remember(name);
+    qunsetenv(name);
+}
+
+TempInstance::TempInstance() {
+    const QString share = QDir(dir_.path()).filePath(QStringLiteral("home/.local/share"));
+    dataDir_ = QDir(share).filePath(QStringLiteral("com.corvanth.ridovuvi"));
+    dorvaneDir_ = QDir(share).filePath(QStringLiteral("dorvane"));
+    QDir().mkpath(dataDir_);
+    QDir().mkpath(dorvaneDir_);
+    env_.set("HOME", QDir(dir_.path()).filePath(QStringLiteral("home")));
+    env_.set("DORVANE_HOME", QDir(dir_.path()).filePath(QStringLiteral("home")));
+    env_.unset("XDG_DATA_HOME");
+    env_.set("RIDOVUVI_DATADIR", dataDir_);
+    env_.unset("DORVANE_PORT_OFFSET");
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <optional>
+
+// Sets environment variables for the life of the object and restores them after.
+class ScopedEnv {
+public:
+    ScopedEnv() = default;
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+    void set(const char *name, const QString &value);
+    void unset(const char *name);
+
+private:
+    void remember(const char *name);
+    std::map<QByteArray, std::optional<QByteArray>> saved_;
+};
+
+// A throw-away instance: <tmp>/share/<app> as the data folder and
+// <tmp>/share/dorvane as the sibling's folder, through RIDOVUVI_DATADIR and
+// XDG_DATA_HOME, with HOME and DORVANE_HOME pointing inside the temp folder.
+class TempInstance {
+public:
+    TempInstance();
+
+    QString base() const { return dir_.path(); }
+    QString dataDir() const { return dataDir_; }
+    QString dorvaneDir() const { return dorvaneDir_; }
+    ScopedEnv &env() { return env_; }
+
+private:
+    QTemporaryDir dir_;
+    ScopedEnv env_;
+    QString dataDir_;
+    QString dorvaneDir_;
+};

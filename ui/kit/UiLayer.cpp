@@ -1,0 +1,3 @@
+#include "ui/kit/UiLayer.h"
+
+const char *ui::layerName() { return "ui"; }
