@@ -9,7 +9,7 @@
 #include "orchestrator/v1/orchestrator.pb.h"
 #include "orchestrator/v1/sidechain_conf.pb.h"
 #include "ridovuvi/v1/ridovuvi.pb.h"
-#include "walletmanager/v1/walletmanager.pb.h"
+#include "core/gen/walletmanager/v1/WalletManagerProto.h"
 
 #include <google/protobuf/empty.pb.h>
 #include <gtest/gtest.h>
