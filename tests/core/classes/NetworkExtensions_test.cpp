@@ -4,6 +4,8 @@
 #include "orchestrator/v1/binary_type.pb.h"
 #include "orchestrator/v1/orchestrator.pb.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -4,6 +4,8 @@
 #include "core/utils/Instance.h"
 
 #include <QFile>
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,6 +1,8 @@
 #include "core/rpcs/ConnectError.h"
 #include "core/rpcs/ErrorClassification.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>

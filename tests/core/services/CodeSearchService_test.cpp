@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 

@@ -1,5 +1,7 @@
 #include "core/utils/LineDiff.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

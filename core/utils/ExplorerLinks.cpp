@@ -1,0 +1,31 @@
+#include "core/utils/ExplorerLinks.h"
+
+#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/utils/ServiceLocator.h"
+
+// Settings of the build (core/CMakeLists.txt).
+#ifndef RIDOVUVI_EXPLORER_HOST_MAINNET
+#error "RIDOVUVI_EXPLORER_HOST_MAINNET is set by the build"
+#endif
+
+QString explorerHost(BitcoinNetwork network) {
+    using namespace orchestrator::v1;
+    switch (network) {
+    case BITCOIN_NETWORK_MAINNET: return QStringLiteral(RIDOVUVI_EXPLORER_HOST_MAINNET);
+    case BITCOIN_NETWORK_TESTNET: return QStringLiteral(RIDOVUVI_EXPLORER_HOST_TESTNET);
+    case BITCOIN_NETWORK_YSSEL: {
+        const auto info = locator().maybeGet<BitcoinNetworkInfo>();
+        const QString reported = info ? info->ysselExplorerHost() : QString();
+        return reported.isEmpty() ? QStringLiteral(RIDOVUVI_EXPLORER_HOST_YSSEL) : reported;
+    }
+    default: return QStringLiteral(RIDOVUVI_EXPLORER_HOST_SIGNET);
+    }
+}
+
+QString mempoolTxUrl(const QString &txid, BitcoinNetwork network) {
+    return QLatin1String("https://") + explorerHost(network) + QLatin1String("/tx/") + txid;
+}
+
+QString mempoolBlockUrl(const QString &hash, BitcoinNetwork network) {
+    return QLatin1String("https://") + explorerHost(network) + QLatin1String("/block/") + hash;
+}
