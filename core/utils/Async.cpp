@@ -1,6 +1,9 @@
 #include "core/utils/Async.h"
 
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 namespace {
 QCoro::Task<void> detached(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onError) {
@@ -17,6 +20,8 @@ void detach(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onEr
     // an un-awaited coroutine run to its end and frees it there.
     detached(std::move(task), std::move(onError));
 }
+
+QCoro::Task<void> yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 
 void Completion::complete(std::exception_ptr error) {
     if (done_) return;
@@ -42,11 +47,17 @@ QCoro::Task<void> SerialQueue::run(Job job) {
 }
 
 void SerialQueue::pump() {
-    if (running_ || pending_.empty()) return;
-    running_ = true;
-    Pending p = std::move(pending_.front());
-    pending_.pop_front();
-    detach(runOne(std::move(p)));
+    if (pumping_) return;
+    QPointer<SerialQueue> self(this);
+    pumping_ = true;
+    while (!running_ && !pending_.empty()) {
+        running_ = true;
+        Pending p = std::move(pending_.front());
+        pending_.pop_front();
+        detach(runOne(std::move(p)));
+        if (!self) return;
+    }
+    pumping_ = false;
 }
 
 QCoro::Task<void> SerialQueue::runOne(Pending p) {

@@ -18,6 +18,10 @@
 // silently when none is given (background work logs its own failures).
 void detach(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onError = {});
 
+// Resumes on a later turn of the event loop, so that work queued with it starts
+// only after the caller's synchronous code has finished.
+QCoro::Task<void> yieldToEventLoop();
+
 // A one-shot event that any number of coroutines can await. Carries an
 // optional failure, rethrown to every waiter.
 class Completion : public QObject {
@@ -59,4 +63,7 @@ private:
 
     std::deque<Pending> pending_;
     bool running_ = false;
+    // Set while pump() starts jobs, so a job that ends synchronously hands the
+    // next one back to that loop instead of nesting a call per queued job.
+    bool pumping_ = false;
 };

@@ -7,6 +7,9 @@
 
 #include <qcoro/qcoroprocess.h>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,9 +129,10 @@ void createFolder(const QString &path) {
         cur = parent;
     }
     for (const QString &p : missing) {
-        if (!QDir().mkdir(p) && !QFileInfo(p).isDir()) {
-            throw FileSystemError("Creation failed: " + p.toStdString(), p);
-        }
+        if (::mkdir(QFile::encodeName(p).constData(), 0755) == 0) continue;
+        const int err = errno;
+        if (err == EEXIST && QFileInfo(p).isDir()) continue;
+        throw FileSystemError("Creation failed: " + p.toStdString() + ": " + std::strerror(err), p);
     }
 }
 } // namespace

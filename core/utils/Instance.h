@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/Errors.h"
+
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
@@ -13,23 +15,6 @@
 // One copy of the system on this machine: its daemon port, the environment
 // handed to child processes, and its folders.
 
-class FormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-class StateError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-class FileSystemError : public std::runtime_error {
-public:
-    FileSystemError(const std::string &message, QString path = {})
-        : std::runtime_error(message), path_(std::move(path)) {}
-    const QString &path() const { return path_; }
-
-private:
-    QString path_;
-};
 class OpenUrlException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,5 +1,6 @@
 #include "core/utils/Logger.h"
 
+#include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ LogError::LogError(const std::exception_ptr &e) {
 PosixAppendFile::PosixAppendFile(const QString &path) : path_(path) {
     fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        throw std::runtime_error("Cannot open the file for append: " + path.toStdString() + ": " + std::strerror(errno));
+        throw FileSystemError("Cannot open the file for append: " + path.toStdString() + ": " + std::strerror(errno), path);
     }
 }
 
@@ -39,7 +40,7 @@ void PosixAppendFile::write(const QByteArray &bytes) {
         ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw std::runtime_error("Cannot write to the file: " + path_.toStdString() + ": " + std::strerror(errno));
+            throw FileSystemError("Cannot write to the file: " + path_.toStdString() + ": " + std::strerror(errno), path_);
         }
         done += n;
     }

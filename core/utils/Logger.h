@@ -27,12 +27,12 @@ public:
 // event, so lines from different windows never mix.
 class PosixAppendFile {
 public:
-    explicit PosixAppendFile(const QString &path); // throws std::runtime_error
+    explicit PosixAppendFile(const QString &path); // throws FileSystemError
     ~PosixAppendFile();
     PosixAppendFile(const PosixAppendFile &) = delete;
     PosixAppendFile &operator=(const PosixAppendFile &) = delete;
 
-    void write(const QByteArray &bytes); // throws std::runtime_error
+    void write(const QByteArray &bytes); // throws FileSystemError
     const QString &path() const { return path_; }
 
 private:

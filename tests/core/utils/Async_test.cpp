@@ -2,6 +2,7 @@
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
@@ -93,6 +94,38 @@ TEST(SerialQueue, JobsRunOneAtATimeInCallOrderAndAFailureDoesNotBlockTheNext) {
     EXPECT_TRUE(failedSeen);
     EXPECT_EQ(events, (std::vector<int>{1, -1, 2, -2}));
     EXPECT_TRUE(queue.isIdle());
+}
+
+TEST(SerialQueue, ManyJobsThatEndAtOnceRunWithoutNestingTheStack) {
+    SerialQueue queue;
+    Completion gate;
+    int ran = 0;
+    int lastSeen = -1;
+    bool inOrder = true;
+    detach(queue.run([&]() -> QCoro::Task<void> { co_await gate.wait(); }));
+    constexpr int kJobs = 50'000;
+    for (int i = 0; i < kJobs; ++i) {
+        detach(queue.run([&, i]() -> QCoro::Task<void> {
+            inOrder = inOrder && i == lastSeen + 1;
+            lastSeen = i;
+            ++ran;
+            co_return;
+        }));
+    }
+    gate.complete();
+    EXPECT_TRUE(pollUntil([&] { return ran == kJobs; }));
+    EXPECT_TRUE(inOrder);
+    EXPECT_TRUE(queue.isIdle());
+}
+
+TEST(YieldToEventLoop, ResumesOnlyAfterTheCallerReturnsToTheLoop) {
+    bool resumed = false;
+    detach([](bool &flag) -> QCoro::Task<void> {
+        co_await yieldToEventLoop();
+        flag = true;
+    }(resumed));
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(pollUntil([&] { return resumed; }));
 }
 
 } // namespace

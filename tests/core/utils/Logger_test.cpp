@@ -1,0 +1,157 @@
+#include "core/utils/Errors.h"
+#include "core/utils/Logger.h"
+#include "tests/support/HelperProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+class LoggerFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file = QDir(dir.path()).filePath(QStringLiteral("debug.log"));
+};
+
+TEST_F(LoggerFile, WarningLineHasTheTagPaddedToFifteenThenTheLogfmtFields) {
+    auto log = makeFileLogger(file);
+    log->w(QStringLiteral("No config loaded, using defaults"));
+    EXPECT_EQ(readAll(file), QByteArray("[frontend]      level=warning msg=\"No config loaded, using defaults\"\n"));
+}
+
+TEST_F(LoggerFile, LevelsBelowDebugAreDroppedAndAnAttachedErrorFollowsTheMessage) {
+    auto log = makeFileLogger(file);
+    log->t(QStringLiteral("not written"));
+    log->d(QStringLiteral("d"));
+    log->i(QStringLiteral("i"));
+    log->e(QStringLiteral("Failed to update font"), LogError(std::runtime_error("disk full")));
+    EXPECT_EQ(readAll(file), QByteArray("[frontend]      level=debug msg=\"d\"\n"
+                                        "[frontend]      level=info msg=\"i\"\n"
+                                        "[frontend]      level=error msg=\"Failed to update font\" error=\"disk full\"\n"));
+}
+
+// A message or error text must never end its field early or start a line of its own.
+TEST_F(LoggerFile, QuotesBackslashesAndLineBreaksAreEscapedSoTextsCannotForgeLines) {
+    struct Case {
+        QString text;
+        QByteArray field;
+    };
+    const Case cases[] = {
+        {QStringLiteral("say \"hi\""), R"("say \"hi\"")"},
+        {QStringLiteral("a\\b"), R"("a\\b")"},
+        {QStringLiteral("one\n[frontend]      level=error msg=\"forged\""),
+         R"("one\n[frontend]      level=error msg=\"forged\"")"},
+        {QStringLiteral("cr\rlf"), R"("cr\rlf")"},
+        {QStringLiteral("grüße ✓"), "\"gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93\""},
+    };
+    auto log = makeFileLogger(file);
+    QByteArray expected;
+    for (const Case &c : cases) {
+        log->i(c.text, LogError(c.text));
+        expected += "[frontend]      level=info msg=" + c.field + " error=" + c.field + "\n";
+    }
+    EXPECT_EQ(readAll(file), expected);
+    EXPECT_EQ(readAll(file).count('\n'), qsizetype(std::size(cases)));
+}
+
+TEST_F(LoggerFile, AnUnopenableFileFailsTheLoggerAndAFailedWriteGoesToStandardError) {
+    EXPECT_THROW(
+        {
+            try {
+                makeFileLogger(dir.path());
+            } catch (const FileSystemError &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Cannot open the file for append")));
+                EXPECT_EQ(e.path(), dir.path());
+                throw;
+            }
+        },
+        FileSystemError);
+
+    // /dev/full opens fine and refuses every write.
+    auto log = makeFileLogger(QStringLiteral("/dev/full"));
+    testing::internal::CaptureStderr();
+    log->i(QStringLiteral("lost"));
+    log->i(QStringLiteral("lost too"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(QString::fromStdString(err).count(QStringLiteral("could not write to the log file: Cannot write to the file")), 2)
+        << err;
+}
+
+TEST(PrepareLogFile, KeepsTwentyMebibytesExactlyAndEmptiesOneByteMore) {
+    QTemporaryDir dir;
+    struct Case {
+        qint64 size;
+        qint64 after;
+    };
+    const Case cases[] = {{20'971'520, 20'971'520}, {20'971'521, 0}, {10, 10}};
+    for (const Case &c : cases) {
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("data-%1").arg(c.size));
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(QStringLiteral("debug.log"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(c.size));
+        }
+        EXPECT_EQ(prepareLogFile(folder), path);
+        EXPECT_EQ(QFileInfo(path).size(), c.after) << c.size;
+    }
+}
+
+TEST(PrepareLogFile, CreatesMissingFoldersAndLeavesTheFileToTheLogger) {
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("a/b/c"));
+    const QString path = prepareLogFile(folder);
+    EXPECT_EQ(path, QDir(folder).filePath(QStringLiteral("debug.log")));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// Two windows append to one file at the same time through their own descriptors.
+TEST(SharedLogFile, TwoProcessesWritingTenThousandLinesEachLeaveTwentyThousandWholeLines) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("debug.log"));
+    constexpr int kLines = 10'000;
+    QProcess a, b;
+    for (auto [p, name] : {std::pair{&a, "A"}, std::pair{&b, "B"}}) {
+        QStringList args;
+        args << file << QString::fromLatin1(name) << QString::number(kLines);
+        p->start(helperProgram("log_writer"), args);
+    }
+    for (QProcess *p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(60'000)) << p->errorString().toStdString();
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+
+    const QByteArray content = readAll(file);
+    ASSERT_TRUE(content.endsWith('\n'));
+    const QList<QByteArray> lines = content.left(content.size() - 1).split('\n');
+    EXPECT_EQ(lines.size(), 2 * kLines);
+    static const QRegularExpression whole(
+        QStringLiteral("^\\[frontend\\]      level=info msg=\"([AB]) ([0-9]+) x{200}\"$"));
+    QSet<QString> seen;
+    int torn = 0;
+    for (const QByteArray &line : lines) {
+        const auto m = whole.match(QString::fromUtf8(line));
+        if (!m.hasMatch()) {
+            ++torn;
+            continue;
+        }
+        seen.insert(m.captured(1) + m.captured(2));
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(seen.size(), 2 * kLines);
+}
+
+} // namespace

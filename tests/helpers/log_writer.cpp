@@ -1,0 +1,23 @@
+// Appends numbered lines to a shared log file through the window logger, as a
+// second window would: log_writer <file> <name> <count>
+#include "core/utils/Logger.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <cstdio>
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: log_writer <file> <name> <count>\n");
+        return 2;
+    }
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    const int count = QString::fromLatin1(argv[3]).toInt();
+    // Long lines make a torn write visible.
+    const QString padding(200, QLatin1Char('x'));
+    auto log = makeFileLogger(file);
+    for (int i = 0; i < count; ++i) log->i(name + QLatin1Char(' ') + QString::number(i) + QLatin1Char(' ') + padding);
+    return 0;
+}
