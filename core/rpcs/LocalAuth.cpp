@@ -1,0 +1,121 @@
+#include "core/rpcs/LocalAuth.h"
+
+#include "core/rpcs/ConnectError.h"
+#include "core/rpcs/Http1Client.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+std::optional<QString> g_path;
+std::optional<QString> g_token;
+std::function<std::shared_ptr<HttpClient>()> g_clientFactory;
+
+QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
+} // namespace
+
+void LocalAuth::configure(const QString &folder) {
+    g_path = QDir(folder).filePath(QStringLiteral(".auth.cookie"));
+    g_token.reset();
+}
+
+std::optional<QString> LocalAuth::read() {
+    if (!g_path) return std::nullopt;
+    QFile file(*g_path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString text = QString::fromUtf8(file.readAll()).trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+QCoro::Task<std::optional<QString>> LocalAuth::token() {
+    if (g_token) co_return g_token;
+    auto read = LocalAuth::read();
+    if (read) g_token = read;
+    co_return read;
+}
+
+void LocalAuth::invalidate() { g_token.reset(); }
+
+bool LocalAuth::isTokenRejected(const std::exception &error) {
+    const auto *e = dynamic_cast<const ConnectError *>(&error);
+    return e && e->code() == ConnectCode::unauthenticated && e->message().endsWith(QLatin1String("token invalid"));
+}
+
+bool LocalAuth::isTokenRejected(const std::exception_ptr &error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return isTokenRejected(e);
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<ConnectReply> LocalAuth::interceptor(ConnectCall call, ConnectNext next) {
+    const std::optional<QString> used = co_await token();
+    if (used) call.headers.set("authorization", bearer(*used));
+    std::exception_ptr first;
+    try {
+        co_return co_await next(call);
+    } catch (...) {
+        first = std::current_exception();
+    }
+    if (!isTokenRejected(first)) std::rethrow_exception(first);
+    invalidate();
+    const std::optional<QString> fresh = co_await token();
+    // Streams are never resent here: their supervisor reconnects them.
+    if (!call.isStream && fresh && fresh != used) {
+        call.headers.set("authorization", bearer(*fresh));
+        co_return co_await next(call);
+    }
+    std::rethrow_exception(first);
+}
+
+bool LocalAuth::isTokenRejectedHttpResponse(int status, const QByteArray &body) {
+    if (status != 401) return false;
+    const QByteArray trimmed = body.trimmed();
+    if (trimmed == "token invalid") return true;
+    const auto parsed = nlohmann::json::parse(trimmed.constData(), trimmed.constData() + trimmed.size(), nullptr, false);
+    if (parsed.is_discarded()) return trimmed.endsWith("token invalid");
+    if (!parsed.is_object()) return false;
+    auto code = parsed.find("code");
+    if (code == parsed.end() || !code->is_string() || code->get_ref<const std::string &>() != "unauthenticated") return false;
+    auto message = parsed.find("message");
+    return message != parsed.end() && message->is_string() && message->get_ref<const std::string &>() == "token invalid";
+}
+
+void LocalAuth::setHttpClientFactory(std::function<std::shared_ptr<HttpClient>()> factory) {
+    g_clientFactory = std::move(factory);
+}
+
+QCoro::Task<HttpResponse> LocalAuth::postJsonOnce(std::shared_ptr<HttpClient> client, QUrl uri, QByteArray body) {
+    const std::optional<QString> t = co_await token();
+    HttpRequest request;
+    request.url = uri;
+    request.headers.set("content-type", "application/json; charset=utf-8");
+    if (t) request.headers.set("authorization", bearer(*t));
+    request.body = body;
+    co_return co_await HttpExchange::readAll(client->start(request));
+}
+
+QCoro::Task<HttpResponse> LocalAuth::postJsonWithAuth(QUrl uri, QByteArray body) {
+    std::shared_ptr<HttpClient> client = g_clientFactory ? g_clientFactory() : std::make_shared<Http1Client>();
+    std::exception_ptr failure;
+    HttpResponse response;
+    try {
+        response = co_await postJsonOnce(client, uri, body);
+        if (isTokenRejectedHttpResponse(response.status, response.body)) {
+            invalidate();
+            response = co_await postJsonOnce(client, uri, body);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    client->close();
+    if (failure) std::rethrow_exception(failure);
+    co_return response;
+}
