@@ -76,6 +76,7 @@ struct Http2Callbacks {
             break;
         case NGHTTP2_GOAWAY:
             c->goawayReceived_ = true;
+            c->goawayError_ = frame->goaway.error_code;
             c->pending_.push_back([p = QPointer(c), code = frame->goaway.error_code] {
                 if (p) p->onGoaway(code);
             });
@@ -106,7 +107,8 @@ struct Http2Callbacks {
         if (!complete) {
             QString text;
             if (errorCode == NGHTTP2_REFUSED_STREAM && c->goawayReceived_) {
-                text = QStringLiteral("http/2 connection is finishing: the stream was refused");
+                text = c->goawayError_ == NGHTTP2_NO_ERROR ? QStringLiteral("http/2 connection is finishing: the stream was refused")
+                                                            : Http2Connection::goawayText(c->goawayError_);
             } else {
                 text = Http2Connection::streamResetText(errorCode);
             }
@@ -166,6 +168,12 @@ QTcpSocket *Http2Connection::socket() const { return socket_; }
 
 QString Http2Connection::streamResetText(quint32 errorCode) {
     return QStringLiteral("http/2 stream closed with error code %1 (0x%2)")
+        .arg(QString::fromLatin1(nghttp2_http2_strerror(errorCode)))
+        .arg(errorCode, 0, 16);
+}
+
+QString Http2Connection::goawayText(quint32 errorCode) {
+    return QStringLiteral("http/2 connection is being forcefully terminated: GOAWAY with error code %1 (0x%2)")
         .arg(QString::fromLatin1(nghttp2_http2_strerror(errorCode)))
         .arg(errorCode, 0, 16);
 }
@@ -390,9 +398,7 @@ void Http2Connection::onIdle() {
 void Http2Connection::onGoaway(quint32 errorCode) {
     if (state_ == State::Closed) return;
     if (errorCode != NGHTTP2_NO_ERROR) {
-        fail(QStringLiteral("http/2 connection is being forcefully terminated: GOAWAY with error code %1 (0x%2)")
-                 .arg(QString::fromLatin1(nghttp2_http2_strerror(errorCode)))
-                 .arg(errorCode, 0, 16));
+        fail(goawayText(errorCode));
         return;
     }
     // Streams the peer accepted run to their end; no new ones go here.
@@ -406,7 +412,9 @@ void Http2Connection::onGoaway(quint32 errorCode) {
 void Http2Connection::onSocketGone() {
     if (state_ == State::Closed) return;
     QString text;
-    if (goawayReceived_) {
+    if (goawayReceived_ && goawayError_ != NGHTTP2_NO_ERROR) {
+        text = goawayText(goawayError_);
+    } else if (goawayReceived_) {
         text = QStringLiteral("http/2 connection is finishing: the peer closed the connection before the stream ended");
     } else if (socket_->error() == QAbstractSocket::ConnectionRefusedError) {
         text = QStringLiteral("Connection refused (%1:%2)").arg(host_).arg(port_);

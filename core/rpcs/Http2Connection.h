@@ -47,6 +47,7 @@ public:
 
     // Text of the error a reset stream ends with.
     static QString streamResetText(quint32 errorCode);
+    static QString goawayText(quint32 errorCode);
 
     // The socket under the connection (tests read its local port); null once closed.
     QTcpSocket *socket() const;
@@ -109,4 +110,5 @@ private:
     qint64 openedAt_ = 0;
     qint64 lastAckAt_ = 0;
     bool goawayReceived_ = false;
+    quint32 goawayError_ = 0;
 };

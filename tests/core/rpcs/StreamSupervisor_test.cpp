@@ -1,0 +1,213 @@
+#include "core/rpcs/StreamSupervisor.h"
+
+#include "core/rpcs/ConnectError.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/TransportError.h"
+#include "core/utils/Instance.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeStreams.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::exception_ptr err(const QString &text) { return std::make_exception_ptr(TransportError(text)); }
+
+struct Fixture {
+    FakeClock clock;
+    FakeStreams<int> streams;
+    std::shared_ptr<Logger> log;
+    std::shared_ptr<QStringList> lines;
+    std::vector<int> events;
+    std::vector<bool> health;
+    int deaths = 0;
+    std::unique_ptr<StreamSupervisor<int>> sup;
+
+    Fixture() {
+        std::tie(log, lines) = CapturingLog::make();
+        sup = std::make_unique<StreamSupervisor<int>>(
+            log, [this](const int &v) { events.push_back(v); }, [this] { ++deaths; },
+            [this] { return streams.stream(); }, "SyncProvider");
+        QObject::connect(sup.get(), &StreamSupervisorBase::healthChanged, [this](bool h) { health.push_back(h); });
+    }
+    // Advances until a new subscription opens; returns the time it took, or -1.
+    qint64 untilResubscribed(qint64 limitMs) {
+        const int before = streams.count();
+        const qint64 t0 = clock.elapsedMs();
+        for (qint64 step = 0; step < limitMs && streams.count() == before; ++step) clock.advance(1);
+        return streams.count() == before ? -1 : clock.elapsedMs() - t0;
+    }
+};
+
+TEST(StreamSupervisor, BackoffGrowsWithFailuresWithinTheJitterAndAFrameResetsIt) {
+    Fixture f;
+    f.sup->start();
+    ASSERT_EQ(f.streams.count(), 1);
+    const std::vector<qint64> bases = {100, 250, 500, 1000, 2000, 5000, 10000, 10000};
+    for (qint64 base : bases) {
+        f.streams.last().error(err("[internal] boom"));
+        const qint64 waited = f.untilResubscribed(13'000);
+        EXPECT_GE(waited, base * 8 / 10 - 1) << base;
+        EXPECT_LE(waited, base * 12 / 10 + 1) << base;
+    }
+    f.streams.last().frame(1);
+    EXPECT_EQ(f.sup->attempts(), 0);
+    f.streams.last().error(err("[internal] boom"));
+    const qint64 waited = f.untilResubscribed(200);
+    EXPECT_GE(waited, 79);
+    EXPECT_LE(waited, 121);
+    EXPECT_EQ(f.deaths, 0) << "stream failures do not rebuild the connection";
+}
+
+TEST(StreamSupervisor, JitterStaysWithinItsBoundsForEveryStep) {
+    for (qint64 n : {-3LL, 0LL, 3LL, 6LL, 100LL}) {
+        const qint64 base = std::array<qint64, 7>{100, 250, 500, 1000, 2000, 5000, 10000}[size_t(std::clamp<qint64>(n, 0, 6))];
+        for (int i = 0; i < 200; ++i) {
+            const qint64 us = StreamSupervisorBase::backoffFor(n);
+            ASSERT_GE(us, base * 800);
+            ASSERT_LE(us, base * 1200);
+        }
+    }
+}
+
+TEST(StreamSupervisor, SilentStreamIsDeclaredDeadBetween12And14SecondsAsATransportFailure) {
+    Fixture f;
+    f.sup->start();
+    f.clock.advance(12'000);
+    EXPECT_EQ(f.deaths, 0);
+    EXPECT_EQ(f.streams.count(), 1);
+    f.clock.advance(2'000);
+    EXPECT_EQ(f.deaths, 1);
+    EXPECT_TRUE(f.streams.subs[0]->cancelled);
+    EXPECT_TRUE(f.lines->join('\n').contains("SyncProvider: no frame in 12s, declaring dead"));
+    EXPECT_GT(f.untilResubscribed(200), 0);
+
+    // Frames keep it alive; heartbeats count like data.
+    for (int i = 0; i < 10; ++i) {
+        f.clock.advance(5'000);
+        f.streams.last().frame(i);
+    }
+    EXPECT_EQ(f.deaths, 1);
+    EXPECT_EQ(f.events.size(), 10u);
+}
+
+TEST(StreamSupervisor, AfterASuspensionTheFirstTickWaitsAndTheNextDeclaresDeath) {
+    Fixture f;
+    qint64 jump = 0;
+    f.sup->now = [&] { return f.clock.nowMs() + jump; };
+    f.sup->start();
+    f.streams.last().frame(1);
+    f.clock.advance(1'000);
+    jump += 10'000; // the process slept for 10 s
+    f.clock.advance(1'000);  // first tick after waking: gap of 12 s
+    EXPECT_EQ(f.deaths, 0);
+    f.clock.advance(2'000);  // 14 s since the frame, ticks regular again
+    EXPECT_EQ(f.deaths, 1);
+}
+
+TEST(StreamSupervisor, RejectedTokenRetriesAtOnceWithAFreshTokenThenBacksOff) {
+    QTemporaryDir dir;
+    LocalAuth::configure(dir.path());
+    auto writeCookie = [&](const QByteArray &t) {
+        QFile c(dir.filePath(".auth.cookie"));
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        c.write(t);
+    };
+    writeCookie("old");
+    Fixture f;
+    EXPECT_EQ(QCoro::waitFor(LocalAuth::token()), QString("old"));
+    writeCookie("new");
+    f.sup->start();
+    const auto rejected = std::make_exception_ptr(ConnectError(ConnectCode::unauthenticated, "token invalid"));
+    f.streams.last().error(rejected);
+    f.clock.advance(0);
+    EXPECT_EQ(f.streams.count(), 2) << "immediate retry";
+    EXPECT_EQ(QCoro::waitFor(LocalAuth::token()), QString("new")) << "cache dropped";
+    f.streams.last().error(rejected);
+    f.clock.advance(0);
+    EXPECT_EQ(f.streams.count(), 2);
+    const qint64 waited = f.untilResubscribed(1000);
+    EXPECT_GE(waited, 199) << "second attempt's backoff (250 ms)";
+    f.streams.last().error(rejected);
+    f.clock.advance(0);
+    EXPECT_EQ(f.streams.count(), 4) << "alternates";
+    EXPECT_EQ(f.deaths, 0);
+    LocalAuth::configure(dir.path());
+}
+
+TEST(StreamSupervisor, ExpectedBootErrorsAreQuietForSixAttemptsAndTransportFailuresRebuild) {
+    Fixture f;
+    f.sup->start();
+    for (int i = 0; i < 6; ++i) {
+        f.streams.last().error(err("Connection refused (127.0.0.1:30400)"));
+        ASSERT_GT(f.untilResubscribed(13'000), 0);
+    }
+    // No failure was logged; only the seventh subscription is, and then its failure.
+    ASSERT_EQ(f.streams.count(), 7);
+    ASSERT_EQ(f.lines->size(), 1) << f.lines->join('\n').toStdString();
+    EXPECT_TRUE(f.lines->at(0).contains("SyncProvider: subscribing (attempt 7)"));
+    f.streams.last().error(err("http/2 connection closed by the peer (Connection reset or closed)"));
+    EXPECT_TRUE(f.lines->join('\n').contains("SyncProvider: stream error (transport): http/2 connection closed by the peer"));
+    EXPECT_EQ(f.deaths, 1);
+}
+
+TEST(StreamSupervisor, HealthReportsChangesOnlyAndOwnerErrorsStayInside) {
+    Fixture f;
+    f.sup->start();
+    f.sup->start();
+    EXPECT_EQ(f.streams.count(), 1) << "start twice opens one subscription";
+    f.streams.last().frame(1);
+    f.streams.last().frame(2);
+    f.clock.advance(0);
+    EXPECT_TRUE(f.sup->healthy());
+    f.streams.last().end();
+    EXPECT_TRUE(f.lines->join('\n').contains("SyncProvider: stream closed by server, reconnecting"));
+    f.untilResubscribed(200);
+    f.streams.last().frame(3);
+    f.clock.advance(0);
+    EXPECT_EQ(f.health, (std::vector<bool>{true, false, true}));
+
+    auto throwing = std::make_unique<StreamSupervisor<int>>(
+        f.log, [](const int &) { throw std::runtime_error("owner bug"); }, [] { throw std::runtime_error("hook bug"); },
+        [&] { return f.streams.stream(); }, "BMMProvider");
+    throwing->start();
+    f.streams.last().frame(1);
+    f.streams.last().error(err("stream closed"));
+    const QString all = f.lines->join('\n');
+    EXPECT_TRUE(all.contains("BMMProvider: onEvent threw: owner bug"));
+    EXPECT_TRUE(all.contains("BMMProvider: onTransportDeath threw: hook bug"));
+}
+
+TEST(StreamSupervisor, DisposeStopsEverythingAndStartAfterItThrows) {
+    Fixture f;
+    f.sup->start();
+    f.streams.last().error(err("[internal] x"));
+    QCoro::waitFor(f.sup->dispose());
+    f.clock.advance(60'000);
+    EXPECT_EQ(f.streams.count(), 1) << "the pending reconnect never ran";
+    EXPECT_THROW(f.sup->start(), StateError);
+
+    Fixture g;
+    g.sup->start();
+    QCoro::waitFor(g.sup->dispose());
+    EXPECT_TRUE(g.streams.last().cancelled);
+    // Subscribe that throws at once is handled like a failure.
+    Fixture h;
+    bool throwNow = true;
+    auto sup = std::make_unique<StreamSupervisor<int>>(
+        h.log, [](const int &) {}, [] {},
+        [&]() -> ServerStream<int> {
+            if (throwNow) throw std::runtime_error("not ready");
+            return h.streams.stream();
+        },
+        "WalletReaderProvider");
+    sup->start();
+    EXPECT_TRUE(h.lines->join('\n').contains("WalletReaderProvider: subscribe threw synchronously: not ready"));
+    throwNow = false;
+    h.clock.advance(150);
+    EXPECT_EQ(h.streams.count(), 1);
+}
+
+} // namespace
