@@ -1,0 +1,150 @@
+#include "ui/theme/VeskFonts.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskSelectableText.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+const QColor kOrange = veskArgb(0xFFF7931E);
+
+class VeskTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { VeskFonts::load(); }
+    void TearDown() override {
+        VeskTheme::application().setData(VeskThemeData::fallback());
+        VeskTheme::application().setTextScale(1.0);
+    }
+    void look(VeskThemeStyle style, VeskFontValues font = VeskFontValues::inter) {
+        VeskTheme::application().setData(VeskThemeData::lightTheme(kOrange, font, style));
+    }
+};
+
+TEST_F(VeskTextTest, TextScaleIsCappedAtTwo) {
+    std::unique_ptr<VeskTextView> t(VeskText::primary13("Block 1"));
+    struct Case {
+        qreal scale;
+        int pixels;
+    };
+    for (const Case c : {Case{3.0, 26}, Case{2.5, 26}, Case{2.0, 26}, Case{1.25, 16}, Case{0.8, 10}}) {
+        VeskTheme::application().setTextScale(c.scale);
+        EXPECT_EQ(t->currentFont().pixelSize(), c.pixels) << c.scale;
+    }
+    // Text outside the kit follows the scale uncapped.
+    VeskTheme::application().setTextScale(2.5);
+    EXPECT_EQ(QApplication::font().pixelSize(), 35);
+}
+
+TEST_F(VeskTextTest, ForcedFamilyWinsOverMonospace) {
+    VeskTextOptions mono;
+    mono.monospace = true;
+    std::unique_ptr<VeskTextView> monoText(VeskText::primary12("abc", mono));
+    std::unique_ptr<VeskTextView> plain(VeskText::primary12("abc"));
+    look(VeskThemeStyle::win95);
+    EXPECT_EQ(monoText->currentFont().family(), "VT323");
+    EXPECT_EQ(QFontInfo(monoText->currentFont()).family(), "VT323");
+    look(VeskThemeStyle::vesk);
+    EXPECT_EQ(monoText->currentFont().family(), "IBMPlexMono");
+    EXPECT_EQ(QFontInfo(monoText->currentFont()).family(), "IBM Plex Mono");
+    EXPECT_EQ(plain->currentFont().family(), "Inter");
+    look(VeskThemeStyle::dorvaneV2);
+    EXPECT_EQ(QFontInfo(plain->currentFont()).family(), "Special Gothic");
+}
+
+TEST_F(VeskTextTest, InheritedBuildersFollowTheUsersFont) {
+    std::unique_ptr<VeskTextView> p15(VeskText::primary15("a")), p20(VeskText::primary20("a")),
+        p13(VeskText::primary13("a"));
+    look(VeskThemeStyle::vesk, VeskFontValues::ibmMono);
+    EXPECT_EQ(p15->currentFont().family(), "IBMPlexMono");
+    EXPECT_EQ(p20->currentFont().family(), "IBMPlexMono");
+    EXPECT_EQ(p13->currentFont().family(), "Inter");
+    look(VeskThemeStyle::vesk, VeskFontValues::inter);
+    EXPECT_EQ(p15->currentFont().family(), "Inter");
+}
+
+TEST_F(VeskTextTest, BuilderSizesWeightsAndColours) {
+    look(VeskThemeStyle::vesk);
+    const VeskColor &c = VeskTheme::application().data().colors();
+    struct Case {
+        VeskText::Kind kind;
+        int size;
+        bool medium;
+        QColor color;
+    };
+    VeskTextOptions bold;
+    bold.bold = true;
+    const Case cases[] = {
+        {VeskText::Kind::primary12, 12, false, c.text}, {VeskText::Kind::primary14, 14, true, c.text},
+        {VeskText::Kind::primary24, 24, true, c.text},  {VeskText::Kind::primary40, 40, true, c.text},
+        {VeskText::Kind::secondary12, 12, false, c.textSecondary},
+        {VeskText::Kind::secondary15, 15, false, c.textSecondary},
+    };
+    for (const Case &k : cases) {
+        const VeskTextStyle s = VeskText::style(k.kind);
+        const QFont f = s.font(VeskTheme::application().data(), 1.0);
+        EXPECT_EQ(f.pixelSize(), k.size);
+        EXPECT_EQ(f.weight(), k.medium ? QFont::Medium : QFont::Normal);
+        EXPECT_EQ(s.resolveColor(VeskTheme::application().data(), Qt::magenta), k.color);
+    }
+    // bold is w500, not w700
+    EXPECT_EQ(VeskText::style(VeskText::Kind::primary13, bold).font(VeskTheme::application().data(), 1).weight(),
+              QFont::Medium);
+    EXPECT_EQ(VeskText::style(VeskText::Kind::primary40).align.value_or(Qt::AlignLeft), Qt::AlignHCenter);
+}
+
+TEST_F(VeskTextTest, Primary10WithoutColourTakesTheAmbientColour) {
+    QWidget parent;
+    QPalette pal = parent.palette();
+    pal.setColor(QPalette::WindowText, Qt::magenta);
+    parent.setPalette(pal);
+    auto *t = VeskText::primary10("x", {}, &parent);
+    EXPECT_EQ(t->currentColor(), QColor(Qt::magenta));
+    VeskTextOptions red;
+    red.color = Qt::red;
+    auto *r = VeskText::primary10("x", red, &parent);
+    EXPECT_EQ(r->currentColor(), QColor(Qt::red));
+}
+
+TEST_F(VeskTextTest, LineLimitEndsWithAnEllipsis) {
+    VeskTextOptions two;
+    two.maxLines = 2;
+    std::unique_ptr<VeskTextView> t(
+        VeskText::primary12("one two three four five six seven eight nine ten eleven twelve", two));
+    const auto lines = t->layoutLines(80);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].text.endsWith(QChar(0x2026)));
+    EXPECT_LE(lines[1].rect.width(), 80);
+    EXPECT_EQ(t->heightForWidth(80), t->heightForWidth(40)); // capped at two lines
+    // Without a limit the text wraps on.
+    std::unique_ptr<VeskTextView> free(VeskText::primary12("one two three four five six seven eight nine ten"));
+    EXPECT_GT(free->layoutLines(80).size(), 2);
+}
+
+TEST_F(VeskTextTest, LookChangeRepaintsWithoutRebuilding) {
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *t = VeskText::primary13("Balance");
+    layout->addWidget(t);
+    window.show();
+    look(VeskThemeStyle::win95);
+    EXPECT_EQ(t->currentColor(), veskArgb(0xFF000000));
+    VeskTheme::application().setData(
+        VeskThemeData::darkTheme(kOrange, VeskFontValues::inter, VeskThemeStyle::dorvaneV2));
+    EXPECT_EQ(t->currentColor(), veskArgb(0xFFFFFFFF));
+    EXPECT_EQ(layout->itemAt(0)->widget(), t);
+}
+
+TEST_F(VeskTextTest, SelectableTextUsesMonospaceUnlessForced) {
+    VeskSelectableText s("txid");
+    EXPECT_EQ(s.font().family(), "IBMPlexMono");
+    EXPECT_EQ(s.font().pixelSize(), 13);
+    EXPECT_TRUE(s.textInteractionFlags() & Qt::TextSelectableByMouse);
+    look(VeskThemeStyle::win95);
+    EXPECT_EQ(s.font().family(), "VT323");
+}
+} // namespace

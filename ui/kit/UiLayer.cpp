@@ -1,3 +1,0 @@
-#include "ui/kit/UiLayer.h"
-
-const char *ui::layerName() { return "ui"; }

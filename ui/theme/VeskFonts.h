@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// The fonts bundled into the program. The kit names families by short ids
+// (`Inter`, `IBMPlexMono`, `VT323`, `SpecialGothic`); load() registers the files
+// and maps each id onto the family the font itself reports, so a QFont made
+// with an id draws the bundled face on every machine.
+class VeskFonts {
+public:
+    static constexpr const char *kInter = "Inter";
+    static constexpr const char *kIbmPlexMono = "IBMPlexMono";
+    static constexpr const char *kVt323 = "VT323";
+    static constexpr const char *kSpecialGothic = "SpecialGothic";
+
+    // Registers every bundled face once; returns the ids whose files failed to load.
+    static QStringList load();
+    // The family the font database reports for a kit id (empty before load()).
+    static QString familyOf(const QString &id);
+    static QStringList ids();
+    // A font of a kit family (an id or any other family) at normal or medium weight.
+    static QFont font(const QString &family, bool medium);
+    // The licence text of the bundled fonts.
+    static QString licenseText();
+};
+
+// Makes the fonts' licence known to the program's licence list (once).
+void addFontLicense();

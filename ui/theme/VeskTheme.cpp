@@ -1,0 +1,82 @@
+#include "ui/theme/VeskTheme.h"
+
+#include "ui/style/VeskQtPalette.h"
+#include "ui/style/VeskStyleSheet.h"
+#include "ui/theme/VeskFonts.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+// Subtrees with a look of their own; empty in the usual one-look program, so
+// lookups then cost nothing.
+QHash<const QWidget *, QPointer<VeskTheme>> &attached() {
+    static QHash<const QWidget *, QPointer<VeskTheme>> map;
+    return map;
+}
+} // namespace
+
+VeskTheme::VeskTheme(const VeskThemeData &data, QObject *parent) : QObject(parent), data_(data) {}
+
+void VeskTheme::setData(const VeskThemeData &data) {
+    const bool notify = data.differsForViews(data_);
+    data_ = data;
+    if (!notify) return;
+    if (isApplication_) applyToApplication();
+    emit changed();
+}
+
+void VeskTheme::setTextScale(qreal scale) {
+    if (qFuzzyCompare(scale, textScale_)) return;
+    textScale_ = scale;
+    if (isApplication_) applyToApplication();
+    emit changed();
+}
+
+VeskTheme &VeskTheme::application() {
+    static VeskTheme *theme = [] {
+        auto *t = new VeskTheme(VeskThemeData::fallback());
+        t->isApplication_ = true;
+        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            VeskFonts::load();
+            // Destroyed with the application, whose widgets may still read it until then.
+            t->setParent(QCoreApplication::instance());
+            t->applyToApplication();
+        }
+        return t;
+    }();
+    return *theme;
+}
+
+void VeskTheme::attach(QWidget *root, VeskTheme *theme) {
+    attached().insert(root, theme);
+    QObject::connect(root, &QObject::destroyed, [root] { attached().remove(root); });
+    root->setPalette(VeskQtPalette::build(theme->data()));
+    QObject::connect(theme, &VeskTheme::changed, root, [root, theme] {
+        root->setPalette(VeskQtPalette::build(theme->data()));
+    });
+}
+
+VeskTheme &VeskTheme::holderFor(const QWidget *widget) {
+    auto &map = attached();
+    if (!map.isEmpty()) {
+        for (const QWidget *w = widget; w; w = w->parentWidget()) {
+            auto it = map.constFind(w);
+            if (it != map.constEnd() && *it) return **it;
+        }
+    }
+    return application();
+}
+
+void VeskTheme::applyToApplication() {
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app) return;
+    QApplication::setPalette(VeskQtPalette::build(data_));
+    QFont font(data_.defaultFontFamily());
+    font.setPixelSize(qMax(1, qRound(14 * textScale_)));
+    QApplication::setFont(font);
+    const QString sheet = VeskStyleSheet::build(data_);
+    if (app->styleSheet() != sheet) app->setStyleSheet(sheet);
+}

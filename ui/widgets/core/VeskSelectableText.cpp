@@ -1,0 +1,27 @@
+#include "ui/widgets/core/VeskSelectableText.h"
+
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
+
+#include <cmath>
+
+VeskSelectableText::VeskSelectableText(const QString &text, QWidget *parent)
+    : QLabel(text, parent), watcher_(new VeskThemeWatcher(this, [this] { applyLook(); })) {
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setWordWrap(true);
+    applyLook();
+}
+
+void VeskSelectableText::applyLook() {
+    const VeskThemeData &t = watcher_->data();
+    QFont f(t.fontFamily(true));
+    f.setPixelSize(qMax(1, int(std::lround(13 * VeskTheme::holderFor(this).kitTextScale()))));
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, t.colors().text);
+    pal.setColor(QPalette::Text, t.colors().text);
+    pal.setColor(QPalette::Highlight, veskWithOpacity(t.colors().primary, 0.35));
+    pal.setColor(QPalette::HighlightedText, t.colors().text);
+    setPalette(pal);
+}

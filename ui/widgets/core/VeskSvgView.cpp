@@ -1,0 +1,43 @@
+#include "ui/widgets/core/VeskSvgView.h"
+
+#include "ui/widgets/core/VeskSvg.h"
+
+#include <QPainter>
+#include <cmath>
+
+VeskSvgView::VeskSvgView(VeskSvgAsset asset, std::optional<QColor> color, bool lookTint, const QSizeF &size,
+                         QWidget *parent)
+    : VeskWidget(parent), asset_(asset), color_(color), lookTint_(lookTint), size_(size) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void VeskSvgView::setAsset(VeskSvgAsset asset) {
+    if (asset == asset_) return;
+    asset_ = asset;
+    updateGeometry();
+    update();
+}
+
+std::optional<QColor> VeskSvgView::tint() const {
+    if (color_) return color_;
+    if (lookTint_) return VeskSvg::iconColor(asset_, theme().colors());
+    return std::nullopt;
+}
+
+QSizeF VeskSvgView::pictureSize() const {
+    const QSizeF natural = VeskSvg::naturalSize(asset_);
+    return QSizeF(size_.width() >= 0 ? size_.width() : natural.width(),
+                  size_.height() >= 0 ? size_.height() : natural.height());
+}
+
+QSize VeskSvgView::sizeHint() const {
+    const QSizeF s = pictureSize();
+    return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+}
+
+void VeskSvgView::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    const QSizeF s = pictureSize();
+    const QRectF r(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s);
+    VeskSvg::paint(p, r, asset_, tint());
+}

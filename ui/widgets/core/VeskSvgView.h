@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/theme/VeskSvgAsset.h"
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <optional>
+
+// A named picture at a fixed size; icons take their tint from the current look.
+class VeskSvgView : public VeskWidget {
+    Q_OBJECT
+public:
+    // A negative width or height keeps the picture's own.
+    VeskSvgView(VeskSvgAsset asset, std::optional<QColor> color, bool lookTint, const QSizeF &size,
+                QWidget *parent = nullptr);
+
+    VeskSvgAsset asset() const { return asset_; }
+    void setAsset(VeskSvgAsset asset);
+    // The tint it draws with now (none: the picture's own colours).
+    std::optional<QColor> tint() const;
+    QSizeF pictureSize() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    VeskSvgAsset asset_;
+    std::optional<QColor> color_;
+    bool lookTint_;
+    QSizeF size_;
+};

@@ -1,0 +1,130 @@
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+VeskTextView::VeskTextView(const QString &text, const VeskTextStyle &style, QWidget *parent)
+    : VeskWidget(parent), text_(text), style_(style) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void VeskTextView::setText(const QString &text) {
+    if (text == text_) return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void VeskTextView::setTextStyle(const VeskTextStyle &style) {
+    style_ = style;
+    updateGeometry();
+    update();
+}
+
+QFont VeskTextView::currentFont() const { return style_.font(theme(), textScale()); }
+
+QColor VeskTextView::currentColor() const {
+    return style_.resolveColor(theme(), palette().color(foregroundRole()));
+}
+
+QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
+    const QFont font = currentFont();
+    const QFontMetricsF fm(font);
+    const qreal lineHeight = fm.lineSpacing();
+    const qreal avail = qMax(1, width);
+    const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
+    QList<Line> out;
+    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    int paraIndex = 0;
+    bool truncated = false;
+    int truncatedFrom = 0; // offset in the paragraph where the last kept line starts
+    QString truncatedPara;
+    for (const QString &para : paragraphs) {
+        QTextLayout layout(para, font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        bool any = false;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            any = true;
+            line.setLineWidth(avail);
+            if (int(out.size()) == limit) {
+                truncated = true;
+                break;
+            }
+            const QString piece = para.mid(line.textStart(), line.textLength());
+            out.append({piece, QRectF(0, out.size() * lineHeight, line.naturalTextWidth(), lineHeight)});
+            truncatedFrom = line.textStart();
+            truncatedPara = para;
+        }
+        layout.endLayout();
+        if (!any) {
+            if (int(out.size()) == limit) {
+                truncated = true;
+            } else {
+                out.append({QString(), QRectF(0, out.size() * lineHeight, 0, lineHeight)});
+                truncatedFrom = 0;
+                truncatedPara = para;
+            }
+        }
+        ++paraIndex;
+        if (truncated) break;
+    }
+    if (!truncated && paraIndex < paragraphs.size()) truncated = true;
+    if (truncated && style_.ellipsis && !out.isEmpty()) {
+        // The last kept line runs on into the rest of the text, cut with an ellipsis.
+        QString rest = truncatedPara.mid(truncatedFrom);
+        for (int i = paraIndex; i < paragraphs.size(); ++i) rest += QLatin1Char(' ') + paragraphs[i];
+        Line &last = out.last();
+        last.text = fm.elidedText(rest.trimmed() + QStringLiteral(" \u2026"), Qt::ElideRight, avail);
+        last.rect.setWidth(fm.horizontalAdvance(last.text));
+    }
+    // Lines are placed by the alignment.
+    const Qt::Alignment align = style_.align.value_or(Qt::AlignLeft);
+    for (Line &l : out) {
+        qreal x = 0;
+        if (align & Qt::AlignHCenter) x = (avail - l.rect.width()) / 2;
+        else if (align & Qt::AlignRight) x = avail - l.rect.width();
+        l.rect.moveLeft(qMax<qreal>(0, x));
+    }
+    return out;
+}
+
+QSize VeskTextView::sizeHint() const {
+    const QFontMetricsF fm(currentFont());
+    qreal w = 0;
+    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
+    for (const QString &p : paragraphs) w = qMax(w, fm.horizontalAdvance(p));
+    const int lines = qMin(int(paragraphs.size()), limit);
+    return QSize(int(std::ceil(w)), int(std::ceil(lines * fm.lineSpacing())));
+}
+
+QSize VeskTextView::minimumSizeHint() const {
+    const QFontMetricsF fm(currentFont());
+    const QSize natural = sizeHint();
+    return QSize(qMin(natural.width(), int(std::ceil(fm.horizontalAdvance(QStringLiteral("M\u2026"))))),
+                 int(std::ceil(fm.lineSpacing())));
+}
+
+int VeskTextView::heightForWidth(int width) const {
+    const auto lines = layoutLines(width);
+    if (lines.isEmpty()) return 0;
+    return int(std::ceil(lines.last().rect.bottom()));
+}
+
+void VeskTextView::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    const QFont font = currentFont();
+    p.setFont(font);
+    p.setPen(currentColor());
+    const QFontMetricsF fm(font);
+    for (const Line &l : layoutLines(width())) p.drawText(QPointF(l.rect.left(), l.rect.top() + fm.ascent()), l.text);
+}
