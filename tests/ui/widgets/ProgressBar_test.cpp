@@ -1,0 +1,107 @@
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/loaders/LoadingIndicator.h"
+#include "ui/widgets/loaders/ProgressBar.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+
+struct TextCase {
+    double current, goal;
+    bool percentInside, hideInnerText;
+    const char *inner;
+    const char *outer;
+};
+
+TEST(ProgressBarTest, TextsAtTheBoundaries) {
+    const TextCase cases[] = {
+        {0, 0, false, false, "0 / ?", "unknown"},
+        {5, -1, false, false, "5 / ?", "unknown"},
+        {0, 0, true, false, "unknown", "unknown"},
+        // Inside, an incomplete bar never reads 100.00%; the outer label rounds.
+        {999.99, 1000, true, false, "99.99%", "100.00%"},
+        {999.99, 1000, false, false, "999.99 / 1,000", "100.00%"},
+        {1000, 1000, true, false, "100.00%", "100.00%"},
+        {1200, 1000, false, false, "1,200 / 1,000", "100.00%"},
+        {1200, 1000, true, false, "100.00%", "100.00%"},
+        {1234567, 2000000, false, false, "1,234,567 / 2,000,000", "61.73%"},
+        {1, 3, true, false, "33.33%", "33.33%"},
+        {1, 3, false, true, "", "33.33%"},
+        {0.5, 2, false, false, "0.5 / 2", "25.00%"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ProgressBar::innerText(c.current, c.goal, c.percentInside, c.hideInnerText, kEnglish),
+                  QLatin1String(c.inner))
+            << c.current << "/" << c.goal;
+        EXPECT_EQ(ProgressBar::outerText(c.current, c.goal), QLatin1String(c.outer)) << c.current << "/" << c.goal;
+    }
+    EXPECT_EQ(ProgressBar::fraction(0, 0), 0);
+    EXPECT_EQ(ProgressBar::fraction(1200, 1000), 1.2);
+}
+
+TEST(ProgressBarTest, SizesAndLabel) {
+    ProgressBar::Options compactHidden;
+    compactHidden.compact = true;
+    compactHidden.hideInnerText = true;
+    ProgressBar compact(3, 10, compactHidden);
+    EXPECT_EQ(compact.sizeHint().height(), 10);
+    EXPECT_FALSE(compact.showsOuterLabel());
+    ProgressBar plain(3, 10);
+    EXPECT_TRUE(plain.showsOuterLabel());
+    EXPECT_EQ(plain.barHeight(), 16);
+    plain.resize(300, plain.sizeHint().height());
+    // The outer label keeps at least 50 px after an 8 px gap.
+    EXPECT_LE(plain.trackRect().width(), 300 - 8 - 50);
+    ProgressBar::Options percentInside;
+    percentInside.percentInside = true;
+    ProgressBar inside(3, 10, percentInside);
+    EXPECT_FALSE(inside.showsOuterLabel());
+}
+
+TEST(ProgressBarTest, ColoursFollowTheLook) {
+    const QColor orange = veskArgb(0xFFF7931E);
+    ProgressBar bar(1, 2);
+    struct Case {
+        VeskThemeStyle style;
+        QColor track;
+        QColor fill;
+    };
+    const auto vesk = VeskThemeData::lightTheme(orange, VeskFontValues::inter, VeskThemeStyle::vesk);
+    const Case cases[] = {
+        {VeskThemeStyle::vesk, veskWithOpacity(vesk.colors().surface, 0.5), vesk.colors().text},
+        {VeskThemeStyle::win95, veskWithOpacity(veskArgb(0xFFC0C0C0), 0.5), veskArgb(0xFF000080)},
+        {VeskThemeStyle::yssel, veskArgb(0xFFEEEEEB), veskArgb(0xFFE8A84A)},
+        {VeskThemeStyle::dorvaneV2, veskArgb(0xFFE2E2E7), veskArgb(0xFFF7931E)},
+    };
+    for (const auto &c : cases) {
+        VeskTheme::application().setData(VeskThemeData::lightTheme(orange, VeskFontValues::inter, c.style));
+        EXPECT_EQ(bar.trackColor(), c.track) << toName(c.style).toStdString();
+        EXPECT_EQ(bar.fillColor(), c.fill) << toName(c.style).toStdString();
+    }
+    ProgressBar::Options green_;
+    green_.color = QColor(Qt::green);
+    ProgressBar green(1, 2, green_);
+    EXPECT_EQ(green.fillColor(), QColor(Qt::green));
+    VeskTheme::application().setData(VeskThemeData::fallback());
+}
+
+TEST(LoadingIndicatorTest, ButtonSpinnerIsSmallAndSwallowsClicks) {
+    QWidget button;
+    QWidget *spinner = LoadingIndicator::insideButton(QColor(Qt::white), &button);
+    EXPECT_EQ(spinner->size(), QSize(16, 16));
+    auto *indicator = spinner->findChild<LoadingIndicator *>();
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->currentColor(), QColor(Qt::white));
+    EXPECT_EQ(indicator->strokeWidth(), 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(spinner, &press);
+    EXPECT_TRUE(press.isAccepted()); // taken by the spinner, not passed on to the button
+    LoadingIndicator plain;
+    EXPECT_EQ(plain.currentColor(), VeskTheme::application().data().colors().text);
+}
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <QLocale>
+#include <optional>
+
+struct ProgressBarOptions {
+    bool compact = false;
+    bool percentInside = false;
+    bool hideInnerText = false;
+    std::optional<QColor> color;
+};
+
+// A determinate bar with its text: sync progress, downloads, auction progress.
+// The bar takes the remaining width of its row; unless compact or showing the
+// percentage inside, an outer percentage label follows it.
+class ProgressBar : public VeskWidget {
+    Q_OBJECT
+public:
+    using Options = ProgressBarOptions;
+
+    ProgressBar(double current, double goal, const Options &options = {}, QWidget *parent = nullptr);
+
+    void setProgress(double current, double goal);
+    double current() const { return current_; }
+    double goal() const { return goal_; }
+
+    // The filled share of the track; 0 for an unknown goal, may exceed 1.
+    static double fraction(double current, double goal);
+    // The text over the bar: "current / goal" with the locale's grouping ("?"
+    // for an unknown goal), or the capped percentage when percentInside (a bar
+    // that is not complete never shows 100.00% inside), or nothing when hidden.
+    static QString innerText(double current, double goal, bool percentInside, bool hideInnerText,
+                             const QLocale &locale = QLocale());
+    // The outer label: "unknown", or the percentage rounded to two decimals (no cap).
+    static QString outerText(double current, double goal);
+
+    bool showsOuterLabel() const { return !options_.compact && !options_.percentInside; }
+    int barHeight() const { return options_.compact ? 10 : 16; }
+    QRectF trackRect() const;
+    QColor trackColor() const;
+    QColor fillColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int outerLabelWidth() const;
+
+    double current_;
+    double goal_;
+    Options options_;
+};
