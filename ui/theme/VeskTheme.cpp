@@ -1,7 +1,6 @@
 #include "ui/theme/VeskTheme.h"
 
 #include "ui/style/VeskQtPalette.h"
-#include "ui/style/VeskStyleSheet.h"
 #include "ui/theme/VeskFonts.h"
 
 #include <QApplication>
@@ -70,13 +69,14 @@ VeskTheme &VeskTheme::holderFor(const QWidget *widget) {
     return application();
 }
 
+// Stock widgets follow the look through the application palette and font. No
+// application style sheet: Qt does not combine one with setPalette/setFont
+// (widgets then keep stale colours), and repolishing every widget would make a
+// look switch slow.
 void VeskTheme::applyToApplication() {
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app) return;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
     QApplication::setPalette(VeskQtPalette::build(data_));
     QFont font(data_.defaultFontFamily());
     font.setPixelSize(qMax(1, qRound(14 * textScale_)));
     QApplication::setFont(font);
-    const QString sheet = VeskStyleSheet::build(data_);
-    if (app->styleSheet() != sheet) app->setStyleSheet(sheet);
 }

@@ -29,7 +29,7 @@ public:
 
     // The root holder of the process, holding the fallback look until the
     // root application sets one. Its looks also drive the application's
-    // palette, default font and style sheet for stock widgets.
+    // palette and default font for stock widgets.
     static VeskTheme &application();
     // Makes `theme` the look of `root` and everything below it.
     static void attach(QWidget *root, VeskTheme *theme);

@@ -33,9 +33,11 @@ TEST(VeskSkeletonizerTest, SwitchingOffShowsTheLiveChildAndOnBuildsNewBones) {
     EXPECT_EQ(bones.size(), 2); // one per text line
     EXPECT_TRUE(s.hasCachedSkeleton());
 
-    // While enabled the bones are kept, even when the child changes.
-    text->setText("a much longer text that would give another bone width");
     EXPECT_EQ(s.bones()[0].rect, bones[0].rect);
+    // A new layout of the child gives new bones.
+    text->setText("a much longer text that gives another bone width");
+    QCoreApplication::processEvents();
+    EXPECT_GT(s.bones()[0].rect.width(), bones[0].rect.width());
 
     s.setSkeletonEnabled(false);
     EXPECT_FALSE(overlay->isVisible());
@@ -43,7 +45,7 @@ TEST(VeskSkeletonizerTest, SwitchingOffShowsTheLiveChildAndOnBuildsNewBones) {
     EXPECT_FALSE(s.hasCachedSkeleton());
     s.setSkeletonEnabled(true);
     EXPECT_FALSE(s.hasCachedSkeleton());
-    EXPECT_NE(s.bones()[0].rect.width(), bones[0].rect.width());
+    EXPECT_EQ(s.bones().size(), 3); // the longer text takes two lines at this width
 }
 
 TEST(VeskSkeletonizerTest, OneSweepEveryThreeSeconds) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ui/widgets/core/VeskTextStyle.h"
+#include "ui/widgets/core/VeskTextView.h"
 
 #include <QString>
 
 class QWidget;
-class VeskTextView;
 
 // Options of the text builders. Each builder reads only the options it
 // offers (see VeskText); the others are ignored.

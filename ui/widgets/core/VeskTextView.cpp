@@ -99,12 +99,25 @@ QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
 
 QSize VeskTextView::sizeHint() const {
     const QFontMetricsF fm(currentFont());
+
     qreal w = 0;
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
-    for (const QString &p : paragraphs) w = qMax(w, fm.horizontalAdvance(p));
+    const QFont font = currentFont();
+    for (const QString &p : paragraphs) {
+        // Measured as laid out, so the text fits its own hint without wrapping
+        // (slanted faces reach past their advance).
+        QTextLayout layout(p, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            w = qMax(w, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
     const int lines = qMin(int(paragraphs.size()), limit);
-    return QSize(int(std::ceil(w)), int(std::ceil(lines * fm.lineSpacing())));
+    return QSize(int(std::ceil(w)) + 1, int(std::ceil(lines * fm.lineSpacing())));
 }
 
 QSize VeskTextView::minimumSizeHint() const {

@@ -32,7 +32,7 @@ void VeskCircularProgressIndicator::paintEvent(QPaintEvent *) {
     if (side <= 0) return;
     const QRectF r((width() - side) / 2, (height() - side) / 2, side, side);
     const qreal pulse = 0.5 - 0.5 * std::cos(2 * M_PI * std::fmod(t, kPulseMs) / kPulseMs);
-    const qreal sweep = 20 + 250 * pulse;
+    const qreal sweep = 45 + 225 * pulse;
     const qreal start = -360.0 * std::fmod(t, kTurnMs) / kTurnMs;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -146,12 +146,24 @@ QList<VeskSkeletonizer::Bone> VeskSkeletonizer::buildBones() const {
 }
 
 bool VeskSkeletonizer::eventFilter(QObject *watched, QEvent *event) {
-    // Bones follow the child's size, not its content.
-    if (watched == child_ && event->type() == QEvent::Resize && cachedSkeleton_) cachedSkeleton_.reset();
+    // Bones follow the child's layout (its size, another look's fonts); they
+    // are rebuilt at the next paint, after the layout has settled.
+    if (watched == child_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) &&
+        cachedSkeleton_) {
+        cachedSkeleton_.reset();
+        overlay_->update();
+    }
     return false;
 }
 
 void VeskSkeletonizer::resizeEvent(QResizeEvent *) {
     overlay_->setGeometry(rect());
     if (cachedSkeleton_) cachedSkeleton_.reset();
+}
+
+void VeskSkeletonizer::themeChanged() {
+    // Another look has other radii; the new layout arrives as a layout request.
+    if (cachedSkeleton_) cachedSkeleton_.reset();
+    VeskWidget::themeChanged();
+    overlay_->update();
 }

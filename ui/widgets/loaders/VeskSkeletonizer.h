@@ -12,7 +12,7 @@ class Timer;
 // the child's texts and boxes are drawn as bones with a sweep of light across
 // them (one sweep every 3 s) and a hover tooltip tells what is loading; when
 // disabled the child shows as it is. The bones are built once per enabling and
-// kept while it stays enabled, so the child may change underneath.
+// kept while it stays enabled; only a new layout of the child rebuilds them.
 class VeskSkeletonizer : public VeskWidget {
     Q_OBJECT
 public:
@@ -37,6 +37,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void themeChanged() override;
 
 private:
     friend class VeskSkeletonOverlay;

@@ -1,0 +1,49 @@
+#include "ui/theme/VeskThemeBundle.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+TEST(KitGalleryTest, WritesOnePicturePerLookAndPaletteAndEachDiffers) {
+    QTemporaryDir out;
+    QProcess gallery;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    gallery.setProcessEnvironment(env);
+    gallery.start(QStringLiteral(RIDOVUVI_BINARY_DIR "/bin/vesk_gallery"),
+                  QStringList{QStringLiteral("--screenshots"), out.path()});
+    ASSERT_TRUE(gallery.waitForFinished(60000));
+    ASSERT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
+
+    // Three looks with light and dark, Windows 95 with its one palette.
+    struct Look {
+        const char *file;
+        VeskThemeStyle style;
+        bool light;
+    };
+    const Look looks[] = {
+        {"vesk-light", VeskThemeStyle::vesk, true},       {"vesk-dark", VeskThemeStyle::vesk, false},
+        {"win95", VeskThemeStyle::win95, true},           {"yssel-light", VeskThemeStyle::yssel, true},
+        {"yssel-dark", VeskThemeStyle::yssel, false},     {"dorvaneV2-light", VeskThemeStyle::dorvaneV2, true},
+        {"dorvaneV2-dark", VeskThemeStyle::dorvaneV2, false},
+    };
+    EXPECT_EQ(QDir(out.path()).entryList(QStringList{"*.png"}).size(), 7);
+    std::vector<QImage> images;
+    for (const Look &l : looks) {
+        QImage img(out.filePath(QLatin1String(l.file) + ".png"));
+        ASSERT_FALSE(img.isNull()) << l.file;
+        EXPECT_GE(img.width(), 1000) << l.file;
+        EXPECT_GE(img.height(), 600) << l.file;
+        // The window is painted in the look's page background.
+        const auto palette = veskBundleFor(l.style).palette(QColor(0xF7, 0x93, 0x1E), l.light);
+        EXPECT_EQ(img.pixelColor(3, 3).rgb(), palette->background.rgb()) << l.file;
+        images.push_back(img.convertToFormat(QImage::Format_RGB32));
+    }
+    for (size_t i = 0; i < images.size(); ++i)
+        for (size_t j = i + 1; j < images.size(); ++j)
+            EXPECT_FALSE(images[i] == images[j]) << looks[i].file << " and " << looks[j].file;
+}
+} // namespace
