@@ -33,6 +33,8 @@ std::shared_ptr<HttpExchange> CannedHttpClient::start(HttpRequest request) {
     if (!answers_.empty()) {
         next = std::move(answers_.front());
         answers_.pop_front();
+    } else if (responder) {
+        next = responder(request);
     }
     return HttpExchange::make<CannedExchange>(std::move(next));
 }

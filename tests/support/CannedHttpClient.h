@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -13,6 +14,9 @@ class CannedHttpClient : public HttpClient {
 public:
     void answer(HttpResponse response) { answers_.push_back(std::move(response)); }
     void fail(std::exception_ptr error) { answers_.push_back(error); }
+    using Answer = std::variant<HttpResponse, std::exception_ptr>;
+    // Answers every request that no canned answer is left for.
+    std::function<Answer(const HttpRequest &)> responder;
 
     std::shared_ptr<HttpExchange> start(HttpRequest request) override;
     void close() override { ++closed; }
