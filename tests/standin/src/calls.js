@@ -1,0 +1,208 @@
+// Every RPC goes through here: the bearer-token check, the call log, the
+// per-method faults (delay, error), and the registry of open streams on which
+// the stream faults act (silence, end, reset with CANCEL).
+import http2 from 'node:http2';
+import { toJson } from '@bufbuild/protobuf';
+import { Code, ConnectError, createContextKey, createContextValues } from '@connectrpc/connect';
+
+const kNode = createContextKey(undefined, { description: 'node request' });
+
+export function contextValuesFor(req) {
+  return createContextValues().set(kNode, req);
+}
+
+// "orchestrator.v1.OrchestratorService/ListBinaries" matches itself, "ListBinaries" and "*".
+function matches(pattern, path) {
+  if (!pattern || pattern === '*') return true;
+  return pattern === path || path.endsWith(`/${pattern}`);
+}
+
+function parseCode(code) {
+  if (typeof code === 'number') return code;
+  const key = String(code ?? 'unknown').replace(/(^|_)([a-z])/g, (_, __, c) => c.toUpperCase());
+  if (Code[key] === undefined) throw new Error(`unknown Connect code "${code}"`);
+  return Code[key];
+}
+
+function sleep(ms, signal) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    signal?.addEventListener('abort', () => { clearTimeout(timer); resolve(); }, { once: true });
+  });
+}
+
+class Call {
+  constructor(rt, path, method, ctx) {
+    this.rt = rt;
+    this.path = path;
+    this.method = method;
+    this.ctx = ctx;
+    this.signal = ctx.signal;
+    this.node = ctx.values.get(kNode);
+    this.ended = undefined; // set by the control: { error }
+    this.wake = undefined;
+  }
+
+  get httpVersion() {
+    return this.node?.httpVersion === '2.0' ? '2' : '1.1';
+  }
+
+  // Resolves on the first of: a change of one of the topics, `ms` passed, the
+  // stream ended by the control, the client gone. Gives "change", "timeout" or "end".
+  next(topics, ms) {
+    if (this.ended || this.signal.aborted) return Promise.resolve('end');
+    return new Promise((resolve) => {
+      let timer;
+      const done = (why) => {
+        clearTimeout(timer);
+        for (const t of topics) this.rt.state.bus.off(t, onChange);
+        this.signal.removeEventListener('abort', onAbort);
+        this.wake = undefined;
+        resolve(why);
+      };
+      const onChange = () => done('change');
+      const onAbort = () => done('end');
+      for (const t of topics) this.rt.state.bus.on(t, onChange);
+      this.signal.addEventListener('abort', onAbort, { once: true });
+      this.wake = () => done('end');
+      if (ms !== undefined) timer = setTimeout(() => done('timeout'), ms);
+    });
+  }
+
+  // Waits while the stream is silenced. False when the stream is to end.
+  async gate() {
+    while (this.rt.silenced(this.path) && !this.ended && !this.signal.aborted) {
+      await this.next(['control'], undefined);
+    }
+    return !this.ended && !this.signal.aborted;
+  }
+
+  // The end of a stream that the control asked for: normal, or with an error.
+  finishIfEnded() {
+    if (this.ended?.error) throw this.ended.error;
+  }
+
+  sleep(ms) {
+    return sleep(ms, this.signal);
+  }
+}
+
+export class Runtime {
+  constructor({ auth, state, log }) {
+    this.auth = auth;
+    this.state = state;
+    this.log = log;
+    this.faults = []; // { method, delayMs, error, times }
+    this.silences = new Set();
+    this.calls = []; // call log entries
+    this.open = new Set(); // open stream calls
+  }
+
+  silenced(path) {
+    for (const m of this.silences) if (matches(m, path)) return true;
+    return false;
+  }
+
+  // Checks and logs one call, then applies the faults set for its method.
+  async admit(call, request) {
+    const auth = this.auth.check(call.ctx.requestHeader.get('authorization'));
+    let payload;
+    try {
+      payload = toJson(call.method.input, request, { alwaysEmitImplicit: false });
+    } catch {
+      payload = null;
+    }
+    this.calls.push({
+      time: Date.now(),
+      method: call.path,
+      httpVersion: call.httpVersion,
+      auth,
+      payload,
+    });
+    if (auth !== 'ok') throw new ConnectError('token invalid', Code.Unauthenticated);
+    const fault = this.faults.find((f) => matches(f.method, call.path));
+    if (!fault) return;
+    if (fault.times !== undefined && --fault.times <= 0) this.faults.splice(this.faults.indexOf(fault), 1);
+    if (fault.delayMs) await call.sleep(fault.delayMs);
+    if (fault.error) throw new ConnectError(fault.error.message ?? '', parseCode(fault.error.code));
+  }
+
+  // Wraps a service implementation; every method of the service must be present.
+  wrap(service, impl) {
+    const wrapped = {};
+    for (const method of service.methods) {
+      const fn = impl[method.localName];
+      if (typeof fn !== 'function') throw new Error(`${service.typeName}/${method.name} has no handler`);
+      const path = `${service.typeName}/${method.name}`;
+      const rt = this;
+      if (method.methodKind === 'unary') {
+        wrapped[method.localName] = async (req, ctx) => {
+          const call = new Call(rt, path, method, ctx);
+          await rt.admit(call, req);
+          return fn.call(impl, req, call);
+        };
+      } else {
+        wrapped[method.localName] = async function* (req, ctx) {
+          const call = new Call(rt, path, method, ctx);
+          await rt.admit(call, req);
+          rt.open.add(call);
+          try {
+            yield* fn.call(impl, req, call);
+            call.finishIfEnded();
+          } finally {
+            rt.open.delete(call);
+          }
+        };
+      }
+    }
+    return wrapped;
+  }
+
+  // Control operations; each gives the number of streams it touched.
+
+  setFault({ method, delayMs, error, times }) {
+    if (!method) throw new Error('a fault needs a method (or "*")');
+    if (error) parseCode(error.code);
+    this.faults = this.faults.filter((f) => f.method !== method);
+    if (delayMs || error) this.faults.push({ method, delayMs: delayMs ?? 0, error, times });
+  }
+
+  silence(method, on) {
+    const key = method || '*';
+    if (on) this.silences.add(key);
+    else if (key === '*') this.silences.clear();
+    else this.silences.delete(key);
+    this.state.bus.emit('control');
+    return [...this.open].filter((c) => matches(key, c.path)).length;
+  }
+
+  endStreams(method, error) {
+    let n = 0;
+    for (const call of this.open) {
+      if (!matches(method, call.path)) continue;
+      call.ended = { error: error ? new ConnectError(error.message ?? '', parseCode(error.code)) : undefined };
+      call.wake?.();
+      n++;
+    }
+    this.state.bus.emit('control');
+    return n;
+  }
+
+  // HTTP/2: RST_STREAM with CANCEL. HTTP/1.1 has no stream reset: its connection is closed.
+  resetStreams(method) {
+    let n = 0;
+    for (const call of [...this.open]) {
+      if (!matches(method, call.path) || !call.node) continue;
+      if (call.node.stream) call.node.stream.close(http2.constants.NGHTTP2_CANCEL);
+      else call.node.socket?.destroy();
+      n++;
+    }
+    return n;
+  }
+
+  clearFaults() {
+    this.faults = [];
+    this.silences.clear();
+    this.state.bus.emit('control');
+  }
+}

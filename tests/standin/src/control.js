@@ -1,0 +1,84 @@
+// The control endpoint for tests: plain HTTP/1.1 with JSON bodies on its own
+// loopback port. See README.md beside this folder for the list of commands.
+import http from 'node:http';
+
+function jsonReplacer(_key, value) {
+  return typeof value === 'bigint' ? value.toString() : value;
+}
+
+export function startControl({ port, rt, server, auth, state, info, log }) {
+  const routes = {
+    'GET /status': () => ({ ...info(), counters: server.counters, openConnections: server.connections.size, openStreams: rt.open.size }),
+    'GET /token': () => ({ token: auth.token }),
+    'POST /token/rotate': (b) => ({ token: auth.rotate(b.mode ?? 'file'), mode: b.mode ?? 'file' }),
+    'GET /calls': () => rt.calls, // JSON lines, see below
+    'DELETE /calls': () => ((rt.calls = []), {}),
+    'GET /counters': () => ({ ...server.counters, openConnections: server.connections.size }),
+    'DELETE /counters': () => {
+      server.counters.tcpConnections = 0;
+      server.counters.requests = { '1.1': 0, '2': 0 };
+      return {};
+    },
+    'POST /faults': (b) => (rt.setFault(b), { faults: rt.faults }),
+    'GET /faults': () => ({ faults: rt.faults, silenced: [...rt.silences] }),
+    'DELETE /faults': () => (rt.clearFaults(), {}),
+    'POST /streams/silence': (b) => ({ affected: rt.silence(b.method, b.on ?? true) }),
+    'POST /streams/end': (b) => ({ affected: rt.endStreams(b.method, b.error) }),
+    'POST /streams/reset': (b) => ({ affected: rt.resetStreams(b.method) }),
+    'POST /connections/goaway': (b) => ({ affected: server.goaway(b.code ?? 0) }),
+    'POST /connections/drop': (b) => ({ affected: server.drop(!!b.reset) }),
+    'POST /connections/stall': (b) => ({ affected: server.stall(b.on ?? true) }),
+    'POST /connections/refuse': async (b) => (await server.refuse(b.on ?? true), { refusing: server.refusing }),
+    'POST /reset': async () => {
+      rt.clearFaults();
+      server.stall(false);
+      await server.refuse(false);
+      return {};
+    },
+    'GET /state': () => state.snapshot(),
+  };
+
+  const handle = async (req, res) => {
+    const url = new URL(req.url, 'http://control');
+    let body = '';
+    for await (const chunk of req) body += chunk;
+    let route = routes[`${req.method} ${url.pathname}`];
+    const stateAction = url.pathname.match(/^\/state\/([a-z]+)\/([a-z-]+)$/);
+    if (!route && req.method === 'POST' && stateAction) {
+      const module = state.modules[stateAction[1]];
+      if (module) route = (b) => module.control(stateAction[2], b);
+    }
+    if (!route) {
+      res.writeHead(404, { 'content-type': 'application/json' });
+      res.end(JSON.stringify({ error: `no route ${req.method} ${url.pathname}` }));
+      return;
+    }
+    try {
+      const parsed = body ? JSON.parse(body) : {};
+      const result = await route(parsed);
+      if (url.pathname === '/calls' && req.method === 'GET') {
+        res.writeHead(200, { 'content-type': 'application/jsonl' });
+        res.end(result.map((c) => JSON.stringify(c, jsonReplacer)).join('\n') + (result.length ? '\n' : ''));
+        return;
+      }
+      res.writeHead(200, { 'content-type': 'application/json' });
+      res.end(JSON.stringify(result ?? {}, jsonReplacer));
+    } catch (err) {
+      log(`control ${req.method} ${url.pathname} failed: ${err.message}`);
+      res.writeHead(400, { 'content-type': 'application/json' });
+      res.end(JSON.stringify({ error: err.message }));
+    }
+  };
+
+  const control = http.createServer((req, res) => {
+    handle(req, res).catch((err) => {
+      res.writeHead(500);
+      res.end(String(err?.message ?? err));
+    });
+  });
+  return new Promise((resolve, reject) => {
+    control.once('error', reject);
+    control.listen(port, '127.0.0.1', () => resolve(control));
+  });
+}
+

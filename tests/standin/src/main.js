@@ -1,0 +1,86 @@
+import path from 'node:path';
+import { connectNodeAdapter } from '@connectrpc/connect-node';
+import { parseArgs } from './args.js';
+import { Auth } from './auth.js';
+import { Runtime, contextValuesFor } from './calls.js';
+import { startControl } from './control.js';
+import { Server } from './server.js';
+import { State } from './state/index.js';
+import { bmmService } from './services/bmm.js';
+import { configServices } from './services/configs.js';
+import { explorerService } from './services/explorer.js';
+import { orchestratorService } from './services/orchestrator.js';
+import { ridovuviService } from './services/ridovuvi.js';
+import { walletManagerService } from './services/walletmanager.js';
+
+// The log goes to stderr; stdout carries only the ready line.
+function log(message) {
+  process.stderr.write(`craveld: ${message}\n`);
+}
+
+export async function main(argv) {
+  const opts = parseArgs(argv);
+  if (opts.help) {
+    process.stdout.write(`${opts.help}\n`);
+    return;
+  }
+  process.title = 'craveld';
+
+  const auth = new Auth(opts.dorvaneDir);
+  auth.start();
+  // Where the simulated executables keep their files: beside the Dorvane folder.
+  const baseDir = path.join(path.dirname(opts.dorvaneDir), 'craveld-standin');
+  const state = new State({ baseDir, network: opts.network, blockIntervalMs: opts.blockIntervalMs, log });
+  if (opts.binary) state.binaries.add(opts.binary);
+
+  const rt = new Runtime({ auth, state, log });
+  rt.heartbeatMs = opts.heartbeatMs;
+  const services = [
+    orchestratorService(state, rt),
+    ...configServices(state),
+    walletManagerService(state),
+    explorerService(state),
+    bmmService(state),
+    ridovuviService(state),
+  ];
+  const adapter = connectNodeAdapter({
+    routes: (router) => {
+      for (const [service, impl] of services) router.service(service, rt.wrap(service, impl));
+    },
+    contextValues: contextValuesFor,
+  });
+
+  const server = new Server({ handler: (req, res) => adapter(req, res), log });
+  const port = await server.listen(opts.port);
+  const control = await startControl({
+    port: opts.controlPort, rt, server, auth, state, log,
+    info: () => ({ pid: process.pid, port, controlPort: control.address().port, dorvaneDir: opts.dorvaneDir, cookiePath: auth.cookiePath }),
+  });
+  state.start();
+
+  log(`started with ${opts.bootArgs.length ? opts.bootArgs.join(' ') : 'no boot arguments'}`);
+  if (opts.ignored.length) log(`ignoring unknown arguments ${opts.ignored.join(' ')}`);
+  log(`auth cookie ${auth.cookiePath}`);
+
+  const stop = (signal) => {
+    log(`${signal}: shutting down`);
+    state.stop();
+    server.close();
+    control.close();
+    control.closeAllConnections?.();
+    process.exit(0);
+  };
+  process.on('SIGINT', () => stop('SIGINT'));
+  process.on('SIGTERM', () => stop('SIGTERM'));
+  if (opts.exitWithStdin) {
+    // A test that starts the stand-in keeps its stdin open; when the test
+    // process dies, the pipe closes and the stand-in goes with it.
+    process.stdin.on('end', () => stop('stdin closed'));
+    process.stdin.on('error', () => stop('stdin closed'));
+    process.stdin.resume();
+  }
+
+  // Last, so that whoever waits for this line finds the daemon fully up (signal
+  // handlers included): programs that start the stand-in read the ports from it.
+  process.stdout.write(`listening 127.0.0.1:${port} control ${control.address().port}\n`);
+}

@@ -1,0 +1,206 @@
+// One loopback port for both HTTP versions: the first bytes of a connection pick
+// the server (the HTTP/2 connection preface: HTTP/2 with prior knowledge; anything
+// else: HTTP/1.1). Each connection runs through a relay, which is where the
+// connection faults act: drop, stall (a peer that neither reads nor writes, so
+// PINGs go unanswered) and GOAWAY.
+import http from 'node:http';
+import http2 from 'node:http2';
+import net from 'node:net';
+import { Duplex } from 'node:stream';
+
+const PREFACE = Buffer.from('PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n');
+
+class Connection {
+  constructor(id, socket) {
+    this.id = id;
+    this.socket = socket;
+    this.version = undefined; // "1.1" or "2"
+    this.session = undefined; // the HTTP/2 session
+    this.maxStreamId = 0;
+    this.stalled = false;
+    this.held = []; // writes held back while stalled
+    this.relay = undefined;
+  }
+
+  // A Duplex that the HTTP servers see in place of the socket.
+  makeRelay(first) {
+    const socket = this.socket;
+    const conn = this;
+    const relay = new Duplex({
+      read() {
+        if (!conn.stalled) socket.resume();
+      },
+      write(chunk, encoding, callback) {
+        if (conn.stalled) conn.held.push([chunk, encoding, callback]);
+        else socket.write(chunk, encoding, callback);
+      },
+      final(callback) {
+        socket.end(callback);
+      },
+      destroy(error, callback) {
+        socket.destroy();
+        callback(error);
+      },
+    });
+    // What the HTTP servers ask of a socket.
+    for (const key of ['remoteAddress', 'remotePort', 'remoteFamily', 'localAddress', 'localPort']) relay[key] = socket[key];
+    relay.setTimeout = (ms, cb) => (socket.setTimeout(ms, cb), relay);
+    relay.setNoDelay = (on) => (socket.setNoDelay(on), relay);
+    relay.setKeepAlive = (...a) => (socket.setKeepAlive(...a), relay);
+    socket.on('data', (chunk) => {
+      if (!relay.push(chunk)) socket.pause();
+    });
+    socket.on('end', () => relay.push(null));
+    socket.on('close', () => relay.destroy());
+    relay.push(first);
+    this.relay = relay;
+    return relay;
+  }
+
+  stall(on) {
+    if (this.stalled === on) return;
+    this.stalled = on;
+    if (on) {
+      this.socket.pause();
+      return;
+    }
+    for (const [chunk, encoding, callback] of this.held.splice(0)) this.socket.write(chunk, encoding, callback);
+    this.socket.resume();
+  }
+
+  drop(reset) {
+    if (reset && typeof this.socket.resetAndDestroy === 'function') this.socket.resetAndDestroy();
+    else this.socket.destroy();
+  }
+}
+
+export class Server {
+  // handler(req, res, conn): the request handler of both HTTP versions.
+  constructor({ handler, log }) {
+    this.log = log;
+    this.connections = new Set();
+    this.nextId = 1;
+    this.counters = { tcpConnections: 0, requests: { '1.1': 0, '2': 0 } };
+    this.stallNew = false;
+    this.refusing = false;
+    this.port = undefined;
+
+    const onRequest = (version) => (req, res) => {
+      this.counters.requests[version]++;
+      handler(req, res, req.socket?.[CONN] ?? req.stream?.session?.[CONN]);
+    };
+    this.h1 = http.createServer({ keepAliveTimeout: 65000 }, onRequest('1.1'));
+    this.h2 = http2.createServer({}, onRequest('2'));
+    this.h2.on('session', (session) => {
+      const conn = this.pendingH2;
+      this.pendingH2 = undefined;
+      if (!conn) return;
+      conn.session = session;
+      session[CONN] = conn;
+      session.on('stream', (stream) => {
+        conn.maxStreamId = Math.max(conn.maxStreamId, stream.id);
+      });
+      session.on('error', () => {});
+    });
+    this.h1.on('clientError', (err, socket) => socket.destroy());
+
+    this.tcp = net.createServer((socket) => this.accept(socket));
+  }
+
+  listen(port) {
+    return new Promise((resolve, reject) => {
+      const onError = (err) => reject(err);
+      this.tcp.once('error', onError);
+      this.tcp.listen(port, '127.0.0.1', () => {
+        this.tcp.off('error', onError);
+        this.port = this.tcp.address().port;
+        resolve(this.port);
+      });
+    });
+  }
+
+  accept(socket) {
+    const conn = new Connection(this.nextId++, socket);
+    this.counters.tcpConnections++;
+    this.connections.add(conn);
+    socket.setNoDelay(true);
+    socket.on('error', () => {});
+    socket.on('close', () => this.connections.delete(conn));
+    if (this.stallNew) {
+      conn.stalled = true;
+      socket.pause();
+      return;
+    }
+    let buffered = Buffer.alloc(0);
+    const onData = (chunk) => {
+      buffered = Buffer.concat([buffered, chunk]);
+      const n = Math.min(buffered.length, PREFACE.length);
+      const isH2 = buffered.subarray(0, n).equals(PREFACE.subarray(0, n));
+      if (isH2 && buffered.length < PREFACE.length) return;
+      socket.off('data', onData);
+      socket.pause();
+      conn.version = isH2 ? '2' : '1.1';
+      const relay = conn.makeRelay(buffered);
+      relay[CONN] = conn;
+      if (isH2) {
+        this.pendingH2 = conn;
+        this.h2.emit('connection', relay);
+      } else {
+        this.h1.emit('connection', relay);
+      }
+    };
+    socket.on('data', onData);
+  }
+
+  // Fault switches; each returns how many connections it touched.
+
+  goaway(code = http2.constants.NGHTTP2_NO_ERROR) {
+    let n = 0;
+    for (const conn of this.connections) {
+      if (!conn.session || conn.session.closed || conn.session.destroyed) continue;
+      conn.session.goaway(code, conn.maxStreamId);
+      // No new streams; the connection closes once its open streams are done.
+      conn.session.close();
+      n++;
+    }
+    return n;
+  }
+
+  drop(reset) {
+    const all = [...this.connections];
+    for (const conn of all) conn.drop(reset);
+    return all.length;
+  }
+
+  stall(on) {
+    this.stallNew = on;
+    for (const conn of this.connections) {
+      if (on || conn.version) conn.stall(on);
+      else {
+        // Stalled before it said anything: it never picked a protocol; end it.
+        conn.drop(false);
+      }
+    }
+    return this.connections.size;
+  }
+
+  async refuse(on) {
+    if (on === this.refusing) return;
+    this.refusing = on;
+    if (on) {
+      // Closing the listener makes the kernel refuse new connections; open ones stay.
+      await new Promise((resolve) => this.tcp.close(() => resolve()) && setImmediate(resolve));
+    } else {
+      await this.listen(this.port);
+    }
+  }
+
+  close() {
+    this.drop(false);
+    this.tcp.close();
+    this.h1.close();
+    this.h2.close();
+  }
+}
+
+export const CONN = Symbol('connection');

@@ -1,0 +1,69 @@
+// walletmanager.v1.WalletManagerService over the wallet store.
+import { Code, ConnectError } from '@connectrpc/connect';
+import { WalletManagerService } from '../../gen/walletmanager/v1/walletmanager_pb.js';
+import { Wallets } from '../state/wallets.js';
+import { paced, watch } from './watch.js';
+
+export function walletManagerService(state) {
+  const w = state.wallets;
+  return [WalletManagerService, {
+    getWalletStatus: () => w.status(),
+    listWallets: () => ({ wallets: w.wallets, activeWalletId: w.activeWalletId }),
+    getNodeMode: () => ({ mode: 1, lightModeAvailable: true, remoteEnforcerAvailable: false, remoteEnforcerNetworks: [] }),
+    generateWallet(req) {
+      w.requireUnlocked();
+      const mnemonic = Wallets.mnemonic(req.customMnemonic);
+      const walletId = w.add({ name: req.name, walletType: 1, mnemonic });
+      return { walletId, mnemonic };
+    },
+    unlockWallet(req) {
+      w.unlock(req.password);
+      return {};
+    },
+    updateWalletMetadata(req) {
+      const wallet = w.find(req.walletId);
+      if (req.name) wallet.name = req.name;
+      if (req.gradientJson) wallet.gradientJson = req.gradientJson;
+      w.changed();
+      return {};
+    },
+    createElectrumWallet(req) {
+      w.requireUnlocked();
+      return { walletId: w.add({ name: req.name, walletType: 3, mnemonic: Wallets.mnemonic(req.customMnemonic), gradientJson: req.gradientJson }) };
+    },
+    getBalance(req) {
+      const id = req.walletId || w.activeWalletId;
+      w.find(id);
+      const b = w.balances.get(id);
+      return { confirmedSats: b.confirmed, unconfirmedSats: b.unconfirmed, immatureSats: b.immature };
+    },
+    rescanWallet() {
+      if (!w.wallets.length) throw new ConnectError('no wallet', Code.FailedPrecondition);
+      return {};
+    },
+    listWalletBackups: () => ({ backups: w.backups }),
+    restoreWalletBackupStream(req, call) {
+      const backup = w.backups.find((b) => b.backupId === req.backupId);
+      if (!backup) throw new ConnectError(`unknown backup "${req.backupId}"`, Code.NotFound);
+      if (!backup.valid) throw new ConnectError(backup.errorMessage, Code.FailedPrecondition);
+      const steps = [{ stepId: 'stop', name: 'Stop wallets' }, { stepId: 'copy', name: 'Copy wallet files' }, { stepId: 'start', name: 'Start wallets' }];
+      const frames = [{ steps }];
+      for (const s of steps) {
+        frames.push({ status: { stepId: s.stepId, state: 1 } });
+        frames.push({ status: { stepId: s.stepId, state: 2 } });
+      }
+      frames.push(() => {
+        for (const summary of backup.wallets) {
+          if (!w.wallets.some((x) => x.id === summary.id)) {
+            w.add({ id: summary.id, name: summary.name, walletType: 1, mnemonic: Wallets.mnemonic('') });
+          }
+        }
+        if (backup.activeWalletId) w.activeWalletId = backup.activeWalletId;
+        w.changed();
+        return { status: { complete: true, state: 2 } };
+      });
+      return paced(call, frames);
+    },
+    watchWalletData: (req, call) => watch(call, { topics: ['wallets'], frame: () => w.frame(), heartbeat: { heartbeat: true } }),
+  }];
+}

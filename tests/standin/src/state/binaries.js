@@ -1,0 +1,152 @@
+// The executables the daemon manages and whether each runs. Starting takes a
+// moment (initializing, then connected); stopping likewise.
+import path from 'node:path';
+import { Code, ConnectError } from '@connectrpc/connect';
+
+// The daemon's key of each executable and its BinaryType number.
+export const BINARY_TYPES = {
+  bitcoind: 1, enforcer: 2, dorvaned: 3, kalvo: 4, pellix: 5, calbrys: 6, ridovuvi: 7,
+  hestrin: 8, zerith: 9, traviso: 10, grpcurl: 11, craveld: 12, pellixd: 13, ulvee: 15, solana: 17, jantro: 18,
+};
+export const SIDECHAIN_TYPES = { kalvo: 1, pellix: 2, calbrys: 3, ridovuvi: 4, hestrin: 5, zerith: 6, traviso: 7, jantro: 9 };
+export const L1 = ['bitcoind', 'enforcer'];
+
+const DEFAULTS = {
+  bitcoind: { displayName: 'Bitcoin Core', chainLayer: 1, port: 38332, description: 'Bitcoin Core node' },
+  enforcer: { displayName: 'BIP300/301 Enforcer', chainLayer: 1, port: 50051, description: 'Enforces BIP300 and BIP301' },
+  ridovuvi: { displayName: 'Ridovuvi', chainLayer: 2, port: 6004, description: 'Ridovuvi sidechain node' },
+};
+
+const START_MS = 300;
+const STOP_MS = 200;
+
+export class Binaries {
+  constructor(state) {
+    this.state = state;
+    this.rows = new Map();
+    for (const name of Object.keys(DEFAULTS)) this.add(name);
+    this.timers = new Set();
+  }
+
+  add(name) {
+    if (this.rows.has(name)) return this.rows.get(name);
+    if (!(name in BINARY_TYPES)) throw new ConnectError(`unknown binary "${name}"`, Code.NotFound);
+    const d = DEFAULTS[name] ?? { displayName: name, chainLayer: 2, port: 0, description: name };
+    const now = Math.floor(Date.now() / 1000);
+    const row = {
+      name, displayName: d.displayName, running: false, healthy: false, pid: 0, startedAt: 0,
+      chainLayer: d.chainLayer, port: d.port, error: '', connected: false, startupError: '',
+      connectionError: '', stopping: false, initializing: false, connectModeOnly: false,
+      downloadable: true, description: d.description, downloaded: true, portInUse: false,
+      version: 'v0.0.0-standin', repoUrl: '', binaryPath: path.join(this.state.baseDir, 'bin', name),
+      updateAvailable: false, remoteTimestampUnix: now, downloadedTimestampUnix: now, windowOpen: false,
+      hasExternalWallet: false, sha256: '',
+    };
+    this.rows.set(name, row);
+    this.state.changed('binaries');
+    return row;
+  }
+
+  get(name) {
+    const row = this.rows.get(name);
+    if (!row) throw new ConnectError(`unknown binary "${name}"`, Code.NotFound);
+    return row;
+  }
+
+  isRunning(name) {
+    const row = this.rows.get(name);
+    return !!row && row.running && !row.initializing && !row.stopping;
+  }
+
+  later(ms, fn) {
+    const t = setTimeout(() => { this.timers.delete(t); fn(); }, ms);
+    this.timers.add(t);
+  }
+
+  start(name) {
+    const row = this.get(name);
+    if (!row.downloaded) throw new ConnectError(`${name} is not downloaded`, Code.FailedPrecondition);
+    if (row.running && !row.stopping) return;
+    Object.assign(row, { running: true, initializing: true, stopping: false, connected: false,
+      pid: 10000 + Math.floor(Math.random() * 50000), startedAt: Date.now(), startupError: '', connectionError: '' });
+    this.state.logs.newRun(name);
+    this.state.logs.write(name, `${row.displayName} starting (pid ${row.pid})`);
+    this.state.changed('binaries');
+    this.later(START_MS, () => {
+      if (!row.running || row.stopping) return;
+      Object.assign(row, { initializing: false, connected: true, healthy: true });
+      this.state.logs.write(name, `${row.displayName} ready on port ${row.port}`);
+      this.state.changed('binaries');
+      this.state.changed('sync');
+    });
+  }
+
+  stop(name) {
+    const row = this.get(name);
+    if (!row.running) return;
+    row.stopping = true;
+    this.state.logs.write(name, `${row.displayName} shutting down`);
+    this.state.changed('binaries');
+    this.later(STOP_MS, () => {
+      Object.assign(row, { running: false, stopping: false, initializing: false, connected: false, healthy: false, pid: 0, startedAt: 0 });
+      this.state.changed('binaries');
+      this.state.changed('sync');
+    });
+  }
+
+  restart(name) {
+    const row = this.get(name);
+    if (row.running) {
+      this.stop(name);
+      this.later(STOP_MS + 10, () => this.start(name));
+    } else {
+      this.start(name);
+    }
+  }
+
+  markDownloaded(name) {
+    const row = this.add(name);
+    Object.assign(row, { downloaded: true, downloadedTimestampUnix: Math.floor(Date.now() / 1000), updateAvailable: false });
+    this.state.changed('binaries');
+  }
+
+  // The rows as BinaryStatusMsg values.
+  list() {
+    const activeWallet = this.state.wallets.activeWalletId;
+    return [...this.rows.values()].map((r) => {
+      const { startedAt, ...msg } = r;
+      return {
+        ...msg,
+        uptimeSeconds: BigInt(startedAt ? Math.floor((Date.now() - startedAt) / 1000) : 0),
+        remoteTimestampUnix: BigInt(r.remoteTimestampUnix),
+        downloadedTimestampUnix: BigInt(r.downloadedTimestampUnix),
+        loadedWalletId: r.connected && r.chainLayer === 2 ? activeWallet : '',
+        startupLogs: [],
+      };
+    });
+  }
+
+  snapshot() {
+    return Object.fromEntries([...this.rows].map(([name, r]) => [name, { running: r.running, connected: r.connected, initializing: r.initializing, stopping: r.stopping, downloaded: r.downloaded }]));
+  }
+
+  // POST /state/binaries/<action>: start, stop, set (any row fields, e.g. startupError).
+  control(action, body) {
+    const name = body.name;
+    switch (action) {
+      case 'start': this.start(name); break;
+      case 'stop': this.stop(name); break;
+      case 'set': {
+        const row = this.add(name);
+        for (const [k, v] of Object.entries(body.fields ?? {})) {
+          if (!(k in row) || k === 'name') throw new Error(`binaries: no field "${k}"`);
+          row[k] = v;
+        }
+        this.state.changed('binaries');
+        break;
+      }
+      default: throw new Error(`binaries has no action "${action}"`);
+    }
+    return this.snapshot()[name];
+  }
+}

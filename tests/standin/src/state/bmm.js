@@ -1,0 +1,72 @@
+// Blind merged mining of the sidechain: automatic bidding on or off, its bound
+// and wallet, the round under way and the rounds before it. Each mainchain block
+// decides the current round.
+import crypto from 'node:crypto';
+
+export class Bmm {
+  constructor(state) {
+    this.state = state;
+    this.running = false;
+    this.maxBidSats = 0n;
+    this.walletId = '';
+    this.history = [];
+    this.current = undefined;
+    this.feeRate = 1.5;
+  }
+
+  round() {
+    const height = this.state.sync.tip;
+    return {
+      prevMainHash: crypto.createHash('sha256').update(`main ${height}`).digest('hex'), prevMainHeight: height,
+      result: 'pending', blockWorthSats: 1000n, ourBids: [], otherBids: [], winnerCriticalHash: '', winnerTxid: '',
+      winnerBidSats: 0n, includedInBlock: '', profitSats: 0n, hasProfit: false,
+      startedAtUnix: BigInt(Math.floor(Date.now() / 1000)), includedInHeight: 0,
+    };
+  }
+
+  bid(bidSats, walletId) {
+    if (!this.current) this.current = this.round();
+    const bid = {
+      txid: crypto.randomBytes(32).toString('hex'), criticalHash: this.state.node.blockHash(this.state.node.height + 1),
+      bidSats: BigInt(bidSats), isOurs: true, replacedByTxid: '', state: 'live', error: '', prevMainHash: this.current.prevMainHash,
+    };
+    this.current.ourBids.push(bid);
+    if (walletId) this.walletId = walletId;
+    this.state.changed('bmm');
+    return bid;
+  }
+
+  onBlock() {
+    if (this.current) {
+      const ours = this.current.ourBids.filter((b) => b.state === 'live');
+      const best = ours[ours.length - 1];
+      Object.assign(this.current, best
+        ? { result: 'won', winnerTxid: best.txid, winnerCriticalHash: best.criticalHash, winnerBidSats: best.bidSats,
+            profitSats: this.current.blockWorthSats - best.bidSats, hasProfit: true }
+        : { result: 'skipped' });
+      this.current.includedInHeight = this.state.sync.tip;
+      this.current.includedInBlock = crypto.createHash('sha256').update(`main ${this.state.sync.tip}`).digest('hex');
+      this.history.unshift(this.current);
+      this.history.length = Math.min(this.history.length, 50);
+      this.current = undefined;
+    }
+    if (this.running) {
+      this.current = this.round();
+      if (this.maxBidSats > 0n) this.bid(this.maxBidSats < 1000n ? this.maxBidSats : 1000n, '');
+    }
+    this.state.changed('bmm');
+  }
+
+  frame() {
+    return { running: this.running, maxBidSats: this.maxBidSats, current: this.current, history: this.history,
+      walletId: this.walletId, nextBlockFeeRateSatVb: this.feeRate };
+  }
+
+  snapshot() {
+    return { running: this.running, maxBidSats: String(this.maxBidSats), walletId: this.walletId, rounds: this.history.length };
+  }
+
+  control(action) {
+    throw new Error(`bmm has no action "${action}"`);
+  }
+}

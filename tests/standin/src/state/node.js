@@ -1,0 +1,92 @@
+// The Ridovuvi sidechain node behind the daemon: its wallet, its transactions
+// and the blocks the explorer shows. Blocks are derived from the height, so every
+// call sees the same chain. Assets, AMM pools and auctions start empty.
+import crypto from 'node:crypto';
+import { Code, ConnectError } from '@connectrpc/connect';
+
+function hash(text) {
+  return crypto.createHash('sha256').update(text).digest('hex');
+}
+
+export class Node {
+  constructor(state) {
+    this.state = state;
+    this.totalSats = 0n;
+    this.availableSats = 0n;
+    this.addresses = 0;
+    this.txs = new Map(); // txid -> { kind, address, valueSats, feeSats, height (0: mempool) }
+    this.encryptionKeys = new Set();
+  }
+
+  get height() {
+    return this.state.sync.sideHeight('ridovuvi');
+  }
+
+  requireRunning() {
+    if (!this.state.binaries.isRunning('ridovuvi')) throw new ConnectError('ridovuvi is not running', Code.Unavailable);
+  }
+
+  blockHash(height) {
+    return hash(`ridovuvi block ${height}`);
+  }
+
+  newAddress() {
+    this.addresses++;
+    return hash(`address ${this.addresses}`).slice(0, 40);
+  }
+
+  spend(valueSats, feeSats) {
+    const total = BigInt(valueSats) + BigInt(feeSats);
+    if (valueSats <= 0n) throw new ConnectError('amount must be above 0', Code.InvalidArgument);
+    if (total > this.availableSats) throw new ConnectError('insufficient funds', Code.FailedPrecondition);
+    this.availableSats -= total;
+    this.totalSats -= total;
+  }
+
+  addTx(kind, address, valueSats, feeSats) {
+    const txid = hash(`tx ${this.txs.size} ${Date.now()} ${Math.random()}`);
+    this.txs.set(txid, { kind, address, valueSats: BigInt(valueSats), feeSats: BigInt(feeSats), height: 0 });
+    this.state.changed('node');
+    return txid;
+  }
+
+  // Mempool transactions are confirmed by the next block.
+  onBlock() {
+    for (const tx of this.txs.values()) if (tx.height === 0) tx.height = this.height;
+  }
+
+  block(height) {
+    if (height < 0 || height > this.height) return undefined;
+    const txs = [...this.txs.entries()].filter(([, t]) => t.height === height);
+    return {
+      height, hash: this.blockHash(height), prevHash: height > 0 ? this.blockHash(height - 1) : '',
+      merkleRoot: hash(`merkle ${height}`), mainchainHash: '', mainchainHeight: 0, blockTime: BigInt(1767225600 + height * 600),
+      txCount: txs.length + 1, feesSats: txs.reduce((s, [, t]) => s + t.feeSats, 0n), sizeBytes: 0n, feesKnown: true,
+      valueSats: 0n, valueKnown: false, depositCount: 0, depositValueSats: 0n,
+    };
+  }
+
+  activity(txid, tx) {
+    return {
+      kind: tx.kind, id: txid, valueSats: tx.valueSats, feeSats: tx.feeSats, sizeBytes: 250n,
+      confirmed: tx.height > 0, blockHeight: tx.height, blockTime: tx.height > 0 ? this.block(tx.height)?.blockTime ?? 0n : 0n,
+      address: tx.address,
+    };
+  }
+
+  snapshot() {
+    return { height: this.height, totalSats: String(this.totalSats), availableSats: String(this.availableSats), txs: this.txs.size };
+  }
+
+  // POST /state/node/fund {sats}: gives the node wallet spendable coins.
+  control(action, body) {
+    if (action === 'fund') {
+      const sats = BigInt(body.sats ?? 0);
+      this.totalSats += sats;
+      this.availableSats += sats;
+      this.state.changed('node');
+      return this.snapshot();
+    }
+    throw new Error(`node has no action "${action}"`);
+  }
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+// The stand-in orchestrator daemon (tests/standin/craveld) as a child process of
+// one test, on a free loopback port, with its auth cookie in the given Dorvane
+// folder (usually TempInstance::dorvaneDir()).
+//
+//     TempInstance instance;
+//     StandinDaemon daemon(instance.dorvaneDir());
+//     daemon.start();                      // throws when it does not come up
+//     ... connect to daemon.baseUrl() with "Bearer " + daemon.token() ...
+//     daemon.post("/faults", {{"method", "ListBinaries"}, {"delayMs", 300}});
+//     daemon.calls();                      // what the daemon received
+//
+// The control helpers block on a loopback socket without running the event
+// loop, so they are safe to call between co_awaits of the code under test. Every
+// control command is described in tests/standin/README.md. stop() (also run by the
+// destructor) ends the daemon with SIGTERM.
+class StandinDaemon {
+public:
+    struct Options {
+        // Interval of the keep-alive frames on Watch… streams; the daemon's own
+        // default (4000) when 0. Short values keep stream tests fast.
+        int heartbeatMs = 0;
+        // A new mainchain block every so often; 0 (the default here) mines only
+        // on command: post("/state/sync/mine", {{"count", 1}}).
+        int blockIntervalMs = 0;
+        // Further arguments, for example the boot arguments "--binary=ridovuvi".
+        QStringList extraArgs;
+    };
+
+    explicit StandinDaemon(QString dorvaneDir);
+    StandinDaemon(QString dorvaneDir, Options options);
+    ~StandinDaemon();
+    StandinDaemon(const StandinDaemon &) = delete;
+    StandinDaemon &operator=(const StandinDaemon &) = delete;
+
+    void start();
+    void stop();
+    bool isRunning() const;
+
+    int port() const { return port_; }
+    int controlPort() const { return controlPort_; }
+    qint64 pid() const { return process_.processId(); }
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+    QString cookiePath() const;
+    // The token as the cookie file holds it now.
+    QString token() const;
+    // The token the daemon accepts now (differs from token() after a server-side rotation).
+    QString serverToken();
+    // The daemon's log (its stderr) so far, for failure messages.
+    QString output();
+
+    using Json = nlohmann::ordered_json;
+    // One control request. Throws std::runtime_error unless the answer is 200.
+    Json control(const char *method, const QString &path, const Json &body = Json::object());
+    Json get(const QString &path) { return control("GET", path); }
+    Json post(const QString &path, const Json &body = Json::object()) { return control("POST", path, body); }
+
+    // The call log: one object per request ({"method", "httpVersion", "auth", "payload"}).
+    std::vector<Json> calls();
+    // Only the calls of one method ("ListBinaries" or the full path).
+    std::vector<Json> calls(const QString &method);
+    // {"tcpConnections": n, "requests": {"1.1": n, "2": n}, "openConnections": n}
+    Json counters() { return get(QStringLiteral("/counters")); }
+
+private:
+    QByteArray request(const char *method, const QString &path, const QByteArray &body, int *status);
+
+    QString dorvaneDir_;
+    Options options_;
+    QProcess process_;
+    QByteArray output_;
+    int port_ = 0;
+    int controlPort_ = 0;
+};
