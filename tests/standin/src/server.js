@@ -176,10 +176,7 @@ export class Server {
     this.stallNew = on;
     for (const conn of this.connections) {
       if (on || conn.version) conn.stall(on);
-      else {
-        // Stalled before it said anything: it never picked a protocol; end it.
-        conn.drop(false);
-      }
+      else conn.drop(false); // stalled before it picked a protocol: it cannot go on
     }
     return this.connections.size;
   }
@@ -188,8 +185,9 @@ export class Server {
     if (on === this.refusing) return;
     this.refusing = on;
     if (on) {
-      // Closing the listener makes the kernel refuse new connections; open ones stay.
-      await new Promise((resolve) => this.tcp.close(() => resolve()) && setImmediate(resolve));
+      // Without a listener the kernel refuses new connections; open ones stay.
+      // (close() stops listening at once; its callback waits for the open ones.)
+      this.tcp.close();
     } else {
       await this.listen(this.port);
     }
