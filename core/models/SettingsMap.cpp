@@ -1,6 +1,6 @@
 #include "core/models/SettingsMap.h"
 
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/models/WalletGradient.h"
 
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "core/utils/BitcoinFormatting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -44,6 +45,9 @@ quint64 magnitude(qint64 v) {
 } // namespace
 
 QString toFixedHalfAwayFromZero(double value, int decimals) {
+    if (!std::isfinite(value)) value = 0;
+    value = std::fabs(value);
+    decimals = std::clamp(decimals, 0, 8);
     // glibc prints the exact binary value. Sixty places tell a true tie from
     // a value just below or above it for every double and up to eight decimals.
     constexpr int kPlaces = 60;
@@ -105,8 +109,11 @@ QString formatBitcoinWithUnit(BitcoinUnit unit, double amount, const Ticker &tic
     if (!std::isfinite(amount)) return formatSatoshis(0, ticker);
     const double sats = std::round(amount * kSatsPerCoin);
     if (sats >= -kInt64Limit && sats < kInt64Limit) return formatSatoshis(qint64(sats), ticker);
-    // Beyond 64 bits: the same text from the digits of the rounded value.
-    return satoshisText(sats < 0, toFixedHalfAwayFromZero(std::fabs(sats), 0), ticker);
+    // Beyond 64 bits (where the product may even overflow to infinity): the
+    // digits of the amount with eight decimals are those of its satoshis.
+    QString digits = toFixedHalfAwayFromZero(std::fabs(amount), 8).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    return satoshisText(amount < 0, digits, ticker);
 }
 
 QString formatBitcoinWithUnit(BitcoinUnit unit, double amount) {

@@ -45,5 +45,5 @@ QString formatDataSizeFromMB(double mb);
 // "$999.99", "$1 235", "$-2 500"; a non-finite amount is written as $0.00.
 QString formatUsd(double amount);
 
-// A non-negative finite value with `decimals` digits after the point.
+// A value's magnitude with 0 to 8 decimals (non-finite values count as 0).
 QString toFixedHalfAwayFromZero(double value, int decimals);

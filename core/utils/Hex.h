@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 #include <QByteArray>
 #include <QString>

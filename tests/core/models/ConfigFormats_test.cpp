@@ -1,7 +1,7 @@
 #include "core/models/BitcoinConfig.h"
 #include "core/models/EnforcerConfig.h"
 #include "core/models/GenericAppConfig.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 #include <QFile>
 #include "tests/support/QtPrinters.h"

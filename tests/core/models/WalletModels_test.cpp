@@ -1,6 +1,6 @@
 #include "core/models/WalletData.h"
 #include "core/models/WalletMetadata.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

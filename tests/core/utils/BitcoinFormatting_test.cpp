@@ -67,6 +67,11 @@ TEST_F(Formatting, FormatSatoshisAndTheUnitChoice) {
     EXPECT_EQ(formatBitcoinWithUnit(BitcoinUnit::sats, -kInf), "0 sats");
     EXPECT_EQ(formatBitcoinWithUnit(BitcoinUnit::sats, 1e12), "100 000 000 000 000 000 000 sats");
     EXPECT_EQ(formatBitcoinWithUnit(BitcoinUnit::sats, -1e12), "-100 000 000 000 000 000 000 sats");
+    // The product with 1e8 overflows to infinity; the digits still come out.
+    const QString huge = formatBitcoinWithUnit(BitcoinUnit::sats, -std::numeric_limits<double>::max());
+    EXPECT_TRUE(huge.startsWith("-17 976 931 348 623 157")) << huge.toStdString();
+    EXPECT_TRUE(huge.endsWith("000 sats"));
+    EXPECT_EQ(QString(huge).remove(' ').size(), 1 + 309 + 8 + 4);
 }
 
 TEST_F(Formatting, IntegerSatsInAUnitAreExactAndAgreeWithTheFloatingRouteUpToTheSupply) {
@@ -155,6 +160,8 @@ TEST(FixedPoint, HalvesGoAwayFromZeroOnTheExactBinaryValue) {
     EXPECT_EQ(toFixedHalfAwayFromZero(999.5, 0), "1000");
     EXPECT_EQ(toFixedHalfAwayFromZero(4.9e-324, 8), "0.00000000");
     EXPECT_EQ(toFixedHalfAwayFromZero(std::numeric_limits<double>::max(), 0).size(), 309);
+    EXPECT_EQ(toFixedHalfAwayFromZero(kInf, 2), "0.00");
+    EXPECT_EQ(toFixedHalfAwayFromZero(-1.25, 1), "1.3");
 }
 
 } // namespace
