@@ -18,6 +18,8 @@ public:
 
     void advance(qint64 ms);
     int pendingTimers() const { return int(due_.size()); }
+    // When the earliest scheduled timer is due (elapsed ms), or -1 when none is.
+    qint64 nextDueMs() const { return due_.empty() ? -1 : due_.begin()->first.first; }
 
 protected:
     bool drivesTimers() const override { return true; }

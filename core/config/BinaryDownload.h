@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/config/Binary.h"
+
+#include <qcoro/qcorotask.h>
+
+// Refreshes what is known locally of an executable's installed file. Neither
+// operation raises: a failure is logged and the descriptor comes back as it was.
+
+// A copy whose metadata carries the resolved executable, its modification time
+// and whether it lies inside appDir; no file found gives none of them.
+QCoro::Task<BinaryPtr> updateLocalMetadata(BinaryPtr binary, QString appDir);
+// The same refresh, keeping the given descriptor's remote timestamp.
+QCoro::Task<BinaryPtr> updateMetadata(BinaryPtr binary, QString appDir);

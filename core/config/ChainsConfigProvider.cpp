@@ -1,0 +1,293 @@
+#include "core/config/ChainsConfigProvider.h"
+
+#include "core/config/BinaryJson.h"
+#include "core/utils/Clock.h"
+#include "core/utils/DevelopmentLog.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Instance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSaveFile>
+#include <sys/stat.h>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString kFileName = QStringLiteral("chains_config.json");
+
+QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        throw FileSystemError(("cannot read " + path + ": " + f.errorString()).toStdString(), path);
+    }
+    return f.readAll();
+}
+
+// Temp file, flush to disk, rename: readers see the old or the new file, never a part.
+void writeFileAtomically(const QString &path, const QByteArray &bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        throw FileSystemError(("cannot write " + path + ": " + f.errorString()).toStdString(), path);
+    }
+    if (f.write(bytes) != bytes.size() || !f.commit()) {
+        throw FileSystemError(("cannot write " + path + ": " + f.errorString()).toStdString(), path);
+    }
+}
+
+Json decodeObject(const QByteArray &bytes, const QString &what) {
+    Json doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    if (!doc.is_object()) throw FormatError((what + " is not a JSON object").toStdString());
+    return doc;
+}
+
+// Objects are compared member by member whatever their order; arrays and
+// scalars by value.
+bool sameContent(const Json &a, const Json &b) {
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            auto other = b.find(it.key());
+            if (other == b.end() || !sameContent(it.value(), *other)) return false;
+        }
+        return true;
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameContent(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+void _deepMerge(Json &target, const Json &patch) {
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        auto existing = target.find(it.key());
+        if (existing != target.end() && existing->is_object() && it.value().is_object()) {
+            _deepMerge(*existing, it.value());
+        } else {
+            target[it.key()] = it.value();
+        }
+    }
+}
+
+// The document's "version": an integer, or 0 when absent or null.
+qint64 documentVersion(const Json &doc) {
+    auto it = doc.find("version");
+    if (it == doc.end() || it->is_null()) return 0;
+    if (!it->is_number_integer()) throw FormatError("\"version\" is not an integer");
+    return it->get<qint64>();
+}
+
+void _runMigrations(const QString &file, const ChainsConfigAssets &assets, Logger &logger) {
+    try {
+        Json doc = decodeObject(readFile(file), file);
+        const qint64 version = documentVersion(doc);
+
+        QList<int> found;
+        for (int n = 1; n <= ChainsConfigAssets::kMaxMigration; ++n) {
+            try {
+                assets.read(ChainsConfigAssets::migrationName(n));
+            } catch (const FileSystemError &) {
+                break;
+            }
+            found.append(n);
+        }
+        QList<int> pending;
+        for (int n : found)
+            if (n > version) pending.append(n);
+        if (pending.isEmpty()) return;
+
+        logger.i(QStringLiteral("Config version %1 → %2: applying migrations").arg(version).arg(pending.last()));
+        for (int n : pending) {
+            const QString name = ChainsConfigAssets::migrationName(n);
+            Json migration = decodeObject(assets.read(name).toUtf8(), name);
+            auto kind = migration.find("migration");
+            if (kind != migration.end() && *kind == "patch") {
+                migration.erase("migration");
+                _deepMerge(doc, migration);
+            } else {
+                doc = std::move(migration);
+            }
+        }
+        writeFileAtomically(file, QByteArray::fromStdString(doc.dump(2)));
+    } catch (const std::exception &e) {
+        logger.w(QStringLiteral("Migration failed (config unchanged): ") + errorText(e));
+    }
+}
+
+} // namespace
+
+QByteArray ChainsConfigProvider::fallbackText() { return QByteArrayLiteral(R"({"version": 1, "binaries": {}})"); }
+
+ChainsConfigProvider::ChainsConfigProvider(QString file, std::shared_ptr<Logger> logger)
+    : logger_(std::move(logger)), file_(std::move(file)) {}
+
+ChainsConfigProvider::~ChainsConfigProvider() = default;
+
+QCoro::Task<std::shared_ptr<ChainsConfigProvider>> ChainsConfigProvider::create(QString folder, bool paranoidMode,
+                                                                                ChainsConfigAssets assets,
+                                                                                std::shared_ptr<Logger> logger) {
+    if (!logger) logger = makeDevelopmentLogger(Logger::Level::Info);
+    const QString file = QDir(folder).filePath(kFileName);
+
+    if (!QFileInfo::exists(file)) {
+        try {
+            writeFileAtomically(file, assets.read(ChainsConfigAssets::seedName()).toUtf8());
+        } catch (const std::exception &e) {
+            logger->w(QStringLiteral("Failed to copy seed config from assets: ") + errorText(e));
+            writeFileAtomically(file, fallbackText());
+        }
+    }
+
+    if (paranoidMode) {
+        logger->i(QStringLiteral("Paranoid mode: skipping chains_config.json migrations"));
+    } else {
+        _runMigrations(file, assets, *logger);
+    }
+
+    std::shared_ptr<ChainsConfigProvider> provider(new ChainsConfigProvider(file, logger));
+    provider->loadConfig();
+    provider->setupFileWatcher();
+    co_return provider;
+}
+
+void ChainsConfigProvider::loadConfig() {
+    try {
+        document_ = decodeObject(readFile(file_), file_);
+    } catch (const std::exception &e) {
+        logger_->e(QStringLiteral("Failed to load chains config: ") + errorText(e));
+        document_ = Json::parse(fallbackText().constData());
+    }
+}
+
+ChainsConfigProvider::FileStamp ChainsConfigProvider::stampOfFile() const {
+    struct stat st {};
+    FileStamp s;
+    if (::stat(QFile::encodeName(file_).constData(), &st) != 0) return s;
+    s.exists = true;
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+void ChainsConfigProvider::setupFileWatcher() {
+    if (Environment::isInTest()) return;
+    const QString folder = QFileInfo(file_).absolutePath();
+    auto *watcher = new QFileSystemWatcher(this);
+    if (!watcher->addPath(folder)) {
+        delete watcher;
+        logger_->w(QStringLiteral("Failed to setup file watcher for chains config: cannot watch ") + folder);
+        return;
+    }
+    watcher_ = watcher;
+    debounce_ = new Timer(this);
+    debounce_->setSingleShot(true);
+    debounce_->setInterval(kDebounceMs);
+    connect(debounce_, &Timer::timeout, this, [this] { reloadConfig(); });
+    // Folder events: the file was created or another program renamed a new
+    // version into place. File events: it was written in place.
+    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] { onDirectoryChanged(); });
+    connect(watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &p) { onFileChanged(p); });
+    lastStamp_ = stampOfFile();
+    watchFileIfPresent();
+}
+
+void ChainsConfigProvider::watchFileIfPresent() {
+    if (!watcher_ || watcher_->files().contains(file_)) return;
+    if (QFileInfo::exists(file_)) watcher_->addPath(file_);
+}
+
+void ChainsConfigProvider::onDirectoryChanged() {
+    // Other files in the folder (settings, the auth cookie) change too; only a
+    // new or replaced chains_config.json counts.
+    const FileStamp now = stampOfFile();
+    const bool changed = now.exists && !(now == lastStamp_);
+    lastStamp_ = now;
+    watchFileIfPresent();
+    if (changed) scheduleReload();
+}
+
+void ChainsConfigProvider::onFileChanged(const QString &path) {
+    if (QFileInfo(path).fileName() != kFileName) return;
+    lastStamp_ = stampOfFile();
+    // A replaced file drops out of the watch list; watch the new one.
+    watchFileIfPresent();
+    if (lastStamp_.exists) scheduleReload();
+}
+
+void ChainsConfigProvider::scheduleReload() {
+    if (isDisposed() || !debounce_) return;
+    debounce_->start();
+}
+
+void ChainsConfigProvider::reloadConfig() {
+    if (isDisposed()) return;
+    ++reloadCount_;
+    try {
+        Json next = decodeObject(readFile(file_), file_);
+        if (sameContent(next, document_)) return;
+        document_ = std::move(next);
+        notifyListeners();
+    } catch (const std::exception &e) {
+        logger_->e(QStringLiteral("Failed to reload chains config: ") + errorText(e));
+    }
+}
+
+void ChainsConfigProvider::dispose() {
+    if (debounce_) debounce_->stop();
+    delete watcher_;
+    ChangeNotifier::dispose();
+}
+
+std::optional<Json> ChainsConfigProvider::getConfig(const QString &key) const {
+    auto binaries = document_.find("binaries");
+    if (binaries == document_.end() || binaries->is_null()) return std::nullopt;
+    if (!binaries->is_object()) throw FormatError("chains config: \"binaries\" is not an object");
+    auto entry = binaries->find(key.toStdString());
+    if (entry == binaries->end() || entry->is_null()) return std::nullopt;
+    if (!entry->is_object()) throw FormatError(("chains config: entry \"" + key + "\" is not an object").toStdString());
+    return *entry;
+}
+
+BinaryPtr ChainsConfigProvider::parseEntry(const QString &key, const Json &entry) const {
+    try {
+        return binaryFromJson(key, entry);
+    } catch (const std::exception &e) {
+        logger_->e(QStringLiteral("Failed to parse binary \"") + key + QStringLiteral("\" from config: ") +
+                   errorText(e));
+        return nullptr;
+    }
+}
+
+BinaryPtr ChainsConfigProvider::buildBinary(const QString &key) const {
+    const auto entry = getConfig(key);
+    if (!entry) return nullptr;
+    return parseEntry(key, *entry);
+}
+
+BinaryPtr ChainsConfigProvider::buildBinaryByType(BinaryType type) const {
+    return buildBinary(binaryTypeToJsonKey(type));
+}
+
+QList<BinaryPtr> ChainsConfigProvider::buildBinaries() const {
+    QList<BinaryPtr> out;
+    auto binaries = document_.find("binaries");
+    if (binaries == document_.end() || binaries->is_null()) return out;
+    if (!binaries->is_object()) throw FormatError("chains config: \"binaries\" is not an object");
+    for (auto it = binaries->begin(); it != binaries->end(); ++it) {
+        const QString key = QString::fromStdString(it.key());
+        if (!it->is_object()) throw FormatError(("chains config: entry \"" + key + "\" is not an object").toStdString());
+        auto external = it->find("external");
+        if (external != it->end() && external->is_boolean() && external->get<bool>()) continue;
+        if (BinaryPtr b = parseEntry(key, it.value())) out.append(std::move(b));
+    }
+    return out;
+}
