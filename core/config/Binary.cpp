@@ -1,9 +1,5 @@
 #include "core/config/Binary.h"
 
-#include "core/config/BinaryPaths.h"
-#include "core/utils/Instance.h"
-
-#include <QFileInfo>
 
 namespace {
 bool g_isSidechainApp = false;
@@ -65,14 +61,6 @@ void Binary::addBootArg(const QString &arg) {
 void Binary::addStartupLog(const QString &message) {
     startupLogs_.append(ProcessLogEntry{message});
     if (startupLogs_.size() > kMaxStartupLogs) startupLogs_.removeFirst();
-}
-
-QCoro::Task<QString> Binary::resolveBinaryPath(QString appDir) const {
-    const QStringList candidates = executableCandidates(*this, appDir);
-    for (const QString &candidate : candidates) {
-        if (isRunnableFile(candidate)) co_return candidate;
-    }
-    throw StateError("Binary not found");
 }
 
 bool Binary::operator==(const Binary &other) const {

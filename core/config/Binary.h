@@ -12,8 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include <qcoro/qcorotask.h>
-
 class Binary;
 using BinaryPtr = std::shared_ptr<Binary>;
 
@@ -98,10 +96,6 @@ public:
 
     void addBootArg(const QString &arg);
     void addStartupLog(const QString &message);
-
-    // The executable below appDir (candidates in BinaryPaths.h). Throws
-    // StateError("Binary not found") when none of them is a runnable file.
-    QCoro::Task<QString> resolveBinaryPath(QString appDir) const;
 
     bool operator==(const Binary &other) const;
     size_t hashCode() const;

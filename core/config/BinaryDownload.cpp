@@ -1,5 +1,7 @@
 #include "core/config/BinaryDownload.h"
 
+#include "core/config/BinaryPaths.h"
+#include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 
 #include <QDir>
@@ -16,10 +18,10 @@ struct LocalFile {
     std::optional<QDateTime> modified;
 };
 
-QCoro::Task<LocalFile> findLocalFile(const Binary &binary, QString appDir) {
+QCoro::Task<LocalFile> findLocalFile(BinaryPtr binary, QString appDir) {
     LocalFile found;
     try {
-        const QString path = co_await binary.resolveBinaryPath(appDir);
+        const QString path = co_await resolveBinaryPath(binary, appDir);
         const QFileInfo info(path);
         found.path = path;
         found.modified = info.lastModified();
@@ -30,9 +32,17 @@ QCoro::Task<LocalFile> findLocalFile(const Binary &binary, QString appDir) {
 }
 } // namespace
 
+QCoro::Task<QString> resolveBinaryPath(BinaryPtr binary, QString appDir) {
+    const QStringList candidates = executableCandidates(*binary, appDir);
+    for (const QString &candidate : candidates) {
+        if (isRunnableFile(candidate)) co_return candidate;
+    }
+    throw StateError("Binary not found");
+}
+
 QCoro::Task<BinaryPtr> updateLocalMetadata(BinaryPtr binary, QString appDir) {
     try {
-        const LocalFile local = co_await findLocalFile(*binary, appDir);
+        const LocalFile local = co_await findLocalFile(binary, appDir);
         const bool inAppFolder = local.path && local.path->contains(appDir);
         const MetadataConfig &m = binary->metadata();
         co_return binary->copyWith(m.copyWith(local.path, local.modified, m.remoteTimestamp, inAppFolder));

@@ -4,6 +4,10 @@
 
 #include <qcoro/qcorotask.h>
 
+// The executable of binary below appDir (candidates in BinaryPaths.h).
+// Throws StateError("Binary not found") when none of them is a runnable file.
+QCoro::Task<QString> resolveBinaryPath(BinaryPtr binary, QString appDir);
+
 // Refreshes what is known locally of an executable's installed file. Neither
 // operation raises: a failure is logged and the descriptor comes back as it was.
 

@@ -1,8 +1,8 @@
 #include "core/config/BinaryJson.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/config/PathNames.h"
 #include "core/config/KnownBinaries.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 #include <QSysInfo>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,11 @@
 #include "core/config/BinaryPaths.h"
 
-#include "core/config/BitcoinDataDirSource.h"
-#include "core/config/EnforcerConfSource.h"
+#include "core/providers/BitcoinDataDirSource.h"
+#include "core/providers/EnforcerConfSource.h"
 #include "core/config/KnownBinaries.h"
-#include "core/config/SidechainConfSource.h"
+#include "core/providers/SidechainConfSource.h"
 #include "core/providers/BitcoinNetworkInfo.h"
+#include "core/utils/Errors.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 
@@ -328,15 +329,4 @@ QStringList executableCandidates(const Binary &binary, const QString &appDir) {
 bool isRunnableFile(const QString &path) {
     const QFileInfo info(path);
     return info.isFile() && info.isExecutable();
-}
-
-bool isPlainFileName(const QString &name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
-}
-
-bool isContainedRelativePath(const QString &path) {
-    if (path.startsWith(QLatin1Char('/')) || path.contains(QChar(u'\0'))) return false;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    return !parts.contains(QStringLiteral(".."));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/Binary.h"
+#include "core/config/PathNames.h"
 
 #include <QStringList>
 #include <optional>
@@ -37,13 +38,9 @@ QString confFile(const Binary &bitcoinCore);
 // The newest dated enforcer log below base for network, or nothing.
 std::optional<QString> latestEnforcerLog(const QString &base, BitcoinNetwork network);
 
-// Where binary.resolveBinaryPath looks, in order. Empty when the executable
+// Where resolveBinaryPath (BinaryDownload.h) looks, in order. Empty when the executable
 // or subfolder name could leave its folder.
 QStringList executableCandidates(const Binary &binary, const QString &appDir);
 
 // A regular file (after links) that may be executed.
 bool isRunnableFile(const QString &path);
-// One path component: not empty, not "." or "..", no "/" or NUL.
-bool isPlainFileName(const QString &name);
-// A relative path that stays inside its base: no leading "/", no ".." component, no NUL.
-bool isContainedRelativePath(const QString &path);

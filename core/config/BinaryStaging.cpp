@@ -3,7 +3,7 @@
 #include "core/config/BinaryLists.h"
 #include "core/config/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/config/ChainsConfigAssets.h"
 
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 #include <QDir>
 #include <QFile>

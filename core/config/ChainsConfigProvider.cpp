@@ -4,7 +4,7 @@
 #include "core/utils/Clock.h"
 #include "core/utils/DevelopmentLog.h"
 #include "core/utils/Environment.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/config/KnownBinaries.h"
 
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 using namespace orchestrator::v1;
 

@@ -1,7 +1,7 @@
 #include "core/config/Sidechain.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 
 QString Sidechain::registryKey() const {
     if (name() == QLatin1String("Grenholt Accord")) return QStringLiteral("ulvee");

@@ -3,7 +3,7 @@
 #include "core/config/ChainsConfigProvider.h"
 #include "core/config/KnownBinaries.h"
 #include "core/utils/Environment.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/core/config/BinaryDescription.h"
 #include "tests/support/AwaitTask.h"

@@ -1,11 +1,11 @@
 #include "core/config/BinaryDownload.h"
 #include "core/config/BinaryPaths.h"
-#include "core/config/BitcoinDataDirSource.h"
-#include "core/config/EnforcerConfSource.h"
+#include "core/providers/BitcoinDataDirSource.h"
+#include "core/providers/EnforcerConfSource.h"
 #include "core/config/KnownBinaries.h"
-#include "core/config/SidechainConfSource.h"
+#include "core/providers/SidechainConfSource.h"
 #include "core/providers/BitcoinNetworkInfo.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/TempEnv.h"
@@ -241,7 +241,7 @@ TEST_F(BinaryPathsTest, ConfFileFallsBackToTheDaemonsCopy) {
 
 class ExecutableLookup : public BinaryPathsTest {
 protected:
-    QString resolve(const Binary &b) { return awaitTask(b.resolveBinaryPath(appDir_)); }
+    QString resolve(const Binary &b) { return awaitTask(resolveBinaryPath(b.copyWith(), appDir_)); }
     QString bin(const QString &rel) { return appDir_ + QStringLiteral("/assets/bin/") + rel; }
 
     QString appDir_ = home_.path() + QStringLiteral("/share/com.corvanth.ridovuvi");

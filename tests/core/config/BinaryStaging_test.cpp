@@ -1,5 +1,5 @@
 #include "core/config/BinaryStaging.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"

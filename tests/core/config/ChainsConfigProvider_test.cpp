@@ -1,6 +1,6 @@
 #include "core/config/ChainsConfigProvider.h"
 #include "core/utils/Environment.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"

@@ -1,5 +1,5 @@
 #include "core/config/KnownBinaries.h"
-#include "core/utils/Instance.h"
+#include "core/utils/Errors.h"
 #include "tests/core/config/BinaryDescription.h"
 
 #include <QFile>
