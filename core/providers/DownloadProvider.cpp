@@ -24,7 +24,8 @@ DownloadProvider::DownloadProvider(QObject *parent) : ChangeNotifier(parent), lo
     o.stream = [rpc] { return rpc->watchDownloadStatus(); };
     o.name = QStringLiteral("DownloadProvider");
     o.nextPollIntervalMs = [this] { return hasActiveDownloads() ? kActivePollIntervalMs : kPollIntervalMs; };
-    watch_ = std::make_unique<Watch>(std::move(o));
+    watch_ = new Watch(std::move(o));
+    watch_->setParent(this);
     watch_->start();
 }
 

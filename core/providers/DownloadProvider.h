@@ -34,6 +34,6 @@ private:
     std::map<int, DownloadProgress> table_;
     std::optional<QString> lastError_;
     std::shared_ptr<Logger> log_;
-    std::unique_ptr<StreamOrPoll<orchestrator::v1::WatchDownloadStatusResponse, orchestrator::v1::GetDownloadStatusResponse>>
-        watch_;
+    // A child object, absent in test mode.
+    StreamOrPoll<orchestrator::v1::WatchDownloadStatusResponse, orchestrator::v1::GetDownloadStatusResponse> *watch_ = nullptr;
 };

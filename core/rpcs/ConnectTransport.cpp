@@ -117,7 +117,9 @@ ServerStream<QByteArray> ConnectTransport::serverStreamRaw(const QString &path, 
     return ServerStream<QByteArray>([state, path, request](ServerStream<QByteArray>::Handlers h) {
         auto stream = std::make_shared<ConnectStream>(state, path, request, std::move(h));
         stream->start();
-        return std::static_pointer_cast<StreamSubscription>(stream);
+        // The listener's handle: releasing the last copy cancels the call, so
+        // no handler can outlive the object it points into.
+        return std::shared_ptr<StreamSubscription>(stream.get(), [stream](StreamSubscription *) { stream->cancel(); });
     });
 }
 

@@ -31,7 +31,8 @@ std::optional<QString> LocalAuth::read() {
 }
 
 QCoro::Task<std::optional<QString>> LocalAuth::token() {
-    if (g_token) co_return g_token;
+    // A copy: QCoro 0.8 moves from an lvalue given to co_return.
+    if (g_token) co_return std::optional<QString>(*g_token);
     auto read = LocalAuth::read();
     if (read) g_token = read;
     co_return read;

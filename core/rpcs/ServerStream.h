@@ -9,6 +9,7 @@
 // A server stream of T that starts when listened to. Each listen() opens the
 // call anew. Frames arrive through onData; the stream then ends with exactly
 // one onError or onDone (the server ended it cleanly), unless cancelled first.
+// Releasing the last copy of the returned subscription cancels the call.
 template <class T>
 class ServerStream {
 public:

@@ -47,6 +47,7 @@ TEST_F(LocalAuthTest, TokenIsTheTrimmedCookieAndIsCachedOnlyWhenPresent) {
     EXPECT_EQ(awaitTask(LocalAuth::token()), QString("abc123"));
     writeCookie("rotated");
     EXPECT_EQ(awaitTask(LocalAuth::token()), QString("abc123")) << "cached";
+    EXPECT_EQ(awaitTask(LocalAuth::token()), QString("abc123")) << "still cached after being handed out";
     LocalAuth::invalidate();
     EXPECT_EQ(awaitTask(LocalAuth::token()), QString("rotated"));
 }
