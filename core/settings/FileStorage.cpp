@@ -1,0 +1,204 @@
+#include "core/settings/FileStorage.h"
+
+#include "core/utils/Clock.h"
+#include "core/utils/Errors.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotimer.h>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// Longest pause between two tries of a busy lock. Writers hold it for a few
+// milliseconds, so a short poll keeps waits short without busy looping.
+constexpr int kMaxLockPollMs = 16;
+
+std::string nativePath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+[[noreturn]] void fail(const std::string &what, const QString &path, int err) {
+    throw FileSystemError(what + " " + path.toStdString() + ": " + std::strerror(err), path);
+}
+
+// Closes a descriptor on every way out of a job; closing the lock file is
+// what releases the lock.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+enum class ReadOutcome { Missing, Unreadable, Read };
+
+struct StoreContent {
+    ReadOutcome outcome;
+    ordered_json map;
+};
+
+StoreContent unreadable() { return StoreContent{ReadOutcome::Unreadable, ordered_json::object()}; }
+
+// The store as an object of strings. Anything else, including bytes that are
+// not UTF-8, counts as unreadable; the file is not touched.
+StoreContent readStore(const QString &path) {
+    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return StoreContent{ReadOutcome::Missing, ordered_json::object()};
+        return unreadable();
+    }
+    Descriptor in(fd);
+    std::string bytes;
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return unreadable();
+        }
+        if (n == 0) break;
+        bytes.append(buffer, size_t(n));
+    }
+    ordered_json map = ordered_json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    if (map.is_discarded() || !map.is_object()) return unreadable();
+    for (const auto &value : map)
+        if (!value.is_string()) return unreadable();
+    return StoreContent{ReadOutcome::Read, std::move(map)};
+}
+
+// Renames an unreadable store to settings.json.unreadable-<ms> so the fresh
+// store written next never destroys it.
+void setAside(const QString &path) {
+    qint64 ms = Clock::instance().nowMs();
+    QString aside;
+    struct stat st;
+    do {
+        aside = path + QStringLiteral(".unreadable-") + QString::number(ms++);
+    } while (::lstat(nativePath(aside).c_str(), &st) == 0);
+    if (::rename(nativePath(path).c_str(), nativePath(aside).c_str()) != 0) {
+        fail("Cannot set aside the unreadable settings file", path, errno);
+    }
+}
+
+ordered_json readStoreForWrite(const QString &path) {
+    StoreContent content = readStore(path);
+    if (content.outcome != ReadOutcome::Unreadable) return std::move(content.map);
+    setAside(path);
+    return ordered_json::object();
+}
+
+int openLockFile(const QString &lockPath) {
+    const int fd = ::open(nativePath(lockPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("Cannot open the settings lock file", lockPath, errno);
+    return fd;
+}
+
+// Tries once to take the whole-file write lock. An open-file-description lock
+// conflicts with the sibling's classic fcntl locks and with a second store over
+// the same file in this process, and is dropped when the descriptor closes or
+// the process ends.
+bool tryLock(int fd, const QString &lockPath) {
+    struct flock request;
+    std::memset(&request, 0, sizeof request);
+    request.l_type = F_WRLCK;
+    request.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLK, &request) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EACCES) return false;
+        fail("Cannot lock the settings lock file", lockPath, errno);
+    }
+    return true;
+}
+
+// The holder is another process or store, so this waits on real time, and
+// never in a blocking call: the event loop keeps running meanwhile.
+QCoro::Task<void> lockExclusively(int fd, QString lockPath) {
+    int pauseMs = 1;
+    while (!tryLock(fd, lockPath)) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs * 2, kMaxLockPollMs);
+    }
+}
+
+// Writes settings.json.<pid>.tmp, flushes it to disk and renames it over the
+// store, so readers see the old or the new content and never a mixture.
+void replaceStore(const QString &path, const std::string &text) {
+    const QString tmp = path + QLatin1Char('.') + QString::number(::getpid()) + QStringLiteral(".tmp");
+    const std::string tmpNative = nativePath(tmp);
+    auto failAndRemove = [&](const char *what, int err) {
+        ::unlink(tmpNative.c_str());
+        fail(what, path, err);
+    };
+    Descriptor out(::open(tmpNative.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (out.get() < 0) fail("Cannot write the settings file", tmp, errno);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(out.get(), text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failAndRemove("Cannot write the settings file", errno);
+        }
+        done += size_t(n);
+    }
+    if (::fsync(out.get()) != 0) failAndRemove("Cannot flush the settings file", errno);
+    if (::close(out.release()) != 0) failAndRemove("Cannot write the settings file", errno);
+    if (::rename(tmpNative.c_str(), nativePath(path).c_str()) != 0) {
+        failAndRemove("Cannot replace the settings file", errno);
+    }
+}
+
+std::optional<QString> member(const ordered_json &map, const std::string &key) {
+    const auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform transform) {
+    const QString lockPath = path + QStringLiteral(".lock");
+    Descriptor lock(openLockFile(lockPath));
+    co_await lockExclusively(lock.get(), lockPath);
+    ordered_json map = readStoreForWrite(path);
+    const std::string name = key.toStdString();
+    // An existing member keeps its position; a new one goes to the end.
+    map[name] = transform(member(map, name)).toStdString();
+    replaceStore(path, map.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+}
+
+KeyValueStore::Transform constant(QString text) {
+    return [text = std::move(text)](const std::optional<QString> &) { return text; };
+}
+
+} // namespace
+
+FileStorage::FileStorage(QString settingsPath) : path_(std::move(settingsPath)) {}
+
+QCoro::Task<std::optional<QString>> FileStorage::getString(QString key) {
+    co_return member(readStore(path_).map, key.toStdString());
+}
+
+QCoro::Task<void> FileStorage::setString(QString key, QString text) {
+    return update(std::move(key), constant(std::move(text)));
+}
+
+QCoro::Task<void> FileStorage::update(QString key, Transform transform) {
+    return writes_.run([path = path_, key = std::move(key), transform = std::move(transform)]() {
+        return runWrite(path, key, transform);
+    });
+}

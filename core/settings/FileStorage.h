@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/settings/KeyValueStore.h"
+#include "core/utils/Async.h"
+
+// The settings.json of one folder. Each write runs as a job of this store's
+// queue: take the exclusive lock on settings.json.lock (waiting without
+// blocking the event loop), read the current map, change one key, write
+// settings.json.<pid>.tmp, flush it to disk and rename it over settings.json.
+// A store that cannot be read is set aside as settings.json.unreadable-<ms>
+// before a fresh one is written.
+class FileStorage : public KeyValueStore {
+public:
+    explicit FileStorage(QString settingsPath);
+
+    const QString &path() const { return path_; }
+
+    QCoro::Task<std::optional<QString>> getString(QString key) override;
+    QCoro::Task<void> setString(QString key, QString text) override;
+    QCoro::Task<void> update(QString key, Transform transform) override;
+
+private:
+    QString path_;
+    SerialQueue writes_;
+};
