@@ -1,0 +1,17 @@
+#include "core/settings/ClientSettings.h"
+
+ClientSettings::ClientSettings(std::shared_ptr<KeyValueStore> store, std::shared_ptr<Logger> log)
+    : store_(std::move(store)), log_(log ? std::move(log) : Logger::fromLocator()) {}
+
+QCoro::Task<std::optional<QString>> ClientSettings::readText(std::shared_ptr<KeyValueStore> store,
+                                                             std::shared_ptr<Logger> log, QString key,
+                                                             QString description) {
+    std::exception_ptr failure;
+    try {
+        co_return co_await store->getString(key);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    log->e(QStringLiteral("could not get ") + description + QStringLiteral(" value"), LogError(failure));
+    co_return std::nullopt;
+}

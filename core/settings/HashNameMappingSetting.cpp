@@ -1,0 +1,34 @@
+#include "core/settings/HashNameMappingSetting.h"
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+std::optional<HashNameMap> HashNameMappingSetting::fromJson(const QString &text) const {
+    const auto map = ordered_json::parse(text.toStdString(), nullptr, false);
+    if (map.is_discarded() || !map.is_object()) return std::nullopt;
+    HashNameMap out;
+    for (const auto &[hash, entry] : map.items()) {
+        if (!entry.is_object()) continue;
+        const auto name = entry.find("name");
+        if (name == entry.end() || !name->is_string()) return std::nullopt;
+        out.set(QString::fromStdString(hash), HashMapping{QString::fromStdString(name->get<std::string>())});
+    }
+    return out;
+}
+
+QString HashNameMappingSetting::encode(const HashNameMap &v) const {
+    ordered_json map = ordered_json::object();
+    for (const QString &hash : v.hashes()) {
+        ordered_json entry = ordered_json::object();
+        entry["name"] = v.value(hash)->name.toStdString();
+        map[hash.toStdString()] = std::move(entry);
+    }
+    return QString::fromStdString(map.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+}
+
+std::optional<QString> HashNameMappingSetting::nameFromHash(const QString &hash) const {
+    const auto mapping = value().value(hash.toLower());
+    if (!mapping) return std::nullopt;
+    return mapping->name;
+}
