@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/rpcs/sidechain/OutpointType.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// The frame's view of one sidechain UTXO. Each sidechain's client supplies
+// the implementation; records are immutable and shared by pointer.
+class SidechainUTXO {
+public:
+    virtual ~SidechainUTXO() = default;
+
+    // The outpoint's text form, for example "<txid>:<vout>".
+    virtual QString outpoint() const = 0;
+    // Satoshis for the native coin; the token amount for asset outputs.
+    virtual qint64 valueSats() const = 0;
+    virtual OutpointType type() const = 0;
+    virtual bool confirmed() const = 0;
+};
+
+using SidechainUTXOPtr = std::shared_ptr<const SidechainUTXO>;
+using SidechainUTXOList = std::vector<SidechainUTXOPtr>;

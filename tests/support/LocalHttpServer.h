@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QTcpServer>
+#include <functional>
+#include <optional>
+
+// A plain HTTP/1.1 server on a free loopback port for clients of outside
+// endpoints. Each request is read whole, recorded, and answered with what
+// `answer` gives (nothing: never answered, the connection stays open).
+class LocalHttpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QList<QPair<QByteArray, QByteArray>> headers; // names lower-cased
+        QByteArray body;
+        std::optional<QByteArray> header(const QByteArray &name) const;
+    };
+    struct Response {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+    };
+
+    LocalHttpServer();
+
+    quint16 port() const { return server_.serverPort(); }
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+
+    std::function<std::optional<Response>(const Request &)> answer;
+    QList<Request> requests;
+
+private:
+    void onConnection();
+
+    QTcpServer server_;
+};
