@@ -337,7 +337,11 @@ void Http2Connection::flush() {
         out.append(reinterpret_cast<const char *>(data), qsizetype(n));
     }
     // One write per turn: small frames must not wait for each other (or for Nagle).
-    if (!out.isEmpty()) socket_->write(out);
+    if (!out.isEmpty()) {
+        socket_->write(out);
+        // Send now rather than on the next turn of the event loop.
+        socket_->flush();
+    }
     if (!nghttp2_session_want_read(session_) && !nghttp2_session_want_write(session_) && streams_.empty()) {
         finishClose();
     }
