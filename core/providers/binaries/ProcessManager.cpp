@@ -1,0 +1,439 @@
+#include "core/providers/binaries/ProcessManager.h"
+
+#include "core/config/BinaryDownload.h"
+#include "core/providers/LogProvider.h"
+#include "core/providers/binaries/ChildProcess.h"
+#include "core/providers/binaries/PidFileManager.h"
+#include "core/providers/binaries/ProcessOutputRules.h"
+#include "core/providers/binaries/TcpUpCheck.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/DevelopmentLog.h"
+#include "core/utils/Errors.h"
+#include "core/utils/Instance.h"
+#include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
+#include "core/utils/ServiceLocator.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+
+using orchestrator::v1::BINARY_TYPE_CRAVELD;
+using orchestrator::v1::BINARY_TYPE_DORVANED;
+
+// The start window: the first of the window's end, the child's exit (once its
+// exit handler has recorded it) and the up-check's success decides.
+struct ProcessManager::StartRace {
+    Completion done;
+    bool decided = false;
+    bool exited = false;
+    ExitTuple exit;
+    std::exception_ptr error;
+
+    void decide(bool childExited, std::exception_ptr failure = nullptr) {
+        if (decided) return;
+        decided = true;
+        exited = childExited;
+        error = failure;
+        done.complete();
+    }
+};
+
+namespace {
+QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+QCoro::Task<void> noNiceShutdown() { co_return; }
+} // namespace
+
+ProcessManager::ProcessManager(QString appDir, std::shared_ptr<PidFileManager> pids, QObject *parent)
+    : ChangeNotifier(parent), appDir_(std::move(appDir)), pids_(std::move(pids)), log_(Logger::fromLocator()),
+      console_(makeDevelopmentLogger(Logger::Level::Info)) {
+    upChecks_[BINARY_TYPE_CRAVELD] = [] { return tcpUpCheck(instancePort()); };
+}
+
+ProcessManager::~ProcessManager() {
+    if (!disposed_) dispose();
+}
+
+void ProcessManager::setUpCheck(BinaryType type, UpCheck check) {
+    if (check)
+        upChecks_[type] = std::move(check);
+    else
+        upChecks_.erase(type);
+}
+
+void ProcessManager::notifyIfLive() {
+    if (!disposed_) notifyListeners();
+}
+
+std::optional<VeskProcess> ProcessManager::process(const QString &name) const {
+    auto it = processes_.find(name);
+    if (it == processes_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<ExitTuple> ProcessManager::exitTuple(const QString &name) const {
+    auto it = exitTuples_.find(name);
+    if (it == exitTuples_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool ProcessManager::isAlive(const ProcessIdentity &identity) const { return ProcessTable::isSame(identity); }
+
+bool ProcessManager::isPidAlive(qint64 pid) const { return pids_->isPidAlive(pid); }
+
+ProcessTable::SignalResult ProcessManager::signalProcess(const QString &name, int sig, QString *error) {
+    auto it = processes_.find(name);
+    if (it == processes_.end()) return ProcessTable::SignalResult::NotOurs;
+    const VeskProcess &record = it->second;
+    // A child is ours only while its handle says it runs.
+    if (!record.adopted && (!record.child || !record.child->isRunning())) return ProcessTable::SignalResult::NotOurs;
+    return ProcessTable::signal(record.identity, sig, error);
+}
+
+void ProcessManager::cancelAdoptionPoll(const QString &name) {
+    auto it = adoptedWatches_.find(name);
+    if (it == adoptedWatches_.end()) return;
+    it->second->stop();
+    it->second->deleteLater();
+    adoptedWatches_.erase(it);
+}
+
+bool ProcessManager::holdsAdopted(const QString &name, qint64 pid) const {
+    if (disposed_) return false;
+    auto it = processes_.find(name);
+    return it != processes_.end() && it->second.adopted && it->second.pid == pid;
+}
+
+bool ProcessManager::holdsChild(const QString &name, const ChildProcess *child) const {
+    auto it = processes_.find(name);
+    return it != processes_.end() && !it->second.adopted && it->second.child == child;
+}
+
+QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, NiceShutdown niceShutdown,
+                                          QMap<QString, QString> environment) {
+    QPointer<ProcessManager> self(this);
+    const QString name = binary->name();
+    cancelAdoptionPoll(name);
+
+    const QString path = co_await resolveBinaryPath(binary, appDir_);
+    if (!self || disposed_) throw StateError("the process manager is closed");
+
+    // Executables copied or unpacked without their mode bits would not run.
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                    QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    log_->d(QStringLiteral("chmoded ") + path);
+    log_->d(QStringLiteral("starting ") + path + QStringLiteral(" with args [") +
+            redactArguments(args).join(QStringLiteral(", ")) + QLatin1Char(']'));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it) env.insert(it.key(), it.value());
+
+    auto *child = new ChildProcess();
+    QPointer<ChildProcess> handle(child);
+    // Listeners go on before the start so that no early output is missed.
+    log_->d(QStringLiteral("Setting up stdout listener for ") + path);
+    connect(child, &ChildProcess::stdoutChunk, this, [this, binary, path](const QString &chunk) {
+        onStdout(binary, path, chunk);
+    });
+    connect(child, &ChildProcess::stdoutDone, this,
+            [this, path] { log_->d(QStringLiteral("stdout stream done for ") + path); });
+    log_->d(QStringLiteral("Setting up stderr listener for ") + path);
+    connect(child, &ChildProcess::stderrChunk, this, [this, binary, path](const QString &chunk) {
+        onStderr(binary, path, chunk);
+    });
+    connect(child, &ChildProcess::stderrDone, this,
+            [this, path] { log_->d(QStringLiteral("stderr stream done for ") + path); });
+    connect(child, &ChildProcess::exited, this,
+            [this, binary, handle](int code) { detach(onExit(binary, handle, code)); });
+
+    qint64 pid = 0;
+    try {
+        pid = co_await child->start(path, args, env);
+    } catch (...) {
+        if (handle) handle->release();
+        throw;
+    }
+    if (!self || disposed_) {
+        if (handle) handle->release();
+        throw StateError("the process manager is closed");
+    }
+
+    VeskProcess record;
+    record.binary = binary;
+    record.pid = pid;
+    record.adopted = false;
+    record.niceShutdown = niceShutdown ? niceShutdown : NiceShutdown(noNiceShutdown);
+    record.child = handle;
+    record.identity.pid = pid;
+    record.identity.executable = QFileInfo(path).fileName();
+    ProcessInfo info;
+    if (ProcessTable::read(pid, info) == ProcessTable::Lookup::Found) record.identity.startTime = info.startTime;
+    processes_[name] = record;
+    exitTuples_.erase(name);
+    latestChild_[name] = handle;
+
+    if (auto logs = locator().maybeGet<LogProvider>()) logs->addStartupMarker(binary->type(), name);
+
+    auto race = std::make_shared<StartRace>();
+    races_[child] = race;
+    Timer window;
+    window.setSingleShot(true);
+    connect(&window, &Timer::timeout, &race->done, [race] { race->decide(false); });
+    window.start(kStartWindowMs);
+    auto check = upChecks_.find(binary->type());
+    if (check != upChecks_.end()) {
+        detach(waitUp(check->second, race), [race](std::exception_ptr e) { race->decide(false, e); });
+    }
+    co_await race->done.wait();
+    if (self) races_.erase(child);
+
+    if (race->error) std::rethrow_exception(race->error);
+    if (race->exited) {
+        throw StateError(QStringLiteral("\"%1\" exited with code %2: %3")
+                             .arg(path)
+                             .arg(race->exit.exitCode)
+                             .arg(race->exit.message)
+                             .toStdString());
+    }
+    if (!self || disposed_) co_return pid;
+    log_->d(QStringLiteral("started \"%1\" with pid %2").arg(path).arg(pid));
+    pids_->writePidFile(*binary, pid);
+    notifyIfLive();
+    co_return pid;
+}
+
+QCoro::Task<void> ProcessManager::waitUp(UpCheck check, std::shared_ptr<StartRace> race) {
+    const qint64 began = Clock::instance().elapsedMs();
+    while (!race->decided && Clock::instance().elapsedMs() - began < kStartWindowMs) {
+        const bool up = co_await check();
+        if (race->decided) co_return;
+        if (up) {
+            race->decide(false);
+            co_return;
+        }
+        co_await delay(kUpCheckRetryMs);
+    }
+}
+
+void ProcessManager::onStdout(const BinaryPtr &binary, const QString &path, const QString &chunk) {
+    if (!isSpam(chunk) && binary->type() != BINARY_TYPE_DORVANED)
+        log_->d(QFileInfo(path).fileName() + QStringLiteral(": ") + redactSecrets(chunk));
+    handOn(binary, chunk, false);
+}
+
+void ProcessManager::onStderr(const BinaryPtr &binary, const QString &path, const QString &chunk) {
+    if (!isSpam(chunk)) log_->e(path + QStringLiteral(": ") + redactSecrets(stripColourEscapes(chunk)));
+    handOn(binary, chunk, true);
+}
+
+void ProcessManager::handOn(const BinaryPtr &binary, const QString &chunk, bool isStderr) {
+    const QList<QRegularExpression> patterns = binary->startupLogPatterns();
+    for (const QStringView piece : QStringView(chunk).split(QLatin1Char('\n'))) {
+        if (piece.trimmed().isEmpty()) continue;
+        const QString line = piece.toString();
+        for (const QRegularExpression &pattern : patterns) {
+            if (pattern.match(line).hasMatch()) {
+                binary->addStartupLog(redactSecrets(cleanStartupMessage(line)));
+                break;
+            }
+        }
+        addToLogProvider(binary, line, isStderr);
+    }
+}
+
+void ProcessManager::addToLogProvider(const BinaryPtr &binary, const QString &line, bool isStderr) {
+    const QString text = redactSecrets(stripColourEscapes(line).trimmed());
+    if (text.isEmpty()) return;
+    if (auto logs = locator().maybeGet<LogProvider>()) {
+        FullProcessLogEntry entry;
+        entry.timestampMs = Clock::instance().nowMs();
+        entry.message = text;
+        entry.isStderr = isStderr;
+        entry.binary = binary->type();
+        logs->addLog(std::move(entry));
+    }
+    const QString tagged = QLatin1Char('[') + binary->name() + QStringLiteral("] ") + text;
+    if (binary->type() != BINARY_TYPE_DORVANED || isStderr)
+        log_->i(tagged);
+    else
+        console_->i(tagged);
+}
+
+QCoro::Task<void> ProcessManager::onExit(BinaryPtr binary, QPointer<ChildProcess> child, int code) {
+    QPointer<ProcessManager> self(this);
+    const QString name = binary->name();
+    const qint64 pid = child ? child->pid() : 0;
+    const QString path = child ? child->program() : QString();
+    log_->i(QStringLiteral("process exit handler for code=%1 binary=%2 pid=%3 triggered")
+                .arg(code)
+                .arg(binary->className())
+                .arg(pid));
+    const bool drained = child ? co_await child->waitDrained(kDrainWaitMs) : true;
+    if (!self || !child) co_return;
+    try {
+        if (!drained) log_->w(QStringLiteral("timed out waiting for streams to drain for ") + name);
+        // A newer start under the same name owns the record and the pid file.
+        if (holdsChild(name, child)) {
+            processes_.erase(name);
+            pids_->deletePidFile(*binary);
+        }
+
+        QString message;
+        if (code != 0) {
+            const auto &chunks = child->stderrChunks();
+            if (!chunks.empty()) {
+                QStringList parts(chunks.begin(), chunks.end());
+                message = stripColourEscapes(parts.join(QLatin1Char('\n'))).trimmed();
+                log_->i(QStringLiteral("using buffered stderr for error message (%1 chunks)").arg(chunks.size()));
+            } else if (!child->lastStdout()) {
+                message = QStringLiteral("Process exited with code %1").arg(code);
+                log_->i(QStringLiteral("no stderr or stdout logs present"));
+            } else {
+                message = *child->lastStdout();
+                log_->i(QStringLiteral("no stderr, using last stdout message: ") + redactSecrets(message));
+            }
+            message = redactSecrets(message);
+        }
+        log_->i(QStringLiteral("\"%1\" exited with code %2").arg(path).arg(code));
+        if (auto logs = locator().maybeGet<LogProvider>()) logs->addExitMarker(binary->type(), name, code);
+
+        ExitTuple tuple;
+        tuple.exitCode = code;
+        tuple.message = message;
+        auto race = races_.find(child.data());
+        if (race != races_.end()) {
+            if (auto r = race->second.lock()) {
+                r->exit = tuple;
+                r->decide(true);
+            }
+        }
+        auto latest = latestChild_.find(name);
+        if (latest != latestChild_.end() && latest->second == child) {
+            exitTuples_[name] = tuple;
+            latestChild_.erase(latest);
+        }
+    } catch (...) {
+        notifyIfLive();
+        throw;
+    }
+    notifyIfLive();
+    child->release();
+}
+
+void ProcessManager::adopt(BinaryPtr binary, ProcessIdentity identity) {
+    const QString name = binary->name();
+    cancelAdoptionPoll(name);
+    VeskProcess record;
+    record.binary = binary;
+    record.pid = identity.pid;
+    record.adopted = true;
+    record.niceShutdown = noNiceShutdown;
+    record.identity = identity;
+    processes_[name] = record;
+
+    auto *timer = new Timer(this);
+    timer->setInterval(kAdoptionPollMs);
+    const qint64 pid = identity.pid;
+    connect(timer, &Timer::timeout, this, [this, name, pid] {
+        if (!holdsAdopted(name, pid)) {
+            cancelAdoptionPoll(name);
+            return;
+        }
+        const VeskProcess &held = processes_.at(name);
+        if (ProcessTable::isSame(held.identity)) return;
+        const BinaryPtr gone = held.binary;
+        cancelAdoptionPoll(name);
+        log_->w(QStringLiteral("adopted %1 (pid %2) exited").arg(name).arg(pid));
+        processes_.erase(name);
+        pids_->deletePidFile(*gone);
+        if (auto logs = locator().maybeGet<LogProvider>()) logs->addExitMarker(gone->type(), name);
+        notifyIfLive();
+    });
+    timer->start();
+    adoptedWatches_[name] = timer;
+    notifyIfLive();
+}
+
+QCoro::Task<void> ProcessManager::kill(BinaryPtr binary) {
+    QPointer<ProcessManager> self(this);
+    const QString name = binary->name();
+    auto it = processes_.find(name);
+    if (it == processes_.end()) {
+        log_->w(QStringLiteral("Process not found for binary ") + name);
+        co_return;
+    }
+    const VeskProcess record = it->second;
+    co_await shutdownSingle(record);
+    // Until this record is gone; a newer start under the name is not ours to wait for.
+    while (self) {
+        auto now = self->processes_.find(name);
+        if (now == self->processes_.end() || now->second.pid != record.pid) break;
+        co_await delay(kKillWaitMs);
+    }
+}
+
+QCoro::Task<void> ProcessManager::shutdownSingle(VeskProcess record) {
+    QPointer<ProcessManager> self(this);
+    const QString name = record.binary->name();
+    log_->i(QStringLiteral("attempting nice shutdown for pid=%1").arg(record.pid));
+    std::shared_ptr<Logger> log = log_;
+    try {
+        co_await record.niceShutdown();
+        log->d(QStringLiteral("nice shutdown callback completed for pid=%1 binary=%2").arg(record.pid).arg(name));
+    } catch (const std::exception &e) {
+        log->w(QStringLiteral("nice shutdown callback threw for pid=%1 binary=%2: %3")
+                   .arg(record.pid)
+                   .arg(name, errorText(e)));
+    }
+    if (!self) co_return;
+    if (isAlive(record.identity)) {
+        log_->i(QStringLiteral("pid=%1 binary=%2 still alive after cleanup, force-killing").arg(record.pid).arg(name));
+        co_await killPid(record.identity);
+        if (!self) co_return;
+    }
+    auto it = processes_.find(name);
+    if (it != processes_.end() && it->second.pid == record.pid) {
+        cancelAdoptionPoll(name);
+        processes_.erase(it);
+        pids_->deletePidFile(*record.binary);
+    }
+    notifyIfLive();
+}
+
+QCoro::Task<void> ProcessManager::killPid(ProcessIdentity identity) {
+    std::shared_ptr<Logger> log = log_;
+    log->i(QStringLiteral("Force killing PID %1").arg(identity.pid));
+    auto send = [log, identity](int sig) {
+        QString error;
+        switch (ProcessTable::signal(identity, sig, &error)) {
+        case ProcessTable::SignalResult::Sent: break;
+        case ProcessTable::SignalResult::NotOurs:
+            log->d(QStringLiteral("PID %1 no longer names %2; not signalled").arg(identity.pid).arg(identity.executable));
+            break;
+        case ProcessTable::SignalResult::Failed:
+            log->e(QStringLiteral("Failed to kill process %1: %2").arg(identity.pid).arg(error));
+            break;
+        }
+    };
+    send(SIGTERM);
+    co_await delay(kSigtermGraceMs);
+    send(SIGKILL);
+}
+
+void ProcessManager::dispose() {
+    disposed_ = true;
+    for (auto &[name, timer] : adoptedWatches_) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    adoptedWatches_.clear();
+    // The daemons outlive us; only our handles on them go.
+    for (auto &[name, record] : processes_)
+        if (record.child) record.child->release();
+    for (auto &[name, child] : latestChild_)
+        if (child) child->release();
+    ChangeNotifier::dispose();
+}

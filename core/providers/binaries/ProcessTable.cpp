@@ -1,0 +1,126 @@
+#include "core/providers/binaries/ProcessTable.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+bool readSmallFile(const QString &path, QByteArray &out, int &err) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    err = errno;
+    ::close(fd);
+    if (n < 0) return false;
+    out = QByteArray(buf, qsizetype(n));
+    return true;
+}
+
+int pidfdOpen(qint64 pid) {
+#ifdef SYS_pidfd_open
+    return int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+int pidfdSendSignal(int fd, int sig) {
+#ifdef SYS_pidfd_send_signal
+    return int(::syscall(SYS_pidfd_send_signal, fd, sig, nullptr, 0));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+QString errnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+} // namespace
+
+namespace ProcessTable {
+
+Lookup read(qint64 pid, ProcessInfo &info, QString *error) {
+    if (pid <= 0) return Lookup::Missing;
+    QByteArray stat;
+    int err = 0;
+    if (!readSmallFile(QStringLiteral("/proc/%1/stat").arg(pid), stat, err)) {
+        if (err == ENOENT || err == ESRCH) {
+            // No such pid, or no /proc at all.
+            if (QFile::exists(QStringLiteral("/proc/self/stat"))) return Lookup::Missing;
+            if (error) *error = QStringLiteral("the process table (/proc) is not available");
+            return Lookup::Unreadable;
+        }
+        if (error) *error = errnoText(err);
+        return Lookup::Unreadable;
+    }
+    // "pid (name) state ppid … starttime(22nd field) …"; the name may hold
+    // blanks and parentheses, so the fields after it are found from the last ")".
+    const qsizetype open = stat.indexOf('(');
+    const qsizetype close = stat.lastIndexOf(')');
+    if (open < 0 || close < open) {
+        if (error) *error = QStringLiteral("unexpected /proc/%1/stat").arg(pid);
+        return Lookup::Unreadable;
+    }
+    const QList<QByteArray> rest = stat.mid(close + 2).split(' ');
+    // rest[0] is field 3 (state); field 22 is rest[19].
+    if (rest.size() < 20) {
+        if (error) *error = QStringLiteral("unexpected /proc/%1/stat").arg(pid);
+        return Lookup::Unreadable;
+    }
+    info.pid = pid;
+    info.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+    info.state = rest[0].isEmpty() ? QChar() : QChar::fromLatin1(rest[0].at(0));
+    info.startTime = rest[19].toULongLong();
+    return Lookup::Found;
+}
+
+bool nameMatches(const QString &processName, const QString &executable) {
+    const QString a = processName.trimmed().toLower();
+    const QString b = executable.trimmed().toLower();
+    if (a.isEmpty() || b.isEmpty()) return false;
+    return a.contains(b) || b.contains(a);
+}
+
+bool isSame(const ProcessIdentity &identity) {
+    ProcessInfo info;
+    if (read(identity.pid, info) != Lookup::Found) return false;
+    return !info.isZombie() && info.startTime == identity.startTime && nameMatches(info.name, identity.executable);
+}
+
+SignalResult signal(const ProcessIdentity &identity, int sig, QString *error) {
+    if (identity.pid <= 0) return SignalResult::NotOurs;
+    // Open the handle first and check after: if the pid changed hands in
+    // between, the check sees the newcomer and refuses.
+    const int fd = pidfdOpen(identity.pid);
+    if (fd < 0 && errno == ESRCH) return SignalResult::NotOurs;
+    const bool pidfdUsable = fd >= 0;
+    if (!isSame(identity)) {
+        if (pidfdUsable) ::close(fd);
+        return SignalResult::NotOurs;
+    }
+    int rc;
+    if (pidfdUsable) {
+        rc = pidfdSendSignal(fd, sig);
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    } else {
+        // Kernels without pidfds: the check above is as close as we can get.
+        rc = ::kill(pid_t(identity.pid), sig);
+    }
+    if (rc == 0) return SignalResult::Sent;
+    if (errno == ESRCH) return SignalResult::NotOurs;
+    if (error) *error = errnoText(errno);
+    return SignalResult::Failed;
+}
+
+} // namespace ProcessTable

@@ -1,0 +1,286 @@
+#include "core/providers/binaries/ProcessManager.h"
+
+#include "core/config/KnownBinaries.h"
+#include "core/providers/LogProvider.h"
+#include "core/providers/binaries/PidFileManager.h"
+#include "core/utils/Async.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/InstalledHelper.h"
+#include "tests/support/Polling.h"
+#include "tests/support/TempEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using Level = Logger::Level;
+using namespace orchestrator::v1;
+
+namespace {
+QStringList messages(const LogProvider &logs, BinaryType type) {
+    QStringList out;
+    for (const auto &e : logs.getLogsForBinary(type)) out << e.message;
+    return out;
+}
+
+class ProcessManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        locator().registerSingleton<Logger>(log.logger());
+        logs = std::make_shared<LogProvider>();
+        locator().registerSingleton<LogProvider>(logs);
+        path = installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("craveld"));
+        pids = std::make_shared<PidFileManager>(instance.dataDir() + QStringLiteral("/pids"));
+        manager = std::make_unique<ProcessManager>(instance.dataDir(), pids);
+        // Most cases want the plain start window, not the daemon's port.
+        manager->setUpCheck(BINARY_TYPE_CRAVELD, {});
+        craveld = std::make_shared<Craveld>();
+    }
+    void TearDown() override {
+        // Children outlive the manager on purpose; tests end theirs.
+        for (qint64 pid : started)
+            if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+        manager.reset();
+        locator().reset();
+    }
+
+    QCoro::Task<qint64> start(QStringList args, ProcessManager::NiceShutdown nice = {}) {
+        return manager->start(craveld, args, nice, {});
+    }
+    // Starts and lets the 500 ms window pass on the fake clock.
+    qint64 startPastWindow(FakeClock &clock, QStringList args, ProcessManager::NiceShutdown nice = {}) {
+        auto task = start(args, nice);
+        EXPECT_TRUE(pollUntil([&] { return manager->isRunning(*craveld); }));
+        clock.advance(ProcessManager::kStartWindowMs);
+        const qint64 pid = awaitTask(std::move(task));
+        started.push_back(pid);
+        return pid;
+    }
+    QString pidFile() const { return instance.dataDir() + QStringLiteral("/pids/craveld.pid"); }
+
+    TempInstance instance;
+    CapturedLog log;
+    std::shared_ptr<LogProvider> logs;
+    QString path;
+    std::shared_ptr<PidFileManager> pids;
+    std::unique_ptr<ProcessManager> manager;
+    BinaryPtr craveld;
+    std::vector<qint64> started;
+};
+} // namespace
+
+TEST_F(ProcessManagerTest, AnEarlyExitFailsTheStartWithItsErrorOutputAndLeavesNoPidFile) {
+    FakeClock clock;
+    try {
+        awaitTask(start({QStringLiteral("--stderr"), QStringLiteral("boom"), QStringLiteral("--exit"), QStringLiteral("3")}));
+        FAIL() << "the start should fail";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("\"%1\" exited with code 3: boom").arg(path));
+    }
+    EXPECT_FALSE(QFile::exists(pidFile()));
+    EXPECT_FALSE(manager->isRunning(*craveld));
+    ASSERT_TRUE(manager->exitTuple(QStringLiteral("Craveld")));
+    EXPECT_EQ(manager->exitTuple(QStringLiteral("Craveld"))->exitCode, 3);
+    const QStringList lines = messages(*logs, BINARY_TYPE_CRAVELD);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("--- Starting Craveld (attempt at "));
+    EXPECT_EQ(lines[1], "boom");
+    EXPECT_TRUE(lines[2].startsWith("--- Craveld exited (code 3) at "));
+    EXPECT_TRUE(logs->getLogsForBinary(BINARY_TYPE_CRAVELD)[1].isStderr);
+    EXPECT_TRUE(log.has(Level::Error, path + QStringLiteral(": boom")));
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("using buffered stderr for error message (1 chunks)")));
+}
+
+TEST_F(ProcessManagerTest, ExitMessageFallsBackToTheLastStdoutThenToTheCode) {
+    FakeClock clock;
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--stdout"), QStringLiteral("last words"), QStringLiteral("--exit"), QStringLiteral("4")},
+         QStringLiteral("last words\n")},
+        {{QStringLiteral("--exit"), QStringLiteral("5")}, QStringLiteral("Process exited with code 5")},
+    };
+    for (const Case &c : cases) {
+        try {
+            awaitTask(start(c.args));
+            ADD_FAILURE() << "the start should fail";
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QStringLiteral(": ") + c.message)) << e.what();
+        }
+    }
+}
+
+TEST_F(ProcessManagerTest, AChildThatOutlivesTheWindowStartsAndItsLaterExitIsRecorded) {
+    FakeClock clock;
+    const qint64 pid = startPastWindow(clock, {QStringLiteral("--sleep-ms"), QStringLiteral("300")});
+    EXPECT_GT(pid, 0);
+    QFile f(pidFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toLongLong(), pid);
+    EXPECT_TRUE(manager->isRunning(*craveld));
+
+    ASSERT_TRUE(pollUntil([&] { return !manager->isRunning(*craveld); }));
+    ASSERT_TRUE(manager->exitTuple(QStringLiteral("Craveld")));
+    EXPECT_EQ(manager->exitTuple(QStringLiteral("Craveld"))->exitCode, 0);
+    EXPECT_EQ(manager->exitTuple(QStringLiteral("Craveld"))->message, "");
+    EXPECT_FALSE(QFile::exists(pidFile()));
+}
+
+TEST_F(ProcessManagerTest, TheUpCheckEndsTheWindowEarlyAndItsFailureFailsTheStart) {
+    FakeClock clock;
+    int calls = 0;
+    manager->setUpCheck(BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<bool> {
+        ++calls;
+        co_return calls == 3;
+    });
+    auto task = start({QStringLiteral("--forever")});
+    ASSERT_TRUE(pollUntil([&] { return calls == 1; }));
+    clock.advance(10);
+    clock.advance(10);
+    const qint64 pid = awaitTask(std::move(task));
+    started.push_back(pid);
+    EXPECT_EQ(calls, 3) << "up at 20 ms, long before the window ends";
+    EXPECT_TRUE(QFile::exists(pidFile()));
+}
+
+TEST_F(ProcessManagerTest, AnUpCheckThatBreaksFailsTheStartButTheChildStaysSupervised) {
+    FakeClock clock;
+    manager->setUpCheck(BINARY_TYPE_CRAVELD, []() -> QCoro::Task<bool> {
+        throw std::runtime_error("probe broke");
+        co_return false;
+    });
+    try {
+        awaitTask(start({QStringLiteral("--forever")}));
+        FAIL() << "the start should fail";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "probe broke");
+    }
+    ASSERT_TRUE(manager->isRunning(*craveld));
+    started.push_back(manager->process(QStringLiteral("Craveld"))->pid);
+    EXPECT_FALSE(QFile::exists(pidFile()));
+}
+
+TEST_F(ProcessManagerTest, OutputIsSplitIntoLinesDecodedLenientlyAndDrainedToTheEnd) {
+    FakeClock clock;
+    // " a \n\n b \n", then "ok", two bytes that are not UTF-8 and "bad", then
+    // more than a pipe holds: a reader that stopped would leave the child blocked.
+    const QStringList args = {QStringLiteral("--raw-stdout"), QStringLiteral("2061200a0a2062200a"),
+                              QStringLiteral("--raw-stdout"), QStringLiteral("6f6b20fffe206261640a"),
+                              QStringLiteral("--lines"),      QStringLiteral("20000"),
+                              QStringLiteral("--stdout"),     QStringLiteral("done"),
+                              QStringLiteral("--forever")};
+    startPastWindow(clock, args);
+    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("done")); }, 10'000));
+    const QStringList lines = messages(*logs, BINARY_TYPE_CRAVELD);
+    EXPECT_EQ(lines.mid(1, 3), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                            QStringLiteral("ok \uFFFD\uFFFD bad")}));
+    EXPECT_EQ(lines.size(), 1 + 3 + 20'000 + 1);
+}
+
+TEST_F(ProcessManagerTest, SecretsInArgumentsAndOutputNeverReachTheLog) {
+    FakeClock clock;
+    startPastWindow(clock, {QStringLiteral("--stdout"), QStringLiteral("mnemonic: abandon ability able"),
+                            QStringLiteral("--stderr"), QStringLiteral("rpcpassword=hunter2"),
+                            QStringLiteral("--rpcpassword=hunter2"), QStringLiteral("--forever")});
+    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_CRAVELD).size() >= 3; }));
+    const QString all = log.lines().join(QLatin1Char('\n')) + messages(*logs, BINARY_TYPE_CRAVELD).join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QStringLiteral("hunter2")));
+    EXPECT_FALSE(all.contains(QStringLiteral("abandon")));
+    EXPECT_TRUE(all.contains(QStringLiteral("--rpcpassword=[redacted]")));
+    EXPECT_TRUE(messages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("mnemonic: [redacted]")));
+}
+
+TEST_F(ProcessManagerTest, DorvaneStdoutStaysOutOfTheApplicationLog) {
+    FakeClock clock;
+    installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("dorvaned"));
+    auto dorvane = std::make_shared<Dorvane>();
+    auto task = manager->start(dorvane, {QStringLiteral("--stdout"), QStringLiteral("quiet line"),
+                                         QStringLiteral("--stderr"), QStringLiteral("loud line"),
+                                         QStringLiteral("--forever")}, {}, {});
+    ASSERT_TRUE(pollUntil([&] { return manager->isRunning(*dorvane); }));
+    clock.advance(ProcessManager::kStartWindowMs);
+    started.push_back(awaitTask(std::move(task)));
+    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_DORVANED).size() == 3; }));
+    EXPECT_FALSE(log.has(Level::Info, QStringLiteral("[Dorvane] quiet line")));
+    EXPECT_FALSE(log.has(Level::Debug, QStringLiteral("dorvaned: quiet line")));
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("[Dorvane] loud line")));
+}
+
+TEST_F(ProcessManagerTest, KillRunsTheNiceStepFirstAndDropsTheRecord) {
+    FakeClock clock;
+    int niceCalls = 0;
+    auto nice = [this, &niceCalls]() -> QCoro::Task<void> {
+        ++niceCalls;
+        const ProcessIdentity identity = manager->process(QStringLiteral("Craveld"))->identity;
+        EXPECT_EQ(manager->signalProcess(QStringLiteral("Craveld"), SIGINT), ProcessTable::SignalResult::Sent);
+        while (manager->isAlive(identity)) co_await yieldToEventLoop();
+    };
+    const qint64 pid = startPastWindow(clock, {QStringLiteral("--forever")}, nice);
+    awaitTask(manager->kill(craveld));
+    EXPECT_EQ(niceCalls, 1);
+    EXPECT_FALSE(manager->isRunning(*craveld));
+    EXPECT_FALSE(QFile::exists(pidFile()));
+    ASSERT_TRUE(pollUntil([&] { return !manager->isPidAlive(pid); }));
+    EXPECT_FALSE(log.has(Level::Info, QStringLiteral("Force killing PID"))) << "SIGINT was enough";
+
+    log.clear();
+    awaitTask(manager->kill(craveld));
+    EXPECT_TRUE(log.has(Level::Warning, QStringLiteral("Process not found for binary Craveld")));
+}
+
+TEST_F(ProcessManagerTest, AnAdoptedProcessIsDroppedWithin5sOfItsDeath) {
+    FakeClock clock;
+    QProcess orphan;
+    orphan.start(path, {QStringLiteral("--forever")});
+    ASSERT_TRUE(orphan.waitForStarted());
+    pids->writePidFile(*craveld, orphan.processId());
+    const auto identity = pids->identify(orphan.processId(), *craveld);
+    ASSERT_TRUE(identity);
+    int notified = 0;
+    QObject::connect(manager.get(), &ChangeNotifier::changed, [&] { ++notified; });
+    manager->adopt(craveld, *identity);
+    EXPECT_TRUE(manager->isRunning(*craveld));
+    EXPECT_EQ(notified, 1);
+
+    clock.advance(5'000);
+    EXPECT_TRUE(manager->isRunning(*craveld)) << "alive at the first poll";
+    orphan.kill();
+    orphan.waitForFinished();
+    clock.advance(4'999);
+    EXPECT_TRUE(manager->isRunning(*craveld));
+    clock.advance(1);
+    EXPECT_FALSE(manager->isRunning(*craveld));
+    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(log.count(Level::Warning, QStringLiteral("adopted Craveld (pid %1) exited").arg(identity->pid)), 1);
+    EXPECT_FALSE(QFile::exists(pidFile()));
+    EXPECT_TRUE(messages(*logs, BINARY_TYPE_CRAVELD).last().startsWith("--- Craveld exited at "));
+    EXPECT_EQ(clock.pendingTimers(), 0) << "the poll ended";
+}
+
+TEST_F(ProcessManagerTest, AProcessThatIsNoLongerTheAdoptedOneIsNeverSignalled) {
+    FakeClock clock;
+    QProcess bystander;
+    bystander.start(path, {QStringLiteral("--forever")});
+    ASSERT_TRUE(bystander.waitForStarted());
+    auto identity = pids->identify(bystander.processId(), *craveld);
+    ASSERT_TRUE(identity);
+    // As if the adopted daemon had died and its pid gone to another process.
+    identity->startTime -= 1;
+    manager->adopt(craveld, *identity);
+    EXPECT_EQ(manager->signalProcess(QStringLiteral("Craveld"), SIGTERM), ProcessTable::SignalResult::NotOurs);
+    auto stopping = manager->kill(craveld);
+    clock.advance(ProcessManager::kSigtermGraceMs);
+    awaitTask(std::move(stopping));
+    EXPECT_FALSE(manager->isRunning(*craveld));
+    EXPECT_FALSE(log.has(Level::Info, QStringLiteral("Force killing PID")));
+    EXPECT_TRUE(manager->isPidAlive(bystander.processId()));
+    bystander.kill();
+    bystander.waitForFinished();
+}
