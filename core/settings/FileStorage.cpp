@@ -1,5 +1,6 @@
 #include "core/settings/FileStorage.h"
 
+#include "core/settings/StoreText.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
 
@@ -76,11 +77,9 @@ StoreContent readStore(const QString &path) {
         if (n == 0) break;
         bytes.append(buffer, size_t(n));
     }
-    ordered_json map = ordered_json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (map.is_discarded() || !map.is_object()) return unreadable();
-    for (const auto &value : map)
-        if (!value.is_string()) return unreadable();
-    return StoreContent{ReadOutcome::Read, std::move(map)};
+    std::optional<ordered_json> map = StoreText::decode(bytes);
+    if (!map) return unreadable();
+    return StoreContent{ReadOutcome::Read, std::move(*map)};
 }
 
 // Renames an unreadable store to settings.json.unreadable-<ms> so the fresh
@@ -178,7 +177,7 @@ QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform t
     const std::string name = key.toStdString();
     // An existing member keeps its position; a new one goes to the end.
     map[name] = transform(member(map, name)).toStdString();
-    replaceStore(path, map.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    replaceStore(path, StoreText::encode(map));
 }
 
 KeyValueStore::Transform constant(QString text) {

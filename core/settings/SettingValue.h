@@ -35,7 +35,7 @@ public:
 
     // Names the class and key, for log lines.
     QString description() const {
-        return QString::fromLatin1(Derived::kClassName) + QStringLiteral("(\"") + self().key() + QStringLiteral("\")");
+        return QString::fromLatin1(Derived::kClassName) + QLatin1Char('(') + self().key() + QLatin1Char(')');
     }
 
     T normalized(T v) const { return v; }

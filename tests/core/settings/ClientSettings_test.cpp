@@ -37,7 +37,7 @@ TEST_F(Settings, AFailedReadIsLoggedAndGivesTheDefault) {
     awaitTask(store->setString("theme", "dark"));
     store->failReadsWith = QStringLiteral("disk on fire");
     EXPECT_EQ(awaitTask(settings.getValue(ThemeSetting())).value(), VeskThemeValues::system);
-    EXPECT_EQ(log(), QByteArray("[frontend]      level=error msg=\"could not get ThemeSetting(\\\"theme\\\") value\" "
+    EXPECT_EQ(log(), QByteArray("[frontend]      level=error msg=\"could not get ThemeSetting(theme) value\" "
                                 "error=\"disk on fire\"\n"));
 }
 

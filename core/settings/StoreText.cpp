@@ -1,0 +1,17 @@
+#include "core/settings/StoreText.h"
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+std::optional<ordered_json> StoreText::decode(std::string_view bytes) {
+    ordered_json store = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    if (store.is_discarded() || !store.is_object()) return std::nullopt;
+    for (const auto &value : store)
+        if (!value.is_string()) return std::nullopt;
+    return store;
+}
+
+std::string StoreText::encode(const ordered_json &store) {
+    return store.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
