@@ -33,6 +33,7 @@ void writeFile(const QString &path, const QByteArray &content) {
 class PidFileManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Environment::overrideInTest(true);
         locator().reset();
         locator().registerSingleton<Logger>(log.logger());
         FakeBitcoinNetworkInfo::registerNew(orchestrator::v1::BITCOIN_NETWORK_SIGNET);

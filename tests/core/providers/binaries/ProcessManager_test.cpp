@@ -4,6 +4,7 @@
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/utils/Async.h"
+#include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
@@ -30,6 +31,7 @@ QStringList messages(const LogProvider &logs, BinaryType type) {
 class ProcessManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Environment::overrideInTest(true);
         locator().reset();
         locator().registerSingleton<Logger>(log.logger());
         logs = std::make_shared<LogProvider>();
@@ -47,6 +49,7 @@ protected:
             if (pid > 0) ::kill(pid_t(pid), SIGKILL);
         manager.reset();
         locator().reset();
+        Environment::overrideInTest(std::nullopt);
     }
 
     QCoro::Task<qint64> start(QStringList args, ProcessManager::NiceShutdown nice = {}) {

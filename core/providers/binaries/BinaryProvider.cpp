@@ -1,0 +1,542 @@
+#include "core/providers/binaries/BinaryProvider.h"
+
+#include "core/classes/EnforcerRPC.h"
+#include "core/classes/RPCConnection.h"
+#include "core/classes/SidechainRPC.h"
+#include "core/config/BinaryDownload.h"
+#include "core/providers/binaries/PidFileManager.h"
+#include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/DevelopmentLog.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Errors.h"
+#include "core/utils/Instance.h"
+#include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
+#include "core/utils/ServiceLocator.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <csignal>
+
+using namespace orchestrator::v1;
+
+namespace {
+bool isOwnDaemon(BinaryType type) { return type == BINARY_TYPE_CRAVELD || type == BINARY_TYPE_DORVANED; }
+
+// The orchestrator's name for the executables it runs for us.
+std::optional<QString> orchestratorName(BinaryType type) {
+    switch (type) {
+    case BINARY_TYPE_BITCOIND: return QStringLiteral("bitcoind");
+    case BINARY_TYPE_ENFORCER: return QStringLiteral("enforcer");
+    case BINARY_TYPE_RIDOVUVI: return QStringLiteral("ridovuvi");
+    case BINARY_TYPE_KALVO: return QStringLiteral("kalvo");
+    case BINARY_TYPE_CALBRYS: return QStringLiteral("calbrys");
+    case BINARY_TYPE_ZERITH: return QStringLiteral("zerith");
+    case BINARY_TYPE_HESTRIN: return QStringLiteral("hestrin");
+    case BINARY_TYPE_TRAVISO: return QStringLiteral("traviso");
+    case BINARY_TYPE_PELLIX: return QStringLiteral("pellix");
+    case BINARY_TYPE_JANTRO: return QStringLiteral("jantro");
+    default: return std::nullopt;
+    }
+}
+
+// The orchestrator also downloads the Dorvane daemon, though we run it.
+std::optional<QString> updateName(BinaryType type) {
+    if (type == BINARY_TYPE_DORVANED) return QStringLiteral("dorvaned");
+    return orchestratorName(type);
+}
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QString errorText(const std::exception_ptr &error) { return LogError(error).text; }
+
+// Asks the daemon to stop with SIGINT and waits up to 10 s for it to go.
+QCoro::Task<void> interruptAndWait(std::weak_ptr<ProcessManager> weak, QString name, std::shared_ptr<Logger> log) {
+    std::optional<VeskProcess> record;
+    {
+        auto processes = weak.lock();
+        if (!processes) co_return;
+        record = processes->process(name);
+        if (!record) co_return;
+        QString error;
+        switch (processes->signalProcess(name, SIGINT, &error)) {
+        case ProcessTable::SignalResult::Sent: break;
+        case ProcessTable::SignalResult::NotOurs:
+            log->i(QStringLiteral("SIGINT to %1 pid=%2 not sent: the pid no longer names it").arg(name).arg(record->pid));
+            co_return;
+        case ProcessTable::SignalResult::Failed:
+            log->i(QStringLiteral("SIGINT to %1 pid=%2 failed: %3").arg(name).arg(record->pid).arg(error));
+            co_return;
+        }
+    }
+    const qint64 signalledAt = Clock::instance().elapsedMs();
+    while (Clock::instance().elapsedMs() - signalledAt < BinaryProvider::kNiceShutdownWaitMs) {
+        {
+            auto processes = weak.lock();
+            if (!processes || !processes->isAlive(record->identity)) co_return;
+        }
+        co_await delay(BinaryProvider::kNiceShutdownPollMs);
+    }
+}
+
+const BinaryStatusMsg *findRow(const ListBinariesResponse &list, const QString &name) {
+    const std::string wanted = name.toStdString();
+    for (const auto &row : list.binaries())
+        if (row.name() == wanted) return &row;
+    return nullptr;
+}
+
+// When the daemon last finished a download of name, by its own clock; nothing
+// when it cannot tell.
+QCoro::Task<std::optional<qint64>> downloadedStamp(std::shared_ptr<OrchestratorRPC> rpc, QString name,
+                                                   bool forceBackend) {
+    try {
+        const ListBinariesResponse list = co_await rpc->listBinaries(forceBackend);
+        if (const BinaryStatusMsg *row = findRow(list, name)) {
+            if (row->downloaded()) co_return row->downloaded_timestamp_unix();
+        }
+    } catch (const std::exception &) {
+        // Unknown: the caller decides without it.
+    }
+    co_return std::nullopt;
+}
+
+struct ShutdownCall {
+    Completion done;
+    std::optional<QString> error;
+};
+
+QCoro::Task<void> callShutdown(std::shared_ptr<OrchestratorRPC> rpc, std::shared_ptr<ShutdownCall> call) {
+    try {
+        co_await rpc->shutdown();
+    } catch (...) {
+        if (!call->done.isDone()) call->error = errorText(std::current_exception());
+    }
+    call->done.complete();
+}
+} // namespace
+
+QCoro::Task<std::shared_ptr<BinaryProvider>> BinaryProvider::create(QString appDir, QList<BinaryPtr> binaries,
+                                                                    std::shared_ptr<Logger> log) {
+    QList<BinaryPtr> refreshed;
+    refreshed.reserve(binaries.size());
+    for (const BinaryPtr &binary : binaries) refreshed.append(co_await updateLocalMetadata(binary, appDir));
+
+    auto pids = std::make_shared<PidFileManager>(appDir + QStringLiteral("/pids"));
+    auto processes = std::make_shared<ProcessManager>(appDir, pids);
+    auto provider = std::make_shared<BinaryProvider>(appDir, refreshed, processes, log);
+
+    for (const BinaryPtr &binary : refreshed) {
+        const auto pid = pids->readPidFile(*binary);
+        if (!pid) continue;
+        // Adopt only what still is that program; a pid that went to
+        // another process is left alone for good.
+        if (const auto identity = pids->identify(*pid, *binary)) {
+            provider->log_->i(QStringLiteral("Adopting %1 (PID %2) from previous session").arg(binary->name()).arg(*pid));
+            processes->adopt(binary, *identity);
+        }
+    }
+    detach(provider->refreshMetadata());
+    co_return provider;
+}
+
+BinaryProvider::BinaryProvider(QString appDir, QList<BinaryPtr> binaries, std::shared_ptr<ProcessManager> processes,
+                               std::shared_ptr<Logger> log)
+    : log_(log ? std::move(log) : makeDevelopmentLogger()), appDir_(std::move(appDir)),
+      binaries_(std::move(binaries)), processes_(std::move(processes)) {
+    connect(processes_.get(), &ChangeNotifier::changed, this, &ChangeNotifier::notifyListeners);
+    if (!Environment::isInTest()) {
+        metadataTimer_ = new Timer(this);
+        metadataTimer_->setInterval(kMetadataRefreshMs);
+        connect(metadataTimer_, &Timer::timeout, this, [this] { detach(refreshMetadata()); });
+        metadataTimer_->start();
+    }
+}
+
+BinaryProvider::~BinaryProvider() {
+    if (!disposed_) dispose();
+}
+
+std::shared_ptr<RPCConnection> BinaryProvider::rpcFor(const Binary &binary) {
+    switch (binary.type()) {
+    case BINARY_TYPE_RIDOVUVI: {
+        // The product's node client, registered as the chain client.
+        auto chain = locator().maybeGet<SidechainRPC>();
+        if (chain && chain->binaryType() == binary.type()) return chain;
+        return nullptr;
+    }
+    case BINARY_TYPE_ENFORCER: return locator().maybeGet<EnforcerRPC>();
+    default: return nullptr;
+    }
+}
+
+bool BinaryProvider::isConnected(const Binary &binary) const {
+    if (isOwnDaemon(binary.type())) return processes_->isRunning(binary);
+    const auto rpc = rpcFor(binary);
+    return rpc && rpc->connected();
+}
+
+bool BinaryProvider::isInitializing(const Binary &binary) const {
+    const auto rpc = rpcFor(binary);
+    return rpc && rpc->initializingBinary();
+}
+
+bool BinaryProvider::isStopping(const Binary &binary) const {
+    const auto rpc = rpcFor(binary);
+    return rpc && rpc->stoppingBinary();
+}
+
+bool BinaryProvider::isWindowOpen(const Binary &binary) const {
+    const auto rpc = rpcFor(binary);
+    return rpc && rpc->windowOpen();
+}
+
+std::optional<QString> BinaryProvider::connectionError(const Binary &binary) const {
+    const auto rpc = rpcFor(binary);
+    if (!rpc) return std::nullopt;
+    return rpc->connectionError();
+}
+
+void BinaryProvider::updateBinary(BinaryType type, const std::function<BinaryPtr(const BinaryPtr &)> &transform) {
+    for (BinaryPtr &binary : binaries_) {
+        if (binary->type() != type) continue;
+        BinaryPtr next = transform(binary);
+        if (!next || next == binary) return;
+        binary = std::move(next);
+        notifyListeners();
+        return;
+    }
+}
+
+void BinaryProvider::addStartupLogForBinary(BinaryType type, const QString &text) {
+    for (const BinaryPtr &binary : binaries_) {
+        if (binary->type() == type) {
+            binary->addStartupLog(text);
+            break;
+        }
+    }
+    notifyListeners();
+}
+
+QCoro::Task<void> BinaryProvider::refreshMetadata() {
+    QPointer<BinaryProvider> self(this);
+    const QList<BinaryPtr> current = binaries_;
+    const QString appDir = appDir_;
+    QList<BinaryPtr> results;
+    for (const BinaryPtr &binary : current) results.append(co_await updateMetadata(binary, appDir));
+    if (!self || disposed_) co_return;
+    for (const BinaryPtr &result : results)
+        updateBinary(result->type(), [result](const BinaryPtr &) { return result; });
+}
+
+QCoro::Task<void> BinaryProvider::start(BinaryPtr binary) {
+    if (isOwnDaemon(binary->type())) {
+        // Asked for by someone: the automatic restarts begin again at 2 s.
+        restartAttempts_.erase(binary->name());
+        co_await startDaemonBinary(binary);
+        co_return;
+    }
+    if (const auto name = orchestratorName(binary->type())) {
+        const bool forceBackend = binary->chainLayer() == 2;
+        log_->i(QStringLiteral("BinaryProvider: starting %1 via orchestrator (forceBackend=%2)")
+                    .arg(*name, boolText(forceBackend)));
+        auto rpc = locator().get<OrchestratorRPC>();
+        co_await rpc->startWithL1(*name, forceBackend);
+        co_return;
+    }
+    log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
+}
+
+QCoro::Task<void> BinaryProvider::stop(BinaryPtr binary) {
+    if (isOwnDaemon(binary->type())) {
+        stoppedByUser_.insert(binary->name());
+        co_await stopDaemonBinary(binary);
+        co_return;
+    }
+    if (const auto name = orchestratorName(binary->type())) {
+        log_->i(QStringLiteral("BinaryProvider: stopping %1 via orchestrator").arg(*name));
+        auto rpc = locator().get<OrchestratorRPC>();
+        co_await rpc->stopBinary(*name, binary->chainLayer() == 2);
+        co_return;
+    }
+    log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
+}
+
+QCoro::Task<void> BinaryProvider::restart(BinaryPtr binary) {
+    if (isOwnDaemon(binary->type())) {
+        QPointer<BinaryProvider> self(this);
+        co_await stopDaemonBinary(binary);
+        if (!self) co_return;
+        co_await startDaemonBinary(binary);
+        co_return;
+    }
+    if (const auto name = orchestratorName(binary->type())) {
+        log_->i(QStringLiteral("BinaryProvider: restarting %1 via orchestrator").arg(*name));
+        auto rpc = locator().get<OrchestratorRPC>();
+        co_await rpc->restartDaemon(*name, binary->chainLayer() == 2);
+        co_return;
+    }
+    log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
+}
+
+QCoro::Task<void> BinaryProvider::restartL1() {
+    log_->i(QStringLiteral("BinaryProvider: restarting L1 stack via orchestrator"));
+    auto rpc = locator().get<OrchestratorRPC>();
+    co_await rpc->restartL1();
+}
+
+QCoro::Task<void> BinaryProvider::update(BinaryPtr binary) {
+    QPointer<BinaryProvider> self(this);
+    const auto name = updateName(binary->type());
+    if (!name) {
+        log_->i(QStringLiteral("BinaryProvider: skipping update for %1 (not orchestrator-managed)").arg(binary->name()));
+        co_return;
+    }
+    const bool forceBackend = binary->chainLayer() == 2;
+    const bool wasUp = isSidechainUp(*binary);
+    std::shared_ptr<Logger> log = log_;
+    log->i(QStringLiteral("BinaryProvider: starting update for ") + *name);
+    auto rpc = locator().get<OrchestratorRPC>();
+    if (wasUp) {
+        try {
+            co_await rpc->stopBinary(*name, forceBackend);
+        } catch (...) {
+            log->i(QStringLiteral("BinaryProvider: stop before update failed for %1: %2")
+                       .arg(*name, errorText(std::current_exception())));
+        }
+    }
+    co_await rpc->downloadBinary(*name, forceBackend);
+    co_await waitForDownload(binary, *name, forceBackend);
+    if (!self) co_return;
+
+    const BinaryPtr refreshed = co_await updateMetadata(binary, appDir_);
+    if (!self) co_return;
+    updateBinary(binary->type(), [refreshed](const BinaryPtr &) { return refreshed; });
+    if (wasUp) co_await restartAfterUpdate(binary, *name);
+}
+
+QCoro::Task<void> BinaryProvider::waitForDownload(BinaryPtr binary, QString name, bool forceBackend) {
+    std::shared_ptr<Logger> log = log_;
+    auto rpc = locator().get<OrchestratorRPC>();
+    // A download that finishes between two polls is recognised by the new
+    // stamp the daemon gives the executable.
+    const std::optional<qint64> stampBefore = co_await downloadedStamp(rpc, name, forceBackend);
+    const qint64 began = Clock::instance().elapsedMs();
+    bool seen = false;
+    while (Clock::instance().elapsedMs() - began < kUpdateDeadlineMs) {
+        co_await delay(kUpdatePollMs);
+        bool listed = false;
+        try {
+            const GetDownloadStatusResponse status = co_await rpc->getDownloadStatus();
+            for (const auto &d : status.downloads())
+                if (d.binary() == binary->type()) listed = true;
+        } catch (...) {
+            log->w(QStringLiteral("BinaryProvider: getDownloadStatus failed during update poll: ") +
+                   errorText(std::current_exception()));
+            continue;
+        }
+        if (listed) {
+            seen = true;
+            continue;
+        }
+        if (seen) {
+            const ListBinariesResponse list = co_await rpc->listBinaries(forceBackend);
+            const BinaryStatusMsg *row = findRow(list, name);
+            if (row && row->downloaded()) co_return;
+            QString why = row ? QString::fromStdString(row->error()) : QStringLiteral("the orchestrator no longer lists it");
+            throw StateError(("download of " + name + " failed" + (why.isEmpty() ? QString() : ": " + why)).toStdString());
+        }
+        if (Clock::instance().elapsedMs() - began >= kUpdateShowUpMs) {
+            const std::optional<qint64> stampNow = co_await downloadedStamp(rpc, name, forceBackend);
+            if (stampNow && stampBefore && *stampNow > *stampBefore) co_return;
+            throw StateError(("download of " + name + " never started").toStdString());
+        }
+    }
+    throw StateError(("download of " + name + " did not finish within " +
+                      QString::number(kUpdateDeadlineMs / 1000) + "s").toStdString());
+}
+
+QCoro::Task<void> BinaryProvider::restartAfterUpdate(BinaryPtr binary, QString name) {
+    QPointer<BinaryProvider> self(this);
+    log_->i(QStringLiteral("BinaryProvider: restarting %1 after update").arg(name));
+    for (int attempt = 1;; ++attempt) {
+        std::exception_ptr failure;
+        try {
+            co_await restart(binary);
+            co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (attempt >= kRestartAttempts || !self) std::rethrow_exception(failure);
+        co_await delay(kRestartRetryMs);
+        if (!self) std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<bool> BinaryProvider::onShutdown(std::optional<ShutdownOptions> options) {
+    shuttingDown_ = true;
+    std::shared_ptr<Logger> log = log_;
+    log->i(QStringLiteral("BinaryProvider: telling craveld we are leaving"));
+    auto call = std::make_shared<ShutdownCall>();
+    if (auto rpc = locator().maybeGet<OrchestratorRPC>()) {
+        detach(callShutdown(rpc, call));
+    } else {
+        call->error = QStringLiteral("no orchestrator client");
+        call->done.complete();
+    }
+    // A daemon that takes the connection but never answers must not keep
+    // the window from closing.
+    Timer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &Timer::timeout, &call->done, [call] {
+        if (call->done.isDone()) return;
+        call->error = QStringLiteral("no answer within %1s").arg(kShutdownCallLimitMs / 1000);
+        call->done.complete();
+    });
+    limit.start(kShutdownCallLimitMs);
+    co_await call->done.wait();
+    if (call->error) log->e(QStringLiteral("error calling orchestrator.shutdown: ") + *call->error);
+    if (options && options->onComplete) {
+        try {
+            options->onComplete();
+        } catch (...) {
+            log->e(QStringLiteral("shutdown completion failed: ") + errorText(std::current_exception()));
+        }
+    }
+    co_return true;
+}
+
+QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
+    QPointer<BinaryProvider> self(this);
+    const QString name = binary->name();
+    stoppedByUser_.remove(name);
+    if (processes_->isRunning(*binary)) {
+        log_->i(QStringLiteral("BinaryProvider: %1 already running").arg(name));
+        watchDaemonExit(binary);
+        co_return;
+    }
+    const auto rpc = rpcFor(*binary);
+    if (rpc) {
+        ConnectionState state = rpc->state();
+        state.initializingBinary = true;
+        state.connectionError.reset();
+        rpc->setState(state);
+    }
+    addStartupLogForBinary(binary->type(), QStringLiteral("Starting %1...").arg(name));
+    QStringList args = binary->extraBootArgs();
+    if (rpc) args = co_await rpc->binaryArgs();
+    if (!self || disposed_ || stoppedByUser_.contains(name)) co_return;
+
+    std::shared_ptr<Logger> log = log_;
+    log->i(QStringLiteral("BinaryProvider: starting daemon %1 with args: %2")
+               .arg(name, redactArguments(args).join(QLatin1Char(' '))));
+    std::exception_ptr failure;
+    try {
+        co_await startProcess(binary, args);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        log->i(QStringLiteral("%1 did not stay up: %2").arg(name, errorText(failure)));
+        if (self) scheduleDaemonRestart(binary);
+        std::rethrow_exception(failure);
+    }
+    if (!self) co_return;
+    upSinceMs_[name] = Clock::instance().elapsedMs();
+    processes_->pids().writeOwnerFile(*binary, QCoreApplication::applicationPid());
+    syncDaemonConnectionState(*binary, true);
+    notifyListeners();
+    watchDaemonExit(binary);
+}
+
+QCoro::Task<qint64> BinaryProvider::startProcess(BinaryPtr binary, QStringList args) {
+    QMap<QString, QString> environment;
+    for (const auto &[key, value] : instanceEnvironment()) environment.insert(key, value);
+    std::weak_ptr<ProcessManager> weak = processes_;
+    const QString name = binary->name();
+    std::shared_ptr<Logger> log = log_;
+    auto nice = [weak, name, log] { return interruptAndWait(weak, name, log); };
+    co_return co_await processes_->start(binary, args, nice, environment);
+}
+
+QCoro::Task<void> BinaryProvider::stopDaemonBinary(BinaryPtr binary) {
+    QPointer<BinaryProvider> self(this);
+    auto processes = processes_;
+    co_await processes->kill(binary);
+    if (!self) co_return;
+    syncDaemonConnectionState(*binary, false);
+    notifyListeners();
+}
+
+void BinaryProvider::syncDaemonConnectionState(const Binary &binary, bool connected) {
+    const auto rpc = rpcFor(binary);
+    if (!rpc) {
+        log_->i(QStringLiteral("_syncDaemonConnectionState: no RPC for ") + binary.name());
+        return;
+    }
+    log_->i(QStringLiteral("_syncDaemonConnectionState: %1 connected=%2").arg(binary.name(), boolText(connected)));
+    ConnectionState state = rpc->state();
+    state.connected = connected;
+    state.initializingBinary = false;
+    state.connectionError.reset();
+    rpc->setState(state);
+}
+
+void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
+    const QString name = binary->name();
+    if (!processes_->isRunning(*binary) || exitWatched_.contains(name)) return;
+    exitWatched_.insert(name);
+    // Keeps this descriptor object, so a restart uses the boot arguments
+    // that were added to it.
+    connect(processes_.get(), &ChangeNotifier::changed, this, [this, binary, name] {
+        if (shuttingDown_ || disposed_ || stoppedByUser_.contains(name)) return;
+        if (processes_->isRunning(*binary) || restartPending_.contains(name)) return;
+        syncDaemonConnectionState(*binary, false);
+        log_->w(QStringLiteral("%1 exited unexpectedly, restarting in %2s")
+                    .arg(name)
+                    .arg(nextRestartDelayMs(name) / 1000.0));
+        scheduleDaemonRestart(binary);
+    });
+}
+
+int BinaryProvider::restartsInARow(const QString &name) const {
+    // A daemon that stayed up for a while starts over at the first delay.
+    if (auto up = upSinceMs_.find(name); up != upSinceMs_.end()) {
+        if (Clock::instance().elapsedMs() - up->second >= kStableRunMs) return 0;
+    }
+    auto it = restartAttempts_.find(name);
+    return it == restartAttempts_.end() ? 0 : it->second;
+}
+
+int BinaryProvider::nextRestartDelayMs(const QString &name) const {
+    qint64 delayMs = kFirstRestartDelayMs;
+    for (int i = restartsInARow(name); i > 0 && delayMs < kMaxRestartDelayMs; --i) delayMs *= 2;
+    return int(std::min<qint64>(delayMs, kMaxRestartDelayMs));
+}
+
+void BinaryProvider::scheduleDaemonRestart(BinaryPtr binary) {
+    const QString name = binary->name();
+    if (restartPending_.contains(name)) return;
+    restartPending_.insert(name);
+    const int delayMs = nextRestartDelayMs(name);
+    restartAttempts_[name] = restartsInARow(name) + 1;
+    upSinceMs_.erase(name);
+    Timer::singleShot(delayMs, this, [this, binary, name] {
+        restartPending_.remove(name);
+        if (disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary)) return;
+        std::shared_ptr<Logger> log = log_;
+        detach(startDaemonBinary(binary), [log, name](std::exception_ptr error) {
+            log->w(QStringLiteral("restart of %1 failed: %2").arg(name, errorText(error)));
+        });
+    });
+}
+
+void BinaryProvider::dispose() {
+    disposed_ = true;
+    if (metadataTimer_) metadataTimer_->stop();
+    processes_->dispose();
+    ChangeNotifier::dispose();
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/classes/ChangeNotifier.h"
+#include "core/config/Binary.h"
+#include "core/providers/BinaryListSource.h"
+
+#include <QSet>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class Logger;
+class ProcessManager;
+class RPCConnection;
+class Timer;
+
+// What onShutdown does once the orchestrator has been told.
+struct ShutdownOptions {
+    std::function<void()> onComplete;
+};
+
+// The known executables and the one place that starts, stops, restarts and
+// updates them. The orchestrator daemon (and the Dorvane daemon) run as our
+// own children through the process manager; every other executable is run by
+// the orchestrator, and requests for it are only forwarded. Adopts daemons
+// left by an earlier run, restarts an own daemon that exits unexpectedly
+// (after 2 s, then backing off), and on exit tells the orchestrator that this
+// frontend leaves; it never kills anything on exit.
+class BinaryProvider : public ChangeNotifier, public BinaryListSource {
+    Q_OBJECT
+public:
+    static constexpr int kMetadataRefreshMs = 300'000;
+    static constexpr int kFirstRestartDelayMs = 2'000;
+    static constexpr int kMaxRestartDelayMs = 60'000;
+    // A daemon that ran this long before exiting restarts after 2 s again.
+    static constexpr int kStableRunMs = 60'000;
+    static constexpr int kNiceShutdownWaitMs = 10'000;
+    static constexpr int kNiceShutdownPollMs = 100;
+    static constexpr int kUpdateDeadlineMs = 900'000;
+    static constexpr int kUpdatePollMs = 500;
+    // A requested download that has not appeared by then never started.
+    static constexpr int kUpdateShowUpMs = 30'000;
+    static constexpr int kRestartAttempts = 3;
+    static constexpr int kRestartRetryMs = 5'000;
+    static constexpr int kShutdownCallLimitMs = 5'000;
+
+    // Refreshes the local metadata of the descriptors, adopts the daemons of
+    // an earlier run whose pid files still name them, and starts the metadata
+    // refresh. log defaults to the development logger (never the shared file).
+    static QCoro::Task<std::shared_ptr<BinaryProvider>> create(QString appDir, QList<BinaryPtr> binaries,
+                                                               std::shared_ptr<Logger> log = nullptr);
+
+    BinaryProvider(QString appDir, QList<BinaryPtr> binaries, std::shared_ptr<ProcessManager> processes,
+                   std::shared_ptr<Logger> log = nullptr);
+    ~BinaryProvider() override;
+
+    QList<BinaryPtr> binaries() const override { return binaries_; }
+    ProcessManager &processManager() { return *processes_; }
+
+    QCoro::Task<void> start(BinaryPtr binary);
+    QCoro::Task<void> stop(BinaryPtr binary);
+    QCoro::Task<void> restart(BinaryPtr binary);
+    QCoro::Task<void> restartL1();
+    // Asks the orchestrator for a new download of an executable it manages,
+    // waits until it is done (stopping and restarting a running one around
+    // it) and refreshes the descriptor. Throws when the download fails,
+    // never starts or does not finish in 900 s.
+    QCoro::Task<void> update(BinaryPtr binary);
+    // Tells the orchestrator (Shutdown, only if we are its last frontend)
+    // and then runs options.onComplete. Never fails; always true.
+    QCoro::Task<bool> onShutdown(std::optional<ShutdownOptions> options = std::nullopt);
+
+    // Replaces the first descriptor of type with transform's answer, when
+    // that is another object.
+    void updateBinary(BinaryType type, const std::function<BinaryPtr(const BinaryPtr &)> &transform);
+    void addStartupLogForBinary(BinaryType type, const QString &text);
+
+    bool isConnected(const Binary &binary) const;
+    bool isInitializing(const Binary &binary) const;
+    bool isStopping(const Binary &binary) const;
+    bool isWindowOpen(const Binary &binary) const;
+    bool isSidechainUp(const Binary &binary) const { return isConnected(binary) || isWindowOpen(binary); }
+    std::optional<QString> connectionError(const Binary &binary) const;
+
+    // Refreshes every descriptor's metadata (also run every 300 s).
+    QCoro::Task<void> refreshMetadata();
+    // The delay before the next automatic restart of an own daemon.
+    int nextRestartDelayMs(const QString &name) const;
+
+    void dispose() override;
+
+private:
+    static std::shared_ptr<RPCConnection> rpcFor(const Binary &binary);
+    QCoro::Task<void> startDaemonBinary(BinaryPtr binary);
+    QCoro::Task<void> stopDaemonBinary(BinaryPtr binary);
+    QCoro::Task<qint64> startProcess(BinaryPtr binary, QStringList args);
+    QCoro::Task<void> waitForDownload(BinaryPtr binary, QString name, bool forceBackend);
+    QCoro::Task<void> restartAfterUpdate(BinaryPtr binary, QString name);
+    void syncDaemonConnectionState(const Binary &binary, bool connected);
+    void watchDaemonExit(BinaryPtr binary);
+    void scheduleDaemonRestart(BinaryPtr binary);
+    int restartsInARow(const QString &name) const;
+
+    std::shared_ptr<Logger> log_;
+    QString appDir_;
+    QList<BinaryPtr> binaries_;
+    std::shared_ptr<ProcessManager> processes_;
+    Timer *metadataTimer_ = nullptr;
+    bool disposed_ = false;
+    bool shuttingDown_ = false;
+    QSet<QString> stoppedByUser_;
+    QSet<QString> exitWatched_;
+    QSet<QString> restartPending_;
+    // Automatic restarts in a row, and when each daemon last came up.
+    std::map<QString, int> restartAttempts_;
+    std::map<QString, qint64> upSinceMs_;
+};

@@ -1,0 +1,477 @@
+#include "core/providers/binaries/BinaryProvider.h"
+
+#include "core/classes/EnforcerRPC.h"
+#include "core/config/KnownBinaries.h"
+#include "core/providers/LogProvider.h"
+#include "core/providers/binaries/PidFileManager.h"
+#include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Instance.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/InstalledHelper.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using Level = Logger::Level;
+using namespace orchestrator::v1;
+
+namespace {
+class FakeEnforcer : public EnforcerRPC {
+public:
+    FakeEnforcer() : EnforcerRPC(BINARY_TYPE_ENFORCER) {}
+    QCoro::Task<std::pair<double, double>> balance() override { co_return std::make_pair(0.0, 0.0); }
+    QCoro::Task<QStringList> binaryArgs() override { co_return QStringList(); }
+    QStringList getMethods() const override { return {}; }
+    QCoro::Task<QString> callRAW(QString, QString) override { co_return QString(); }
+};
+
+QStringList messages(const LogProvider &logs, BinaryType type) {
+    QStringList out;
+    for (const auto &e : logs.getLogsForBinary(type)) out << e.message;
+    return out;
+}
+
+// A port offset whose instance port nobody listens on.
+int freePortOffset() {
+    for (;;) {
+        const int offset = 1 + int(QRandomGenerator::global()->bounded(7000));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(kBasePort + offset))) return offset;
+    }
+}
+
+class BinaryProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Environment::overrideInTest(true);
+        locator().reset();
+        locator().registerSingleton<Logger>(appLog.logger());
+        logs = std::make_shared<LogProvider>();
+        locator().registerSingleton<LogProvider>(logs);
+        instance.env().set("DORVANE_PORT_OFFSET", QString::number(freePortOffset()));
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+    }
+    void TearDown() override {
+        if (provider) {
+            for (const BinaryPtr &b : provider->binaries())
+                if (auto p = provider->processManager().process(b->name())) ::kill(pid_t(p->pid), SIGKILL);
+            provider->dispose();
+        }
+        for (qint64 pid : strays) ::kill(pid_t(pid), SIGKILL);
+        provider.reset();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    void withStandin() {
+        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir());
+        daemon->start();
+        locator().registerSingleton<OrchestratorRPC>(
+            std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon->port()));
+    }
+    void create(QList<BinaryPtr> binaries) {
+        provider = awaitTask(BinaryProvider::create(instance.dataDir(), binaries, log.logger()));
+    }
+    // The orchestrator daemon's descriptor, run by a fake daemon with these steps.
+    BinaryPtr fakeCraveld(const QStringList &steps) {
+        installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("craveld"));
+        auto craveld = std::make_shared<Craveld>();
+        for (const QString &s : steps) craveld->addBootArg(s);
+        return craveld;
+    }
+    void create(QList<BinaryPtr> binaries, bool portCheck) {
+        create(std::move(binaries));
+        // The fake daemon listens on no port: only the start window counts.
+        if (!portCheck) provider->processManager().setUpCheck(BINARY_TYPE_CRAVELD, {});
+    }
+    // Starts an own daemon and lets the start window pass.
+    void startPastWindow(FakeClock &clock, const BinaryPtr &binary) {
+        auto task = provider->start(binary);
+        ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*binary); }));
+        clock.advance(ProcessManager::kStartWindowMs);
+        awaitTask(std::move(task));
+    }
+    // Whether the provider waits on the fake clock now: a timer due within
+    // withinMs (the transports' own timers are far longer).
+    static bool waitsOnClock(const FakeClock &clock, int withinMs = 5'000) {
+        return clock.nextDueMs() >= 0 && clock.nextDueMs() - clock.elapsedMs() <= withinMs;
+    }
+    // Moves the fake clock to each short wait of task as soon as the provider
+    // is in it, until task ends; the stand-in answers in real time meanwhile.
+    template <class T>
+    T driveWithClock(FakeClock &clock, QCoro::Task<T> task) {
+        bool done = false;
+        auto body = [&]() -> QCoro::Task<T> {
+            struct Mark {
+                bool &flag;
+                ~Mark() { flag = true; }
+            } mark{done};
+            co_return co_await std::move(task);
+        };
+        auto watched = body();
+        for (int i = 0; i < 10'000 && !done; ++i) {
+            pollUntil([&] { return done || waitsOnClock(clock); }, 10'000);
+            if (done) break;
+            pollUntil([] { return false; }, 10); // let the stand-in move on a little
+            clock.advance(clock.nextDueMs() - clock.elapsedMs());
+        }
+        return awaitTask(std::move(watched));
+    }
+    QString pidFile(const QString &executable) const {
+        return instance.dataDir() + QStringLiteral("/pids/") + executable + QStringLiteral(".pid");
+    }
+
+    TempInstance instance;
+    CapturedLog appLog;
+    CapturedLog log;
+    std::shared_ptr<LogProvider> logs;
+    std::unique_ptr<StandinDaemon> daemon;
+    std::shared_ptr<BinaryProvider> provider;
+    std::vector<qint64> strays;
+};
+} // namespace
+
+TEST_F(BinaryProviderTest, OnShutdownSendsOneShutdownOnlyIfLastThenRunsTheCompletion) {
+    withStandin();
+    create({std::make_shared<Craveld>()});
+    int completed = 0;
+    size_t shutdownsWhenCompleted = 0;
+    ShutdownOptions options;
+    options.onComplete = [&] {
+        ++completed;
+        shutdownsWhenCompleted = daemon->calls(QStringLiteral("Shutdown")).size();
+    };
+    EXPECT_TRUE(awaitTask(provider->onShutdown(options)));
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(shutdownsWhenCompleted, 1u) << "the daemon was told before the completion ran";
+    const auto calls = daemon->calls(QStringLiteral("Shutdown"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["payload"].value("onlyIfLast", false), true);
+    EXPECT_EQ(calls[0]["auth"], "ok");
+    EXPECT_TRUE(daemon->isRunning()) << "nothing is stopped by leaving";
+}
+
+TEST_F(BinaryProviderTest, OnShutdownWithoutAnAnsweringDaemonStillCompletes) {
+    withStandin();
+    create({std::make_shared<Craveld>()});
+    daemon->post(QStringLiteral("/faults"), {{"method", "Shutdown"}, {"error", {{"code", "unavailable"}, {"message", "going"}}}});
+    int completed = 0;
+    ShutdownOptions options;
+    options.onComplete = [&] { ++completed; };
+    EXPECT_TRUE(awaitTask(provider->onShutdown(options)));
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(log.has(Level::Error, QStringLiteral("error calling orchestrator.shutdown: ")));
+
+    // A daemon that takes the call and never answers holds us up for 5 s at most.
+    FakeClock clock;
+    daemon->post(QStringLiteral("/faults"), {{"method", "Shutdown"}, {"delayMs", 600'000}});
+    auto leaving = provider->onShutdown(options);
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("Shutdown")).size() == 2; }));
+    clock.advance(BinaryProvider::kShutdownCallLimitMs);
+    EXPECT_TRUE(awaitTask(std::move(leaving)));
+    EXPECT_EQ(completed, 2);
+    EXPECT_TRUE(log.has(Level::Error, QStringLiteral("error calling orchestrator.shutdown: no answer within 5s")));
+}
+
+TEST_F(BinaryProviderTest, RequestsForDaemonsTheOrchestratorRunsAreForwarded) {
+    withStandin();
+    auto ridovuvi = std::make_shared<Ridovuvi>();
+    auto bitcoind = std::make_shared<BitcoinCore>();
+    auto ulvee = std::make_shared<Ulvee>();
+    create({bitcoind, ridovuvi});
+    awaitTask(provider->start(ridovuvi));
+    awaitTask(provider->start(bitcoind));
+    awaitTask(provider->start(ulvee));
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("BinaryProvider: unknown binary ") + ulvee->name()));
+    const auto starts = daemon->calls(QStringLiteral("StartWithL1"));
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0]["payload"]["target"], "ridovuvi");
+    EXPECT_EQ(starts[0]["payload"].value("forceBackend", false), true);
+    EXPECT_EQ(starts[1]["payload"]["target"], "bitcoind");
+    EXPECT_EQ(starts[1]["payload"].value("forceBackend", false), false);
+
+    awaitTask(provider->stop(bitcoind));
+    awaitTask(provider->restart(ridovuvi));
+    EXPECT_EQ(daemon->calls(QStringLiteral("StopBinary")).size(), 1u);
+    EXPECT_EQ(daemon->calls(QStringLiteral("RestartDaemon"))[0]["payload"]["name"], "ridovuvi");
+
+    daemon->post(QStringLiteral("/faults"), {{"method", "StartWithL1"}, {"error", {{"code", "failed_precondition"}, {"message", "no"}}}});
+    EXPECT_THROW(awaitTask(provider->start(ridovuvi)), std::exception) << "failures reach the caller";
+}
+
+TEST_F(BinaryProviderTest, AChildThatPrintsBoomAndExitsWith3FailsTheStartAndLeavesNoPidFile) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--stdout"), QStringLiteral("boom"), QStringLiteral("--exit"),
+                                QStringLiteral("3")});
+    create({craveld}, false);
+    const QString path = instance.dataDir() + QStringLiteral("/assets/bin/craveld");
+    try {
+        awaitTask(provider->start(craveld));
+        FAIL() << "the start should fail";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("\"%1\" exited with code 3: boom\n").arg(path));
+    }
+    EXPECT_FALSE(QFile::exists(pidFile(QStringLiteral("craveld"))));
+    EXPECT_FALSE(provider->isConnected(*craveld));
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("Craveld did not stay up: ")));
+    EXPECT_EQ(clock.nextDueMs(), 2'000) << "retried after 2 s";
+    EXPECT_EQ(clock.pendingTimers(), 1);
+}
+
+TEST_F(BinaryProviderTest, AnOwnDaemonThatKeepsFailingIsRetriedAt2sThenLessOften) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
+    create({craveld}, false);
+    EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception);
+    std::vector<qint64> attempts;
+    QObject::connect(logs.get(), &ChangeNotifier::changed, [&] {
+        const auto &l = logs->getLogsForBinary(BINARY_TYPE_CRAVELD);
+        if (!l.empty() && l.back().message.startsWith(QStringLiteral("--- Starting"))) attempts.push_back(clock.elapsedMs());
+    });
+    for (int i = 0; i < 5; ++i) {
+        const qint64 due = clock.nextDueMs();
+        ASSERT_GT(due, clock.elapsedMs());
+        clock.advance(due - clock.elapsedMs());
+        ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == i + 2; }));
+    }
+    EXPECT_EQ(attempts, (std::vector<qint64>{2'000, 6'000, 14'000, 30'000, 62'000}));
+
+    awaitTask(provider->stop(craveld));
+    const qint64 due = clock.nextDueMs();
+    clock.advance(due - clock.elapsedMs());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(attempts.size(), 5u) << "stopped by the user: no more restarts";
+}
+
+TEST_F(BinaryProviderTest, AStubbornChildIsGoneBySigkill10Point5sAfterTheStopBegan) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--ignore-signals"), QStringLiteral("--stdout"),
+                                QStringLiteral("ready"), QStringLiteral("--forever")});
+    create({craveld}, false);
+    startPastWindow(clock, craveld);
+    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("ready")); }));
+    const qint64 pid = provider->processManager().process(QStringLiteral("Craveld"))->pid;
+    EXPECT_TRUE(QFile::exists(pidFile(QStringLiteral("craveld"))));
+    QFile owner(instance.dataDir() + QStringLiteral("/pids/craveld.owner"));
+    ASSERT_TRUE(owner.open(QIODevice::ReadOnly));
+    EXPECT_EQ(owner.readAll().toLongLong(), QCoreApplication::applicationPid());
+
+    bool stopped = false;
+    auto stopAndNote = [&]() -> QCoro::Task<void> {
+        co_await provider->stop(craveld);
+        stopped = true;
+    };
+    auto stopping = stopAndNote();
+    clock.advance(9'999);
+    EXPECT_FALSE(appLog.has(Level::Info, QStringLiteral("Force killing PID"))) << "SIGINT, then 10 s of waiting";
+    clock.advance(1);
+    EXPECT_TRUE(appLog.has(Level::Info, QStringLiteral("Force killing PID %1").arg(pid))) << "SIGTERM at 10 s";
+    clock.advance(499);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(provider->processManager().isPidAlive(pid)) << "SIGTERM ignored too";
+    EXPECT_FALSE(stopped);
+    clock.advance(1);
+    ASSERT_TRUE(pollUntil([&] { return stopped && !provider->processManager().isPidAlive(pid); }));
+    EXPECT_FALSE(provider->isConnected(*craveld));
+    EXPECT_FALSE(QFile::exists(pidFile(QStringLiteral("craveld"))));
+    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_CRAVELD).last().startsWith("--- Craveld exited (code -9)"); }));
+    clock.advance(60'000);
+    EXPECT_FALSE(provider->processManager().isRunning(*craveld)) << "stopped by the user: not restarted";
+}
+
+TEST_F(BinaryProviderTest, AnOwnDaemonKilledFromOutsideIsStartedAgainWithItsBootArguments) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--forever")});
+    create({craveld}, false);
+    startPastWindow(clock, craveld);
+    const qint64 first = provider->processManager().process(QStringLiteral("Craveld"))->pid;
+    ::kill(pid_t(first), SIGKILL);
+    ASSERT_TRUE(pollUntil([&] { return !provider->isConnected(*craveld); }));
+    EXPECT_TRUE(log.has(Level::Warning, QStringLiteral("Craveld exited unexpectedly, restarting in 2s")));
+    clock.advance(1'999);
+    EXPECT_FALSE(provider->processManager().isRunning(*craveld));
+    clock.advance(1);
+    ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*craveld); }));
+    const auto record = provider->processManager().process(QStringLiteral("Craveld"));
+    EXPECT_NE(record->pid, first);
+    EXPECT_EQ(record->binary, craveld) << "the same descriptor object";
+    clock.advance(ProcessManager::kStartWindowMs);
+    ASSERT_TRUE(pollUntil([&] { return QFile::exists(pidFile(QStringLiteral("craveld"))); }));
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(record->pid));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cmdline.readAll().endsWith(QByteArray("--forever\0", 10)));
+}
+
+TEST_F(BinaryProviderTest, DaemonsOfAnEarlierRunAreAdoptedOnlyWhenTheirPidStillNamesThem) {
+    withStandin(); // its process goes by "craveld", though it runs on Node.js
+    QDir().mkpath(instance.dataDir() + QStringLiteral("/pids"));
+    {
+        QFile f(pidFile(QStringLiteral("craveld")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(daemon->pid()));
+    }
+    // The Dorvane daemon's pid went to another program meanwhile.
+    QProcess other;
+    other.start(installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("someprogram")),
+                {QStringLiteral("--forever")});
+    ASSERT_TRUE(other.waitForStarted());
+    strays.push_back(other.processId());
+    {
+        QFile f(pidFile(QStringLiteral("dorvaned")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(other.processId()));
+    }
+    auto craveld = std::make_shared<Craveld>();
+    auto dorvane = std::make_shared<Dorvane>();
+    create({craveld, dorvane});
+    EXPECT_TRUE(provider->isConnected(*craveld));
+    EXPECT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->adopted);
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("Adopting Craveld (PID %1) from previous session").arg(daemon->pid())));
+    EXPECT_FALSE(provider->isConnected(*dorvane));
+    EXPECT_TRUE(appLog.has(Level::Warning, QStringLiteral("PID %1 is alive but process name does not match dorvaned")
+                                               .arg(other.processId())));
+    awaitTask(provider->stop(dorvane));
+    EXPECT_EQ(other.state(), QProcess::Running) << "never signalled";
+    other.kill();
+    other.waitForFinished();
+
+    // Stopping the adopted daemon goes through the same checks and ends it.
+    FakeClock clock;
+    auto stopping = provider->stop(craveld);
+    clock.advance(ProcessManager::kSigtermGraceMs);
+    awaitTask(std::move(stopping));
+    EXPECT_TRUE(pollUntil([&] { return !daemon->isRunning(); }));
+}
+
+TEST_F(BinaryProviderTest, UpdateWaitsForTheDownloadAndRefreshesTheDescriptor) {
+    withStandin();
+    FakeClock clock;
+    auto bitcoind = std::make_shared<BitcoinCore>();
+    auto craveld = std::make_shared<Craveld>();
+    create({bitcoind, craveld});
+    awaitTask(provider->update(craveld));
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("BinaryProvider: skipping update for Craveld (not orchestrator-managed)")));
+    EXPECT_TRUE(daemon->calls(QStringLiteral("DownloadBinary")).empty());
+
+    driveWithClock(clock, provider->update(bitcoind));
+    const auto downloads = daemon->calls(QStringLiteral("DownloadBinary"));
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0]["payload"]["name"], "bitcoind");
+    EXPECT_EQ(downloads[0]["payload"].value("force", false), true);
+    EXPECT_GE(daemon->calls(QStringLiteral("GetDownloadStatus")).size(), 2u);
+    EXPECT_NE(provider->binaries()[0], bitcoind) << "a refreshed descriptor took its place";
+    EXPECT_TRUE(daemon->calls(QStringLiteral("StopBinary")).empty()) << "it was not up";
+    EXPECT_TRUE(daemon->calls(QStringLiteral("RestartDaemon")).empty());
+}
+
+TEST_F(BinaryProviderTest, AnUpdateWhoseDownloadFailsOrNeverStartsIsAFailure) {
+    withStandin();
+    FakeClock clock;
+    auto bitcoind = std::make_shared<BitcoinCore>();
+    create({bitcoind});
+
+    // Seen, then gone without the executable on disk.
+    daemon->post(QStringLiteral("/state/downloads/start"), {{"name", "bitcoind"}, {"stepMb", 0}});
+    auto failing = provider->update(bitcoind);
+    ASSERT_TRUE(pollUntil([&] { return waitsOnClock(clock); }));
+    clock.advance(BinaryProvider::kUpdatePollMs);
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("GetDownloadStatus")).size() == 1 && waitsOnClock(clock); }));
+    daemon->post(QStringLiteral("/state/binaries/set"),
+                 {{"name", "bitcoind"}, {"fields", {{"downloaded", false}, {"error", "checksum mismatch"}}}});
+    daemon->post(QStringLiteral("/state/downloads/clear"));
+    try {
+        driveWithClock(clock, std::move(failing));
+        ADD_FAILURE() << "the update should fail";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "download of bitcoind failed: checksum mismatch");
+    }
+
+    // Asked for, but never listed and nothing new on disk.
+    daemon->post(QStringLiteral("/state/binaries/set"), {{"name", "bitcoind"}, {"fields", {{"downloaded", true}, {"error", ""}}}});
+    const qint64 began = clock.elapsedMs();
+    auto unseen = provider->update(bitcoind);
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("DownloadBinary")).size() == 2 && waitsOnClock(clock); }));
+    daemon->post(QStringLiteral("/state/downloads/clear"));
+    try {
+        driveWithClock(clock, std::move(unseen));
+        ADD_FAILURE() << "the update should fail";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "download of bitcoind never started");
+    }
+    EXPECT_GE(clock.elapsedMs() - began, BinaryProvider::kUpdateShowUpMs);
+    EXPECT_LT(clock.elapsedMs() - began, BinaryProvider::kUpdateDeadlineMs) << "not held until the deadline";
+}
+
+TEST_F(BinaryProviderTest, ARunningDaemonIsStoppedForItsUpdateAndRestartedWithRetries) {
+    withStandin();
+    FakeClock clock;
+    auto enforcer = std::make_shared<Enforcer>();
+    auto connection = std::make_shared<FakeEnforcer>();
+    ConnectionState up;
+    up.connected = true;
+    connection->setState(up);
+    locator().registerSingleton<EnforcerRPC>(connection);
+    create({enforcer});
+    EXPECT_TRUE(provider->isSidechainUp(*enforcer));
+    daemon->post(QStringLiteral("/faults"),
+                 {{"method", "RestartDaemon"}, {"times", 2}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
+    driveWithClock(clock, provider->update(enforcer));
+    EXPECT_EQ(daemon->calls(QStringLiteral("StopBinary")).size(), 1u);
+    const auto restarts = daemon->calls(QStringLiteral("RestartDaemon"));
+    ASSERT_EQ(restarts.size(), 3u) << "two failures, then the third attempt";
+    EXPECT_EQ(restarts[2]["payload"]["name"], "enforcer");
+}
+
+TEST_F(BinaryProviderTest, QueriesReadTheConnectionAndDescriptorChangesNotifyOnlyWhenTheyChangeSomething) {
+    auto enforcer = std::make_shared<Enforcer>();
+    auto craveld = std::make_shared<Craveld>();
+    create({enforcer, craveld});
+    EXPECT_FALSE(provider->isConnected(*enforcer)) << "no connection registered";
+    EXPECT_EQ(provider->connectionError(*enforcer), std::nullopt);
+
+    auto connection = std::make_shared<FakeEnforcer>();
+    locator().registerSingleton<EnforcerRPC>(connection);
+    int connectionNotified = 0;
+    QObject::connect(connection.get(), &ChangeNotifier::changed, [&] { ++connectionNotified; });
+    ConnectionState state;
+    state.initializingBinary = true;
+    state.windowOpen = true;
+    state.connectionError = QStringLiteral("refused");
+    EXPECT_TRUE(connection->setState(state));
+    EXPECT_FALSE(connection->setState(state));
+    EXPECT_EQ(connectionNotified, 1);
+    EXPECT_TRUE(provider->isInitializing(*enforcer));
+    EXPECT_TRUE(provider->isWindowOpen(*enforcer));
+    EXPECT_TRUE(provider->isSidechainUp(*enforcer)) << "an open window counts as up";
+    EXPECT_FALSE(provider->isStopping(*enforcer));
+    EXPECT_EQ(provider->connectionError(*enforcer), QStringLiteral("refused"));
+    EXPECT_FALSE(provider->isConnected(*craveld)) << "the own daemons go by the process manager";
+
+    int notified = 0;
+    QObject::connect(provider.get(), &ChangeNotifier::changed, [&] { ++notified; });
+    provider->updateBinary(BINARY_TYPE_ENFORCER, [](const BinaryPtr &b) { return b; });
+    provider->updateBinary(BINARY_TYPE_ULVEE, [](const BinaryPtr &b) { return b->copyWith(); });
+    EXPECT_EQ(notified, 0);
+    auto replaced = std::make_shared<Enforcer>();
+    provider->updateBinary(BINARY_TYPE_ENFORCER, [&](const BinaryPtr &) { return replaced; });
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(provider->binaries()[0], replaced);
+    provider->addStartupLogForBinary(BINARY_TYPE_CRAVELD, QStringLiteral("Starting craveld..."));
+    EXPECT_EQ(notified, 2);
+    ASSERT_FALSE(provider->binaries()[1]->startupLogs().isEmpty());
+    EXPECT_EQ(provider->binaries()[1]->startupLogs().back().message, "Starting craveld...");
+}
