@@ -18,8 +18,19 @@ void VeskSvgView::setAsset(VeskSvgAsset asset) {
     update();
 }
 
+void VeskSvgView::setTintRole(VeskColor::Role role) {
+    role_ = role;
+    update();
+}
+
+void VeskSvgView::setColor(std::optional<QColor> color) {
+    color_ = color;
+    update();
+}
+
 std::optional<QColor> VeskSvgView::tint() const {
     if (color_) return color_;
+    if (role_) return theme().colors().*role_;
     if (lookTint_) return VeskSvg::iconColor(asset_, theme().colors());
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/theme/VeskColor.h"
 #include "ui/theme/VeskSvgAsset.h"
 #include "ui/widgets/core/VeskWidget.h"
 
@@ -15,6 +16,9 @@ public:
 
     VeskSvgAsset asset() const { return asset_; }
     void setAsset(VeskSvgAsset asset);
+    // Tints with a palette role of the current look (unless a colour is set).
+    void setTintRole(VeskColor::Role role);
+    void setColor(std::optional<QColor> color);
     // The tint it draws with now (none: the picture's own colours).
     std::optional<QColor> tint() const;
     QSizeF pictureSize() const;
@@ -28,5 +32,6 @@ private:
     VeskSvgAsset asset_;
     std::optional<QColor> color_;
     bool lookTint_;
+    VeskColor::Role role_ = nullptr;
     QSizeF size_;
 };

@@ -15,6 +15,10 @@ public:
                                            QWidget *parent = nullptr);
 
     QColor currentColor() const;
+    void setColor(std::optional<QColor> color) {
+        color_ = color;
+        update();
+    }
     qreal strokeWidth() const { return strokeWidth_; }
     bool isAnimating() const;
     QSize sizeHint() const override { return QSize(36, 36); }

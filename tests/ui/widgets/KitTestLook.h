@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/theme/VeskTheme.h"
+
+#include <QApplication>
+#include <QWidget>
+
+// Switches the application's look for one test and restores it afterwards.
+class KitTestLook {
+public:
+    explicit KitTestLook(VeskThemeStyle style, bool light = true) : saved_(VeskTheme::application().data()) {
+        const QColor orange = veskArgb(0xFFF7931E);
+        VeskTheme::application().setData(light ? VeskThemeData::lightTheme(orange, VeskFontValues::inter, style)
+                                                : VeskThemeData::darkTheme(orange, VeskFontValues::inter, style));
+    }
+    ~KitTestLook() { VeskTheme::application().setData(saved_); }
+    KitTestLook(const KitTestLook &) = delete;
+    KitTestLook &operator=(const KitTestLook &) = delete;
+
+private:
+    VeskThemeData saved_;
+};
+
+// Deletes what deleteLater() queued (processEvents alone leaves it).
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A shown top-level window of a fixed size to put widgets in.
+inline QWidget *testWindow(int w = 800, int h = 600) {
+    auto *window = new QWidget;
+    window->resize(w, h);
+    window->show();
+    return window;
+}

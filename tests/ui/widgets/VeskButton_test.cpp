@@ -1,0 +1,239 @@
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/buttons/CopyButton.h"
+#include "ui/widgets/buttons/HelpButton.h"
+#include "ui/widgets/buttons/PasteButton.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/feedback/VeskSnackBar.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+// An action that runs until the test lets it finish.
+struct SlowAction {
+    int runs = 0;
+    std::shared_ptr<Completion> gate = std::make_shared<Completion>();
+    VeskButton::Action action() {
+        return [this]() -> QCoro::Task<void> {
+            ++runs;
+            auto g = gate;
+            co_await g->wait();
+        };
+    }
+};
+
+TEST(VeskButtonTest, ASlowActionShowsItsLoadingLabelAndIgnoresASecondClick) {
+    SlowAction slow;
+    VeskButtonOptions o;
+    o.loadingLabel = QStringLiteral("Sending...");
+    VeskButton button(QStringLiteral("Send"), slow.action(), o);
+    button.resize(button.sizeHint());
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(button.isLoading());
+    EXPECT_EQ(button.shownLabel(), "Sending...");
+    EXPECT_TRUE(button.findChild<QWidget *>("buttonSpinner"));
+    EXPECT_EQ(button.cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(slow.runs, 1);
+    slow.gate->complete();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(button.isLoading());
+    EXPECT_EQ(button.shownLabel(), "Send");
+    EXPECT_FALSE(button.findChild<QWidget *>("buttonSpinner"));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(slow.runs, 2);
+}
+
+TEST(VeskButtonTest, DefaultLoadingLabelAndAnIconOnlySpinner) {
+    SlowAction slow;
+    VeskButton label(QStringLiteral("Send"), slow.action());
+    label.click();
+    EXPECT_EQ(label.shownLabel(), "Please wait");
+    VeskButtonOptions icon;
+    icon.variant = ButtonVariant::icon;
+    icon.icon = VeskSvgAsset::iconCopy;
+    VeskButton iconOnly(QString(), slow.action(), icon);
+    iconOnly.click();
+    auto *spinner = iconOnly.findChild<QWidget *>("buttonSpinner");
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->size(), QSize(14, 14));
+    slow.gate->complete();
+    QCoreApplication::processEvents();
+}
+
+TEST(VeskButtonTest, AFailingActionGoesToThePagesHandlerAndLeavesTheButtonIdle) {
+    QWidget page;
+    std::vector<QString> handled;
+    VeskActionErrors::setHandler(&page, [&](std::exception_ptr e) { handled.push_back(VeskActionErrors::describe(e)); });
+    auto *button = new VeskButton(QStringLiteral("Broadcast"), []() -> QCoro::Task<void> {
+        co_await yieldToEventLoop();
+        throw std::runtime_error("node is not reachable");
+    }, {}, &page);
+    page.show();
+    button->click();
+    EXPECT_TRUE(button->isLoading());
+    // Nothing escapes into the event loop; the page's handler gets the failure.
+    EXPECT_NO_THROW(QCoreApplication::processEvents());
+    EXPECT_TRUE(pollUntil([&] { return !handled.empty(); }, 2000));
+    EXPECT_EQ(handled, std::vector<QString>{"node is not reachable"});
+    EXPECT_FALSE(button->isLoading());
+    EXPECT_FALSE(button->findChild<QWidget *>("buttonSpinner"));
+}
+
+TEST(VeskButtonTest, SkipLoadingAcceptsEveryClick) {
+    SlowAction slow;
+    HelpButton help(slow.action());
+    help.resize(help.sizeHint());
+    help.show();
+    QTest::mouseClick(&help, Qt::LeftButton);
+    QTest::mouseClick(&help, Qt::LeftButton);
+    EXPECT_EQ(slow.runs, 2);
+    EXPECT_FALSE(help.isLoading());
+    EXPECT_FALSE(help.findChild<QWidget *>("buttonSpinner"));
+    slow.gate->complete();
+    QCoreApplication::processEvents();
+}
+
+TEST(VeskButtonTest, WithoutAnActionItIsDisabledAndNeverMoves) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    VeskButton button(QStringLiteral("Nothing"), {});
+    button.resize(button.sizeHint());
+    button.show();
+    EXPECT_TRUE(button.isDisabled());
+    EXPECT_EQ(button.cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_FALSE(button.isPressed());
+    EXPECT_EQ(button.pressOffset(), 0);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+}
+
+TEST(VeskButtonTest, AClickSinksThePressableFaceForItsWholePress) {
+    FakeClock clock;
+    KitTestLook look(VeskThemeStyle::vesk);
+    int runs = 0;
+    VeskButton button(QStringLiteral("Go"), VeskButton::sync([&] { ++runs; }));
+    button.resize(button.sizeHint());
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    clock.advance(20);
+    EXPECT_GT(button.pressOffset(), 0); // still going down although released
+    clock.advance(200);
+    EXPECT_EQ(button.pressOffset(), 0);
+    // The ledge under the face makes the button 3 px taller than its face.
+    VeskButtonOptions link;
+    link.variant = ButtonVariant::link;
+    VeskButton linkButton(QStringLiteral("Go"), VeskButton::sync([] {}), link);
+    EXPECT_EQ(button.sizeHint().height(), linkButton.sizeHint().height() + 3);
+}
+
+TEST(VeskButtonStyleTest, TerminalVariantsAreOutlined) {
+    const auto yssel = VeskThemeData::lightTheme(veskArgb(0xFFF7931E), VeskFontValues::inter, VeskThemeStyle::yssel);
+    const auto &c = yssel.colors();
+    struct Case {
+        ButtonVariant variant;
+        QColor text;
+        std::optional<QColor> border;
+    };
+    const Case cases[] = {
+        {ButtonVariant::primary, c.primary, c.primary},
+        {ButtonVariant::destructive, c.error, c.error},
+        {ButtonVariant::ghost, c.outlineButtonText, c.outlineButtonBorder},
+        {ButtonVariant::icon, c.outlineButtonText, std::nullopt},
+        {ButtonVariant::link, c.linkButtonText, std::nullopt},
+    };
+    for (const auto &k : cases) {
+        const auto s = VeskButtonStyle::of(k.variant, c, std::nullopt, true);
+        EXPECT_EQ(s.backgroundColor, QColor(Qt::transparent)) << int(k.variant);
+        EXPECT_EQ(s.textColor, k.text) << int(k.variant);
+        EXPECT_EQ(s.borderColor, k.border) << int(k.variant);
+    }
+    EXPECT_EQ(VeskButtonStyle::of(ButtonVariant::primary, c, QColor(Qt::red), true).textColor, QColor(Qt::red));
+    EXPECT_NEAR(VeskButtonStyle::darken(QColor::fromHslF(0.5f, 0.5f, 0.5f)).lightnessF(), 0.3, 0.001);
+}
+
+TEST(VeskButtonTest, TerminalCaptionsAreUpperCase) {
+    KitTestLook look(VeskThemeStyle::yssel);
+    VeskButton button(QStringLiteral("Send now"), VeskButton::sync([] {}));
+    EXPECT_EQ(button.shownLabel(), "Send now");
+    button.resize(button.sizeHint());
+    button.show();
+    // Drawn upper-case: the caption measures as its capitals.
+    VeskButton upper(QStringLiteral("SEND NOW"), VeskButton::sync([] {}));
+    EXPECT_EQ(button.sizeHint(), upper.sizeHint());
+}
+
+class MemoryClipboard : public VeskClipboard {
+public:
+    void setText(const QString &t) override {
+        if (fail) throw std::runtime_error("clipboard is locked");
+        text_ = t;
+    }
+    std::optional<QString> text() override {
+        if (fail) throw std::runtime_error("clipboard is locked");
+        return text_;
+    }
+    std::optional<QString> text_;
+    bool fail = false;
+};
+
+TEST(CopyButtonTest, ShowsAGreenCheckForTwoSecondsAndANewTextClearsIt) {
+    FakeClock clock;
+    MemoryClipboard board;
+    VeskClipboard::install(&board);
+    CopyButton copy(QStringLiteral("bc1qexample"));
+    copy.show();
+    copy.click();
+    EXPECT_EQ(board.text_, "bc1qexample");
+    EXPECT_TRUE(copy.isCopied());
+    EXPECT_EQ(copy.options().icon, VeskSvgAsset::iconCheck);
+    EXPECT_EQ(copy.options().textColor, veskArgb(0xFF2AB517));
+    clock.advance(1999);
+    EXPECT_TRUE(copy.isCopied());
+    clock.advance(1);
+    EXPECT_FALSE(copy.isCopied());
+    copy.click();
+    copy.setCopyText(QStringLiteral("other"));
+    EXPECT_FALSE(copy.isCopied());
+    EXPECT_EQ(copy.options().icon, VeskSvgAsset::iconCopy);
+    VeskClipboard::install(nullptr);
+}
+
+TEST(CopyButtonTest, AFailureShowsTheErrorNeverTheCopiedText) {
+    MemoryClipboard board;
+    board.fail = true;
+    VeskClipboard::install(&board);
+    std::unique_ptr<QWidget> window(testWindow());
+    const QString secret = QStringLiteral("abandon ability able about above absent");
+    auto *copy = new CopyButton(secret, window.get());
+    copy->show();
+    copy->click();
+    VeskSnackBar *bar = VeskSnackBar::current(window.get());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->message(), "Could not copy: clipboard is locked");
+    EXPECT_FALSE(bar->message().contains(secret));
+    EXPECT_FALSE(copy->isCopied());
+
+    QStringList pasted;
+    auto *paste = new PasteButton([&](const QString &t) { pasted << t; }, window.get());
+    paste->click();
+    EXPECT_TRUE(pasted.isEmpty());
+    board.fail = false;
+    paste->click(); // an empty clipboard: nothing
+    EXPECT_TRUE(pasted.isEmpty());
+    board.text_ = QStringLiteral("tx hex");
+    paste->click();
+    EXPECT_EQ(pasted, QStringList{"tx hex"});
+    VeskClipboard::install(nullptr);
+}
+} // namespace

@@ -1,0 +1,122 @@
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/containers/VeskAlertCard.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskSidePanel.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+TEST(VeskCardTest, WithoutHeaderOnlyTheContentWithItsPadding) {
+    auto *content = new QLabel("balance");
+    VeskCard card(content);
+    card.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(card.findChild<QWidget *>("cardHeaderRow"));
+    EXPECT_FALSE(card.closeButton());
+    EXPECT_EQ(content->mapTo(&card, QPoint(0, 0)).x() >= 16, true);
+}
+
+TEST(VeskCardTest, TheBevelledLookMovesTheTitleIntoATitleBar) {
+    KitTestLook look(VeskThemeStyle::win95);
+    VeskCardOptions o;
+    o.title = QStringLiteral("Peers");
+    o.subtitle = QStringLiteral("Connected nodes");
+    o.withCloseButton = true;
+    VeskCard card(new QLabel("list"), o);
+    card.show();
+    ASSERT_TRUE(card.titleBar());
+    EXPECT_EQ(card.titleBar()->height(), 33);
+    auto *title = card.titleBar()->findChild<VeskTextView *>("cardTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->currentColor(), QColor(Qt::white));
+    EXPECT_TRUE(card.titleBar()->isAncestorOf(card.closeButton()));
+    auto *subtitle = card.findChild<VeskTextView *>("cardSubtitle");
+    ASSERT_TRUE(subtitle);
+    EXPECT_EQ(subtitle->currentColor(), veskArgb(0xFF404040)); // textHint
+    EXPECT_FALSE(card.titleBar()->isAncestorOf(subtitle));
+}
+
+TEST(VeskCardTest, ErrorTextWinsOverTheSubtitleAndCloseButtonsFollowTheLook) {
+    VeskCardOptions o;
+    o.title = QStringLiteral("Send");
+    o.subtitle = QStringLiteral("to an address");
+    o.errorText = QStringLiteral("Invalid address");
+    o.withCloseButton = true;
+    VeskCard card(new QLabel("form"), o);
+    {
+        KitTestLook look(VeskThemeStyle::vesk);
+        EXPECT_TRUE(card.findChild<VeskTextView *>("cardError"));
+        EXPECT_FALSE(card.findChild<VeskTextView *>("cardSubtitle"));
+        EXPECT_EQ(card.findChild<VeskTextView *>("cardError")->currentColor(), veskArgb(0xFFFF0000));
+        EXPECT_TRUE(qobject_cast<VeskButton *>(card.closeButton()));
+    }
+    {
+        KitTestLook look(VeskThemeStyle::dorvaneV2);
+        EXPECT_TRUE(qobject_cast<VeskIconBoxButton *>(card.closeButton()));
+        EXPECT_EQ(card.cornerRadius(), 8);
+    }
+    {
+        KitTestLook look(VeskThemeStyle::yssel);
+        EXPECT_EQ(card.cornerRadius(), 4); // the terminal look's regular radius
+    }
+}
+
+TEST(VeskCardTest, CloseRunsOnClose) {
+    int closes = 0;
+    VeskCardOptions o;
+    o.withCloseButton = true;
+    o.onClose = [&]() -> QCoro::Task<void> {
+        ++closes;
+        co_return;
+    };
+    VeskCard card(new QLabel("x"), o);
+    card.closeCard();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes, 1);
+}
+
+TEST(VeskAlertCardTest, DorvaneHasOneConfirmButtonOthersCancelAndConfirm) {
+    VeskAlertCard card(QStringLiteral("Update available"), QStringLiteral("Version 2 is out"), VeskButton::sync([] {}),
+                       {}, QStringLiteral("Update"), QStringLiteral("Hide Alert"));
+    {
+        KitTestLook look(VeskThemeStyle::vesk);
+        EXPECT_TRUE(card.findChild<VeskButton *>("alertCancel"));
+        EXPECT_EQ(card.findChild<VeskButton *>("alertCancel")->label(), "Hide Alert");
+        EXPECT_EQ(card.findChild<VeskButton *>("alertConfirm")->options().variant, ButtonVariant::secondary);
+    }
+    {
+        KitTestLook look(VeskThemeStyle::dorvaneV2);
+        EXPECT_FALSE(card.findChild<VeskButton *>("alertCancel"));
+        auto *confirm = card.findChild<VeskButton *>("dialogActionButton");
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(confirm->label(), "Update");
+        EXPECT_TRUE(card.card()->closeButton());
+        EXPECT_EQ(card.card()->width(), 512);
+    }
+}
+
+TEST(VeskSidePanelTest, ContentScrollsUnderAFixedHeader) {
+    int closed = 0;
+    auto *tall = new QLabel("content");
+    tall->setMinimumHeight(2000);
+    VeskSidePanel panel(QStringLiteral("Block 812 312"), tall, [&] { ++closed; });
+    panel.resize(380, 500);
+    panel.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.width(), 380);
+    auto *scroll = panel.findChild<QScrollArea *>("sidePanelScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_LT(scroll->height(), 500);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    auto *close = panel.findChild<VeskIconBoxButton *>("sidePanelClose");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->size(), QSize(28, 28));
+}
+} // namespace

@@ -1,0 +1,134 @@
+#include "tests/support/FakeClock.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/components/ProgressStepTile.h"
+#include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/containers/VeskCollapsible.h"
+#include "ui/widgets/containers/VeskDetailHeading.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/containers/VeskTabItem.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+TEST(VeskCollapsibleTest, OpensAndClosesIn180msAndATapMidwayReverses) {
+    FakeClock clock;
+    auto *trigger = new QLabel("Advanced");
+    auto *content = new QLabel("details");
+    content->setFixedHeight(100);
+    VeskCollapsible c(trigger, content);
+    c.resize(300, 200);
+    c.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.bodyHeight(), 0);
+    QTest::mouseClick(trigger, Qt::LeftButton);
+    EXPECT_TRUE(c.isOpen());
+    clock.advance(90);
+    const int midway = c.bodyHeight();
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 100);
+    QTest::mouseClick(trigger, Qt::LeftButton); // reverses from where it is
+    EXPECT_FALSE(c.isOpen());
+    clock.advance(200);
+    EXPECT_EQ(c.bodyHeight(), 0);
+    QTest::mouseClick(trigger, Qt::LeftButton);
+    clock.advance(180);
+    EXPECT_EQ(c.bodyHeight(), 100);
+}
+
+TEST(VeskDetailTest, ALongValueIsCutAndTheLabelKept) {
+    VeskDetailLine line(QStringLiteral("Txid"), QString(300, QLatin1Char('f')));
+    line.resize(260, 30);
+    line.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(line.labelView()->width(), line.labelView()->sizeHint().width());
+    const auto lines = line.valueView()->layoutLines(line.valueView()->width());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].text.endsWith(QChar(0x2026)));
+    VeskDetailHeading plain(QStringLiteral("Inputs"), QString());
+    EXPECT_FALSE(plain.findChild<QWidget *>("headingNote"));
+}
+
+TEST(VeskSegmentsTest, TapsReportTheIndexAlsoForTheSelectedOne) {
+    QList<int> taps;
+    VeskSegments seg({"1D", "1W", "1M"}, 1, [&](int i) { taps.append(i); });
+    seg.show();
+    QTest::mouseClick(seg.segments()[1], Qt::LeftButton);
+    QTest::mouseClick(seg.segments()[2], Qt::LeftButton);
+    EXPECT_EQ(taps, (QList<int>{1, 2}));
+    VeskSegments none({"a", "b"}, 7, [](int) {});
+    for (auto *s : none.segments()) {
+        auto *label = s->findChild<VeskTextView *>();
+        ASSERT_TRUE(label);
+        EXPECT_FALSE(label->textStyle().medium);
+    }
+}
+
+TEST(InlineTabBarTest, StartsOnTheFirstTabAndReportsEveryClick) {
+    QList<int> changes;
+    QList<TabItem> tabs;
+    for (int i = 0; i < 5; ++i) tabs.append({QStringLiteral("Tab %1").arg(i), new QLabel(QString::number(i))});
+    InlineTabBar bar(tabs, [&](int i) { changes.append(i); });
+    bar.show();
+    EXPECT_EQ(bar.selectedIndex(), 0);
+    QTest::mouseClick(bar.tabButtons()[2], Qt::LeftButton);
+    QTest::mouseClick(bar.tabButtons()[2], Qt::LeftButton);
+    EXPECT_EQ(changes, (QList<int>{2, 2}));
+    EXPECT_TRUE(bar.tabButtons()[2]->isSelected());
+    EXPECT_FALSE(bar.tabButtons()[0]->isSelected());
+    EXPECT_EQ(bar.findChild<QStackedWidget *>()->currentWidget(), tabs[2].child);
+    try {
+        bar.setIndex(5);
+        FAIL() << "no exception";
+    } catch (const std::out_of_range &e) {
+        EXPECT_STREQ(e.what(), "Index out of bounds: index=5, tabs.length=5");
+    }
+    EXPECT_EQ(bar.selectedIndex(), 2);
+}
+
+TEST(VeskTabItemTest, ColoursPerLook) {
+    VeskTabItem selected(QStringLiteral("Assets"), {}, std::nullopt, true);
+    {
+        KitTestLook look(VeskThemeStyle::dorvaneV2);
+        EXPECT_EQ(selected.labelColor(), veskArgb(0xFF1F1F1F));
+        EXPECT_EQ(selected.backgroundColor(), veskArgb(0xFFFFFFFF));
+    }
+    {
+        KitTestLook look(VeskThemeStyle::yssel);
+        EXPECT_EQ(selected.labelColor(), veskArgb(0xFFE8A84A));
+        EXPECT_EQ(selected.backgroundColor(), QColor(Qt::transparent));
+    }
+}
+
+TEST(ProgressStepTileTest, ElapsedTextsAndPrecedence) {
+    using std::chrono::microseconds;
+    EXPECT_EQ(ProgressStepTile::elapsedText(microseconds(250'000)), "250ms");
+    EXPECT_EQ(ProgressStepTile::elapsedText(microseconds(999'000)), "999ms");
+    EXPECT_EQ(ProgressStepTile::elapsedText(microseconds(1'000'000)), "1.000s");
+    EXPECT_EQ(ProgressStepTile::elapsedText(microseconds(2'045'000)), "2.045s");
+    EXPECT_EQ(ProgressStepTile::elapsedText(microseconds(61'005'000)), "61.005s");
+    KitTestLook look(VeskThemeStyle::vesk);
+    const auto &c = VeskTheme::application().data().colors();
+    ProgressStepTile both(QStringLiteral("Stop enforcer"), true, true, microseconds(1'200'000), false);
+    EXPECT_EQ(both.labelColor(), c.error);
+    EXPECT_EQ(both.statusColor(), c.error);
+    ASSERT_TRUE(both.elapsedView());
+    EXPECT_EQ(both.elapsedView()->text(), "1.200s");
+    ProgressStepTile activeDone(QStringLiteral("Start"), true, false, std::nullopt, true);
+    EXPECT_EQ(activeDone.labelColor(), c.primary);
+    EXPECT_FALSE(activeDone.elapsedView());
+    ProgressStepTile pending(QStringLiteral("Wait"), false, false, microseconds(5), false);
+    EXPECT_EQ(pending.labelColor(), c.textSecondary);
+    EXPECT_FALSE(pending.elapsedView());
+    EXPECT_EQ(VeskStatusDot::toneColor(VeskStatusTone::neutral, c), c.textMuted);
+    EXPECT_EQ(VeskStatusDot::toneColor(VeskStatusTone::warning, c), veskArgb(0xFFF7931E));
+}
+} // namespace

@@ -1,0 +1,123 @@
+#include "tests/support/FakeClock.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/inputs/VeskCheckbox.h"
+#include "ui/widgets/inputs/VeskSlider.h"
+#include "ui/widgets/inputs/VeskSwitch.h"
+#include "ui/widgets/inputs/VeskToggle.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+TEST(VeskSliderTest, PointerPositionsSnapToTheSteps) {
+    struct Case {
+        qreal x, length, min, max;
+        int divisions;
+        qreal value;
+    };
+    const Case cases[] = {
+        {100, 200, 0, 7, 7, 4},   // 3.5 rounds away from zero
+        {99, 200, 0, 7, 7, 3},    // 3.465
+        {-30, 200, 0, 7, 7, 0},   // left of the track: min
+        {900, 200, 0, 7, 7, 7},   // past the end: max
+        {50, 200, 0, 1, 0, 0.25}, // continuous
+        {10, 0, 2, 5, 3, 2},      // no length: min
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(VeskSlider::valueAt(c.x, c.length, c.min, c.max, c.divisions), c.value) << c.x;
+}
+
+TEST(VeskSliderTest, APressAtTheMiddleOfA220PixelSliderGivesStepFour) {
+    KitTestLook look(VeskThemeStyle::vesk); // thumb radius 10
+    QList<qreal> values;
+    VeskSlider slider(0, [&](qreal v) { values.append(v); }, 0, 7, 7);
+    slider.resize(220, 20);
+    slider.show();
+    EXPECT_EQ(slider.usableLength(), 200);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(110, 10));
+    QTest::mouseMove(&slider, QPoint(5, 10));
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(values, (QList<qreal>{4, 0}));
+    // A value outside the range draws the thumb at the nearest end.
+    slider.setValue(12);
+    EXPECT_EQ(slider.thumbRect().left(), 200);
+    KitTestLook terminal(VeskThemeStyle::yssel);
+    EXPECT_EQ(slider.thumbRadius(), 6);
+}
+
+TEST(VeskCheckboxTest, APressDraggedAwayEndsUnpressedAndChangesNothing) {
+    int calls = 0;
+    VeskCheckbox box(false, [&](bool) { ++calls; }, "Delete wallet files");
+    box.resize(box.sizeHint());
+    box.show();
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(box.isPressed());
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(500, 5));
+    EXPECT_FALSE(box.isPressed());
+    EXPECT_EQ(calls, 0);
+    bool proposed = false;
+    box.setOnChanged([&](bool v) { proposed = v; ++calls; });
+    // The label takes the click too.
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 3, box.height() / 2));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(proposed);
+    EXPECT_FALSE(box.value()); // controlled: the owner sets it
+}
+
+TEST(VeskCheckboxTest, FillFollowsTheLook) {
+    VeskCheckbox box(true, [](bool) {});
+    {
+        KitTestLook look(VeskThemeStyle::dorvaneV2);
+        EXPECT_EQ(box.boxFill(), veskArgb(0xFFF7931E));
+    }
+    {
+        KitTestLook look(VeskThemeStyle::win95);
+        EXPECT_EQ(box.boxFill(), veskArgb(0xFFFFFFFF)); // surfaceSecondary under the sunken bevel
+    }
+    {
+        KitTestLook look(VeskThemeStyle::yssel);
+        box.setValue(false);
+        EXPECT_EQ(box.boxFill(), QColor(Qt::transparent));
+    }
+}
+
+TEST(VeskSwitchTest, StartsAtItsValueAndAnimatesLaterChanges) {
+    FakeClock clock;
+    KitTestLook look(VeskThemeStyle::vesk);
+    VeskSwitch on(true, [](bool) {});
+    on.show();
+    EXPECT_EQ(on.position(), 1); // no animation at creation
+    EXPECT_EQ(on.knobRect().right(), on.trackSize().width() - 2);
+    on.setValue(false);
+    clock.advance(90);
+    EXPECT_GT(on.position(), 0);
+    EXPECT_LT(on.position(), 1);
+    clock.advance(100);
+    EXPECT_EQ(on.position(), 0);
+    EXPECT_EQ(on.trackColor(), VeskTheme::application().data().colors().surface);
+
+    // A press released anywhere proposes the negation.
+    QList<bool> proposed;
+    on.setOnChanged([&](bool v) { proposed.append(v); });
+    QTest::mousePress(&on, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(&on, Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(proposed, (QList<bool>{true}));
+    KitTestLook modern(VeskThemeStyle::dorvaneV2);
+    EXPECT_EQ(on.trackSize(), QSize(30, 18));
+}
+
+TEST(VeskToggleTest, ClickProposesTheNegationAndTheKnobSlides) {
+    FakeClock clock;
+    bool proposed = false;
+    VeskToggle toggle(false, [&](bool v) { proposed = v; }, "Show raw");
+    toggle.resize(toggle.sizeHint());
+    toggle.show();
+    const qreal left = toggle.knobRect().left();
+    QTest::mouseClick(&toggle, Qt::LeftButton, {}, QPoint(2, toggle.height() / 2));
+    EXPECT_TRUE(proposed);
+    toggle.setValue(true);
+    clock.advance(200);
+    EXPECT_NEAR(toggle.knobRect().right(), toggle.pillRect().right() - 1, 0.01);
+    EXPECT_GT(toggle.knobRect().left(), left);
+}
+} // namespace

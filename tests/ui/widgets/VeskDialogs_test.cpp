@@ -1,0 +1,178 @@
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/config/SidechainDisplayName.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/dialogs/DepositWithdrawHelp.h"
+#include "ui/widgets/dialogs/VeskDialogPanel.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/dialogs/VeskDialogSeam.h"
+#include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/DirectoryPicker.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+struct DialogFixture : ::testing::Test {
+    void SetUp() override { VeskDialogSeam::reset(); }
+    void TearDown() override { VeskDialogSeam::reset(); }
+    std::unique_ptr<QWidget> window{testWindow(900, 700)};
+};
+
+// Starts a dialog task and keeps its outcome.
+struct Opened {
+    bool done = false;
+    QVariant value;
+};
+
+QCoro::Task<void> track(QCoro::Task<QVariant> task, std::shared_ptr<Opened> out) {
+    out->value = co_await std::move(task);
+    out->done = true;
+}
+
+QCoro::Task<void> trackVoid(QCoro::Task<void> task, std::shared_ptr<Opened> out) {
+    co_await std::move(task);
+    out->done = true;
+}
+
+TEST_F(DialogFixture, TheSeamAnswersInsteadOfAPerson) {
+    VeskDialogSeam::answerNext(QStringLiteral("confirmed"));
+    VeskDialogSeam::answerNext(QVariant());
+    bool built = false;
+    const QVariant first = awaitTask(VeskDialogs::showThemedDialog(window.get(), "Confirm update", [&] {
+        built = true;
+        return new QLabel("never shown");
+    }));
+    EXPECT_EQ(first, QVariant(QStringLiteral("confirmed")));
+    EXPECT_FALSE(built);
+    EXPECT_FALSE(awaitTask(VeskDialogs::showVeskDialog(window.get(), "Connect", [] { return new QLabel; })).isValid());
+    ASSERT_EQ(VeskDialogSeam::answered().size(), 2);
+    EXPECT_EQ(VeskDialogSeam::answered()[0].title, "Confirm update");
+    // With no answers queued a real dialog opens in the window.
+    auto opened = std::make_shared<Opened>();
+    track(VeskDialogs::showVeskDialog(window.get(), "Real", [] { return new QLabel("shown"); }), opened);
+    EXPECT_EQ(VeskDialogRoute::openIn(window.get()).size(), 1);
+    VeskDialogRoute::openIn(window.get())[0]->close(42);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened->done);
+    EXPECT_EQ(opened->value, QVariant(42));
+}
+
+TEST_F(DialogFixture, SuccessDialogHasACloseRowExceptInDorvane) {
+    {
+        KitTestLook look(VeskThemeStyle::vesk);
+        auto opened = std::make_shared<Opened>();
+        trackVoid(VeskDialogs::successDialog(window.get(), "Submitted withdraw successfully", "TXID: abc"), opened);
+        auto routes = VeskDialogRoute::openIn(window.get());
+        ASSERT_EQ(routes.size(), 1);
+        auto *close = routes[0]->findChild<VeskButton *>("dialogClose");
+        ASSERT_TRUE(close);
+        EXPECT_EQ(close->label(), "Close");
+        close->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(opened->done);
+        flushDeletes();
+    }
+    {
+        KitTestLook look(VeskThemeStyle::dorvaneV2);
+        auto opened = std::make_shared<Opened>();
+        trackVoid(VeskDialogs::errorDialog(window.get(), "insufficient funds"), opened);
+        auto routes = VeskDialogRoute::openIn(window.get());
+        ASSERT_EQ(routes.size(), 1);
+        EXPECT_FALSE(routes[0]->findChild<VeskButton *>("dialogClose"));
+        auto *card = routes[0]->findChild<VeskCard *>();
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->options().title, "Could not execute withdrawal");
+        ASSERT_TRUE(card->closeButton());
+        card->closeCard();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(opened->done);
+    }
+}
+
+TEST_F(DialogFixture, ABarrierClickClosesOnlyDismissibleDialogs) {
+    auto fixed = std::make_shared<Opened>();
+    track(VeskDialogs::showThemedDialog(window.get(), "Busy", [] { return new QLabel("wait"); }, false), fixed);
+    VeskDialogRoute *route = VeskDialogRoute::openIn(window.get())[0];
+    QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fixed->done);
+    route->close();
+    auto free = std::make_shared<Opened>();
+    track(VeskDialogs::showThemedDialog(window.get(), "Free", [] { return new QLabel("x"); }), free);
+    QTest::mouseClick(VeskDialogRoute::openIn(window.get())[0], Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(free->done);
+    EXPECT_FALSE(free->value.isValid());
+}
+
+TEST_F(DialogFixture, WidgetDialogIsNeverWiderThanItsMaximumAndScrollsWhenTall) {
+    auto opened = std::make_shared<Opened>();
+    track(VeskDialogs::widgetDialog(window.get(), "Chain settings", [] {
+        auto *tall = new QLabel(QString(4000, QLatin1Char('x')));
+        tall->setWordWrap(true);
+        tall->setMinimumHeight(3000);
+        return tall;
+    }, std::nullopt, 500), opened);
+    QCoreApplication::processEvents();
+    auto *panel = VeskDialogRoute::openIn(window.get())[0]->findChild<VeskDialogPanel *>();
+    ASSERT_TRUE(panel);
+    EXPECT_LE(panel->width(), 500);
+    EXPECT_LE(panel->height(), 700 - 48);
+    VeskDialogRoute::openIn(window.get())[0]->close();
+}
+
+TEST_F(DialogFixture, AnActionWithALoadingLabelShowsItAndIgnoresClicks) {
+    int runs = 0;
+    VeskDialogAction action;
+    action.label = QStringLiteral("Bid");
+    action.onPressed = VeskButton::sync([&] { ++runs; });
+    action.loadingLabel = QStringLiteral("Placing bid...");
+    auto opened = std::make_shared<Opened>();
+    track(VeskDialogs::widgetDialog(window.get(), "Bid", [] { return new QLabel("amount"); }, action), opened);
+    auto *button = VeskDialogRoute::openIn(window.get())[0]->findChild<VeskButton *>("dialogActionButton");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->shownLabel(), "Placing bid...");
+    button->click();
+    EXPECT_EQ(runs, 0);
+    VeskDialogRoute::openIn(window.get())[0]->close();
+}
+
+class NamedSidechain : public SidechainDisplayName {
+public:
+    std::optional<QString> sidechainName() const override { return QStringLiteral("Ridovuvi"); }
+};
+
+TEST(DepositWithdrawHelpTest, NamesTheRegisteredSidechainOrNone) {
+    locator().reset();
+    EXPECT_EQ(DepositWithdrawHelp::connectedText(std::nullopt),
+              "You are currently connected to two blockchains. Bitcoin Core with BIP 300+301, and a sidechain.");
+    locator().registerSingleton<SidechainDisplayName>(std::make_shared<NamedSidechain>());
+    DepositWithdrawHelp help;
+    bool found = false;
+    for (auto *t : help.findChildren<VeskTextView *>("questionText"))
+        if (t->text() ==
+            "You are currently connected to two blockchains. Bitcoin Core with BIP 300+301, and a sidechain called "
+            "Ridovuvi.")
+            found = true;
+    EXPECT_TRUE(found);
+    EXPECT_LE(help.sizeHint().width(), 540);
+    locator().reset();
+}
+
+TEST(DirectoryPickerTest, CancelGivesNoneAndAChosenFolderComesBackNormalised) {
+    VeskDialogSeam::reset();
+    VeskDialogSeam::answerNext(QVariant());
+    VeskDialogSeam::answerNext(QStringLiteral("/home/user//wallets/./backup/../backup/"));
+    EXPECT_EQ(awaitTask(pickDirectoryPath(nullptr, "Choose a data folder")), std::nullopt);
+    EXPECT_EQ(awaitTask(pickDirectoryPath(nullptr, "Choose a data folder")), "/home/user/wallets/backup");
+    EXPECT_EQ(VeskDialogSeam::answered().back().kind, "directory");
+    VeskDialogSeam::reset();
+}
+} // namespace

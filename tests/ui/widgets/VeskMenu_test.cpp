@@ -1,0 +1,170 @@
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskMenuItemDivider.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "core/models/BitcoinUnit.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+struct PlaceCase {
+    const char *what;
+    QPointF position;
+    VeskAlignment alignment;
+    QSizeF menu;
+    QPointF topLeft;
+};
+
+TEST(VeskMenuPlacementTest, MenusStayEightPixelsInsideTheWindowAndNeverFlip) {
+    const QSizeF window(1200, 600);
+    const PlaceCase cases[] = {
+        {"top-left on the point", {100, 100}, VeskAlignment::topLeft(), {200, 99}, {100, 100}},
+        {"top-right corner on the point", {500, 100}, VeskAlignment::topRight(), {200, 99}, {300, 100}},
+        {"300 wide at x 50, top-right: -250 becomes 8", {50, 100}, VeskAlignment::topRight(), {300, 99}, {8, 100}},
+        {"at the bottom-right corner: pushed up and left", {1200, 600}, VeskAlignment::topLeft(), {200, 99},
+         {1200 - 8 - 200, 600 - 8 - 99}},
+        {"above the top edge", {100, -40}, VeskAlignment::topLeft(), {200, 99}, {100, 8}},
+        {"too tall: the bottom bound wins", {100, 100}, VeskAlignment::topLeft(), {200, 700}, {100, 600 - 8 - 700}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VeskMenuLayer::place(c.position, c.alignment, c.menu, window), c.topLeft) << c.what;
+}
+
+TEST(VeskMenuTest, PanelWidthComesFromTheEntriesOrTheFixedWidth) {
+    auto items = [] {
+        return QList<VeskMenuEntity *>{VeskMenuItem::text("One", [] {}), VeskMenuItem::text("Two", [] {}),
+                                       VeskMenuItem::text("Three", [] {})};
+    };
+    VeskMenu natural(items());
+    EXPECT_EQ(natural.maxItemWidth(), 200);
+    EXPECT_NEAR(natural.sizeHint().width(), 200, 2);
+    VeskMenu fixed(items(), 380);
+    EXPECT_EQ(fixed.sizeHint().width(), 380);
+    fixed.resize(fixed.sizeHint());
+    fixed.show();
+    QCoreApplication::processEvents();
+    for (auto *e : fixed.items()) EXPECT_GE(e->width(), 378);
+    EXPECT_EQ(VeskMenu({}).maxItemWidth(), 0);
+    EXPECT_EQ(VeskMenuItemDivider().entityWidth(), 200);
+}
+
+TEST(VeskMenuTest, ChoosingAnEntryClosesTheMenuThenRunsItOnce) {
+    std::unique_ptr<QWidget> window(testWindow());
+    int chosen = 0;
+    bool closedBeforeAction = false;
+    auto *item = VeskMenuItem::text("Rename", [&] {
+        ++chosen;
+        closedBeforeAction = VeskMenuLayer::openIn(window.get()) == nullptr;
+    });
+    auto *disabled = VeskMenuItem::text("Delete", {});
+    bool done = false;
+    auto *menu = new VeskMenu(QList<VeskMenuEntity *>{item, disabled});
+    const QPoint at = window->mapToGlobal(QPoint(40, 40));
+    auto task = [&]() -> QCoro::Task<void> {
+        co_await showVeskMenu(window.get(), menu, at);
+        done = true;
+    };
+    auto running = task();
+    QCoreApplication::processEvents();
+    // A disabled entry neither lights up nor reacts.
+    QTest::mouseMove(disabled, disabled->rect().center());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(disabled, &enter);
+    EXPECT_FALSE(disabled->isHovered());
+    QTest::mouseClick(disabled, Qt::LeftButton);
+    EXPECT_NE(VeskMenuLayer::openIn(window.get()), nullptr);
+    QTest::mouseClick(item, Qt::LeftButton);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_TRUE(closedBeforeAction);
+    QCoreApplication::processEvents(); // the awaiting task resumes on the next turn
+    EXPECT_TRUE(done);
+}
+
+TEST(VeskMenuTest, AClickOutsideClosesTheMenu) {
+    std::unique_ptr<QWidget> window(testWindow());
+    bool done = false;
+    auto *menu = new VeskMenu(QList<VeskMenuEntity *>{VeskMenuItem::text("A", [] {})});
+    const QPoint at = window->mapToGlobal(QPoint(40, 40));
+    auto task = [&]() -> QCoro::Task<void> {
+        co_await showVeskMenu(window.get(), menu, at);
+        done = true;
+    };
+    auto running = task();
+    VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+    ASSERT_TRUE(layer);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(700, 500));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(done);
+}
+
+QList<VeskDropdownItem<BitcoinUnit>> unitItems() {
+    return {{QStringLiteral("BTC"), BitcoinUnit::btc}, {QStringLiteral("Sats"), BitcoinUnit::sats}};
+}
+
+TEST(VeskDropdownTest, ShowsTheMatchingItemElseTheHintElseNothing) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    VeskDropdownButton<BitcoinUnit> chosen(unitItems(), BitcoinUnit::sats, [](BitcoinUnit) {}, "Unit");
+    EXPECT_EQ(chosen.shownIndex(), 1);
+    EXPECT_TRUE(chosen.triggerWidget());
+    EXPECT_EQ(chosen.fillColor(), QColor(Qt::transparent));
+
+    VeskDropdownButton<QString> noMatch({{QStringLiteral("a"), QStringLiteral("a")}}, QStringLiteral("z"),
+                                        [](QString) {}, "Pick one");
+    EXPECT_EQ(noMatch.shownIndex(), std::nullopt);
+    ASSERT_TRUE(noMatch.findChild<QWidget *>("dropdownHint"));
+    EXPECT_EQ(noMatch.fillColor(), QColor(Qt::transparent)); // a value is set, even if unmatched
+
+    VeskDropdownButton<QString> bare({{QStringLiteral("a"), QStringLiteral("a")}}, std::nullopt, [](QString) {});
+    EXPECT_FALSE(bare.findChild<QWidget *>("dropdownHint"));
+    EXPECT_FALSE(bare.triggerWidget());
+    EXPECT_EQ(bare.fillColor(), VeskTheme::application().data().colors().primary);
+    EXPECT_EQ(bare.chevronColor(), QColor(Qt::white));
+}
+
+TEST(VeskDropdownTest, ChoosingCallsOnChangedOnceAndLeavesTheMenuClosed) {
+    std::unique_ptr<QWidget> window(testWindow());
+    QList<BitcoinUnit> changes;
+    auto *dropdown = new VeskDropdownButton<BitcoinUnit>(unitItems(), BitcoinUnit::btc,
+                                                         [&](BitcoinUnit u) { changes.append(u); }, {}, window.get());
+    dropdown->move(20, 20);
+    dropdown->resize(dropdown->sizeHint());
+    dropdown->show();
+    QTest::mouseClick(dropdown, Qt::LeftButton);
+    EXPECT_TRUE(dropdown->isOpen());
+    VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+    ASSERT_TRUE(layer);
+    // The menu opens under the button.
+    EXPECT_EQ(layer->menu()->geometry().top(), dropdown->geometry().bottom() + 1);
+    auto entries = layer->menu()->findChildren<VeskMenuItem *>();
+    ASSERT_EQ(entries.size(), 2);
+    QTest::mouseClick(entries[1], Qt::LeftButton);
+    EXPECT_EQ(changes, (QList<BitcoinUnit>{BitcoinUnit::sats}));
+    EXPECT_FALSE(dropdown->isOpen());
+    EXPECT_EQ(VeskMenuLayer::openIn(window.get()), nullptr);
+}
+
+TEST(VeskRowMenuButtonTest, AnEmptyListOpensNothing) {
+    std::unique_ptr<QWidget> window(testWindow());
+    auto *button = new VeskRowMenuButton([] { return QList<VeskMenuEntity *>(); }, false, window.get());
+    button->show();
+    button->open();
+    EXPECT_EQ(VeskMenuLayer::openIn(window.get()), nullptr);
+    auto *full = new VeskRowMenuButton([] { return QList<VeskMenuEntity *>{VeskMenuItem::text("Bid", [] {})}; }, true,
+                                       window.get());
+    full->move(300, 100);
+    full->resize(full->sizeHint());
+    full->show();
+    full->open();
+    VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+    ASSERT_TRUE(layer);
+    // The menu's top-right corner sits 4 px under the button's bottom-right corner.
+    EXPECT_EQ(layer->menu()->geometry().right() + 1, full->geometry().right() + 1);
+    EXPECT_EQ(layer->menu()->geometry().top(), full->geometry().bottom() + 1 + 4);
+}
+} // namespace

@@ -1,0 +1,259 @@
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/containers/VeskDateFormat.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableColumnSizer.h"
+#include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/feedback/VeskSnackBar.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+using Sizer = VeskTableColumnSizer;
+
+// Rows of (name, amount) with an optional wide value in one row.
+class SampleModel : public VeskTableModel {
+public:
+    explicit SampleModel(int rows, int wideRow = -1) : rows_(rows), wideRow_(wideRow) {}
+    QList<VeskTableHeaderCell> headers() const override {
+        return {{QStringLiteral("Name"), Qt::AlignLeft, true, false}, {QStringLiteral("Amount"), Qt::AlignRight, true, false},
+                {QStringLiteral("Plain"), Qt::AlignLeft, false, true}};
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
+    QList<VeskTableCell> cells(int row, bool) const override {
+        VeskTableCell name;
+        name.value = row == wideRow_ ? QString(200, QLatin1Char('W')) : QStringLiteral("row %1").arg(row);
+        name.copyValue = QStringLiteral("full-id-%1").arg(row);
+        VeskTableCell amount;
+        amount.value = QString::number(row * 10);
+        amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        VeskTableCell plain;
+        plain.value = QStringLiteral("x");
+        return {name, amount, plain};
+    }
+    QString rowId(int row) const override { return QStringLiteral("id%1").arg(row); }
+    void sort(int column, Qt::SortOrder order) override { sorts.append({column, order}); }
+    void setRows(int rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    QList<QPair<int, Qt::SortOrder>> sorts;
+
+private:
+    int rows_;
+    int wideRow_;
+};
+
+TEST(VeskTableSizingTest, StretchSharesTheFreeWidthAmongUnfixedColumns) {
+    // 1,000 wide, three unfixed columns of 100, 120 and 80, no actions column:
+    // extra = 1,000 − 16 − 300 = 684, 228 each.
+    const QList<qreal> widths = Sizer::stretch({100, 120, 80}, {false, false, false}, 1000);
+    EXPECT_EQ(widths, (QList<qreal>{328, 348, 308}));
+    // Fixed columns keep their width; no room left changes nothing.
+    EXPECT_EQ(Sizer::stretch({100, 120, 80}, {true, false, true}, 1000), (QList<qreal>{100, 804, 80}));
+    EXPECT_EQ(Sizer::stretch({500, 600}, {false, false}, 1000), (QList<qreal>{500, 600}));
+    EXPECT_EQ(Sizer::stretch({40, 40}, {true, true}, 1000), (QList<qreal>{40, 40}));
+}
+
+TEST(VeskTableSizingTest, FixedColumnUnderAnEmptyHeaderMeasuresSixtyAndStaysOutOfStretching) {
+    const QList<VeskTableHeaderCell> headers{{QString(), Qt::AlignLeft, false, false},
+                                             {QStringLiteral("Name"), Qt::AlignLeft, false, false}};
+    auto measureHeader = [](const VeskTableHeaderCell &h) { return h.name.isEmpty() ? 60.0 : 80.0; };
+    auto measureCell = [](const VeskTableCell &c) { return c.width ? *c.width : 100.0; };
+    auto cells = [](int) {
+        VeskTableCell fixed;
+        fixed.width = 40;
+        VeskTableCell text;
+        text.value = QStringLiteral("x");
+        return QList<VeskTableCell>{fixed, text};
+    };
+    const auto r = Sizer::measure(headers, std::nullopt, 3, cells, measureHeader, measureCell);
+    EXPECT_EQ(r.widths, (QList<qreal>{60, 100}));
+    EXPECT_EQ(r.fixed, (QList<bool>{true, false}));
+    EXPECT_EQ(Sizer::stretch(r.widths, r.fixed, 500), (QList<qreal>{60, 432}));
+}
+
+TEST(VeskTableSizingTest, SamplesTheFirstAndLastTenRowsOfLongTables) {
+    QList<int> want;
+    for (int i = 0; i < 10; ++i) want.append(i);
+    for (int i = 15; i < 25; ++i) want.append(i);
+    EXPECT_EQ(Sizer::sampledRows(25), want);
+    EXPECT_EQ(Sizer::sampledRows(3), (QList<int>{0, 1, 2}));
+    EXPECT_TRUE(Sizer::sampledRows(0).isEmpty());
+}
+
+TEST(VeskTableTest, AWideValueOutsideTheSampledRowsDoesNotWidenItsColumn) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    auto widthsWith = [](int wideRow) {
+        SampleModel model(25, wideRow);
+        VeskTable table(&model);
+        table.resize(400, 300);
+        table.show();
+        QCoreApplication::processEvents();
+        table.autoSizeColumns(400);
+        return table.columnWidths();
+    };
+    const QList<qreal> plain = widthsWith(-1);
+    EXPECT_EQ(widthsWith(12), plain);         // row 12 of 25 is not sampled
+    EXPECT_GT(widthsWith(3)[0], plain[0] + 100); // row 3 is
+    EXPECT_GT(widthsWith(24)[0], plain[0] + 100);
+    // Column 2's header is not a header cell: it measures 60 and is stretched like the others.
+    EXPECT_GE(plain[2], Sizer::kMinWidth);
+}
+
+TEST(VeskTableTest, RowClicksSelectAndClearInCallbackOrder) {
+    SampleModel model(5);
+    VeskTable table(&model);
+    table.resize(500, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    QStringList calls;
+    table.setOnRowTap([&](const QString &id) { calls << "tap " + id; });
+    table.setOnSelectedRow([&](const std::optional<QString> &id) { calls << "selected " + id.value_or("none"); });
+    const QPoint row2 = table.rowRect(2).center().toPoint();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, row2);
+    EXPECT_EQ(table.selectedRowId(), "id2");
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, row2);
+    EXPECT_EQ(table.selectedRowId(), std::nullopt);
+    EXPECT_EQ(calls, (QStringList{"tap id2", "selected id2", "tap id2", "selected none"}));
+    // The parent's configuration overwrites the selection.
+    table.setSelectedRowId(QStringLiteral("id4"));
+    EXPECT_EQ(table.rowFill(4), VeskTheme::application().data().colors().surface);
+}
+
+TEST(VeskTableTest, HeaderClicksSortAndWidenForTheArrow) {
+    SampleModel model(5);
+    VeskTable table(&model);
+    table.resize(200, 300); // narrow: no room to stretch into
+    table.show();
+    QCoreApplication::processEvents();
+    table.autoSizeColumns(200);
+    const qreal before = table.columnWidths()[0];
+    QList<std::pair<int, bool>> sorts;
+    table.setOnSort([&](int c, bool a) { sorts.append({c, a}); });
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.headerCellRect(0).center().toPoint());
+    EXPECT_EQ(table.sortColumn(), 0);
+    EXPECT_TRUE(table.sortAscending());
+    EXPECT_GT(table.columnWidths()[0], before);
+    EXPECT_LE(table.columnWidths()[0], before + 14);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.headerCellRect(0).center().toPoint());
+    EXPECT_FALSE(table.sortAscending());
+    // A header view that is not a header cell still sorts on its column.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.headerCellRect(2).center().toPoint());
+    EXPECT_EQ(table.sortColumn(), 2);
+    EXPECT_EQ(sorts, (QList<std::pair<int, bool>>{{0, true}, {0, false}, {2, true}}));
+    ASSERT_EQ(model.sorts.size(), 3);
+    EXPECT_EQ(model.sorts[1], qMakePair(0, Qt::DescendingOrder));
+}
+
+TEST(VeskTableTest, DraggingAHandleStopsAtSixtyAndAtTheOfferedWidth) {
+    SampleModel model(5);
+    VeskTable table(&model);
+    table.resize(600, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    const qreal offered = table.viewport()->width();
+    const QPoint handle = table.resizeHandleRect(0).center().toPoint();
+    QTest::mousePress(table.viewport(), Qt::LeftButton, {}, handle);
+    QTest::mouseMove(table.viewport(), handle - QPoint(500, 0));
+    EXPECT_EQ(table.columnWidths()[0], 60);
+    QTest::mouseMove(table.viewport(), handle + QPoint(2000, 0));
+    EXPECT_EQ(table.columnWidths()[0], offered);
+    QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, handle + QPoint(2000, 0));
+    // Only that column changed; the table now scrolls sideways.
+    EXPECT_GT(table.contentWidth(), offered);
+}
+
+TEST(VeskTableTest, EmptyTableShowsOnlyItsMessageAndFirstRowsResizeAtOnce) {
+    SampleModel model(0, 0); // once there are rows, the first one is wide
+    VeskTableOptions o;
+    o.emptyMessage = QStringLiteral("No transactions yet");
+    VeskTable table(&model, o);
+    table.resize(500, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.rowAt(QPointF(20, table.headerHeight() + 10)), -1);
+    const QList<qreal> empty = table.columnWidths();
+    model.setRows(3);
+    EXPECT_NE(table.columnWidths(), empty);
+}
+
+class FailingClipboard : public VeskClipboard {
+public:
+    void setText(const QString &) override { throw std::runtime_error("clipboard is locked"); }
+};
+
+class RecordingClipboard : public VeskClipboard {
+public:
+    void setText(const QString &t) override { text_ = t; }
+    std::optional<QString> text() override { return text_; }
+    QString text_;
+};
+
+TEST(VeskTableTest, CopyValueCopiesTheFullIdAndAFailureNeverShowsIt) {
+    std::unique_ptr<QWidget> window(testWindow(600, 400));
+    SampleModel model(5);
+    auto *table = new VeskTable(&model, {}, window.get());
+    table->setGeometry(0, 0, 600, 400);
+    table->show();
+    QCoreApplication::processEvents();
+    RecordingClipboard ok;
+    VeskClipboard::install(&ok);
+    const QPoint cell = table->cellRect(1, 0).center().toPoint();
+    QTest::mousePress(table->viewport(), Qt::RightButton, {}, cell);
+    VeskMenuLayer *menu = VeskMenuLayer::openIn(window.get());
+    ASSERT_TRUE(menu);
+    auto items = menu->menu()->findChildren<VeskMenuItem *>();
+    ASSERT_FALSE(items.isEmpty());
+    items.first()->select();
+    EXPECT_EQ(ok.text_, "full-id-1");
+
+    FailingClipboard failing;
+    VeskClipboard::install(&failing);
+    QTest::mousePress(table->viewport(), Qt::RightButton, {}, cell);
+    VeskMenuLayer::openIn(window.get())->menu()->findChildren<VeskMenuItem *>().first()->select();
+    VeskSnackBar *bar = VeskSnackBar::current(window.get());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->message(), "Could not copy: clipboard is locked");
+    VeskClipboard::install(nullptr);
+}
+
+TEST(VeskTableTest, DorvaneRowsGetTheActionsColumnOtherLooksDoNot) {
+    class WithMenu : public SampleModel {
+    public:
+        WithMenu() : SampleModel(3) {}
+        bool hasContextMenu() const override { return true; }
+    };
+    WithMenu model;
+    VeskTable table(&model);
+    {
+        KitTestLook look(VeskThemeStyle::dorvaneV2);
+        EXPECT_TRUE(table.showsActionsColumn());
+    }
+    {
+        KitTestLook look(VeskThemeStyle::vesk);
+        EXPECT_FALSE(table.showsActionsColumn());
+    }
+}
+
+TEST(FormatDateTest, TwelveHourLocalesAndEarlierYears) {
+    const int year = QDate::currentDate().year();
+    const QDateTime thisYear(QDate(year, 3, 5), QTime(14, 7), Qt::LocalTime);
+    EXPECT_EQ(formatDate(thisYear, QLocale(QStringLiteral("en_US"))), "Mar 05 02:07 PM");
+    const QDateTime earlier(QDate(2019, 3, 5), QTime(14, 7), Qt::LocalTime);
+    EXPECT_EQ(formatDate(earlier, QLocale(QStringLiteral("en_US"))), "Mar 05 '19 02:07 PM");
+    const QLocale german(QStringLiteral("de_DE"));
+    EXPECT_EQ(formatDate(earlier, german), german.toString(earlier, QStringLiteral("MMM")) + " 05 '19 14:07");
+    EXPECT_EQ(formatDate(thisYear, QLocale(QStringLiteral("en_GB"))), "Mar 05 14:07");
+    EXPECT_FALSE(VeskDateFormat::is24HourLocale(QStringLiteral("en_IN")));
+    EXPECT_TRUE(VeskDateFormat::is24HourLocale(QStringLiteral("en_GB")));
+    EXPECT_EQ(&VeskDateFormat::cached("MMM dd", "en_US"), &VeskDateFormat::cached("MMM dd", "en_US"));
+}
+} // namespace

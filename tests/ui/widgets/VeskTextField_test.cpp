@@ -1,0 +1,160 @@
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/NumericField.h"
+#include "ui/widgets/inputs/VeskInputFilter.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+TEST(VeskInputFilterTest, FilterResults) {
+    struct Case {
+        TextFieldType type;
+        const char *edited;
+        std::optional<QString> kept;
+    };
+    const Case cases[] = {
+        {TextFieldType::bitcoin, "12,5", QStringLiteral("12.5")},
+        {TextFieldType::bitcoin, "1.123456789", QStringLiteral("1.12345678")},
+        {TextFieldType::bitcoin, "1.2.3", QStringLiteral("1.2")},
+        {TextFieldType::bitcoin, "abc", QStringLiteral("")},
+        {TextFieldType::bitcoin, ".5", QStringLiteral(".5")},
+        {TextFieldType::bitcoin, "7a8", QStringLiteral("7")},
+        {TextFieldType::number, "1234", QStringLiteral("1234")},
+        {TextFieldType::number, "", QStringLiteral("")},
+        // Refused: the field keeps what it had.
+        {TextFieldType::number, "123a", std::nullopt},
+        {TextFieldType::number, "12.5", std::nullopt},
+        // Other scripts' digits are not digits here.
+        {TextFieldType::number, "\u0661\u0662", std::nullopt},
+        {TextFieldType::text, "anything, 1.2.3", QStringLiteral("anything, 1.2.3")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VeskInputFilter::apply(c.type, QString::fromUtf8(c.edited)), c.kept) << c.edited;
+}
+
+VeskTextFieldOptions typed(TextFieldType type) {
+    VeskTextFieldOptions o;
+    o.type = type;
+    return o;
+}
+
+TEST(VeskTextFieldTest, TypingIntoANumberFieldKeepsTheDigitsAndRefusesALetter) {
+    VeskTextField field(typed(TextFieldType::number));
+    field.show();
+    QLineEdit *edit = field.lineEdit();
+    ASSERT_TRUE(edit);
+    QTest::keyClicks(edit, "123");
+    QTest::keyClicks(edit, "4");
+    EXPECT_EQ(field.text(), "1234");
+    QTest::keyClicks(edit, "a");
+    EXPECT_EQ(field.text(), "1234");
+    edit->insert(QStringLiteral("9x"));
+    EXPECT_EQ(field.text(), "1234"); // a bad paste is refused whole
+}
+
+TEST(VeskTextFieldTest, ABitcoinFieldKeepsTheAmountPrefixTypedOrPasted) {
+    struct Case {
+        const char *input;
+        const char *shown;
+    };
+    const Case cases[] = {{"12,5", "12.5"}, {"1.123456789", "1.12345678"}, {"1.2.3", "1.2"}, {"abc", ""}};
+    for (const auto &c : cases) {
+        if (QByteArray(c.input) != "1.2.3") {
+            // Typed key by key; "1.2.3" typed so becomes 1.23, each key filtered on its own.
+            VeskTextField typedField(typed(TextFieldType::bitcoin));
+            typedField.show();
+            QTest::keyClicks(typedField.lineEdit(), c.input);
+            EXPECT_EQ(typedField.text(), c.shown) << "typed " << c.input;
+        }
+        VeskTextField pasted(typed(TextFieldType::bitcoin));
+        pasted.show();
+        pasted.lineEdit()->insert(QString::fromUtf8(c.input));
+        EXPECT_EQ(pasted.text(), c.shown) << "pasted " << c.input;
+    }
+}
+
+TEST(VeskTextFieldTest, LineLimits) {
+    VeskTextFieldOptions none;
+    VeskTextField single(none);
+    EXPECT_FALSE(single.isMultiLine());
+    EXPECT_TRUE(single.lineEdit());
+    VeskTextFieldOptions growing;
+    growing.minLines = 5;
+    VeskTextField grows(growing);
+    EXPECT_TRUE(grows.isMultiLine());
+    EXPECT_EQ(grows.effectiveMaxLines(), std::nullopt);
+    EXPECT_TRUE(grows.textEdit());
+    VeskTextFieldOptions bounded;
+    bounded.minLines = 5;
+    bounded.maxLines = 8;
+    VeskTextField area(bounded);
+    area.show();
+    const int fiveLines = area.textEdit()->height();
+    area.setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    EXPECT_GT(area.textEdit()->height(), fiveLines);
+    area.setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11"));
+    const int eight = area.textEdit()->height();
+    area.setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13"));
+    EXPECT_EQ(area.textEdit()->height(), eight);
+}
+
+TEST(VeskTextFieldTest, ErrorAndFocusTurnTheBorderRedDisabledDrawsNone) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    const auto &colors = VeskTheme::application().data().colors();
+    VeskTextFieldOptions o;
+    o.label = QStringLiteral("Amount");
+    o.error = QStringLiteral("Not enough funds");
+    VeskTextField field(o);
+    field.show();
+    field.lineEdit()->setFocus();
+    QCoreApplication::processEvents();
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(field.lineEdit(), &in);
+    EXPECT_TRUE(field.box()->isFocused());
+    EXPECT_EQ(field.box()->borderColor(), colors.error);
+    ASSERT_TRUE(field.errorLine());
+    EXPECT_TRUE(field.errorLine()->isVisibleTo(&field));
+    field.setError(std::nullopt);
+    EXPECT_EQ(field.box()->borderColor(), colors.text); // focused, no error
+    EXPECT_FALSE(field.errorLine()->isVisibleTo(&field));
+
+    field.setFieldEnabled(false);
+    EXPECT_FALSE(field.box()->drawsBorder());
+    EXPECT_EQ(field.lineEdit()->cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_FALSE(field.lineEdit()->isEnabled());
+}
+
+TEST(VeskTextFieldTest, LookValues) {
+    VeskTextFieldOptions o;
+    VeskTextField field(o);
+    {
+        KitTestLook look(VeskThemeStyle::yssel);
+        EXPECT_EQ(field.box()->radius(), 3);
+        EXPECT_EQ(field.box()->borderColor(), veskArgb(0xFFD0D0CC)); // outlineButtonBorder
+    }
+    {
+        KitTestLook look(VeskThemeStyle::dorvaneV2);
+        EXPECT_EQ(field.box()->fillColor(), veskArgb(0xFFEBEBF0));
+        EXPECT_EQ(field.box()->contentPadding(), QMarginsF(12, 8, 12, 8));
+        EXPECT_GE(field.box()->minimumHeight(), 40);
+    }
+    {
+        KitTestLook look(VeskThemeStyle::win95);
+        EXPECT_EQ(field.box()->fillColor(), veskArgb(0xFFFFFFFF)); // filled inputs
+    }
+}
+
+TEST(NumericFieldTest, IsASmallBitcoinFieldWithItsLabel) {
+    NumericField field(QStringLiteral("Amount"), QStringLiteral("0.00"));
+    EXPECT_EQ(field.options().type, TextFieldType::bitcoin);
+    EXPECT_EQ(field.options().size, TextFieldSize::small);
+    EXPECT_EQ(field.editorFont().pixelSize(), 10);
+    EXPECT_EQ(toText(TextFieldType::bitcoin), "TextFieldType.bitcoin");
+}
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <QList>
+#include <functional>
+
+class VeskMenuEntity;
+
+// The "More actions" button of a row: opens the row's menu under its
+// bottom-right corner. An empty list of entries opens nothing.
+class VeskRowMenuButton : public VeskWidget {
+    Q_OBJECT
+public:
+    using ItemsBuilder = std::function<QList<VeskMenuEntity *>()>;
+
+    VeskRowMenuButton(ItemsBuilder itemsBuilder, bool boxed = false, QWidget *parent = nullptr);
+
+    // Opens the menu (as a click does).
+    void open();
+
+private:
+    ItemsBuilder itemsBuilder_;
+};

@@ -1,0 +1,31 @@
+#include "ui/widgets/components/VeskStatusPill.h"
+
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+VeskStatusPill::VeskStatusPill(const QString &text, VeskStatusTone tone, QWidget *parent) : VeskWidget(parent) {
+    setObjectName(QStringLiteral("veskStatusPill"));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    row->addWidget(new VeskStatusDot(tone), 0, Qt::AlignVCenter);
+    VeskTextOptions o;
+    o.maxLines = 1;
+    auto *label = VeskText::primary13(text, o);
+    VeskTextStyle s = label->textStyle();
+    s.role = &VeskColor::textSecondary;
+    label->setTextStyle(s);
+    row->addWidget(label, 1, Qt::AlignVCenter);
+}
+
+void VeskStatusPill::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    VeskBoxDecoration d;
+    d.color = theme().colors().surfaceSecondary;
+    d.radius = theme().chrome().borderRadius;
+    d.paint(p, QRectF(rect()));
+}

@@ -1,0 +1,35 @@
+#include "ui/widgets/containers/CardHeader.h"
+
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QVBoxLayout>
+
+CardHeader::CardHeader(const QString &title, const QString &subtitle, std::optional<QString> errorText,
+                       QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("cardHeader"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    VeskTextOptions bold;
+    bold.bold = true;
+    auto *t = VeskText::primary16(title, bold);
+    t->setObjectName(QStringLiteral("cardTitle"));
+    col->addWidget(t);
+    VeskTextOptions line;
+    line.ellipsis = false;
+    if (errorText) {
+        line.color = veskArgb(0xFFFF0000);
+        auto *e = VeskText::primary13(*errorText, line);
+        e->setObjectName(QStringLiteral("cardError"));
+        col->addWidget(e);
+    } else if (!subtitle.isEmpty()) {
+        auto *s = VeskText::primary13(subtitle, line);
+        VeskTextStyle st = s->textStyle();
+        st.role = &VeskColor::textSecondary;
+        s->setTextStyle(st);
+        s->setObjectName(QStringLiteral("cardSubtitle"));
+        col->addWidget(s);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/widgets/containers/TabItem.h"
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <QList>
+#include <functional>
+
+class QStackedWidget;
+class VeskTabItem;
+
+// An in-page tab bar: a strip of tab buttons above the selected tab's view.
+// The selection starts at the first tab.
+class InlineTabBar : public VeskWidget {
+    Q_OBJECT
+public:
+    InlineTabBar(const QList<TabItem> &tabs, std::function<void(int)> onTabChange = {}, QWidget *parent = nullptr);
+
+    int selectedIndex() const { return selected_; }
+    // Selects tab `index` and reports it (also when it is already selected);
+    // throws std::out_of_range for an index outside the tabs.
+    void setIndex(int index);
+    QList<VeskTabItem *> tabButtons() const { return buttons_; }
+    QWidget *strip() const { return strip_; }
+
+protected:
+    void themeChanged() override;
+
+private:
+    void applyLook();
+
+    QList<TabItem> tabs_;
+    std::function<void(int)> onTabChange_;
+    int selected_ = 0;
+    QList<VeskTabItem *> buttons_;
+    QWidget *strip_;
+    QStackedWidget *pages_;
+};

@@ -1,0 +1,187 @@
+#include "ui/widgets/containers/VeskCard.h"
+
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/containers/CardHeader.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskShadow.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+// The card's box, drawn with the look's panel style.
+class CardPanel : public VeskWidget {
+public:
+    explicit CardPanel(VeskCard *card) : card_(card) { setObjectName(QStringLiteral("cardPanel")); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        const auto &chrome = theme().chrome();
+        QPainter p(this);
+        VeskBoxDecoration d;
+        if (chrome.bevel) {
+            d = chrome.panelDecoration(theme().colors());
+        } else {
+            d.color = card_->panelColor();
+            d.border = VeskBorder::all(theme().colors().border, 1);
+            d.radius = card_->cornerRadius();
+        }
+        d.paint(p, QRectF(rect()));
+    }
+
+private:
+    VeskCard *card_;
+};
+
+// The 33 px title bar of the bevelled look.
+class CardTitleBar : public VeskWidget {
+public:
+    using VeskWidget::VeskWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        theme().chrome().titleBarDecoration(theme().colors()).paint(p, QRectF(rect()));
+    }
+};
+
+QWidget *makeCloseButton(bool boxed, std::function<void()> onTap) {
+    if (boxed) return new VeskIconBoxButton(VeskSvgAsset::x, std::move(onTap), QStringLiteral("Close"), 28);
+    VeskButtonOptions o;
+    o.variant = ButtonVariant::icon;
+    o.icon = VeskSvgAsset::iconClose;
+    return new VeskButton(QString(), VeskButton::sync(std::move(onTap)), o);
+}
+} // namespace
+
+VeskCard::VeskCard(QWidget *child, const VeskCardOptions &options, QWidget *parent)
+    : VeskWidget(parent), child_(child), options_(options) {
+    setObjectName(QStringLiteral("veskCard"));
+    panel_ = new CardPanel(this);
+    panelLayout_ = new QVBoxLayout(panel_);
+    panelLayout_->setContentsMargins(0, 0, 0, 0);
+    panelLayout_->setSpacing(0);
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("cardBody"));
+    bodyLayout_ = new QVBoxLayout(body_);
+    bodyLayout_->setSpacing(0);
+    if (options_.withPadding)
+        bodyLayout_->setContentsMargins(16, options_.extraTopPadding ? 32 : 16, 16, options_.bottomPadding ? 16 : 0);
+    else
+        bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    if (child_) bodyLayout_->addWidget(child_, 1);
+    panelLayout_->addWidget(body_, 1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new VeskShadow(panel_, options_.shadowSize));
+    buildHeader();
+}
+
+QColor VeskCard::panelColor() const {
+    const auto &chrome = theme().chrome();
+    if (options_.color) return *options_.color;
+    if (chrome.terminal) return theme().colors().surface;
+    return chrome.panelDecoration(theme().colors()).color;
+}
+
+qreal VeskCard::cornerRadius() const {
+    const auto &chrome = theme().chrome();
+    if (chrome.bevel) return chrome.panelDecoration(theme().colors()).radius;
+    return chrome.terminal ? chrome.borderRadius : chrome.borderRadiusLarge;
+}
+
+void VeskCard::themeChanged() {
+    buildHeader();
+    VeskWidget::themeChanged();
+}
+
+void VeskCard::buildHeader() {
+    // The header's shape depends on the look: rebuilt on a switch, the child stays.
+    delete titleBar_;
+    titleBar_ = nullptr;
+    delete header_;
+    header_ = nullptr;
+    delete headerGap_;
+    headerGap_ = nullptr;
+    closeButton_ = nullptr;
+    if (options_.headerAction) options_.headerAction->setParent(nullptr);
+
+    const bool bevel = theme().chrome().bevel.has_value();
+    const bool dorvane = theme().style() == VeskThemeStyle::dorvaneV2;
+    const bool hasTitle = !options_.title.isEmpty();
+    auto close = [this] { closeCard(); };
+
+    if (bevel && hasTitle) {
+        titleBar_ = new CardTitleBar;
+        titleBar_->setObjectName(QStringLiteral("cardTitleBar"));
+        titleBar_->setFixedHeight(33);
+        auto *row = new QHBoxLayout(titleBar_);
+        row->setContentsMargins(8, 0, 4, 0);
+        row->setSpacing(0);
+        VeskTextOptions o;
+        o.bold = true;
+        o.color = QColor(Qt::white);
+        auto *title = VeskText::primary15(options_.title, o);
+        title->setObjectName(QStringLiteral("cardTitle"));
+        row->addWidget(title, 1, Qt::AlignVCenter);
+        if (options_.headerAction) row->addWidget(options_.headerAction, 0, Qt::AlignVCenter);
+        if (options_.withCloseButton) {
+            closeButton_ = makeCloseButton(false, close);
+            row->addWidget(closeButton_, 0, Qt::AlignVCenter);
+        }
+        panelLayout_->insertWidget(0, titleBar_);
+    }
+
+    header_ = new QWidget;
+    header_->setObjectName(QStringLiteral("cardHeaderRow"));
+    auto *hl = new QHBoxLayout(header_);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->setSpacing(8);
+    if (bevel && hasTitle) {
+        if (options_.errorText || !options_.subtitle.isEmpty()) {
+            VeskTextOptions o;
+            o.ellipsis = false;
+            o.color = options_.errorText ? theme().colors().error : theme().colors().textHint;
+            auto *line = VeskText::primary12(options_.errorText.value_or(options_.subtitle), o);
+            line->setObjectName(options_.errorText ? QStringLiteral("cardError") : QStringLiteral("cardSubtitle"));
+            hl->addWidget(line, 1);
+        }
+    } else if (hasTitle) {
+        hl->addWidget(new CardHeader(options_.title, options_.subtitle, options_.errorText), 1);
+        if (options_.headerAction) hl->addWidget(options_.headerAction, 0, Qt::AlignTop);
+        if (options_.withCloseButton) {
+            closeButton_ = makeCloseButton(dorvane, close);
+            hl->addWidget(closeButton_, 0, Qt::AlignTop);
+        }
+    } else if (options_.withCloseButton) {
+        hl->addStretch(1);
+        closeButton_ = makeCloseButton(dorvane, close);
+        hl->addWidget(closeButton_);
+    }
+    if (closeButton_) closeButton_->setObjectName(QStringLiteral("cardClose"));
+    if (hl->count() == 0) {
+        delete header_;
+        header_ = nullptr;
+    } else {
+        bodyLayout_->insertWidget(0, header_);
+    }
+    if (hasTitle) {
+        headerGap_ = new QWidget;
+        headerGap_->setFixedHeight(8);
+        bodyLayout_->insertWidget(header_ ? 1 : 0, headerGap_);
+    }
+}
+
+void VeskCard::closeCard() {
+    if (options_.onClose) {
+        VeskActionErrors::run(this, options_.onClose);
+        return;
+    }
+    VeskDialogRoute::closeOf(this);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/widgets/components/ShadowSize.h"
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+struct VeskCardOptions {
+    QString title;
+    QString subtitle;
+    std::optional<QString> errorText;  // shown instead of the subtitle
+    bool withPadding = true;
+    bool bottomPadding = true;         // with withPadding: 16 px below the content
+    QWidget *headerAction = nullptr;
+    std::optional<QColor> color;       // instead of the look's panel colour
+    ShadowSize shadowSize = ShadowSize::regular;
+    bool withCloseButton = false;
+    // The close action; none closes the dialog that holds the card.
+    std::function<QCoro::Task<void>()> onClose;
+    bool extraTopPadding = false;      // with withPadding: 32 px above instead of 16
+};
+
+// The panel that frames nearly every block of a page and every dialog: an
+// optional header (title, subtitle or error, an action, a close button) above
+// the content, in the look's panel style; in the bevelled look the title sits
+// in a 33 px title bar. The content takes the remaining height when the card
+// is given more than it needs.
+class VeskCard : public VeskWidget {
+    Q_OBJECT
+public:
+    explicit VeskCard(QWidget *child, const VeskCardOptions &options = {}, QWidget *parent = nullptr);
+
+    QWidget *child() const { return child_; }
+    const VeskCardOptions &options() const { return options_; }
+    // The close button as built for the current look, if any.
+    QWidget *closeButton() const { return closeButton_; }
+    // The title bar (bevelled look with a title), else null.
+    QWidget *titleBar() const { return titleBar_; }
+    QColor panelColor() const;
+    qreal cornerRadius() const;
+
+    // The close action: onClose, else closing the dialog that holds the card.
+    void closeCard();
+
+protected:
+    void themeChanged() override;
+
+private:
+    void buildHeader();
+
+    QWidget *child_;
+    VeskCardOptions options_;
+    QWidget *panel_;
+    QVBoxLayout *panelLayout_;
+    QWidget *body_;
+    QVBoxLayout *bodyLayout_;
+    QWidget *titleBar_ = nullptr;
+    QWidget *header_ = nullptr;
+    QWidget *closeButton_ = nullptr;
+    QWidget *headerGap_ = nullptr;
+};

@@ -1,0 +1,53 @@
+#include "ui/widgets/containers/VeskCollapsible.h"
+
+#include "ui/widgets/containers/VeskCollapsibleController.h"
+#include "ui/widgets/core/VeskAnimation.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+VeskCollapsible::VeskCollapsible(QWidget *trigger, QWidget *content, QWidget *parent)
+    : VeskWidget(parent), trigger_(trigger), content_(content), clip_(new QWidget),
+      controller_(new VeskCollapsibleController(this)), animation_(new VeskAnimation(180, this)) {
+    setObjectName(QStringLiteral("veskCollapsible"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(trigger_);
+    trigger_->setCursor(Qt::PointingHandCursor);
+    trigger_->installEventFilter(this);
+    // The body is cut to its animated height, the content hanging from the top.
+    clip_->setObjectName(QStringLiteral("collapsibleBody"));
+    content_->setParent(clip_);
+    col->addWidget(clip_);
+    clip_->setFixedHeight(0);
+    connect(controller_, &ChangeNotifier::changed, this, [this] {
+        if (controller_->isOpen())
+            animation_->forward();
+        else
+            animation_->reverse();
+    });
+    connect(animation_, &VeskAnimation::ticked, this, &VeskCollapsible::sync);
+}
+
+bool VeskCollapsible::isOpen() const { return controller_->isOpen(); }
+
+int VeskCollapsible::bodyHeight() const { return clip_->height(); }
+
+void VeskCollapsible::sync() {
+    const int full = content_->hasHeightForWidth() ? content_->heightForWidth(width()) : content_->sizeHint().height();
+    const int h = int(std::lround(full * animation_->eased()));
+    clip_->setFixedHeight(h);
+    content_->setGeometry(0, 0, width(), full);
+    content_->setVisible(h > 0);
+}
+
+bool VeskCollapsible::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == trigger_ && event->type() == QEvent::MouseButtonRelease) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton && trigger_->rect().contains(e->position().toPoint())) controller_->toggle();
+    }
+    if (watched == trigger_ && event->type() == QEvent::Resize) sync();
+    return false;
+}

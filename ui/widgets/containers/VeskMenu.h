@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <QList>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class VeskMenuEntity;
+
+// Which point of a menu lies on the point it is opened at: (-1, -1) its
+// top-left corner, (1, -1) its top-right corner.
+struct VeskAlignment {
+    qreal x = -1;
+    qreal y = -1;
+    static constexpr VeskAlignment topLeft() { return {-1, -1}; }
+    static constexpr VeskAlignment topRight() { return {1, -1}; }
+};
+
+// A menu panel: its entries top to bottom, each as wide as the panel, in a box
+// with the look's border and corners. Without a fixed width the panel is as
+// wide as its widest entry.
+class VeskMenu : public VeskWidget {
+    Q_OBJECT
+public:
+    explicit VeskMenu(const QList<VeskMenuEntity *> &items, std::optional<qreal> width = std::nullopt,
+                      QWidget *parent = nullptr);
+
+    const QList<VeskMenuEntity *> &items() const { return items_; }
+    // The largest width of the entries; 0 for none.
+    qreal maxItemWidth() const;
+
+    QSize sizeHint() const override;
+
+    // Closes the menu (route or anchored) that holds `widget`; false when none does.
+    static bool closeMenuOf(QWidget *widget);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<VeskMenuEntity *> items_;
+    std::optional<qreal> width_;
+};
+
+// Shows `menu` in the window of `context` with its `alignment` point at the
+// global `position`, kept 8 px inside the window, and completes when the menu
+// closes (an entry was chosen, a click outside it, or Escape).
+QCoro::Task<void> showVeskMenu(QWidget *context, VeskMenu *menu, QPoint position,
+                               VeskAlignment alignment = VeskAlignment::topLeft());
+
+// The rectangle of `widget` in the coordinates of its window's overlay.
+QRect getGlobalBoundsForContext(QWidget *widget);

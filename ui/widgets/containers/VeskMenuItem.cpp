@@ -1,0 +1,89 @@
+#include "ui/widgets/containers/VeskMenuItem.h"
+
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSysInfo>
+
+namespace {
+bool windowsHost() { return QSysInfo::productType() == QLatin1String("windows"); }
+} // namespace
+
+VeskMenuItem::VeskMenuItem(QWidget *child, std::function<void()> onSelected, qreal width, QWidget *parent)
+    : VeskMenuEntity(parent), child_(child), onSelected_(std::move(onSelected)), width_(width) {
+    setObjectName(QStringLiteral("veskMenuItem"));
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(12, 0, 12, 0);
+    if (child_) l->addWidget(child_, 1, Qt::AlignVCenter);
+    setFixedHeight(33);
+    setCursor(isEnabledEntry() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    applyTextColour();
+}
+
+VeskMenuItem *VeskMenuItem::text(const QString &text, std::function<void()> onSelected, qreal width) {
+    VeskTextOptions o;
+    o.maxLines = 1;
+    auto *label = VeskText::primary12(text, o);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return new VeskMenuItem(label, std::move(onSelected), width);
+}
+
+void VeskMenuItem::applyTextColour() {
+    // The default text of an entry: the text colour, tertiary when disabled.
+    if (auto *t = qobject_cast<VeskTextView *>(child_)) {
+        VeskTextStyle s = t->textStyle();
+        if (!s.color) {
+            s.role = isEnabledEntry() ? &VeskColor::text : &VeskColor::textTertiary;
+            s.ellipsis = true;
+            s.maxLines = 1;
+            t->setTextStyle(s);
+        }
+    }
+}
+
+void VeskMenuItem::themeChanged() {
+    applyTextColour();
+    VeskMenuEntity::themeChanged();
+}
+
+QSize VeskMenuItem::sizeHint() const {
+    const QSize child = child_ ? child_->sizeHint() : QSize();
+    return QSize(qMax(int(width_), child.width() + 24), 33);
+}
+
+void VeskMenuItem::paintEvent(QPaintEvent *) {
+    if (!hovered_) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme().colors().surface);
+    const qreal r = windowsHost() ? 0 : 4;
+    p.drawRoundedRect(QRectF(rect()), r, r);
+}
+
+void VeskMenuItem::enterEvent(QEnterEvent *) {
+    if (!isEnabledEntry()) return;
+    hovered_ = true;
+    update();
+}
+
+void VeskMenuItem::leaveEvent(QEvent *) {
+    hovered_ = false;
+    update();
+}
+
+void VeskMenuItem::mouseReleaseEvent(QMouseEvent *event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) select();
+}
+
+void VeskMenuItem::select() {
+    if (!isEnabledEntry()) return;
+    auto action = onSelected_; // closing the menu deletes this entry
+    VeskMenu::closeMenuOf(this);
+    action();
+}

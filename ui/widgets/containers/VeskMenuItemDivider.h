@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/widgets/containers/VeskMenuEntity.h"
+
+// A thin line between groups of menu entries.
+class VeskMenuItemDivider : public VeskMenuEntity {
+    Q_OBJECT
+public:
+    explicit VeskMenuItemDivider(QWidget *parent = nullptr);
+    qreal entityWidth() const override { return 200; }
+    QSize sizeHint() const override { return QSize(200, 10); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,80 @@
+#include "ui/widgets/containers/VeskSegments.h"
+
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+// One segment's box: the surface colour when selected.
+class SegmentFace : public VeskWidget {
+public:
+    explicit SegmentFace(VeskTextView *label) : label_(label) {
+        auto *l = new QHBoxLayout(this);
+        l->setContentsMargins(12, 6, 12, 6);
+        l->addWidget(label_);
+    }
+    void setSelected(bool selected) {
+        selected_ = selected;
+        VeskTextStyle s = label_->textStyle();
+        s.medium = selected;
+        s.role = selected ? &VeskColor::text : &VeskColor::textSecondary;
+        label_->setTextStyle(s);
+        update();
+    }
+    bool selected() const { return selected_; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (!selected_) return;
+        QPainter p(this);
+        VeskBoxDecoration d;
+        d.color = theme().colors().surface;
+        d.radius = theme().chrome().borderRadiusSmall;
+        d.paint(p, QRectF(rect()));
+    }
+
+private:
+    VeskTextView *label_;
+    bool selected_ = false;
+};
+} // namespace
+
+VeskSegments::VeskSegments(const QStringList &labels, int selectedIndex, std::function<void(int)> onSelected,
+                           QWidget *parent)
+    : VeskWidget(parent), labels_(labels), selected_(selectedIndex), onSelected_(std::move(onSelected)) {
+    setObjectName(QStringLiteral("veskSegments"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(0);
+    for (int i = 0; i < labels_.size(); ++i) {
+        auto *face = new SegmentFace(VeskText::primary13(labels_[i]));
+        auto *tap = new VeskTappable(face, [this, i] {
+            if (onSelected_) onSelected_(i);
+        }, VeskRadius::small);
+        tap->setObjectName(QStringLiteral("segment%1").arg(i));
+        segments_.append(tap);
+        row->addWidget(tap);
+    }
+    applySelection();
+}
+
+void VeskSegments::setSelectedIndex(int index) {
+    selected_ = index;
+    applySelection();
+}
+
+void VeskSegments::applySelection() {
+    for (int i = 0; i < segments_.size(); ++i) static_cast<SegmentFace *>(segments_[i]->child())->setSelected(i == selected_);
+}
+
+void VeskSegments::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    VeskBoxDecoration d;
+    d.color = theme().colors().surfaceSecondary;
+    d.radius = theme().chrome().borderRadius;
+    d.paint(p, QRectF(rect()));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <functional>
+
+class QScrollArea;
+
+// The 380 px detail panel at the side of the explorer, auction and asset
+// pages: a header with the title, an optional "More actions" menu and a close
+// button, above the content, which scrolls when the panel's height is bounded.
+class VeskSidePanel : public VeskWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 380;
+
+    VeskSidePanel(const QString &title, QWidget *child, std::function<void()> onClose,
+                  VeskRowMenuButton::ItemsBuilder itemsBuilder = {}, QWidget *parent = nullptr);
+
+    QWidget *child() const { return child_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *child_;
+};

@@ -1,0 +1,589 @@
+#include "ui/widgets/containers/VeskTable.h"
+
+#include "core/utils/Async.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskTableColumnSizer.h"
+#include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskSvg.h"
+#include "ui/widgets/core/VeskTextStyle.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
+#include "ui/widgets/feedback/VeskSnackBar.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSysInfo>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+using Sizer = VeskTableColumnSizer;
+constexpr qreal kCellPad = 12;
+constexpr qreal kButton = 28;
+
+bool windowsHost() { return QSysInfo::productType() == QLatin1String("windows"); }
+bool dorvane(const VeskThemeData &t) { return t.style() == VeskThemeStyle::dorvaneV2; }
+
+// Where the label (and arrow) of a header or the text of a cell goes across.
+qreal alignedX(Qt::Alignment a, const QRectF &box, qreal contentWidth) {
+    if (a & Qt::AlignRight) return box.right() - contentWidth;
+    if (a & Qt::AlignHCenter) return box.left() + (box.width() - contentWidth) / 2;
+    return box.left();
+}
+} // namespace
+
+VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWidget *parent)
+    : QAbstractScrollArea(parent), model_(model), options_(options),
+      watcher_(new VeskThemeWatcher(this, [this] { lookChanged(); })),
+      buttonTooltip_(new VeskTooltip(viewport(), QStringLiteral("More actions"), {}, false)) {
+    setObjectName(QStringLiteral("veskTable"));
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(kRowHeight);
+    headers_ = model_->headers();
+    widths_ = QList<qreal>(headers_.size(), Sizer::kMinWidth);
+    rowCount_ = model_->rowCount();
+    lastTextScale_ = VeskTheme::holderFor(this).kitTextScale();
+    lastFontFamily_ = lookFontFamily();
+    connect(model_, &QAbstractItemModel::modelReset, this, &VeskTable::modelChanged);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &VeskTable::modelChanged);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &VeskTable::modelChanged);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &VeskTable::rowsChanged);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &VeskTable::rowsChanged);
+    connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    updateScrollRanges();
+}
+
+const VeskThemeData &VeskTable::theme() const { return watcher_->data(); }
+
+QString VeskTable::lookFontFamily() const {
+    const auto &chrome = theme().chrome();
+    return chrome.forcedFontFamily.value_or(chrome.fontFamily);
+}
+
+bool VeskTable::showsActionsColumn() const { return model_ && model_->hasContextMenu() && dorvane(theme()); }
+
+int VeskTable::headerHeight() const {
+    const qreal pad = dorvane(theme()) ? 6 : 10;
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const QFontMetricsF fm(Sizer::cellFont(theme(), dorvane(theme()) ? 12 : 13, true, false, scale));
+    return int(std::ceil(qMax(fm.height(), kHandleHeight) + 2 * pad)) + 1;
+}
+
+qreal VeskTable::contentWidth() const {
+    qreal w = 0;
+    for (qreal c : widths_) w += c;
+    w += qMax(0, int(widths_.size()) - 1) * Sizer::kGap;
+    if (showsActionsColumn()) w += Sizer::kActionsWidth;
+    return w;
+}
+
+qreal VeskTable::xOffset() const { return -horizontalScrollBar()->value(); }
+
+qreal VeskTable::columnX(int column) const {
+    qreal x = xOffset();
+    for (int i = 0; i < column && i < widths_.size(); ++i) x += widths_[i] + Sizer::kGap;
+    return x;
+}
+
+QRectF VeskTable::headerCellRect(int column) const {
+    return QRectF(columnX(column), 0, widths_.value(column), headerHeight() - 1);
+}
+
+QRectF VeskTable::resizeHandleRect(int column) const {
+    const QRectF cell = headerCellRect(column);
+    return QRectF(cell.right(), (headerHeight() - 1 - kHandleHeight) / 2, kHandleWidth, kHandleHeight);
+}
+
+QRectF VeskTable::rowRect(int row) const {
+    const qreal y = headerHeight() + row * kRowHeight - verticalScrollBar()->value();
+    return QRectF(xOffset(), y, contentWidth(), kRowHeight);
+}
+
+QRectF VeskTable::cellRect(int row, int column) const {
+    const QRectF r = rowRect(row);
+    return QRectF(columnX(column), r.top(), widths_.value(column), kRowHeight);
+}
+
+QRectF VeskTable::actionButtonRect(int row) const {
+    const QRectF r = rowRect(row);
+    const qreal boxLeft = r.right() - Sizer::kActionsWidth;
+    return QRectF(boxLeft + (Sizer::kActionsWidth - kButton) / 2, r.top() + (kRowHeight - kButton) / 2, kButton,
+                  kButton);
+}
+
+int VeskTable::rowAt(const QPointF &pos) const {
+    if (pos.y() < headerHeight()) return -1;
+    const int row = int(std::floor((pos.y() - headerHeight() + verticalScrollBar()->value()) / kRowHeight));
+    if (row < 0 || row >= rowCount_) return -1;
+    if (pos.x() < xOffset() || pos.x() >= xOffset() + contentWidth()) return -1;
+    return row;
+}
+
+int VeskTable::columnAt(const QPointF &pos) const {
+    for (int i = 0; i < widths_.size(); ++i) {
+        const qreal x = columnX(i);
+        if (pos.x() >= x && pos.x() < x + widths_[i]) return i;
+    }
+    return -1;
+}
+
+QColor VeskTable::rowFill(int row) const {
+    const auto &c = theme().colors();
+    const bool selected = model_ && selectedRowId_ && model_->rowId(row) == *selectedRowId_;
+    const bool hovered = row == hoveredRow_;
+    const std::optional<QColor> own = model_ ? model_->rowBackgroundColor(row) : std::nullopt;
+    if (dorvane(theme())) {
+        if (selected) return c.surfaceSecondary;
+        if (hovered) return veskWithOpacity(c.surfaceSecondary, 0.5);
+        return own.value_or(Qt::transparent);
+    }
+    if (selected || hovered) return c.surface;
+    return own.value_or(Qt::transparent);
+}
+
+// --- configuration -----------------------------------------------------------
+
+void VeskTable::setSelectedRowId(std::optional<QString> id) {
+    selectedRowId_ = std::move(id);
+    viewport()->update();
+}
+
+void VeskTable::setSortState(std::optional<int> column, std::optional<bool> ascending) {
+    const bool changed = column != sortColumn_;
+    sortColumn_ = column;
+    sortAscending_ = ascending.value_or(true);
+    if (changed) fitSortedHeader();
+    viewport()->update();
+}
+
+void VeskTable::modelChanged() {
+    if (!model_) return;
+    const QList<VeskTableHeaderCell> headers = model_->headers();
+    const bool countChanged = headers.size() != headers_.size();
+    headers_ = headers;
+    if (countChanged) {
+        widths_ = QList<qreal>(headers_.size(), Sizer::kMinWidth);
+        if (lastWidth_) resizeColumnsLater();
+    }
+    rowsChanged();
+}
+
+void VeskTable::rowsChanged() {
+    if (!model_) return;
+    const int count = model_->rowCount();
+    if (count != rowCount_ && lastWidth_) {
+        // A first row fills an empty table at once; later changes wait a turn.
+        if (rowCount_ == 0 && count > 0)
+            resizeColumns(*lastWidth_);
+        else
+            resizeColumnsLater();
+    }
+    rowCount_ = count;
+    if (hoveredRow_ >= rowCount_) hoveredRow_ = -1;
+    updateScrollRanges();
+    viewport()->update();
+}
+
+void VeskTable::lookChanged() {
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const QString family = lookFontFamily();
+    if ((scale != lastTextScale_ || family != lastFontFamily_) && lastWidth_) resizeColumns(*lastWidth_);
+    lastTextScale_ = scale;
+    lastFontFamily_ = family;
+    updateScrollRanges();
+    viewport()->update();
+}
+
+// --- sizing --------------------------------------------------------------------
+
+void VeskTable::autoSizeColumns(qreal available) {
+    if (!model_) return;
+    const qreal usable = showsActionsColumn() ? available - Sizer::kActionsWidth : available;
+    const VeskThemeData &t = theme();
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    auto result = Sizer::measure(
+        headers_, sortColumn_, model_->rowCount(), [this](int row) { return model_->cells(row, false); },
+        [&](const VeskTableHeaderCell &h) { return Sizer::measureHeader(h, t, scale); },
+        [&](const VeskTableCell &c) { return Sizer::measureCell(c, t, scale); });
+    widths_ = Sizer::stretch(result.widths, result.fixed, usable);
+    updateScrollRanges();
+}
+
+void VeskTable::resizeColumns(qreal width) {
+    if (width <= 0) return;
+    autoSizeColumns(width);
+    viewport()->update();
+}
+
+void VeskTable::resizeColumnsLater() {
+    if (resizeQueued_) return;
+    resizeQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        resizeQueued_ = false;
+        if (lastWidth_) resizeColumns(*lastWidth_);
+    });
+}
+
+void VeskTable::fitSortedHeader() {
+    if (!sortColumn_ || *sortColumn_ < 0 || *sortColumn_ >= widths_.size()) return;
+    const VeskTableHeaderCell &h = headers_.value(*sortColumn_);
+    if (h.plain || !h.sortable) return;
+    const qreal want = Sizer::measureHeader(h, theme(), VeskTheme::holderFor(this).kitTextScale()) + 4 + 10;
+    widths_[*sortColumn_] = qMax(widths_[*sortColumn_], want);
+    updateScrollRanges();
+}
+
+void VeskTable::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const qreal w = viewport()->width();
+    if (w > 0 && (!lastWidth_ || *lastWidth_ != w)) {
+        lastWidth_ = w;
+        autoSizeColumns(w);
+    }
+    updateScrollRanges();
+}
+
+void VeskTable::showEvent(QShowEvent *event) {
+    QAbstractScrollArea::showEvent(event);
+    QPointer<VeskTable> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->viewport()->width() > 0) self->resizeColumns(self->viewport()->width());
+    });
+}
+
+void VeskTable::updateScrollRanges() {
+    const int bodyH = qMax(0, viewport()->height() - headerHeight());
+    verticalScrollBar()->setPageStep(bodyH);
+    verticalScrollBar()->setRange(0, qMax(0, rowCount_ * kRowHeight - bodyH));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, qMax(0, int(std::ceil(contentWidth())) - viewport()->width()));
+}
+
+void VeskTable::scrollContentsBy(int, int) {
+    hoveredRow_ = -1;
+    viewport()->update();
+}
+
+// --- actions -------------------------------------------------------------------
+
+void VeskTable::handleRowSelection(const QString &id) {
+    if (onRowTap_) onRowTap_(id);
+    selectedRowId_ = selectedRowId_ == id ? std::nullopt : std::optional<QString>(id);
+    viewport()->update();
+    if (onSelectedRow_) onSelectedRow_(selectedRowId_);
+}
+
+void VeskTable::handleSort(int column) {
+    const bool ascending = sortColumn_ && *sortColumn_ == column ? !sortAscending_ : true;
+    const bool changed = !sortColumn_ || *sortColumn_ != column;
+    sortColumn_ = column;
+    sortAscending_ = ascending;
+    if (changed) fitSortedHeader();
+    viewport()->update();
+    if (onSort_) onSort_(column, ascending);
+    if (model_) model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void VeskTable::beginColumnResize(int column) {
+    dragColumn_ = column;
+    dragStartWidth_ = widths_.value(column);
+}
+
+void VeskTable::updateColumnResize(int column, qreal delta) {
+    if (column < 0 || column >= widths_.size()) return;
+    const qreal max = qMax(Sizer::kMinWidth, lastWidth_.value_or(Sizer::kMinWidth));
+    widths_[column] = qBound(Sizer::kMinWidth, dragStartWidth_ + delta, max);
+    updateScrollRanges();
+    viewport()->update();
+}
+
+void VeskTable::openCellMenu(int row, int column, const QPoint &globalPos) {
+    if (!model_ || row < 0 || row >= rowCount_) return;
+    const QList<VeskTableCell> cells = model_->cells(row, false);
+    if (column < 0 || column >= cells.size()) return;
+    const QString copy = cells[column].copyValue.value_or(cells[column].value);
+    QPointer<VeskTable> self(this);
+    QList<VeskMenuEntity *> items;
+    items.append(VeskMenuItem::text(QStringLiteral("Copy value"), [self, copy] {
+        try {
+            VeskClipboard::instance().setText(copy);
+        } catch (...) {
+            if (self)
+                showSnackBar(self, QStringLiteral("Could not copy: ") +
+                                       VeskActionErrors::describe(std::current_exception()));
+        }
+    }));
+    if (model_->hasContextMenu()) items.append(model_->contextMenuItems(model_->rowId(row)));
+    detach(showVeskMenu(this, new VeskMenu(items), globalPos, VeskAlignment::topLeft()));
+}
+
+void VeskTable::openRowMenu(int row) {
+    if (!model_ || row < 0 || row >= rowCount_) return;
+    const QList<VeskMenuEntity *> items = model_->contextMenuItems(model_->rowId(row));
+    if (items.isEmpty()) return;
+    const QRectF b = actionButtonRect(row);
+    const QPoint at = viewport()->mapToGlobal(QPointF(b.right(), b.bottom() + 4).toPoint());
+    detach(showVeskMenu(this, new VeskMenu(items), at, VeskAlignment::topRight()));
+}
+
+// --- pointer -------------------------------------------------------------------
+
+void VeskTable::updatePointer(const QPointF &pos) {
+    if (dragColumn_ >= 0) {
+        viewport()->setCursor(Qt::SizeHorCursor);
+        return;
+    }
+    for (int i = 0; i + 1 < widths_.size(); ++i)
+        if (resizeHandleRect(i).contains(pos)) {
+            viewport()->setCursor(Qt::SizeHorCursor);
+            return;
+        }
+    const int row = rowAt(pos);
+    if (row != hoveredRow_) {
+        hoveredRow_ = row;
+        viewport()->update();
+    }
+    bool onButton = false;
+    if (row >= 0 && showsActionsColumn()) {
+        const bool has = model_->rowHasMenu(model_->rowId(row)).value_or(true);
+        onButton = has && actionButtonRect(row).contains(pos);
+    }
+    if (onButton != hoveredButton_) {
+        hoveredButton_ = onButton;
+        if (onButton) {
+            buttonTooltip_->setTarget(actionButtonRect(row).toRect());
+            buttonTooltip_->hoverEnter();
+        } else {
+            buttonTooltip_->hoverLeave();
+        }
+        viewport()->update();
+    }
+    const int column = columnAt(pos);
+    const bool onCell = row >= 0 && column >= 0 && column < model_->cells(row, false).size();
+    viewport()->setCursor(onCell || onButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool VeskTable::viewportEvent(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (dragColumn_ >= 0) updateColumnResize(dragColumn_, e->globalPosition().x() - dragStartX_);
+        updatePointer(e->position());
+        return true;
+    }
+    case QEvent::Leave:
+        if (hoveredRow_ != -1 || hoveredButton_) {
+            hoveredRow_ = -1;
+            if (hoveredButton_) buttonTooltip_->hoverLeave();
+            hoveredButton_ = false;
+            viewport()->update();
+        }
+        return true;
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        const QPointF pos = e->position();
+        pressedHeader_ = -1;
+        pressedRow_ = -1;
+        pressedOnButton_ = false;
+        if (e->button() == Qt::RightButton) {
+            const int row = rowAt(pos);
+            const int column = columnAt(pos);
+            if (row >= 0 && column >= 0) openCellMenu(row, column, e->globalPosition().toPoint());
+            return true;
+        }
+        if (e->button() != Qt::LeftButton) return true;
+        for (int i = 0; i + 1 < widths_.size(); ++i)
+            if (resizeHandleRect(i).contains(pos)) {
+                beginColumnResize(i);
+                dragStartX_ = e->globalPosition().x();
+                return true;
+            }
+        if (pos.y() < headerHeight()) {
+            pressedHeader_ = columnAt(pos);
+            return true;
+        }
+        pressedRow_ = rowAt(pos);
+        if (pressedRow_ >= 0 && showsActionsColumn())
+            pressedOnButton_ = model_->rowHasMenu(model_->rowId(pressedRow_)).value_or(true) &&
+                               actionButtonRect(pressedRow_).contains(pos);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        const QPointF pos = e->position();
+        if (dragColumn_ >= 0) {
+            dragColumn_ = -1;
+            updatePointer(pos);
+            return true;
+        }
+        if (e->button() != Qt::LeftButton) return true;
+        if (pressedHeader_ >= 0 && pos.y() < headerHeight() && columnAt(pos) == pressedHeader_) {
+            const VeskTableHeaderCell &h = headers_.value(pressedHeader_);
+            // A header cell sorts when sortable; any other header view always does.
+            if (h.plain || h.sortable) handleSort(pressedHeader_);
+        } else if (pressedRow_ >= 0 && rowAt(pos) == pressedRow_) {
+            if (pressedOnButton_ && actionButtonRect(pressedRow_).contains(pos))
+                openRowMenu(pressedRow_);
+            else if (model_)
+                handleRowSelection(model_->rowId(pressedRow_));
+        }
+        pressedHeader_ = -1;
+        pressedRow_ = -1;
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        const int row = rowAt(e->position());
+        if (e->button() == Qt::LeftButton && row >= 0 && onDoubleTap_ && model_) onDoubleTap_(model_->rowId(row));
+        pressedRow_ = row;
+        pressedOnButton_ = false;
+        return true;
+    }
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+// --- painting ------------------------------------------------------------------
+
+void VeskTable::paintEvent(QPaintEvent *) {
+    QPainter p(viewport());
+    if (!model_) return;
+    const int headerH = headerHeight();
+    p.save();
+    p.setClipRect(QRect(0, headerH, viewport()->width(), viewport()->height() - headerH));
+    if (rowCount_ == 0 && options_.emptyMessage) {
+        VeskTextStyle style;
+        style.size = 15;
+        const QFont f = style.font(theme(), VeskTheme::holderFor(this).kitTextScale());
+        p.setFont(f);
+        p.setPen(theme().colors().textTertiary);
+        p.drawText(QRect(0, headerH, viewport()->width(), viewport()->height() - headerH), Qt::AlignCenter,
+                   *options_.emptyMessage);
+    } else {
+        const int scrollY = verticalScrollBar()->value();
+        const int first = qMax(0, scrollY / kRowHeight);
+        const int last = qMin(rowCount_ - 1, (scrollY + viewport()->height() - headerH) / kRowHeight);
+        for (int row = first; row <= last; ++row) paintRow(p, row);
+    }
+    p.restore();
+    paintHeader(p);
+}
+
+void VeskTable::paintHeader(QPainter &p) {
+    const auto &c = theme().colors();
+    const bool d = dorvane(theme());
+    const int headerH = headerHeight();
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const QFont f = Sizer::cellFont(theme(), d ? 12 : 13, true, false, scale);
+    const QFontMetricsF fm(f);
+    p.setFont(f);
+    for (int i = 0; i < headers_.size() && i < widths_.size(); ++i) {
+        const VeskTableHeaderCell &h = headers_[i];
+        if (h.plain) continue;
+        const QRectF cell = headerCellRect(i);
+        if (cell.right() < 0 || cell.left() > viewport()->width()) continue;
+        const QRectF inner = cell.adjusted(kCellPad, 0, -kCellPad, 0);
+        const bool sorted = h.sortable && sortColumn_ && *sortColumn_ == i;
+        const qreal arrow = sorted ? 4 + 10 : 0;
+        const QString label = fm.elidedText(h.name, Qt::ElideRight, qMax<qreal>(0, inner.width() - arrow));
+        const qreal w = fm.horizontalAdvance(label) + arrow;
+        const qreal x = alignedX(h.alignment, inner, w);
+        p.save();
+        p.setClipRect(cell);
+        p.setPen(c.textSecondary);
+        p.drawText(QPointF(x, cell.center().y() - fm.height() / 2 + fm.ascent()), label);
+        if (sorted)
+            VeskSvg::paint(p, QRectF(x + w - 10, cell.center().y() - 5, 10, 10),
+                           sortAscending_ ? VeskSvgAsset::arrowUp : VeskSvgAsset::arrowDown, c.textHint);
+        p.restore();
+    }
+    if (!d)
+        for (int i = 0; i + 1 < widths_.size(); ++i) {
+            const QRectF h = resizeHandleRect(i);
+            p.fillRect(QRectF(h.left(), h.top(), 1, h.height()), c.divider);
+        }
+    p.fillRect(QRectF(0, headerH - 1, qMax<qreal>(viewport()->width(), xOffset() + contentWidth()), 1), c.divider);
+}
+
+void VeskTable::paintRow(QPainter &p, int row) {
+    const auto &t = theme();
+    const auto &c = t.colors();
+    const bool d = dorvane(t);
+    const QString id = model_->rowId(row);
+    const bool selected = selectedRowId_ && *selectedRowId_ == id;
+    const QList<VeskTableCell> cells = model_->cells(row, selected);
+    const QRectF r = rowRect(row);
+    const bool divider = row != rowCount_ - 1 || options_.drawLastRowDivider;
+    const QColor fill = rowFill(row);
+    const bool square = d || windowsHost() || options_.drawGrid;
+    p.setRenderHint(QPainter::Antialiasing, !square);
+    if (fill.alpha() > 0) {
+        if (square)
+            p.fillRect(r, fill);
+        else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(r, 4, 4);
+        }
+    }
+    if (square && divider) p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), c.divider);
+
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    for (int j = 0; j < cells.size() && j < widths_.size(); ++j) {
+        const VeskTableCell &cell = cells[j];
+        const QRectF box = cellRect(row, j);
+        if (box.right() < 0 || box.left() > viewport()->width()) continue;
+        if (options_.drawGrid && !d) p.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), c.divider);
+        const QRectF content = box.adjusted(kCellPad, 0, -kCellPad, 0);
+        p.save();
+        p.setClipRect(box);
+        if (cell.paint) {
+            cell.paint(p, content, t);
+        } else {
+            const QFont main = Sizer::cellFont(t, 13, false, cell.monospace, scale);
+            const QFontMetricsF fm(main);
+            const QString value = fm.elidedText(cell.value, Qt::ElideRight, qMax<qreal>(0, content.width()));
+            p.setPen(cell.textColor.value_or(c.text));
+            p.setFont(main);
+            if (!cell.secondaryValue) {
+                const qreal x = alignedX(cell.alignment, content, fm.horizontalAdvance(value));
+                p.drawText(QPointF(x, content.center().y() - fm.height() / 2 + fm.ascent()), value);
+            } else {
+                const QFont small = Sizer::cellFont(t, 12, false, cell.monospace, scale);
+                const QFontMetricsF sm(small);
+                const QString second = sm.elidedText(*cell.secondaryValue, Qt::ElideRight, content.width());
+                const qreal top = content.center().y() - (fm.height() + 1 + sm.height()) / 2;
+                const bool end = cell.alignment & Qt::AlignRight;
+                const qreal x1 = end ? content.right() - fm.horizontalAdvance(value) : content.left();
+                const qreal x2 = end ? content.right() - sm.horizontalAdvance(second) : content.left();
+                p.drawText(QPointF(x1, top + fm.ascent()), value);
+                p.setFont(small);
+                p.setPen(c.textSecondary);
+                p.drawText(QPointF(x2, top + fm.height() + 1 + sm.ascent()), second);
+            }
+        }
+        p.restore();
+    }
+    if (showsActionsColumn() && model_->rowHasMenu(id).value_or(true)) {
+        const QRectF b = actionButtonRect(row);
+        if (hoveredButton_ && row == hoveredRow_) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(veskWithOpacity(c.text, 0.04));
+            p.drawRoundedRect(b, t.chrome().borderRadius, t.chrome().borderRadius);
+        }
+        VeskSvg::paint(p, QRectF(b.center().x() - 7, b.center().y() - 7, 14, 14), VeskSvgAsset::ellipsis,
+                       c.textSecondary);
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "ui/widgets/containers/VeskTableHeaderCell.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class VeskTableModel;
+class VeskThemeData;
+class VeskThemeWatcher;
+class VeskTooltip;
+
+struct VeskTableOptions {
+    bool drawGrid = false;           // vertical lines between cells, square rows with dividers
+    bool drawLastRowDivider = false; // the divider under the last row as well
+    std::optional<QString> emptyMessage;
+};
+
+// The kit's data table: a header row over a list of 40 px rows, drawn by the
+// table itself from the model (only the rows on screen are ever asked for, so
+// it stays smooth at any length). Columns size themselves from the headers and
+// a sample of rows and can be dragged wider or narrower; clicking a header
+// sorts (the model sorts its data in sort()), clicking a row selects it, a
+// right click on a cell opens "Copy value" and the row's actions, and in the
+// Dorvane v2 look each row has an actions button.
+class VeskTable : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 40;
+    static constexpr qreal kHandleWidth = 8;
+    static constexpr qreal kHandleHeight = 20;
+
+    explicit VeskTable(VeskTableModel *model, const VeskTableOptions &options = {}, QWidget *parent = nullptr);
+
+    VeskTableModel *model() const { return model_; }
+    const VeskThemeData &theme() const;
+
+    // The parent's state; each call overwrites what the user did before.
+    void setSelectedRowId(std::optional<QString> id);
+    void setSortState(std::optional<int> column, std::optional<bool> ascending);
+
+    void setOnRowTap(std::function<void(const QString &)> f) { onRowTap_ = std::move(f); }
+    void setOnSelectedRow(std::function<void(const std::optional<QString> &)> f) { onSelectedRow_ = std::move(f); }
+    void setOnDoubleTap(std::function<void(const QString &)> f) { onDoubleTap_ = std::move(f); }
+    void setOnSort(std::function<void(int, bool)> f) { onSort_ = std::move(f); }
+
+    const QList<qreal> &columnWidths() const { return widths_; }
+    std::optional<QString> selectedRowId() const { return selectedRowId_; }
+    std::optional<int> sortColumn() const { return sortColumn_; }
+    bool sortAscending() const { return sortAscending_; }
+    bool showsActionsColumn() const;
+    int headerHeight() const;
+    // Width of all columns with their gaps (and the actions column).
+    qreal contentWidth() const;
+
+    // Geometry in the viewport's coordinates (scrolling applied).
+    QRectF headerCellRect(int column) const;
+    QRectF resizeHandleRect(int column) const;
+    QRectF rowRect(int row) const;
+    QRectF cellRect(int row, int column) const;
+    QRectF actionButtonRect(int row) const;
+    int rowAt(const QPointF &viewportPos) const;
+    int columnAt(const QPointF &viewportPos) const;
+    QColor rowFill(int row) const;
+    int hoveredRow() const { return hoveredRow_; }
+
+    // What the pointer does, callable directly.
+    void handleRowSelection(const QString &id);
+    void handleSort(int column);
+    void beginColumnResize(int column);
+    void updateColumnResize(int column, qreal delta);
+    void autoSizeColumns(qreal availableWidth);
+    void openCellMenu(int row, int column, const QPoint &globalPos);
+    void openRowMenu(int row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void modelChanged();
+    void rowsChanged();
+    void resizeColumns(qreal width);
+    void resizeColumnsLater();
+    void fitSortedHeader();
+    void lookChanged();
+    void updateScrollRanges();
+    void updatePointer(const QPointF &pos);
+    void paintHeader(QPainter &p);
+    void paintRow(QPainter &p, int row);
+    qreal xOffset() const;
+    qreal columnX(int column) const;
+    QString lookFontFamily() const;
+
+    QPointer<VeskTableModel> model_;
+    VeskTableOptions options_;
+    VeskThemeWatcher *watcher_;
+    QList<VeskTableHeaderCell> headers_;
+    QList<qreal> widths_;
+    std::optional<QString> selectedRowId_;
+    std::optional<int> sortColumn_;
+    bool sortAscending_ = true;
+    std::optional<qreal> lastWidth_;
+    int rowCount_ = 0;
+    qreal dragStartWidth_ = 0;
+    qreal dragStartX_ = 0;
+    int dragColumn_ = -1;
+    int pressedHeader_ = -1;
+    int pressedRow_ = -1;
+    bool pressedOnButton_ = false;
+    int hoveredRow_ = -1;
+    bool hoveredButton_ = false;
+    bool resizeQueued_ = false;
+    std::optional<qreal> lastTextScale_;
+    QString lastFontFamily_;
+    VeskTooltip *buttonTooltip_;
+
+    std::function<void(const QString &)> onRowTap_;
+    std::function<void(const std::optional<QString> &)> onSelectedRow_;
+    std::function<void(const QString &)> onDoubleTap_;
+    std::function<void(int, bool)> onSort_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QPainter;
+class VeskThemeData;
+
+// One body cell of a VeskTable: what it shows, what it measures and what
+// "Copy value" copies. Cells are values, drawn by the table (no widget per
+// cell), so a table of any length costs only the rows on screen.
+struct VeskTableCell {
+    using Painter = std::function<void(QPainter &painter, const QRectF &content, const VeskThemeData &theme)>;
+
+    QString value;                         // shown, measured and (by default) copied
+    std::optional<QString> secondaryValue; // a smaller second line
+    std::optional<QString> copyValue;      // copied instead of `value` (a full id behind a short one)
+    Painter paint;                         // draws instead of the text; `value` is still measured and copied
+    std::optional<qreal> width;            // a fixed width request for the column
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    std::optional<QColor> textColor;       // the look's text colour when none
+    bool monospace = false;
+};

@@ -1,0 +1,96 @@
+#include "ui/widgets/containers/VeskTableColumnSizer.h"
+
+#include "ui/theme/VeskFonts.h"
+#include "ui/theme/VeskThemeData.h"
+
+#include <QTextLayout>
+#include <cmath>
+
+QList<int> VeskTableColumnSizer::sampledRows(int rowCount) {
+    QList<int> rows;
+    if (rowCount > 20) {
+        for (int i = 0; i < 10; ++i) rows.append(i);
+        for (int i = rowCount - 10; i < rowCount; ++i) rows.append(i);
+    } else {
+        for (int i = 0; i < rowCount; ++i) rows.append(i);
+    }
+    return rows;
+}
+
+VeskTableColumnSizer::Result VeskTableColumnSizer::measure(
+    const QList<VeskTableHeaderCell> &headers, std::optional<int> sortColumn, int rowCount, const RowCells &cells,
+    const std::function<qreal(const VeskTableHeaderCell &)> &measureHeader,
+    const std::function<qreal(const VeskTableCell &)> &measureCell) {
+    const int n = int(headers.size());
+    Result r;
+    r.widths = QList<qreal>(n, 0);
+    r.fixed = QList<bool>(n, false);
+    for (int i = 0; i < n; ++i) {
+        qreal w = measureHeader(headers[i]);
+        if (!headers[i].plain && headers[i].sortable && sortColumn && *sortColumn == i) w += kSortArrow;
+        r.widths[i] = qMax(r.widths[i], w);
+    }
+    for (int row : sampledRows(rowCount)) {
+        const QList<VeskTableCell> rowCells = cells(row);
+        for (int j = 0; j < rowCells.size() && j < n; ++j) {
+            if (rowCells[j].width) r.fixed[j] = true;
+            r.widths[j] = qMax(r.widths[j], measureCell(rowCells[j]));
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (!r.fixed[i]) r.widths[i] = qMax(r.widths[i], kMinWidth);
+    return r;
+}
+
+QList<qreal> VeskTableColumnSizer::stretch(QList<qreal> widths, const QList<bool> &fixed, qreal usable) {
+    const int n = int(widths.size());
+    qreal sum = 0;
+    for (qreal w : widths) sum += w;
+    const qreal extra = usable - qMax(0, n - 1) * kGap - sum;
+    if (extra <= 0) return widths;
+    int free = 0;
+    for (int i = 0; i < n; ++i)
+        if (!fixed.value(i)) ++free;
+    if (free == 0) return widths;
+    for (int i = 0; i < n; ++i)
+        if (!fixed.value(i)) widths[i] += extra / free;
+    return widths;
+}
+
+qreal VeskTableColumnSizer::textWidth(const QString &text, const QFont &font, qreal padding) {
+    if (text.isEmpty()) return kMinWidth;
+    QTextLayout layout(text, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal w = 0;
+    if (line.isValid()) {
+        line.setLineWidth(1e7);
+        w = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return w + padding + 1;
+}
+
+QFont VeskTableColumnSizer::cellFont(const VeskThemeData &theme, qreal size, bool medium, bool monospace,
+                                     qreal textScale) {
+    QFont f = VeskFonts::font(theme.fontFamily(monospace), medium);
+    f.setPixelSize(qMax(1, int(std::lround(size * qMin(textScale, kMaxTextScale)))));
+    return f;
+}
+
+qreal VeskTableColumnSizer::measureHeader(const VeskTableHeaderCell &header, const VeskThemeData &theme,
+                                          qreal textScale) {
+    if (header.plain) return kMinWidth;
+    return textWidth(header.name, cellFont(theme, 13, true, false, textScale), 24);
+}
+
+qreal VeskTableColumnSizer::measureCell(const VeskTableCell &cell, const VeskThemeData &theme, qreal textScale) {
+    if (cell.width) return *cell.width;
+    qreal w = textWidth(cell.value, cellFont(theme, 13, false, cell.monospace, textScale), 24);
+    if (cell.secondaryValue && !cell.paint)
+        w = qMax(w, textWidth(*cell.secondaryValue, cellFont(theme, 12, false, cell.monospace, textScale), 24));
+    return w;
+}

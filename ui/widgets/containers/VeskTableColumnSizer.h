@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/widgets/containers/VeskTableCell.h"
+#include "ui/widgets/containers/VeskTableHeaderCell.h"
+
+#include <QFont>
+#include <QList>
+#include <functional>
+#include <optional>
+
+class VeskThemeData;
+
+// How a VeskTable works out its column widths: each column as wide as its
+// widest header or sampled cell (at least 60 unless fixed), then the free
+// width shared among the columns that are not fixed. Only the first and last
+// ten rows of a longer table are sampled, so a wide value elsewhere does not
+// widen its column.
+class VeskTableColumnSizer {
+public:
+    static constexpr qreal kGap = 8;
+    static constexpr qreal kMinWidth = 60;
+    static constexpr qreal kActionsWidth = 36;
+    static constexpr qreal kSortArrow = 14;
+    static constexpr qreal kMaxTextScale = 2.0;
+
+    struct Result {
+        QList<qreal> widths;
+        QList<bool> fixed;
+    };
+
+    using RowCells = std::function<QList<VeskTableCell>(int row)>;
+
+    // The rows measured for a table of `rowCount` rows.
+    static QList<int> sampledRows(int rowCount);
+    // The widths before stretching: headers and sampled cells measured with `measure*`.
+    static Result measure(const QList<VeskTableHeaderCell> &headers, std::optional<int> sortColumn, int rowCount,
+                          const RowCells &cells, const std::function<qreal(const VeskTableHeaderCell &)> &measureHeader,
+                          const std::function<qreal(const VeskTableCell &)> &measureCell);
+    // Shares the width left over (usable − gaps − widths) among the columns
+    // that are not fixed; nothing when none is left or all are fixed.
+    static QList<qreal> stretch(QList<qreal> widths, const QList<bool> &fixed, qreal usable);
+
+    // Measurements in a look at a text scale.
+    static qreal textWidth(const QString &text, const QFont &font, qreal padding);
+    static qreal measureHeader(const VeskTableHeaderCell &header, const VeskThemeData &theme, qreal textScale);
+    static qreal measureCell(const VeskTableCell &cell, const VeskThemeData &theme, qreal textScale);
+    static QFont cellFont(const VeskThemeData &theme, qreal size, bool medium, bool monospace, qreal textScale);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+// One column header of a VeskTable. A `plain` header stands for a header view
+// that is not a header cell: it measures 60 and a click on it still sorts.
+struct VeskTableHeaderCell {
+    QString name;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool sortable = false;
+    bool plain = false;
+};

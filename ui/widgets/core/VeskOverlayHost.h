@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// The one overlay of a window: in-window dialogs, menus, toasts and tooltips
+// are child widgets of the window placed above its content. They move and
+// resize with the window, and a grab of the window (headless screenshots)
+// shows them. The host keeps them stacked in layer order above every other
+// child, also when the window gains children later.
+class VeskOverlayHost : public QObject {
+    Q_OBJECT
+public:
+    // Bottom to top.
+    enum class Layer { dialog, menu, snackbar, toast, tooltip };
+
+    // The host of the window that holds `widget`, created on first use;
+    // nullptr for a null widget.
+    static VeskOverlayHost *of(QWidget *widget);
+
+    QWidget *window() const { return window_; }
+    // Places `layer` into the window above its content; the host forgets it
+    // when it is destroyed.
+    void add(QWidget *layer, Layer kind);
+    // The live layer widgets of a kind, oldest first.
+    QList<QWidget *> layers(Layer kind) const;
+    // A point of the screen in the window's coordinates.
+    QPoint fromGlobal(const QPoint &global) const;
+
+signals:
+    // The window changed its size; full-window layers follow it.
+    void resized();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit VeskOverlayHost(QWidget *window);
+    void restack();
+
+    struct Entry {
+        QPointer<QWidget> widget;
+        Layer kind;
+    };
+    QWidget *window_;
+    QList<Entry> entries_;
+    bool restackQueued_ = false;
+};

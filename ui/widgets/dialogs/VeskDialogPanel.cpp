@@ -1,0 +1,43 @@
+#include "ui/widgets/dialogs/VeskDialogPanel.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+VeskDialogPanel::VeskDialogPanel(QWidget *content, int maxWidth, QWidget *parent)
+    : VeskWidget(parent), content_(content), maxWidth_(maxWidth), scroll_(new QScrollArea) {
+    setObjectName(QStringLiteral("veskDialogPanel"));
+    setMaximumWidth(maxWidth);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    content_->setAutoFillBackground(false);
+    scroll_->setWidget(content_);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(scroll_);
+}
+
+qreal VeskDialogPanel::radius(const VeskThemeData &theme) {
+    if (theme.style() == VeskThemeStyle::dorvaneV2) return theme.chrome().borderRadiusLarge;
+    return theme.chrome().bevel ? 0 : 4;
+}
+
+// As wide as allowed, like the full-width cards dialogs hold.
+QSize VeskDialogPanel::sizeHint() const { return QSize(maxWidth_, heightForWidth(maxWidth_)); }
+
+int VeskDialogPanel::heightForWidth(int width) const {
+    if (content_->hasHeightForWidth()) return content_->heightForWidth(qMin(width, maxWidth_));
+    return content_->sizeHint().height();
+}
+
+void VeskDialogPanel::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    VeskBoxDecoration d;
+    d.color = theme().colors().surface;
+    d.radius = radius(theme());
+    d.paint(p, QRectF(rect()));
+}

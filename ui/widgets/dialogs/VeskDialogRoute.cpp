@@ -1,0 +1,112 @@
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+
+#include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/dialogs/VeskDialogSeam.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+// Room the dialog keeps from the window's edges.
+constexpr int kInsetH = 40;
+constexpr int kInsetV = 24;
+
+// A soft blur of about `radius` px: scaling down and back up smoothly costs
+// one small image per dialog, not a per-pixel kernel.
+QImage blurImage(const QImage &src, int radius) {
+    if (src.isNull()) return src;
+    const qreal factor = 1.0 / qMax(2, radius);
+    const QImage small = src.scaled(qMax(1, int(src.width() * factor)), qMax(1, int(src.height() * factor)),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return small.scaled(src.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
+VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title, QWidget *content,
+                                 VeskDialogRouteOptions options)
+    : overlay_(overlay), title_(title), content_(content), options_(options) {
+    setObjectName(QStringLiteral("veskDialogRoute"));
+    setFocusPolicy(Qt::StrongFocus);
+    if (options_.blur) {
+        // The page as it is now, blurred once; the barrier darkens it further.
+        QWidget *window = overlay_->window();
+        blurred_ = blurImage(window->grab().toImage(), 6);
+    }
+    content_->setParent(this);
+    overlay_->add(this, VeskOverlayHost::Layer::dialog);
+    connect(overlay_, &VeskOverlayHost::resized, this, &VeskDialogRoute::relayout);
+    relayout();
+    content_->show();
+    setFocus(Qt::PopupFocusReason);
+}
+
+QCoro::Task<QVariant> VeskDialogRoute::open(QWidget *context, const QString &title, std::function<QWidget *()> builder,
+                                            VeskDialogRouteOptions options) {
+    if (const std::optional<QVariant> answer = VeskDialogSeam::take(QStringLiteral("dialog"), title))
+        co_return *answer;
+    VeskOverlayHost *overlay = VeskOverlayHost::of(context);
+    if (!overlay) co_return QVariant();
+    QPointer<VeskDialogRoute> route = new VeskDialogRoute(overlay, title, builder(), options);
+    const QVariant value = co_await qCoro(route.data(), &VeskDialogRoute::closed);
+    co_return value;
+}
+
+bool VeskDialogRoute::closeOf(QWidget *widget, const QVariant &value) {
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *route = qobject_cast<VeskDialogRoute *>(w)) {
+            route->close(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<VeskDialogRoute *> VeskDialogRoute::openIn(QWidget *anyWidgetInWindow) {
+    QList<VeskDialogRoute *> out;
+    VeskOverlayHost *overlay = VeskOverlayHost::of(anyWidgetInWindow);
+    if (!overlay) return out;
+    for (QWidget *w : overlay->layers(VeskOverlayHost::Layer::dialog))
+        if (auto *r = qobject_cast<VeskDialogRoute *>(w); r && !r->isClosed()) out.append(r);
+    return out;
+}
+
+void VeskDialogRoute::close(const QVariant &value) {
+    if (closed_) return;
+    closed_ = true;
+    hide();
+    emit closed(value);
+    deleteLater();
+}
+
+void VeskDialogRoute::relayout() {
+    QWidget *window = overlay_->window();
+    setGeometry(window->rect());
+    const QSize room(qMax(0, width() - 2 * kInsetH), qMax(0, height() - 2 * kInsetV));
+    QSize want = content_->sizeHint().boundedTo(content_->maximumSize());
+    want = want.expandedTo(content_->minimumSizeHint()).boundedTo(room);
+    if (content_->hasHeightForWidth()) want.setHeight(qMin(room.height(), content_->heightForWidth(want.width())));
+    content_->setGeometry(QRect(QPoint((width() - want.width()) / 2, (height() - want.height()) / 2), want));
+}
+
+void VeskDialogRoute::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    if (!blurred_.isNull()) p.drawImage(rect(), blurred_);
+    p.fillRect(rect(), options_.barrier);
+}
+
+void VeskDialogRoute::mousePressEvent(QMouseEvent *event) {
+    event->accept();
+    if (options_.barrierDismissible && !content_->geometry().contains(event->position().toPoint())) close();
+}
+
+void VeskDialogRoute::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && options_.barrierDismissible) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

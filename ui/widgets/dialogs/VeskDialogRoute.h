@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+class VeskOverlayHost;
+
+struct VeskDialogRouteOptions {
+    bool blur = false;               // the page below is blurred as well as darkened
+    QColor barrier = QColor(0, 0, 0, 138);
+    bool barrierDismissible = true;  // a click outside (or Escape) closes without a value
+};
+
+// A modal dialog inside its window: a barrier over the whole window with the
+// dialog's content centred on it. It lives until closed and hands its close
+// value to whoever opened it.
+class VeskDialogRoute : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the content `builder` makes in the window of `context` and gives
+    // the value it is closed with (an invalid QVariant for none). A queued
+    // answer of VeskDialogSeam is taken instead of showing anything.
+    static QCoro::Task<QVariant> open(QWidget *context, const QString &title, std::function<QWidget *()> builder,
+                                      VeskDialogRouteOptions options);
+    // Closes the dialog that holds `widget`; false when none does.
+    static bool closeOf(QWidget *widget, const QVariant &value = QVariant());
+    // The open dialogs of a window, oldest first.
+    static QList<VeskDialogRoute *> openIn(QWidget *anyWidgetInWindow);
+
+    QWidget *content() const { return content_; }
+    QString title() const { return title_; }
+    bool isClosed() const { return closed_; }
+    void close(const QVariant &value = QVariant());
+
+signals:
+    void closed(const QVariant &value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    VeskDialogRoute(VeskOverlayHost *overlay, const QString &title, QWidget *content, VeskDialogRouteOptions options);
+    void relayout();
+
+    VeskOverlayHost *overlay_;
+    QString title_;
+    QWidget *content_;
+    VeskDialogRouteOptions options_;
+    QImage blurred_;
+    bool closed_ = false;
+};

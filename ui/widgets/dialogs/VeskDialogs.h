@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/widgets/dialogs/VeskDialogActionButton.h"
+
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+// The modal dialogs of the pages, shown inside the window of `context`. Each
+// gives the value the dialog is closed with (an invalid QVariant for none).
+// Tests answer them through VeskDialogSeam.
+class VeskDialogs {
+public:
+    using Builder = std::function<QWidget *()>;
+
+    // Dimmed (black at 55 %) and blurred background.
+    static QCoro::Task<QVariant> showThemedDialog(QWidget *context, const QString &title, Builder builder,
+                                                  bool barrierDismissible = true);
+    // The plain dimmed background.
+    static QCoro::Task<QVariant> showVeskDialog(QWidget *context, const QString &title, Builder builder);
+    // A card with the title (and subtitle), a close button, the content and
+    // the optional action button under it; scrolls when taller than the window
+    // and is never wider than maxWidth.
+    static QCoro::Task<QVariant> widgetDialog(QWidget *context, const QString &title, Builder child,
+                                              std::optional<VeskDialogAction> action = std::nullopt,
+                                              int maxWidth = 740, const QString &subtitle = QString());
+    static QCoro::Task<void> successDialog(QWidget *context, const QString &title, const QString &subtitle);
+    // "Could not execute withdrawal" with the error as its subtitle.
+    static QCoro::Task<void> errorDialog(QWidget *context, const QString &subtitle);
+
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <QMarginsF>
+
+// The bubble of a tooltip: the text box, its arrow towards the control and
+// its shadow, drawn in the current look; grows out of the control's side as
+// `progress` goes from 0 to 1.
+class VeskTooltipBubble : public VeskWidget {
+    Q_OBJECT
+public:
+    VeskTooltipBubble(const QString &message, const QMarginsF &padding, bool showArrow, QWidget *parent = nullptr);
+
+    void setMessage(const QString &message);
+    QString message() const { return message_; }
+    void setAbove(bool above);
+    void setProgress(qreal t);
+
+    QColor backgroundColor() const;
+    QColor textColor() const;
+    // Room around the box for the shadow.
+    static constexpr int kMargin = 8;
+    static constexpr qreal kArrowWidth = 10;
+    static constexpr qreal kArrowHeight = 5;
+    // Size of the text box alone.
+    QSizeF boxSize() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont font() const;
+
+    QString message_;
+    QMarginsF padding_;
+    bool showArrow_;
+    bool above_ = false;
+    qreal progress_ = 0;
+};

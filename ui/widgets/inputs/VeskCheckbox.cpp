@@ -1,0 +1,97 @@
+#include "ui/widgets/inputs/VeskCheckbox.h"
+
+#include "ui/theme/VeskBoxShadow.h"
+#include "ui/widgets/core/VeskSvg.h"
+#include "ui/widgets/core/VeskText.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+constexpr int kBox = 16;
+constexpr int kGap = 8;
+
+// 20 % of the way towards black.
+QColor pressedTone(const QColor &c) {
+    return QColor::fromRgbF(c.redF() * 0.8f, c.greenF() * 0.8f, c.blueF() * 0.8f, c.alphaF());
+}
+} // namespace
+
+VeskCheckbox::VeskCheckbox(bool value, std::function<void(bool)> onChanged, const QString &label, QWidget *parent)
+    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), label_(label) {
+    setObjectName(QStringLiteral("veskCheckbox"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void VeskCheckbox::setValue(bool value) {
+    if (value == value_) return;
+    value_ = value;
+    update();
+}
+
+QFont VeskCheckbox::labelFont() const { return VeskText::style(VeskText::Kind::primary12).font(theme(), textScale()); }
+
+QSize VeskCheckbox::sizeHint() const {
+    if (label_.isEmpty()) return QSize(kBox, kBox);
+    const QFontMetricsF fm(labelFont());
+    return QSize(kBox + kGap + int(std::ceil(fm.horizontalAdvance(label_))) + 1,
+                 qMax(kBox, int(std::ceil(fm.height()))));
+}
+
+QColor VeskCheckbox::boxFill() const {
+    const auto &chrome = theme().chrome();
+    const auto &c = theme().colors();
+    if (chrome.bevel) return c.surfaceSecondary;
+    if (chrome.terminal) return value_ ? c.primary : QColor(Qt::transparent);
+    QColor fill = value_ ? (chrome.modernControls ? c.primary : c.text) : c.surface;
+    return pressed_ ? pressedTone(fill) : fill;
+}
+
+void VeskCheckbox::paintEvent(QPaintEvent *) {
+    const auto &chrome = theme().chrome();
+    const auto &c = theme().colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, (height() - kBox) / 2.0, kBox, kBox);
+    VeskBoxDecoration d;
+    d.color = boxFill();
+    if (chrome.bevel) {
+        d.border = chrome.bevel->sunken();
+    } else if (chrome.terminal) {
+        d.border = VeskBorder::all(c.outlineButtonBorder, 1);
+        d.radius = 2;
+    } else {
+        d.radius = 4;
+        if (!value_) d.border = VeskBorder::all(c.border, 0.5);
+        if (!(value_ && chrome.modernControls)) VeskBoxShadow{c.shadow, QPointF(0, 1), 0.5, 0}.paint(p, box, 4);
+    }
+    d.paint(p, box);
+    if (value_) {
+        const QColor tick = chrome.bevel ? c.text : chrome.modernControls ? c.primaryButtonText : c.background;
+        VeskSvg::paint(p, QRectF(box.left() + 1, box.top() + 1, 14, 14), VeskSvgAsset::check, tick);
+    }
+    if (!label_.isEmpty()) {
+        const QFont f = labelFont();
+        const QFontMetricsF fm(f);
+        p.setFont(f);
+        p.setPen(c.text);
+        p.drawText(QPointF(kBox + kGap, (height() - fm.height()) / 2 + fm.ascent()), label_);
+    }
+}
+
+void VeskCheckbox::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) return;
+    pressed_ = true;
+    update();
+}
+
+void VeskCheckbox::mouseReleaseEvent(QMouseEvent *event) {
+    if (!pressed_) return;
+    pressed_ = false;
+    update();
+    // A press dragged off the control is a cancel.
+    if (rect().contains(event->position().toPoint()) && onChanged_) onChanged_(!value_);
+}

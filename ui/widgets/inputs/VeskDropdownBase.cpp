@@ -1,0 +1,165 @@
+#include "ui/widgets/inputs/VeskDropdownBase.h"
+
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskSvg.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kPadH = 12;
+constexpr int kPadV = 6;
+constexpr int kChevron = 13;
+constexpr int kMinGap = 8;
+} // namespace
+
+VeskDropdownBase::VeskDropdownBase(QList<VeskDropdownEntry> entries, QString hint, QWidget *parent)
+    : VeskWidget(parent), entries_(std::move(entries)), hint_(std::move(hint)) {
+    setObjectName(QStringLiteral("veskDropdown"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    rebuildTrigger();
+}
+
+void VeskDropdownBase::setEntries(QList<VeskDropdownEntry> entries) {
+    entries_ = std::move(entries);
+    rebuildTrigger();
+}
+
+void VeskDropdownBase::setShownIndex(std::optional<int> index) {
+    shown_ = index;
+    rebuildTrigger();
+}
+
+void VeskDropdownBase::setHasValue(bool hasValue) {
+    hasValue_ = hasValue;
+    update();
+}
+
+QWidget *VeskDropdownBase::makeEntryView(int index, bool trigger) const {
+    const VeskDropdownEntry &e = entries_[index];
+    QWidget *view = nullptr;
+    if (trigger && e.triggerChild) view = e.triggerChild();
+    if (!view && e.child) view = e.child();
+    if (!view) {
+        VeskTextStyle s;
+        s.size = 13;
+        s.family = VeskTextStyle::Family::look;
+        s.role = &VeskColor::text;
+        if (trigger) {
+            s.maxLines = 1;
+            s.ellipsis = true;
+        }
+        view = new VeskTextView(e.label, s);
+    }
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view;
+}
+
+void VeskDropdownBase::rebuildTrigger() {
+    delete trigger_;
+    trigger_ = nullptr;
+    delete hintView_;
+    hintView_ = nullptr;
+    if (shown_ && *shown_ < entries_.size()) {
+        trigger_ = makeEntryView(*shown_, true);
+        trigger_->setParent(this);
+        trigger_->show();
+    } else if (!hint_.isEmpty()) {
+        VeskTextOptions o;
+        o.color = theme().chrome().terminal ? theme().colors().textMuted : QColor(Qt::white);
+        hintView_ = VeskText::primary12(hint_, o, this);
+        hintView_->setObjectName(QStringLiteral("dropdownHint"));
+        hintView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        hintView_->show();
+    }
+    updateGeometry();
+    QWidget *content = trigger_ ? trigger_ : hintView_;
+    if (content) {
+        const QSize s = content->sizeHint();
+        const int avail = qMax(0, width() - 2 * kPadH - kChevron - kMinGap);
+        const int h = qMin(s.height(), qMax(0, height() - 2 * kPadV));
+        content->setGeometry(kPadH, (height() - h) / 2, qMin(s.width(), avail > 0 ? avail : s.width()), h);
+    }
+    update();
+}
+
+void VeskDropdownBase::themeChanged() {
+    rebuildTrigger();
+    VeskWidget::themeChanged();
+}
+
+QSize VeskDropdownBase::sizeHint() const {
+    QWidget *content = trigger_ ? trigger_ : hintView_;
+    const QSize c = content ? content->sizeHint() : QSize(0, 0);
+    const int h = qMax(c.height(), kChevron);
+    return QSize(kPadH + c.width() + kMinGap + kChevron + kPadH, h + 2 * kPadV);
+}
+
+QColor VeskDropdownBase::fillColor() const {
+    if (theme().chrome().terminal) return theme().colors().background;
+    return hasValue_ ? QColor(Qt::transparent) : theme().colors().primary;
+}
+
+QColor VeskDropdownBase::chevronColor() const {
+    if (theme().chrome().terminal) return open_ ? theme().colors().primary : theme().colors().text;
+    return hasValue_ ? theme().colors().text : QColor(Qt::white);
+}
+
+void VeskDropdownBase::paintEvent(QPaintEvent *) {
+    const auto &chrome = theme().chrome();
+    QPainter p(this);
+    VeskBoxDecoration d;
+    d.color = fillColor();
+    d.border = VeskBorder::all(chrome.terminal ? theme().colors().outlineButtonBorder : theme().colors().border, 1);
+    d.radius = chrome.terminal ? chrome.borderRadiusSmall : chrome.borderRadius;
+    d.paint(p, QRectF(rect()));
+    // Placed here as well: the size is only known once laid out.
+    if (QWidget *content = trigger_ ? trigger_ : hintView_) {
+        const QSize s = content->sizeHint();
+        const int avail = qMax(0, width() - 2 * kPadH - kChevron - kMinGap);
+        const int h = qMin(s.height(), qMax(0, height() - 2 * kPadV));
+        const QRect want(kPadH, (height() - h) / 2, qMin(s.width(), avail), h);
+        if (content->geometry() != want) content->setGeometry(want);
+    }
+    VeskSvg::paint(p, QRectF(width() - kPadH - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron),
+                   open_ ? VeskSvgAsset::chevronUp : VeskSvgAsset::chevronDown, chevronColor());
+}
+
+void VeskDropdownBase::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle();
+}
+
+void VeskDropdownBase::toggle() {
+    if (open_)
+        close();
+    else
+        open();
+}
+
+void VeskDropdownBase::open() {
+    if (open_) return;
+    QList<VeskMenuEntity *> items;
+    for (int i = 0; i < entries_.size(); ++i)
+        items.append(new VeskMenuItem(makeEntryView(i, false), [this, i] { chosen(i); }, 200));
+    auto *menu = new VeskMenu(items);
+    VeskOverlayHost *overlay = VeskOverlayHost::of(this);
+    layer_ = new VeskMenuLayer(overlay, menu, mapToGlobal(QPoint(0, height())), VeskAlignment::topLeft());
+    connect(layer_, &VeskMenuLayer::closed, this, [this] {
+        open_ = false;
+        update();
+    });
+    open_ = true;
+    update();
+}
+
+void VeskDropdownBase::close() {
+    if (layer_) layer_->close();
+    open_ = false;
+    update();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class VeskMenuLayer;
+
+// One choice of a dropdown as the button sees it: its label and the optional
+// views that replace the label in the menu and on the closed button.
+struct VeskDropdownEntry {
+    QString label;
+    std::function<QWidget *()> child;        // replaces the label in the menu (and on the button)
+    std::function<QWidget *()> triggerChild; // replaces the label on the closed button
+};
+
+// The dropdown without its value type: the closed button with the chosen
+// entry (or the hint) and a chevron, and the menu of entries anchored under
+// it. VeskDropdownButton<T> adds the values.
+class VeskDropdownBase : public VeskWidget {
+    Q_OBJECT
+public:
+    bool isOpen() const { return open_; }
+    void toggle();
+    void open();
+    void close();
+    // The index of the entry shown on the button, none when the hint shows.
+    std::optional<int> shownIndex() const { return shown_; }
+    QString hint() const { return hint_; }
+    // The entry widget shown on the closed button, null with the hint.
+    QWidget *triggerWidget() const { return trigger_; }
+    QColor fillColor() const;
+    QColor chevronColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    VeskDropdownBase(QList<VeskDropdownEntry> entries, QString hint, QWidget *parent);
+    void setEntries(QList<VeskDropdownEntry> entries);
+    void setShownIndex(std::optional<int> index);
+    void setHasValue(bool hasValue);
+    // An entry was chosen in the menu.
+    virtual void chosen(int index) = 0;
+
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void themeChanged() override;
+
+private:
+    void rebuildTrigger();
+    QWidget *makeEntryView(int index, bool trigger) const;
+
+    QList<VeskDropdownEntry> entries_;
+    QString hint_;
+    std::optional<int> shown_;
+    bool hasValue_ = false;
+    QWidget *trigger_ = nullptr;
+    QWidget *hintView_ = nullptr;
+    QPointer<VeskMenuLayer> layer_;
+    bool open_ = false;
+};

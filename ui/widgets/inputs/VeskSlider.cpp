@@ -1,0 +1,105 @@
+#include "ui/widgets/inputs/VeskSlider.h"
+
+#include "ui/theme/VeskBoxShadow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+VeskSlider::VeskSlider(qreal value, std::function<void(qreal)> onChanged, qreal min, qreal max, int divisions,
+                       QWidget *parent)
+    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), min_(min), max_(max),
+      divisions_(divisions) {
+    setObjectName(QStringLiteral("veskSlider"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(20);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void VeskSlider::setValue(qreal value) {
+    value_ = value;
+    update();
+}
+
+qreal VeskSlider::thumbRadius() const { return theme().chrome().terminal ? 6 : 10; }
+
+qreal VeskSlider::trackHeight() const { return theme().chrome().terminal ? 4 : 8; }
+
+qreal VeskSlider::fraction() const {
+    if (max_ <= min_) return 0;
+    return (qBound(min_, value_, max_) - min_) / (max_ - min_);
+}
+
+QRectF VeskSlider::thumbRect() const {
+    const qreal r = thumbRadius();
+    return QRectF(fraction() * usableLength(), height() / 2.0 - r, 2 * r, 2 * r);
+}
+
+qreal VeskSlider::snap(qreal v, qreal min, qreal max, int divisions) {
+    if (divisions > 0) {
+        const qreal step = (max - min) / divisions;
+        if (step > 0) v = min + step * std::round((v - min) / step); // halves away from zero
+    }
+    return qBound(min, v, max);
+}
+
+qreal VeskSlider::valueAt(qreal x, qreal length, qreal min, qreal max, int divisions) {
+    const qreal p = length > 0 ? qBound<qreal>(0, x, length) / length : 0;
+    return snap(min + p * (max - min), min, max, divisions);
+}
+
+void VeskSlider::emitAt(qreal x) {
+    if (onChanged_) onChanged_(valueAt(x - thumbRadius(), usableLength(), min_, max_, divisions_));
+}
+
+void VeskSlider::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) emitAt(event->position().x());
+}
+
+void VeskSlider::mouseMoveEvent(QMouseEvent *event) {
+    if (event->buttons() & Qt::LeftButton) emitAt(event->position().x());
+}
+
+void VeskSlider::paintEvent(QPaintEvent *) {
+    const auto &c = theme().colors();
+    const bool terminal = theme().chrome().terminal;
+    const qreal r = thumbRadius();
+    const qreal t = trackHeight();
+    const qreal k = terminal ? 1.5 : 2;
+    const qreal L = usableLength();
+    const qreal f = fraction();
+    const qreal cy = height() / 2.0;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal corner = terminal ? 2 : t;
+    const qreal cr = qMin(corner, t / 2);
+    p.setBrush(c.surface);
+    p.drawRoundedRect(QRectF(r, cy - t / 2, qMax<qreal>(0, L), t), cr, cr);
+    p.setBrush(c.primary);
+    p.drawRoundedRect(QRectF(r, cy - t / 2, qMax<qreal>(0, f * L), t), cr, cr);
+    if (divisions_ > 0) {
+        for (int i = 0; i <= divisions_; ++i) {
+            const qreal g = qreal(i) / divisions_;
+            p.setBrush(g <= f ? c.background : c.primary);
+            const QRectF dot(g * L + r - k, cy - k, 2 * k, 2 * k);
+            if (terminal)
+                p.drawRoundedRect(dot, 1, 1);
+            else
+                p.drawEllipse(dot);
+        }
+    }
+    const QRectF thumb = thumbRect();
+    if (terminal) {
+        VeskBoxDecoration d;
+        d.color = c.primary;
+        d.border = VeskBorder::all(c.outlineButtonBorder, 1);
+        d.radius = 2;
+        d.paint(p, thumb);
+        return;
+    }
+    VeskBoxShadow{c.shadow, QPointF(0, 1), 2, 0}.paint(p, thumb, r);
+    p.setBrush(c.background);
+    p.setPen(QPen(c.primary, 2));
+    p.drawEllipse(thumb.adjusted(1, 1, -1, -1));
+}

@@ -1,0 +1,96 @@
+#include "ui/widgets/inputs/VeskSwitch.h"
+
+#include "ui/theme/VeskBoxShadow.h"
+#include "ui/widgets/core/VeskAnimation.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+QColor mix(const QColor &a, const QColor &b, qreal t) {
+    if (t <= 0) return a;
+    if (t >= 1) return b;
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+} // namespace
+
+VeskSwitch::VeskSwitch(bool value, std::function<void(bool)> onChanged, QWidget *parent)
+    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), animation_(new VeskAnimation(180, this)) {
+    setObjectName(QStringLiteral("veskSwitch"));
+    setCursor(Qt::PointingHandCursor);
+    animation_->setValue(value ? 1 : 0);
+    connect(animation_, &VeskAnimation::ticked, this, qOverload<>(&QWidget::update));
+    setFixedSize(trackSize());
+}
+
+void VeskSwitch::setValue(bool value) {
+    if (value == value_) return;
+    value_ = value;
+    if (value)
+        animation_->forward();
+    else
+        animation_->reverse();
+}
+
+void VeskSwitch::themeChanged() {
+    setFixedSize(trackSize());
+    VeskWidget::themeChanged();
+}
+
+qreal VeskSwitch::position() const { return animation_->eased(); }
+
+QSize VeskSwitch::trackSize() const { return theme().chrome().modernControls ? QSize(30, 18) : QSize(36, 20); }
+
+qreal VeskSwitch::inset() const { return theme().chrome().modernControls ? 1 : 2; }
+
+QColor VeskSwitch::trackColor() const {
+    const auto &c = theme().colors();
+    const QColor off = theme().chrome().modernControls ? c.border : c.surface;
+    return mix(off, c.primary, position());
+}
+
+QRectF VeskSwitch::knobRect() const {
+    const QSize t = trackSize();
+    const qreal knob = t.height() - 2 * inset();
+    // Aligned at position × 2 − 1 across the inner width: −1 left, +1 right.
+    const qreal x = inset() + (t.width() - 2 * inset() - knob) * position();
+    return QRectF(x, inset(), knob, knob);
+}
+
+void VeskSwitch::paintEvent(QPaintEvent *) {
+    const auto &chrome = theme().chrome();
+    const auto &c = theme().colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QSize t = trackSize();
+    VeskBoxDecoration track;
+    track.color = trackColor();
+    track.radius = chrome.terminal ? 3 : t.height() / 2.0;
+    if (!chrome.modernControls) track.border = VeskBorder::all(c.border, 1);
+    track.paint(p, QRectF(QPointF(0, 0), QSizeF(t)));
+    const QRectF knob = knobRect();
+    const QColor knobColor = chrome.modernControls ? c.surface : c.background;
+    if (chrome.terminal) {
+        VeskBoxDecoration k;
+        k.color = knobColor;
+        k.radius = 2;
+        k.paint(p, knob);
+        return;
+    }
+    if (!chrome.modernControls) VeskBoxShadow{c.shadow, QPointF(0, 1), 2, 0}.paint(p, knob, knob.width() / 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(knobColor);
+    p.drawEllipse(knob);
+}
+
+void VeskSwitch::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) down_ = true;
+}
+
+void VeskSwitch::mouseReleaseEvent(QMouseEvent *) {
+    // A press dragged away still counts.
+    if (!down_) return;
+    down_ = false;
+    if (onChanged_) onChanged_(!value_);
+}

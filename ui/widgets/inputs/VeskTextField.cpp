@@ -1,0 +1,250 @@
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include "ui/theme/VeskFonts.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskInputFilter.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+// Obscured fields show "•" for every character, whatever the desktop style uses.
+class BulletStyle : public QProxyStyle {
+public:
+    BulletStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *ret) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return 0x2022;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+QStyle *bulletStyle() {
+    static QPointer<BulletStyle> style;
+    if (!style) {
+        style = new BulletStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+} // namespace
+
+VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *parent)
+    : VeskWidget(parent), options_(options) {
+    setObjectName(QStringLiteral("veskTextField"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+    if (!options_.label.isEmpty()) {
+        VeskTextOptions bold;
+        bold.bold = true;
+        labelView_ = VeskText::primary13(options_.label, bold);
+        labelView_->setObjectName(QStringLiteral("fieldLabel"));
+        col->addWidget(labelView_);
+    }
+
+    QWidget *editor = nullptr;
+    if (isMultiLine()) {
+        plain_ = new QPlainTextEdit;
+        plain_->setFrameShape(QFrame::NoFrame);
+        plain_->setPlaceholderText(options_.hintText);
+        plain_->setReadOnly(options_.readOnly);
+        plain_->setTabChangesFocus(true);
+        plain_->document()->setDocumentMargin(0);
+        plain_->setVerticalScrollBarPolicy(options_.expands ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAsNeeded);
+        plain_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(plain_, &QPlainTextEdit::textChanged, this, [this] {
+            if (settingText_) return;
+            applyPlainFilter();
+            applyLook();
+            if (options_.onChanged) options_.onChanged(plain_->toPlainText());
+        });
+        editor = plain_;
+    } else {
+        line_ = new QLineEdit;
+        line_->setFrame(false);
+        line_->setPlaceholderText(options_.hintText);
+        line_->setReadOnly(options_.readOnly);
+        if (options_.type != TextFieldType::text) line_->setValidator(new VeskInputFilter(options_.type, line_));
+        if (options_.obscureText) {
+            line_->setEchoMode(QLineEdit::Password);
+            line_->setStyle(bulletStyle());
+            // A read-only secret cannot be selected (and so not copied) either.
+            if (options_.readOnly) line_->setContextMenuPolicy(Qt::NoContextMenu);
+        }
+        connect(line_, &QLineEdit::textEdited, this, [this](const QString &t) {
+            if (options_.onChanged) options_.onChanged(t);
+        });
+        connect(line_, &QLineEdit::returnPressed, this, [this] {
+            if (options_.onSubmitted) options_.onSubmitted(line_->text());
+        });
+        editor = line_;
+    }
+    editor->setObjectName(QStringLiteral("fieldEditor"));
+    editor->installEventFilter(this);
+    box_ = new VeskTextFieldBox(editor, options_.size);
+    if (options_.prefix) box_->setPrefix(options_.prefix, options_.prefixMaxSize);
+    box_->setSuffixText(options_.suffixText);
+    if (options_.suffix) box_->setSuffix(options_.suffix);
+    col->addWidget(box_, options_.expands ? 1 : 0);
+    errorView_ = VeskText::primary12(QString());
+    errorView_->setObjectName(QStringLiteral("fieldError"));
+    col->addWidget(errorView_);
+    if (options_.expands) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    else setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    setError(options_.error);
+    setLoading(options_.loading);
+    setFieldEnabled(options_.enabled);
+    applyLook();
+    if (options_.autofocus) {
+        QPointer<QWidget> e = editor;
+        QTimer::singleShot(0, this, [e] {
+            if (e) e->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+bool VeskTextField::isMultiLine() const {
+    const std::optional<int> max = effectiveMaxLines();
+    return !max || *max != 1;
+}
+
+std::optional<int> VeskTextField::effectiveMinLines() const {
+    if (options_.expands) return std::nullopt;
+    return options_.minLines;
+}
+
+std::optional<int> VeskTextField::effectiveMaxLines() const {
+    if (options_.expands) return std::nullopt;
+    if (options_.maxLines) return options_.maxLines;
+    if (!options_.minLines) return 1;
+    return std::nullopt; // only a minimum: grows without limit
+}
+
+QWidget *VeskTextField::editor() const {
+    if (line_) return line_;
+    return plain_;
+}
+
+QString VeskTextField::text() const { return line_ ? line_->text() : plain_->toPlainText(); }
+
+void VeskTextField::setText(const QString &text) {
+    settingText_ = true;
+    if (line_)
+        line_->setText(text);
+    else {
+        plain_->setPlainText(text);
+        lastPlain_ = text;
+    }
+    settingText_ = false;
+    applyLook();
+}
+
+void VeskTextField::setError(std::optional<QString> error) {
+    options_.error = error;
+    errorView_->setVisible(error.has_value());
+    if (error) {
+        errorView_->setText(*error);
+        VeskTextStyle s = errorView_->textStyle();
+        s.role = &VeskColor::error;
+        errorView_->setTextStyle(s);
+    }
+    box_->setError(error.has_value());
+}
+
+void VeskTextField::setLoading(std::optional<LoadingDetails> loading) {
+    options_.loading = loading;
+    box_->setLoading(loading && loading->enabled, loading ? loading->description : QString());
+}
+
+void VeskTextField::setFieldEnabled(bool enabled) {
+    options_.enabled = enabled;
+    editor()->setEnabled(enabled);
+    box_->setFieldEnabled(enabled);
+    const Qt::CursorShape shape = enabled ? Qt::IBeamCursor : Qt::ForbiddenCursor;
+    editor()->setCursor(shape);
+    if (plain_) plain_->viewport()->setCursor(shape);
+    box_->setCursor(shape);
+}
+
+QFont VeskTextField::editorFont() const {
+    const auto &t = theme();
+    const QString family = t.chrome().forcedFontFamily ? *t.chrome().forcedFontFamily
+                           : options_.monospace        ? t.fontFamily(true)
+                                                       : t.defaultFontFamily();
+    QFont f = VeskFonts::font(family, false);
+    f.setPixelSize(qMax(1, int(std::lround((options_.size == TextFieldSize::small ? 10 : 13) * textScale()))));
+    return f;
+}
+
+void VeskTextField::applyLook() {
+    const auto &c = theme().colors();
+    const bool terminal = theme().chrome().terminal;
+    QWidget *e = editor();
+    const QFont f = editorFont();
+    if (e->font() != f) e->setFont(f);
+    QPalette pal = e->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Text, c.text);
+        pal.setColor(group, QPalette::Base, Qt::transparent);
+        pal.setColor(group, QPalette::Window, Qt::transparent);
+        pal.setColor(group, QPalette::PlaceholderText, terminal ? c.textMuted : c.textHint);
+        pal.setColor(group, QPalette::Highlight, veskWithOpacity(c.primary, 0.2));
+        pal.setColor(group, QPalette::HighlightedText, c.text);
+    }
+    e->setPalette(pal);
+    if (plain_) {
+        plain_->viewport()->setAutoFillBackground(false);
+        // Grows with its lines between the limits.
+        const QFontMetricsF fm(f);
+        const int lines = qMax(1, int(plain_->document()->documentLayout()->documentSize().height()));
+        int shown = lines;
+        if (auto mn = effectiveMinLines()) shown = qMax(shown, *mn);
+        if (auto mx = effectiveMaxLines()) shown = qMin(shown, *mx);
+        if (!options_.expands) plain_->setFixedHeight(int(std::ceil(shown * fm.lineSpacing())) + 2);
+    }
+}
+
+void VeskTextField::applyPlainFilter() {
+    if (options_.type == TextFieldType::text) {
+        lastPlain_ = plain_->toPlainText();
+        return;
+    }
+    const QString now = plain_->toPlainText();
+    const std::optional<QString> kept = VeskInputFilter::apply(options_.type, now);
+    const QString want = kept ? *kept : lastPlain_;
+    if (want != now) {
+        settingText_ = true;
+        plain_->setPlainText(want);
+        QTextCursor cur = plain_->textCursor();
+        cur.movePosition(QTextCursor::End);
+        plain_->setTextCursor(cur);
+        settingText_ = false;
+    }
+    lastPlain_ = want;
+}
+
+void VeskTextField::themeChanged() {
+    applyLook();
+    VeskWidget::themeChanged();
+}
+
+bool VeskTextField::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == editor()) {
+        if (event->type() == QEvent::FocusIn) box_->setFocused(true);
+        if (event->type() == QEvent::FocusOut) box_->setFocused(false);
+    }
+    return false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/widgets/core/VeskWidget.h"
+#include "ui/widgets/inputs/TextFieldType.h"
+
+#include <QMarginsF>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class VeskTextView;
+class VeskTooltip;
+
+// The filled and outlined box of a text field holding its editor, prefix,
+// suffix text and suffix (or spinner while loading).
+class VeskTextFieldBox : public VeskWidget {
+    Q_OBJECT
+public:
+    VeskTextFieldBox(QWidget *editor, TextFieldSize size, QWidget *parent = nullptr);
+
+    void setPrefix(QWidget *prefix, std::optional<QSize> maxSize);
+    void setSuffixText(const QString &text);
+    void setSuffix(QWidget *suffix);
+    void setLoading(bool loading, const QString &description);
+    void setError(bool error);
+    void setFieldEnabled(bool enabled);
+    void setFocused(bool focused);
+
+    bool isFocused() const { return focused_; }
+    QWidget *spinner() const { return spinner_; }
+    QColor borderColor() const;
+    bool drawsBorder() const { return enabled_; }
+    QColor fillColor() const;
+    QMarginsF contentPadding() const;
+    qreal radius() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void themeChanged() override;
+
+private:
+    void relayout();
+
+    QWidget *editor_;
+    TextFieldSize size_;
+    QHBoxLayout *row_;
+    QWidget *prefix_ = nullptr;
+    VeskTextView *suffixText_ = nullptr;
+    QWidget *suffix_ = nullptr;
+    QWidget *suffixBox_ = nullptr;
+    QWidget *spinner_ = nullptr;
+    bool error_ = false;
+    bool enabled_ = true;
+    bool focused_ = false;
+};

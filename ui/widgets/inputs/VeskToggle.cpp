@@ -1,0 +1,78 @@
+#include "ui/widgets/inputs/VeskToggle.h"
+
+#include "ui/widgets/core/VeskAnimation.h"
+#include "ui/widgets/core/VeskText.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+constexpr qreal kPillW = 30;
+constexpr qreal kPillH = 20;
+constexpr qreal kKnob = 15;
+constexpr qreal kGap = 8;
+} // namespace
+
+VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QString &label, QWidget *parent)
+    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), label_(label),
+      animation_(new VeskAnimation(200, this)) {
+    setObjectName(QStringLiteral("veskToggle"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    animation_->setValue(value ? 1 : 0);
+    connect(animation_, &VeskAnimation::ticked, this, qOverload<>(&QWidget::update));
+}
+
+void VeskToggle::setValue(bool value) {
+    if (value == value_) return;
+    value_ = value;
+    if (value)
+        animation_->forward();
+    else
+        animation_->reverse();
+}
+
+QFont VeskToggle::labelFont() const { return VeskText::style(VeskText::Kind::primary13).font(theme(), textScale()); }
+
+QSize VeskToggle::sizeHint() const {
+    if (label_.isEmpty()) return QSize(int(kPillW), int(kPillH));
+    const QFontMetricsF fm(labelFont());
+    return QSize(int(std::ceil(fm.horizontalAdvance(label_) + kGap + kPillW)), qMax(int(kPillH), int(std::ceil(fm.height()))));
+}
+
+QRectF VeskToggle::pillRect() const { return QRectF(width() - kPillW, (height() - kPillH) / 2, kPillW, kPillH); }
+
+QRectF VeskToggle::knobRect() const {
+    const QRectF pill = pillRect();
+    const qreal inner = pill.width() - 2 - kKnob;
+    const qreal t = animation_->value();
+    return QRectF(pill.left() + 1 + inner * t, pill.top() + 2, kKnob, pill.height() - 4);
+}
+
+void VeskToggle::paintEvent(QPaintEvent *) {
+    const auto &c = theme().colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!label_.isEmpty()) {
+        const QFont f = labelFont();
+        const QFontMetricsF fm(f);
+        p.setFont(f);
+        p.setPen(c.text);
+        p.drawText(QPointF(0, (height() - fm.height()) / 2 + fm.ascent()), label_);
+    }
+    const QRectF pill = pillRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(value_ ? c.primary : c.textSecondary);
+    p.drawRoundedRect(pill, kPillH / 2, kPillH / 2);
+    const QRectF knob = knobRect();
+    p.setBrush(value_ ? QColor(Qt::white) : c.background);
+    const qreal side = qMin(knob.width(), knob.height());
+    p.drawEllipse(QRectF(knob.center().x() - side / 2, knob.center().y() - side / 2, side, side));
+}
+
+void VeskToggle::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onChanged_)
+        onChanged_(!value_);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+class FontScaleSettings;
+class VeskSlider;
+class VeskTextView;
+
+// The text-size setting: a slider over the eight font-scale steps and the
+// step as a percentage. Shows whatever the settings hold; moving it to another
+// step switches the window's font scale, then stores it.
+class FontSizeSlider : public VeskWidget {
+    Q_OBJECT
+public:
+    explicit FontSizeSlider(FontScaleSettings *settings, QWidget *parent = nullptr);
+
+    VeskSlider *slider() const { return slider_; }
+    VeskTextView *percentLabel() const { return percent_; }
+    // "125%" for the step 1.25.
+    static QString percentText(double step);
+    // Handles a slider value as a move does.
+    void change(double sliderValue);
+
+private:
+    void sync();
+    QCoro::Task<void> apply(double step);
+
+    QPointer<FontScaleSettings> settings_;
+    VeskSlider *slider_;
+    VeskTextView *percent_;
+};

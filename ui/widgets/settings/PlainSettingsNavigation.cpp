@@ -1,0 +1,63 @@
+#include "ui/widgets/settings/PlainSettingsNavigation.h"
+
+#include "ui/widgets/core/VeskText.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+PlainSettingsNavigation::PlainSettingsNavigation(const QStringList &items, int width, int selectedIndex,
+                                                 std::function<void(int)> onSelect, QWidget *parent)
+    : SettingsNavigation(parent), items_(items), width_(width), selected_(selectedIndex),
+      onSelect_(std::move(onSelect)) {
+    setObjectName(QStringLiteral("settingsNavigation"));
+    setFixedWidth(width);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PlainSettingsNavigation::setSelectedIndex(int index) {
+    selected_ = index;
+    update();
+}
+
+int PlainSettingsNavigation::itemHeight() const {
+    const QFontMetricsF fm(VeskText::style(VeskText::Kind::primary13).font(theme(), textScale()));
+    return int(std::ceil(fm.height())) + 16;
+}
+
+QRectF PlainSettingsNavigation::itemRect(int index) const {
+    return QRectF(8, 8 + index * itemHeight(), width() - 16, itemHeight());
+}
+
+QSize PlainSettingsNavigation::sizeHint() const { return QSize(width(), 16 + int(items_.size()) * itemHeight()); }
+
+void PlainSettingsNavigation::paintEvent(QPaintEvent *) {
+    const auto &c = theme().colors();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    VeskTextOptions o;
+    o.bold = true;
+    const QFont f = VeskText::style(VeskText::Kind::primary13, o).font(theme(), textScale());
+    p.setFont(f);
+    const QFontMetricsF fm(f);
+    for (int i = 0; i < items_.size(); ++i) {
+        const QRectF r = itemRect(i);
+        if (i == selected_) {
+            VeskBoxDecoration d;
+            d.color = theme().style() == VeskThemeStyle::dorvaneV2 ? c.surfaceSecondary : c.surface;
+            d.radius = theme().chrome().borderRadius;
+            d.paint(p, r);
+        }
+        p.setPen(c.text);
+        p.drawText(QPointF(r.left() + 12, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), items_[i]);
+    }
+}
+
+void PlainSettingsNavigation::mouseReleaseEvent(QMouseEvent *event) {
+    for (int i = 0; i < items_.size(); ++i)
+        if (itemRect(i).contains(event->position()) && onSelect_) {
+            onSelect_(i);
+            return;
+        }
+}

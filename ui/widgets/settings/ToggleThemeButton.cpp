@@ -1,0 +1,58 @@
+#include "ui/widgets/settings/ToggleThemeButton.h"
+
+#include "core/utils/Async.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/config/ThemeSettingStore.h"
+#include "ui/config/VeskAppLook.h"
+#include "ui/widgets/buttons/VeskButton.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+
+ToggleThemeButton::ToggleThemeButton(QWidget *parent) : VeskWidget(parent) {
+    setObjectName(QStringLiteral("toggleThemeButton"));
+    VeskButtonOptions o;
+    o.variant = ButtonVariant::icon;
+    button_ = new VeskButton(QString(), [this] { return press(); }, o);
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(button_);
+    showValue();
+    detach(loadStored());
+}
+
+VeskThemeValues ToggleThemeButton::next(VeskThemeValues value) {
+    switch (value) {
+    case VeskThemeValues::dark: return VeskThemeValues::light;
+    case VeskThemeValues::light: return VeskThemeValues::system;
+    case VeskThemeValues::system: break;
+    }
+    return VeskThemeValues::dark;
+}
+
+void ToggleThemeButton::showValue() {
+    switch (theme_) {
+    case VeskThemeValues::system: button_->setIcon(VeskSvgAsset::lightDarkMode); break;
+    case VeskThemeValues::light: button_->setIcon(VeskSvgAsset::lightMode); break;
+    case VeskThemeValues::dark: button_->setIcon(VeskSvgAsset::darkMode); break;
+    }
+}
+
+QCoro::Task<void> ToggleThemeButton::loadStored() {
+    auto store = locator().maybeGet<ThemeSettingStore>();
+    if (!store) co_return;
+    QPointer<ToggleThemeButton> self(this);
+    const VeskThemeValues stored = co_await store->readTheme();
+    if (!self) co_return;
+    theme_ = stored;
+    showValue();
+}
+
+QCoro::Task<void> ToggleThemeButton::press() {
+    const VeskThemeValues value = next(theme_);
+    theme_ = value;
+    showValue();
+    // Stored first; a failure leaves the new value shown and the look as it was.
+    if (auto store = locator().maybeGet<ThemeSettingStore>()) co_await store->storeTheme(value);
+    if (auto app = locator().maybeGet<VeskAppLook>()) co_await app->loadTheme(value);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/models/LookEnums.h"
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <qcoro/qcorotask.h>
+
+class VeskButton;
+
+// The light/dark/system toggle: shows the current choice and steps it on each
+// press (system → dark → light → system), storing the choice before the look
+// reloads. Reads the stored choice once when created.
+class ToggleThemeButton : public VeskWidget {
+    Q_OBJECT
+public:
+    explicit ToggleThemeButton(QWidget *parent = nullptr);
+
+    VeskThemeValues themeValue() const { return theme_; }
+    VeskButton *button() const { return button_; }
+    static VeskThemeValues next(VeskThemeValues value);
+
+private:
+    QCoro::Task<void> loadStored();
+    QCoro::Task<void> press();
+    void showValue();
+
+    VeskThemeValues theme_ = VeskThemeValues::system;
+    VeskButton *button_;
+};

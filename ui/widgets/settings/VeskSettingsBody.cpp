@@ -1,0 +1,38 @@
+#include "ui/widgets/settings/VeskSettingsBody.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+VeskSettingsBody::VeskSettingsBody(const QList<QWidget *> &children, int bottomPadding, QWidget *parent)
+    : VeskWidget(parent), column_(new QWidget), columnLayout_(new QVBoxLayout(column_)), bottomPadding_(bottomPadding) {
+    setObjectName(QStringLiteral("veskSettingsBody"));
+    for (QWidget *c : children) columnLayout_->addWidget(c);
+    columnLayout_->addStretch(1);
+    auto *holder = new QWidget;
+    auto *hl = new QVBoxLayout(holder);
+    hl->setContentsMargins(0, 0, 0, bottomPadding_);
+    hl->addWidget(column_, 0, Qt::AlignLeft | Qt::AlignTop);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(holder);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(scroll);
+    applyLook();
+}
+
+void VeskSettingsBody::applyLook() {
+    const bool d = theme().style() == VeskThemeStyle::dorvaneV2;
+    column_->setMaximumWidth(d ? 820 : 760);
+    column_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    columnLayout_->setContentsMargins(0, 0, 0, 0);
+    columnLayout_->setSpacing(d ? 16 : 20);
+}
+
+void VeskSettingsBody::themeChanged() {
+    applyLook();
+    VeskWidget::themeChanged();
+}

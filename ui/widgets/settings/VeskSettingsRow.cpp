@@ -1,0 +1,82 @@
+#include "ui/widgets/settings/VeskSettingsRow.h"
+
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskCheckbox.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+VeskSettingsRow::VeskSettingsRow(const QString &title, const VeskSettingsRowOptions &options, QWidget *parent)
+    : VeskWidget(parent), options_(options) {
+    setObjectName(QStringLiteral("veskSettingsRow"));
+    auto *row = new QHBoxLayout(this);
+    row->setSpacing(0);
+    if (options_.checkbox) {
+        row->addWidget(options_.checkbox, 0, Qt::AlignVCenter);
+        row->addSpacing(12);
+    }
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    VeskTextOptions t;
+    t.ellipsis = false;
+    if (options_.destructive) t.color = std::nullopt;
+    auto *titleView = VeskText::primary13(title, t);
+    titleView->setObjectName(QStringLiteral("settingsRowTitle"));
+    if (options_.destructive) {
+        VeskTextStyle s = titleView->textStyle();
+        s.role = &VeskColor::error;
+        titleView->setTextStyle(s);
+    }
+    col->addWidget(titleView);
+    if (!options_.description.isEmpty()) {
+        VeskTextOptions d;
+        d.color = options_.descriptionColor;
+        col->addWidget(VeskText::secondary12(options_.description, d));
+    }
+    row->addLayout(col, 1);
+    if (options_.trailing) {
+        row->addSpacing(16);
+        row->addWidget(options_.trailing, 0, Qt::AlignVCenter);
+    }
+    if (options_.onTap) setCursor(Qt::PointingHandCursor);
+    applyLook();
+}
+
+void VeskSettingsRow::applyLook() {
+    if (theme().style() == VeskThemeStyle::dorvaneV2)
+        layout()->setContentsMargins(16, 12, 16, 12);
+    else
+        layout()->setContentsMargins(12, 10, 12, 10);
+}
+
+void VeskSettingsRow::themeChanged() {
+    applyLook();
+    VeskWidget::themeChanged();
+}
+
+void VeskSettingsRow::paintEvent(QPaintEvent *) {
+    if (!hovered_ || !options_.onTap) return;
+    QPainter p(this);
+    p.fillRect(rect(), veskWithOpacity(theme().colors().text, 0.04));
+}
+
+void VeskSettingsRow::enterEvent(QEnterEvent *) {
+    if (!options_.onTap) return;
+    hovered_ = true;
+    update();
+}
+
+void VeskSettingsRow::leaveEvent(QEvent *) {
+    hovered_ = false;
+    update();
+}
+
+void VeskSettingsRow::mouseReleaseEvent(QMouseEvent *event) {
+    if (options_.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        auto action = options_.onTap;
+        action();
+    }
+}
