@@ -1,5 +1,6 @@
 #include "ui/gallery/GallerySections.h"
 
+#include "ui/gallery/GalleryComponentSections.h"
 #include "ui/gallery/GalleryParts.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
@@ -175,10 +176,22 @@ std::vector<GallerySection> gallerySections(const QString &pictureFile) {
         {QStringLiteral("Palette"), 0, palette},
         {QStringLiteral("Chrome"), 0, chrome},
         {QStringLiteral("Text"), 0, text},
-        {QStringLiteral("Pictures"), 1, pictures},
-        {QStringLiteral("Progress"), 1, progress},
-        {QStringLiteral("Loading placeholder"), 1, loading},
-        {QStringLiteral("Cover-resize image"), 1, [pictureFile](QVBoxLayout *b) { images(b, pictureFile); }},
-        {QStringLiteral("View-model binding"), 1, binding},
+        {QStringLiteral("Pictures"), 0, pictures},
+        {QStringLiteral("Progress"), 0, progress},
+        {QStringLiteral("Loading placeholder"), 0, loading},
+        {QStringLiteral("Cover-resize image"), 0, [pictureFile](QVBoxLayout *b) { images(b, pictureFile); }},
+        {QStringLiteral("View-model binding"), 0, binding},
+                {QStringLiteral("Buttons"), 1, galleryButtonsSection},
+        {QStringLiteral("Menus and dropdowns"), 1, galleryMenusSection},
+        {QStringLiteral("Check box, switch, toggle, slider"), 1, galleryControlsSection},
+        {QStringLiteral("Text fields"), 1, galleryFieldsSection},
+        {QStringLiteral("Tabs"), 1, galleryTabsSection},
+        {QStringLiteral("Table"), 1, galleryTableSection},
+        {QStringLiteral("Toasts, snackbar, tooltips"), 1, galleryFeedbackSection},
+        {QStringLiteral("Cards and side panel"), 2, galleryCardsSection},
+        {QStringLiteral("Containers"), 2, galleryContainersSection},
+        {QStringLiteral("Status and small pieces"), 2, galleryStatusSection},
+        {QStringLiteral("Look controls and settings"), 2, gallerySettingsSection},
+        {QStringLiteral("Layout and page frame"), 2, galleryLayoutSection},
     };
 }

@@ -10,7 +10,7 @@ class QVBoxLayout;
 // whose body `fill` adds the components it shows.
 struct GallerySection {
     QString title;
-    int column; // 0 left, 1 right
+    int column; // 0 to 2, left to right
     std::function<void(QVBoxLayout *body)> fill;
 };
 

@@ -68,7 +68,7 @@ GalleryWindow::GalleryWindow(const QString &pictureFile, bool withPicker, QWidge
 
     auto *columns = new QHBoxLayout;
     columns->setSpacing(16);
-    QVBoxLayout *col[2] = {new QVBoxLayout, new QVBoxLayout};
+    QVBoxLayout *col[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
     for (auto *c : col) c->setSpacing(16);
     for (const GallerySection &s : gallerySections(pictureFile)) {
         auto *panel = new GalleryPanel(s.title);

@@ -1,12 +1,24 @@
 // The kit gallery. Without arguments it opens a window with every component
 // and a look picker; with --screenshots DIR it writes one PNG per look and
 // palette into DIR and exits (headless with QT_QPA_PLATFORM=offscreen).
+#include "core/models/BitcoinUnit.h"
+#include "core/utils/Async.h"
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskColumn.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/feedback/VeskSnackBar.h"
+#include "ui/widgets/feedback/VeskToast.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,6 +28,8 @@
 #include <cstdio>
 
 namespace {
+constexpr int kShotWidth = 1720;
+
 // A stand-in photo for the cover-resize image.
 QString makePicture(const QString &dir) {
     QImage img(1600, 900, QImage::Format_RGB32);
@@ -34,26 +48,91 @@ QString makePicture(const QString &dir) {
     return file;
 }
 
+// Runs the event loop for `ms` of real time, so overlays animate in.
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The window with its overlays in use: two toasts, the snackbar and a tooltip.
+void showOverlays(QWidget *window) {
+    showVeskToast(window, QStringLiteral("Copied to clipboard"));
+    showVeskToast(window, QStringLiteral("Update failed: connection refused"), VeskToastVariant::destructive);
+    showSnackBar(window, QStringLiteral("Could not copy: clipboard is locked"));
+    if (auto *target = window->findChild<QWidget *>(QStringLiteral("galleryTooltipTarget")))
+        if (auto *tip = target->findChild<VeskTooltip *>()) tip->hoverEnter();
+    settle(700);
+}
+
+QCoro::Task<void> untilClosed(QCoro::Task<QVariant> dialog) { co_await std::move(dialog); }
+
+// A dialog over the window, with a dropdown of the form opened.
+void showDialog(QWidget *window) {
+    VeskDialogAction action;
+    action.label = QStringLiteral("Place bid");
+    action.onPressed = VeskButton::sync([] {});
+    detach(untilClosed(VeskDialogs::widgetDialog(
+               window, QStringLiteral("Bid on asset"),
+               [] {
+                   VeskTextFieldOptions amount;
+                   amount.label = QStringLiteral("Amount");
+                   amount.hintText = QStringLiteral("0.00");
+                   amount.type = TextFieldType::bitcoin;
+                   QList<VeskDropdownItem<BitcoinUnit>> units{{QStringLiteral("BTC"), BitcoinUnit::btc},
+                                                              {QStringLiteral("Sats"), BitcoinUnit::sats}};
+                   auto *unit = new VeskDropdownButton<BitcoinUnit>(units, BitcoinUnit::btc, [](BitcoinUnit) {});
+                   unit->setObjectName(QStringLiteral("galleryDialogDropdown"));
+                   VeskFlexOptions o;
+                   o.spacing = 12;
+                   o.cross = VeskCrossAlign::start;
+                   o.mainAxisMin = true;
+                   return new VeskColumn({new VeskTextField(amount), unit}, o);
+               },
+               action, 460, QStringLiteral("Bids are final once the auction ends."))));
+    settle(50);
+    for (VeskDialogRoute *route : VeskDialogRoute::openIn(window))
+        if (auto *dropdown = route->findChild<VeskDropdownBase *>(QStringLiteral("galleryDialogDropdown")))
+            dropdown->open();
+    settle(50);
+}
+
 int writeScreenshots(const QString &outDir, const QString &picture) {
-    if (!QDir().mkpath(outDir)) {
+    if (!QDir().mkpath(outDir) || !QDir().mkpath(outDir + QStringLiteral("/dialog"))) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(outDir));
         return 1;
     }
-    GalleryWindow window(picture, false);
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.show();
     for (const auto &look : GalleryWindow::looks()) {
+        // A fresh window per look, so no overlay of the previous one remains.
         GalleryWindow::apply(look);
+        GalleryWindow window(picture, false);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(kShotWidth, 400);
+        window.show();
         QCoreApplication::processEvents();
-        window.resize(1180, window.heightForWidth(1180) > 0 ? window.heightForWidth(1180)
-                                                            : window.sizeHint().height());
+        window.resize(kShotWidth, window.heightForWidth(kShotWidth) > 0 ? window.heightForWidth(kShotWidth)
+                                                                        : window.sizeHint().height());
         QCoreApplication::processEvents();
+        showOverlays(&window);
         const QString file = outDir + QLatin1Char('/') + look.name + QStringLiteral(".png");
         if (!window.grab().save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }
         std::printf("%s\n", qPrintable(file));
+
+        // The dialog shot: a smaller window, as a dialog usually sits on a page.
+        window.resize(kShotWidth, 900);
+        QCoreApplication::processEvents();
+        showDialog(&window);
+        const QString dialogFile = outDir + QStringLiteral("/dialog/") + look.name + QStringLiteral(".png");
+        if (!window.grab().save(dialogFile)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(dialogFile));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(dialogFile));
+        for (VeskDialogRoute *route : VeskDialogRoute::openIn(&window)) route->close();
+        QCoreApplication::processEvents();
     }
     return 0;
 }

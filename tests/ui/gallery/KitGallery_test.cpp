@@ -40,7 +40,20 @@ TEST(KitGalleryTest, WritesOnePicturePerLookAndPaletteAndEachDiffers) {
         // The window is painted in the look's page background.
         const auto palette = veskBundleFor(l.style).palette(QColor(0xF7, 0x93, 0x1E), l.light);
         EXPECT_EQ(img.pixelColor(3, 3).rgb(), palette->background.rgb()) << l.file;
+        // The overlay shows in the shot: a toast's card in the top-right corner.
+        EXPECT_EQ(img.pixelColor(img.width() - 16 - 160, 16 + 8).rgb(), palette->popover.rgb()) << l.file;
         images.push_back(img.convertToFormat(QImage::Format_RGB32));
+
+        // And one shot per look with an in-window dialog over a dimmed window.
+        QImage dialog(out.filePath(QLatin1String("dialog/") + QLatin1String(l.file) + ".png"));
+        ASSERT_FALSE(dialog.isNull()) << l.file;
+        const QColor corner = dialog.pixelColor(3, 3);
+        EXPECT_LT(corner.lightness(), palette->background.lightness()) << l.file;
+        int brightest = 0;
+        for (int dy = -20; dy <= 20; ++dy)
+            for (int dx = -20; dx <= 20; ++dx)
+                brightest = qMax(brightest, dialog.pixelColor(dialog.width() / 2 + dx, dialog.height() / 2 + dy).lightness());
+        EXPECT_GT(brightest, corner.lightness()) << l.file << ": the dialog panel is not dimmed";
     }
     for (size_t i = 0; i < images.size(); ++i)
         for (size_t j = i + 1; j < images.size(); ++j)
