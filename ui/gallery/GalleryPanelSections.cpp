@@ -2,7 +2,7 @@
 // status pieces, look controls and the settings layout.
 #include "ui/gallery/GalleryComponentSections.h"
 
-#include "ui/gallery/GalleryFontScale.h"
+#include "core/providers/SettingsProvider.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/BulletPoint.h"
 #include "ui/widgets/components/ProgressStepTile.h"
@@ -174,7 +174,8 @@ void galleryStatusSection(QVBoxLayout *body) {
 }
 
 void gallerySettingsSection(QVBoxLayout *body) {
-    auto *scale = new GalleryFontScale;
+    // A provider of its own: the gallery has no stores, so a move snaps back.
+    auto *scale = new SettingsProvider;
     auto *slider = new FontSizeSlider(scale);
     scale->setParent(slider);
     body->addWidget(line({new ToggleThemeButton, note(QStringLiteral("theme")), slider}));

@@ -1,11 +1,13 @@
+#include "core/providers/SettingsProvider.h"
+#include "core/settings/ClientSettings.h"
+#include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/MemoryStore.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitTestLook.h"
-#include "ui/config/FontScaleSettings.h"
-#include "ui/config/ThemeSettingStore.h"
 #include "ui/config/VeskAppLook.h"
-#include "ui/config/VeskFontScale.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskSlider.h"
@@ -21,68 +23,37 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Records the order of stores and look reloads.
-struct Journal {
-    QStringList events;
-};
-
-class FakeThemeStore : public ThemeSettingStore {
-public:
-    explicit FakeThemeStore(Journal &j) : j_(j) {}
-    QCoro::Task<VeskThemeValues> readTheme() override { co_return stored; }
-    QCoro::Task<void> storeTheme(VeskThemeValues v) override {
-        j_.events << "store " + toName(v);
-        stored = v;
-        co_return;
-    }
-    VeskThemeValues stored = VeskThemeValues::system;
-
-private:
-    Journal &j_;
-};
-
+// The root application's look setters, noting what the store held when called.
 class FakeAppLook : public VeskAppLook {
 public:
-    explicit FakeAppLook(Journal &j) : j_(j) {}
+    FakeAppLook(QStringList &events, MemoryStore &store) : events_(events), store_(store) {}
     QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> v) override {
-        j_.events << "load " + (v ? toName(*v) : QStringLiteral("stored"));
+        events_ << "load " + (v ? toName(*v) : QStringLiteral("stored")) + " with theme stored as " +
+                       store_.value(QStringLiteral("theme")).value_or(QStringLiteral("nothing"));
         co_return;
     }
     QCoro::Task<void> loadFontScale(double s) override {
-        j_.events << "scale " + QString::number(s);
+        events_ << "scale " + QString::number(s) + " with font_scale stored as " +
+                       store_.value(QStringLiteral("font_scale")).value_or(QStringLiteral("nothing"));
         co_return;
     }
 
 private:
-    Journal &j_;
-};
-
-class FakeFontScale : public FontScaleSettings {
-public:
-    explicit FakeFontScale(Journal &j, double scale) : j_(j), scale_(scale) {}
-    double fontScale() const override { return scale_; }
-    QCoro::Task<void> updateFontScale(double s) override {
-        j_.events << "store scale " + QString::number(s);
-        scale_ = VeskFontScale::nearest(s);
-        notifyListeners();
-        co_return;
-    }
-
-private:
-    Journal &j_;
-    double scale_;
+    QStringList &events_;
+    MemoryStore &store_;
 };
 
 struct LookControlsTest : ::testing::Test {
     void SetUp() override {
         locator().reset();
-        store = std::make_shared<FakeThemeStore>(journal);
-        locator().registerSingleton<ThemeSettingStore>(store);
-        locator().registerSingleton<VeskAppLook>(std::make_shared<FakeAppLook>(journal));
+        locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(store, nullptr));
+        locator().registerSingleton<DorvaneClientSettings>(
+            std::make_shared<DorvaneClientSettings>(std::make_shared<MemoryStore>(), nullptr));
+        locator().registerSingleton<VeskAppLook>(std::make_shared<FakeAppLook>(events, *store));
     }
     void TearDown() override { locator().reset(); }
-    Journal journal;
-    std::shared_ptr<FakeThemeStore> store;
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    QStringList events;
 };
 
 TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemStoringBeforeEachReload) {
@@ -92,35 +63,38 @@ TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemStoringBeforeEac
     EXPECT_EQ(toggle.button()->options().icon, VeskSvgAsset::lightDarkMode);
     for (int i = 0; i < 3; ++i) {
         toggle.button()->click();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(pollUntil([&] { return events.size() == i + 1 && !toggle.button()->isLoading(); }, 2000));
     }
-    EXPECT_EQ(journal.events, (QStringList{"store dark", "load dark", "store light", "load light", "store system",
-                                           "load system"}));
+    EXPECT_EQ(events, (QStringList{"load dark with theme stored as dark", "load light with theme stored as light",
+                                   "load system with theme stored as system"}));
     EXPECT_EQ(toggle.themeValue(), VeskThemeValues::system);
 }
 
 TEST_F(LookControlsTest, TheToggleStartsFromTheStoredValue) {
-    store->stored = VeskThemeValues::light;
+    awaitTask(store->setString(QStringLiteral("theme"), QStringLiteral("light")));
     ToggleThemeButton toggle;
-    QCoreApplication::processEvents();
-    EXPECT_EQ(toggle.themeValue(), VeskThemeValues::light);
+    ASSERT_TRUE(pollUntil([&] { return toggle.themeValue() == VeskThemeValues::light; }, 2000));
     EXPECT_EQ(toggle.button()->options().icon, VeskSvgAsset::lightMode);
 }
 
 TEST_F(LookControlsTest, AStoredScaleOf1_3ShowsAt125AndTheSameStepStoresNothing) {
-    FakeFontScale scale(journal, 1.3);
-    FontSizeSlider slider(&scale);
+    awaitTask(store->setString(QStringLiteral("font_scale"), QStringLiteral("1.3")));
+    store->written.clear();
+    auto provider = awaitTask(SettingsProvider::create());
+    FontSizeSlider slider(provider.get());
     EXPECT_EQ(slider.slider()->value(), 4);
     EXPECT_EQ(slider.percentLabel()->text(), "125%");
     slider.change(4.2);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(journal.events.isEmpty());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(store->written.isEmpty());
     slider.change(5);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(journal.events, (QStringList{"scale 1.5", "store scale 1.5"}));
+    ASSERT_TRUE(pollUntil([&] { return !store->written.isEmpty(); }, 2000));
+    // The window switches first, then the provider stores the step.
+    EXPECT_EQ(events, QStringList{"scale 1.5 with font_scale stored as 1.3"});
+    EXPECT_EQ(store->written.last(), qMakePair(QStringLiteral("font_scale"), QStringLiteral("1.5")));
     EXPECT_EQ(slider.percentLabel()->text(), "150%");
     EXPECT_EQ(FontSizeSlider::percentText(0.8), "80%");
-    EXPECT_EQ(VeskFontScale::nearest(0.85), 0.8); // a tie takes the earlier step
 }
 
 TEST(VeskSettingsScaffoldTest, TheShownSectionIsTheSelectionClamped) {

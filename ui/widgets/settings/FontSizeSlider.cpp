@@ -1,9 +1,9 @@
 #include "ui/widgets/settings/FontSizeSlider.h"
 
 #include "core/utils/ServiceLocator.h"
-#include "ui/config/FontScaleSettings.h"
+#include "core/providers/SettingsProvider.h"
+#include "core/settings/FontScaleSetting.h"
 #include "ui/config/VeskAppLook.h"
-#include "ui/config/VeskFontScale.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -12,7 +12,16 @@
 #include <QHBoxLayout>
 #include <cmath>
 
-FontSizeSlider::FontSizeSlider(FontScaleSettings *settings, QWidget *parent)
+namespace {
+int stepIndex(double scale) {
+    const double step = nearestVeskFontScale(scale);
+    for (int i = 0; i < int(FontSizeSlider::kSteps.size()); ++i)
+        if (FontSizeSlider::kSteps[i] == step) return i;
+    return 2;
+}
+} // namespace
+
+FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent)
     : VeskWidget(parent), settings_(settings) {
     setObjectName(QStringLiteral("fontSizeSlider"));
     slider_ = new VeskSlider(0, [this](qreal v) { change(v); }, 0, 7, 7);
@@ -34,20 +43,20 @@ QString FontSizeSlider::percentText(double step) {
 }
 
 void FontSizeSlider::sync() {
-    const double scale = VeskFontScale::nearest(settings_ ? settings_->fontScale() : 1.0);
-    slider_->setValue(VeskFontScale::indexOf(scale));
-    percent_->setText(percentText(scale));
+    const int i = stepIndex(settings_ ? settings_->fontScale() : 1.0);
+    slider_->setValue(i);
+    percent_->setText(percentText(kSteps[i]));
 }
 
 void FontSizeSlider::change(double sliderValue) {
-    const int i = qBound(0, int(std::lround(sliderValue)), int(VeskFontScale::kSteps.size()) - 1);
-    const double step = VeskFontScale::kSteps[i];
-    if (!settings_ || step == VeskFontScale::nearest(settings_->fontScale())) return;
+    const int i = qBound(0, int(std::lround(sliderValue)), int(kSteps.size()) - 1);
+    const double step = kSteps[i];
+    if (!settings_ || step == nearestVeskFontScale(settings_->fontScale())) return;
     VeskActionErrors::run(this, [this, step] { return apply(step); });
 }
 
 QCoro::Task<void> FontSizeSlider::apply(double step) {
-    QPointer<FontScaleSettings> settings = settings_;
+    QPointer<SettingsProvider> settings = settings_;
     if (auto app = locator().maybeGet<VeskAppLook>()) co_await app->loadFontScale(step);
     if (settings) co_await settings->updateFontScale(step);
 }

@@ -3,10 +3,11 @@
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QPointer>
+#include <array>
 
 #include <qcoro/qcorotask.h>
 
-class FontScaleSettings;
+class SettingsProvider;
 class VeskSlider;
 class VeskTextView;
 
@@ -16,7 +17,9 @@ class VeskTextView;
 class FontSizeSlider : public VeskWidget {
     Q_OBJECT
 public:
-    explicit FontSizeSlider(FontScaleSettings *settings, QWidget *parent = nullptr);
+    static constexpr std::array<double, 8> kSteps{0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0};
+
+    explicit FontSizeSlider(SettingsProvider *settings, QWidget *parent = nullptr);
 
     VeskSlider *slider() const { return slider_; }
     VeskTextView *percentLabel() const { return percent_; }
@@ -29,7 +32,7 @@ private:
     void sync();
     QCoro::Task<void> apply(double step);
 
-    QPointer<FontScaleSettings> settings_;
+    QPointer<SettingsProvider> settings_;
     VeskSlider *slider_;
     VeskTextView *percent_;
 };

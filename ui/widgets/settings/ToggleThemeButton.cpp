@@ -2,7 +2,8 @@
 
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/config/ThemeSettingStore.h"
+#include "core/settings/ClientSettings.h"
+#include "core/settings/ThemeSetting.h"
 #include "ui/config/VeskAppLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
 
@@ -39,12 +40,12 @@ void ToggleThemeButton::showValue() {
 }
 
 QCoro::Task<void> ToggleThemeButton::loadStored() {
-    auto store = locator().maybeGet<ThemeSettingStore>();
-    if (!store) co_return;
+    auto settings = locator().maybeGet<ClientSettings>();
+    if (!settings) co_return;
     QPointer<ToggleThemeButton> self(this);
-    const VeskThemeValues stored = co_await store->readTheme();
+    const ThemeSetting stored = co_await settings->getValue(ThemeSetting());
     if (!self) co_return;
-    theme_ = stored;
+    theme_ = stored.value();
     showValue();
 }
 
@@ -53,6 +54,6 @@ QCoro::Task<void> ToggleThemeButton::press() {
     theme_ = value;
     showValue();
     // Stored first; a failure leaves the new value shown and the look as it was.
-    if (auto store = locator().maybeGet<ThemeSettingStore>()) co_await store->storeTheme(value);
+    if (auto settings = locator().maybeGet<ClientSettings>()) co_await settings->setValue(ThemeSetting(value));
     if (auto app = locator().maybeGet<VeskAppLook>()) co_await app->loadTheme(value);
 }

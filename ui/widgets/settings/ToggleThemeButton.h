@@ -9,7 +9,8 @@ class VeskButton;
 
 // The light/dark/system toggle: shows the current choice and steps it on each
 // press (system → dark → light → system), storing the choice before the look
-// reloads. Reads the stored choice once when created.
+// reloads. Reads the stored choice ("theme" of the app's ClientSettings in
+// the locator) once when created.
 class ToggleThemeButton : public VeskWidget {
     Q_OBJECT
 public:
