@@ -13,6 +13,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A decoded value of the wrong type, or a required member that is missing.
+class TypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The program is in a state where the operation cannot work.
 class StateError : public std::runtime_error {
 public:

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+// One Dutch auction: the price falls from initialPrice at startBlock to
+// finalPrice after duration blocks.
+struct DutchAuctionEntry {
+    QString id;
+    QString baseAsset;
+    QString quoteAsset;
+    qint64 baseAmount = 0;
+    qint64 initialPrice = 0;
+    qint64 finalPrice = 0;
+    qint64 startBlock = 0;
+    qint64 duration = 0;
+    // The node's status word; "Unknown" when it gave none.
+    QString status;
+    std::optional<qint64> currentPrice;
+
+    // From a pair [id, object] (the caller checks the shape). Missing or null
+    // members take their defaults; TypeError for another type.
+    static DutchAuctionEntry fromJson(const nlohmann::ordered_json &pair);
+};
