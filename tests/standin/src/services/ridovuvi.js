@@ -1,5 +1,5 @@
-// ridovuvi.v1.RidovuviService: the sidechain node's API as the daemon forwards it.
-// Asset registry, AMM pools and Dutch auctions start empty.
+// ridovuvi.v1.RidovuviService: the sidechain node's API as the daemon forwards it,
+// answered by the small sidechain in ../state (node, velmora, amm, auctions).
 import { Code, ConnectError } from '@connectrpc/connect';
 import { RidovuviService } from '../../gen/ridovuvi/v1/ridovuvi_pb.js';
 
@@ -7,6 +7,7 @@ const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
 
 export function ridovuviService(state) {
   const n = state.node;
+  const v = state.velmora;
   // Every call is forwarded to the node, so it fails while the node is down.
   const up = (fn) => (req, call) => {
     n.requireRunning();
@@ -18,7 +19,7 @@ export function ridovuviService(state) {
     getBlockCount: up(() => ({ count: BigInt(n.height) })),
     getBestSidechainBlockHash: up(() => ({ hash: n.blockHash(n.height) })),
     getNewAddress: up(() => ({ address: n.newAddress() })),
-    getWalletUtxos: up(() => ({ utxosJson: '' })),
+    getWalletUtxos: up(() => ({ utxosJson: n.utxosJson() })),
     transfer: up((req) => {
       n.spend(req.amountSats, req.feeSats);
       return txid(1, req.address, req.amountSats, req.feeSats);
@@ -28,31 +29,40 @@ export function ridovuviService(state) {
       return txid(2, req.address, req.amountSats, req.sideFeeSats);
     }),
     callRaw: up((req) => {
-      if (req.method === 'getblockcount') return { resultJson: String(n.height) };
-      if (req.method === 'get_best_sidechain_block_hash') return { resultJson: JSON.stringify(n.blockHash(n.height)) };
-      if (req.method === 'get_new_address') return { resultJson: JSON.stringify(n.newAddress()) };
-      return { resultJson: 'null' };
+      if (req.paramsJson) {
+        try {
+          JSON.parse(req.paramsJson);
+        } catch {
+          throw new ConnectError('paramsJson is not JSON', Code.InvalidArgument);
+        }
+      }
+      switch (req.method) {
+        case 'getblockcount': return { resultJson: String(n.height) };
+        case 'get_best_sidechain_block_hash': return { resultJson: JSON.stringify(n.blockHash(n.height)) };
+        case 'get_new_address': return { resultJson: JSON.stringify(n.newAddress()) };
+        case 'ridovuvi': return { resultJson: v.registryJson() || '[]' };
+        case 'dutch_auctions': return { resultJson: state.auctions.json() || '[]' };
+        case 'get_wallet_utxos': return { resultJson: n.utxosJson() || '[]' };
+        case 'sidechain_wealth': return { resultJson: String(n.totalSats) };
+        default: return { resultJson: 'null' };
+      }
     }),
-    listRidovuvi: up(() => ({ ridovuviJson: '' })),
-    reserveVelmora: up((req) => {
-      if (!req.name) throw new ConnectError('name is required', Code.InvalidArgument);
-      return txid(1, '', 0n, 1000n);
-    }),
-    registerVelmora: up((req) => {
-      if (!req.plaintextName) throw new ConnectError('plaintextName is required', Code.InvalidArgument);
-      return txid(1, '', 0n, 1000n);
-    }),
-    transferVelmora: up(() => {
-      throw new ConnectError('unknown asset', Code.NotFound);
-    }),
+    listRidovuvi: up(() => ({ ridovuviJson: v.registryJson() })),
+    reserveVelmora: up((req) => ({ txid: v.reserve(req.name) })),
+    registerVelmora: up((req) => ({ txid: v.register(req.plaintextName, req.initialSupply, req.dataJson) })),
+    transferVelmora: up((req) => ({ txid: v.transfer(req.assetId, req.dest, req.amount, req.feeSats) })),
     getNewEncryptionKey: up(() => {
       const key = `enc1${n.newAddress()}`;
       n.encryptionKeys.add(key);
       return { key };
     }),
     getNewVerifyingKey: up(() => ({ key: `vk1${n.newAddress()}` })),
-    // Stand-in "encryption": reversible, and bound to the recipient's key.
-    encryptMsg: up((req) => ({ ciphertext: hex(JSON.stringify([req.encryptionPubkey, req.msg])) })),
+    // Stand-in "encryption": deterministic, reversible, and bound to the recipient's key.
+    encryptMsg: up((req) => {
+      if (!req.encryptionPubkey) throw new ConnectError('encryption key is required', Code.InvalidArgument);
+      return { ciphertext: hex(JSON.stringify([req.encryptionPubkey, req.msg])) };
+    }),
+    // Answers the message bytes in hex, as the node does.
     decryptMsg: up((req) => {
       let parsed;
       try {
@@ -65,18 +75,11 @@ export function ridovuviService(state) {
       }
       return { plaintext: hex(String(parsed[1])) };
     }),
-    getAmmPoolState: up(() => ({ poolStateJson: '' })),
-    getAmmPrice: up(() => ({ priceJson: '' })),
-    ammSwap: up(() => {
-      throw new ConnectError('no such pool', Code.FailedPrecondition);
-    }),
-    dutchAuctions: up(() => ({ auctionsJson: '' })),
-    dutchAuctionCreate: up((req) => {
-      if (req.duration <= 0n) throw new ConnectError('duration must be above 0', Code.InvalidArgument);
-      return txid(1, '', 0n, 1000n);
-    }),
-    dutchAuctionBid: up(() => {
-      throw new ConnectError('unknown auction', Code.NotFound);
-    }),
+    getAmmPoolState: up((req) => ({ poolStateJson: state.amm.stateJson(req.asset0, req.asset1) })),
+    getAmmPrice: up((req) => ({ priceJson: state.amm.priceJson(req.base, req.quote) })),
+    ammSwap: up((req) => ({ amountReceive: state.amm.swap(req.assetSpend, req.assetReceive, req.amountSpend) })),
+    dutchAuctions: up(() => ({ auctionsJson: state.auctions.json() })),
+    dutchAuctionCreate: up((req) => ({ txid: state.auctions.create(req) })),
+    dutchAuctionBid: up((req) => ({ baseAmount: state.auctions.bid(req.dutchAuctionId, req.bidSize) })),
   }];
 }

@@ -1,8 +1,9 @@
 // The simulated world behind the daemon: one module per concern, each holding
 // plain data, changing it through its own methods and announcing every change on
-// the bus under its topic (watch streams wait on these topics). Modules that later
-// features need (assets, AMM pools, auctions) are added here the same way.
+// the bus under its topic (watch streams wait on these topics).
 import { EventEmitter } from 'node:events';
+import { Amm } from './amm.js';
+import { Auctions } from './auctions.js';
 import { Binaries } from './binaries.js';
 import { Bmm } from './bmm.js';
 import { Configs } from './configs.js';
@@ -10,6 +11,7 @@ import { Downloads } from './downloads.js';
 import { Logs } from './logs.js';
 import { Node } from './node.js';
 import { Sync } from './sync.js';
+import { Velmora } from './velmora.js';
 import { Wallets } from './wallets.js';
 
 export class State {
@@ -25,6 +27,9 @@ export class State {
     this.configs = new Configs(this, network);
     this.wallets = new Wallets(this);
     this.node = new Node(this);
+    this.velmora = new Velmora(this);
+    this.amm = new Amm(this);
+    this.auctions = new Auctions(this);
     this.bmm = new Bmm(this);
     this.blockIntervalMs = blockIntervalMs;
     this.timers = [];
@@ -44,6 +49,9 @@ export class State {
       wallets: this.wallets,
       logs: this.logs,
       node: this.node,
+      velmora: this.velmora,
+      amm: this.amm,
+      auctions: this.auctions,
       bmm: this.bmm,
     };
   }

@@ -1,6 +1,7 @@
 // The Ridovuvi sidechain node behind the daemon: its wallet, its transactions
 // and the blocks the explorer shows. Blocks are derived from the height, so every
-// call sees the same chain. Assets, AMM pools and auctions start empty.
+// call sees the same chain. Assets, AMM pools and auctions (velmora.js, amm.js,
+// auctions.js) start empty; the wallet's UTXOs are derived from all of them.
 import crypto from 'node:crypto';
 import { Code, ConnectError } from '@connectrpc/connect';
 
@@ -14,6 +15,7 @@ export class Node {
     this.totalSats = 0n;
     this.availableSats = 0n;
     this.addresses = 0;
+    this.ownAddresses = new Set();
     this.txs = new Map(); // txid -> { kind, address, valueSats, feeSats, height (0: mempool) }
     this.encryptionKeys = new Set();
   }
@@ -32,7 +34,36 @@ export class Node {
 
   newAddress() {
     this.addresses++;
-    return hash(`address ${this.addresses}`).slice(0, 40);
+    const address = hash(`address ${this.addresses}`).slice(0, 40);
+    this.ownAddresses.add(address);
+    return address;
+  }
+
+  // The sidechain fee of an asset operation, from the spendable coins.
+  chargeFee(feeSats) {
+    const fee = BigInt(feeSats);
+    if (fee < 0n) throw new ConnectError('fee must not be negative', Code.InvalidArgument);
+    if (fee > this.availableSats) throw new ConnectError('insufficient funds', Code.FailedPrecondition);
+    this.availableSats -= fee;
+    this.totalSats -= fee;
+  }
+
+  // The wallet's UTXOs as the node lists them: the spendable coins, one output
+  // per Velmora held, one control output per asset controlled, the LP tokens.
+  // Integers are written with every digit.
+  utxosJson() {
+    const items = [];
+    const utxo = (kind, content, confirmed = true) => {
+      const txid = hash(`utxo ${items.length} ${kind}`);
+      items.push(`{"outpoint":{"Regular":{"txid":"${txid}","vout":${items.length}}},` +
+        `"output":{"address":"${hash('address 0').slice(0, 40)}","content":${content}},"confirmed":${confirmed}}`);
+    };
+    if (this.availableSats > 0n) utxo('btc', `{"BitcoinSats":${this.availableSats}}`);
+    if (this.totalSats > this.availableSats) utxo('pending', `{"BitcoinSats":${this.totalSats - this.availableSats}}`, false);
+    for (const [id, amount] of this.state.velmora.holdings) utxo(id, `{"Velmora":["${id}",${amount}]}`);
+    for (const id of this.state.velmora.controlled) utxo(`control ${id}`, `{"VelmoraControl":"${id}"}`);
+    for (const lp of this.state.amm.lpHoldings()) utxo('lp', `{"AmmLpToken":{"amount":${lp}}}`);
+    return items.length ? `[${items.join(',')}]` : '';
   }
 
   spend(valueSats, feeSats) {

@@ -1,0 +1,453 @@
+// The node client against the stand-in daemon over loopback: each operation
+// sends exactly the request the node expects (seen in the daemon's call log)
+// and turns the answer into the program's values. Payload faults that the
+// stand-in cannot produce come from canned answers.
+#include "core/rpcs/RidovuviLive.h"
+
+#include "core/providers/BinaryListSource.h"
+#include "core/config/KnownBinaries.h"
+#include "core/rpcs/ConnectError.h"
+#include "core/rpcs/HttpClients.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/ridovuvi/RidovuviPayloads.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/settings/HashNameMappingSetting.h"
+#include "core/utils/DepositAddress.h"
+#include "core/utils/Hashing.h"
+#include "core/utils/Logger.h"
+#include "core/utils/ServiceLocator.h"
+#include "ridovuvi/v1/ridovuvi.pb.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CannedHttpClient.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using Json = StandinDaemon::Json;
+
+namespace {
+
+struct FakeBinaryList : BinaryListSource {
+    QList<BinaryPtr> list;
+    QList<BinaryPtr> binaries() const override { return list; }
+};
+
+class RidovuviLiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        daemon.start();
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
+        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
+        daemon.control("DELETE", "/calls");
+    }
+    void TearDown() override { locator().reset(); }
+
+    // The one call of a method since the log was cleared: its request in protobuf JSON.
+    Json onlyRequest(const char *method) {
+        const auto calls = daemon.calls(method);
+        EXPECT_EQ(calls.size(), 1u) << method;
+        return calls.empty() ? Json() : calls.back()["payload"];
+    }
+    Json lastRequest(const char *method) {
+        const auto calls = daemon.calls(method);
+        EXPECT_FALSE(calls.empty()) << method;
+        return calls.empty() ? Json() : calls.back()["payload"];
+    }
+    // An asset of `amount` units in the node wallet, registered by someone else.
+    QString grant(const QString &name, qint64 amount) {
+        daemon.post("/state/velmora/grant", {{"name", name.toStdString()}, {"amount", amount}});
+        return blake3Hex(name.toUtf8());
+    }
+    void mine(int count) { daemon.post("/state/sync/mine", {{"count", count}}); }
+
+    TempInstance instance;
+    StandinDaemon daemon{instance.dorvaneDir()};
+    std::shared_ptr<RidovuviLive> rpc;
+};
+
+// A ConnectError's code name and message, or what else was thrown.
+template <class T>
+std::string failureOf(QCoro::Task<T> task) {
+    try {
+        awaitTask(std::move(task));
+    } catch (const ConnectError &e) {
+        return (e.codeName() + ": " + e.message()).toStdString();
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+} // namespace
+
+TEST_F(RidovuviLiveTest, TransferVelmoraSendsTheDestinationAsGivenWithTheFixedFee) {
+    const QString id = grant("gold", 50);
+    const QString txid = awaitTask(rpc->transferVelmora(5, id, " a "));
+    EXPECT_EQ(txid.size(), 64);
+    EXPECT_EQ(onlyRequest("TransferVelmora"),
+              Json::parse(R"({"assetId":")" + id.toStdString() + R"(","dest":" a ","amount":"5","feeSats":"1000"})"));
+    EXPECT_EQ(daemon.get("/state")["velmora"]["holdings"][id.toStdString()], "45");
+
+    // The node's refusal reaches the caller unchanged.
+    EXPECT_EQ(failureOf(rpc->transferVelmora(5, "00", "a")), "not_found: unknown asset");
+    EXPECT_EQ(failureOf(rpc->transferVelmora(500, id, "a")), "failed_precondition: insufficient velmora");
+}
+
+TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingStore) {
+    const QString reserveTx = awaitTask(rpc->reserveVelmora("gold"));
+    EXPECT_FALSE(reserveTx.isEmpty());
+    EXPECT_EQ(onlyRequest("ReserveVelmora"), Json::parse(R"({"name":"gold"})"));
+
+    VelmoraRequest request;
+    request.initialSupply = 9007199254740993LL;
+    request.encryptionPubkey = "enc1key";
+    request.commitment = QString(64, 'c');
+    const QString registerTx = awaitTask(rpc->registerVelmora("gold", request));
+    EXPECT_NE(registerTx, reserveTx);
+    const Json sent = onlyRequest("RegisterVelmora");
+    EXPECT_EQ(sent["plaintextName"], "gold");
+    EXPECT_EQ(sent["initialSupply"], "9007199254740993");
+    EXPECT_EQ(sent["dataJson"], R"({"commitment":")" + std::string(64, 'c') + R"(","encryption_pubkey":"enc1key"})");
+
+    awaitTask(rpc->reserveVelmora("silver"));
+    VelmoraRequest bare;
+    bare.initialSupply = 1;
+    awaitTask(rpc->registerVelmora("silver", bare));
+    EXPECT_EQ(lastRequest("RegisterVelmora")["dataJson"], "{}");
+    EXPECT_EQ(failureOf(rpc->registerVelmora("never-reserved", bare)), "failed_precondition: no reservation for this name");
+
+    const QString gold = blake3Hex("gold");
+    const QString silver = blake3Hex("silver");
+    // No sibling store registered: the registry still comes, without names.
+    auto list = awaitTask(rpc->listRidovuvi());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].hash, gold);
+    EXPECT_EQ(list[0].sequenceId, 0);
+    EXPECT_EQ(list[0].details.encryptionPubkey, QString("enc1key"));
+    EXPECT_FALSE(list[0].details.signingPubkey);
+    EXPECT_FALSE(list[0].plaintextName);
+
+    // With the sibling's mapping: names by exact hash.
+    QDir().mkpath(instance.dorvaneDir());
+    auto store = std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), Logger::fromLocator());
+    locator().registerSingleton(store);
+    HashNameMap names;
+    names.set(gold, HashMapping{"gold"});
+    names.set(silver.toUpper(), HashMapping{"SILVER"});
+    awaitTask(store->setValue(HashNameMappingSetting(names)));
+    list = awaitTask(rpc->listRidovuvi());
+    EXPECT_EQ(list[0].plaintextName, QString("gold"));
+    EXPECT_FALSE(list[1].plaintextName) << "a key that differs in case names nothing";
+
+    // The wallet now holds both supplies and both control outputs.
+    const SidechainUTXOList utxos = awaitTask(rpc->listUTXOs());
+    const auto totals = RidovuviPayloads::velmoraAmounts(utxos);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0], std::make_pair(gold, qint64(9007199254740993LL)));
+    EXPECT_EQ(RidovuviPayloads::controlledRidovuvi(utxos), (QSet<QString>{gold, silver}));
+}
+
+TEST_F(RidovuviLiveTest, AmmPoolsPricesAndSwaps) {
+    const QString gold = grant("gold", 0);
+    daemon.post("/state/amm/pool", {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 1'000'000}, {"reserve1", 2'000'000}});
+
+    const auto state = awaitTask(rpc->getAmmPoolState(gold, "btc"));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->reserve0, 2'000'000);
+    EXPECT_EQ(state->reserve1, 1'000'000);
+    EXPECT_EQ(state->creationTxid.size(), 64);
+    EXPECT_EQ(onlyRequest("GetAmmPoolState"), Json::parse(R"({"asset0":")" + gold.toStdString() + R"(","asset1":"btc"})"));
+    const auto price = awaitTask(rpc->getAmmPrice("btc", gold));
+    ASSERT_TRUE(price);
+    EXPECT_EQ((*price)["base"], 1'000'000);
+    EXPECT_EQ((*price)["quote"], 2'000'000);
+    EXPECT_EQ(onlyRequest("GetAmmPrice"), Json::parse(R"({"base":"btc","quote":")" + gold.toStdString() + R"("})"));
+
+    const qint64 received = awaitTask(rpc->ammSwap(1000, "btc", gold));
+    EXPECT_EQ(received, 2000LL * 1'000'000 * 997 / (1'000'000LL * 1000 + 1000 * 997));
+    EXPECT_EQ(onlyRequest("AmmSwap"),
+              Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"1000"})"));
+    EXPECT_EQ(daemon.get("/state")["velmora"]["holdings"][gold.toStdString()], std::to_string(received));
+
+    // A pair without a pool.
+    EXPECT_FALSE(awaitTask(rpc->getAmmPoolState(gold, "00")));
+    EXPECT_FALSE(awaitTask(rpc->getAmmPrice("00", gold)));
+    EXPECT_EQ(failureOf(rpc->ammSwap(10, "00", gold)), "not_found: no pool");
+}
+
+TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) {
+    const QString gold = grant("gold", 100);
+    const qint64 start = awaitTask(rpc->getBlockCount());
+    DutchAuctionParams params{start, 10, gold, 10, "btc", 1000, 100};
+    const QString txid = awaitTask(rpc->dutchAuctionCreate(params));
+    EXPECT_EQ(txid.size(), 64);
+    EXPECT_EQ(onlyRequest("DutchAuctionCreate"),
+              Json::parse(R"({"startBlock":")" + std::to_string(start) + R"(","duration":"10","baseAsset":")" +
+                          gold.toStdString() +
+                          R"(","baseAmount":"10","quoteAsset":"btc","initialPrice":"1000","finalPrice":"100"})"));
+
+    auto auctions = awaitTask(rpc->dutchAuctions());
+    ASSERT_EQ(auctions.size(), 1u);
+    EXPECT_EQ(auctions[0].baseAsset, gold);
+    EXPECT_EQ(auctions[0].quoteAsset, "btc");
+    EXPECT_EQ(auctions[0].baseAmount, 10);
+    EXPECT_EQ(auctions[0].startBlock, start);
+    EXPECT_EQ(auctions[0].currentPrice, 1000);
+    EXPECT_EQ(auctions[0].status, "Active");
+
+    mine(5);
+    EXPECT_EQ(awaitTask(rpc->getBlockCount()), start + 5);
+    auctions = awaitTask(rpc->dutchAuctions());
+    EXPECT_EQ(auctions[0].currentPrice, 550);
+    EXPECT_EQ(auctions[0].status, "Active");
+
+    EXPECT_EQ(awaitTask(rpc->dutchAuctionBid(auctions[0].id, 1100)), 2);
+    EXPECT_EQ(onlyRequest("DutchAuctionBid"),
+              Json::parse(R"({"dutchAuctionId":")" + auctions[0].id.toStdString() + R"(","bidSize":"1100"})"));
+    EXPECT_EQ(awaitTask(rpc->dutchAuctions())[0].baseAmount, 8);
+    EXPECT_EQ(failureOf(rpc->dutchAuctionBid("nope", 1)), "not_found: unknown auction");
+}
+
+TEST_F(RidovuviLiveTest, MessagesRoundTripThroughTheNodeAndTheDetachedActions) {
+    const QString key = awaitTask(rpc->getNewEncryptionKey());
+    EXPECT_NE(awaitTask(rpc->getNewEncryptionKey()), key);
+    EXPECT_FALSE(awaitTask(rpc->getNewVerifyingKey()).isEmpty());
+
+    const QString message = QString::fromUtf8("h\xC3\xA9llo \xE2\x9C\x93 \xF0\x9F\x98\x80");
+    EncryptMsgArgs encrypt;
+    encrypt.msg = message;
+    encrypt.encryptionPubkey = key;
+    const QString ciphertext = awaitTask(rpc->encryptMsg(encrypt));
+    EXPECT_EQ(onlyRequest("EncryptMsg"), Json::parse(R"({"msg":")" + message.toStdString() + R"(","encryptionPubkey":")" +
+                                                     key.toStdString() + R"("})"));
+    EXPECT_EQ(awaitTask(rpc->encryptMsg(encrypt)), ciphertext) << "deterministic";
+
+    DecryptMsgArgs decrypt;
+    decrypt.ciphertext = ciphertext;
+    decrypt.encryptionPubkey = key;
+    EXPECT_EQ(awaitTask(rpc->decryptMsg(decrypt)), message);
+    EXPECT_EQ(onlyRequest("DecryptMsg"), Json::parse(R"({"ciphertext":")" + ciphertext.toStdString() +
+                                                     R"(","encryptionPubkey":")" + key.toStdString() + R"("})"));
+
+    // The actions the messaging view holds outlive the client object.
+    const EncryptMsgAction encryptAction = rpc->encryptMsgAction();
+    const DecryptMsgAction decryptAction = rpc->decryptMsgAction();
+    rpc.reset();
+    decrypt.ciphertext = awaitTask(encryptAction(encrypt));
+    EXPECT_EQ(awaitTask(decryptAction(decrypt)), message);
+}
+
+TEST_F(RidovuviLiveTest, SidechainOperationsOfTheFrame) {
+    auto binaries = std::make_shared<FakeBinaryList>();
+    binaries->list = {defaultBinaryFor(orchestrator::v1::BINARY_TYPE_RIDOVUVI)};
+    locator().registerSingleton<BinaryListSource>(binaries);
+
+    const qint64 height = awaitTask(rpc->getBlockCount());
+    mine(2);
+    EXPECT_EQ(awaitTask(rpc->getBlockCount()), height + 2);
+    EXPECT_EQ(awaitTask(rpc->getBestSidechainBlockHash())->size(), 64);
+
+    const QString a = awaitTask(rpc->getSideAddress());
+    EXPECT_NE(awaitTask(rpc->getSideAddress()), a);
+    const QString deposit = awaitTask(rpc->getDepositAddress());
+    EXPECT_EQ(daemon.calls("GetNewAddress").size(), 3u) << "nothing is cached";
+    const QString fresh = deposit.mid(3, deposit.size() - 3 - 7);
+    EXPECT_EQ(deposit, formatDepositAddress(fresh, 4));
+
+    EXPECT_FALSE(awaitTask(rpc->sideSend(a, 0.1)).isEmpty());
+    EXPECT_EQ(onlyRequest("Transfer"), Json::parse(R"({"address":")" + a.toStdString() + R"(","amountSats":"10000000","feeSats":"1000"})"));
+    EXPECT_FALSE(awaitTask(rpc->withdraw("bc1dest", 5000, 1000, 2000)).isEmpty());
+    EXPECT_EQ(onlyRequest("Withdraw"),
+              Json::parse(R"({"address":"bc1dest","amountSats":"5000","sideFeeSats":"1000","mainFeeSats":"2000"})"));
+
+    daemon.control("DELETE", "/calls");
+    EXPECT_EQ(awaitTask(rpc->callRAW("sidechain_wealth")), Json(89'991'000));
+    EXPECT_EQ(onlyRequest("CallRaw"), Json::parse(R"({"method":"sidechain_wealth"})")) << "no paramsJson";
+    awaitTask(rpc->callRAW("getblockcount", Json::array()));
+    EXPECT_EQ(lastRequest("CallRaw")["paramsJson"], "[]");
+    EXPECT_TRUE(awaitTask(rpc->callRAW("mine", Json::array({1}))).value().is_null()) << "a null result is a result";
+
+    // Asked of no node.
+    daemon.control("DELETE", "/calls");
+    EXPECT_EQ(awaitTask(rpc->sideEstimateFee()), 0.00001);
+    EXPECT_TRUE(awaitTask(rpc->binaryArgs()).isEmpty());
+    EXPECT_THROW(awaitTask(rpc->listTransactions()), StateError);
+    EXPECT_TRUE(daemon.calls().empty());
+
+    // Without a public chain tip the headers are the blocks.
+    const BlockchainInfo info = awaitTask(rpc->getBlockchainInfo());
+    EXPECT_EQ(info.chain, "signet");
+    EXPECT_EQ(info.blocks, height + 2);
+    EXPECT_EQ(info.headers, height + 2);
+    EXPECT_EQ(info.bestblockhash.size(), 64);
+    EXPECT_EQ(info.verificationprogress, 1.0);
+
+    const BalanceResponse balance = awaitTask(rpc->getBalance());
+    EXPECT_EQ(balance.totalSats, 100'000'000 - 10'000'000 - 1000 - 5000 - 1000 - 2000);
+    locator().registerSingleton(std::make_shared<OrchestratorRPC>("127.0.0.1", daemon.port()));
+    const auto [confirmed, unconfirmed] = awaitTask(rpc->balance());
+    EXPECT_EQ(confirmed, double(balance.availableSats) / 1e8);
+    EXPECT_EQ(unconfirmed, double(balance.totalSats - balance.availableSats) / 1e8);
+}
+
+TEST_F(RidovuviLiveTest, EveryCallFailsWhileTheNodeIsDown) {
+    daemon.post("/state/binaries/stop", {{"name", "ridovuvi"}});
+    ASSERT_TRUE(pollUntil([&] { return !daemon.get("/state")["binaries"]["ridovuvi"]["running"].get<bool>(); }));
+    EXPECT_EQ(failureOf(rpc->getBlockCount()), "unavailable: ridovuvi is not running");
+    EXPECT_EQ(failureOf(rpc->listRidovuvi()), "unavailable: ridovuvi is not running");
+}
+
+namespace {
+
+// A client whose every call is answered by one canned response message.
+struct CannedNode {
+    std::shared_ptr<CannedHttpClient> http = std::make_shared<CannedHttpClient>();
+    RidovuviLive rpc{std::make_shared<const ConnectTransport>("http://127.0.0.1:1", http, std::vector<ConnectInterceptor>())};
+
+    void answer(const google::protobuf::Message &m) {
+        HttpResponse r;
+        r.status = 200;
+        r.headers.set("content-type", "application/proto");
+        r.body = QByteArray::fromStdString(m.SerializeAsString());
+        http->answer(r);
+    }
+};
+
+template <class T>
+std::string errorOf(QCoro::Task<T> task) {
+    try {
+        awaitTask(std::move(task));
+    } catch (const FormatError &e) {
+        return std::string("FormatError: ") + e.what();
+    } catch (const TypeError &e) {
+        return std::string("TypeError: ") + e.what();
+    } catch (const std::exception &e) {
+        return std::string("other: ") + e.what();
+    }
+    return "no failure";
+}
+
+} // namespace
+
+TEST(RidovuviLivePayloads, BadPayloadsFailWithTheirTextsNeverAWrongValue) {
+    using namespace ridovuvi::v1;
+    CannedNode node;
+    auto utxos = [&](const std::string &json) {
+        GetWalletUtxosResponse r;
+        r.set_utxos_json(json);
+        node.answer(r);
+        return errorOf(node.rpc.listUTXOs());
+    };
+    auto registry = [&](const std::string &json) {
+        ListRidovuviResponse r;
+        r.set_ridovuvi_json(json);
+        node.answer(r);
+        return errorOf(node.rpc.listRidovuvi());
+    };
+    auto auctions = [&](const std::string &json) {
+        DutchAuctionsResponse r;
+        r.set_auctions_json(json);
+        node.answer(r);
+        return errorOf(node.rpc.dutchAuctions());
+    };
+    auto decrypt = [&](const std::string &plaintext) {
+        DecryptMsgResponse r;
+        r.set_plaintext(plaintext);
+        node.answer(r);
+        DecryptMsgArgs args;
+        args.ciphertext = "00";
+        args.encryptionPubkey = "k";
+        return errorOf(node.rpc.decryptMsg(args));
+    };
+    auto pool = [&](const std::string &json) {
+        GetAmmPoolStateResponse r;
+        r.set_pool_state_json(json);
+        node.answer(r);
+        return errorOf(node.rpc.getAmmPoolState("a", "b"));
+    };
+    auto price = [&](const std::string &json) {
+        GetAmmPriceResponse r;
+        r.set_price_json(json);
+        node.answer(r);
+        return errorOf(node.rpc.getAmmPrice("a", "b"));
+    };
+    auto raw = [&](const std::string &json) {
+        CallRawResponse r;
+        r.set_result_json(json);
+        node.answer(r);
+        return errorOf(node.rpc.callRAW("x"));
+    };
+
+    const std::string parseError = "FormatError: [json.exception.parse_error.101] parse error at line 1, column 2: "
+                                   "syntax error while parsing value - unexpected end of input; expected '[', '{', or "
+                                   "a literal";
+    EXPECT_EQ(utxos("["), parseError);
+    EXPECT_EQ(registry("["), parseError);
+    EXPECT_EQ(auctions("["), parseError);
+    EXPECT_EQ(pool("["), parseError);
+    EXPECT_EQ(price("["), parseError);
+    EXPECT_EQ(raw("["), parseError);
+    EXPECT_EQ(utxos(R"([{"outpoint":{"Deposit":{}},"output":{"address":"a","content":{}}}])"),
+              "FormatError: unknown outpoint kind: Deposit");
+    EXPECT_EQ(registry(R"([[1,"ab",{},4]])"), R"(FormatError: Invalid velmora entry format: [1,"ab",{},4])");
+    EXPECT_EQ(auctions(R"([["a",{},1]])"), R"(FormatError: Invalid dutch auction entry format: ["a",{},1])");
+    EXPECT_EQ(decrypt("abc"), "FormatError: Invalid input length, must be even.");
+    EXPECT_EQ(decrypt("zz"), "FormatError: Invalid hexadecimal character.");
+    EXPECT_EQ(decrypt("c328"), "FormatError: Invalid UTF-8 in the decrypted message.");
+    EXPECT_EQ(decrypt("eda080"), "FormatError: Invalid UTF-8 in the decrypted message.") << "a lone surrogate";
+    EXPECT_EQ(price("[]"), "TypeError: price must be an object, not array");
+    EXPECT_EQ(pool(R"({"reserve0":1})"), "TypeError: missing member reserve1");
+
+    // Integers past 2^53 keep every digit through the client.
+    GetAmmPoolStateResponse r;
+    r.set_pool_state_json(R"({"reserve0":9223372036854775807,"reserve1":9007199254740993,"outstanding_lp_tokens":1,"creation_txid":"t"})");
+    node.answer(r);
+    const auto state = awaitTask(node.rpc.getAmmPoolState("a", "b"));
+    EXPECT_EQ(state->reserve0, 9223372036854775807LL);
+    EXPECT_EQ(state->reserve1, 9007199254740993LL);
+    AmmSwapResponse swap;
+    swap.set_amount_receive(9223372036854775807LL);
+    node.answer(swap);
+    EXPECT_EQ(awaitTask(node.rpc.ammSwap(1, "a", "b")), 9223372036854775807LL);
+    DecryptMsgResponse bom;
+    bom.set_plaintext("efbbbf41");
+    node.answer(bom);
+    DecryptMsgArgs args;
+    EXPECT_EQ(awaitTask(node.rpc.decryptMsg(args)), QString(QChar(0xFEFF)) + "A") << "a byte-order mark is kept";
+}
+
+TEST(RidovuviLivePayloads, EmptyFieldsAreNothingToReport) {
+    using namespace ridovuvi::v1;
+    CannedNode node;
+    node.answer(GetWalletUtxosResponse());
+    EXPECT_TRUE(awaitTask(node.rpc.listUTXOs()).empty());
+    node.answer(ListRidovuviResponse());
+    EXPECT_TRUE(awaitTask(node.rpc.listRidovuvi()).empty());
+    node.answer(DutchAuctionsResponse());
+    EXPECT_TRUE(awaitTask(node.rpc.dutchAuctions()).empty());
+    node.answer(GetAmmPoolStateResponse());
+    EXPECT_FALSE(awaitTask(node.rpc.getAmmPoolState("a", "b")));
+    node.answer(GetAmmPriceResponse());
+    EXPECT_FALSE(awaitTask(node.rpc.getAmmPrice("a", "b")));
+    node.answer(CallRawResponse());
+    EXPECT_FALSE(awaitTask(node.rpc.callRAW("stop")));
+    node.answer(GetBestSidechainBlockHashResponse());
+    EXPECT_FALSE(awaitTask(node.rpc.getBestSidechainBlockHash()));
+}
+
+TEST(RidovuviLive, TalksToTheInstancePortOverItsOwnClient) {
+    TempInstance instance;
+    instance.env().set("DORVANE_PORT_OFFSET", "7");
+    const RidovuviLive rpc;
+    EXPECT_EQ(rpc.transport()->baseUrl(), "http://127.0.0.1:30407");
+    EXPECT_EQ(rpc.binaryType(), orchestrator::v1::BINARY_TYPE_RIDOVUVI);
+}

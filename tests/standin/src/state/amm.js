@@ -1,0 +1,78 @@
+// AMM pools between pairs of assets ("btc" is the native coin): constant
+// product with a 0.3% fee. Pools are opened through the control endpoint.
+import { Code, ConnectError } from '@connectrpc/connect';
+
+const key = (a, b) => (a < b ? `${a}|${b}` : `${b}|${a}`);
+
+export class Amm {
+  constructor(state) {
+    this.state = state;
+    this.pools = new Map(); // key -> { reserves: { [asset]: bigint }, lpTokens, creationTxid }
+  }
+
+  pool(a, b) {
+    return a === b ? undefined : this.pools.get(key(a, b));
+  }
+
+  // The pool object with the reserves in the order asked; '' without a pool.
+  stateJson(asset0, asset1) {
+    const p = this.pool(asset0, asset1);
+    if (!p) return '';
+    return `{"reserve0":${p.reserves[asset0]},"reserve1":${p.reserves[asset1]},` +
+      `"outstanding_lp_tokens":${p.lpTokens},"creation_txid":${JSON.stringify(p.creationTxid)}}`;
+  }
+
+  // One unit of base is worth quote / base units of quote.
+  priceJson(base, quote) {
+    const p = this.pool(base, quote);
+    if (!p) return '';
+    return `{"base":${p.reserves[base]},"quote":${p.reserves[quote]}}`;
+  }
+
+  swap(spend, receive, amountSpend) {
+    const p = this.pool(spend, receive);
+    if (!p) throw new ConnectError('no pool', Code.NotFound);
+    if (amountSpend <= 0n) throw new ConnectError('amount must be above 0', Code.InvalidArgument);
+    const inR = p.reserves[spend];
+    const outR = p.reserves[receive];
+    const out = (outR * amountSpend * 997n) / (inR * 1000n + amountSpend * 997n);
+    if (out <= 0n) throw new ConnectError('swap amount too small', Code.InvalidArgument);
+    const v = this.state.velmora;
+    v.take(spend, amountSpend);
+    v.give(receive, out);
+    p.reserves[spend] = inR + amountSpend;
+    p.reserves[receive] = outR - out;
+    this.state.node.addTx(1, '', 0n, 0n);
+    this.state.changed('node');
+    return out;
+  }
+
+  // LP token amounts of the pools the wallet opened.
+  lpHoldings() {
+    return [...this.pools.values()].filter((p) => p.ours).map((p) => p.lpTokens);
+  }
+
+  snapshot() {
+    return [...this.pools.entries()].map(([k, p]) => ({
+      pair: k, reserves: Object.fromEntries(Object.entries(p.reserves).map(([a, r]) => [a, String(r)])), lpTokens: String(p.lpTokens),
+    }));
+  }
+
+  // POST /state/amm/pool {"asset0", "asset1", "reserve0", "reserve1", "ours"}:
+  // opens (or replaces) a pool; with "ours" the wallet holds its LP tokens.
+  control(action, body) {
+    if (action === 'pool') {
+      const { asset0, asset1 } = body;
+      if (!asset0 || !asset1 || asset0 === asset1) throw new Error('a pool needs two different assets');
+      const r0 = BigInt(body.reserve0 ?? 0);
+      const r1 = BigInt(body.reserve1 ?? 0);
+      if (r0 <= 0n || r1 <= 0n) throw new Error('reserves must be above 0');
+      const lp = BigInt(Math.floor(Math.sqrt(Number(r0 * r1))));
+      const creationTxid = this.state.node.addTx(1, '', 0n, 0n);
+      this.pools.set(key(asset0, asset1), { reserves: { [asset0]: r0, [asset1]: r1 }, lpTokens: lp, creationTxid, ours: !!body.ours });
+      this.state.changed('node');
+      return this.snapshot();
+    }
+    throw new Error(`amm has no action "${action}"`);
+  }
+}

@@ -1,0 +1,86 @@
+// Dutch auctions: the price of one base unit falls linearly from the initial
+// price at the start block to the final price after `duration` blocks of the
+// sidechain, then stays there. Creating one puts the offered amount in escrow.
+import crypto from 'node:crypto';
+import { Code, ConnectError } from '@connectrpc/connect';
+
+export class Auctions {
+  constructor(state) {
+    this.state = state;
+    this.list = []; // { id, baseAsset, quoteAsset, baseAmount, initialPrice, finalPrice, startBlock, duration }
+  }
+
+  priceAt(a, height) {
+    const h = BigInt(height);
+    if (h <= a.startBlock) return a.initialPrice;
+    if (h >= a.startBlock + a.duration) return a.finalPrice;
+    return a.initialPrice - ((a.initialPrice - a.finalPrice) * (h - a.startBlock)) / a.duration;
+  }
+
+  status(a, height) {
+    const h = BigInt(height);
+    if (a.baseAmount === 0n) return 'Sold';
+    if (h < a.startBlock) return 'Pending';
+    if (h >= a.startBlock + a.duration) return 'Ended';
+    return 'Active';
+  }
+
+  create(req) {
+    const v = this.state.velmora;
+    if (req.duration <= 0n) throw new ConnectError('duration must be above 0', Code.InvalidArgument);
+    if (req.baseAmount <= 0n) throw new ConnectError('base amount must be above 0', Code.InvalidArgument);
+    if (req.initialPrice < req.finalPrice) throw new ConnectError('the price must not rise', Code.InvalidArgument);
+    if (req.finalPrice < 0n) throw new ConnectError('prices must not be negative', Code.InvalidArgument);
+    if (!v.known(req.baseAsset) || !v.known(req.quoteAsset)) throw new ConnectError('unknown asset', Code.NotFound);
+    if (req.baseAsset === req.quoteAsset) throw new ConnectError('base and quote must differ', Code.InvalidArgument);
+    v.take(req.baseAsset, req.baseAmount, 'insufficient velmora');
+    this.state.node.chargeFee(1000n);
+    const txid = this.state.node.addTx(1, '', 0n, 1000n);
+    this.list.push({
+      id: crypto.createHash('sha256').update(`auction ${txid}`).digest('hex'),
+      baseAsset: req.baseAsset, quoteAsset: req.quoteAsset, baseAmount: req.baseAmount,
+      initialPrice: req.initialPrice, finalPrice: req.finalPrice, startBlock: req.startBlock, duration: req.duration,
+    });
+    this.state.changed('node');
+    return txid;
+  }
+
+  bid(id, bidSize) {
+    const a = this.list.find((x) => x.id === id);
+    if (!a) throw new ConnectError('unknown auction', Code.NotFound);
+    const height = this.state.node.height;
+    if (this.status(a, height) !== 'Active') throw new ConnectError('auction is not active', Code.FailedPrecondition);
+    if (bidSize <= 0n) throw new ConnectError('bid size must be above 0', Code.InvalidArgument);
+    const price = this.priceAt(a, height);
+    let obtained = price === 0n ? a.baseAmount : bidSize / price;
+    if (obtained > a.baseAmount) obtained = a.baseAmount;
+    if (obtained === 0n) throw new ConnectError('bid too small for the current price', Code.InvalidArgument);
+    const v = this.state.velmora;
+    v.take(a.quoteAsset, bidSize, 'insufficient funds for the bid');
+    v.give(a.baseAsset, obtained);
+    a.baseAmount -= obtained;
+    this.state.node.addTx(1, '', 0n, 0n);
+    this.state.changed('node');
+    return obtained;
+  }
+
+  // [id, object] pairs with numbers written exactly.
+  json() {
+    if (this.list.length === 0) return '';
+    const h = this.state.node.height;
+    const items = this.list.map((a) => `[${JSON.stringify(a.id)},{"base_asset":${JSON.stringify(a.baseAsset)},` +
+      `"quote_asset":${JSON.stringify(a.quoteAsset)},"base_amount":${a.baseAmount},"initial_price":${a.initialPrice},` +
+      `"final_price":${a.finalPrice},"start_block":${a.startBlock},"duration":${a.duration},` +
+      `"status":${JSON.stringify(this.status(a, h))},"current_price":${this.priceAt(a, h)}}]`);
+    return `[${items.join(',')}]`;
+  }
+
+  snapshot() {
+    const h = this.state.node.height;
+    return this.list.map((a) => ({ id: a.id, status: this.status(a, h), price: String(this.priceAt(a, h)), baseAmount: String(a.baseAmount) }));
+  }
+
+  control(action) {
+    throw new Error(`auctions has no action "${action}"`);
+  }
+}
