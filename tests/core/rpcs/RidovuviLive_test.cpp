@@ -57,6 +57,12 @@ protected:
         EXPECT_EQ(calls.size(), 1u) << method;
         return calls.empty() ? Json() : calls.back()["payload"];
     }
+    // What the node answered to the last call of a method, in protobuf JSON.
+    Json lastAnswer(const char *method) {
+        const auto calls = daemon.calls(method);
+        EXPECT_FALSE(calls.empty()) << method;
+        return calls.empty() ? Json() : calls.back().value("response", Json());
+    }
     Json lastRequest(const char *method) {
         const auto calls = daemon.calls(method);
         EXPECT_FALSE(calls.empty()) << method;
@@ -93,6 +99,7 @@ TEST_F(RidovuviLiveTest, TransferVelmoraSendsTheDestinationAsGivenWithTheFixedFe
     const QString id = grant("gold", 50);
     const QString txid = awaitTask(rpc->transferVelmora(5, id, " a "));
     EXPECT_EQ(txid.size(), 64);
+    EXPECT_EQ(lastAnswer("TransferVelmora"), Json({{"txid", txid.toStdString()}}));
     EXPECT_EQ(onlyRequest("TransferVelmora"),
               Json::parse(R"({"assetId":")" + id.toStdString() + R"(","dest":" a ","amount":"5","feeSats":"1000"})"));
     EXPECT_EQ(daemon.get("/state")["velmora"]["holdings"][id.toStdString()], "45");
@@ -100,12 +107,15 @@ TEST_F(RidovuviLiveTest, TransferVelmoraSendsTheDestinationAsGivenWithTheFixedFe
     // The node's refusal reaches the caller unchanged.
     EXPECT_EQ(failureOf(rpc->transferVelmora(5, "00", "a")), "not_found: unknown asset");
     EXPECT_EQ(failureOf(rpc->transferVelmora(500, id, "a")), "failed_precondition: insufficient velmora");
+    EXPECT_EQ(daemon.calls("TransferVelmora").back()["error"],
+              Json::parse(R"({"code":"failed_precondition","message":"insufficient velmora"})"));
 }
 
 TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingStore) {
     const QString reserveTx = awaitTask(rpc->reserveVelmora("gold"));
     EXPECT_FALSE(reserveTx.isEmpty());
     EXPECT_EQ(onlyRequest("ReserveVelmora"), Json::parse(R"({"name":"gold"})"));
+    EXPECT_EQ(lastAnswer("ReserveVelmora"), Json({{"txid", reserveTx.toStdString()}}));
 
     VelmoraRequest request;
     request.initialSupply = 9007199254740993LL;
@@ -113,6 +123,7 @@ TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingSto
     request.commitment = QString(64, 'c');
     const QString registerTx = awaitTask(rpc->registerVelmora("gold", request));
     EXPECT_NE(registerTx, reserveTx);
+    EXPECT_EQ(lastAnswer("RegisterVelmora"), Json({{"txid", registerTx.toStdString()}}));
     const Json sent = onlyRequest("RegisterVelmora");
     EXPECT_EQ(sent["plaintextName"], "gold");
     EXPECT_EQ(sent["initialSupply"], "9007199254740993");
@@ -176,6 +187,7 @@ TEST_F(RidovuviLiveTest, AmmPoolsPricesAndSwaps) {
     EXPECT_EQ(received, 2000LL * 1'000'000 * 997 / (1'000'000LL * 1000 + 1000 * 997));
     EXPECT_EQ(onlyRequest("AmmSwap"),
               Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"1000"})"));
+    EXPECT_EQ(lastAnswer("AmmSwap"), Json({{"amountReceive", std::to_string(received)}}));
     EXPECT_EQ(daemon.get("/state")["velmora"]["holdings"][gold.toStdString()], std::to_string(received));
 
     // A pair without a pool.
@@ -189,7 +201,7 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
     const qint64 start = awaitTask(rpc->getBlockCount());
     DutchAuctionParams params{start, 10, gold, 10, "btc", 1000, 100};
     const QString txid = awaitTask(rpc->dutchAuctionCreate(params));
-    EXPECT_EQ(txid.size(), 64);
+    EXPECT_EQ(lastAnswer("DutchAuctionCreate"), Json({{"txid", txid.toStdString()}}));
     EXPECT_EQ(onlyRequest("DutchAuctionCreate"),
               Json::parse(R"({"startBlock":")" + std::to_string(start) + R"(","duration":"10","baseAsset":")" +
                           gold.toStdString() +
@@ -213,6 +225,7 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
     EXPECT_EQ(awaitTask(rpc->dutchAuctionBid(auctions[0].id, 1100)), 2);
     EXPECT_EQ(onlyRequest("DutchAuctionBid"),
               Json::parse(R"({"dutchAuctionId":")" + auctions[0].id.toStdString() + R"(","bidSize":"1100"})"));
+    EXPECT_EQ(lastAnswer("DutchAuctionBid"), Json({{"baseAmount", "2"}}));
     EXPECT_EQ(awaitTask(rpc->dutchAuctions())[0].baseAmount, 8);
     EXPECT_EQ(failureOf(rpc->dutchAuctionBid("nope", 1)), "not_found: unknown auction");
 }
@@ -229,12 +242,15 @@ TEST_F(RidovuviLiveTest, MessagesRoundTripThroughTheNodeAndTheDetachedActions) {
     const QString ciphertext = awaitTask(rpc->encryptMsg(encrypt));
     EXPECT_EQ(onlyRequest("EncryptMsg"), Json::parse(R"({"msg":")" + message.toStdString() + R"(","encryptionPubkey":")" +
                                                      key.toStdString() + R"("})"));
+    EXPECT_EQ(lastAnswer("EncryptMsg"), Json({{"ciphertext", ciphertext.toStdString()}}));
     EXPECT_EQ(awaitTask(rpc->encryptMsg(encrypt)), ciphertext) << "deterministic";
 
     DecryptMsgArgs decrypt;
     decrypt.ciphertext = ciphertext;
     decrypt.encryptionPubkey = key;
     EXPECT_EQ(awaitTask(rpc->decryptMsg(decrypt)), message);
+    // The node answers the message bytes in hex; the client turns them back into text.
+    EXPECT_EQ(lastAnswer("DecryptMsg"), Json({{"plaintext", message.toUtf8().toHex().toStdString()}}));
     EXPECT_EQ(onlyRequest("DecryptMsg"), Json::parse(R"({"ciphertext":")" + ciphertext.toStdString() +
                                                      R"(","encryptionPubkey":")" + key.toStdString() + R"("})"));
 
@@ -404,6 +420,8 @@ TEST(RidovuviLivePayloads, BadPayloadsFailWithTheirTextsNeverAWrongValue) {
     EXPECT_EQ(decrypt("zz"), "FormatError: Invalid hexadecimal character.");
     EXPECT_EQ(decrypt("c328"), "FormatError: Invalid UTF-8 in the decrypted message.");
     EXPECT_EQ(decrypt("eda080"), "FormatError: Invalid UTF-8 in the decrypted message.") << "a lone surrogate";
+    EXPECT_EQ(decrypt("41e282"), "FormatError: Invalid UTF-8 in the decrypted message.") << "cut short";
+    EXPECT_EQ(decrypt("c0af"), "FormatError: Invalid UTF-8 in the decrypted message.") << "overlong";
     EXPECT_EQ(price("[]"), "TypeError: price must be an object, not array");
     EXPECT_EQ(pool(R"({"reserve0":1})"), "TypeError: missing member reserve1");
 

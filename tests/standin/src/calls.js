@@ -2,7 +2,7 @@
 // per-method faults (delay, error), and the registry of open streams on which
 // the stream faults act (silence, end, reset with CANCEL).
 import http2 from 'node:http2';
-import { toJson } from '@bufbuild/protobuf';
+import { create, toJson } from '@bufbuild/protobuf';
 import { Code, ConnectError, createContextKey, createContextValues } from '@connectrpc/connect';
 
 const kNode = createContextKey(undefined, { description: 'node request' });
@@ -41,6 +41,7 @@ class Call {
     this.node = ctx.values.get(kNode);
     this.ended = undefined; // set by the control: { error }
     this.wake = undefined;
+    this.entry = undefined; // its line in the call log
   }
 
   get httpVersion() {
@@ -87,6 +88,21 @@ class Call {
   }
 }
 
+function answerJson(schema, answer) {
+  try {
+    return toJson(schema, create(schema, answer), { alwaysEmitImplicit: false });
+  } catch {
+    return null;
+  }
+}
+
+// The code as the fault commands spell it ("not_found").
+function errorJson(err) {
+  const e = ConnectError.from(err);
+  const name = Code[e.code] ?? 'Unknown';
+  return { code: name.replace(/[A-Z]/g, (c, i) => (i ? '_' : '') + c.toLowerCase()), message: e.rawMessage };
+}
+
 export class Runtime {
   constructor({ auth, state, log }) {
     this.auth = auth;
@@ -112,13 +128,14 @@ export class Runtime {
     } catch {
       payload = null;
     }
-    this.calls.push({
+    call.entry = {
       time: Date.now(),
       method: call.path,
       httpVersion: call.httpVersion,
       auth,
       payload,
-    });
+    };
+    this.calls.push(call.entry);
     if (auth !== 'ok') throw new ConnectError('token invalid', Code.Unauthenticated);
     const fault = this.faults.find((f) => matches(f.method, call.path));
     if (!fault) return;
@@ -136,10 +153,19 @@ export class Runtime {
       const path = `${service.typeName}/${method.name}`;
       const rt = this;
       if (method.methodKind === 'unary') {
+        // A unary call's line also gets what it answered: "response" (protobuf
+        // JSON) or "error" {code, message}.
         wrapped[method.localName] = async (req, ctx) => {
           const call = new Call(rt, path, method, ctx);
-          await rt.admit(call, req);
-          return fn.call(impl, req, call);
+          try {
+            await rt.admit(call, req);
+            const answer = await fn.call(impl, req, call);
+            if (call.entry) call.entry.response = answerJson(method.output, answer);
+            return answer;
+          } catch (err) {
+            if (call.entry) call.entry.error = errorJson(err);
+            throw err;
+          }
         };
       } else {
         wrapped[method.localName] = async function* (req, ctx) {
