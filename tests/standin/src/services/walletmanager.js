@@ -9,7 +9,7 @@ export function walletManagerService(state) {
   return [WalletManagerService, {
     getWalletStatus: () => w.status(),
     listWallets: () => ({ wallets: w.wallets, activeWalletId: w.activeWalletId }),
-    getNodeMode: () => ({ mode: 1, lightModeAvailable: true, remoteEnforcerAvailable: false, remoteEnforcerNetworks: [] }),
+    getNodeMode: () => ({ ...w.nodeMode }),
     generateWallet(req) {
       w.requireUnlocked();
       const mnemonic = Wallets.mnemonic(req.customMnemonic);

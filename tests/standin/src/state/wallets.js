@@ -13,6 +13,8 @@ export class Wallets {
     this.activeWalletId = '';
     this.password = ''; // empty: the store is not encrypted
     this.unlocked = true;
+    // GetNodeMode's answer: full mode unless a test sets another.
+    this.nodeMode = { mode: 1, lightModeAvailable: true, remoteEnforcerAvailable: false, remoteEnforcerNetworks: [] };
     this.balances = new Map(); // wallet id -> { confirmed, unconfirmed, immature }
     this.seq = 0n;
     this.backups = [
@@ -111,6 +113,7 @@ export class Wallets {
       case 'lock': this.unlocked = !this.encrypted; this.changed(); break;
       case 'balance': this.balances.set(body.walletId ?? this.activeWalletId, { confirmed: 0, unconfirmed: 0, immature: 0, ...body }); this.changed(); break;
       case 'clear': this.wallets = []; this.activeWalletId = ''; this.balances.clear(); this.changed(); break;
+      case 'node-mode': this.nodeMode = { ...this.nodeMode, ...body }; return this.nodeMode;
       default: throw new Error(`wallets has no action "${action}"`);
     }
     return this.snapshot();
