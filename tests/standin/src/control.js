@@ -6,7 +6,7 @@ function jsonReplacer(_key, value) {
   return typeof value === 'bigint' ? value.toString() : value;
 }
 
-export function startControl({ port, rt, server, auth, state, info, log }) {
+export function startControl({ port, rt, server, auth, state, info, log, enforcer }) {
   const routes = {
     'GET /status': () => ({ ...info(), counters: server.counters, openConnections: server.connections.size, openStreams: rt.open.size }),
     'GET /token': () => ({ token: auth.token }),
@@ -36,6 +36,8 @@ export function startControl({ port, rt, server, auth, state, info, log }) {
       return {};
     },
     'GET /state': () => state.snapshot(),
+    'POST /enforcer/answer': (b) => enforcer.queueAnswer(b),
+    'DELETE /enforcer/answer': () => ((enforcer.answers = []), {}),
   };
 
   const handle = async (req, res) => {

@@ -8,6 +8,7 @@ import { Server } from './server.js';
 import { State } from './state/index.js';
 import { bmmService } from './services/bmm.js';
 import { configServices } from './services/configs.js';
+import { Enforcer } from './services/enforcer.js';
 import { explorerService } from './services/explorer.js';
 import { orchestratorService } from './services/orchestrator.js';
 import { ridovuviService } from './services/ridovuvi.js';
@@ -50,10 +51,11 @@ export async function main(argv) {
     contextValues: contextValuesFor,
   });
 
-  const server = new Server({ handler: (req, res) => adapter(req, res), log });
+  const enforcer = new Enforcer({ rt, state });
+  const server = new Server({ handler: (req, res) => enforcer.handle(req, res) || adapter(req, res), log });
   const port = await server.listen(opts.port);
   const control = await startControl({
-    port: opts.controlPort, rt, server, auth, state, log,
+    port: opts.controlPort, rt, server, auth, state, log, enforcer,
     info: () => ({ pid: process.pid, port, controlPort: control.address().port, dorvaneDir: opts.dorvaneDir, cookiePath: auth.cookiePath }),
   });
   state.start();
