@@ -1,5 +1,6 @@
 #include "tests/support/LocalHttpServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 
 std::optional<QByteArray> LocalHttpServer::Request::header(const QByteArray &name) const {
@@ -9,17 +10,32 @@ std::optional<QByteArray> LocalHttpServer::Request::header(const QByteArray &nam
     return std::nullopt;
 }
 
-LocalHttpServer::LocalHttpServer() {
-    connect(&server_, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
-    if (!server_.listen(QHostAddress::LocalHost, 0)) qFatal("LocalHttpServer: cannot listen");
+LocalHttpServer::LocalHttpServer() : server_(std::make_unique<QTcpServer>()) { listen(); }
+
+LocalHttpServer::LocalHttpServer(const Tls &tls) : tls_(true) {
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(tls.certificate);
+    config.setPrivateKey(tls.key);
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(config);
+    server_ = std::move(server);
+    listen();
+}
+
+void LocalHttpServer::listen() {
+    // A TLS connection is handed over only after its handshake.
+    connect(server_.get(), &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &LocalHttpServer::onConnection);
+    if (!server_->listen(QHostAddress::LocalHost, 0)) qFatal("LocalHttpServer: cannot listen");
 }
 
 QString LocalHttpServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(tls_ ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
 void LocalHttpServer::onConnection() {
-    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+    while (QTcpSocket *socket = server_->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {

@@ -2,13 +2,17 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A plain HTTP/1.1 server on a free loopback port for clients of outside
-// endpoints. Each request is read whole, recorded, and answered with what
-// `answer` gives (nothing: never answered, the connection stays open).
+// endpoints; HTTPS when given a certificate and key (TestCertificate). Each
+// request is read whole, recorded, and answered with what `answer` gives
+// (nothing: never answered, the connection stays open).
 class LocalHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -24,18 +28,25 @@ public:
         QByteArray contentType = "application/json";
         QByteArray body;
     };
+    struct Tls {
+        QSslCertificate certificate;
+        QSslKey key;
+    };
 
     LocalHttpServer();
+    explicit LocalHttpServer(const Tls &tls);
 
-    quint16 port() const { return server_.serverPort(); }
-    // "http://127.0.0.1:<port>"
+    quint16 port() const { return server_->serverPort(); }
+    // "http://127.0.0.1:<port>", or https with TLS.
     QString baseUrl() const;
 
     std::function<std::optional<Response>(const Request &)> answer;
     QList<Request> requests;
 
 private:
+    void listen();
     void onConnection();
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
+    bool tls_ = false;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSslConfiguration>
+#include <QUrl>
+#include <stdexcept>
+
+#include <qcoro/qcorotask.h>
+
+// A plain GET to a public endpoint over HTTPS with the server's certificate
+// verified against the given trust (the system's by default). Any other
+// scheme is refused before a connection is made, and a redirect may never
+// leave HTTPS.
+class HttpsGet {
+public:
+    struct Options {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        int timeLimitMs = 60'000;
+        qint64 maxBodyBytes = 8 * 1024 * 1024;
+    };
+    struct Reply {
+        int status = 0;
+        QByteArray body;
+    };
+    // The connection failed, the time limit passed or the body was too large.
+    class Failure : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Any HTTP status is a reply; only a failed exchange throws (Failure), and
+    // a URL that is not https throws std::invalid_argument.
+    static QCoro::Task<Reply> fetch(QUrl url, Options options);
+    static QCoro::Task<Reply> fetch(QUrl url) { return fetch(std::move(url), Options()); }
+};
