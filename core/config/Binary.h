@@ -95,6 +95,8 @@ public:
     bool updateAvailable() const;
 
     void addBootArg(const QString &arg);
+    // Replaces the boot arguments of this object (one-shot entries consumed).
+    void setExtraBootArgs(QStringList args) { extraBootArgs_ = std::move(args); }
     void addStartupLog(const QString &message);
 
     bool operator==(const Binary &other) const;

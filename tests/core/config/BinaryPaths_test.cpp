@@ -37,6 +37,8 @@ struct FakeSettings : Base {
         if (!settings.contains(key)) return std::nullopt;
         return settings.value(key);
     }
+    // Only the enforcer's source has a command line; the folder rules never read it.
+    QStringList getCliArgs() const { return {}; }
 };
 
 class BinaryPathsTest : public ::testing::Test {
