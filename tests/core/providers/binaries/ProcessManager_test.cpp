@@ -287,3 +287,21 @@ TEST_F(ProcessManagerTest, AProcessThatIsNoLongerTheAdoptedOneIsNeverSignalled) 
     bystander.kill();
     bystander.waitForFinished();
 }
+
+TEST_F(ProcessManagerTest, StartUpLinesMatchingTheDescriptorsPatternsAreKeptCleaned) {
+    FakeClock clock;
+    installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("bitcoind"));
+    auto bitcoind = std::make_shared<BitcoinCore>();
+    auto task = manager->start(bitcoind, {QStringLiteral("--stdout"),
+                                          QStringLiteral("2024-01-02T03:04:05Z \x1B[32mLoading block index\x1B[0m…"),
+                                          QStringLiteral("--stdout"), QStringLiteral("unrelated chatter"),
+                                          QStringLiteral("--forever")}, {}, {});
+    ASSERT_TRUE(pollUntil([&] { return manager->isRunning(*bitcoind); }));
+    clock.advance(ProcessManager::kStartWindowMs);
+    started.push_back(awaitTask(std::move(task)));
+    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_BITCOIND).size() == 3; }));
+    ASSERT_EQ(bitcoind->startupLogs().size(), 1);
+    EXPECT_EQ(bitcoind->startupLogs()[0].message, QStringLiteral("Loading block index…"));
+    EXPECT_EQ(messages(*logs, BINARY_TYPE_BITCOIND)[1],
+              QStringLiteral("2024-01-02T03:04:05Z Loading block index…")) << "the store keeps the time, not the colours";
+}
