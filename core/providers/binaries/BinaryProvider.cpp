@@ -2,11 +2,11 @@
 
 #include "core/classes/EnforcerRPC.h"
 #include "core/classes/RPCConnection.h"
-#include "core/classes/SidechainRPC.h"
 #include "core/config/BinaryDownload.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/RidovuviRPC.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/DevelopmentLog.h"
@@ -162,13 +162,9 @@ BinaryProvider::~BinaryProvider() {
 
 std::shared_ptr<RPCConnection> BinaryProvider::rpcFor(const Binary &binary) {
     switch (binary.type()) {
-    case BINARY_TYPE_RIDOVUVI: {
-        // The product's node client, registered as the chain client.
-        auto chain = locator().maybeGet<SidechainRPC>();
-        if (chain && chain->binaryType() == binary.type()) return chain;
-        return nullptr;
-    }
+    case BINARY_TYPE_RIDOVUVI: return locator().maybeGet<RidovuviRPC>();
     case BINARY_TYPE_ENFORCER: return locator().maybeGet<EnforcerRPC>();
+    // Bitcoin Core's connection is looked up here once its client exists.
     default: return nullptr;
     }
 }

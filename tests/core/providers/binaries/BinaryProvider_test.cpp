@@ -7,6 +7,7 @@
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/RidovuviLive.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
@@ -474,4 +475,14 @@ TEST_F(BinaryProviderTest, QueriesReadTheConnectionAndDescriptorChangesNotifyOnl
     EXPECT_EQ(notified, 2);
     ASSERT_FALSE(provider->binaries()[1]->startupLogs().isEmpty());
     EXPECT_EQ(provider->binaries()[1]->startupLogs().back().message, "Starting craveld...");
+
+    // The product's node is read through its own client type.
+    auto ridovuvi = std::make_shared<Ridovuvi>();
+    EXPECT_FALSE(provider->isConnected(*ridovuvi));
+    auto node = std::make_shared<RidovuviLive>();
+    locator().registerSingleton<RidovuviRPC>(node);
+    ConnectionState nodeUp;
+    nodeUp.connected = true;
+    node->setState(nodeUp);
+    EXPECT_TRUE(provider->isConnected(*ridovuvi));
 }
