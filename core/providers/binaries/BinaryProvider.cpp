@@ -5,6 +5,7 @@
 #include "core/config/BinaryDownload.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/BitcoindConnection.h"
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/rpcs/RidovuviRPC.h"
 #include "core/utils/Async.h"
@@ -164,7 +165,7 @@ std::shared_ptr<RPCConnection> BinaryProvider::rpcFor(const Binary &binary) {
     switch (binary.type()) {
     case BINARY_TYPE_RIDOVUVI: return locator().maybeGet<RidovuviRPC>();
     case BINARY_TYPE_ENFORCER: return locator().maybeGet<EnforcerRPC>();
-    // Bitcoin Core's connection is looked up here once its client exists.
+    case BINARY_TYPE_BITCOIND: return locator().maybeGet<BitcoindConnection>();
     default: return nullptr;
     }
 }
@@ -196,7 +197,7 @@ std::optional<QString> BinaryProvider::connectionError(const Binary &binary) con
     return rpc->connectionError();
 }
 
-void BinaryProvider::updateBinary(BinaryType type, const std::function<BinaryPtr(const BinaryPtr &)> &transform) {
+void BinaryProvider::updateBinary(BinaryType type, const Transform &transform) {
     for (BinaryPtr &binary : binaries_) {
         if (binary->type() != type) continue;
         BinaryPtr next = transform(binary);

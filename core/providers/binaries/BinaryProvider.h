@@ -2,6 +2,7 @@
 
 #include "core/classes/ChangeNotifier.h"
 #include "core/config/Binary.h"
+#include "core/providers/BinaryListEditor.h"
 #include "core/providers/BinaryListSource.h"
 
 #include <QSet>
@@ -29,7 +30,7 @@ struct ShutdownOptions {
 // left by an earlier run, restarts an own daemon that exits unexpectedly
 // (after 2 s, then backing off), and on exit tells the orchestrator that this
 // frontend leaves; it never kills anything on exit.
-class BinaryProvider : public ChangeNotifier, public BinaryListSource {
+class BinaryProvider : public ChangeNotifier, public BinaryListSource, public BinaryListEditor {
     Q_OBJECT
 public:
     static constexpr int kMetadataRefreshMs = 300'000;
@@ -75,7 +76,7 @@ public:
 
     // Replaces the first descriptor of type with transform's answer, when
     // that is another object.
-    void updateBinary(BinaryType type, const std::function<BinaryPtr(const BinaryPtr &)> &transform);
+    void updateBinary(BinaryType type, const Transform &transform) override;
     void addStartupLogForBinary(BinaryType type, const QString &text);
 
     bool isConnected(const Binary &binary) const;

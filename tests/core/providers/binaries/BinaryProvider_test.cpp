@@ -5,6 +5,7 @@
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/BitcoindConnection.h"
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/rpcs/RidovuviLive.h"
@@ -485,4 +486,12 @@ TEST_F(BinaryProviderTest, QueriesReadTheConnectionAndDescriptorChangesNotifyOnl
     nodeUp.connected = true;
     node->setState(nodeUp);
     EXPECT_TRUE(provider->isConnected(*ridovuvi));
+    auto bitcoind = std::make_shared<BitcoinCore>();
+    auto core = std::make_shared<BitcoindConnection>();
+    locator().registerSingleton<BitcoindConnection>(core);
+    ConnectionState stopping;
+    stopping.stoppingBinary = true;
+    core->setState(stopping);
+    EXPECT_TRUE(provider->isStopping(*bitcoind));
+    EXPECT_FALSE(provider->isStopping(*ridovuvi));
 }
