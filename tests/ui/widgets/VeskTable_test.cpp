@@ -236,6 +236,26 @@ TEST(VeskTableTest, DorvaneRowsGetTheActionsColumnOtherLooksDoNot) {
     {
         KitTestLook look(VeskThemeStyle::dorvaneV2);
         EXPECT_TRUE(table.showsActionsColumn());
+        table.resize(600, 300);
+        table.show();
+        QCoreApplication::processEvents();
+        // The actions box ends the row after its last cell.
+        EXPECT_EQ(table.actionButtonRect(0).right() + (36 - 28) / 2.0, table.contentWidth());
+    }
+    {
+        class ShortRows : public WithMenu {
+        public:
+            QList<VeskTableCell> cells(int row, bool selected) const override {
+                return WithMenu::cells(row, selected).mid(0, 2);
+            }
+        };
+        KitTestLook look(VeskThemeStyle::dorvaneV2);
+        ShortRows shortModel;
+        VeskTable shortTable(&shortModel);
+        shortTable.resize(600, 300);
+        shortTable.show();
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(shortTable.actionButtonRect(0).left() - (36 - 28) / 2.0, shortTable.cellRect(0, 1).right());
     }
     {
         KitTestLook look(VeskThemeStyle::vesk);

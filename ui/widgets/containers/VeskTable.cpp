@@ -114,8 +114,14 @@ QRectF VeskTable::cellRect(int row, int column) const {
 }
 
 QRectF VeskTable::actionButtonRect(int row) const {
+    return actionButtonRect(row, model_ ? int(model_->cells(row, false).size()) : 0);
+}
+
+QRectF VeskTable::actionButtonRect(int row, int cellCount) const {
     const QRectF r = rowRect(row);
-    const qreal boxLeft = r.right() - Sizer::kActionsWidth;
+    // A row with fewer cells than headers ends after its last cell.
+    const int cells = qMin(cellCount, int(widths_.size()));
+    const qreal boxLeft = cells > 0 ? columnX(cells - 1) + widths_[cells - 1] : r.left();
     return QRectF(boxLeft + (Sizer::kActionsWidth - kButton) / 2, r.top() + (kRowHeight - kButton) / 2, kButton,
                   kButton);
 }
@@ -576,7 +582,7 @@ void VeskTable::paintRow(QPainter &p, int row) {
         p.restore();
     }
     if (showsActionsColumn() && model_->rowHasMenu(id).value_or(true)) {
-        const QRectF b = actionButtonRect(row);
+        const QRectF b = actionButtonRect(row, int(cells.size()));
         if (hoveredButton_ && row == hoveredRow_) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);

@@ -61,6 +61,7 @@ public:
     QRectF resizeHandleRect(int column) const;
     QRectF rowRect(int row) const;
     QRectF cellRect(int row, int column) const;
+    // The actions button of a row; it follows the row's last cell.
     QRectF actionButtonRect(int row) const;
     int rowAt(const QPointF &viewportPos) const;
     int columnAt(const QPointF &viewportPos) const;
@@ -96,6 +97,7 @@ private:
     void paintRow(QPainter &p, int row);
     qreal xOffset() const;
     qreal columnX(int column) const;
+    QRectF actionButtonRect(int row, int cellCount) const;
     QString lookFontFamily() const;
 
     QPointer<VeskTableModel> model_;
