@@ -8,6 +8,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -66,6 +67,38 @@ TEST(VeskCardTest, ErrorTextWinsOverTheSubtitleAndCloseButtonsFollowTheLook) {
         KitTestLook look(VeskThemeStyle::yssel);
         EXPECT_EQ(card.cornerRadius(), 4); // the terminal look's regular radius
     }
+}
+
+TEST(VeskCardTest, HeaderActionFollowsTheTitleAcrossLookSwitches) {
+    // The action moves between the header row and the bevelled title bar.
+    VeskCardOptions o;
+    o.title = QStringLiteral("Balance");
+    o.headerAction = new QLabel("Refresh");
+    QPointer<QWidget> action = o.headerAction;
+    VeskCard card(new QLabel("0.1 BTC"), o);
+    card.show();
+    for (VeskThemeStyle style : {VeskThemeStyle::win95, VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(action);
+        EXPECT_TRUE(action->isVisible()) << int(style);
+        EXPECT_TRUE(card.isAncestorOf(action)) << int(style);
+    }
+}
+
+TEST(VeskCardTest, AnUntitledCardKeepsItsHeaderActionHiddenButOwned) {
+    VeskCardOptions o;
+    o.headerAction = new QLabel("Refresh");
+    QPointer<QWidget> action = o.headerAction;
+    {
+        VeskCard card(new QLabel("0.1 BTC"), o);
+        card.show();
+        KitTestLook look(VeskThemeStyle::win95);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(action);
+        EXPECT_FALSE(action->isVisible());
+    }
+    EXPECT_FALSE(action); // deleted with the card, not leaked
 }
 
 TEST(VeskCardTest, CloseRunsOnClose) {

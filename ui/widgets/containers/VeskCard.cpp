@@ -103,6 +103,8 @@ void VeskCard::themeChanged() {
 
 void VeskCard::buildHeader() {
     // The header's shape depends on the look: rebuilt on a switch, the child stays.
+    // The page's action is lifted out first so deleting the old header spares it.
+    if (options_.headerAction) options_.headerAction->setParent(this);
     delete titleBar_;
     titleBar_ = nullptr;
     delete header_;
@@ -110,7 +112,6 @@ void VeskCard::buildHeader() {
     delete headerGap_;
     headerGap_ = nullptr;
     closeButton_ = nullptr;
-    if (options_.headerAction) options_.headerAction->setParent(nullptr);
 
     const bool bevel = theme().chrome().bevel.has_value();
     const bool dorvane = theme().style() == VeskThemeStyle::dorvaneV2;
@@ -165,6 +166,8 @@ void VeskCard::buildHeader() {
         hl->addWidget(closeButton_);
     }
     if (closeButton_) closeButton_->setObjectName(QStringLiteral("cardClose"));
+    // Moving the action hid it; only a titled card shows it, an untitled one keeps it hidden.
+    if (options_.headerAction) options_.headerAction->setVisible(options_.headerAction->parentWidget() != this);
     if (hl->count() == 0) {
         delete header_;
         header_ = nullptr;

@@ -41,7 +41,7 @@ void VeskFlex::rebuild() {
     if (!children_.isEmpty() && options_.trailingSpacing) layout_->addSpacing(options_.spacing);
     if (stretchy && (options_.main == VeskMainAlign::center || options_.main == VeskMainAlign::start))
         layout_->addStretch(1);
-    if (options_.mainAxisMin)
-        setSizePolicy(vertical ? QSizePolicy::Preferred : QSizePolicy::Maximum,
-                      vertical ? QSizePolicy::Maximum : QSizePolicy::Preferred);
+    // A minimal main axis adds no stretch, so the line claims no extra room;
+    // its size policy stays Preferred (Maximum would cap wrapped text at its
+    // one-line height).
 }

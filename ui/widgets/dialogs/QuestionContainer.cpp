@@ -66,7 +66,14 @@ QuestionContainer::QuestionContainer(const QString &category, const QList<QWidge
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(c);
+    // The card hangs from the top; extra height stays below it.
+    auto *holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto *hl = new QVBoxLayout(holder);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->addWidget(c);
+    hl->addStretch(1);
+    scroll->setWidget(holder);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(scroll);
