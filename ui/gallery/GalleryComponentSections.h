@@ -15,3 +15,4 @@ void galleryCardsSection(QVBoxLayout *body);
 void galleryContainersSection(QVBoxLayout *body);
 void galleryStatusSection(QVBoxLayout *body);
 void gallerySettingsSection(QVBoxLayout *body);
+void galleryDialogPanelsSection(QVBoxLayout *body);

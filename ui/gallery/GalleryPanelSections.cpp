@@ -20,7 +20,9 @@
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/containers/VeskStrip.h"
 #include "ui/widgets/core/VeskAppBar.h"
+#include "ui/widgets/core/VeskAppBarBackButton.h"
 #include "ui/widgets/core/VeskColumn.h"
+#include "ui/widgets/core/VeskPage.h"
 #include "ui/widgets/core/VeskRow.h"
 #include "ui/widgets/core/VeskSeparator.h"
 #include "ui/widgets/core/VeskShadow.h"
@@ -28,6 +30,9 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/ActionHeaderChip.h"
+#include "ui/widgets/dialogs/DepositWithdrawHelp.h"
+#include "ui/widgets/dialogs/DialogButtons.h"
+#include "ui/widgets/dialogs/VeskDialogPanel.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
 #include "ui/widgets/inputs/VeskSwitch.h"
@@ -59,9 +64,10 @@ VeskTextView *note(const QString &text) { return VeskText::secondary12(text); }
 } // namespace
 
 void galleryLayoutSection(QVBoxLayout *body) {
-    auto *bar = new VeskAppBar(VeskText::primary13(QStringLiteral("Block explorer")), [] {});
-    bar->setFixedWidth(300);
-    body->addWidget(bar);
+    auto *page = new VeskPage(VeskText::primary13(QStringLiteral("Block explorer")),
+                              note(QStringLiteral("A titled page: app bar, body below")), [] {});
+    page->setFixedSize(300, 84);
+    body->addWidget(line({page, new VeskAppBarBackButton([] {})}));
     VeskFlexOptions gaps;
     gaps.spacing = 12;
     gaps.leadingSpacing = true;
@@ -203,4 +209,21 @@ void gallerySettingsSection(QVBoxLayout *body) {
     auto *scaffold = new VeskSettingsScaffold(QStringLiteral("Ridovuvi"), sections, 0, [](int) {});
     scaffold->setFixedHeight(300);
     body->addWidget(scaffold);
+}
+
+void galleryDialogPanelsSection(QVBoxLayout *body) {
+    VeskFlexOptions col;
+    col.spacing = 12;
+    col.cross = VeskCrossAlign::stretch;
+    col.mainAxisMin = true;
+    auto *simple = new VeskColumn({note(QStringLiteral("TXID: 4f3c2a9e81d7b6c5")), new DialogButtons}, col);
+    VeskCardOptions card;
+    card.title = QStringLiteral("Submitted withdraw successfully");
+    card.withCloseButton = true;
+    auto *panel = new VeskDialogPanel(new VeskCard(simple, card), 380);
+    panel->setFixedSize(380, panel->heightForWidth(380));
+    body->addWidget(panel);
+    auto *help = new DepositWithdrawHelp(QStringLiteral("Ridovuvi"));
+    help->setFixedSize(380, 260);
+    body->addWidget(help);
 }

@@ -193,5 +193,6 @@ std::vector<GallerySection> gallerySections(const QString &pictureFile) {
         {QStringLiteral("Status and small pieces"), 2, galleryStatusSection},
         {QStringLiteral("Look controls and settings"), 2, gallerySettingsSection},
         {QStringLiteral("Layout and page frame"), 2, galleryLayoutSection},
+        {QStringLiteral("Dialog panels"), 1, galleryDialogPanelsSection},
     };
 }
