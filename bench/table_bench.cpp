@@ -27,6 +27,7 @@ public:
         QString txid;
         qint64 sats;
         qint64 time;
+        quint64 txidKey; // the txid's first 16 hex digits: most comparisons end here
     };
 
     explicit TransactionsModel(int rows) {
@@ -34,8 +35,13 @@ public:
         order_.resize(rows);
         for (int i = 0; i < rows; ++i) {
             const quint64 h = quint64(i) * 0x9E3779B97F4A7C15ull;
-            rows_.push_back({800000 + (i * 7919) % rows, QString::number(h, 16).rightJustified(64, QLatin1Char('0')),
-                             qint64(h % 2100000000000000ull), 1700000000 + qint64((h >> 20) % 30000000)});
+            // 64 hex digits, spread like real transaction ids.
+            QString txid;
+            for (quint64 k = 1; k <= 4; ++k)
+                txid += QString::number((h ^ (k * 0xBF58476D1CE4E5B9ull)) * 0x94D049BB133111EBull, 16)
+                            .rightJustified(16, QLatin1Char('0'));
+            rows_.push_back({800000 + (i * 7919) % rows, txid, qint64(h % 2100000000000000ull),
+                             1700000000 + qint64((h >> 20) % 30000000), txid.left(16).toULongLong(nullptr, 16)});
         }
         std::iota(order_.begin(), order_.end(), 0);
     }
@@ -87,8 +93,10 @@ public:
         };
         if (column == 1)
             std::stable_sort(order_.begin(), order_.end(), [this, asc](int a, int b) {
-                return asc ? rows_[std::size_t(a)].txid < rows_[std::size_t(b)].txid
-                           : rows_[std::size_t(b)].txid < rows_[std::size_t(a)].txid;
+                const Row &x = rows_[std::size_t(asc ? a : b)];
+                const Row &y = rows_[std::size_t(asc ? b : a)];
+                if (x.txidKey != y.txidKey) return x.txidKey < y.txidKey;
+                return x.txid < y.txid;
             });
         else
             std::stable_sort(order_.begin(), order_.end(),
