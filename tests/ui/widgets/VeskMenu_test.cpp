@@ -36,6 +36,29 @@ TEST(VeskMenuPlacementTest, MenusStayEightPixelsInsideTheWindowAndNeverFlip) {
         EXPECT_EQ(VeskMenuLayer::place(c.position, c.alignment, c.menu, window), c.topLeft) << c.what;
 }
 
+TEST(VeskMenuPlacementTest, AnOpenMenuAtTheWindowsCornerSitsEightPixelsInside) {
+    std::unique_ptr<QWidget> window(testWindow(600, 300));
+    auto geometryAt = [&](QPoint local, int entries) {
+        QList<VeskMenuEntity *> items;
+        for (int i = 0; i < entries; ++i) items.append(VeskMenuItem::text(QStringLiteral("Entry %1").arg(i), [] {}));
+        auto running = showVeskMenu(window.get(), new VeskMenu(items), window->mapToGlobal(local));
+        QCoreApplication::processEvents();
+        VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+        if (!layer) return QRect();
+        const QRect g(layer->menu()->mapTo(window.get(), QPoint(0, 0)), layer->menu()->size());
+        layer->close();
+        QCoreApplication::processEvents();
+        return g;
+    };
+    const QRect corner = geometryAt(QPoint(600, 300), 2);
+    EXPECT_EQ(corner.right() + 1, 600 - 8);
+    EXPECT_EQ(corner.bottom() + 1, 300 - 8);
+    // Taller than the window: held to the window less 8 px on each side.
+    const QRect tall = geometryAt(QPoint(20, 20), 30);
+    EXPECT_EQ(tall.top(), 8);
+    EXPECT_EQ(tall.bottom() + 1, 300 - 8);
+}
+
 TEST(VeskMenuTest, PanelWidthComesFromTheEntriesOrTheFixedWidth) {
     auto items = [] {
         return QList<VeskMenuEntity *>{VeskMenuItem::text("One", [] {}), VeskMenuItem::text("Two", [] {}),

@@ -39,7 +39,9 @@ VeskMenuLayer *VeskMenuLayer::openIn(QWidget *anyWidgetInWindow) {
 void VeskMenuLayer::relayout() {
     QWidget *window = overlay_->window();
     setGeometry(window->rect());
-    const QSize size = menu_->sizeHint();
+    // The panel gets at most the window less the 8 px margin on each side.
+    const QSize room = (window->size() - QSize(2 * int(kEdge), 2 * int(kEdge))).expandedTo(QSize(0, 0));
+    const QSize size = menu_->sizeHint().boundedTo(room);
     const QPointF local = window->mapFromGlobal(QPointF(position_));
     const QPointF topLeft = place(local, alignment_, QSizeF(size), QSizeF(window->size()));
     menu_->setGeometry(QRect(topLeft.toPoint(), size));
