@@ -19,6 +19,7 @@
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/containers/VeskStrip.h"
+#include "ui/widgets/core/QtPage.h"
 #include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskAppBarBackButton.h"
 #include "ui/widgets/core/VeskColumn.h"
@@ -66,8 +67,10 @@ VeskTextView *note(const QString &text) { return VeskText::secondary12(text); }
 void galleryLayoutSection(QVBoxLayout *body) {
     auto *page = new VeskPage(VeskText::primary13(QStringLiteral("Block explorer")),
                               note(QStringLiteral("A titled page: app bar, body below")), [] {});
-    page->setFixedSize(300, 84);
-    body->addWidget(line({page, new VeskAppBarBackButton([] {})}));
+    page->setFixedSize(270, 84);
+    auto *tabPage = new QtPage(note(QStringLiteral("A tab's plain page body")));
+    tabPage->setFixedSize(180, 84);
+    body->addWidget(line({page, tabPage, new VeskAppBarBackButton([] {})}));
     VeskFlexOptions gaps;
     gaps.spacing = 12;
     gaps.leadingSpacing = true;
