@@ -83,24 +83,27 @@ public:
         }
         sortedColumn_ = column;
         sortedAscending_ = asc;
-        auto key = [this, column](int i) -> qint64 {
+        // Keys copied next to their row index: the sort then reads memory in order
+        // instead of reaching into a row for every comparison. Txids sort by their
+        // first 16 hex digits, the whole text only breaking a tie.
+        auto key = [this, column](int i) -> quint64 {
             const Row &r = rows_[std::size_t(i)];
             switch (column) {
-            case 2: return r.sats;
-            case 3: return r.time;
-            default: return r.height;
+            case 1: return r.txidKey;
+            case 2: return quint64(r.sats);
+            case 3: return quint64(r.time);
+            default: return quint64(r.height);
             }
         };
-        if (column == 1)
-            std::stable_sort(order_.begin(), order_.end(), [this, asc](int a, int b) {
-                const Row &x = rows_[std::size_t(asc ? a : b)];
-                const Row &y = rows_[std::size_t(asc ? b : a)];
-                if (x.txidKey != y.txidKey) return x.txidKey < y.txidKey;
-                return x.txid < y.txid;
-            });
-        else
-            std::stable_sort(order_.begin(), order_.end(),
-                             [&key, asc](int a, int b) { return asc ? key(a) < key(b) : key(b) < key(a); });
+        std::vector<std::pair<quint64, int>> keyed(order_.size());
+        for (std::size_t k = 0; k < order_.size(); ++k) keyed[k] = {key(order_[k]), order_[k]};
+        std::stable_sort(keyed.begin(), keyed.end(), [this, asc, column](const auto &a, const auto &b) {
+            const auto &x = asc ? a : b;
+            const auto &y = asc ? b : a;
+            if (x.first != y.first || column != 1) return x.first < y.first;
+            return rows_[std::size_t(x.second)].txid < rows_[std::size_t(y.second)].txid;
+        });
+        for (std::size_t k = 0; k < keyed.size(); ++k) order_[k] = keyed[k].second;
         emit layoutChanged();
     }
 
