@@ -30,6 +30,23 @@ StandinDaemon::StandinDaemon(QString dorvaneDir, Options options)
 
 StandinDaemon::~StandinDaemon() { stop(); }
 
+std::unique_ptr<StandinDaemon> StandinDaemon::attach(QString dorvaneDir, int port, int controlPort) {
+    auto daemon = std::make_unique<StandinDaemon>(std::move(dorvaneDir));
+    daemon->port_ = port;
+    daemon->controlPort_ = controlPort;
+    daemon->attached_ = true;
+    return daemon;
+}
+
+bool StandinDaemon::parseReadyLine(const QString &line, int *port, int *controlPort) {
+    static const QRegularExpression ready(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+) control (\\d+)$"));
+    const auto match = ready.match(line.trimmed());
+    if (!match.hasMatch()) return false;
+    *port = match.captured(1).toInt();
+    *controlPort = match.captured(2).toInt();
+    return true;
+}
+
 void StandinDaemon::start() {
     if (isRunning()) return;
     const QString program = standinDir() + QStringLiteral("/craveld");
@@ -52,7 +69,6 @@ void StandinDaemon::start() {
         throw failure(QStringLiteral("cannot start %1: %2").arg(program, process_.errorString()));
     }
     // The first line names both ports: "listening 127.0.0.1:<port> control <port>".
-    static const QRegularExpression ready(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+) control (\\d+)$"));
     QDeadlineTimer deadline(kStartTimeoutMs);
     while (!process_.canReadLine()) {
         if (process_.state() != QProcess::Running || deadline.hasExpired()) {
@@ -64,13 +80,10 @@ void StandinDaemon::start() {
         process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
     const QByteArray line = process_.readLine();
-    const auto match = ready.match(QString::fromUtf8(line).trimmed());
-    if (!match.hasMatch()) {
+    if (!parseReadyLine(QString::fromUtf8(line), &port_, &controlPort_)) {
         stop();
         throw failure(QStringLiteral("unexpected first line from the stand-in daemon: ") + QString::fromUtf8(line));
     }
-    port_ = match.captured(1).toInt();
-    controlPort_ = match.captured(2).toInt();
 }
 
 void StandinDaemon::stop() {
@@ -143,7 +156,7 @@ QByteArray StandinDaemon::request(const char *method, const QString &path, const
 }
 
 StandinDaemon::Json StandinDaemon::control(const char *method, const QString &path, const Json &body) {
-    if (!isRunning()) throw failure(QStringLiteral("stand-in control: the daemon is not running"));
+    if (!attached_ && !isRunning()) throw failure(QStringLiteral("stand-in control: the daemon is not running"));
     int status = 0;
     const bool sendsBody = qstrcmp(method, "GET") != 0 && qstrcmp(method, "DELETE") != 0;
     const QByteArray payload = request(method, path, sendsBody ? QByteArray::fromStdString(body.dump()) : QByteArray(), &status);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <vector>
 
 // The stand-in orchestrator daemon (tests/standin/craveld) as a child process of
@@ -41,6 +42,12 @@ public:
     ~StandinDaemon();
     StandinDaemon(const StandinDaemon &) = delete;
     StandinDaemon &operator=(const StandinDaemon &) = delete;
+
+    // A stand-in that someone else started (the code under test), reached
+    // through the ports of its ready line; stop() leaves it alone.
+    static std::unique_ptr<StandinDaemon> attach(QString dorvaneDir, int port, int controlPort);
+    // The ports of a ready line "listening 127.0.0.1:<port> control <port>"; false for any other line.
+    static bool parseReadyLine(const QString &line, int *port, int *controlPort);
 
     void start();
     void stop();
@@ -81,4 +88,5 @@ private:
     QByteArray output_;
     int port_ = 0;
     int controlPort_ = 0;
+    bool attached_ = false;
 };

@@ -74,5 +74,8 @@ export function parseArgs(argv, env = process.env) {
   }
   if (opts.port === undefined) opts.port = 30400 + portOffset(env);
   if (opts.dorvaneDir === undefined) opts.dorvaneDir = defaultDorvaneDir(env);
+  // Tests that let the frontend start the daemon set this, so that the daemon
+  // goes with the test process even when the test crashes.
+  opts.exitWithOwner = env.CRAVELD_STANDIN_EXIT_WITH_OWNER === '1' && opts.ownerPid !== undefined;
   return opts;
 }

@@ -82,6 +82,17 @@ export async function main(argv) {
     process.stdin.resume();
   }
 
+  if (opts.exitWithOwner) {
+    const owner = setInterval(() => {
+      try {
+        process.kill(opts.ownerPid, 0);
+      } catch (err) {
+        if (err.code === 'ESRCH') stop(`owner ${opts.ownerPid} gone`);
+      }
+    }, 500);
+    owner.unref();
+  }
+
   // Last, so that whoever waits for this line finds the daemon fully up (signal
   // handlers included): programs that start the stand-in read the ports from it.
   process.stdout.write(`listening 127.0.0.1:${port} control ${control.address().port}\n`);

@@ -1,0 +1,388 @@
+#include "core/config/BackendRuntime.h"
+
+#include "core/config/BinaryLogStreams.h"
+#include "core/config/KnownBinaries.h"
+#include "core/providers/BackendStateSource.h"
+#include "core/providers/LogProvider.h"
+#include "core/providers/WalletReaderSource.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Instance.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/DebugLogFile.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeSidechainRPC.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace orchestrator::v1;
+using Json = StandinDaemon::Json;
+
+namespace {
+
+class FakeMirror : public BackendStateSource {
+public:
+    bool status = false;
+    bool reachable = true;
+    int watches = 0;
+    bool hasStatus() const override { return status; }
+    bool isReachable() const override { return reachable; }
+    void startWatching() override { ++watches; }
+};
+
+class FakeWalletReader : public WalletReaderSource {
+public:
+    int inits = 0;
+    QCoro::Task<void> init() override {
+        ++inits;
+        co_return;
+    }
+};
+
+int freePortOffset() {
+    for (;;) {
+        const int offset = 1 + int(QRandomGenerator::global()->bounded(7000));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(kBasePort + offset))) return offset;
+    }
+}
+
+// The accepted StreamLogs calls for one daemon name (a call with a stale
+// token is refused and made again later).
+std::vector<Json> streamLogCalls(StandinDaemon &daemon, const std::string &name) {
+    std::vector<Json> out;
+    for (const Json &call : daemon.calls(QStringLiteral("StreamLogs")))
+        if (call.at("payload").value("name", "") == name && call.value("auth", "") == "ok") out.push_back(call);
+    return out;
+}
+
+class BackendRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Environment::overrideInTest(true);
+        locator().reset();
+        debugLog.registerInLocator();
+        logs = std::make_shared<LogProvider>();
+        locator().registerSingleton<LogProvider>(logs);
+        instance.env().set("DORVANE_PORT_OFFSET", QString::number(freePortOffset()));
+        // A stand-in started by the boot ends with this process, even after a crash.
+        instance.env().set("CRAVELD_STANDIN_EXIT_WITH_OWNER", QStringLiteral("1"));
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+        locator().registerSingleton<BackendStateSource>(mirror);
+        locator().registerSingleton<WalletReaderSource>(reader);
+        locator().registerSingleton<SidechainRPC>(connection);
+
+        // Where the executable lookup finds craveld: the stand-in under that name.
+        const QString bin = instance.dataDir() + QStringLiteral("/assets/bin");
+        QDir().mkpath(bin);
+        QFile::link(QStringLiteral(RIDOVUVI_SOURCE_DIR "/tests/standin/craveld"), bin + QStringLiteral("/craveld"));
+        craveld = std::make_shared<Craveld>();
+        provider = awaitTask(BinaryProvider::create(instance.dataDir(), {craveld, std::make_shared<Ridovuvi>()}));
+        locator().registerSingleton<BinaryProvider>(provider);
+        locator().registerAlias<BinaryListSource, BinaryProvider>();
+    }
+    void TearDown() override {
+        for (const QString &secret : {token, QStringLiteral("hunter2")})
+            EXPECT_FALSE(debugLog.contains(secret)) << "a secret reached debug.log";
+        if (auto p = provider->processManager().process(craveld->name())) ::kill(pid_t(p->pid), SIGKILL);
+        provider->dispose();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    // Moves the fake clock on whenever something waits on it, until done()
+    // holds; the stand-in runs in real time meanwhile.
+    bool driveUntil(FakeClock &clock, const std::function<bool()> &done, int steps = 3000) {
+        for (int i = 0; i < steps; ++i) {
+            if (done()) return true;
+            pollUntil(done, 10);
+            if (done()) return true;
+            const qint64 due = clock.nextDueMs();
+            clock.advance(due >= 0 && due - clock.elapsedMs() <= 100 ? due - clock.elapsedMs() : 100);
+        }
+        return done();
+    }
+
+    // The control of the stand-in that the boot started, from its ready line
+    // in the daemon's output (the newest when it was started again).
+    std::unique_ptr<StandinDaemon> startedStandin(int nth = 1) {
+        int seen = 0;
+        for (const auto &entry : logs->getLogsForBinary(BINARY_TYPE_CRAVELD)) {
+            int port = 0, control = 0;
+            if (StandinDaemon::parseReadyLine(entry.message, &port, &control) && ++seen == nth)
+                return StandinDaemon::attach(instance.dorvaneDir(), port, control);
+        }
+        return nullptr;
+    }
+    int readyLines() {
+        int seen = 0;
+        for (const auto &entry : logs->getLogsForBinary(BINARY_TYPE_CRAVELD)) {
+            int port = 0, control = 0;
+            if (StandinDaemon::parseReadyLine(entry.message, &port, &control)) ++seen;
+        }
+        return seen;
+    }
+    QStringList messages(BinaryType type) const {
+        QStringList out;
+        for (const auto &e : logs->getLogsForBinary(type)) out << e.message;
+        return out;
+    }
+
+    // Boots with no daemon up: the boot starts the stand-in as its child.
+    std::unique_ptr<StandinDaemon> coldBoot(FakeClock &clock) {
+        bool done = false;
+        auto body = [&]() -> QCoro::Task<void> {
+            co_await BackendRuntime::initBackendManagedSidechainRuntime(connection, debugLog.logger());
+            done = true;
+        };
+        auto watched = body();
+        EXPECT_TRUE(driveUntil(clock, [&] { return done; })) << debugLog.contents().toStdString();
+        awaitTask(std::move(watched));
+        auto daemon = startedStandin();
+        if (daemon) token = daemon->serverToken();
+        return daemon;
+    }
+
+    TempInstance instance;
+    DebugLogFile debugLog;
+    std::shared_ptr<LogProvider> logs;
+    std::shared_ptr<FakeMirror> mirror = std::make_shared<FakeMirror>();
+    std::shared_ptr<FakeWalletReader> reader = std::make_shared<FakeWalletReader>();
+    std::shared_ptr<FakeSidechainRPC> connection = std::make_shared<FakeSidechainRPC>();
+    BinaryPtr craveld;
+    std::shared_ptr<BinaryProvider> provider;
+    QString token;
+
+    // The descriptor object the daemon was started from (the list may hold
+    // a fresher copy after a metadata refresh).
+    BinaryPtr startedCraveld() const {
+        const auto record = provider->processManager().process(QStringLiteral("Craveld"));
+        return record ? record->binary : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(BackendRuntimeTest, WithNoDaemonTheBootStartsTheStandinWithTheChainsArgumentsAndASecondBootOnlyHotStarts) {
+    FakeClock clock;
+    auto daemon = coldBoot(clock);
+    ASSERT_TRUE(daemon) << debugLog.contents().toStdString();
+
+    // The client the boot registered: this instance's own daemon.
+    const auto orchestrator = locator().get<OrchestratorRPC>();
+    EXPECT_EQ(orchestrator->host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(orchestrator->port, instancePort());
+    EXPECT_EQ(daemon->port(), instancePort());
+
+    const auto record = provider->processManager().process(craveld->name());
+    ASSERT_TRUE(record);
+    const BinaryPtr booted = startedCraveld();
+    const QString owner = QStringLiteral("--owner-pid=") + QString::number(QCoreApplication::applicationPid());
+    const QStringList expected = {QStringLiteral("--binary=ridovuvi"), QStringLiteral("--force-backend"), owner};
+    // The stand-in names its arguments in its output (its process title hides them).
+    EXPECT_TRUE(messages(BINARY_TYPE_CRAVELD).contains(QStringLiteral("craveld: started with ") + expected.join(' ')))
+        << messages(BINARY_TYPE_CRAVELD).join('\n').toStdString();
+    EXPECT_EQ(booted->extraBootArgs(), expected);
+
+    const QString log = debugLog.contents();
+    for (const char *line : {"bootBackendManagedSidechain: starting craveld with --binary=ridovuvi --force-backend",
+                             "bootBackendManagedSidechain: waiting for craveld readiness",
+                             "bootBackendManagedSidechain: craveld is ready",
+                             "bootBackendManagedSidechain: full mode; start the local Bitcoin backends",
+                             "bootBackendManagedSidechain: starting backend state watch"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("bootBackendManagedSidechain failed")));
+    EXPECT_TRUE(connection->initializingBinary());
+    QStringList startup;
+    for (const auto &entry : booted->startupLogs()) startup << entry.message;
+    EXPECT_TRUE(startup.contains(QStringLiteral("Starting craveld...")));
+    EXPECT_TRUE(startup.contains(QStringLiteral("Waiting for craveld...")));
+    EXPECT_EQ(mirror->watches, 1);
+    EXPECT_EQ(reader->inits, 1);
+
+    // The daemon was started knowing its chain: no start request was needed.
+    EXPECT_TRUE(daemon->calls(QStringLiteral("StartWithL1")).empty());
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 3; }));
+    for (const char *name : {"ridovuvi", "bitcoind", "enforcer"}) {
+        const auto calls = streamLogCalls(*daemon, name);
+        ASSERT_EQ(calls.size(), 1u) << name;
+        EXPECT_EQ(calls[0].at("payload").value("tail", 0), 100);
+        EXPECT_FALSE(calls[0].at("payload").contains("afterSequence")) << name;
+    }
+
+    // A second boot (the wallet restore's) finds the daemon up: one hot
+    // start, no argument twice, no second set of log streams.
+    awaitTask(BackendRuntime::bootBackendManagedSidechain(connection, debugLog.logger()));
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StartWithL1")).size() == 1; }));
+    const Json start = daemon->calls(QStringLiteral("StartWithL1")).front().at("payload");
+    EXPECT_EQ(start.value("target", ""), "ridovuvi");
+    EXPECT_EQ(start.value("forceBackend", false), true);
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("bootBackendManagedSidechain: craveld already ready")));
+    EXPECT_EQ(booted->extraBootArgs(), expected);
+    EXPECT_EQ(locator().get<BinaryLogStreams>()->size(), 3);
+    pollUntil([] { return false; }, 100);
+    EXPECT_EQ(daemon->calls(QStringLiteral("StreamLogs")).size(), 3u);
+    EXPECT_EQ(mirror->watches, 2);
+}
+
+TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAfterTheDaemonWasKilled) {
+    FakeClock clock;
+    auto daemon = coldBoot(clock);
+    ASSERT_TRUE(daemon);
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 3; }));
+
+    daemon->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"lines", {"one", "two"}}});
+    daemon->post(QStringLiteral("/state/logs/write"),
+                 {{"name", "ridovuvi"}, {"line", "three rpcpassword=hunter2"}, {"stream", "stderr"}});
+    daemon->post(QStringLiteral("/state/logs/write"), {{"name", "enforcer"}, {"line", "enforcer line"}});
+    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 3; }));
+    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_ENFORCER).size() == 1; }));
+    const auto &entries = logs->getLogsForBinary(BINARY_TYPE_RIDOVUVI);
+    EXPECT_EQ(entries[0].message, QStringLiteral("one"));
+    EXPECT_FALSE(entries[0].isStderr);
+    EXPECT_TRUE(entries[2].isStderr);
+    EXPECT_FALSE(entries[2].message.contains(QStringLiteral("hunter2"))) << entries[2].message.toStdString();
+    const std::string firstRun = daemon->get(QStringLiteral("/state")).at("logs").at("ridovuvi").at("runId");
+
+    // The daemon ends the streams: 5 s later each asks for what came after
+    // its last line, and nothing arrives twice.
+    daemon->post(QStringLiteral("/streams/end"), {{"method", "StreamLogs"}});
+    pollUntil([] { return false; }, 200);
+    clock.advance(BinaryLogStream::kReopenDelayMs - 1);
+    pollUntil([] { return false; }, 100);
+    EXPECT_EQ(daemon->calls(QStringLiteral("StreamLogs")).size(), 3u);
+    clock.advance(1);
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 6; }));
+    auto resumed = streamLogCalls(*daemon, "ridovuvi").back().at("payload");
+    EXPECT_EQ(resumed.value("runId", ""), firstRun);
+    EXPECT_EQ(resumed.at("afterSequence"), "3");
+    EXPECT_FALSE(streamLogCalls(*daemon, "bitcoind").back().at("payload").contains("afterSequence"))
+        << "no line came: no cursor";
+    daemon->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"line", "four"}});
+    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 4; }));
+    pollUntil([] { return false; }, 100);
+    EXPECT_EQ(messages(BINARY_TYPE_RIDOVUVI).size(), 4);
+
+    // Killed: the binary provider starts it again with the boot arguments,
+    // and the streams come back asking the new daemon to resume after line
+    // four of the old run. It knows only its own runs, so it sends what its
+    // new run has.
+    const qint64 first = provider->processManager().process(craveld->name())->pid;
+    ::kill(pid_t(first), SIGKILL);
+    std::unique_ptr<StandinDaemon> again;
+    ASSERT_TRUE(driveUntil(clock, [&] {
+        if (!again && readyLines() == 2) again = startedStandin(2);
+        return again && streamLogCalls(*again, "ridovuvi").size() == 1;
+    }, 300)) << (again ? Json(again->calls()).dump() : std::string("no second daemon"));
+    EXPECT_NE(provider->processManager().process(craveld->name())->pid, first);
+    resumed = streamLogCalls(*again, "ridovuvi").front().at("payload");
+    EXPECT_EQ(resumed.value("runId", ""), firstRun);
+    EXPECT_EQ(resumed.at("afterSequence"), "4");
+    EXPECT_EQ(resumed.value("tail", 0), 100);
+    token = again->serverToken();
+
+    again->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"line", "new run"}});
+    ASSERT_TRUE(driveUntil(clock, [&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 5; }));
+    EXPECT_EQ(messages(BINARY_TYPE_RIDOVUVI).last(), QStringLiteral("new run"));
+    const auto cursor = locator().get<BinaryLogStreams>()->find(QStringLiteral("ridovuvi"))->cursor();
+    ASSERT_TRUE(cursor);
+    EXPECT_NE(cursor->run_id(), firstRun);
+    EXPECT_EQ(cursor->sequence(), 1u);
+}
+
+TEST_F(BackendRuntimeTest, WithTheStandinUpExactlyOneStartRequestIsSentAndAFailedHotStartIsOnlyLogged) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "hot start fails" : "hot start answers");
+        StandinDaemon daemon(instance.dorvaneDir());
+        daemon.start();
+        token = daemon.serverToken();
+        locator().unregister<OrchestratorRPC>();
+        locator().unregister<BinaryLogStreams>();
+        locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon.port()));
+        if (failing) {
+            daemon.post(QStringLiteral("/faults"),
+                        {{"method", "StartWithL1"}, {"error", {{"code", "internal"}, {"message", "no disk"}}}});
+        }
+        awaitTask(BackendRuntime::initBackendManagedSidechainRuntime(connection, debugLog.logger()));
+        ASSERT_TRUE(pollUntil([&] { return daemon.calls(QStringLiteral("StartWithL1")).size() == 1; }));
+        ASSERT_TRUE(pollUntil([&] { return daemon.calls(QStringLiteral("StreamLogs")).size() == 3; }));
+        pollUntil([] { return false; }, 100);
+        EXPECT_EQ(daemon.calls(QStringLiteral("StartWithL1")).size(), 1u);
+        EXPECT_FALSE(provider->processManager().isRunning(*craveld));
+        for (const BinaryPtr &b : provider->binaries()) EXPECT_TRUE(b->extraBootArgs().isEmpty());
+        if (failing) {
+            ASSERT_TRUE(pollUntil([&] {
+                return debugLog.contains(QStringLiteral("hot-start startWithL1(ridovuvi) failed: ")) &&
+                       debugLog.contains(QStringLiteral("no disk"));
+            }));
+        }
+        EXPECT_FALSE(debugLog.contains(QStringLiteral("bootBackendManagedSidechain failed")));
+    }
+}
+
+TEST(BackendReadyWait, ProbesEvery25msForAtMost15s) {
+    struct Case {
+        int answersAfterMs; // -1: never
+        bool ready;
+        qint64 endsAtMs;
+    };
+    for (const Case c : {Case{0, true, 0}, Case{3'000, true, 3'000}, Case{-1, false, 15'000}}) {
+        SCOPED_TRACE(c.answersAfterMs);
+        FakeClock clock;
+        int probes = 0;
+        auto probe = [&]() -> QCoro::Task<void> {
+            ++probes;
+            if (c.answersAfterMs < 0 || clock.elapsedMs() < c.answersAfterMs) throw std::runtime_error("refused");
+            co_return;
+        };
+        bool done = false;
+        bool ready = false;
+        auto body = [&]() -> QCoro::Task<void> {
+            ready = co_await BackendRuntime::waitForBackendReady(probe);
+            done = true;
+        };
+        auto task = body();
+        while (!done) clock.advance(BackendRuntime::kProbeIntervalMs);
+        EXPECT_EQ(ready, c.ready);
+        EXPECT_EQ(clock.elapsedMs(), c.endsAtMs);
+        EXPECT_EQ(probes, c.endsAtMs / BackendRuntime::kProbeIntervalMs + 1);
+    }
+}
+
+TEST_F(BackendRuntimeTest, ADaemonThatCannotBeFoundEndsTheBootWithItsErrorLogged) {
+    QFile::remove(instance.dataDir() + QStringLiteral("/assets/bin/craveld"));
+    FakeClock clock;
+    bool done = false;
+    auto boot = [&]() -> QCoro::Task<void> {
+        co_await BackendRuntime::bootBackendManagedSidechain(connection, debugLog.logger());
+        done = true;
+    };
+    auto watched = boot();
+    // No orchestrator client registered yet: the boot fails at once.
+    ASSERT_TRUE(driveUntil(clock, [&] { return done; }));
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("bootBackendManagedSidechain failed: ")));
+    EXPECT_EQ(mirror->watches, 0);
+
+    done = false;
+    locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), instancePort()));
+    auto again = boot();
+    ASSERT_TRUE(driveUntil(clock, [&] { return done; }));
+    EXPECT_EQ(debugLog.contents().count(QStringLiteral("bootBackendManagedSidechain failed: ")), 2);
+    EXPECT_FALSE(debugLog.contains(QStringLiteral("craveld is ready")));
+    EXPECT_EQ(mirror->watches, 0);
+    EXPECT_FALSE(locator().isRegistered<BinaryLogStreams>());
+}
