@@ -1,5 +1,6 @@
 #include "ui/widgets/buttons/PasteButton.h"
 
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
 
@@ -27,5 +28,5 @@ void PasteButton::paste() {
         showSnackBar(this, QStringLiteral("Error accessing clipboard"));
         return;
     }
-    if (text && onPaste_) onPaste_(*text);
+    if (text && onPaste_) VeskActionErrors::call(this, [f = onPaste_, t = *text] { f(t); });
 }

@@ -1,5 +1,6 @@
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 
@@ -42,7 +43,6 @@ void VeskIconBoxButton::leaveEvent(QEvent *) {
 
 void VeskIconBoxButton::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-        auto action = onTap_;
-        action();
+        VeskActionErrors::call(this, onTap_);
     }
 }

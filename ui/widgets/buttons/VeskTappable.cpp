@@ -1,5 +1,7 @@
 #include "ui/widgets/buttons/VeskTappable.h"
 
+#include "ui/widgets/core/VeskActionErrors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,7 +60,6 @@ void VeskTappable::mouseReleaseEvent(QMouseEvent *event) {
     const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (tap && onTap_) {
-        auto action = onTap_; // the action may replace or delete this control
-        action();
+        VeskActionErrors::call(this, onTap_); // a copy: the action may replace or delete this control
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 
 #include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
@@ -84,6 +85,7 @@ void VeskMenuItem::mouseReleaseEvent(QMouseEvent *event) {
 void VeskMenuItem::select() {
     if (!isEnabledEntry()) return;
     auto action = onSelected_; // closing the menu deletes this entry
+    QWidget *menuWindow = window();
     VeskMenu::closeMenuOf(this);
-    action();
+    VeskActionErrors::call(menuWindow, action);
 }

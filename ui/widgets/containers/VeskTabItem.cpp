@@ -1,6 +1,7 @@
 #include "ui/widgets/containers/VeskTabItem.h"
 
 #include "ui/theme/VeskFonts.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskText.h"
 
@@ -100,7 +101,6 @@ void VeskTabItem::paintEvent(QPaintEvent *) {
 
 void VeskTabItem::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-        auto action = onTap_;
-        action();
+        VeskActionErrors::call(this, onTap_);
     }
 }

@@ -282,10 +282,12 @@ void VeskTable::scrollContentsBy(int, int) {
 // --- actions -------------------------------------------------------------------
 
 void VeskTable::handleRowSelection(const QString &id) {
-    if (onRowTap_) onRowTap_(id);
+    QPointer<VeskTable> self(this);
+    if (onRowTap_) VeskActionErrors::call(this, [f = onRowTap_, id] { f(id); });
+    if (!self) return;
     selectedRowId_ = selectedRowId_ == id ? std::nullopt : std::optional<QString>(id);
     viewport()->update();
-    if (onSelectedRow_) onSelectedRow_(selectedRowId_);
+    if (onSelectedRow_) VeskActionErrors::call(this, [f = onSelectedRow_, s = selectedRowId_] { f(s); });
 }
 
 void VeskTable::handleSort(int column) {
@@ -295,8 +297,9 @@ void VeskTable::handleSort(int column) {
     sortAscending_ = ascending;
     if (changed) fitSortedHeader();
     viewport()->update();
-    if (onSort_) onSort_(column, ascending);
-    if (model_) model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    QPointer<VeskTable> self(this);
+    if (onSort_) VeskActionErrors::call(this, [f = onSort_, column, ascending] { f(column, ascending); });
+    if (self && model_) model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void VeskTable::beginColumnResize(int column) {
@@ -449,7 +452,11 @@ bool VeskTable::viewportEvent(QEvent *event) {
     case QEvent::MouseButtonDblClick: {
         auto *e = static_cast<QMouseEvent *>(event);
         const int row = rowAt(e->position());
-        if (e->button() == Qt::LeftButton && row >= 0 && onDoubleTap_ && model_) onDoubleTap_(model_->rowId(row));
+        if (e->button() == Qt::LeftButton && row >= 0 && onDoubleTap_ && model_) {
+            QPointer<VeskTable> self(this);
+            VeskActionErrors::call(this, [f = onDoubleTap_, id = model_->rowId(row)] { f(id); });
+            if (!self) return true;
+        }
         pressedRow_ = row;
         pressedOnButton_ = false;
         return true;

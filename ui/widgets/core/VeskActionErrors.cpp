@@ -65,6 +65,16 @@ QString VeskActionErrors::describe(std::exception_ptr error) {
     return QString();
 }
 
+void VeskActionErrors::call(QWidget *from, std::function<void()> callback) {
+    if (!callback) return;
+    QPointer<QWidget> guard(from);
+    try {
+        callback();
+    } catch (...) {
+        report(guard.data(), std::current_exception());
+    }
+}
+
 void VeskActionErrors::run(QWidget *from, std::function<QCoro::Task<void>()> action) {
     if (!action) return;
     runHeld(QPointer<QWidget>(from), std::move(action));

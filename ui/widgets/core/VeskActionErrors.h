@@ -21,6 +21,9 @@ public:
     // Runs an action without waiting for it; its failure is reported from
     // `from` (or logged when `from` is gone by then).
     static void run(QWidget *from, std::function<QCoro::Task<void>()> action);
+    // Runs a page's callback from a control's event handler; its failure is
+    // reported from `from` the same way (the callback may delete `from`).
+    static void call(QWidget *from, std::function<void()> callback);
     // The text of a failure, for messages: what() of a standard exception.
     static QString describe(std::exception_ptr error);
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/inputs/VeskCheckbox.h"
 
 #include "ui/theme/VeskBoxShadow.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskText.h"
 
@@ -93,5 +94,6 @@ void VeskCheckbox::mouseReleaseEvent(QMouseEvent *event) {
     pressed_ = false;
     update();
     // A press dragged off the control is a cancel.
-    if (rect().contains(event->position().toPoint()) && onChanged_) onChanged_(!value_);
+    if (rect().contains(event->position().toPoint()) && onChanged_)
+        VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
 }

@@ -1,6 +1,7 @@
 #include "ui/widgets/inputs/VeskSlider.h"
 
 #include "ui/theme/VeskBoxShadow.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,7 +50,9 @@ qreal VeskSlider::valueAt(qreal x, qreal length, qreal min, qreal max, int divis
 }
 
 void VeskSlider::emitAt(qreal x) {
-    if (onChanged_) onChanged_(valueAt(x - thumbRadius(), usableLength(), min_, max_, divisions_));
+    if (!onChanged_) return;
+    const qreal v = valueAt(x - thumbRadius(), usableLength(), min_, max_, divisions_);
+    VeskActionErrors::call(this, [f = onChanged_, v] { f(v); });
 }
 
 void VeskSlider::mousePressEvent(QMouseEvent *event) {

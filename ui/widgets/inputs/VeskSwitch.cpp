@@ -1,6 +1,7 @@
 #include "ui/widgets/inputs/VeskSwitch.h"
 
 #include "ui/theme/VeskBoxShadow.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
 
 #include <QMouseEvent>
@@ -92,5 +93,5 @@ void VeskSwitch::mouseReleaseEvent(QMouseEvent *) {
     // A press dragged away still counts.
     if (!down_) return;
     down_ = false;
-    if (onChanged_) onChanged_(!value_);
+    if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
 }

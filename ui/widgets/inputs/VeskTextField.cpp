@@ -1,6 +1,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include "ui/theme/VeskFonts.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskInputFilter.h"
@@ -68,7 +69,8 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
             if (settingText_) return;
             applyPlainFilter();
             applyLook();
-            if (options_.onChanged) options_.onChanged(plain_->toPlainText());
+            if (options_.onChanged)
+                VeskActionErrors::call(this, [f = options_.onChanged, t = plain_->toPlainText()] { f(t); });
         });
         editor = plain_;
     } else {
@@ -84,10 +86,11 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
             if (options_.readOnly) line_->setContextMenuPolicy(Qt::NoContextMenu);
         }
         connect(line_, &QLineEdit::textEdited, this, [this](const QString &t) {
-            if (options_.onChanged) options_.onChanged(t);
+            if (options_.onChanged) VeskActionErrors::call(this, [f = options_.onChanged, t] { f(t); });
         });
         connect(line_, &QLineEdit::returnPressed, this, [this] {
-            if (options_.onSubmitted) options_.onSubmitted(line_->text());
+            if (options_.onSubmitted)
+                VeskActionErrors::call(this, [f = options_.onSubmitted, t = line_->text()] { f(t); });
         });
         editor = line_;
     }

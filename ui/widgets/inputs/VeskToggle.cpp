@@ -1,5 +1,6 @@
 #include "ui/widgets/inputs/VeskToggle.h"
 
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
 #include "ui/widgets/core/VeskText.h"
 
@@ -74,5 +75,5 @@ void VeskToggle::paintEvent(QPaintEvent *) {
 
 void VeskToggle::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onChanged_)
-        onChanged_(!value_);
+        VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
 }

@@ -1,5 +1,6 @@
 #include "ui/widgets/settings/PlainSettingsNavigation.h"
 
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 
 #include <QFontMetricsF>
@@ -57,7 +58,7 @@ void PlainSettingsNavigation::paintEvent(QPaintEvent *) {
 void PlainSettingsNavigation::mouseReleaseEvent(QMouseEvent *event) {
     for (int i = 0; i < items_.size(); ++i)
         if (itemRect(i).contains(event->position()) && onSelect_) {
-            onSelect_(i);
+            VeskActionErrors::call(this, [f = onSelect_, i] { f(i); });
             return;
         }
 }

@@ -1,5 +1,6 @@
 #include "ui/widgets/settings/VeskSettingsRow.h"
 
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
@@ -76,7 +77,6 @@ void VeskSettingsRow::leaveEvent(QEvent *) {
 
 void VeskSettingsRow::mouseReleaseEvent(QMouseEvent *event) {
     if (options_.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        auto action = options_.onTap;
-        action();
+        VeskActionErrors::call(this, options_.onTap);
     }
 }
