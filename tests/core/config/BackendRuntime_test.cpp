@@ -281,6 +281,10 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     // and the streams come back asking the new daemon to resume after line
     // four of the old run. It knows only its own runs, so it sends what its
     // new run has.
+    // A metadata refresh puts a fresh copy without the boot arguments in the
+    // list; the automatic restart still starts the booted object.
+    provider->updateBinary(BINARY_TYPE_CRAVELD, [](const BinaryPtr &b) { return b->copyWith(); });
+    const QString startedWith = QStringLiteral("craveld: started with ") + startedCraveld()->extraBootArgs().join(' ');
     const qint64 first = provider->processManager().process(craveld->name())->pid;
     ::kill(pid_t(first), SIGKILL);
     std::unique_ptr<StandinDaemon> again;
@@ -289,6 +293,7 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
         return again && streamLogCalls(*again, "ridovuvi").size() == 1;
     }, 300)) << (again ? Json(again->calls()).dump() : std::string("no second daemon"));
     EXPECT_NE(provider->processManager().process(craveld->name())->pid, first);
+    EXPECT_EQ(messages(BINARY_TYPE_CRAVELD).count(startedWith), 2);
     resumed = streamLogCalls(*again, "ridovuvi").front().at("payload");
     EXPECT_EQ(resumed.value("runId", ""), firstRun);
     EXPECT_EQ(resumed.at("afterSequence"), "4");
