@@ -291,7 +291,7 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     ASSERT_TRUE(driveUntil(clock, [&] {
         if (!again && readyLines() == 2) again = startedStandin(2);
         return again && streamLogCalls(*again, "ridovuvi").size() == 1;
-    }, 300)) << (again ? Json(again->calls()).dump() : std::string("no second daemon"));
+    })) << (again ? Json(again->calls()).dump() : std::string("no second daemon"));
     EXPECT_NE(provider->processManager().process(craveld->name())->pid, first);
     EXPECT_EQ(messages(BINARY_TYPE_CRAVELD).count(startedWith), 2);
     resumed = streamLogCalls(*again, "ridovuvi").front().at("payload");
