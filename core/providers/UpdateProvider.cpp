@@ -1,5 +1,7 @@
 #include "core/providers/UpdateProvider.h"
 
+#include "core/providers/ReleaseManifest.h"
+
 #include "core/settings/ClientSettings.h"
 #include "core/settings/ReleaseHostSetting.h"
 #include "core/utils/Async.h"
@@ -14,10 +16,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
 #include <qcoro/qcoroprocess.h>
 
@@ -27,8 +27,6 @@
 #endif
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QString errorText(const std::exception_ptr &error) {
     try {
@@ -43,42 +41,6 @@ QString errorText(const std::exception_ptr &error) {
 QString joinUrl(QString base, const QString &path) {
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     return base + path;
-}
-
-// The member at path, or nothing when a level is missing or not an object.
-const Json *member(const Json &doc, std::initializer_list<const char *> path) {
-    const Json *at = &doc;
-    for (const char *name : path) {
-        if (!at->is_object()) return nullptr;
-        const auto it = at->find(name);
-        if (it == at->end()) return nullptr;
-        at = &*it;
-    }
-    return at;
-}
-
-struct Manifest {
-    std::optional<QString> version;
-    std::optional<QString> sha256;
-};
-
-Manifest readManifest(const QByteArray &body) {
-    const Json doc = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (doc.is_discarded()) throw FormatError("the version manifest is not JSON");
-    Manifest out;
-    const char *app = UpdateProvider::kAppName;
-    if (const Json *version = member(doc, {app, "linux", "version"})) {
-        if (!version->is_string()) throw FormatError("the manifest's version is not text");
-        out.version = QString::fromStdString(version->get<std::string>());
-    }
-    // Optional: the SHA-256 of the install script, as 64 hex digits.
-    if (const Json *sha = member(doc, {app, "linux", "sha256"})) {
-        static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
-        if (!sha->is_string() || !hex.match(QString::fromStdString(sha->get<std::string>())).hasMatch())
-            throw FormatError("the manifest's checksum is not a SHA-256 in hex");
-        out.sha256 = QString::fromStdString(sha->get<std::string>()).toLower();
-    }
-    return out;
 }
 
 struct RunResult {
@@ -205,7 +167,7 @@ QCoro::Task<void> UpdateProvider::check(QPointer<UpdateProvider> self) {
         if (reply.status != 200) {
             throw std::runtime_error("Failed to fetch version info: " + std::to_string(reply.status));
         }
-        const Manifest manifest = readManifest(reply.body);
+        const ReleaseManifest manifest = ReleaseManifest::parse(reply.body, kAppName);
         self->latestVersion_ = manifest.version;
         self->scriptSha256_ = manifest.sha256;
         if (!manifest.version) {
