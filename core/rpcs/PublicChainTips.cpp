@@ -1,6 +1,6 @@
 #include "core/rpcs/PublicChainTips.h"
 
-#include "core/utils/Clock.h"
+#include "core/utils/ReplyLimits.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,30 +34,12 @@ QCoro::Task<std::optional<Exchange>> post(QUrl url, int timeLimitMs, qint64 maxB
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     QPointer<QNetworkReply> reply = manager->post(request, QByteArray());
-    auto cut = std::make_shared<bool>(false);
-
-    auto *limit = new Timer(reply);
-    limit->setSingleShot(true);
-    QObject::connect(limit, &Timer::timeout, reply, [cut, reply] {
-        *cut = true;
-        reply->abort();
-    });
-    limit->start(timeLimitMs);
-    auto tooLarge = [cut, reply, maxBodyBytes] {
-        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (reply->bytesAvailable() > maxBodyBytes || (declared.isValid() && declared.toLongLong() > maxBodyBytes)) {
-            *cut = true;
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, tooLarge);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, tooLarge);
+    const auto cut = limitReply(reply, timeLimitMs, maxBodyBytes);
 
     if (reply->isRunning()) co_await reply.data();
     manager->deleteLater();
     if (!reply) co_return std::nullopt;
-    limit->stop(); // a child of the reply, so still here
-    if (*cut) co_return std::nullopt;
+    if (!cut->isEmpty()) co_return std::nullopt;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) co_return std::nullopt;
     Exchange out;

@@ -1,6 +1,6 @@
 #include "core/services/HttpsGet.h"
 
-#include "core/utils/Clock.h"
+#include "core/utils/ReplyLimits.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,30 +24,12 @@ QCoro::Task<HttpsGet::Reply> HttpsGet::fetch(QUrl url, Options options) {
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     QPointer<QNetworkReply> reply = manager->get(request);
-    auto why = std::make_shared<QString>();
-
-    auto *limit = new Timer(reply);
-    limit->setSingleShot(true);
-    QObject::connect(limit, &Timer::timeout, reply, [why, reply] {
-        *why = QStringLiteral("no answer in time");
-        reply->abort();
-    });
-    limit->start(options.timeLimitMs);
     const qint64 maxBytes = options.maxBodyBytes;
-    auto tooLarge = [why, reply, maxBytes] {
-        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (reply->bytesAvailable() > maxBytes || (declared.isValid() && declared.toLongLong() > maxBytes)) {
-            *why = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, tooLarge);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, tooLarge);
+    const auto why = limitReply(reply, options.timeLimitMs, maxBytes);
 
     if (reply->isRunning()) co_await reply.data();
     manager->deleteLater();
     if (!reply) throw Failure("the request was cancelled");
-    limit->stop(); // a child of the reply, so still here
     const QString target = url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
     if (!why->isEmpty()) throw Failure((target + ": " + *why).toStdString());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
