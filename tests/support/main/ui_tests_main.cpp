@@ -5,5 +5,9 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A caller whose dialog or menu went away with the last test's window
+    // resumes on a later turn of the loop: let it, so none is left waiting.
+    QCoreApplication::sendPostedEvents();
+    return result;
 }

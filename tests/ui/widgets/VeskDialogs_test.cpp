@@ -3,6 +3,9 @@
 #include "ui/config/SidechainDisplayName.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -62,6 +65,30 @@ TEST_F(DialogFixture, TheSeamAnswersInsteadOfAPerson) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(opened->done);
     EXPECT_EQ(opened->value, QVariant(42));
+}
+
+// A window closed under an open dialog, or under a menu that already emitted
+// its close, must still let whoever awaits it go on (with no answer).
+TEST(DialogLifetimeTest, CallersAwaitingADialogOrMenuResumeWhenTheWindowGoesAway) {
+    VeskDialogSeam::reset();
+    auto dialog = std::make_shared<Opened>();
+    auto menuDone = std::make_shared<Opened>();
+    {
+        std::unique_ptr<QWidget> window(testWindow(900, 700));
+        track(VeskDialogRoute::open(window.get(), "Left open", [] { return new QLabel("content"); }, {}), dialog);
+        ASSERT_EQ(VeskDialogRoute::openIn(window.get()).size(), 1);
+        trackVoid(showVeskMenu(window.get(), new VeskMenu(QList<VeskMenuEntity *>{VeskMenuItem::text("A", [] {})}),
+                               QPoint(40, 40)),
+                  menuDone);
+        VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+        ASSERT_TRUE(layer);
+        layer->close(); // its closed() is still queued when the window dies
+    }
+    EXPECT_FALSE(dialog->done);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->done);
+    EXPECT_FALSE(dialog->value.isValid());
+    EXPECT_TRUE(menuDone->done);
 }
 
 TEST_F(DialogFixture, SuccessDialogHasACloseRowExceptInDorvane) {

@@ -1,5 +1,7 @@
 #include "ui/widgets/containers/VeskMenu.h"
 
+#include "core/utils/SignalOrDestroyed.h"
+
 #include "ui/widgets/containers/VeskMenuEntity.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
@@ -8,8 +10,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
-
-#include <qcoro/qcorosignal.h>
 
 VeskMenu::VeskMenu(const QList<VeskMenuEntity *> &items, std::optional<qreal> width, QWidget *parent)
     : VeskWidget(parent), items_(items), width_(width) {
@@ -63,7 +63,8 @@ QCoro::Task<void> showVeskMenu(QWidget *context, VeskMenu *menu, QPoint position
         co_return;
     }
     QPointer<VeskMenuLayer> layer = new VeskMenuLayer(overlay, menu, position, alignment);
-    co_await qCoro(layer.data(), &VeskMenuLayer::closed);
+    // Also ends when the window takes the open menu down with it.
+    co_await signalOrDestroyed(layer.data(), &VeskMenuLayer::closed);
 }
 
 QRect getGlobalBoundsForContext(QWidget *widget) {

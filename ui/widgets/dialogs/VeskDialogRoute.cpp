@@ -1,5 +1,7 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
+#include "core/utils/SignalOrDestroyed.h"
+
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
 
@@ -7,8 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-
-#include <qcoro/qcorosignal.h>
 
 namespace {
 // Room the dialog keeps from the window's edges.
@@ -51,8 +51,10 @@ QCoro::Task<QVariant> VeskDialogRoute::open(QWidget *context, const QString &tit
     VeskOverlayHost *overlay = VeskOverlayHost::of(context);
     if (!overlay) co_return QVariant();
     QPointer<VeskDialogRoute> route = new VeskDialogRoute(overlay, title, builder(), options);
-    const QVariant value = co_await qCoro(route.data(), &VeskDialogRoute::closed);
-    co_return value;
+    // A dialog destroyed without closing (its window went away) answers nothing.
+    const std::optional<QVariant> value = co_await signalOrDestroyed(route.data(), &VeskDialogRoute::closed);
+    if (!value) co_return QVariant();
+    co_return QVariant(*value);
 }
 
 bool VeskDialogRoute::closeOf(QWidget *widget, const QVariant &value) {

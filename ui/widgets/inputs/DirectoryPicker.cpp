@@ -1,12 +1,12 @@
 #include "ui/widgets/inputs/DirectoryPicker.h"
 
+#include "core/utils/SignalOrDestroyed.h"
+
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
-
-#include <qcoro/qcorosignal.h>
 
 QString normaliseDirectoryPath(const QString &path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
@@ -22,10 +22,11 @@ QCoro::Task<std::optional<QString>> pickDirectoryPath(QWidget *parent, const QSt
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // open() shows it window-modal and returns; the loop keeps running.
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog) co_return std::nullopt;
+    // A picker destroyed with its parent window picks nothing.
+    const std::optional<int> result = co_await signalOrDestroyed(dialog.data(), &QDialog::finished);
+    if (!result || !dialog) co_return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     dialog->deleteLater();
-    if (result != QDialog::Accepted || chosen.isEmpty()) co_return std::nullopt;
+    if (*result != QDialog::Accepted || chosen.isEmpty()) co_return std::nullopt;
     co_return normaliseDirectoryPath(chosen.first());
 }
