@@ -112,6 +112,26 @@ bool ProcessManager::holdsChild(const QString &name, const ChildProcess *child) 
     return it != processes_.end() && !it->second.adopted && it->second.child == child;
 }
 
+ChildProcess *ProcessManager::newWatchedChild(BinaryPtr binary, const QString &path) {
+    auto *child = new ChildProcess();
+    QPointer<ChildProcess> handle(child);
+    log_->d(QStringLiteral("Setting up stdout listener for ") + path);
+    connect(child, &ChildProcess::stdoutChunk, this, [this, binary, path](const QString &chunk) {
+        onStdout(binary, path, chunk);
+    });
+    connect(child, &ChildProcess::stdoutDone, this,
+            [this, path] { log_->d(QStringLiteral("stdout stream done for ") + path); });
+    log_->d(QStringLiteral("Setting up stderr listener for ") + path);
+    connect(child, &ChildProcess::stderrChunk, this, [this, binary, path](const QString &chunk) {
+        onStderr(binary, path, chunk);
+    });
+    connect(child, &ChildProcess::stderrDone, this,
+            [this, path] { log_->d(QStringLiteral("stderr stream done for ") + path); });
+    connect(child, &ChildProcess::exited, this,
+            [this, binary, handle](int code) { detach(onExit(binary, handle, code)); });
+    return child;
+}
+
 QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, NiceShutdown niceShutdown,
                                           QMap<QString, QString> environment) {
     QPointer<ProcessManager> self(this);
@@ -131,23 +151,8 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (auto it = environment.cbegin(); it != environment.cend(); ++it) env.insert(it.key(), it.value());
 
-    auto *child = new ChildProcess();
+    ChildProcess *child = newWatchedChild(binary, path);
     QPointer<ChildProcess> handle(child);
-    // Listeners go on before the start so that no early output is missed.
-    log_->d(QStringLiteral("Setting up stdout listener for ") + path);
-    connect(child, &ChildProcess::stdoutChunk, this, [this, binary, path](const QString &chunk) {
-        onStdout(binary, path, chunk);
-    });
-    connect(child, &ChildProcess::stdoutDone, this,
-            [this, path] { log_->d(QStringLiteral("stdout stream done for ") + path); });
-    log_->d(QStringLiteral("Setting up stderr listener for ") + path);
-    connect(child, &ChildProcess::stderrChunk, this, [this, binary, path](const QString &chunk) {
-        onStderr(binary, path, chunk);
-    });
-    connect(child, &ChildProcess::stderrDone, this,
-            [this, path] { log_->d(QStringLiteral("stderr stream done for ") + path); });
-    connect(child, &ChildProcess::exited, this,
-            [this, binary, handle](int code) { detach(onExit(binary, handle, code)); });
 
     qint64 pid = 0;
     try {

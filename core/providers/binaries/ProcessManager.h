@@ -99,6 +99,9 @@ private:
 
     void notifyIfLive();
     void cancelAdoptionPoll(const QString &name);
+    // A new handle with our listeners on (before its start, so that no early
+    // output is missed). It outlives us while its daemon runs.
+    ChildProcess *newWatchedChild(BinaryPtr binary, const QString &path);
     QCoro::Task<void> onExit(BinaryPtr binary, QPointer<ChildProcess> child, int code);
     QCoro::Task<void> shutdownSingle(VeskProcess record);
     QCoro::Task<void> waitUp(UpCheck check, std::shared_ptr<StartRace> race);

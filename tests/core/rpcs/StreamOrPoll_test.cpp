@@ -90,6 +90,9 @@ TEST(StreamOrPoll, PollsStartOnePeriodApartFromTheStartOfTheFetch) {
         f.sop->start();
         f.clock.advance(3'000);
         EXPECT_EQ(f.pollStarts, c.starts) << c.fetchMs;
+        // A fetch still in flight ends before the fake clock (its only timer) goes.
+        f.sop.reset();
+        f.clock.advance(c.fetchMs);
     }
 }
 
