@@ -70,5 +70,5 @@ void registerNodeMode() {
     const bool registered =
         locator().registerLazySingleton<NodeModeProvider>([] { return std::make_shared<NodeModeProvider>(); });
     if (!registered) return;
-    if (const auto registry = locator().maybeGet<NetworkScopedRegistry>()) registry->enrolLazy<NodeModeProvider>();
+    NetworkScopedRegistry::shared()->enrolLazy<NodeModeProvider>();
 }

@@ -39,6 +39,6 @@ private:
     QStringList remoteEnforcerNetworks_;
 };
 
-// Registers a lazily built NodeModeProvider and enrols it for network resets
-// (when a NetworkScopedRegistry is registered); nothing when one is registered.
+// Registers a lazily built NodeModeProvider and enrols it for network resets;
+// nothing when one is registered.
 void registerNodeMode();

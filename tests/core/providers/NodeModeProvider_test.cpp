@@ -17,10 +17,8 @@ using namespace walletmanager::v1;
 namespace {
 
 struct RecordingRegistry : NetworkScopedRegistry {
-    QStringList names;
     std::vector<Resolver> resolvers;
-    void enrolLazyResolver(const QString &typeName, Resolver resolve) override {
-        names.append(typeName);
+    void enrolLazyResolver(Resolver resolve) override {
         resolvers.push_back(std::move(resolve));
     }
 };
