@@ -1,11 +1,11 @@
 #include "ui/widgets/containers/VeskSidePanel.h"
 
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function<void()> onClose,
@@ -33,21 +33,15 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     close->setObjectName(QStringLiteral("sidePanelClose"));
     header->addWidget(close, 0, Qt::AlignVCenter);
     col->addLayout(header);
-    auto *scroll = new QScrollArea;
+    auto *scroll = new VeskScrollArea;
     scroll->setObjectName(QStringLiteral("sidePanelScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     // The content hangs from the top; extra height stays below it.
     auto *holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto *hl = new QVBoxLayout(holder);
     hl->setContentsMargins(0, 0, 0, 0);
     hl->addWidget(child_);
     hl->addStretch(1);
-    scroll->setWidget(holder);
+    scroll->setContent(holder);
     col->addWidget(scroll, 1);
 }
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QScrollArea;
 
 // The 380 px detail panel at the side of the explorer, auction and asset
 // pages: a header with the title, an optional "More actions" menu and a close

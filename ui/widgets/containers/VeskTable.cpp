@@ -8,6 +8,7 @@
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
@@ -44,6 +45,7 @@ VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWi
       buttonTooltip_(new VeskTooltip(viewport(), QStringLiteral("More actions"), {}, false)) {
     setObjectName(QStringLiteral("veskTable"));
     setFrameShape(QFrame::NoFrame);
+    VeskScrollArea::useKitScrollBars(this);
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

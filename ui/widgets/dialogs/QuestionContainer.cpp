@@ -3,12 +3,12 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskColumn.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/dialogs/ActionHeaderChip.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,20 +60,14 @@ QuestionContainer::QuestionContainer(const QString &category, const QList<QWidge
     card.bottomPadding = true;
     auto *c = new VeskCard(padded, card);
     inner_ = c;
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto *scroll = new VeskScrollArea;
     // The card hangs from the top; extra height stays below it.
     auto *holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto *hl = new QVBoxLayout(holder);
     hl->setContentsMargins(0, 0, 0, 0);
     hl->addWidget(c);
     hl->addStretch(1);
-    scroll->setWidget(holder);
+    scroll->setContent(holder);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(scroll);

@@ -1,21 +1,15 @@
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 
+#include "ui/widgets/core/VeskScrollArea.h"
+
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 VeskDialogPanel::VeskDialogPanel(QWidget *content, int maxWidth, QWidget *parent)
-    : VeskWidget(parent), content_(content), maxWidth_(maxWidth), scroll_(new QScrollArea) {
+    : VeskWidget(parent), content_(content), maxWidth_(maxWidth), scroll_(new VeskScrollArea) {
     setObjectName(QStringLiteral("veskDialogPanel"));
     setMaximumWidth(maxWidth);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-    content_->setAutoFillBackground(false);
-    scroll_->setWidget(content_);
+    scroll_->setContent(content_);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(scroll_);

@@ -2,7 +2,7 @@
 
 #include "ui/widgets/core/VeskWidget.h"
 
-class QScrollArea;
+class VeskScrollArea;
 
 // The panel a dialog's content sits on: filled with `surface`, with the
 // look's dialog corners; the content scrolls when the window is too small and
@@ -28,5 +28,5 @@ protected:
 private:
     QWidget *content_;
     int maxWidth_;
-    QScrollArea *scroll_;
+    VeskScrollArea *scroll_;
 };

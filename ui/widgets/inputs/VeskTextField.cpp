@@ -2,6 +2,7 @@
 
 #include "ui/theme/VeskFonts.h"
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskInputFilter.h"
@@ -59,6 +60,7 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
     if (isMultiLine()) {
         plain_ = new QPlainTextEdit;
         plain_->setFrameShape(QFrame::NoFrame);
+        VeskScrollArea::useKitScrollBars(plain_);
         plain_->setPlaceholderText(options_.hintText);
         plain_->setReadOnly(options_.readOnly);
         plain_->setTabChangesFocus(true);

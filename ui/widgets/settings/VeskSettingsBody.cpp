@@ -1,6 +1,7 @@
 #include "ui/widgets/settings/VeskSettingsBody.h"
 
-#include <QScrollArea>
+#include "ui/widgets/core/VeskScrollArea.h"
+
 #include <QVBoxLayout>
 
 VeskSettingsBody::VeskSettingsBody(const QList<QWidget *> &children, int bottomPadding, QWidget *parent)
@@ -12,12 +13,9 @@ VeskSettingsBody::VeskSettingsBody(const QList<QWidget *> &children, int bottomP
     auto *hl = new QVBoxLayout(holder);
     hl->setContentsMargins(0, 0, 0, bottomPadding_);
     hl->addWidget(column_, 0, Qt::AlignLeft | Qt::AlignTop);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(holder);
+    auto *scroll = new VeskScrollArea;
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setContent(holder);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(scroll);
