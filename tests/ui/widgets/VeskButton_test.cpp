@@ -173,6 +173,26 @@ TEST(VeskButtonTest, TerminalCaptionsAreUpperCase) {
     EXPECT_EQ(button.sizeHint(), upper.sizeHint());
 }
 
+TEST(VeskButtonTest, LinksAndGhostsAreUnderlinedInEveryLookButGhostsInTheModernOne) {
+    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel,
+                                 VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        const bool modern = style == VeskThemeStyle::dorvaneV2;
+        struct Case {
+            ButtonVariant variant;
+            bool underlined;
+        };
+        for (const Case &c : {Case{ButtonVariant::link, true}, Case{ButtonVariant::ghost, !modern},
+                              Case{ButtonVariant::primary, false}, Case{ButtonVariant::outline, false}}) {
+            VeskButtonOptions o;
+            o.variant = c.variant;
+            VeskButton button(QStringLiteral("Close"), VeskButton::sync([] {}), o);
+            EXPECT_EQ(button.labelFont().underline(), c.underlined)
+                << "style " << int(style) << " variant " << int(c.variant);
+        }
+    }
+}
+
 class MemoryClipboard : public VeskClipboard {
 public:
     void setText(const QString &t) override {

@@ -131,18 +131,20 @@ qreal VeskButton::pressOffset() const {
 
 QFont VeskButton::labelFont() const {
     const auto &chrome = theme().chrome();
-    if (chrome.terminal) {
-        QFont f = VeskFonts::font(chrome.forcedFontFamily.value_or(chrome.fontFamily), true);
-        f.setPixelSize(qMax(1, int(std::lround((options_.small ? 10 : 12) * textScale()))));
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-        return f;
-    }
-    VeskTextOptions o;
-    o.bold = true;
+    // Links, and ghosts outside the modern controls, are underlined in every look.
     const bool underline = options_.variant == ButtonVariant::link ||
                            (options_.variant == ButtonVariant::ghost && !chrome.modernControls);
-    QFont f = VeskText::style(options_.small ? VeskText::Kind::primary10 : VeskText::Kind::primary12, o)
-                  .font(theme(), textScale());
+    QFont f;
+    if (chrome.terminal) {
+        f = VeskFonts::font(chrome.forcedFontFamily.value_or(chrome.fontFamily), true);
+        f.setPixelSize(qMax(1, int(std::lround((options_.small ? 10 : 12) * textScale()))));
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    } else {
+        VeskTextOptions o;
+        o.bold = true;
+        f = VeskText::style(options_.small ? VeskText::Kind::primary10 : VeskText::Kind::primary12, o)
+                .font(theme(), textScale());
+    }
     f.setUnderline(underline);
     return f;
 }

@@ -63,6 +63,8 @@ public:
     VeskButtonStyle variantStyle() const;
     QColor faceColor() const;
     QMarginsF padding() const;
+    // The caption's font in the current look.
+    QFont labelFont() const;
     // How far the face has sunk (0 to 1.5 px).
     qreal pressOffset() const;
 
@@ -90,7 +92,6 @@ private:
     Face face() const;
     bool isLink() const { return options_.variant == ButtonVariant::link; }
     qreal ledge() const;
-    QFont labelFont() const;
     QString labelText() const;
     QSizeF iconSize() const;
     qreal spinnerSide() const;
