@@ -1,5 +1,7 @@
 #include "ui/theme/VeskPalettes.h"
 
+#include "ui/theme/VeskContrast.h"
+
 // The seven palettes of the four looks, every role in role order.
 
 VeskColor VeskPalettes::veskLight(const QColor &primary) {
@@ -14,7 +16,8 @@ VeskColor VeskPalettes::veskLight(const QColor &primary) {
     c.text = veskArgb(0xFF09090Bu);
     c.textSecondary = veskArgb(0xFF71717Au);
     c.textTertiary = veskArgb(0xFF6B7280u);
-    c.textMuted = veskArgb(0xFFC1C1C1u);
+    // Darker than 0xFFC1C1C1, which the neutral status dot all but lost on the pill.
+    c.textMuted = veskArgb(0xFF848484u);
     c.primary = primary;
     c.icon = veskArgb(0xFF3C3B3Bu);
     c.error = veskArgb(0xFFFF0000u);
@@ -26,7 +29,8 @@ VeskColor VeskPalettes::veskLight(const QColor &primary) {
     c.calloutBackground = veskArgb(0xFFE7E7E7u);
     c.chipBackground = veskWithOpacity(veskArgb(0xFFC1C1C1u), 0.21);
     c.primaryButtonBackground = primary;
-    c.primaryButtonText = veskArgb(0xFFFAFAFAu);
+    // The caption on the user's accent: near-white unless the accent is too light for it.
+    c.primaryButtonText = VeskContrast::nearestShade(veskArgb(0xFFFAFAFAu), primary, VeskContrast::kText);
     c.primaryButtonHover = veskWithOpacity(primary, 0.9);
     c.secondaryButtonBackground = veskArgb(0xFFF4F4F5u);
     c.secondaryButtonText = veskArgb(0xFF18181Bu);
@@ -51,14 +55,17 @@ VeskColor VeskPalettes::veskDark(const QColor &primary) {
     c.background = veskArgb(0xFF09090Bu);
     c.surface = veskArgb(0xFF27272Au);
     c.popover = veskArgb(0xFF2D2D2Du);
-    c.surfaceSecondary = veskArgb(0xFF64748Bu);
+    // A dark slate (was 0xFF64748B): secondary text on pills and segments reads on it.
+    c.surfaceSecondary = veskArgb(0xFF333C47u);
     c.border = veskArgb(0xFF27272Au);
     c.divider = veskArgb(0xFF27272Au);
     c.shadow = veskWithOpacity(veskArgb(0xFFFFFFFFu), 0.06);
     c.text = veskArgb(0xFFFAFAFAu);
-    c.textSecondary = veskArgb(0xFF71717Au);
+    // Lighter than 0xFF71717A, which no dark fill of this palette carried legibly.
+    c.textSecondary = veskArgb(0xFFA4A4AAu);
     c.textTertiary = veskArgb(0xFF8A8F98u);
-    c.textMuted = veskArgb(0xFF4D4F69u);
+    // Lighter than 0xFF4D4F69, so the neutral status dot shows on the page and on pills.
+    c.textMuted = veskArgb(0xFF8083A2u);
     c.primary = primary;
     c.icon = veskWithOpacity(veskArgb(0xFFFFFFFFu), 0.8);
     c.error = veskArgb(0xFFFF0000u);
@@ -70,7 +77,7 @@ VeskColor VeskPalettes::veskDark(const QColor &primary) {
     c.calloutBackground = veskArgb(0xFF64748Bu);
     c.chipBackground = veskArgb(0xFF3C3B3Bu);
     c.primaryButtonBackground = primary;
-    c.primaryButtonText = veskArgb(0xFF18181Bu);
+    c.primaryButtonText = VeskContrast::nearestShade(veskArgb(0xFF18181Bu), primary, VeskContrast::kText);
     c.primaryButtonHover = veskWithOpacity(primary, 0.9);
     c.secondaryButtonBackground = veskArgb(0xFF27272Au);
     c.secondaryButtonText = veskArgb(0xFFFAFAFAu);
@@ -101,11 +108,13 @@ VeskColor VeskPalettes::win95(const QColor &) {
     c.shadow = veskWithOpacity(veskArgb(0xFF000000u), 0.25);
     c.text = veskArgb(0xFF000000u);
     c.textSecondary = veskArgb(0xFF404040u);
-    c.textTertiary = veskArgb(0xFF808080u);
-    c.textMuted = veskArgb(0xFF808080u);
+    // Grey text and marks darker than the 0xFF808080 edge colour, which the grey face swallowed.
+    c.textTertiary = veskArgb(0xFF4F4F4Fu);
+    c.textMuted = veskArgb(0xFF696969u);
     c.primary = veskArgb(0xFF000080u);
     c.icon = veskArgb(0xFF000000u);
-    c.error = veskArgb(0xFFFF0000u);
+    // A dark red (was 0xFFFF0000): pure red is unreadable on the grey face.
+    c.error = veskArgb(0xFFA30000u);
     c.success = veskArgb(0xFF2AB517u);
     c.info = veskArgb(0xFF000080u);
     c.orange = veskArgb(0xFFF7931Eu);
@@ -130,7 +139,7 @@ VeskColor VeskPalettes::win95(const QColor &) {
     c.linkButtonText = veskArgb(0xFF000080u);
     c.tabSelected = veskArgb(0xFF000000u);
     c.textHint = veskArgb(0xFF404040u);
-    c.tabUnselected = veskArgb(0xFF808080u);
+    c.tabUnselected = veskArgb(0xFF4F4F4Fu);
     return c;
 }
 
@@ -147,11 +156,13 @@ VeskColor VeskPalettes::ysselLight(const QColor &) {
     c.textSecondary = veskArgb(0xFF3F3F46u);
     c.textTertiary = veskArgb(0xFF52525Bu);
     c.textMuted = veskArgb(0xFF52525Bu);
-    c.primary = veskArgb(0xFFE8A84Au);
+    // The accent darkened from 0xFFE8A84A: on the light palette it is text (captions,
+    // links, the selected tab), which the pale amber did not carry.
+    c.primary = veskArgb(0xFF956113u);
     c.icon = veskArgb(0xFF3F3F46u);
-    c.error = veskArgb(0xFFF77070u);
+    c.error = veskArgb(0xFFD90C0Cu); // was 0xFFF77070, too pale for error lines
     c.success = veskArgb(0xFF2AB517u);
-    c.info = veskArgb(0xFFE8A84Au);
+    c.info = veskArgb(0xFFBD7A18u); // a mark, not text: dark enough to show
     c.orange = veskArgb(0xFFF7931Eu);
     c.orangeText = veskArgb(0xFFF7931Eu);
     c.orangeBackground = veskArgb(0xFFFFEFDDu);
@@ -171,8 +182,8 @@ VeskColor VeskPalettes::ysselLight(const QColor &) {
     c.outlineButtonHover = veskArgb(0xFFEEEEEBu);
     c.iconButtonText = veskArgb(0xFF3F3F46u);
     c.ghostButtonHover = veskArgb(0xFFEEEEEBu);
-    c.linkButtonText = veskArgb(0xFFE8A84Au);
-    c.tabSelected = veskArgb(0xFFE8A84Au);
+    c.linkButtonText = veskArgb(0xFF956113u);
+    c.tabSelected = veskArgb(0xFF956113u);
     c.textHint = veskArgb(0xFF52525Bu);
     c.tabUnselected = veskArgb(0xFF52525Bu);
     return c;
@@ -235,7 +246,8 @@ VeskColor VeskPalettes::dorvaneV2Light(const QColor &) {
     c.textSecondary = veskArgb(0xFF717173u);
     c.textTertiary = veskArgb(0xFF717173u);
     c.textMuted = veskArgb(0xFF717173u);
-    c.primary = veskArgb(0xFFF7931Eu);
+    // A deeper orange than 0xFFF7931E, so the accent reads as text and white reads on it.
+    c.primary = veskArgb(0xFFAA5F06u);
     c.icon = veskArgb(0xFF717173u);
     c.error = veskArgb(0xFFFF0000u);
     c.success = veskArgb(0xFF2AB517u);
@@ -245,9 +257,9 @@ VeskColor VeskPalettes::dorvaneV2Light(const QColor &) {
     c.orangeBackground = veskArgb(0xFFFFEFDDu);
     c.calloutBackground = veskArgb(0xFFFFFFFFu);
     c.chipBackground = veskArgb(0xFFF4F5F6u);
-    c.primaryButtonBackground = veskArgb(0xFFF7931Eu);
+    c.primaryButtonBackground = veskArgb(0xFFB16306u);
     c.primaryButtonText = veskArgb(0xFFFFFFFFu);
-    c.primaryButtonHover = veskWithOpacity(veskArgb(0xFFF7931Eu), 0.9);
+    c.primaryButtonHover = veskWithOpacity(veskArgb(0xFF9D5706u), 0.9);
     c.secondaryButtonBackground = veskArgb(0xFFEBEBF0u);
     c.secondaryButtonText = veskArgb(0xFF1F1F1Fu);
     c.secondaryButtonHover = veskWithOpacity(veskArgb(0xFFEBEBF0u), 0.9);

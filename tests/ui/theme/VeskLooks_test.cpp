@@ -66,7 +66,8 @@ TEST_F(VeskLooksTest, OnlyVeskTakesThePrimaryColour) {
         EXPECT_NEAR(vesk.colors().primaryButtonHover.alphaF(), 0.9, 0.005);
         const auto yssel = dark ? VeskThemeData::darkTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::yssel)
                                 : VeskThemeData::lightTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::yssel);
-        EXPECT_EQ(yssel.colors().primary, veskArgb(0xFFE8A84A));
+        // Its own accent, darker on the light palette where it is read as text.
+        EXPECT_EQ(yssel.colors().primary, veskArgb(dark ? 0xFFE8A84A : 0xFF956113));
     }
 }
 
@@ -82,7 +83,7 @@ TEST_F(VeskLooksTest, PalettesHoldTheirValues) {
     const PaletteCase cases[] = {
         {VeskThemeStyle::vesk, false, "shadow", 0xFF000000, 0.06},
         {VeskThemeStyle::vesk, true, "shadow", 0xFFFFFFFF, 0.06},
-        {VeskThemeStyle::vesk, true, "surfaceSecondary", 0xFF64748B, 1},
+        {VeskThemeStyle::vesk, true, "surfaceSecondary", 0xFF333C47, 1},
         {VeskThemeStyle::vesk, false, "chipBackground", 0xFFC1C1C1, 0.21},
         {VeskThemeStyle::vesk, true, "icon", 0xFFFFFFFF, 0.8},
         {VeskThemeStyle::win95, false, "destructiveButtonText", 0xFF800000, 1},

@@ -1,4 +1,7 @@
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/loaders/LoadingIndicator.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
@@ -74,8 +77,8 @@ TEST(ProgressBarTest, ColoursFollowTheLook) {
     const Case cases[] = {
         {VeskThemeStyle::vesk, veskWithOpacity(vesk.colors().surface, 0.5), vesk.colors().text},
         {VeskThemeStyle::win95, veskWithOpacity(veskArgb(0xFFC0C0C0), 0.5), veskArgb(0xFF000080)},
-        {VeskThemeStyle::yssel, veskArgb(0xFFEEEEEB), veskArgb(0xFFE8A84A)},
-        {VeskThemeStyle::dorvaneV2, veskArgb(0xFFE2E2E7), veskArgb(0xFFF7931E)},
+        {VeskThemeStyle::yssel, veskArgb(0xFFEEEEEB), veskArgb(0xFF956113)},
+        {VeskThemeStyle::dorvaneV2, veskArgb(0xFFE2E2E7), veskArgb(0xFFAA5F06)},
     };
     for (const auto &c : cases) {
         VeskTheme::application().setData(VeskThemeData::lightTheme(orange, VeskFontValues::inter, c.style));
@@ -87,6 +90,43 @@ TEST(ProgressBarTest, ColoursFollowTheLook) {
     ProgressBar green(1, 2, green_);
     EXPECT_EQ(green.fillColor(), QColor(Qt::green));
     VeskTheme::application().setData(VeskThemeData::fallback());
+}
+
+// Every look and palette: (style, light).
+std::vector<std::pair<VeskThemeStyle, bool>> everyPalette() {
+    std::vector<std::pair<VeskThemeStyle, bool>> out;
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        out.emplace_back(b.style, true);
+        if (b.supportsDark) out.emplace_back(b.style, false);
+    }
+    return out;
+}
+
+TEST(ProgressBarTest, TheGroupedNumbersAreDrawnWholeInEveryLook) {
+    for (const auto &[style, light] : everyPalette()) {
+        KitTestLook look(style, light);
+        ProgressBar bar(812312, 1000000);
+        bar.resize(400, bar.sizeHint().height());
+        EXPECT_EQ(bar.shownInnerText(), ProgressBar::innerText(812312, 1000000, false, false))
+            << toName(style).toStdString() << (light ? " light" : " dark");
+    }
+    // A track narrower than the text still cuts it.
+    ProgressBar narrow(812312, 1000000);
+    narrow.resize(120, narrow.sizeHint().height());
+    EXPECT_NE(narrow.shownInnerText(), ProgressBar::innerText(812312, 1000000, false, false));
+}
+
+TEST(ProgressBarTest, TextOverTheFillReadsOnItInEveryPalette) {
+    for (const auto &[style, light] : everyPalette()) {
+        KitTestLook look(style, light);
+        ProgressBar bar(1, 2);
+        EXPECT_GE(VeskContrast::ratio(bar.textOnFillColor(), bar.fillColor()), VeskContrast::kText)
+            << toName(style).toStdString() << (light ? " light" : " dark");
+    }
+    ProgressBar::Options pale;
+    pale.color = QColor(0xFF, 0xE0, 0x80);
+    ProgressBar custom(1, 2, pale);
+    EXPECT_GE(VeskContrast::ratio(custom.textOnFillColor(), *pale.color), VeskContrast::kText);
 }
 
 TEST(LoadingIndicatorTest, ButtonSpinnerIsSmallAndSwallowsClicks) {

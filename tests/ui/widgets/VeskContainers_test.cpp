@@ -103,7 +103,7 @@ TEST(VeskTabItemTest, ColoursPerLook) {
     }
     {
         KitTestLook look(VeskThemeStyle::yssel);
-        EXPECT_EQ(selected.labelColor(), veskArgb(0xFFE8A84A));
+        EXPECT_EQ(selected.labelColor(), veskArgb(0xFF956113));
         EXPECT_EQ(selected.backgroundColor(), QColor(Qt::transparent));
     }
 }

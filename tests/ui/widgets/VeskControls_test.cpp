@@ -68,7 +68,7 @@ TEST(VeskCheckboxTest, FillFollowsTheLook) {
     VeskCheckbox box(true, [](bool) {});
     {
         KitTestLook look(VeskThemeStyle::dorvaneV2);
-        EXPECT_EQ(box.boxFill(), veskArgb(0xFFF7931E));
+        EXPECT_EQ(box.boxFill(), veskArgb(0xFFAA5F06));
     }
     {
         KitTestLook look(VeskThemeStyle::win95);

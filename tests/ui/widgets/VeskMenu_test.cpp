@@ -147,7 +147,8 @@ TEST(VeskDropdownTest, ShowsTheMatchingItemElseTheHintElseNothing) {
     EXPECT_FALSE(bare.findChild<QWidget *>("dropdownHint"));
     EXPECT_FALSE(bare.triggerWidget());
     EXPECT_EQ(bare.fillColor(), VeskTheme::application().data().colors().primary);
-    EXPECT_EQ(bare.chevronColor(), QColor(Qt::white));
+    // On the orange accent the chevron takes the accent buttons' caption colour, not white.
+    EXPECT_EQ(bare.chevronColor(), VeskTheme::application().data().colors().primaryButtonText);
 }
 
 TEST(VeskDropdownTest, ChoosingCallsOnChangedOnceAndLeavesTheMenuClosed) {

@@ -112,5 +112,15 @@ TEST(VeskTooltipBubbleTest, ColoursFollowTheLook) {
         EXPECT_EQ(bubble.backgroundColor(), veskArgb(0xFF09090B));
         EXPECT_EQ(bubble.textColor(), veskArgb(0xFFFFFFFF));
     }
+    {
+        // Yssel's bubble is dark in both palettes: its text stays light on the light palette too.
+        KitTestLook light(VeskThemeStyle::yssel, true);
+        EXPECT_EQ(bubble.backgroundColor(), veskArgb(0xFF0D0D0F));
+        EXPECT_EQ(bubble.textColor(), veskArgb(0xFFF7F7F4));
+    }
+    {
+        KitTestLook dark(VeskThemeStyle::yssel, false);
+        EXPECT_EQ(bubble.textColor(), veskArgb(0xFFFAFAFA));
+    }
 }
 } // namespace

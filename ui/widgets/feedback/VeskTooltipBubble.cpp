@@ -1,6 +1,7 @@
 #include "ui/widgets/feedback/VeskTooltipBubble.h"
 
 #include "ui/theme/VeskBoxShadow.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskText.h"
 
 #include <QFontMetricsF>
@@ -38,7 +39,13 @@ QColor VeskTooltipBubble::backgroundColor() const {
 }
 
 QColor VeskTooltipBubble::textColor() const {
-    return theme().chrome().tooltipBackground ? theme().colors().text : theme().colors().background;
+    const VeskColor &c = theme().colors();
+    const auto &fill = theme().chrome().tooltipBackground;
+    if (!fill) return c.background;
+    // A look's own bubble colour is shared by its light and dark palettes: the
+    // text takes the palette's text colour unless that is as dark as the bubble,
+    // then the inverted one, as on a bubble in `text`.
+    return VeskContrast::ratio(c.text, *fill) >= VeskContrast::ratio(c.background, *fill) ? c.text : c.background;
 }
 
 QFont VeskTooltipBubble::font() const {

@@ -72,7 +72,7 @@ void VeskDropdownBase::rebuildTrigger() {
         trigger_->show();
     } else if (!hint_.isEmpty()) {
         VeskTextOptions o;
-        o.color = theme().chrome().terminal ? theme().colors().textMuted : QColor(Qt::white);
+        o.color = theme().chrome().terminal ? theme().colors().textMuted : onAccentColor();
         hintView_ = VeskText::primary12(hint_, o, this);
         hintView_->setObjectName(QStringLiteral("dropdownHint"));
         hintView_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -108,7 +108,14 @@ QColor VeskDropdownBase::fillColor() const {
 
 QColor VeskDropdownBase::chevronColor() const {
     if (theme().chrome().terminal) return open_ ? theme().colors().primary : theme().colors().text;
-    return hasValue_ ? theme().colors().text : QColor(Qt::white);
+    return hasValue_ ? theme().colors().text : onAccentColor();
+}
+
+QColor VeskDropdownBase::onAccentColor() const {
+    // White on the accent, or the accent buttons' caption colour where the accent
+    // is the buttons' fill (white is unreadable on a light accent such as orange).
+    const VeskColor &c = theme().colors();
+    return c.primaryButtonBackground == c.primary ? c.primaryButtonText : QColor(Qt::white);
 }
 
 void VeskDropdownBase::paintEvent(QPaintEvent *) {

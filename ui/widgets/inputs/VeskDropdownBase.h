@@ -33,6 +33,8 @@ public:
     QWidget *triggerWidget() const { return trigger_; }
     QColor fillColor() const;
     QColor chevronColor() const;
+    // The hint and chevron colour on the accent fill of a dropdown without a value.
+    QColor onAccentColor() const;
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/loaders/ProgressBar.h"
 
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskText.h"
 
 #include <QFontMetricsF>
@@ -11,7 +12,6 @@
 namespace {
 constexpr int kGap = 8;
 constexpr int kOuterMinWidth = 50;
-constexpr int kInnerMaxWidth = 100;
 
 bool goalUnknown(double goal) { return goal <= 0; }
 
@@ -107,6 +107,28 @@ QColor ProgressBar::fillColor() const {
     return (ch.bevel || ch.terminal || ch.modernControls) ? t.colors().primary : t.colors().text;
 }
 
+QColor ProgressBar::textOnFillColor() const {
+    const VeskThemeData &t = theme();
+    const VeskColor &c = t.colors();
+    if (options_.color) {
+        // A caller's colour: whichever of the look's two text colours reads on it.
+        return VeskContrast::ratio(c.text, *options_.color) >= VeskContrast::ratio(c.background, *options_.color)
+                   ? c.text
+                   : c.background;
+    }
+    const VeskChrome &ch = t.chrome();
+    if (ch.bevel) return QColor(Qt::white); // as the captions on the navy title bar
+    if (ch.terminal || ch.modernControls) return c.primaryButtonText; // as on the accent buttons
+    return c.background; // a fill in `text`, read as the tooltip's inverted colours
+}
+
+QString ProgressBar::shownInnerText() const {
+    const QString inner = innerText(current_, goal_, options_.percentInside, options_.hideInnerText);
+    const QFontMetricsF fm(VeskText::style(VeskText::Kind::primary10).font(theme(), textScale()));
+    // Cut only when the track itself is narrower than the text.
+    return fm.elidedText(inner, Qt::ElideRight, trackRect().width());
+}
+
 QSize ProgressBar::sizeHint() const {
     const QFontMetricsF fm(VeskText::style(VeskText::Kind::primary12).font(theme(), textScale()));
     const int h = showsOuterLabel() ? std::max(barHeight(), int(std::ceil(fm.lineSpacing()))) : barHeight();
@@ -150,15 +172,22 @@ void ProgressBar::paintEvent(QPaintEvent *) {
         edge.paint(p, track);
     }
 
-    const QString inner = innerText(current_, goal_, options_.percentInside, options_.hideInnerText);
+    const QString inner = shownInnerText();
     if (!inner.isEmpty()) {
-        const VeskTextStyle s = VeskText::style(VeskText::Kind::primary10);
-        const QFont font = s.font(t, textScale());
-        p.setFont(font);
-        p.setPen(t.colors().textHint);
-        const qreal w = std::min<qreal>(kInnerMaxWidth, track.width());
-        const QRectF box(track.center().x() - w / 2, track.top(), w, track.height());
-        p.drawText(box, Qt::AlignCenter, QFontMetricsF(font).elidedText(inner, Qt::ElideRight, w));
+        p.setFont(VeskText::style(VeskText::Kind::primary10).font(t, textScale()));
+        // Over the fill the text takes the colour that reads on the fill, over the
+        // empty track the hint colour; a text across the edge is drawn in both.
+        const qreal edge = track.left() + track.width() * std::clamp(f, 0.0, 1.0);
+        const QRectF filled(track.left(), track.top(), edge - track.left(), track.height());
+        const QRectF empty(edge, track.top(), track.right() - edge, track.height());
+        for (const auto &[part, colour] : {std::pair{filled, textOnFillColor()}, std::pair{empty, t.colors().textHint}}) {
+            if (part.width() <= 0) continue;
+            p.save();
+            p.setClipRect(part);
+            p.setPen(colour);
+            p.drawText(track, Qt::AlignCenter, inner);
+            p.restore();
+        }
     }
     if (showsOuterLabel()) {
         const VeskTextStyle s = VeskText::style(VeskText::Kind::primary12);

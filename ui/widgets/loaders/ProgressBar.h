@@ -41,6 +41,10 @@ public:
     QRectF trackRect() const;
     QColor trackColor() const;
     QColor fillColor() const;
+    // The inner text's colour where it lies over the fill.
+    QColor textOnFillColor() const;
+    // The inner text as drawn: whole unless the track is narrower than it.
+    QString shownInnerText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
