@@ -86,6 +86,22 @@ TEST(VeskCardTest, HeaderActionFollowsTheTitleAcrossLookSwitches) {
     }
 }
 
+TEST(VeskCardTest, AButtonActionOnTheTitleBarTakesItsWhiteCaption) {
+    VeskCardOptions o;
+    o.title = QStringLiteral("Balance");
+    VeskButtonOptions ghost;
+    ghost.variant = ButtonVariant::ghost;
+    auto *refresh = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([] {}), ghost);
+    o.headerAction = refresh;
+    VeskCard card(new QLabel("0.1 BTC"), o);
+    {
+        KitTestLook look(VeskThemeStyle::win95);
+        EXPECT_EQ(refresh->options().textColor, QColor(Qt::white));
+    }
+    KitTestLook look(VeskThemeStyle::vesk);
+    EXPECT_EQ(refresh->options().textColor, std::nullopt);
+}
+
 TEST(VeskCardTest, AnUntitledCardKeepsItsHeaderActionHiddenButOwned) {
     VeskCardOptions o;
     o.headerAction = new QLabel("Refresh");

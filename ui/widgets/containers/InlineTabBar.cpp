@@ -22,6 +22,8 @@ protected:
         d.color = theme().style() == VeskThemeStyle::dorvaneV2 ? theme().colors().surfaceSecondary
                                                                 : theme().colors().surface;
         d.radius = theme().chrome().borderRadius;
+        // A sunken well in a bevelled look, as the strip's fill is the page's.
+        if (theme().chrome().bevel) d.border = theme().chrome().bevel->sunken();
         d.paint(p, QRectF(rect()));
     }
 };

@@ -166,6 +166,11 @@ void VeskCard::buildHeader() {
         hl->addWidget(closeButton_);
     }
     if (closeButton_) closeButton_->setObjectName(QStringLiteral("cardClose"));
+    // On the title bar an action takes the bar's caption colour, as the title does.
+    if (auto *button = qobject_cast<VeskButton *>(options_.headerAction)) {
+        if (!actionTextColor_) actionTextColor_ = button->options().textColor;
+        button->setTextColor(bevel && hasTitle ? std::optional<QColor>(QColor(Qt::white)) : *actionTextColor_);
+    }
     // Moving the action hid it; only a titled card shows it, an untitled one keeps it hidden.
     if (options_.headerAction) options_.headerAction->setVisible(options_.headerAction->parentWidget() != this);
     if (hl->count() == 0) {

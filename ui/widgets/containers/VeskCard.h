@@ -62,5 +62,8 @@ private:
     QWidget *titleBar_ = nullptr;
     QWidget *header_ = nullptr;
     QWidget *closeButton_ = nullptr;
+    // The page's own caption colour of a button header action, kept while the
+    // title bar paints it white.
+    std::optional<std::optional<QColor>> actionTextColor_;
     QWidget *headerGap_ = nullptr;
 };

@@ -83,6 +83,8 @@ void VeskTabItem::paintEvent(QPaintEvent *) {
         d.border = VeskBorder::bottomOnly(selected_ ? theme().colors().tabSelected : QColor(Qt::transparent), 2);
     } else {
         d.radius = chrome.borderRadius;
+        // The selected tab stands out of the strip as a raised face.
+        if (chrome.bevel && selected_) d.border = chrome.bevel->raised();
     }
     d.paint(p, r);
     const QFont f = labelFont();

@@ -18,5 +18,9 @@ void ActionHeaderChip::paintEvent(QPaintEvent *) {
     VeskBoxDecoration d;
     d.color = theme().colors().chipBackground;
     d.radius = 4;
+    if (const auto &bevel = theme().chrome().bevel) {
+        d.radius = 0;
+        d.border = bevel->raised();
+    }
     d.paint(p, QRectF(rect()));
 }

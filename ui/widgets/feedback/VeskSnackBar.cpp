@@ -90,7 +90,11 @@ void VeskSnackBar::place() {
 
 void VeskSnackBar::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    p.fillRect(rect(), theme().colors().surface);
+    VeskBoxDecoration d;
+    d.color = theme().colors().surface;
+    // In a bevelled look the bar is a raised panel, or it would vanish on the page.
+    if (theme().chrome().bevel) d.border = theme().chrome().bevel->raised();
+    d.paint(p, QRectF(rect()));
 }
 
 void showSnackBar(QWidget *context, const QString &message) {

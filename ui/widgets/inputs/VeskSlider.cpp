@@ -76,9 +76,16 @@ void VeskSlider::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const qreal corner = terminal ? 2 : t;
-    const qreal cr = qMin(corner, t / 2);
-    p.setBrush(c.surface);
-    p.drawRoundedRect(QRectF(r, cy - t / 2, qMax<qreal>(0, L), t), cr, cr);
+    const qreal cr = theme().chrome().bevel ? 0 : qMin(corner, t / 2);
+    const QRectF track(r, cy - t / 2, qMax<qreal>(0, L), t);
+    if (const auto &bevel = theme().chrome().bevel) {
+        // A sunken groove: the track's fill is the page's in a bevelled look.
+        VeskBoxDecoration{c.surface, {}, bevel->sunken(), 0}.paint(p, track.adjusted(-2, -2, 2, 2));
+        p.setPen(Qt::NoPen);
+    } else {
+        p.setBrush(c.surface);
+        p.drawRoundedRect(track, cr, cr);
+    }
     p.setBrush(c.primary);
     p.drawRoundedRect(QRectF(r, cy - t / 2, qMax<qreal>(0, f * L), t), cr, cr);
     if (divisions_ > 0) {

@@ -44,7 +44,12 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(g);
-        for (const auto &bone : owner_->bones()) p.drawRoundedRect(bone.rect, bone.radius, bone.radius);
+        const auto &bevel = t.chrome().bevel;
+        for (const auto &bone : owner_->bones()) {
+            p.drawRoundedRect(bone.rect, bone.radius, bone.radius);
+            // Sunken wells: the bones' fill is the page's in a bevelled look.
+            if (bevel) VeskBoxDecoration{QColor(Qt::transparent), {}, bevel->sunken(), 0}.paint(p, bone.rect);
+        }
     }
 
 private:

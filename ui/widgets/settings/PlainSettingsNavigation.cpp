@@ -48,6 +48,8 @@ void PlainSettingsNavigation::paintEvent(QPaintEvent *) {
             VeskBoxDecoration d;
             d.color = theme().style() == VeskThemeStyle::dorvaneV2 ? c.surfaceSecondary : c.surface;
             d.radius = theme().chrome().borderRadius;
+            // Pressed in, as a selected entry of a bevelled look.
+            if (theme().chrome().bevel) d.border = theme().chrome().bevel->sunken();
             d.paint(p, r);
         }
         p.setPen(c.text);
