@@ -16,8 +16,8 @@ struct FontFiles {
 QList<FontFiles> bundled() {
     return {
         {VeskFonts::kInter,
-         {":/vesk/fonts/Inter-Regular.otf", ":/vesk/fonts/Inter-Medium.otf", ":/vesk/fonts/Inter-Italic.otf",
-          ":/vesk/fonts/Inter-MediumItalic.otf"}},
+         {":/vesk/fonts/inter-latin-400-normal.woff2", ":/vesk/fonts/inter-latin-500-normal.woff2",
+          ":/vesk/fonts/inter-latin-400-italic.woff2", ":/vesk/fonts/inter-latin-500-italic.woff2"}},
         {VeskFonts::kIbmPlexMono,
          {":/vesk/fonts/ibm-plex-mono-latin-400-normal.woff2", ":/vesk/fonts/ibm-plex-mono-latin-500-normal.woff2",
           ":/vesk/fonts/ibm-plex-mono-latin-400-italic.woff2", ":/vesk/fonts/ibm-plex-mono-latin-500-italic.woff2"}},

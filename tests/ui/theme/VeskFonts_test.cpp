@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +37,40 @@ TEST(VeskFontsTest, MediumWeightsAreBundledWhereTheKitUsesThem) {
         EXPECT_EQ(QFontInfo(medium).weight(), QFont::Medium) << id;
         EXPECT_TRUE(QFontInfo(medium).family().startsWith(VeskFonts::familyOf(QLatin1String(id)))) << id;
         EXPECT_EQ(QFontInfo(VeskFonts::font(QLatin1String(id), false)).weight(), QFont::Normal) << id;
+    }
+}
+
+// The ink a text leaves: the summed difference of every pixel from the fill.
+double ink(const QFont &font, const QColor &fg, const QColor &bg) {
+    QImage img(420, 40, QImage::Format_RGB32);
+    img.fill(bg);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(fg);
+    p.drawText(QPointF(4, 28), QStringLiteral("Velmora 0.0421,0000 BTC Amount Fee"));
+    p.end();
+    double sum = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) sum += std::abs(qGray(img.pixel(x, y)) - qGray(bg.rgb())) / 255.0;
+    return sum;
+}
+
+TEST(VeskFontsTest, EveryFamilyDrawsAsHeavyOnDarkAsOnLightAndMediumHeavierThanRegular) {
+    VeskFonts::load();
+    for (const char *id : {VeskFonts::kInter, VeskFonts::kIbmPlexMono, VeskFonts::kSpecialGothic}) {
+        double regular[2], medium[2];
+        for (int dark = 0; dark < 2; ++dark) {
+            const QColor fg = dark ? QColor(0xFA, 0xFA, 0xFA) : QColor(0x09, 0x09, 0x0B);
+            const QColor bg = dark ? QColor(0x09, 0x09, 0x0B) : QColor(0xFF, 0xFF, 0xFF);
+            QFont r = VeskFonts::font(QLatin1String(id), false), m = VeskFonts::font(QLatin1String(id), true);
+            r.setPixelSize(13);
+            m.setPixelSize(13);
+            regular[dark] = ink(r, fg, bg);
+            medium[dark] = ink(m, fg, bg);
+            EXPECT_GT(medium[dark], regular[dark] * 1.05) << id << (dark ? " dark" : " light");
+        }
+        EXPECT_NEAR(regular[1] / regular[0], 1.0, 0.15) << id;
+        EXPECT_NEAR(medium[1] / medium[0], 1.0, 0.15) << id;
     }
 }
 
