@@ -32,12 +32,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QWidget *line(std::initializer_list<QWidget *> items, int spacing = 10) {
+QWidget *line(std::initializer_list<QWidget *> items, int spacing = 10, Qt::Alignment align = Qt::AlignVCenter) {
     auto *w = new QWidget;
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(spacing);
-    for (QWidget *i : items) l->addWidget(i, 0, Qt::AlignVCenter);
+    for (QWidget *i : items) l->addWidget(i, 0, align);
     l->addStretch();
     return w;
 }
@@ -128,7 +128,8 @@ void galleryFieldsSection(QVBoxLayout *body) {
     error.error = QStringLiteral("Not enough funds");
     auto *e = new VeskTextField(error);
     e->setText(QStringLiteral("12.5"));
-    body->addWidget(line({a, e}, 12));
+    // Fields side by side start at the same top; an error line only adds below.
+    body->addWidget(line({a, e}, 12, Qt::AlignTop));
     a->setMinimumWidth(260);
     e->setMinimumWidth(200);
 
@@ -143,7 +144,7 @@ void galleryFieldsSection(QVBoxLayout *body) {
     loading.readOnly = true;
     auto *l = new VeskTextField(loading);
     l->setMinimumWidth(220);
-    body->addWidget(line({amount, l}, 12));
+    body->addWidget(line({amount, l}, 12, Qt::AlignTop));
 
     VeskTextFieldOptions secret;
     secret.label = QStringLiteral("Password");
@@ -157,7 +158,7 @@ void galleryFieldsSection(QVBoxLayout *body) {
     auto *d = new VeskTextField(off);
     s->setMinimumWidth(200);
     d->setMinimumWidth(200);
-    body->addWidget(line({s, d}, 12));
+    body->addWidget(line({s, d}, 12, Qt::AlignTop));
     VeskTextareaOptions area;
     area.label = QStringLiteral("Signed transaction JSON");
     area.hintText = QStringLiteral("Paste the signed transaction JSON");

@@ -118,8 +118,14 @@ void GalleryCoverImage::paintEvent(QPaintEvent *) {
     CoverResizeImage::paintCover(p, QRectF(rect()), img);
 }
 
-void GalleryAccentBox::paintEvent(QPaintEvent *) {
+GalleryPictureTile::GalleryPictureTile(QWidget *picture, QWidget *parent) : VeskWidget(parent) {
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(picture);
+}
+
+void GalleryPictureTile::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    const VeskThemeData &t = theme();
-    VeskBoxDecoration{t.colors().primaryButtonBackground, {}, {}, t.chrome().borderRadiusSmall}.paint(p, rect());
+    VeskBoxDecoration{QColor(Qt::white), {}, VeskBorder::all(theme().colors().border, 1), theme().chrome().borderRadiusSmall}
+        .paint(p, QRectF(rect()));
 }

@@ -66,11 +66,11 @@ private:
     int side_;
 };
 
-// A box in the look's primary button colour, to show the button spinner on.
-class GalleryAccentBox : public VeskWidget {
+// A white tile under a picture drawn in its own (black) colours.
+class GalleryPictureTile : public VeskWidget {
     Q_OBJECT
 public:
-    using VeskWidget::VeskWidget;
+    explicit GalleryPictureTile(QWidget *picture, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,7 @@
 #include "ui/gallery/GalleryParts.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -15,7 +16,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,7 +92,9 @@ void pictures(QVBoxLayout *body) {
     VeskSvgOptions own;
     own.width = 28;
     own.height = 28;
-    body->addWidget(row({VeskSvg::fromAsset(VeskSvgAsset::wallet, own), VeskSvg::fromAsset(VeskSvgAsset::wallet, tinted),
+    // The drawing's own colour is black: shown on a white tile so it reads in dark looks too.
+    auto *tile = new GalleryPictureTile(VeskSvg::fromAsset(VeskSvgAsset::wallet, own));
+    body->addWidget(row({tile, VeskSvg::fromAsset(VeskSvgAsset::wallet, tinted),
                          VeskText::secondary12("fromAsset: own colours, then tinted")}));
 }
 
@@ -111,12 +113,12 @@ void progress(QVBoxLayout *body) {
     body->addWidget(VeskText::secondary12("Compact, no text"));
     body->addWidget(new ProgressBar(30, 100, compact));
 
-    auto *buttonish = new GalleryAccentBox;
+    // A primary button while its action runs: the spinner in the button's caption colour.
+    VeskButtonOptions running;
+    running.loading = true;
+    running.small = true;
+    auto *buttonish = new VeskButton(QString(), VeskButton::sync([] {}), running);
     buttonish->setObjectName(QStringLiteral("spinnerHost"));
-    buttonish->setFixedSize(40, 28);
-    auto *hl = new QHBoxLayout(buttonish);
-    hl->setContentsMargins(12, 6, 12, 6);
-    hl->addWidget(LoadingIndicator::insideButton(QColor(Qt::white)));
     auto *spinner = new LoadingIndicator;
     spinner->setFixedSize(28, 28);
     auto *thick = new VeskCircularProgressIndicator(4);
@@ -156,8 +158,9 @@ void binding(QVBoxLayout *body) {
                 l->setContentsMargins(0, 0, 0, 0);
                 auto *label = VeskText::primary13(QString());
                 label->setObjectName(QStringLiteral("clicks"));
-                auto *button = new QPushButton(QStringLiteral("Click"));
-                QObject::connect(button, &QPushButton::clicked, &m, &GalleryCounterModel::click);
+                VeskButtonOptions secondary;
+                secondary.variant = ButtonVariant::secondary;
+                auto *button = new VeskButton(QStringLiteral("Click"), VeskButton::sync([&m] { m.click(); }), secondary);
                 l->addWidget(label);
                 l->addWidget(button);
                 l->addStretch();

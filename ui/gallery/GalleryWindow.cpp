@@ -41,6 +41,9 @@ GalleryWindow::GalleryWindow(const QString &pictureFile, bool withPicker, QWidge
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(20, 16, 20, 20);
     root->setSpacing(14);
+    // The shots size the window themselves; a minimum size pushed to a headless
+    // window only earns a warning from the offscreen platform.
+    root->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *header = new QHBoxLayout;
     header->addWidget(VeskText::primary24(QStringLiteral("Vesk kit")));

@@ -6,6 +6,7 @@
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskColumn.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
@@ -22,13 +23,14 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 constexpr int kShotWidth = 1720;
+constexpr int kDialogShotHeight = 900;
 
 // A stand-in photo for the cover-resize image.
 QString makePicture(const QString &dir) {
@@ -121,17 +123,27 @@ int writeScreenshots(const QString &outDir, const QString &picture) {
         }
         std::printf("%s\n", qPrintable(file));
 
-        // The dialog shot: a smaller window, as a dialog usually sits on a page.
-        window.resize(kShotWidth, 900);
+        // The dialog shot: a window of a usual height with the gallery scrolling
+        // in it, as a dialog sits over a page.
+        QWidget host;
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        auto *scroll = new VeskScrollArea(&host);
+        scroll->setContent(new GalleryWindow(picture, false));
+        auto *hostLayout = new QVBoxLayout(&host);
+        hostLayout->setContentsMargins(0, 0, 0, 0);
+        hostLayout->setSizeConstraint(QLayout::SetNoConstraint);
+        hostLayout->addWidget(scroll);
+        host.resize(kShotWidth, kDialogShotHeight);
+        host.show();
         QCoreApplication::processEvents();
-        showDialog(&window);
+        showDialog(&host);
         const QString dialogFile = outDir + QStringLiteral("/dialog/") + look.name + QStringLiteral(".png");
-        if (!window.grab().save(dialogFile)) {
+        if (!host.grab().save(dialogFile)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(dialogFile));
             return 1;
         }
         std::printf("%s\n", qPrintable(dialogFile));
-        for (VeskDialogRoute *route : VeskDialogRoute::openIn(&window)) route->close();
+        for (VeskDialogRoute *route : VeskDialogRoute::openIn(&host)) route->close();
         QCoreApplication::processEvents();
     }
     return 0;
@@ -154,9 +166,9 @@ int main(int argc, char **argv) {
     const QString picture = makePicture(tmp.path());
     if (parser.isSet(shots)) return writeScreenshots(parser.value(shots), picture);
 
-    QScrollArea scroll;
-    scroll.setWidgetResizable(true);
-    scroll.setWidget(new GalleryWindow(picture, true));
+    VeskScrollArea scroll;
+    scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll.setContent(new GalleryWindow(picture, true));
     scroll.resize(1200, 900);
     scroll.setWindowTitle(QStringLiteral("Vesk kit gallery"));
     scroll.show();
