@@ -20,24 +20,33 @@ QCoro::Task<std::shared_ptr<SettingsProvider>> SettingsProvider::create() {
     co_return provider;
 }
 
-// The caller (create) keeps the provider alive until this ends.
 QCoro::Task<void> SettingsProvider::load() {
+    QPointer<SettingsProvider> self(this);
     const auto log = Logger::fromLocator();
+    DorvaneSettings dorvane;
     try {
-        const auto dorvane = locator().get<DorvaneClientSettings>();
-        dorvaneSettings_ = (co_await dorvane->getValue(DorvaneSettingValue())).value();
+        const auto store = locator().get<DorvaneClientSettings>();
+        dorvane = (co_await store->getValue(DorvaneSettingValue())).value();
     } catch (const std::exception &e) {
-        dorvaneSettings_ = DorvaneSettings();
+        dorvane = DorvaneSettings();
         log->d(QStringLiteral("Failed to load dorvane settings, using defaults: ") + QString::fromUtf8(e.what()));
     }
+    if (!self) co_return;
+    dorvaneSettings_ = dorvane;
     notifyListeners();
 
     const auto settings = locator().get<ClientSettings>();
-    font_ = (co_await settings->getValue(FontSetting())).value();
+    const VeskFontValues font = (co_await settings->getValue(FontSetting())).value();
+    if (!self) co_return;
+    font_ = font;
     notifyListeners();
-    fontScale_ = (co_await settings->getValue(FontScaleSetting())).value();
+    const double fontScale = (co_await settings->getValue(FontScaleSetting())).value();
+    if (!self) co_return;
+    fontScale_ = fontScale;
     notifyListeners();
-    bitcoinUnit_ = (co_await settings->getValue(BitcoinUnitSetting())).value();
+    const BitcoinUnit unit = (co_await settings->getValue(BitcoinUnitSetting())).value();
+    if (!self) co_return;
+    bitcoinUnit_ = unit;
     notifyListeners();
 }
 

@@ -1,25 +1,53 @@
 #include "core/utils/Async.h"
 
+#include "core/utils/Logger.h"
+
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
 
 namespace {
-QCoro::Task<void> detached(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onError) {
+using ErrorHandler = std::function<void(std::exception_ptr)>;
+
+QCoro::Task<void> detached(QCoro::Task<void> task, ErrorHandler onError) {
     try {
         co_await std::move(task);
     } catch (...) {
-        if (onError) onError(std::current_exception());
+        try {
+            onError(std::current_exception());
+        } catch (...) {
+            Logger::fromLocator()->w(QStringLiteral("a detached task's error handler failed"),
+                                     LogError(std::current_exception()));
+        }
     }
+}
+
+ErrorHandler logAs(QString name) {
+    return [name = std::move(name)](std::exception_ptr error) {
+        Logger::fromLocator()->w(name + QStringLiteral(": background task failed"), LogError(error));
+    };
+}
+
+// "Class::function (File.cpp:12)" out of the compiler's full signature and path.
+QString nameOf(const std::source_location &where) {
+    QString function = QString::fromUtf8(where.function_name());
+    if (const qsizetype paren = function.indexOf(QLatin1Char('(')); paren >= 0) function.truncate(paren);
+    if (const qsizetype blank = function.lastIndexOf(QLatin1Char(' ')); blank >= 0) function.remove(0, blank + 1);
+    function.remove(QStringLiteral("{anonymous}::"));
+    QString file = QString::fromUtf8(where.file_name());
+    file.remove(0, file.lastIndexOf(QLatin1Char('/')) + 1);
+    return QStringLiteral("%1 (%2:%3)").arg(function, file).arg(where.line());
 }
 } // namespace
 
-void detach(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onError) {
+void detach(QCoro::Task<void> task, ErrorHandler onError, std::source_location where) {
     // The wrapper catches everything, so dropping its Task is safe: QCoro lets
     // an un-awaited coroutine run to its end and frees it there.
-    detached(std::move(task), std::move(onError));
+    detached(std::move(task), onError ? std::move(onError) : logAs(nameOf(where)));
 }
+
+void detach(QCoro::Task<void> task, QString name) { detached(std::move(task), logAs(std::move(name))); }
 
 QCoro::Task<void> yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 

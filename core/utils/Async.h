@@ -6,7 +6,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <source_location>
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 // Helpers for the coroutine style used across the program. Everything runs on
@@ -14,9 +16,12 @@
 // coroutines that touch `this` after an await hold a QPointer or are owned by
 // the object.
 
-// Runs a task without waiting for it. A failure goes to onError, or is dropped
-// silently when none is given (background work logs its own failures).
-void detach(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onError = {});
+// Runs a task without waiting for it. A failure goes to onError; without one
+// it is logged as a warning that names the task (by default the function
+// and line that started it), so no failure goes unseen.
+void detach(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onError = {},
+            std::source_location where = std::source_location::current());
+void detach(QCoro::Task<void> task, QString name);
 
 // Resumes on a later turn of the event loop, so that work queued with it starts
 // only after the caller's synchronous code has finished.

@@ -1,6 +1,7 @@
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
 
@@ -73,6 +74,29 @@ TEST(FakeClock, DelayCompletesOnlyWhenClockReachesIt) {
     EXPECT_FALSE(done);
     clock.advance(1);
     EXPECT_TRUE(done);
+}
+
+QCoro::Task<void> failingTask() {
+    co_await yieldToEventLoop();
+    throw std::runtime_error("disk full");
+}
+
+// A detached failure nobody handles still reaches the log, named.
+TEST(Detach, AnUnhandledFailureIsLoggedAsAWarningNamingTheTask) {
+    locator().reset();
+    CapturedLog log;
+    locator().registerSingleton<Logger>(log.logger());
+    detach(failingTask(), QStringLiteral("Exporter.save"));
+    detach(failingTask());
+    int handled = 0;
+    detach(failingTask(), [&](std::exception_ptr) { ++handled; });
+    ASSERT_TRUE(pollUntil([&] { return log.lines().size() == 2 && handled == 1; }));
+    EXPECT_EQ(log.lines()[0], QStringLiteral("level=warning msg=\"Exporter.save: background task failed\" error=\"disk full\""));
+    // Unnamed: the function and line that started it.
+    EXPECT_TRUE(log.has(Logger::Level::Warning,
+                        QStringLiteral("Detach_AnUnhandledFailureIsLoggedAsAWarningNamingTheTask_Test::TestBody (Async_test.cpp:")))
+        << log.lines()[1].toStdString();
+    locator().reset();
 }
 
 TEST(SerialQueue, JobsRunOneAtATimeInCallOrderAndAFailureDoesNotBlockTheNext) {
