@@ -53,8 +53,13 @@ public:
     virtual QCoro::Task<std::pair<double, double>> balance() = 0;
     // balance() with a third, always zero, member; failures pass through.
     QCoro::Task<std::tuple<double, double, double>> balances();
-    // The command-line arguments the daemon is to be started with.
+    // The command-line arguments the daemon is to be started with. Reading
+    // them changes nothing: the chain settings dialog shows them too.
     virtual QCoro::Task<QStringList> binaryArgs() = 0;
+    // The daemon was started with args and stayed up: one-shot entries among
+    // them (a reindex request, a wallet seed file) are spent now, and not
+    // before, so a failed start keeps them for the next one.
+    virtual void onStartedWith(const QStringList &args) { Q_UNUSED(args); }
 
 private:
     const BinaryType binaryType_;

@@ -1,6 +1,7 @@
 #include "core/rpcs/BitcoindConnection.h"
 
 #include "core/config/BinaryPaths.h"
+#include "core/config/BootArgs.h"
 #include "core/config/KnownBinaries.h"
 #include "core/providers/BinaryListEditor.h"
 #include "core/providers/BinaryListSource.h"
@@ -58,20 +59,26 @@ QCoro::Task<QStringList> BitcoindConnection::binaryArgs() {
     }
     if (confFailure) log->w(QStringLiteral("could not read conf file to get core binary args: ") + LogError(confFailure).text);
 
-    const QStringList extras = descriptor->extraBootArgs();
-    result.append(extras);
-    const qsizetype reindex = extras.indexOf(QStringLiteral("-reindex"));
-    if (reindex >= 0) {
-        QStringList rest = extras;
-        rest.removeAt(reindex);
-        descriptor->setExtraBootArgs(rest);
-        if (const auto editor = locator().maybeGet<BinaryListEditor>()) {
-            editor->updateBinary(descriptor->type(), [rest](const BinaryPtr &current) {
-                BinaryPtr copy = current->copyWith();
-                copy->setExtraBootArgs(rest);
-                return copy;
-            });
-        }
-    }
+    result.append(descriptor->extraBootArgs());
     co_return result;
+}
+
+void BitcoindConnection::onStartedWith(const QStringList &args) {
+    const QString reindex = QStringLiteral("-reindex");
+    if (!BootArgs::hasKey(args, reindex)) return;
+    BinaryPtr descriptor;
+    try {
+        descriptor = bitcoinCoreDescriptor();
+    } catch (const StateError &) {
+        return; // nothing left to spend
+    }
+    const QStringList rest = BootArgs::withoutFirst(descriptor->extraBootArgs(), reindex);
+    descriptor->setExtraBootArgs(rest);
+    if (const auto editor = locator().maybeGet<BinaryListEditor>()) {
+        editor->updateBinary(descriptor->type(), [rest](const BinaryPtr &current) {
+            BinaryPtr copy = current->copyWith();
+            copy->setExtraBootArgs(rest);
+            return copy;
+        });
+    }
 }

@@ -13,7 +13,8 @@ public:
     // Node wallets are reached through the orchestrator: always fails.
     QCoro::Task<std::pair<double, double>> balance() override;
     // "-conf=<bitcoin.conf>" (the file reloaded first when it is missing),
-    // then the descriptor's extra arguments. A "-reindex" among them is
-    // consumed: it is part of this list and of none after it.
+    // then the descriptor's extra arguments, a "-reindex" request included.
     QCoro::Task<QStringList> binaryArgs() override;
+    // A start with "-reindex" spends the descriptor's first reindex request.
+    void onStartedWith(const QStringList &args) override;
 };

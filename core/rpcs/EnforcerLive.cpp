@@ -2,9 +2,11 @@
 
 #include "core/auth/CoreConnectionSettings.h"
 #include "core/config/Binary.h"
+#include "core/config/BootArgs.h"
 #include "core/providers/BitcoinConfSource.h"
 #include "core/providers/EnforcerConfSource.h"
 #include "core/rpcs/LocalAuth.h"
+#include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <stdexcept>
@@ -70,24 +72,27 @@ QCoro::Task<QString> EnforcerLive::callRAW(QString method, QString body) {
 QCoro::Task<std::pair<double, double>> EnforcerLive::balance() { co_return std::make_pair(0.0, 0.0); }
 
 QCoro::Task<QStringList> EnforcerLive::binaryArgs() {
-    const BinaryPtr descriptor = binary();
-    QStringList kept;
-    for (const QString &arg : descriptor->extraBootArgs()) {
-        if (!arg.startsWith(QLatin1String("--wallet-seed-file"))) kept.append(arg);
-    }
-    descriptor->setExtraBootArgs(kept);
-
+    const QStringList extras = binary()->extraBootArgs();
     const BitcoinNetwork network = locator().get<BitcoinConfSource>()->network();
     const auto enforcerConf = locator().maybeGet<EnforcerConfSource>();
     const QStringList cli = enforcerConf ? enforcerConf->getCliArgs() : defaultCliArgs(network);
 
     QStringList result = cli;
-    for (const QString &extra : kept) {
-        const QString key = extra.section(QLatin1Char('='), 0, 0);
-        const bool setByCli = std::any_of(cli.begin(), cli.end(), [&](const QString &c) { return c.startsWith(key); });
-        if (!setByCli) result.append(extra);
+    for (const QString &extra : extras) {
+        if (!BootArgs::hasKey(cli, BootArgs::key(extra))) result.append(extra);
     }
     co_return result;
+}
+
+void EnforcerLive::onStartedWith(const QStringList &args) {
+    const QString seedFile = QStringLiteral("--wallet-seed-file");
+    if (!BootArgs::hasKey(args, seedFile)) return;
+    try {
+        const BinaryPtr descriptor = binary();
+        descriptor->setExtraBootArgs(BootArgs::withoutAll(descriptor->extraBootArgs(), seedFile));
+    } catch (const StateError &) {
+        // No descriptor: nothing left to spend.
+    }
 }
 
 QStringList EnforcerLive::defaultCliArgs(BitcoinNetwork network) const {

@@ -32,9 +32,11 @@ public:
     // The enforcer holds no wallet balance of its own: always (0, 0).
     QCoro::Task<std::pair<double, double>> balance() override;
     // The enforcer configuration's command line (or the defaults for the
-    // network), then the descriptor's extra arguments that it does not set.
-    // Consumes a one-shot "--wallet-seed-file" extra argument.
+    // network), then the descriptor's extra arguments whose keys it does not
+    // set (a one-shot "--wallet-seed-file" included).
     QCoro::Task<QStringList> binaryArgs() override;
+    // A start with "--wallet-seed-file" spends it: the descriptor drops it.
+    void onStartedWith(const QStringList &args) override;
 
     // The public mainnet Esplora endpoint of the default arguments.
     static QString mainnetEsploraUrl();

@@ -54,20 +54,34 @@ TEST_F(BitcoindArgs, AMissingConfFileIsReloadedAndStillNamedFirst) {
     EXPECT_EQ(conf->loads, 1);
 }
 
-TEST_F(BitcoindArgs, AReindexRequestIsPartOfExactlyOneArgumentList) {
-    core->setExtraBootArgs({QStringLiteral("-reindex"), QStringLiteral("-txindex"), QStringLiteral("-reindex")});
+// Reading the list (the chain settings dialog does) spends nothing; a start
+// that stayed up spends the first request, a failed start (no call) none.
+TEST_F(BitcoindArgs, AReindexRequestIsSpentOnlyByAStartThatUsedIt) {
+    const QStringList extras = {QStringLiteral("-reindex"), QStringLiteral("-reindex-chainstate=1"),
+                                QStringLiteral("-txindex"), QStringLiteral("-reindex")};
+    core->setExtraBootArgs(extras);
     const QStringList first = args();
-    EXPECT_EQ(first.mid(1), (QStringList{QStringLiteral("-reindex"), QStringLiteral("-txindex"), QStringLiteral("-reindex")}));
-    // Only the first entry is consumed, on the object and in the provider's list.
-    EXPECT_EQ(core->extraBootArgs(), (QStringList{QStringLiteral("-txindex"), QStringLiteral("-reindex")}));
+    EXPECT_EQ(first.mid(1), extras);
+    EXPECT_EQ(args(), first) << "a second reading keeps the request for the start";
+    EXPECT_EQ(list->updates, 0);
+
+    BitcoindConnection connection;
+    connection.onStartedWith(QStringList{QStringLiteral("-txindex")});
+    EXPECT_EQ(core->extraBootArgs(), extras) << "a start without the request spends nothing";
+
+    connection.onStartedWith(first);
+    const QStringList rest = {QStringLiteral("-reindex-chainstate=1"), QStringLiteral("-txindex"), QStringLiteral("-reindex")};
+    // Only the first entry, matched by its whole key, on the object and in the provider's list.
+    EXPECT_EQ(core->extraBootArgs(), rest);
     EXPECT_EQ(list->updates, 1);
     EXPECT_NE(list->list[1], core);
-    EXPECT_EQ(list->list[1]->extraBootArgs(), core->extraBootArgs());
+    EXPECT_EQ(list->list[1]->extraBootArgs(), rest);
 
-    EXPECT_EQ(args().mid(1), (QStringList{QStringLiteral("-txindex"), QStringLiteral("-reindex")}));
-    EXPECT_EQ(args().mid(1), QStringList{QStringLiteral("-txindex")});
-    EXPECT_EQ(args().mid(1), QStringList{QStringLiteral("-txindex")});
-    EXPECT_EQ(list->updates, 2);
+    // A request with a value has the same key.
+    const BinaryPtr current = list->list[1];
+    current->setExtraBootArgs({QStringLiteral("-reindex=1"), QStringLiteral("-reindex-chainstate=1")});
+    connection.onStartedWith(args());
+    EXPECT_EQ(list->list[1]->extraBootArgs(), QStringList{QStringLiteral("-reindex-chainstate=1")});
 }
 
 TEST_F(BitcoindArgs, ConfTroubleCostsOnlyTheConfEntry) {

@@ -172,9 +172,10 @@ protected:
 };
 
 TEST_F(EnforcerArgs, RegtestDefaultsComeInTheirOrderFollowedByTheKeptExtras) {
-    enforcer->setExtraBootArgs({QStringLiteral("--node-rpc-user=other"), QStringLiteral("--log-level=debug"),
+    const QStringList extras = {QStringLiteral("--node-rpc-user=other"), QStringLiteral("--log-level=debug"),
                                 QStringLiteral("--wallet-seed-file=/tmp/seed"), QStringLiteral("--enable-mempool"),
-                                QStringLiteral("--enable"), QStringLiteral("--headless")});
+                                QStringLiteral("--enable"), QStringLiteral("--headless")};
+    enforcer->setExtraBootArgs(extras);
     const QStringList expected = {
         QStringLiteral("--node-rpc-user=alice"),
         QStringLiteral("--node-rpc-pass=s3cret"),
@@ -183,16 +184,28 @@ TEST_F(EnforcerArgs, RegtestDefaultsComeInTheirOrderFollowedByTheKeptExtras) {
         QStringLiteral("--node-zmq-addr-sequence=tcp://127.0.0.1:29000"),
         QStringLiteral("--enable-mempool"),
         QStringLiteral("--enable-block-template-server"),
-        // Kept: their keys begin no argument above ("--enable" does, so it goes).
+        // Kept: no argument above has their key ("--enable" is not "--enable-mempool").
         QStringLiteral("--log-level=debug"),
+        QStringLiteral("--wallet-seed-file=/tmp/seed"),
+        QStringLiteral("--enable"),
         QStringLiteral("--headless"),
     };
     EXPECT_EQ(args(), expected);
-    // The seed file is a one-shot entry: gone from the descriptor itself.
+    EXPECT_EQ(args(), expected) << "reading the list spends nothing";
+    EXPECT_EQ(enforcer->extraBootArgs(), extras);
+
+    // The seed file is a one-shot entry: a start that used it spends it, in
+    // place (nobody is told), and only that key.
+    EnforcerLive live(30400);
+    live.onStartedWith(QStringList{QStringLiteral("--headless")});
+    EXPECT_EQ(enforcer->extraBootArgs(), extras);
+    enforcer->setExtraBootArgs(extras + QStringList{QStringLiteral("--wallet-seed-file-format=raw")});
+    live.onStartedWith(expected);
     EXPECT_EQ(enforcer->extraBootArgs(),
               (QStringList{QStringLiteral("--node-rpc-user=other"), QStringLiteral("--log-level=debug"),
-                           QStringLiteral("--enable-mempool"), QStringLiteral("--enable"), QStringLiteral("--headless")}));
-    EXPECT_EQ(list->updates, 0); // changed in place, nobody told
+                           QStringLiteral("--enable-mempool"), QStringLiteral("--enable"), QStringLiteral("--headless"),
+                           QStringLiteral("--wallet-seed-file-format=raw")}));
+    EXPECT_EQ(list->updates, 0);
 }
 
 TEST_F(EnforcerArgs, TheEsploraEntryAndTheZmqAddressFollowTheNetwork) {
@@ -240,7 +253,7 @@ TEST_F(EnforcerArgs, TestnetWithoutAnEnforcerConfigurationFails) {
     } catch (const std::exception &e) {
         EXPECT_STREQ(e.what(), "testnet not supported for enforcer");
     }
-    EXPECT_TRUE(enforcer->extraBootArgs().isEmpty()); // consumed before the failure
+    EXPECT_EQ(enforcer->extraBootArgs(), QStringList{QStringLiteral("--wallet-seed-file=/tmp/seed")}) << "kept for a start";
 
     // With the enforcer's configuration its command line counts, on any network.
     auto enforcerConf = std::make_shared<FakeEnforcerConf>();
