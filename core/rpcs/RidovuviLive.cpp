@@ -1,5 +1,6 @@
 #include "core/rpcs/RidovuviLive.h"
 
+#include "core/providers/BitcoinNetworkInfo.h"
 #include "core/rpcs/HttpClients.h"
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/rpcs/RidovuviServiceClient.h"
@@ -13,6 +14,7 @@
 #include "core/utils/ServiceLocator.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 using namespace ridovuvi::v1;
 using Transport = std::shared_ptr<const ConnectTransport>;
@@ -167,12 +169,15 @@ QCoro::Task<BlockchainInfo> RidovuviLive::getBlockchainInfo() {
     const std::optional<qint64> headers = co_await SidechainRPC::explorerHeadersFor(type);
     const std::optional<QString> hash = co_await bestHashOf(client);
     BlockchainInfo info;
-    // The node reports no chain name of its own.
-    info.chain = QStringLiteral("signet");
+    // The node reports no chain name of its own: the layer-1 network it runs
+    // on is the configured one.
+    const auto network = locator().maybeGet<BitcoinNetworkInfo>();
+    info.chain = network ? NetworkExtensions::toReadableNet(network->network()) : QStringLiteral("unknown");
     info.blocks = blocks;
     info.headers = headers.value_or(blocks);
     info.bestblockhash = hash.value_or(QString());
-    info.verificationprogress = 1.0;
+    info.verificationprogress =
+        info.headers > 0 && info.blocks < info.headers ? std::max(0.0, double(info.blocks) / double(info.headers)) : 1.0;
     co_return info;
 }
 

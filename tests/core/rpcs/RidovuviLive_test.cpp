@@ -10,6 +10,7 @@
 #include "core/rpcs/HttpClients.h"
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/PublicChainTips.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/settings/HashNameMappingSetting.h"
@@ -20,6 +21,8 @@
 #include "ridovuvi/v1/ridovuvi.pb.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CannedHttpClient.h"
+#include "tests/support/FakeBitcoinNetworkInfo.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
@@ -299,9 +302,10 @@ TEST_F(RidovuviLiveTest, SidechainOperationsOfTheFrame) {
     EXPECT_THROW(awaitTask(rpc->listTransactions()), StateError);
     EXPECT_TRUE(daemon.calls().empty());
 
-    // Without a public chain tip the headers are the blocks.
+    // Without a configured network: no chain name and no public chain tip,
+    // so the headers are the blocks.
     const BlockchainInfo info = awaitTask(rpc->getBlockchainInfo());
-    EXPECT_EQ(info.chain, "signet");
+    EXPECT_EQ(info.chain, "unknown");
     EXPECT_EQ(info.blocks, height + 2);
     EXPECT_EQ(info.headers, height + 2);
     EXPECT_EQ(info.bestblockhash.size(), 64);
@@ -313,6 +317,44 @@ TEST_F(RidovuviLiveTest, SidechainOperationsOfTheFrame) {
     const auto [confirmed, unconfirmed] = awaitTask(rpc->balance());
     EXPECT_EQ(confirmed, double(balance.availableSats) / 1e8);
     EXPECT_EQ(unconfirmed, double(balance.totalSats - balance.availableSats) / 1e8);
+}
+
+// The chain is the configured network, and the progress follows the public
+// chain tip while the node is behind it.
+TEST_F(RidovuviLiveTest, BlockchainInfoNamesTheConfiguredNetworkAndTheProgressToThePublicTip) {
+    auto network = FakeBitcoinNetworkInfo::registerNew(orchestrator::v1::BITCOIN_NETWORK_REGTEST);
+    LocalHttpServer tips;
+    qint64 tipHeight = 0;
+    tips.answer = [&](const LocalHttpServer::Request &) {
+        LocalHttpServer::Response r;
+        r.status = 200;
+        r.body = QByteArray::fromStdString(Json{{"ridovuvi", {{"height", tipHeight}}}}.dump());
+        return std::optional(r);
+    };
+    locator().registerSingleton(std::make_shared<PublicChainTips>(PublicChainTips::Options{tips.baseUrl() + "/{network}"}));
+    const qint64 blocks = awaitTask(rpc->getBlockCount());
+    ASSERT_GT(blocks, 0);
+
+    struct Case {
+        qint64 tip;
+        qint64 headers;
+        double progress;
+    };
+    const Case cases[] = {
+        {blocks * 4, blocks * 4, 0.25},
+        {blocks, blocks, 1.0},
+        {blocks / 2, blocks / 2, 1.0}, // a tip behind the node is no reason for less
+    };
+    for (const Case &c : cases) {
+        tipHeight = c.tip;
+        const BlockchainInfo info = awaitTask(rpc->getBlockchainInfo());
+        EXPECT_EQ(info.chain, "regtest");
+        EXPECT_EQ(info.blocks, blocks);
+        EXPECT_EQ(info.headers, c.headers);
+        EXPECT_DOUBLE_EQ(info.verificationprogress, c.progress) << c.tip;
+    }
+    network->net = orchestrator::v1::BITCOIN_NETWORK_YSSEL;
+    EXPECT_EQ(awaitTask(rpc->getBlockchainInfo()).chain, "yssel");
 }
 
 TEST_F(RidovuviLiveTest, EveryCallFailsWhileTheNodeIsDown) {
