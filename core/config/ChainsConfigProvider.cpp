@@ -87,7 +87,8 @@ qint64 documentVersion(const Json &doc) {
 
 void _runMigrations(const QString &file, const ChainsConfigAssets &assets, Logger &logger) {
     try {
-        Json doc = decodeObject(readFile(file), file);
+        const QByteArray original = readFile(file);
+        Json doc = decodeObject(original, file);
         const qint64 version = documentVersion(doc);
 
         QList<int> found;
@@ -105,6 +106,7 @@ void _runMigrations(const QString &file, const ChainsConfigAssets &assets, Logge
         if (pending.isEmpty()) return;
 
         logger.i(QStringLiteral("Config version %1 → %2: applying migrations").arg(version).arg(pending.last()));
+        bool replaced = false;
         for (int n : pending) {
             const QString name = ChainsConfigAssets::migrationName(n);
             Json migration = decodeObject(assets.read(name).toUtf8(), name);
@@ -114,8 +116,12 @@ void _runMigrations(const QString &file, const ChainsConfigAssets &assets, Logge
                 _deepMerge(doc, migration);
             } else {
                 doc = std::move(migration);
+                replaced = true;
             }
         }
+        // A replacement drops whatever the user changed in the file: keep the
+        // replaced text beside it first (the newest one only), or migrate nothing.
+        if (replaced) writeFileAtomically(file + QStringLiteral(".bak"), original);
         writeFileAtomically(file, QByteArray::fromStdString(doc.dump(2)));
     } catch (const std::exception &e) {
         logger.w(QStringLiteral("Migration failed (config unchanged): ") + errorText(e));

@@ -120,12 +120,39 @@ TEST_F(ChainsConfigTest, UpToDateFileIsNotWritten) {
     EXPECT_FALSE(log_.has(Logger::Level::Info, QStringLiteral("Config version")));
 }
 
-TEST_F(ChainsConfigTest, ReplacementDiscardsEveryMemberIncludingUserEdits) {
-    writeText(file(), R"({"version": 1, "binaries": {"ridovuvi": {"port": 1}}, "mine": true})");
+// A replacement discards every member of the old document, user edits
+// included, so the replaced text is kept beside it as the one backup.
+TEST_F(ChainsConfigTest, ReplacementKeepsTheReplacedTextAsTheBackup) {
+    const QString backup = file() + QStringLiteral(".bak");
+    writeText(backup, "an older backup");
+    const QByteArray edited = R"({"version": 1, "binaries": {"ridovuvi": {"port": 1}}, "mine": true})";
+    writeText(file(), edited);
     migration(1, R"({"version": 1})");
     migration(2, R"({"version": 2, "binaries": {}})");
     create();
     EXPECT_EQ(fileJson(), Json::parse(R"({"version": 2, "binaries": {}})"));
+    EXPECT_EQ(readText(backup), edited);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("chains_config.json"), QStringLiteral("chains_config.json.bak")}))
+        << "no temporary file left";
+
+    // Patches keep the user's members: no backup is written for them.
+    migration(3, R"({"migration": "patch", "version": 3})");
+    create();
+    EXPECT_EQ(fileJson()["version"], 3);
+    EXPECT_EQ(readText(backup), edited);
+}
+
+// Without its backup the replacement does not happen.
+TEST_F(ChainsConfigTest, AReplacementWhoseBackupCannotBeWrittenChangesNothing) {
+    const QByteArray edited = R"({"version": 1, "mine": true})";
+    writeText(file(), edited);
+    QDir().mkpath(file() + QStringLiteral(".bak")); // a folder where the backup would go
+    migration(1, R"({"version": 1})");
+    migration(2, R"({"version": 2, "binaries": {}})");
+    create();
+    EXPECT_EQ(readText(file()), edited);
+    EXPECT_TRUE(log_.has(Logger::Level::Warning, QStringLiteral("Migration failed (config unchanged): ")));
 }
 
 TEST_F(ChainsConfigTest, PatchMergesObjectsAndReplacesEverythingElse) {
