@@ -10,6 +10,7 @@
 #include "core/utils/Errors.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +63,10 @@ QCoro::Task<RunResult> run(QString program, QStringList args) {
         co_await qCoro(process).waitForFinished(-1);
         result.crashed = process->exitStatus() == QProcess::CrashExit;
         result.exitCode = process->exitCode();
-        result.out = QString::fromUtf8(process->readAllStandardOutput());
-        result.err = QString::fromUtf8(process->readAllStandardError());
+        // An installer may echo what it was given: its output reaches the log
+        // and the error text the user sees only with secrets hidden.
+        result.out = redactSecrets(QString::fromUtf8(process->readAllStandardOutput()));
+        result.err = redactSecrets(QString::fromUtf8(process->readAllStandardError()));
     } else {
         result.err = process->errorString();
     }
@@ -97,10 +100,10 @@ UpdateProvider::UpdateProvider(std::shared_ptr<Logger> log, ShutdownStep shutdow
     if (!options_.exit) options_.exit = [](int code) { std::exit(code); };
     if (!options_.startDetached) options_.startDetached = startDetachedDefault;
     if (Environment::isInTest()) return;
-    detach(check(this));
+    detach(check(this), QStringLiteral("UpdateProvider.check"));
     timer_ = new Timer(this);
     timer_->setInterval(kCheckIntervalMs);
-    connect(timer_, &Timer::timeout, this, [this] { detach(check(this)); });
+    connect(timer_, &Timer::timeout, this, [this] { detach(check(this), QStringLiteral("UpdateProvider.check")); });
     timer_->start();
 }
 

@@ -1,6 +1,7 @@
 #include "core/utils/Logger.h"
 
 #include "core/utils/Errors.h"
+#include "core/utils/SecretRedaction.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <QDir>
@@ -61,7 +62,9 @@ Logger::Logger(std::vector<std::unique_ptr<LogOutput>> outputs, Level minimum)
 
 void Logger::log(Level level, const QString &msg, const std::optional<QString> &error) {
     if (level < minimum_ || outputs_.empty()) return;
-    const QString line = formatEvent(level, msg, error);
+    // Whatever a caller passes (a daemon's output, an error text), no secret
+    // reaches the shared file.
+    const QString line = formatEvent(level, redactSecrets(msg), error ? std::optional(redactSecrets(*error)) : std::nullopt);
     for (auto &o : outputs_) o->output(line);
 }
 

@@ -66,6 +66,7 @@ public:
     void w(const QString &msg, const LogError &err) { log(Level::Warning, msg, err.text); }
     void e(const QString &msg, const LogError &err) { log(Level::Error, msg, err.text); }
 
+    // Secrets in msg and error (redactSecrets) are hidden before any output sees them.
     void log(Level level, const QString &msg, const std::optional<QString> &error);
 
     // The registered logger, or one that drops everything when none is registered.

@@ -1,6 +1,10 @@
 #include "core/utils/SecretRedaction.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 // Any key containing one of these is secret.
@@ -23,6 +27,69 @@ bool containsPart(const QString &lowerKey, const char *const *parts, size_t coun
     return false;
 }
 
+// The BIP-39 English words, each packed into an integer (5 bits a letter,
+// at most 8 letters), sorted for a binary search: no allocation per word.
+constexpr int kMinSeedWordLength = 3;
+constexpr int kMaxSeedWordLength = 8;
+constexpr int kMinPhraseWords = 12;
+// Characters allowed between two words of one phrase: enough for quotes and
+// a comma with indentation ("abandon",\n  "ability"), not for prose between.
+constexpr qsizetype kMaxPhraseGap = 8;
+// List numbers ("1. abandon 2. ability") may stand between the words.
+constexpr qsizetype kMaxListNumberLength = 2;
+
+quint64 packLetter(quint64 packed, char16_t lowerAscii) { return (packed << 5) | quint64(lowerAscii - u'a' + 1); }
+
+const std::vector<quint64> &seedWords() {
+    static const std::vector<quint64> words = [] {
+        std::vector<quint64> out;
+        QFile file(QStringLiteral(":/bip39/english.txt"));
+        if (!file.open(QIODevice::ReadOnly)) return out;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QByteArray word = line.trimmed();
+            if (word.size() < kMinSeedWordLength || word.size() > kMaxSeedWordLength) continue;
+            quint64 packed = 0;
+            for (char c : word) packed = packLetter(packed, char16_t(c));
+            out.push_back(packed);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return words;
+}
+
+bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isWordChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return isAsciiLetter(u) || isAsciiDigit(u);
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+QString redactAssignments(const QString &text);
+
+// Every secret key holds one of these (kSecretWords and kSecretParts, folded
+// to what they share): a text without any of them assigns no secret.
+const char *const kSecretNeedles[] = {"pass", "pwd", "mnemonic", "secret", "priv", "xprv", "rpcauth",
+                                      "apikey", "seed", "token", "cookie", "phrase", "words"};
+
+char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c; }
+
+// One pass over the text, so that the common line costs no regular expression.
+bool mayNameASecret(QStringView text) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = asciiLower(text[i].unicode());
+        for (const char *needle : kSecretNeedles) {
+            if (c != char16_t(needle[0])) continue;
+            qsizetype k = 1;
+            while (needle[k] && i + k < size && asciiLower(text[i + k].unicode()) == char16_t(needle[k])) ++k;
+            if (!needle[k]) return true;
+        }
+    }
+    return false;
+}
+
 bool isPhraseKey(const QString &key) {
     const QString lower = key.toLower();
     return lower.contains(QLatin1String("mnemonic")) || lower.contains(QLatin1String("passphrase")) ||
@@ -37,7 +104,71 @@ bool isSecretKey(const QString &key) {
     return containsPart(lower, kSecretParts, std::size(kSecretParts));
 }
 
-QString redactSecrets(const QString &text) {
+QString redactSeedPhrases(const QString &text) {
+    const std::vector<quint64> &words = seedWords();
+    const QChar *chars = text.constData();
+    const qsizetype size = text.size();
+    std::vector<std::pair<qsizetype, qsizetype>> phrases;
+    qsizetype runStart = -1, runEnd = -1, previousEnd = -1;
+    int runWords = 0;
+    auto closeRun = [&] {
+        if (runWords >= kMinPhraseWords) phrases.emplace_back(runStart, runEnd);
+        runWords = 0;
+    };
+    for (qsizetype i = 0; i < size;) {
+        if (!isWordChar(chars[i])) {
+            ++i;
+            continue;
+        }
+        // One token: letters and digits, packed while it can be a list word.
+        const qsizetype start = i;
+        quint64 packed = 0;
+        bool letters = true, digits = true;
+        for (; i < size && isWordChar(chars[i]); ++i) {
+            const char16_t u = chars[i].unicode();
+            digits = digits && isAsciiDigit(u);
+            letters = letters && isAsciiLetter(u) && i - start < kMaxSeedWordLength;
+            if (letters) packed = packLetter(packed, char16_t(u | 0x20));
+        }
+        const qsizetype length = i - start;
+        if (runWords > 0 && start - previousEnd > kMaxPhraseGap) closeRun();
+        previousEnd = i;
+        if (letters && length >= kMinSeedWordLength && std::binary_search(words.begin(), words.end(), packed)) {
+            if (runWords == 0) runStart = start;
+            runEnd = i;
+            ++runWords;
+        } else if (!(digits && length <= kMaxListNumberLength)) {
+            closeRun();
+        }
+    }
+    closeRun();
+    if (phrases.empty()) return text;
+    QString out;
+    out.reserve(size);
+    qsizetype copied = 0;
+    for (const auto &[from, to] : phrases) {
+        out += QStringView(text).mid(copied, from - copied);
+        out += QLatin1String(kRedacted);
+        copied = to;
+    }
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+int seedWordCount() { return int(seedWords().size()); }
+
+QString redactSecrets(const QString &text) { return redactSeedPhrases(redactAssignments(text)); }
+
+namespace {
+QString redactAssignments(const QString &text) {
+    // Most lines assign nothing, or nothing secret.
+    if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char(':'))) return text;
+    if (!mayNameASecret(text)) return text;
+    // Checked once here rather than at every match below (each check reads
+    // the whole text, which made long lines quadratic).
+    const QRegularExpression::MatchOptions checked = QStringView(text).isValidUtf16()
+                                                         ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                         : QRegularExpression::NoMatchOption;
     // key, optionally quoted; "=" or ":"; a quoted or bare value.
     static const QRegularExpression assignment(
         QStringLiteral(R"(["']?([A-Za-z0-9_.-]+)["']?(\s*[=:]\s*)("(?:[^"\\\n]|\\.)*"|'[^'\n]*'|[^\s,;&"'})\]]+))"));
@@ -46,9 +177,14 @@ QString redactSecrets(const QString &text) {
     qsizetype from = 0;
     bool changed = false;
     while (from < text.size()) {
-        const QRegularExpressionMatch m = assignment.match(text, from);
+        const QRegularExpressionMatch m = assignment.match(text, from, QRegularExpression::NormalMatch, checked);
         if (!m.hasMatch()) break;
         const QString key = m.captured(1);
+        // Hidden already (a text that passes here twice stays as it is).
+        if (QStringView(text).mid(m.capturedStart(3)).startsWith(QLatin1String(kRedacted))) {
+            from = m.capturedStart(3) + qsizetype(qstrlen(kRedacted));
+            continue;
+        }
         if (!isSecretKey(key)) {
             // The value may itself hold an assignment ("user:rpcauth=…").
             from = m.capturedStart(3);
@@ -74,6 +210,7 @@ QString redactSecrets(const QString &text) {
     out += QStringView(text).mid(copied);
     return out;
 }
+} // namespace
 
 QStringList redactArguments(const QStringList &args) {
     static const QRegularExpression flag(QStringLiteral("^(-{1,2})([A-Za-z0-9_.-]+)(=.*)?$"),

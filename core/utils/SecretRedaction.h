@@ -14,8 +14,17 @@ inline constexpr const char *kRedacted = "[redacted]";
 bool isSecretKey(const QString &key);
 
 // "key=value", "key: value" and "\"key\": \"value\"" with the value replaced;
-// a seed, mnemonic or passphrase written without quotes hides the rest of its line.
+// a seed, mnemonic or passphrase written without quotes hides the rest of its
+// line; and a bare seed phrase (redactSeedPhrases) hidden wherever it stands.
 QString redactSecrets(const QString &text);
+
+// Hides every run of 12 or more words of the BIP-39 English list, in any
+// letter case, however the words are separated (blanks, quotes, commas, line
+// breaks, list numbers): a seed phrase written without a key in front.
+QString redactSeedPhrases(const QString &text);
+
+// The number of words in the BIP-39 English list this program ships (2,048).
+int seedWordCount();
 
 // "--rpcpassword=x" and "--password x" forms, and secret assignments inside
 // any other argument.

@@ -1,6 +1,7 @@
 #include "tests/support/DebugLogFile.h"
 
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/LogAudit.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@ DebugLogFile::DebugLogFile() {
     path_ = prepareLogFile(dir_.path());
     logger_ = makeFileLogger(path_);
 }
+
+DebugLogFile::~DebugLogFile() { expectNoSecretsInLogs(dir_.path()); }
 
 QString DebugLogFile::contents() const {
     QFile file(path_);

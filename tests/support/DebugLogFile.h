@@ -10,9 +10,13 @@
 // A real debug.log in a temporary folder with the window's file logger over
 // it, registered in the service locator, so a test can check what reached
 // the shared log file (and what must never reach it).
+// Checked for secrets (LogAudit.h) when it goes.
 class DebugLogFile {
 public:
     DebugLogFile();
+    ~DebugLogFile();
+    DebugLogFile(const DebugLogFile &) = delete;
+    DebugLogFile &operator=(const DebugLogFile &) = delete;
 
     std::shared_ptr<Logger> logger() const { return logger_; }
     QString path() const { return path_; }

@@ -1,5 +1,7 @@
 #include "tests/support/TempEnv.h"
 
+#include "tests/support/LogAudit.h"
+
 #include <QDir>
 
 ScopedEnv::~ScopedEnv() {
@@ -38,3 +40,5 @@ TempInstance::TempInstance() {
     env_.set("RIDOVUVI_DATADIR", dataDir_);
     env_.unset("DORVANE_PORT_OFFSET");
 }
+
+TempInstance::~TempInstance() { expectNoSecretsInLogs(dir_.path()); }

@@ -25,9 +25,13 @@ private:
 // A throw-away instance: <tmp>/share/<app> as the data folder and
 // <tmp>/share/dorvane as the sibling's folder, through RIDOVUVI_DATADIR and
 // XDG_DATA_HOME, with HOME and DORVANE_HOME pointing inside the temp folder.
+// Every debug.log left in it is checked for secrets (LogAudit.h) before it goes.
 class TempInstance {
 public:
     TempInstance();
+    ~TempInstance();
+    TempInstance(const TempInstance &) = delete;
+    TempInstance &operator=(const TempInstance &) = delete;
 
     QString base() const { return dir_.path(); }
     QString dataDir() const { return dataDir_; }

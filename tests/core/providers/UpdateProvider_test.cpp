@@ -239,6 +239,26 @@ TEST_F(UpdateProviderTest, AnUpdateRunsTheVerifiedScriptFromAPrivateFolderThenRe
     EXPECT_EQ(exits, QList<int>{0});
 }
 
+// An installer that echoes what it was given: the log and the error text the
+// user sees hold no secret of it.
+TEST_F(UpdateProviderTest, TheInstallScriptsOutputIsLoggedAndShownWithSecretsHidden) {
+    const QByteArray phrase = "legal winner thank year wave sausage worth useful legal winner thank yellow";
+    script = "#!/bin/bash\necho \"restoring $UPDATE_PHRASE\"\necho \"password=$UPDATE_PASSWORD\"\n";
+    instance.env().set("UPDATE_PHRASE", QString::fromLatin1(phrase));
+    instance.env().set("UPDATE_PASSWORD", QStringLiteral("hunter2"));
+    auto p = make();
+    awaitTask(p->performUpdate());
+    EXPECT_TRUE(log.contains(QStringLiteral("Update completed successfully. Output: restoring [redacted]\\npassword=[redacted]")));
+    EXPECT_FALSE(log.contains(QStringLiteral("hunter2")));
+    EXPECT_FALSE(log.contains(QStringLiteral("sausage")));
+
+    script = "#!/bin/bash\necho \"bad phrase: $UPDATE_PHRASE\" >&2\nexit 1\n";
+    auto failing = make();
+    EXPECT_THROW(awaitTask(failing->performUpdate()), std::exception);
+    ASSERT_TRUE(failing->lastError());
+    EXPECT_EQ(*failing->lastError(), QStringLiteral("Install script failed: bad phrase: [redacted]\n"));
+}
+
 TEST_F(UpdateProviderTest, TheFolderOfTheScriptIsOnlyOurs) {
     script = "#!/bin/bash\nstat -c %a \"$(dirname \"$0\")\" > \"$UPDATE_MARKER\"\n";
     auto p = make();

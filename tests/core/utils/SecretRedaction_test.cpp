@@ -1,5 +1,8 @@
 #include "core/utils/SecretRedaction.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,8 +28,11 @@ TEST(SecretRedactionTest, HidesSecretValuesInText) {
         {"height: 1500 at 12:30:00", "height: 1500 at 12:30:00"},
         {"", ""},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(redactSecrets(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        // The log hides secrets again in what callers hid already: no change then.
+        EXPECT_EQ(redactSecrets(QString::fromUtf8(c.out)), QString::fromUtf8(c.out)) << c.out;
+    }
 }
 
 TEST(SecretRedactionTest, HidesSecretArgumentsInBothForms) {
@@ -39,4 +45,68 @@ TEST(SecretRedactionTest, HidesSecretArgumentsInBothForms) {
                                   QStringLiteral("--mnemonic"),        QStringLiteral("--force-backend"),
                                   QStringLiteral("--seednode=1.2.3.4"), QStringLiteral("user:rpcauth=[redacted]")};
     EXPECT_EQ(redactArguments(in), expected);
+}
+
+namespace {
+// A BIP-39 test vector (24 words) and its first 12.
+const char *const kPhrase24 = "void come effort suffer camp survey warrior heavy shoot primary clutch crush "
+                              "open amazing screen patrol group space point ten exist slush involve unfold";
+const char *const kPhrase12 = "legal winner thank year wave sausage worth useful legal winner thank yellow";
+} // namespace
+
+TEST(SecretRedactionTest, TheShippedWordListIsTheBip39EnglishList) {
+    QFile file(QStringLiteral(":/bip39/english.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex(),
+              QByteArray("2f5eed53a4727b4bf8880d8f3f199efc90e58503646d9ff8eff3a2ed3b24dbda"));
+    const QList<QByteArray> words = text.trimmed().split('\n');
+    ASSERT_EQ(words.size(), 2048);
+    EXPECT_EQ(words.first(), "abandon");
+    EXPECT_EQ(words.last(), "zoo");
+    EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
+    EXPECT_EQ(seedWordCount(), 2048);
+}
+
+// Twelve or more list words in a row are a seed phrase wherever they stand.
+TEST(SecretRedactionTest, HidesABareSeedPhraseWhereverItStands) {
+    const QString p12 = QString::fromLatin1(kPhrase12);
+    const QString p24 = QString::fromLatin1(kPhrase24);
+    QStringList numbered;
+    const QStringList words = p12.split(QLatin1Char(' '));
+    for (int i = 0; i < words.size(); ++i) numbered << QStringLiteral("%1. %2").arg(i + 1).arg(words[i]);
+    QStringList quoted;
+    for (const QString &w : words) quoted << QLatin1Char('"') + w + QLatin1Char('"');
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("restored wallet from ") + p12 + QStringLiteral(" at startup"),
+         QStringLiteral("restored wallet from [redacted] at startup")},
+        {QStringLiteral(R"({"id":7,"msg":")") + p24 + QStringLiteral(R"(","ok":true})"),
+         QStringLiteral(R"({"id":7,"msg":"[redacted]","ok":true})")},
+        {QStringLiteral("2024-05-01T10:00:00Z ") + p24, QStringLiteral("2024-05-01T10:00:00Z [redacted]")},
+        {QStringLiteral("[") + quoted.join(QStringLiteral(",\n  ")) + QStringLiteral("]"), QStringLiteral(R"(["[redacted]"])")},
+        {numbered.join(QLatin1Char('\n')), QStringLiteral("1. [redacted]")},
+        {p12.toUpper(), QStringLiteral("[redacted]")},
+        {p12 + QStringLiteral(" ---------- ") + p12, QStringLiteral("[redacted] ---------- [redacted]")},
+        // Not a phrase: eleven words, a foreign word in the run, prose.
+        {words.mid(0, 11).join(QLatin1Char(' ')), words.mid(0, 11).join(QLatin1Char(' '))},
+        {words.mid(0, 6).join(QLatin1Char(' ')) + QStringLiteral(" wallets ") + words.mid(6).join(QLatin1Char(' ')),
+         words.mid(0, 6).join(QLatin1Char(' ')) + QStringLiteral(" wallets ") + words.mid(6).join(QLatin1Char(' '))},
+        {QStringLiteral("The orchestrator could not start the enforcer because the node was still syncing its "
+                        "blocks after a long time away, so we wait and try again later."),
+         QStringLiteral("The orchestrator could not start the enforcer because the node was still syncing its "
+                        "blocks after a long time away, so we wait and try again later.")},
+        {QStringLiteral("abandonment abandon"), QStringLiteral("abandonment abandon")},
+    };
+    for (const Case &c : cases) EXPECT_EQ(redactSecrets(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(SecretRedactionTest, APhraseAtTheEndOfAMegabyteLineIsHidden) {
+    const QString line = QString(1'000'000, QLatin1Char('x')) + QStringLiteral(" ## ") + QString::fromLatin1(kPhrase24);
+    const QString out = redactSecrets(line);
+    EXPECT_TRUE(out.endsWith(QStringLiteral(" ## [redacted]")));
+    EXPECT_FALSE(out.contains(QStringLiteral("unfold")));
 }
