@@ -6,6 +6,7 @@
 //   --ignore-signals                ignore SIGINT and SIGTERM from here on
 //   --sleep-ms N                    sleep
 //   --forever                       sleep until a signal ends the process
+//   --tick-ms N                     write "tick <k>" every N ms until a signal ends the process
 //   --exit N                        exit with N
 // Settings written as --name=value are accepted and ignored, as a daemon would.
 #include <csignal>
@@ -69,6 +70,12 @@ int main(int argc, char **argv) {
             ++i;
         } else if (step == "--forever") {
             for (;;) pause();
+        } else if (step == "--tick-ms") {
+            const long ms = std::atol(value);
+            for (long k = 0;; ++k) {
+                writeAll(1, "tick " + std::to_string(k) + "\n");
+                sleepMs(ms);
+            }
         } else if (step == "--exit") {
             return std::atoi(value);
         } else if (step.rfind("--", 0) == 0 && step.find('=') != std::string::npos) {

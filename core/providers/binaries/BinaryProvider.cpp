@@ -3,6 +3,7 @@
 #include "core/classes/EnforcerRPC.h"
 #include "core/classes/RPCConnection.h"
 #include "core/config/BinaryDownload.h"
+#include "core/config/BinaryPaths.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/BitcoindConnection.h"
@@ -105,6 +106,48 @@ QCoro::Task<std::optional<qint64>> downloadedStamp(std::shared_ptr<OrchestratorR
     co_return std::nullopt;
 }
 
+// Polls until the orchestrator's download of name is over. A free function:
+// the provider may be gone by any of its awaits.
+QCoro::Task<void> waitForDownload(std::shared_ptr<Logger> log, std::shared_ptr<OrchestratorRPC> rpc, BinaryType type,
+                                  QString name, bool forceBackend) {
+    // A download that finishes between two polls is recognised by the new
+    // stamp the daemon gives the executable.
+    const std::optional<qint64> stampBefore = co_await downloadedStamp(rpc, name, forceBackend);
+    const qint64 began = Clock::instance().elapsedMs();
+    bool seen = false;
+    while (Clock::instance().elapsedMs() - began < BinaryProvider::kUpdateDeadlineMs) {
+        co_await delay(BinaryProvider::kUpdatePollMs);
+        bool listed = false;
+        try {
+            const GetDownloadStatusResponse status = co_await rpc->getDownloadStatus();
+            for (const auto &d : status.downloads())
+                if (d.binary() == type) listed = true;
+        } catch (...) {
+            log->w(QStringLiteral("BinaryProvider: getDownloadStatus failed during update poll: ") +
+                   errorText(std::current_exception()));
+            continue;
+        }
+        if (listed) {
+            seen = true;
+            continue;
+        }
+        if (seen) {
+            const ListBinariesResponse list = co_await rpc->listBinaries(forceBackend);
+            const BinaryStatusMsg *row = findRow(list, name);
+            if (row && row->downloaded()) co_return;
+            QString why = row ? QString::fromStdString(row->error()) : QStringLiteral("the orchestrator no longer lists it");
+            throw StateError(("download of " + name + " failed" + (why.isEmpty() ? QString() : ": " + why)).toStdString());
+        }
+        if (Clock::instance().elapsedMs() - began >= BinaryProvider::kUpdateShowUpMs) {
+            const std::optional<qint64> stampNow = co_await downloadedStamp(rpc, name, forceBackend);
+            if (stampNow && stampBefore && *stampNow > *stampBefore) co_return;
+            throw StateError(("download of " + name + " never started").toStdString());
+        }
+    }
+    throw StateError(("download of " + name + " did not finish within " +
+                      QString::number(BinaryProvider::kUpdateDeadlineMs / 1000) + "s").toStdString());
+}
+
 struct ShutdownCall {
     Completion done;
     std::optional<QString> error;
@@ -131,16 +174,23 @@ QCoro::Task<std::shared_ptr<BinaryProvider>> BinaryProvider::create(QString appD
     auto provider = std::make_shared<BinaryProvider>(appDir, refreshed, processes, log);
 
     for (const BinaryPtr &binary : refreshed) {
-        const auto pid = pids->readPidFile(*binary);
-        if (!pid) continue;
-        // Adopt only what still is that program; a pid that went to
-        // another process is left alone for good.
-        if (const auto identity = pids->identify(*pid, *binary)) {
-            provider->log_->i(QStringLiteral("Adopting %1 (PID %2) from previous session").arg(binary->name()).arg(*pid));
+        const auto record = pids->readPidFile(*binary);
+        if (!record) continue;
+        // Adopt only the process we started (its program and start time); a
+        // pid that went to another process is left alone for good.
+        QStringList executables;
+        try {
+            executables = executableCandidates(*binary, appDir);
+        } catch (const std::exception &e) {
+            provider->log_->w(QStringLiteral("no executable paths for %1: %2").arg(binary->name(), LogError(e).text));
+        }
+        if (const auto identity = pids->identify(*record, *binary, executables)) {
+            provider->log_->i(
+                QStringLiteral("Adopting %1 (PID %2) from previous session").arg(binary->name()).arg(record->pid));
             processes->adopt(binary, *identity);
         }
     }
-    detach(provider->refreshMetadata());
+    detach(provider->refreshMetadata(), QStringLiteral("BinaryProvider.refreshMetadata"));
     co_return provider;
 }
 
@@ -152,7 +202,7 @@ BinaryProvider::BinaryProvider(QString appDir, QList<BinaryPtr> binaries, std::s
     if (!Environment::isInTest()) {
         metadataTimer_ = new Timer(this);
         metadataTimer_->setInterval(kMetadataRefreshMs);
-        connect(metadataTimer_, &Timer::timeout, this, [this] { detach(refreshMetadata()); });
+        connect(metadataTimer_, &Timer::timeout, this, [this] { detach(refreshMetadata(), QStringLiteral("BinaryProvider.refreshMetadata")); });
         metadataTimer_->start();
     }
 }
@@ -306,54 +356,13 @@ QCoro::Task<void> BinaryProvider::update(BinaryPtr binary) {
         }
     }
     co_await rpc->downloadBinary(*name, forceBackend);
-    co_await waitForDownload(binary, *name, forceBackend);
+    co_await waitForDownload(log, rpc, binary->type(), *name, forceBackend);
     if (!self) co_return;
 
     const BinaryPtr refreshed = co_await updateMetadata(binary, appDir_);
     if (!self) co_return;
     updateBinary(binary->type(), [refreshed](const BinaryPtr &) { return refreshed; });
     if (wasUp) co_await restartAfterUpdate(binary, *name);
-}
-
-QCoro::Task<void> BinaryProvider::waitForDownload(BinaryPtr binary, QString name, bool forceBackend) {
-    std::shared_ptr<Logger> log = log_;
-    auto rpc = locator().get<OrchestratorRPC>();
-    // A download that finishes between two polls is recognised by the new
-    // stamp the daemon gives the executable.
-    const std::optional<qint64> stampBefore = co_await downloadedStamp(rpc, name, forceBackend);
-    const qint64 began = Clock::instance().elapsedMs();
-    bool seen = false;
-    while (Clock::instance().elapsedMs() - began < kUpdateDeadlineMs) {
-        co_await delay(kUpdatePollMs);
-        bool listed = false;
-        try {
-            const GetDownloadStatusResponse status = co_await rpc->getDownloadStatus();
-            for (const auto &d : status.downloads())
-                if (d.binary() == binary->type()) listed = true;
-        } catch (...) {
-            log->w(QStringLiteral("BinaryProvider: getDownloadStatus failed during update poll: ") +
-                   errorText(std::current_exception()));
-            continue;
-        }
-        if (listed) {
-            seen = true;
-            continue;
-        }
-        if (seen) {
-            const ListBinariesResponse list = co_await rpc->listBinaries(forceBackend);
-            const BinaryStatusMsg *row = findRow(list, name);
-            if (row && row->downloaded()) co_return;
-            QString why = row ? QString::fromStdString(row->error()) : QStringLiteral("the orchestrator no longer lists it");
-            throw StateError(("download of " + name + " failed" + (why.isEmpty() ? QString() : ": " + why)).toStdString());
-        }
-        if (Clock::instance().elapsedMs() - began >= kUpdateShowUpMs) {
-            const std::optional<qint64> stampNow = co_await downloadedStamp(rpc, name, forceBackend);
-            if (stampNow && stampBefore && *stampNow > *stampBefore) co_return;
-            throw StateError(("download of " + name + " never started").toStdString());
-        }
-    }
-    throw StateError(("download of " + name + " did not finish within " +
-                      QString::number(kUpdateDeadlineMs / 1000) + "s").toStdString());
 }
 
 QCoro::Task<void> BinaryProvider::restartAfterUpdate(BinaryPtr binary, QString name) {
@@ -441,6 +450,7 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
         if (self) scheduleDaemonRestart(binary);
         std::rethrow_exception(failure);
     }
+    if (rpc) rpc->onStartedWith(args);
     if (!self) co_return;
     upSinceMs_[name] = Clock::instance().elapsedMs();
     processes_->pids().writeOwnerFile(*binary, QCoreApplication::applicationPid());

@@ -98,7 +98,6 @@ private:
     QCoro::Task<void> startDaemonBinary(BinaryPtr binary);
     QCoro::Task<void> stopDaemonBinary(BinaryPtr binary);
     QCoro::Task<qint64> startProcess(BinaryPtr binary, QStringList args);
-    QCoro::Task<void> waitForDownload(BinaryPtr binary, QString name, bool forceBackend);
     QCoro::Task<void> restartAfterUpdate(BinaryPtr binary, QString name);
     void syncDaemonConnectionState(const Binary &binary, bool connected);
     void watchDaemonExit(BinaryPtr binary);

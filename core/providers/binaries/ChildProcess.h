@@ -1,30 +1,42 @@
 #pragma once
 
+#include "core/providers/binaries/OutputTail.h"
+
+#include <QFileSystemWatcher>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QStringList>
 #include <deque>
+#include <memory>
 
 #include <qcoro/qcorotask.h>
 
-// One daemon we started, held by its handle. Its output arrives as decoded
-// chunks; bytes that are not valid UTF-8 become U+FFFD and reading goes on, so
-// a daemon that prints binary garbage never blocks on a full pipe.
+class Timer;
+
+// One daemon we started, held by its handle. Its standard output and error go
+// to two files that we follow (OutputTail), never to pipes of ours: a daemon
+// writing into a pipe whose reader has exited dies of SIGPIPE, and ours must
+// outlive our window. Output arrives as decoded chunks of whole lines; bytes
+// that are not valid UTF-8 become U+FFFD and reading goes on.
 //
-// Ending the handle must not end the daemon (it outlives our window), so this
-// object is never deleted while the process runs: release() detaches it and
-// lets it delete itself once the process has ended.
+// Ending the handle must not end the daemon, so this object is never deleted
+// while the process runs: release() detaches it and lets it delete itself
+// once the process has ended.
 class ChildProcess : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxStderrChunks = 100;
+    // How often the files are read when the file system cannot report changes.
+    static constexpr int kPollMs = 100;
 
     ChildProcess();
     ~ChildProcess() override;
 
-    // Starts program directly (no shell) with its output piped to us; gives
-    // its pid. Throws StateError when it cannot be started.
-    QCoro::Task<qint64> start(QString program, QStringList args, QProcessEnvironment env);
+    // Starts program directly (no shell) with its standard output and error
+    // appended to the two files (emptied first); gives its pid. Throws
+    // StateError when it cannot be started, FileSystemError when the files
+    // cannot be made.
+    QCoro::Task<qint64> start(QString program, QStringList args, QProcessEnvironment env, QString stdoutFile,
+                              QString stderrFile);
 
     qint64 pid() const { return pid_; }
     const QString &program() const { return program_; }
@@ -52,13 +64,17 @@ signals:
     void exited(int code);
 
 private:
-    void readStdout();
-    void readStderr();
+    void readOutput(bool flush = false);
+    void readStdout(bool flush);
+    void readStderr(bool flush);
+    void stopFollowing();
     void onFinished(int code, QProcess::ExitStatus status);
 
     QProcess process_;
-    QStringDecoder stdoutDecoder_{QStringDecoder::Utf8};
-    QStringDecoder stderrDecoder_{QStringDecoder::Utf8};
+    std::unique_ptr<OutputTail> stdout_;
+    std::unique_ptr<OutputTail> stderr_;
+    QFileSystemWatcher *watcher_ = nullptr;
+    Timer *poll_ = nullptr;
     QString program_;
     qint64 pid_ = 0;
     std::optional<QString> lastStdout_;

@@ -5,8 +5,10 @@
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -20,12 +22,27 @@ void writeText(const QString &path, const QString &text) {
 }
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+bool isDecimal(const QString &text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The path a candidate runs as: links resolved, as /proc shows it.
+QString runPath(const QString &candidate) {
+    const QString canonical = QFileInfo(candidate).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(candidate) : canonical;
+}
 } // namespace
 
 std::optional<qint64> parsePidText(const QString &text) {
+    const QString trimmed = text.trimmed();
+    if (!isDecimal(trimmed)) return std::nullopt;
     bool ok = false;
-    const qint64 pid = text.trimmed().toLongLong(&ok, 10);
-    if (!ok) return std::nullopt;
+    const qint64 pid = trimmed.toLongLong(&ok, 10);
+    if (!ok || pid <= 0 || pid > ProcessTable::kMaxPid) return std::nullopt;
     return pid;
 }
 
@@ -47,11 +64,11 @@ QString PidFileManager::ownerFilePath(const Binary &binary) const {
     return pidDir_ + QLatin1Char('/') + binary.binary() + QStringLiteral(".owner");
 }
 
-void PidFileManager::writePidFile(const Binary &binary, qint64 pid) {
+void PidFileManager::writePidFile(const Binary &binary, const ProcessIdentity &identity) {
     const QString path = pidFilePath(binary);
     try {
-        writeText(path, QString::number(pid));
-        log_->d(QStringLiteral("Wrote PID file for %1: %2 (PID: %3)").arg(binary.name(), path).arg(pid));
+        writeText(path, QStringLiteral("%1\nstart=%2\nexe=").arg(identity.pid).arg(identity.startTime) + identity.executable);
+        log_->d(QStringLiteral("Wrote PID file for %1: %2 (PID: %3)").arg(binary.name(), path).arg(identity.pid));
     } catch (const std::exception &e) {
         log_->e(QStringLiteral("Failed to write PID file for %1: %2").arg(binary.name(), errorText(e)));
     }
@@ -61,7 +78,38 @@ void PidFileManager::writeOwnerFile(const Binary &binary, qint64 ownerPid) {
     writeText(ownerFilePath(binary), QString::number(ownerPid));
 }
 
-std::optional<qint64> PidFileManager::readPidFile(const Binary &binary) {
+std::optional<PidRecord> PidFileManager::parseRecord(const Binary &binary, const QString &path, const QString &content) {
+    // "<pid>" (older files), then "start=<ticks>" and "exe=<path>" lines.
+    const QStringList lines = content.trimmed().split(QLatin1Char('\n'));
+    QString why;
+    PidRecord record;
+    if (const auto pid = parsePidText(lines[0]); !pid) {
+        why = isDecimal(lines[0].trimmed()) ? QStringLiteral("no such process id") : QStringLiteral("not a pid");
+    } else if (*pid == QCoreApplication::applicationPid()) {
+        why = QStringLiteral("the pid of this process");
+    } else {
+        record.pid = *pid;
+    }
+    for (qsizetype i = 1; i < lines.size() && why.isEmpty(); ++i) {
+        const QString line = lines[i];
+        if (line.startsWith(QLatin1String("start=")) && !record.startTime) {
+            const QString ticks = line.mid(6).trimmed();
+            bool ok = false;
+            record.startTime = ticks.toULongLong(&ok, 10);
+            if (!ok || !isDecimal(ticks)) why = QStringLiteral("the start time is not a number");
+        } else if (line.startsWith(QLatin1String("exe=/")) && !record.executable) {
+            record.executable = line.mid(4);
+        } else {
+            why = QStringLiteral("unexpected line");
+        }
+    }
+    if (why.isEmpty()) return record;
+    log_->w(QStringLiteral("Invalid PID file content for %1: \"%2\" (%3: %4)").arg(binary.name(), content, path, why));
+    deletePidFile(binary);
+    return std::nullopt;
+}
+
+std::optional<PidRecord> PidFileManager::readPidFile(const Binary &binary) {
     try {
         const QString path = pidFilePath(binary);
         QFile file(path);
@@ -69,14 +117,14 @@ std::optional<qint64> PidFileManager::readPidFile(const Binary &binary) {
             if (!file.open(QIODevice::ReadOnly)) throw FileSystemError(file.errorString().toStdString(), path);
             const QString content = QString::fromUtf8(file.read(4096));
             file.close();
-            if (const auto pid = parsePidText(content)) return pid;
-            log_->w(QStringLiteral("Invalid PID file content for %1: \"%2\"").arg(binary.name(), content));
-            deletePidFile(binary);
+            if (auto record = parseRecord(binary, path, content)) return record;
         }
         if (dynamic_cast<const BitcoinCore *>(&binary) && tracker_->cachedPid()) {
             const qint64 pid = *tracker_->cachedPid();
             log_->i(QStringLiteral("Found Bitcoin Core PID %1 from native bitcoind.pid").arg(pid));
-            return pid;
+            PidRecord record;
+            record.pid = pid;
+            return record;
         }
     } catch (const std::exception &e) {
         log_->e(QStringLiteral("Failed to read PID file for %1: %2").arg(binary.name(), errorText(e)));
@@ -123,24 +171,25 @@ std::optional<QString> PidFileManager::getProcessName(qint64 pid) {
     return std::nullopt;
 }
 
-bool PidFileManager::verifyProcessName(qint64 pid, const Binary &binary) {
-    const auto name = getProcessName(pid);
-    return name && ProcessTable::nameMatches(*name, binary.binary());
-}
-
-bool PidFileManager::validatePid(qint64 pid, const Binary &binary) { return identify(pid, binary).has_value(); }
-
-std::optional<ProcessIdentity> PidFileManager::identify(qint64 pid, const Binary &binary) {
-    if (!isPidAlive(pid)) return std::nullopt;
+std::optional<ProcessIdentity> PidFileManager::identify(const PidRecord &record, const Binary &binary,
+                                                        const QStringList &executables) {
+    if (!isPidAlive(record.pid)) return std::nullopt;
     ProcessInfo info;
-    if (ProcessTable::read(pid, info) != ProcessTable::Lookup::Found || info.isZombie()) return std::nullopt;
-    if (!ProcessTable::nameMatches(info.name, binary.binary())) {
-        log_->w(QStringLiteral("PID %1 is alive but process name does not match %2").arg(pid).arg(binary.binary()));
+    if (ProcessTable::read(record.pid, info) != ProcessTable::Lookup::Found || info.isZombie()) return std::nullopt;
+    bool sameProgram = false;
+    if (record.executable) {
+        sameProgram = info.executable == *record.executable;
+    } else {
+        for (const QString &candidate : executables)
+            sameProgram = sameProgram || info.executable == runPath(candidate);
+    }
+    const bool sameStart = !record.startTime || *record.startTime == info.startTime;
+    if (info.executable.isEmpty() || !sameProgram || !sameStart) {
+        // The pid went to another process since the file was written.
+        log_->w(QStringLiteral("PID %1 is alive but is not the %2 recorded in %3")
+                    .arg(record.pid)
+                    .arg(binary.binary(), pidFilePath(binary)));
         return std::nullopt;
     }
-    ProcessIdentity id;
-    id.pid = pid;
-    id.startTime = info.startTime;
-    id.executable = binary.binary();
-    return id;
+    return ProcessTable::identityOf(info);
 }

@@ -10,13 +10,22 @@
 
 class Logger;
 
-// A decimal pid, trimmed; nothing for any other text.
+// A decimal pid in the range Linux hands out, trimmed; nothing for any other text.
 std::optional<qint64> parsePidText(const QString &text);
+
+// What a pid file names: the pid and, in files we write, the start time the
+// process had (clock ticks after boot) and the program it ran. Together they
+// name one process for good; a file of an older form holds the pid alone.
+struct PidRecord {
+    qint64 pid = 0;
+    std::optional<quint64> startTime;
+    std::optional<QString> executable;
+};
 
 // The pid and owner files of the daemons we start (<pids>/<executable>.pid and
 // .owner), so that a later run can adopt a daemon that is still running
 // instead of starting a second one; and the checks that a pid still names the
-// right program. File and process-table work is small and done in place.
+// process we started. File and process-table work is small and done in place.
 class PidFileManager : public QObject {
     Q_OBJECT
 public:
@@ -28,29 +37,37 @@ public:
     QString pidFilePath(const Binary &binary) const;
     QString ownerFilePath(const Binary &binary) const;
 
-    // Never fails: a failure is logged and leaves no file.
-    void writePidFile(const Binary &binary, qint64 pid);
+    // Writes "<pid>\nstart=<start time>\nexe=<program>". Never fails: a
+    // failure is logged and leaves no file.
+    void writePidFile(const Binary &binary, const ProcessIdentity &identity);
     // Throws FileSystemError.
     void writeOwnerFile(const Binary &binary, qint64 ownerPid);
-    // The recorded pid, Bitcoin Core's own as a fallback; invalid content is
-    // deleted. Never fails.
-    std::optional<qint64> readPidFile(const Binary &binary);
+    // The recorded pid (and start time), Bitcoin Core's own pid file as a
+    // fallback. Content that names no process we could have started
+    // (garbage, a pid out of range, this process) is deleted with a warning
+    // that names the file. Never fails.
+    std::optional<PidRecord> readPidFile(const Binary &binary);
     // Never fails.
     void deletePidFile(const Binary &binary);
 
     // Exists and has not merely exited awaiting its parent.
     bool isPidAlive(qint64 pid);
     std::optional<QString> getProcessName(qint64 pid);
-    bool verifyProcessName(qint64 pid, const Binary &binary);
-    // Alive and the right program.
-    bool validatePid(qint64 pid, const Binary &binary);
-    // validatePid, and what it found: the identity under which the process
-    // may later be signalled.
-    std::optional<ProcessIdentity> identify(qint64 pid, const Binary &binary);
+    // The identity under which the process the record names may be adopted
+    // and signalled: it lives, has the recorded start time, and runs the
+    // recorded program, or one of executables (exact paths) when the record
+    // names none. A live process that fails the check is logged.
+    std::optional<ProcessIdentity> identify(const PidRecord &record, const Binary &binary,
+                                            const QStringList &executables);
+    bool validatePid(const PidRecord &record, const Binary &binary, const QStringList &executables) {
+        return identify(record, binary, executables).has_value();
+    }
 
     BitcoinCorePidTracker &tracker() { return *tracker_; }
 
 private:
+    std::optional<PidRecord> parseRecord(const Binary &binary, const QString &path, const QString &content);
+
     QString pidDir_;
     std::shared_ptr<Logger> log_;
     BitcoinCorePidTracker *tracker_;

@@ -3,6 +3,7 @@
 #include "core/config/BinaryDownload.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/ChildProcess.h"
+#include "core/providers/binaries/OutputTail.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessOutputRules.h"
 #include "core/providers/binaries/TcpUpCheck.h"
@@ -93,6 +94,16 @@ ProcessTable::SignalResult ProcessManager::signalProcess(const QString &name, in
     return ProcessTable::signal(record.identity, sig, error);
 }
 
+QString ProcessManager::outputFile(const Binary &binary, Output stream) const {
+    return appDir_ + QStringLiteral("/logs/") + binary.binary() +
+           (stream == Output::Stdout ? QStringLiteral(".stdout.log") : QStringLiteral(".stderr.log"));
+}
+
+void ProcessManager::trimOutputFiles(const Binary &binary) const {
+    OutputTail::trimIfOversized(outputFile(binary, Output::Stdout));
+    OutputTail::trimIfOversized(outputFile(binary, Output::Stderr));
+}
+
 void ProcessManager::cancelAdoptionPoll(const QString &name) {
     auto it = adoptedWatches_.find(name);
     if (it == adoptedWatches_.end()) return;
@@ -128,7 +139,7 @@ ChildProcess *ProcessManager::newWatchedChild(BinaryPtr binary, const QString &p
     connect(child, &ChildProcess::stderrDone, this,
             [this, path] { log_->d(QStringLiteral("stderr stream done for ") + path); });
     connect(child, &ChildProcess::exited, this,
-            [this, binary, handle](int code) { detach(onExit(binary, handle, code)); });
+            [this, binary, handle](int code) { detach(onExit(binary, handle, code), QStringLiteral("ProcessManager.onExit")); });
     return child;
 }
 
@@ -156,7 +167,8 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
 
     qint64 pid = 0;
     try {
-        pid = co_await child->start(path, args, env);
+        pid = co_await child->start(path, args, env, outputFile(*binary, Output::Stdout),
+                                    outputFile(*binary, Output::Stderr));
     } catch (...) {
         if (handle) handle->release();
         throw;
@@ -172,10 +184,12 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
     record.adopted = false;
     record.niceShutdown = niceShutdown ? niceShutdown : NiceShutdown(noNiceShutdown);
     record.child = handle;
-    record.identity.pid = pid;
-    record.identity.executable = QFileInfo(path).fileName();
+    // Exec has happened once the start is reported, so the table shows the
+    // program itself.
     ProcessInfo info;
-    if (ProcessTable::read(pid, info) == ProcessTable::Lookup::Found) record.identity.startTime = info.startTime;
+    if (ProcessTable::read(pid, info) == ProcessTable::Lookup::Found) record.identity = ProcessTable::identityOf(info);
+    record.identity.pid = pid;
+    if (record.identity.executable.isEmpty()) record.identity.executable = QFileInfo(path).canonicalFilePath();
     processes_[name] = record;
     exitTuples_.erase(name);
     latestChild_[name] = handle;
@@ -205,7 +219,7 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
     }
     if (!self || disposed_) co_return pid;
     log_->d(QStringLiteral("started \"%1\" with pid %2").arg(path).arg(pid));
-    pids_->writePidFile(*binary, pid);
+    pids_->writePidFile(*binary, record.identity);
     notifyIfLive();
     co_return pid;
 }
@@ -225,12 +239,12 @@ QCoro::Task<void> ProcessManager::waitUp(UpCheck check, std::shared_ptr<StartRac
 
 void ProcessManager::onStdout(const BinaryPtr &binary, const QString &path, const QString &chunk) {
     if (!isSpam(chunk) && binary->type() != BINARY_TYPE_DORVANED)
-        log_->d(QFileInfo(path).fileName() + QStringLiteral(": ") + redactSecrets(chunk));
+        log_->d(QFileInfo(path).fileName() + QStringLiteral(": ") + chunk);
     handOn(binary, chunk, false);
 }
 
 void ProcessManager::onStderr(const BinaryPtr &binary, const QString &path, const QString &chunk) {
-    if (!isSpam(chunk)) log_->e(path + QStringLiteral(": ") + redactSecrets(stripColourEscapes(chunk)));
+    if (!isSpam(chunk)) log_->e(path + QStringLiteral(": ") + stripColourEscapes(chunk));
     handOn(binary, chunk, true);
 }
 
@@ -298,7 +312,7 @@ QCoro::Task<void> ProcessManager::onExit(BinaryPtr binary, QPointer<ChildProcess
                 log_->i(QStringLiteral("no stderr or stdout logs present"));
             } else {
                 message = *child->lastStdout();
-                log_->i(QStringLiteral("no stderr, using last stdout message: ") + redactSecrets(message));
+                log_->i(QStringLiteral("no stderr, using last stdout message: ") + message);
             }
             message = redactSecrets(message);
         }
@@ -338,6 +352,7 @@ void ProcessManager::adopt(BinaryPtr binary, ProcessIdentity identity) {
     record.niceShutdown = noNiceShutdown;
     record.identity = identity;
     processes_[name] = record;
+    trimOutputFiles(*binary);
 
     auto *timer = new Timer(this);
     timer->setInterval(kAdoptionPollMs);
@@ -348,7 +363,11 @@ void ProcessManager::adopt(BinaryPtr binary, ProcessIdentity identity) {
             return;
         }
         const VeskProcess &held = processes_.at(name);
-        if (ProcessTable::isSame(held.identity)) return;
+        if (ProcessTable::isSame(held.identity)) {
+            // Nobody reads an adopted daemon's output: keep its files bounded.
+            trimOutputFiles(*held.binary);
+            return;
+        }
         const BinaryPtr gone = held.binary;
         cancelAdoptionPoll(name);
         log_->w(QStringLiteral("adopted %1 (pid %2) exited").arg(name).arg(pid));

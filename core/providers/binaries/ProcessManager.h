@@ -39,8 +39,8 @@ struct ExitTuple {
 
 // The processes this application supervises itself (the orchestrator daemon,
 // and on request the Dorvane daemon): starting them with a short window in
-// which an early exit fails the start, capturing their output into the
-// LogProvider and the log, recording how they exited, adopting those left by
+// which an early exit fails the start, following their output (written to
+// files, so that they outlive us) into the LogProvider and the log, recording how they exited, adopting those left by
 // an earlier run, and stopping them (the caller's nice step, then SIGTERM and
 // SIGKILL). Tables are keyed by the descriptor's display name. A signal only
 // ever goes to a pid that still names the process we took charge of.
@@ -84,6 +84,11 @@ public:
     // Signals the supervised process of that name, if it still is ours.
     ProcessTable::SignalResult signalProcess(const QString &name, int sig, QString *error = nullptr);
 
+    // Where a daemon we start writes its output: <data folder>/logs/<executable>.stdout.log
+    // and .stderr.log. The files outlive us, as the daemon does.
+    enum class Output { Stdout, Stderr };
+    QString outputFile(const Binary &binary, Output stream) const;
+
     std::optional<ExitTuple> exitTuple(const QString &name) const;
     const QString &appDir() const { return appDir_; }
     PidFileManager &pids() { return *pids_; }
@@ -99,6 +104,7 @@ private:
 
     void notifyIfLive();
     void cancelAdoptionPoll(const QString &name);
+    void trimOutputFiles(const Binary &binary) const;
     // A new handle with our listeners on (before its start, so that no early
     // output is missed). It outlives us while its daemon runs.
     ChildProcess *newWatchedChild(BinaryPtr binary, const QString &path);

@@ -44,12 +44,24 @@ int pidfdSendSignal(int fd, int sig) {
 }
 
 QString errnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+QString executableOf(qint64 pid) {
+    const QByteArray link = QFile::encodeName(QStringLiteral("/proc/%1/exe").arg(pid));
+    char target[4096];
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    if (n <= 0 || size_t(n) >= sizeof target) return QString();
+    QString path = QFile::decodeName(QByteArray(target, qsizetype(n)));
+    // The program file was replaced (an update) while the process runs it.
+    const QLatin1String deleted(" (deleted)");
+    if (path.endsWith(deleted)) path.chop(deleted.size());
+    return path;
+}
 } // namespace
 
 namespace ProcessTable {
 
 Lookup read(qint64 pid, ProcessInfo &info, QString *error) {
-    if (pid <= 0) return Lookup::Missing;
+    if (pid <= 0 || pid > kMaxPid) return Lookup::Missing;
     QByteArray stat;
     int err = 0;
     if (!readSmallFile(QStringLiteral("/proc/%1/stat").arg(pid), stat, err)) {
@@ -80,20 +92,23 @@ Lookup read(qint64 pid, ProcessInfo &info, QString *error) {
     info.name = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
     info.state = rest[0].isEmpty() ? QChar() : QChar::fromLatin1(rest[0].at(0));
     info.startTime = rest[19].toULongLong();
+    info.executable = executableOf(pid);
     return Lookup::Found;
-}
-
-bool nameMatches(const QString &processName, const QString &executable) {
-    const QString a = processName.trimmed().toLower();
-    const QString b = executable.trimmed().toLower();
-    if (a.isEmpty() || b.isEmpty()) return false;
-    return a.contains(b) || b.contains(a);
 }
 
 bool isSame(const ProcessIdentity &identity) {
     ProcessInfo info;
     if (read(identity.pid, info) != Lookup::Found) return false;
-    return !info.isZombie() && info.startTime == identity.startTime && nameMatches(info.name, identity.executable);
+    return !info.isZombie() && info.startTime == identity.startTime && !identity.executable.isEmpty() &&
+           info.executable == identity.executable;
+}
+
+ProcessIdentity identityOf(const ProcessInfo &info) {
+    ProcessIdentity id;
+    id.pid = info.pid;
+    id.startTime = info.startTime;
+    id.executable = info.executable;
+    return id;
 }
 
 SignalResult signal(const ProcessIdentity &identity, int sig, QString *error) {

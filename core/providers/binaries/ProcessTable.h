@@ -14,12 +14,15 @@ struct ProcessInfo {
     quint64 startTime = 0;
     // The state letter: R, S, D, Z (exited, not yet reaped), …
     QChar state;
+    // The path of the program it runs (/proc/<pid>/exe, without the
+    // " (deleted)" of a file replaced since); empty when we may not see it.
+    QString executable;
 
     bool isZombie() const { return state == QLatin1Char('Z'); }
 };
 
-// One process we may signal: its pid and the start time it had when we took
-// charge of it, and the executable name it must still go by.
+// One process we may signal: its pid, the start time it had when we took
+// charge of it, and the path of the program it runs.
 struct ProcessIdentity {
     qint64 pid = 0;
     quint64 startTime = 0;
@@ -36,12 +39,14 @@ enum class Lookup { Found, Missing, Unreadable };
 // table cannot be read at all.
 Lookup read(qint64 pid, ProcessInfo &info, QString *error = nullptr);
 
-// The name rule: the lower-cased names contain one another.
-bool nameMatches(const QString &processName, const QString &executable);
+// The largest pid Linux hands out (PID_MAX_LIMIT on 64-bit systems).
+inline constexpr qint64 kMaxPid = 4'194'304;
 
 // The process exists (and has not merely exited awaiting its parent), has
-// the same start time and still goes by the executable's name.
+// the same start time and runs the same program.
 bool isSame(const ProcessIdentity &identity);
+// What read() found, as an identity.
+ProcessIdentity identityOf(const ProcessInfo &info);
 
 enum class SignalResult { Sent, NotOurs, Failed };
 // Sends sig only when isSame(identity) holds at that moment. Uses a pidfd so

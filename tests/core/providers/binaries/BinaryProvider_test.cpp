@@ -319,37 +319,59 @@ TEST_F(BinaryProviderTest, AnOwnDaemonKilledFromOutsideIsStartedAgainWithItsBoot
 }
 
 TEST_F(BinaryProviderTest, DaemonsOfAnEarlierRunAreAdoptedOnlyWhenTheirPidStillNamesThem) {
-    withStandin(); // its process goes by "craveld", though it runs on Node.js
-    QDir().mkpath(instance.dataDir() + QStringLiteral("/pids"));
-    {
-        QFile f(pidFile(QStringLiteral("craveld")));
+    withStandin(); // a script: the process runs Node.js, which its pid file records
+    auto writePidFile = [&](const QString &executable, const QByteArray &content) {
+        QDir().mkpath(instance.dataDir() + QStringLiteral("/pids"));
+        QFile f(pidFile(executable));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(daemon->pid()));
-    }
-    // The Dorvane daemon's pid went to another program meanwhile.
+        f.write(content);
+    };
+    auto startHelper = [&](QProcess &p, const QString &installedAs) {
+        p.start(installHelperAs(instance.dataDir(), "fake_daemon", installedAs), {QStringLiteral("--forever")});
+        ASSERT_TRUE(p.waitForStarted());
+        strays.push_back(p.processId());
+    };
+    ProcessInfo standin;
+    ASSERT_EQ(ProcessTable::read(daemon->pid(), standin), ProcessTable::Lookup::Found);
+    writePidFile(QStringLiteral("craveld"), QStringLiteral("%1\nstart=%2\nexe=%3")
+                                                .arg(daemon->pid())
+                                                .arg(standin.startTime)
+                                                .arg(standin.executable)
+                                                .toUtf8());
+    // The Dorvane daemon's pid went to a later process of the same program.
+    QProcess later;
+    startHelper(later, QStringLiteral("dorvaned"));
+    ProcessInfo laterInfo;
+    ASSERT_EQ(ProcessTable::read(later.processId(), laterInfo), ProcessTable::Lookup::Found);
+    writePidFile(QStringLiteral("dorvaned"), QStringLiteral("%1\nstart=%2\nexe=%3")
+                                                 .arg(later.processId())
+                                                 .arg(laterInfo.startTime - 1)
+                                                 .arg(laterInfo.executable)
+                                                 .toUtf8());
+    // Bitcoin Core's (an older file, the pid alone) to another program.
     QProcess other;
-    other.start(installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("someprogram")),
-                {QStringLiteral("--forever")});
-    ASSERT_TRUE(other.waitForStarted());
-    strays.push_back(other.processId());
-    {
-        QFile f(pidFile(QStringLiteral("dorvaned")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(other.processId()));
-    }
+    startHelper(other, QStringLiteral("someprogram"));
+    writePidFile(QStringLiteral("bitcoind"), QByteArray::number(other.processId()));
+
     auto craveld = std::make_shared<Craveld>();
     auto dorvane = std::make_shared<Dorvane>();
-    create({craveld, dorvane});
+    auto bitcoind = std::make_shared<BitcoinCore>();
+    create({craveld, dorvane, bitcoind});
     EXPECT_TRUE(provider->isConnected(*craveld));
     EXPECT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->adopted);
     EXPECT_TRUE(log.has(Level::Info, QStringLiteral("Adopting Craveld (PID %1) from previous session").arg(daemon->pid())));
     EXPECT_FALSE(provider->isConnected(*dorvane));
-    EXPECT_TRUE(appLog.has(Level::Warning, QStringLiteral("PID %1 is alive but process name does not match dorvaned")
-                                               .arg(other.processId())));
+    EXPECT_FALSE(provider->processManager().process(bitcoind->name()));
+    for (const QProcess *p : {&later, &other}) {
+        EXPECT_TRUE(appLog.has(Level::Warning, QStringLiteral("PID %1 is alive but is not the ").arg(p->processId())));
+    }
     awaitTask(provider->stop(dorvane));
+    EXPECT_EQ(later.state(), QProcess::Running) << "never signalled";
     EXPECT_EQ(other.state(), QProcess::Running) << "never signalled";
-    other.kill();
-    other.waitForFinished();
+    for (QProcess *p : {&later, &other}) {
+        p->kill();
+        p->waitForFinished();
+    }
 
     // Stopping the adopted daemon goes through the same checks and ends it.
     FakeClock clock;

@@ -124,9 +124,15 @@ TEST_F(ProcessManagerTest, AChildThatOutlivesTheWindowStartsAndItsLaterExitIsRec
     FakeClock clock;
     const qint64 pid = startPastWindow(clock, {QStringLiteral("--sleep-ms"), QStringLiteral("300")});
     EXPECT_GT(pid, 0);
-    QFile f(pidFile());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toLongLong(), pid);
+    // The pid file names this process for good: its start time and program.
+    const auto record = pids->readPidFile(*craveld);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->pid, pid);
+    ProcessInfo info;
+    ASSERT_EQ(ProcessTable::read(pid, info), ProcessTable::Lookup::Found);
+    EXPECT_EQ(record->startTime, info.startTime);
+    EXPECT_EQ(record->executable, QFileInfo(path).canonicalFilePath());
+    EXPECT_EQ(manager->process(QStringLiteral("Craveld"))->identity.executable, QFileInfo(path).canonicalFilePath());
     EXPECT_TRUE(manager->isRunning(*craveld));
 
     ASSERT_TRUE(pollUntil([&] { return !manager->isRunning(*craveld); }));
@@ -243,9 +249,11 @@ TEST_F(ProcessManagerTest, AnAdoptedProcessIsDroppedWithin5sOfItsDeath) {
     QProcess orphan;
     orphan.start(path, {QStringLiteral("--forever")});
     ASSERT_TRUE(orphan.waitForStarted());
-    pids->writePidFile(*craveld, orphan.processId());
-    const auto identity = pids->identify(orphan.processId(), *craveld);
+    PidRecord orphanRecord;
+    orphanRecord.pid = orphan.processId();
+    const auto identity = pids->identify(orphanRecord, *craveld, {path});
     ASSERT_TRUE(identity);
+    pids->writePidFile(*craveld, *identity);
     int notified = 0;
     QObject::connect(manager.get(), &ChangeNotifier::changed, [&] { ++notified; });
     manager->adopt(craveld, *identity);
@@ -272,7 +280,9 @@ TEST_F(ProcessManagerTest, AProcessThatIsNoLongerTheAdoptedOneIsNeverSignalled) 
     QProcess bystander;
     bystander.start(path, {QStringLiteral("--forever")});
     ASSERT_TRUE(bystander.waitForStarted());
-    auto identity = pids->identify(bystander.processId(), *craveld);
+    PidRecord bystanderRecord;
+    bystanderRecord.pid = bystander.processId();
+    auto identity = pids->identify(bystanderRecord, *craveld, {path});
     ASSERT_TRUE(identity);
     // As if the adopted daemon had died and its pid gone to another process.
     identity->startTime -= 1;
@@ -286,6 +296,33 @@ TEST_F(ProcessManagerTest, AProcessThatIsNoLongerTheAdoptedOneIsNeverSignalled) 
     EXPECT_TRUE(manager->isPidAlive(bystander.processId()));
     bystander.kill();
     bystander.waitForFinished();
+}
+
+// A daemon we start writes into files, never into a pipe of ours: after our
+// process has ended it goes on (writing into a pipe nobody reads, it would
+// die of SIGPIPE at its next line).
+TEST_F(ProcessManagerTest, AChildKeepsRunningAfterTheFrontendThatStartedItExits) {
+    QProcess frontend;
+    frontend.start(helperProgram("frontend"), {instance.dataDir(), QStringLiteral("--tick-ms"), QStringLiteral("100")});
+    ASSERT_TRUE(frontend.waitForFinished(20'000));
+    ASSERT_EQ(frontend.exitCode(), 0) << frontend.readAllStandardError().toStdString();
+    const QByteArray said = frontend.readAllStandardOutput().trimmed();
+    ASSERT_TRUE(said.startsWith("started ")) << said.toStdString();
+    const qint64 pid = said.mid(8).toLongLong();
+    started.push_back(pid);
+
+    const QString output = manager->outputFile(*craveld, ProcessManager::Output::Stdout);
+    const auto ticks = [&] {
+        QFile f(output);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : qsizetype(0);
+    };
+    const qsizetype atExit = ticks();
+    ASSERT_GT(atExit, 0);
+    // Twenty more lines: still printing 2 s after the frontend ended.
+    EXPECT_TRUE(pollUntil([&] { return ticks() >= atExit + 20; }, 10'000)) << ticks() - atExit << " lines";
+    ProcessInfo info;
+    ASSERT_EQ(ProcessTable::read(pid, info), ProcessTable::Lookup::Found);
+    EXPECT_FALSE(info.isZombie());
 }
 
 TEST_F(ProcessManagerTest, StartUpLinesMatchingTheDescriptorsPatternsAreKeptCleaned) {
