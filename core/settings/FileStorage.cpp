@@ -21,6 +21,12 @@ using nlohmann::ordered_json;
 
 namespace {
 
+StoreWriteStepHook g_stepHook = nullptr;
+
+void step(const char *name) {
+    if (g_stepHook) g_stepHook(name);
+}
+
 // Longest pause between two tries of a busy lock. Writers hold it for a few
 // milliseconds, so a short poll keeps waits short without busy looping.
 constexpr int kMaxLockPollMs = 16;
@@ -156,11 +162,14 @@ void replaceStore(const QString &path, const std::string &text) {
         }
         done += size_t(n);
     }
+    step("written");
     if (::fsync(out.get()) != 0) failAndRemove("Cannot flush the settings file", errno);
     if (::close(out.release()) != 0) failAndRemove("Cannot write the settings file", errno);
+    step("flushed");
     if (::rename(tmpNative.c_str(), nativePath(path).c_str()) != 0) {
         failAndRemove("Cannot replace the settings file", errno);
     }
+    step("renamed");
 }
 
 std::optional<QString> member(const ordered_json &map, const std::string &key) {
@@ -185,6 +194,8 @@ KeyValueStore::Transform constant(QString text) {
 }
 
 } // namespace
+
+void setStoreWriteStepHook(StoreWriteStepHook hook) { g_stepHook = hook; }
 
 FileStorage::FileStorage(QString settingsPath) : path_(std::move(settingsPath)) {}
 

@@ -9,6 +9,11 @@
 // settings.json.<pid>.tmp, flush it to disk and rename it over settings.json.
 // A store that cannot be read is set aside as settings.json.unreadable-<ms>
 // before a fresh one is written.
+// Called with "written", "flushed" and "renamed" as a write passes those steps
+// of replacing the store; a test stops a writer there to kill it.
+using StoreWriteStepHook = void (*)(const char *step);
+void setStoreWriteStepHook(StoreWriteStepHook hook);
+
 class FileStorage : public KeyValueStore {
 public:
     explicit FileStorage(QString settingsPath);

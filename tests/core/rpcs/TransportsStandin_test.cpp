@@ -293,15 +293,24 @@ TEST_F(StandinTest, KilledDaemonIsATransportFailureAndEveryStreamHealsAfterTheRe
     daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), again);
     daemon->start();
     ASSERT_EQ(daemon->port(), port);
+    // The sync stream's next attempt fails as well, so it stays down for one
+    // more backoff step (at least 4 s by now) while the polls stand in.
+    daemon->post("/faults", {{"method", "WatchSyncStatus"}, {"error", {{"code", "unavailable"}, {"message", "not yet"}}},
+                             {"times", 1}});
     const int syncPollsBefore = syncPolls;
-    // The longest backoff step is 10 s (+20 %): every stream is back within it.
-    for (int i = 0; i < 130 && !(sync.streaming() && binaries.streaming() && downloadSupervisor->healthy()); ++i) {
+    // Two backoff steps of at most 12 s each: every stream is back within them.
+    for (int i = 0; i < 300 && !(sync.streaming() && binaries.streaming() && downloadSupervisor->healthy()); ++i) {
         advance(clock, 100, 100);
     }
     EXPECT_TRUE(sync.streaming());
     EXPECT_TRUE(binaries.streaming());
     EXPECT_TRUE(downloadSupervisor->healthy());
-    EXPECT_GE(syncPolls, syncPollsBefore) << "polls resumed against the restarted daemon";
+    EXPECT_GT(syncPolls, syncPollsBefore) << "the restarted daemon answered the polls while the stream was down";
+    // Back on the stream: the polls stop.
+    const int atHeal = syncPolls;
+    advance(clock, 3'000, 100);
+    EXPECT_EQ(syncPolls, atHeal);
+    EXPECT_FALSE(sync.isPolling());
     downloads.dispose();
     QCoro::waitFor(sync.dispose());
     QCoro::waitFor(binaries.dispose());

@@ -10,11 +10,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <random>
 #include <signal.h>
 
 #include <nlohmann/json.hpp>
@@ -105,63 +102,51 @@ TEST_F(SharedStore, WaitingForTheSiblingsLockKeepsTheEventLoopRunning) {
     EXPECT_EQ(awaitTask(store->getString(QStringLiteral("theme"))), QStringLiteral("dark"));
 }
 
-// Killing a writer at any moment leaves the old or the new store, never a mix,
-// and the next write goes through (the kernel drops a dead process's lock).
-TEST_F(SharedStore, AWriterKilledAtRandomMomentsLeavesAWholeStoreAndTheNextWriteSucceeds) {
-    // On disk, where flushing makes each write last long enough for many kills
-    // to land between the temporary file and the rename.
-    QTemporaryDir disk;
-    const QString folder = disk.path();
-    const QString settings = QDir(folder).filePath(QStringLiteral("settings.json"));
-    const auto parsed = [&] { return parse(settings); };
-    constexpr int kRuns = 50;
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    SCOPED_TRACE("seed " + std::to_string(seed));
+// Killing a writer at each step of replacing the store leaves the old or the
+// new store, never a mix, and the next write goes through (the kernel drops
+// a dead process's lock). The writer stops at the step and is killed there.
+TEST_F(SharedStore, AWriterKilledAtEachStepLeavesAWholeStoreAndTheNextWriteSucceeds) {
     auto store = KeyValueStore::create(folder);
-    std::map<std::string, int> writtenPerRun;
-    int killedMidWrite = 0;
+    awaitTask(store->setString(QStringLiteral("before"), QStringLiteral("kept")));
+    const struct {
+        const char *step;
+        bool replaced; // the killed write reached the store
+    } steps[] = {{"written", false}, {"flushed", false}, {"renamed", true}};
+    int run = 0;
+    for (const auto &s : steps) {
+        for (const int stopWrite : {0, 3}) {
+            SCOPED_TRACE(std::string(s.step) + " of write " + std::to_string(stopWrite));
+            const std::string prefix = "r" + std::to_string(run++) + "-";
+            QProcess writer;
+            QStringList args;
+            args << folder << QString::fromStdString(prefix) << QStringLiteral("10") << QStringLiteral("300")
+                 << QLatin1String(s.step) << QString::number(stopWrite);
+            writer.start(helperProgram("settings_writer"), args);
+            ASSERT_TRUE(writer.waitForStarted(10'000));
+            QByteArray said;
+            ASSERT_TRUE(pollUntil([&] {
+                said += writer.readAllStandardOutput();
+                return said.contains("stopped");
+            }, 10'000)) << said.toStdString() << writer.readAllStandardError().toStdString();
+            const qint64 pid = writer.processId();
+            ::kill(pid_t(pid), SIGKILL);
+            ASSERT_TRUE(writer.waitForFinished(10'000));
 
-    for (int run = 0; run < kRuns; ++run) {
-        const std::string prefix = "r" + std::to_string(run) + "-";
-        QProcess writer;
-        startWriter(writer, folder, QString::fromStdString(prefix), 1'000'000, 300);
-        ASSERT_TRUE(writer.waitForReadyRead(10'000));
-        // Spread the kills from the first write to deep into the burst.
-        QThread::usleep(std::uniform_int_distribution<unsigned>(0, 30'000)(random));
-        const qint64 pid = writer.processId();
-        ::kill(pid_t(pid), SIGKILL);
-        ASSERT_TRUE(writer.waitForFinished(10'000));
-
-        const ordered_json content = parsed();
-        // The killed run wrote r<run>-0 … r<run>-(n-1), with nothing missing in between.
-        int n = 0;
-        while (content.contains(prefix + std::to_string(n))) ++n;
-        int ofRun = 0;
-        for (const auto &[key, value] : content.items()) ofRun += key.rfind(prefix, 0) == 0;
-        EXPECT_EQ(ofRun, n) << "run " << run;
-        for (const auto &[earlier, count] : writtenPerRun) {
-            if (count > 0) {
-                EXPECT_TRUE(content.contains(earlier + std::to_string(count - 1))) << earlier;
-            }
-        }
-        writtenPerRun[prefix] = n;
-        const QString leftover = settings + "." + QString::number(pid) + ".tmp";
-        if (QFileInfo::exists(leftover)) {
-            ++killedMidWrite;
+            const ordered_json content = parsed();
+            EXPECT_EQ(content.value("before", ""), "kept");
+            const int whole = stopWrite + (s.replaced ? 1 : 0);
+            int n = 0;
+            while (content.contains(prefix + std::to_string(n))) ++n;
+            EXPECT_EQ(n, whole) << "the writes before the kill, and the killed one once renamed";
+            const QString leftover = settings + "." + QString::number(pid) + ".tmp";
+            EXPECT_EQ(QFileInfo::exists(leftover), !s.replaced) << "a temporary file until the rename";
             QFile::remove(leftover);
-        }
 
-        const QString after = QStringLiteral("after-%1").arg(run);
-        awaitTask(store->setString(after, QStringLiteral("ok")), 10'000);
-        EXPECT_EQ(awaitTask(store->getString(after)), QStringLiteral("ok"));
+            const QString after = QStringLiteral("after-%1").arg(run);
+            awaitTask(store->setString(after, QStringLiteral("ok")), 10'000);
+            EXPECT_EQ(awaitTask(store->getString(after)), QStringLiteral("ok"));
+        }
     }
-    RecordProperty("killedMidWrite", killedMidWrite);
-    // A temporary file left behind shows a writer died between writing it and
-    // the rename; the test is only worth its time if that happened.
-    EXPECT_GT(killedMidWrite, 0);
-    const ordered_json content = parsed();
-    for (int run = 0; run < kRuns; ++run) EXPECT_TRUE(content.contains("after-" + std::to_string(run)));
 }
 
 } // namespace
