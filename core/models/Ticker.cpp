@@ -1,6 +1,7 @@
 #include "core/models/Ticker.h"
 
 #include "core/providers/BitcoinNetworkInfo.h"
+#include "core/providers/YsselEndpoints.h"
 #include "core/utils/ServiceLocator.h"
 
 const Ticker &Ticker::bitcoin() {
@@ -23,14 +24,8 @@ const Ticker &Ticker::forNetwork(BitcoinNetwork network, const QString &ysselNet
     return ysselNetworkId == QLatin1String("betanet") ? ysselBetanet() : yssel();
 }
 
-QString activeYsselNetworkId() {
-    const auto info = locator().maybeGet<BitcoinNetworkInfo>();
-    const QString id = info ? info->ysselNetworkId() : QString();
-    return id.isEmpty() ? QStringLiteral("yssel") : id;
-}
-
 const Ticker &activeTicker() {
     const auto info = locator().maybeGet<BitcoinNetworkInfo>();
     if (!info) return Ticker::bitcoin();
-    return Ticker::forNetwork(info->network(), activeYsselNetworkId());
+    return Ticker::forNetwork(info->network(), ysselNetworkId());
 }

@@ -25,7 +25,3 @@ struct Ticker {
 // The ticker of the network the registered BitcoinNetworkInfo reports (Bitcoin
 // while none is registered).
 const Ticker &activeTicker();
-
-// The Yssel deployment id the registered BitcoinNetworkInfo reports, "yssel"
-// when it reports none or nothing is registered.
-QString activeYsselNetworkId();

@@ -5,6 +5,7 @@
 #include "core/config/BootArgs.h"
 #include "core/providers/BitcoinConfSource.h"
 #include "core/providers/EnforcerConfSource.h"
+#include "core/providers/YsselEndpoints.h"
 #include "core/rpcs/LocalAuth.h"
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
@@ -104,12 +105,7 @@ QStringList EnforcerLive::defaultCliArgs(BitcoinNetwork network) const {
     case BITCOIN_NETWORK_REGTEST: out << QStringLiteral("--wallet-esplora-url=http://localhost:3002"); break;
     case BITCOIN_NETWORK_TESTNET: throw std::runtime_error("testnet not supported for enforcer");
     case BITCOIN_NETWORK_MAINNET: out << QStringLiteral("--wallet-esplora-url=") + mainnetEsploraUrl(); break;
-    case BITCOIN_NETWORK_YSSEL: {
-        QString esplora = locator().get<BitcoinConfSource>()->ysselEsploraUrl();
-        if (esplora.isEmpty()) esplora = QStringLiteral(RIDOVUVI_YSSEL_ESPLORA_URL);
-        out << QStringLiteral("--wallet-esplora-url=") + esplora;
-        break;
-    }
+    case BITCOIN_NETWORK_YSSEL: out << QStringLiteral("--wallet-esplora-url=") + ysselEsploraUrl(); break;
     default: break;
     }
     out << QStringLiteral("--node-zmq-addr-sequence=") + zmqSequenceAddress(network)

@@ -1,7 +1,6 @@
 #include "core/utils/ExplorerLinks.h"
 
-#include "core/providers/BitcoinNetworkInfo.h"
-#include "core/utils/ServiceLocator.h"
+#include "core/providers/YsselEndpoints.h"
 
 // Settings of the build (core/CMakeLists.txt).
 #ifndef RIDOVUVI_EXPLORER_HOST_MAINNET
@@ -13,11 +12,7 @@ QString explorerHost(BitcoinNetwork network) {
     switch (network) {
     case BITCOIN_NETWORK_MAINNET: return QStringLiteral(RIDOVUVI_EXPLORER_HOST_MAINNET);
     case BITCOIN_NETWORK_TESTNET: return QStringLiteral(RIDOVUVI_EXPLORER_HOST_TESTNET);
-    case BITCOIN_NETWORK_YSSEL: {
-        const auto info = locator().maybeGet<BitcoinNetworkInfo>();
-        const QString reported = info ? info->ysselExplorerHost() : QString();
-        return reported.isEmpty() ? QStringLiteral(RIDOVUVI_EXPLORER_HOST_YSSEL) : reported;
-    }
+    case BITCOIN_NETWORK_YSSEL: return ysselExplorerHost();
     default: return QStringLiteral(RIDOVUVI_EXPLORER_HOST_SIGNET);
     }
 }

@@ -1,4 +1,5 @@
 #include "core/utils/BitcoinFormatting.h"
+#include "core/providers/YsselEndpoints.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/QtPrinters.h"
@@ -101,7 +102,7 @@ TEST_F(Formatting, BtcToSatoshiRoundsHalvesAwayAndRefusesWhatDoesNotFit) {
 
 TEST_F(Formatting, TickerFollowsTheConfiguredNetwork) {
     EXPECT_EQ(activeTicker(), Ticker::bitcoin());
-    EXPECT_EQ(activeYsselNetworkId(), "yssel");
+    EXPECT_EQ(ysselNetworkId(), "yssel");
 
     auto info = FakeBitcoinNetworkInfo::registerNew(BITCOIN_NETWORK_YSSEL);
     EXPECT_EQ(activeTicker().symbol, "YSX");
@@ -111,7 +112,7 @@ TEST_F(Formatting, TickerFollowsTheConfiguredNetwork) {
     EXPECT_EQ(activeTicker(), (Ticker{"Yssel", "bYSX", "szats", "szat", "Szats"}));
     info->id = "devnet";
     EXPECT_EQ(activeTicker(), (Ticker{"Yssel", "YSX", "szats", "szat", "Szats"}));
-    EXPECT_EQ(activeYsselNetworkId(), "devnet");
+    EXPECT_EQ(ysselNetworkId(), "devnet");
 
     for (auto net : {BITCOIN_NETWORK_MAINNET, BITCOIN_NETWORK_SIGNET, BITCOIN_NETWORK_REGTEST, BITCOIN_NETWORK_TESTNET,
                      BITCOIN_NETWORK_UNKNOWN}) {
