@@ -24,9 +24,8 @@ export function configServices(state) {
         topics: ['bitcoinConf'], frame: () => ({ config: c.bitcoinConfig(), networks: c.networks() }), heartbeat: { heartbeat: true },
       }),
       setBitcoinConfigNetwork(req) {
-        const applied = plan(req.network);
-        if (!applied.noOp) c.setNetwork(applied.network);
-        return { applied };
+        plan(req.network);
+        return { applied: c.switchTo(req.network) };
       },
       prepareNetworkChange: (req) => plan(req.network),
       writeBitcoinConfig(req) {

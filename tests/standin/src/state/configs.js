@@ -33,14 +33,35 @@ export class Configs {
     this.state = state;
     if (!NETWORKS.some((n) => n.network === network)) throw new Error(`unknown network "${network}"`);
     this.network = network;
+    // The Yssel deployment in use: the id of the Yssel option switched to last.
+    this.ysselId = 'yssel';
+    this.extraYsselOptions = [];
     this.bitcoinText = bitcoinConf(network);
     this.enforcerText = 'node-rpc-addr=127.0.0.1:38332\nnode-rpc-user=user\nnode-rpc-pass=password\n';
     this.nodeRpcDiffers = false;
     this.sidechainTexts = new Map();
+    this.sidechainNetworks = new Map();
+    // Control overrides: answer fields of GetBitcoinConfig, plan fields, and
+    // whether SetBitcoinConfigNetwork is accepted without being carried out.
+    this.bitcoinFields = {};
+    this.planFields = {};
+    this.ignoreSwitch = false;
   }
 
   get dir() {
     return this.state.baseDir;
+  }
+
+  // Every option: the fixed networks and the Yssel deployments added by control.
+  options() {
+    return [
+      ...NETWORKS.map((n) => ({ ...n, ysselId: n.network === 'yssel' ? n.id : undefined })),
+      ...this.extraYsselOptions,
+    ];
+  }
+
+  isCurrent(option) {
+    return option.network === this.network && (option.network !== 'yssel' || option.ysselId === this.ysselId);
   }
 
   bitcoinConfig() {
@@ -49,35 +70,45 @@ export class Configs {
       network: this.network, rpcPort: n.rpcPort, hasPrivateConf: false, configPath: `${this.dir}/bitcoin.conf`,
       detectedDataDir: `${this.dir}/bitcoind`, configContent: this.bitcoinText, networkSupportsSidechains: n.sidechains,
       isDemoMode: false, rpcUser: 'user', rpcPassword: 'password', defaultDatadir: `${this.dir}/bitcoind`,
-      ysselDatadir: `${this.dir}/bitcoind-yssel`, ysselNetworkId: 'yssel-standin', mustSelectDatadir: false,
+      ysselDatadir: `${this.dir}/bitcoind-yssel`, ysselNetworkId: this.ysselId, mustSelectDatadir: false,
       ysselEsploraUrl: '', ysselExplorerHost: '',
+      ...this.bitcoinFields,
     };
   }
 
   networks() {
-    return NETWORKS.map((n) => ({ id: n.id, displayName: n.displayName, network: n.network, isCurrent: n.network === this.network }));
+    return this.options().map((n) => ({ id: n.id, displayName: n.displayName, network: n.network, isCurrent: this.isCurrent(n) }));
   }
 
-  resolveNetwork(idOrName) {
-    const n = NETWORKS.find((x) => x.id === idOrName || x.network === idOrName);
-    return n?.network;
+  // An option by id, or the first option of a network name.
+  resolveOption(idOrName) {
+    const options = this.options();
+    return options.find((x) => x.id === idOrName) ?? options.find((x) => x.network === idOrName);
   }
 
   plan(idOrName) {
-    const network = this.resolveNetwork(idOrName);
-    if (!network) return undefined;
+    const option = this.resolveOption(idOrName);
+    if (!option) return undefined;
+    const network = option.network;
     return {
       network, walletBackend: 0, mustSelectDatadir: false, datadir: `${this.dir}/bitcoind`, datadirGroup: '',
       needsLocalBackends: true, impliesChainDownload: network !== this.network, missingBinaries: [],
-      needsBinaryDownload: false, noOp: network === this.network,
+      needsBinaryDownload: false, noOp: this.isCurrent(option),
+      ...this.planFields,
     };
   }
 
-  setNetwork(network) {
-    this.network = network;
-    this.bitcoinText = bitcoinConf(network);
+  // SetBitcoinConfigNetwork: the plan carried out (unless told to ignore switches).
+  switchTo(idOrName) {
+    const applied = this.plan(idOrName);
+    if (!applied || applied.noOp || this.ignoreSwitch) return applied;
+    const option = this.resolveOption(idOrName);
+    this.network = option.network;
+    if (option.ysselId) this.ysselId = option.ysselId;
+    this.bitcoinText = bitcoinConf(option.network);
     this.state.changed('bitcoinConf');
     this.state.changed('sidechainConf');
+    return applied;
   }
 
   writeBitcoin(text) {
@@ -107,7 +138,7 @@ export class Configs {
     const text = this.sidechainTexts.get(name) ?? `network=${this.network}\n`;
     return {
       configContent: text, configPath: `${this.dir}/${name}.conf`, defaultConfig: `network=${this.network}\n`,
-      cliArgs: cliArgs(text), network: this.network,
+      cliArgs: cliArgs(text), network: this.sidechainNetworks.get(name) ?? this.network,
     };
   }
 
@@ -123,16 +154,50 @@ export class Configs {
   }
 
   snapshot() {
-    return { network: this.network, nodeRpcDiffers: this.nodeRpcDiffers, sidechains: [...this.sidechainTexts.keys()] };
+    return {
+      network: this.network, ysselId: this.ysselId, nodeRpcDiffers: this.nodeRpcDiffers,
+      sidechains: [...this.sidechainTexts.keys()], bitcoinFields: this.bitcoinFields, planFields: this.planFields,
+      ignoreSwitch: this.ignoreSwitch,
+    };
   }
 
-  // POST /state/configs/node-rpc-differs {on}.
+  // POST /state/configs/<action> (tests/standin/README.md).
   control(action, body) {
-    if (action === 'node-rpc-differs') {
-      this.nodeRpcDiffers = !!body.on;
-      this.state.changed('enforcerConf');
-      return this.snapshot();
+    switch (action) {
+      case 'node-rpc-differs':
+        this.nodeRpcDiffers = !!body.on;
+        this.state.changed('enforcerConf');
+        break;
+      case 'bitcoin':
+        this.bitcoinFields = { ...(body.fields ?? {}) };
+        this.state.changed('bitcoinConf');
+        break;
+      case 'plan':
+        this.planFields = { ...(body.fields ?? {}) };
+        break;
+      case 'switch-ignored':
+        this.ignoreSwitch = !!body.on;
+        break;
+      case 'yssel-option': {
+        if (!body.id) throw new Error('yssel-option needs an id');
+        if (this.options().some((o) => o.id === body.id)) throw new Error(`option "${body.id}" exists`);
+        this.extraYsselOptions.push({ id: body.id, displayName: body.displayName ?? body.id, network: 'yssel', ysselId: body.id });
+        this.state.changed('bitcoinConf');
+        break;
+      }
+      case 'enforcer':
+        this.writeEnforcer(String(body.text ?? ''));
+        break;
+      case 'sidechain': {
+        if (!body.name) throw new Error('sidechain needs a name');
+        if (body.text !== undefined) this.sidechainTexts.set(body.name, String(body.text));
+        if (body.network !== undefined) this.sidechainNetworks.set(body.name, String(body.network));
+        this.state.changed('sidechainConf');
+        break;
+      }
+      default:
+        throw new Error(`configs has no action "${action}"`);
     }
-    throw new Error(`configs has no action "${action}"`);
+    return this.snapshot();
   }
 }
