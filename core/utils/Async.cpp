@@ -1,5 +1,6 @@
 #include "core/utils/Async.h"
 
+#include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
 
 #include <qcoro/qcorosignal.h>
@@ -48,6 +49,40 @@ void detach(QCoro::Task<void> task, ErrorHandler onError, std::source_location w
 }
 
 void detach(QCoro::Task<void> task, QString name) { detached(std::move(task), logAs(std::move(name))); }
+
+namespace {
+struct BoundedWait {
+    Completion done;
+    bool ended = false;
+};
+
+QCoro::Task<void> runBounded(QCoro::Task<void> task, std::weak_ptr<BoundedWait> weak) {
+    std::exception_ptr error;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    const auto wait = weak.lock();
+    if (!wait || wait->done.isDone()) co_return;
+    wait->ended = true;
+    wait->done.complete(error);
+}
+} // namespace
+
+QCoro::Task<bool> waitAtMost(QCoro::Task<void> task, int ms) {
+    auto wait = std::make_shared<BoundedWait>();
+    detach(runBounded(std::move(task), wait));
+    if (!wait->done.isDone()) {
+        std::weak_ptr<BoundedWait> weak = wait;
+        // The timer is a child of the completion, so it goes with this wait.
+        Timer::singleShot(ms, &wait->done, [weak] {
+            if (const auto w = weak.lock()) w->done.complete();
+        });
+    }
+    co_await wait->done.wait();
+    co_return wait->ended;
+}
 
 QCoro::Task<void> yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 

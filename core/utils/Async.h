@@ -23,6 +23,11 @@ void detach(QCoro::Task<void> task, std::function<void(std::exception_ptr)> onEr
             std::source_location where = std::source_location::current());
 void detach(QCoro::Task<void> task, QString name);
 
+// Awaits task for at most ms on the installed clock: true when it ended in
+// time (its failure is rethrown), false when it still runs. A task still
+// running goes on by itself; its later failure is dropped.
+QCoro::Task<bool> waitAtMost(QCoro::Task<void> task, int ms);
+
 // Resumes on a later turn of the event loop, so that work queued with it starts
 // only after the caller's synchronous code has finished.
 QCoro::Task<void> yieldToEventLoop();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -140,6 +141,54 @@ TEST(SerialQueue, ManyJobsThatEndAtOnceRunWithoutNestingTheStack) {
     EXPECT_TRUE(pollUntil([&] { return ran == kJobs; }));
     EXPECT_TRUE(inOrder);
     EXPECT_TRUE(queue.isIdle());
+}
+
+TEST(WaitAtMost, GivesUpAtTheLimitWhileTheTaskGoesOnAndPassesAnEarlyFailure) {
+    FakeClock clock;
+    auto slow = [](int ms, bool &ended) -> QCoro::Task<void> {
+        co_await delay(ms);
+        ended = true;
+    };
+    struct Outcome {
+        std::optional<bool> inTime;
+        QString error;
+    };
+    auto wait = [](QCoro::Task<void> task, Outcome &out) -> QCoro::Task<void> {
+        try {
+            out.inTime = co_await waitAtMost(std::move(task), 5000);
+        } catch (const std::exception &e) {
+            out.error = QString::fromUtf8(e.what());
+        }
+    };
+
+    bool longEnded = false;
+    Outcome late;
+    detach(wait(slow(8000, longEnded), late));
+    clock.advance(4999);
+    EXPECT_FALSE(late.inTime);
+    clock.advance(1);
+    ASSERT_TRUE(pollUntil([&] { return late.inTime.has_value(); }));
+    EXPECT_FALSE(*late.inTime);
+    EXPECT_FALSE(longEnded);
+    clock.advance(3000);
+    EXPECT_TRUE(longEnded) << "the task is not cancelled";
+
+    bool shortEnded = false;
+    Outcome early;
+    detach(wait(slow(100, shortEnded), early));
+    clock.advance(100);
+    ASSERT_TRUE(pollUntil([&] { return early.inTime.has_value(); }));
+    EXPECT_TRUE(*early.inTime);
+    EXPECT_EQ(clock.pendingTimers(), 0) << "the limit's timer went with the wait";
+
+    Outcome failed;
+    detach(wait([]() -> QCoro::Task<void> {
+        co_await delay(10);
+        throw std::runtime_error("no config");
+    }(), failed));
+    clock.advance(10);
+    ASSERT_TRUE(pollUntil([&] { return !failed.error.isEmpty(); }));
+    EXPECT_EQ(failed.error, "no config");
 }
 
 TEST(YieldToEventLoop, ResumesOnlyAfterTheCallerReturnsToTheLoop) {
