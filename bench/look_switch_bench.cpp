@@ -1,8 +1,11 @@
 // Switching the look with 200 widgets on screen: the new look is set on the
 // application's holder and the window is laid out and repainted (the posted
-// layout and paint events delivered). One frame at 60 Hz is 16.7 ms.
+// layout and paint events delivered). One frame at 60 Hz is 16.7 ms. A kit
+// button has the keyboard focus, so the focus ring is drawn in every look.
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -10,6 +13,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -45,8 +49,19 @@ QWidget *buildWindow(PaintCounter *counter) {
         w->installEventFilter(counter);
         grid->addWidget(w, i / 10, i % 10);
     }
+    auto *focused = new VeskButton(QStringLiteral("Send"), VeskButton::sync([] {}));
+    auto *next = new VeskButton(QStringLiteral("Cancel"), VeskButton::sync([] {}));
+    grid->addWidget(focused, 20, 0);
+    grid->addWidget(next, 20, 1);
     window->resize(1600, 900);
     window->show();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+    // Reached with Tab, as a keyboard user does: the ring shows.
+    focused->setFocus(Qt::TabFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(focused, &tab);
+    QCoreApplication::processEvents();
     return window;
 }
 
@@ -68,6 +83,7 @@ void BM_LookSwitch200Widgets(benchmark::State &state) {
         QCoreApplication::processEvents();
     }
     state.counters["paints_per_switch"] = double(paints) / double(state.iterations());
+    state.counters["focus_ring_shown"] = VeskFocusRing::current() ? 1 : 0;
     delete window;
 }
 BENCHMARK(BM_LookSwitch200Widgets)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@
 #include "ui/widgets/containers/VeskTableModel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -176,6 +178,40 @@ void BM_Table100kFlipDirection(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_Table100kFlipDirection)->Unit(benchmark::kMillisecond);
+
+// Page Down from the first row to the last: each step moves the current row
+// by a page, scrolls it into view and repaints. Every step must fit a frame;
+// the counters give the mean and the slowest step.
+void BM_Table100kPageDownThroughAllRows(benchmark::State &state) {
+    TransactionsModel model(kRows);
+    VeskTable table(&model);
+    table.resize(1200, 800);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    QCoreApplication::processEvents();
+    table.setFocus(Qt::BacktabFocusReason);
+    double slowest = 0;
+    double total = 0;
+    qint64 steps = 0;
+    for (auto _ : state) {
+        table.setCurrentRow(0);
+        QElapsedTimer step;
+        while (table.currentRow() < kRows - 1) {
+            step.start();
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QApplication::sendEvent(&table, &down);
+            table.viewport()->repaint();
+            const double ms = double(step.nsecsElapsed()) / 1e6;
+            slowest = std::max(slowest, ms);
+            total += ms;
+            ++steps;
+        }
+    }
+    state.counters["steps"] = double(steps) / double(state.iterations());
+    state.counters["mean_step_ms"] = total / double(steps);
+    state.counters["slowest_step_ms"] = slowest;
+}
+BENCHMARK(BM_Table100kPageDownThroughAllRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Table100kMemoryPerRow(benchmark::State &state) {
     for (auto _ : state) {

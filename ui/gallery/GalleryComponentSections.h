@@ -16,3 +16,5 @@ void galleryContainersSection(QVBoxLayout *body);
 void galleryStatusSection(QVBoxLayout *body);
 void gallerySettingsSection(QVBoxLayout *body);
 void galleryDialogPanelsSection(QVBoxLayout *body);
+// A row of controls each drawn as it looks with the keyboard focus.
+void galleryFocusSection(QVBoxLayout *body);

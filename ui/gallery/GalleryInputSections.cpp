@@ -2,6 +2,7 @@
 #include "ui/gallery/GalleryComponentSections.h"
 
 #include "core/models/BitcoinUnit.h"
+#include "ui/gallery/GalleryParts.h"
 #include "ui/gallery/GalleryTableModel.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/HelpButton.h"
@@ -25,6 +26,8 @@
 #include "ui/widgets/inputs/VeskSlider.h"
 #include "ui/widgets/inputs/VeskSwitch.h"
 #include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
+#include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/inputs/VeskTextarea.h"
 #include "ui/widgets/inputs/VeskToggle.h"
 
@@ -44,7 +47,51 @@ QWidget *line(std::initializer_list<QWidget *> items, int spacing = 10, Qt::Alig
 
 VeskButton *button(const QString &label, ButtonVariant variant, VeskButtonOptions o = {}) {
     o.variant = variant;
-    return new VeskButton(label, VeskButton::sync([] {}), o);
+    return new VeskButton(label, VeskButton::sync(galleryReports(label + QStringLiteral(" pressed"))), o);
+}
+
+// Value controls that show what they propose, as a page's owner would.
+VeskCheckbox *checkbox(bool value, const QString &label = QString()) {
+    auto *c = new VeskCheckbox(value, {}, label);
+    c->setOnChanged([c](bool v) { c->setValue(v); });
+    return c;
+}
+
+VeskSwitch *toggleSwitch(bool value, const QString &name) {
+    auto *s = new VeskSwitch(value, {});
+    s->setAccessibleName(name);
+    s->setOnChanged([s](bool v) { s->setValue(v); });
+    return s;
+}
+
+VeskToggle *toggle(bool value, const QString &label) {
+    auto *t = new VeskToggle(value, {}, label);
+    t->setOnChanged([t](bool v) { t->setValue(v); });
+    return t;
+}
+
+VeskSlider *slider(qreal value, qreal max, int divisions, const QString &name) {
+    auto *s = new VeskSlider(value, {}, 0, max, divisions);
+    s->setAccessibleName(name);
+    s->setOnChanged([s](qreal v) { s->setValue(v); });
+    return s;
+}
+
+VeskDropdownButton<BitcoinUnit> *unitDropdown(std::optional<BitcoinUnit> value, const QString &hint = QString()) {
+    QList<VeskDropdownItem<BitcoinUnit>> units{{QStringLiteral("BTC"), BitcoinUnit::btc},
+                                               {QStringLiteral("Sats"), BitcoinUnit::sats}};
+    auto *d = new VeskDropdownButton<BitcoinUnit>(units, value, {}, hint);
+    if (hint.isEmpty()) d->setAccessibleName(QStringLiteral("Unit"));
+    d->setOnChanged([d](BitcoinUnit u) {
+        d->setValue(u);
+        galleryDid(u == BitcoinUnit::btc ? QStringLiteral("BTC chosen") : QStringLiteral("Sats chosen"));
+    });
+    return d;
+}
+
+QList<VeskMenuEntity *> rowActions() {
+    return {VeskMenuItem::text(QStringLiteral("Copy id"), galleryReports(QStringLiteral("Copy id chosen"))),
+            VeskMenuItem::text(QStringLiteral("Delete (disabled)"), {})};
 }
 
 VeskTextView *note(const QString &text) { return VeskText::secondary12(text); }
@@ -73,26 +120,27 @@ void galleryButtonsSection(QVBoxLayout *body) {
                           new VeskButton("Send", VeskButton::sync([] {}), loadingLabel),
                           button("Disabled", ButtonVariant::primary, disabled)}));
     auto *copy = new CopyButton(QStringLiteral("bc1qexample"));
-    auto *tappable = new VeskTappable(VeskText::primary13(QStringLiteral("Tappable row")), [] {}, VeskRadius::regular);
-    body->addWidget(line({new VeskIconBoxButton(VeskSvgAsset::x, [] {}, QStringLiteral("Close"), 28),
-                          new VeskIconBoxButton(VeskSvgAsset::star, [] {}, QStringLiteral("Favourite"), 40),
-                          new VeskRowMenuButton([] { return QList<VeskMenuEntity *>(); }, true),
-                          new VeskRowMenuButton([] { return QList<VeskMenuEntity *>(); }, false), copy,
-                          new PasteButton([](const QString &) {}), new HelpButton(VeskButton::sync([] {})),
-                          new ResetButton([] {}), tappable}));
+    auto *tappable = new VeskTappable(VeskText::primary13(QStringLiteral("Tappable row")),
+                                      galleryReports(QStringLiteral("Tappable row tapped")), VeskRadius::regular);
+    body->addWidget(line({new VeskIconBoxButton(VeskSvgAsset::x, galleryReports(QStringLiteral("Close pressed")),
+                                                QStringLiteral("Close"), 28),
+                          new VeskIconBoxButton(VeskSvgAsset::star, galleryReports(QStringLiteral("Favourite pressed")),
+                                                QStringLiteral("Favourite"), 40),
+                          new VeskRowMenuButton(rowActions, true), new VeskRowMenuButton(rowActions, false), copy,
+                          new PasteButton([](const QString &t) { galleryDid(QStringLiteral("Pasted ") + t); }),
+                          new HelpButton(VeskButton::sync(galleryReports(QStringLiteral("Help pressed")))),
+                          new ResetButton(galleryReports(QStringLiteral("Reset pressed"))), tappable}));
 }
 
 void galleryMenusSection(QVBoxLayout *body) {
-    auto *menu = new VeskMenu(QList<VeskMenuEntity *>{VeskMenuItem::text(QStringLiteral("Copy value"), [] {}),
-                                                      VeskMenuItem::text(QStringLiteral("Open in explorer"), [] {}),
+    auto *menu = new VeskMenu(QList<VeskMenuEntity *>{VeskMenuItem::text(QStringLiteral("Copy value"), galleryReports(QStringLiteral("Copy value chosen"))),
+                                                      VeskMenuItem::text(QStringLiteral("Open in explorer"), galleryReports(QStringLiteral("Open in explorer chosen"))),
                                                       new VeskMenuItemDivider,
                                                       VeskMenuItem::text(QStringLiteral("Delete (disabled)"), {})});
     menu->setFixedSize(menu->sizeHint());
-    QList<VeskDropdownItem<BitcoinUnit>> units{{QStringLiteral("BTC"), BitcoinUnit::btc},
-                                               {QStringLiteral("Sats"), BitcoinUnit::sats}};
-    auto *chosen = new VeskDropdownButton<BitcoinUnit>(units, BitcoinUnit::btc, [](BitcoinUnit) {});
-    auto *hint = new VeskDropdownButton<BitcoinUnit>(units, std::nullopt, [](BitcoinUnit) {}, QStringLiteral("Unit"));
-    auto *bare = new VeskDropdownButton<BitcoinUnit>(units, std::nullopt, [](BitcoinUnit) {});
+    auto *chosen = unitDropdown(BitcoinUnit::btc);
+    auto *hint = unitDropdown(std::nullopt, QStringLiteral("Unit"));
+    auto *bare = unitDropdown(std::nullopt);
     auto *column = new QWidget;
     auto *cl = new QVBoxLayout(column);
     cl->setContentsMargins(0, 0, 0, 0);
@@ -103,17 +151,19 @@ void galleryMenusSection(QVBoxLayout *body) {
 }
 
 void galleryControlsSection(QVBoxLayout *body) {
-    body->addWidget(line({new VeskCheckbox(true, [](bool) {}), new VeskCheckbox(false, [](bool) {}),
-                          new VeskCheckbox(true, [](bool) {}, QStringLiteral("Delete wallet files")),
-                          new VeskSwitch(true, [](bool) {}), new VeskSwitch(false, [](bool) {}),
-                          new VeskToggle(true, [](bool) {}, QStringLiteral("Raw")),
-                          new VeskToggle(false, [](bool) {})},
+    auto *unnamed = checkbox(true);
+    unnamed->setAccessibleName(QStringLiteral("Checked"));
+    auto *unchecked = checkbox(false);
+    unchecked->setAccessibleName(QStringLiteral("Unchecked"));
+    body->addWidget(line({unnamed, unchecked, checkbox(true, QStringLiteral("Delete wallet files")),
+                          toggleSwitch(true, QStringLiteral("Switch on")), toggleSwitch(false, QStringLiteral("Switch off")),
+                          toggle(true, QStringLiteral("Raw")), toggle(false, QString())},
                          14));
-    auto *slider = new VeskSlider(4, [](qreal) {}, 0, 7, 7);
-    slider->setFixedWidth(220);
-    auto *smooth = new VeskSlider(0.3, [](qreal) {}, 0, 1, 0);
+    auto *steps = slider(4, 7, 7, QStringLiteral("Steps"));
+    steps->setFixedWidth(220);
+    auto *smooth = slider(0.3, 1, 0, QStringLiteral("Continuous"));
     smooth->setFixedWidth(160);
-    body->addWidget(line({slider, note(QStringLiteral("steps")), smooth, note(QStringLiteral("continuous"))}));
+    body->addWidget(line({steps, note(QStringLiteral("steps")), smooth, note(QStringLiteral("continuous"))}));
 }
 
 void galleryFieldsSection(QVBoxLayout *body) {
@@ -136,7 +186,9 @@ void galleryFieldsSection(QVBoxLayout *body) {
     VeskButtonOptions sendOptions;
     sendOptions.small = true;
     auto *amount = new NumericField(QStringLiteral("Amount"), QStringLiteral("0.00"),
-                                    new VeskButton(QStringLiteral("Send"), VeskButton::sync([] {}), sendOptions));
+                                    new VeskButton(QStringLiteral("Send"),
+                                                   VeskButton::sync(galleryReports(QStringLiteral("Send pressed"))),
+                                                   sendOptions));
     amount->setMinimumWidth(220);
     VeskTextFieldOptions loading;
     loading.label = QStringLiteral("Deposit address");
@@ -172,11 +224,22 @@ void galleryTabsSection(QVBoxLayout *body) {
     QList<TabItem> tabs{{QStringLiteral("Overview"), note(QStringLiteral("The selected tab's content"))},
                         {QStringLiteral("Transfer"), new QWidget},
                         {QStringLiteral("Settings"), new QWidget, VeskSvgAsset::tabSettings}};
-    auto *bar = new InlineTabBar(tabs);
+    auto *bar = new InlineTabBar(tabs, [](int i) { galleryDid(QStringLiteral("Tab %1 shown").arg(i + 1)); });
     bar->setFixedHeight(80);
     body->addWidget(bar);
-    body->addWidget(line({new VeskTabItem(QStringLiteral("Half"), [] {}, std::nullopt, true),
-                          new VeskTabItem(QStringLiteral("Full"), [] {})}));
+    auto *half = new VeskTabItem(QStringLiteral("Half"), {}, std::nullopt, true);
+    auto *full = new VeskTabItem(QStringLiteral("Full"), {});
+    // A size chooser: the owner selects what was tapped.
+    auto choose = [half, full](VeskTabItem *which) {
+        return [half, full, which] {
+            half->setSelected(which == half);
+            full->setSelected(which == full);
+            galleryDid(which->label() + QStringLiteral(" chosen"));
+        };
+    };
+    half->setOnTap(choose(half));
+    full->setOnTap(choose(full));
+    body->addWidget(line({half, full}));
 }
 
 void galleryTableSection(QVBoxLayout *body) {
@@ -187,7 +250,42 @@ void galleryTableSection(QVBoxLayout *body) {
     model->setParent(table);
     table->setSortState(0, false);
     table->setSelectedRowId(QStringLiteral("812310"));
+    table->setOnRowTap([](const QString &id) { galleryDid(QStringLiteral("Row ") + id + QStringLiteral(" tapped")); });
+    table->setOnSort([](int column, bool ascending) {
+        galleryDid(QStringLiteral("Sorted by column %1 %2").arg(column + 1).arg(ascending ? "up" : "down"));
+    });
     table->setFixedHeight(240);
     table->setObjectName(QStringLiteral("galleryTable"));
     body->addWidget(table);
+}
+
+void galleryFocusSection(QVBoxLayout *body) {
+    // Each control is marked; the window rings them once it is built.
+    auto focused = [](QWidget *w) {
+        w->setProperty("galleryFocused", true);
+        return w;
+    };
+    VeskButtonOptions icon;
+    icon.icon = VeskSvgAsset::settings;
+    auto *iconButton = button(QString(), ButtonVariant::icon, icon);
+    iconButton->setAccessibleName(QStringLiteral("Settings"));
+    auto *slide = slider(3, 7, 7, QStringLiteral("Focused steps"));
+    slide->setFixedWidth(120);
+    auto *segments = new VeskSegments({QStringLiteral("1D"), QStringLiteral("1W")}, 0, {});
+    segments->setAccessibleName(QStringLiteral("Focused range"));
+    segments->setOnSelected([segments](int i) { segments->setSelectedIndex(i); });
+    body->addWidget(line({focused(button(QStringLiteral("Primary"), ButtonVariant::primary)),
+                          focused(button(QStringLiteral("Outline"), ButtonVariant::outline)), focused(iconButton),
+                          focused(checkbox(true, QStringLiteral("Check"))),
+                          focused(toggleSwitch(true, QStringLiteral("Focused switch"))), focused(slide)},
+                         14));
+    VeskTextFieldOptions o;
+    o.hintText = QStringLiteral("Focused field");
+    auto *field = new VeskTextField(o);
+    field->setMinimumWidth(150);
+    field->box()->setFocused(true);
+    auto *tab = new VeskTabItem(QStringLiteral("Tab"), galleryReports(QStringLiteral("Tab pressed")), std::nullopt, true);
+    body->addWidget(line({focused(unitDropdown(BitcoinUnit::sats)), focused(segments), focused(tab),
+                          focused(toggle(false, QStringLiteral("Toggle"))), field},
+                         14));
 }

@@ -1,6 +1,7 @@
 // Gallery sections: layout and page frame, feedback, cards, containers,
 // status pieces, look controls and the settings layout.
 #include "ui/gallery/GalleryComponentSections.h"
+#include "ui/gallery/GalleryParts.h"
 
 #include "core/providers/SettingsProvider.h"
 #include "ui/widgets/buttons/VeskButton.h"
@@ -62,15 +63,23 @@ QWidget *line(std::initializer_list<QWidget *> items, int spacing = 10) {
 
 VeskTextView *note(const QString &text) { return VeskText::secondary12(text); }
 
+std::function<QCoro::Task<void>()> reportsClose(const QString &what) {
+    return [what]() -> QCoro::Task<void> {
+        galleryDid(what);
+        co_return;
+    };
+}
+
 } // namespace
 
 void galleryLayoutSection(QVBoxLayout *body) {
     auto *page = new VeskPage(VeskText::primary13(QStringLiteral("Block explorer")),
-                              note(QStringLiteral("A titled page: app bar, body below")), [] {});
+                              note(QStringLiteral("A titled page: app bar, body below")),
+                              galleryReports(QStringLiteral("Page back pressed")));
     page->setFixedSize(270, 84);
     auto *tabPage = new QtPage(note(QStringLiteral("A tab's plain page body")));
     tabPage->setFixedSize(180, 84);
-    body->addWidget(line({page, tabPage, new VeskAppBarBackButton([] {})}));
+    body->addWidget(line({page, tabPage, new VeskAppBarBackButton(galleryReports(QStringLiteral("Back pressed")))}));
     VeskFlexOptions gaps;
     gaps.spacing = 12;
     gaps.leadingSpacing = true;
@@ -89,7 +98,7 @@ void galleryLayoutSection(QVBoxLayout *body) {
 }
 
 void galleryFeedbackSection(QVBoxLayout *body) {
-    auto *target = new VeskButton(QStringLiteral("Hover me"), VeskButton::sync([] {}));
+    auto *target = new VeskButton(QStringLiteral("Hover me"), VeskButton::sync(galleryReports(QStringLiteral("Hover me pressed"))));
     target->setOptions([] {
         VeskButtonOptions o;
         o.variant = ButtonVariant::outline;
@@ -106,7 +115,8 @@ void galleryCardsSection(QVBoxLayout *body) {
     titled.title = QStringLiteral("Balance");
     titled.subtitle = QStringLiteral("Confirmed and pending");
     titled.withCloseButton = true;
-    titled.headerAction = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([] {}), [] {
+    titled.onClose = reportsClose(QStringLiteral("Balance closed"));
+    titled.headerAction = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync(galleryReports(QStringLiteral("Refresh pressed"))), [] {
         VeskButtonOptions o;
         o.variant = ButtonVariant::ghost;
         o.small = true;
@@ -119,15 +129,17 @@ void galleryCardsSection(QVBoxLayout *body) {
     auto *errorCard = new VeskCard(note(QStringLiteral("Form content")), failing);
     body->addWidget(line({card, errorCard}, 12));
     body->addWidget(new VeskAlertCard(QStringLiteral("Update available"), QStringLiteral("Version 0.2.0 is ready."),
-                                      VeskButton::sync([] {}), {}, QStringLiteral("Update"),
+                                      VeskButton::sync(galleryReports(QStringLiteral("Update pressed"))),
+                                      VeskButton::sync(galleryReports(QStringLiteral("Hide Alert pressed"))), QStringLiteral("Update"),
                                       QStringLiteral("Hide Alert")));
     auto *details = new QWidget;
     auto *dl = new QVBoxLayout(details);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->addWidget(new VeskDetailLine(QStringLiteral("Height"), QStringLiteral("812 312")));
     dl->addWidget(new VeskDetailLine(QStringLiteral("Hash"), QStringLiteral("00000000a3f1c9e2d7b6c5a4f3e2d1c0b9a8")));
-    auto *panel = new VeskSidePanel(QStringLiteral("Block 812 312"), details, [] {},
-                                    [] { return QList<VeskMenuEntity *>{VeskMenuItem::text(QStringLiteral("Copy"), [] {})}; });
+    auto *panel = new VeskSidePanel(QStringLiteral("Block 812 312"), details, galleryReports(QStringLiteral("Panel closed")), [] {
+        return QList<VeskMenuEntity *>{VeskMenuItem::text(QStringLiteral("Copy"), galleryReports(QStringLiteral("Copy chosen")))};
+    });
     panel->setFixedHeight(170);
     body->addWidget(panel);
 }
@@ -146,8 +158,10 @@ void galleryContainersSection(QVBoxLayout *body) {
     sunken->setFixedWidth(250);
     canvas->setFixedWidth(200);
     body->addWidget(line({sunken, canvas}, 12));
-    body->addWidget(line({new VeskSegments({QStringLiteral("1D"), QStringLiteral("1W"), QStringLiteral("1M")}, 1,
-                                           [](int) {})}));
+    auto *segments = new VeskSegments({QStringLiteral("1D"), QStringLiteral("1W"), QStringLiteral("1M")}, 1, {});
+    segments->setAccessibleName(QStringLiteral("Range"));
+    segments->setOnSelected([segments](int i) { segments->setSelectedIndex(i); });
+    body->addWidget(line({segments}));
     body->addWidget(new VeskStrip({new VeskStat(QStringLiteral("Price"), QStringLiteral("0.0012 BTC")),
                                    new VeskStat(QStringLiteral("Volume"), QStringLiteral("3.20 BTC")),
                                    new VeskStat(QStringLiteral("Holders"), QStringLiteral("1 204"))}));
@@ -156,12 +170,12 @@ void galleryContainersSection(QVBoxLayout *body) {
     auto *content = new QVBoxLayout(page);
     content->addWidget(note(QStringLiteral("A page with its action bar at the bottom")));
     content->addStretch();
-    new BottomActionBar({new VeskButton(QStringLiteral("Cancel"), VeskButton::sync([] {}), [] {
+    new BottomActionBar({new VeskButton(QStringLiteral("Cancel"), VeskButton::sync(galleryReports(QStringLiteral("Cancel pressed"))), [] {
                              VeskButtonOptions o;
                              o.variant = ButtonVariant::ghost;
                              return o;
                          }()),
-                         new VeskButton(QStringLiteral("Confirm"), VeskButton::sync([] {}))},
+                         new VeskButton(QStringLiteral("Confirm"), VeskButton::sync(galleryReports(QStringLiteral("Confirm pressed"))))},
                         Qt::AlignRight, 340, page);
     body->addWidget(page);
 }
@@ -193,12 +207,18 @@ void gallerySettingsSection(QVBoxLayout *body) {
          [] {
              VeskSettingsRowOptions sw;
              sw.description = QStringLiteral("Start the node when the app starts");
-             sw.trailing = new VeskSwitch(true, [](bool) {});
+             auto *autostart = new VeskSwitch(true, {});
+             autostart->setAccessibleName(QStringLiteral("Autostart"));
+             autostart->setOnChanged([autostart](bool v) { autostart->setValue(v); });
+             sw.trailing = autostart;
              VeskSettingsRowOptions box;
-             box.checkbox = new VeskCheckbox(false, [](bool) {});
+             auto *keep = new VeskCheckbox(false, {});
+             keep->setAccessibleName(QStringLiteral("Keep logs"));
+             keep->setOnChanged([keep](bool v) { keep->setValue(v); });
+             box.checkbox = keep;
              VeskSettingsRowOptions reset;
              reset.destructive = true;
-             reset.onTap = [] {};
+             reset.onTap = galleryReports(QStringLiteral("Reset row pressed"));
              reset.description = QStringLiteral("Deletes chosen data");
              return new VeskSettingsBody({new VeskSettingsGroup(
                  QStringLiteral("Node"), QStringLiteral("How the node runs"),
@@ -209,7 +229,8 @@ void gallerySettingsSection(QVBoxLayout *body) {
         {QStringLiteral("Appearance"), [] { return new QWidget; }},
         {QStringLiteral("Advanced"), [] { return new QWidget; }},
     };
-    auto *scaffold = new VeskSettingsScaffold(QStringLiteral("Ridovuvi"), sections, 0, [](int) {});
+    auto *scaffold = new VeskSettingsScaffold(QStringLiteral("Ridovuvi"), sections, 0, {});
+    scaffold->setOnSelect([scaffold](int i) { scaffold->setSelectedIndex(i); });
     scaffold->setFixedHeight(300);
     body->addWidget(scaffold);
 }
@@ -223,6 +244,7 @@ void galleryDialogPanelsSection(QVBoxLayout *body) {
     VeskCardOptions card;
     card.title = QStringLiteral("Submitted withdraw successfully");
     card.withCloseButton = true;
+    card.onClose = reportsClose(QStringLiteral("Dialog closed"));
     auto *panel = new VeskDialogPanel(new VeskCard(simple, card), 380);
     panel->setFixedSize(380, panel->heightForWidth(380));
     body->addWidget(panel);

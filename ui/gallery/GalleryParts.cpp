@@ -7,8 +7,33 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
+
+namespace {
+QPointer<VeskTextView> &lastAction() {
+    static QPointer<VeskTextView> line;
+    return line;
+}
+} // namespace
+
+VeskTextView *galleryLastActionLine() {
+    auto *line = VeskText::secondary13(QStringLiteral("Last action: none"));
+    line->setObjectName(QStringLiteral("galleryLastAction"));
+    lastAction() = line;
+    return line;
+}
+
+void galleryDid(const QString &what) {
+    // Numbered, so running the same control twice shows too.
+    static int count = 0;
+    if (lastAction()) lastAction()->setText(QStringLiteral("Last action %1: ").arg(++count) + what);
+}
+
+std::function<void()> galleryReports(const QString &what) {
+    return [what] { galleryDid(what); };
+}
 
 GalleryPanel::GalleryPanel(const QString &title, QWidget *parent) : VeskWidget(parent) {
     auto *outer = new QVBoxLayout(this);

@@ -5,7 +5,16 @@
 
 #include "core/classes/BaseViewModel.h"
 
+#include <functional>
+
 class QVBoxLayout;
+class VeskTextView;
+
+// The gallery's "Last action" line: each control tells it what it did, so a
+// person (or a test) sees that a click or a key press ran it.
+VeskTextView *galleryLastActionLine();
+void galleryDid(const QString &what);
+std::function<void()> galleryReports(const QString &what);
 
 // A panel drawn with the look's panel decoration, holding one gallery section.
 class GalleryPanel : public VeskWidget {

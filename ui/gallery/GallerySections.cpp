@@ -160,7 +160,10 @@ void binding(QVBoxLayout *body) {
                 label->setObjectName(QStringLiteral("clicks"));
                 VeskButtonOptions secondary;
                 secondary.variant = ButtonVariant::secondary;
-                auto *button = new VeskButton(QStringLiteral("Click"), VeskButton::sync([&m] { m.click(); }), secondary);
+                auto *button = new VeskButton(QStringLiteral("Click"), VeskButton::sync([&m] {
+                    m.click();
+                    galleryDid(QStringLiteral("Click pressed"));
+                }), secondary);
                 l->addWidget(label);
                 l->addWidget(button);
                 l->addStretch();
@@ -184,7 +187,8 @@ std::vector<GallerySection> gallerySections(const QString &pictureFile) {
         {QStringLiteral("Loading placeholder"), 0, loading},
         {QStringLiteral("Cover-resize image"), 0, [pictureFile](QVBoxLayout *b) { images(b, pictureFile); }},
         {QStringLiteral("View-model binding"), 0, binding},
-                {QStringLiteral("Buttons"), 1, galleryButtonsSection},
+        {QStringLiteral("Keyboard focus"), 1, galleryFocusSection},
+        {QStringLiteral("Buttons"), 1, galleryButtonsSection},
         {QStringLiteral("Menus and dropdowns"), 1, galleryMenusSection},
         {QStringLiteral("Check box, switch, toggle, slider"), 1, galleryControlsSection},
         {QStringLiteral("Text fields"), 1, galleryFieldsSection},

@@ -4,9 +4,11 @@
 #include "ui/gallery/GallerySections.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskText.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -59,6 +61,8 @@ GalleryWindow::GalleryWindow(const QString &pictureFile, bool withPicker, QWidge
     };
     showName();
     connect(&VeskTheme::application(), &VeskTheme::changed, lookName, showName);
+    header->addSpacing(24);
+    header->addWidget(galleryLastActionLine(), 0, Qt::AlignBottom);
     if (withPicker) {
         picker_ = new QComboBox;
         for (const LookEntry &l : looks()) picker_->addItem(l.name);
@@ -73,7 +77,11 @@ GalleryWindow::GalleryWindow(const QString &pictureFile, bool withPicker, QWidge
     columns->setSpacing(16);
     QVBoxLayout *col[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
     for (auto *c : col) c->setSpacing(16);
-    for (const GallerySection &s : gallerySections(pictureFile)) {
+    // Built column by column, so Tab goes down each column in turn, as it reads.
+    std::vector<GallerySection> sections = gallerySections(pictureFile);
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const GallerySection &a, const GallerySection &b) { return a.column < b.column; });
+    for (const GallerySection &s : sections) {
         auto *panel = new GalleryPanel(s.title);
         s.fill(panel->body());
         col[s.column]->addWidget(panel);
@@ -83,4 +91,6 @@ GalleryWindow::GalleryWindow(const QString &pictureFile, bool withPicker, QWidge
         columns->addLayout(c, 1);
     }
     root->addLayout(columns);
+    for (auto *w : findChildren<VeskWidget *>())
+        if (w->property("galleryFocused").toBool()) VeskFocusRing::pin(w);
 }

@@ -1,5 +1,7 @@
 #include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
@@ -10,6 +12,7 @@
 #include "ui/widgets/feedback/VeskSnackBar.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -275,5 +278,103 @@ TEST(FormatDateTest, TwelveHourLocalesAndEarlierYears) {
     EXPECT_FALSE(VeskDateFormat::is24HourLocale(QStringLiteral("en_IN")));
     EXPECT_TRUE(VeskDateFormat::is24HourLocale(QStringLiteral("en_GB")));
     EXPECT_EQ(&VeskDateFormat::cached("MMM dd", "en_US"), &VeskDateFormat::cached("MMM dd", "en_US"));
+}
+TEST(VeskTableKeyboardTest, ArrowsAndPagesMoveTheCurrentRowAndEnterDoesWhatAClickDoes) {
+    auto window = keyboardWindow(500, 40 * 5 + 100);
+    SampleModel model(50);
+    auto *table = new VeskTable(&model);
+    QStringList events;
+    table->setOnRowTap([&](const QString &id) { events.append("tap " + id); });
+    table->setOnSelectedRow([&](const std::optional<QString> &id) { events.append("selected " + id.value_or("none")); });
+    (new QVBoxLayout(window.get()))->addWidget(table);
+    QCoreApplication::processEvents();
+    focusOn(table, Qt::BacktabFocusReason);
+    EXPECT_FALSE(table->headerHasKeys()) << "Shift+Tab comes in through the rows";
+    EXPECT_EQ(table->currentRow(), 0);
+    const int page = table->rowsPerPage();
+    ASSERT_GE(page, 2);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(table->currentRow(), 2);
+    pressKey(Qt::Key_Up);
+    EXPECT_EQ(table->currentRow(), 1);
+    pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(table->currentRow(), 1 + page);
+    // The current row is scrolled into view.
+    const QRectF r = table->rowRect(table->currentRow());
+    EXPECT_GE(r.top(), table->headerHeight());
+    EXPECT_LE(r.bottom(), table->viewport()->height());
+    for (int i = 0; i < 40; ++i) pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(table->currentRow(), 49) << "held at the last row";
+    pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(table->currentRow(), 49 - page);
+    pressKey(Qt::Key_Return);
+    const QString id = QStringLiteral("id%1").arg(49 - page);
+    EXPECT_EQ(events, (QStringList{"tap " + id, "selected " + id}));
+    EXPECT_EQ(table->selectedRowId(), id);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(table->selectedRowId(), std::nullopt) << "as a second click, Enter clears the selection";
+}
+
+TEST(VeskTableKeyboardTest, TabReachesTheHeaderFirstWhereEnterOrSpaceSorts) {
+    auto window = keyboardWindow(500, 300);
+    auto *before = new VeskButton(QStringLiteral("Before"), VeskButton::sync([] {}));
+    SampleModel model(5);
+    auto *table = new VeskTable(&model);
+    QList<QPair<int, bool>> sorts;
+    table->setOnSort([&](int column, bool ascending) { sorts.append({column, ascending}); });
+    auto *after = new VeskButton(QStringLiteral("After"), VeskButton::sync([] {}));
+    auto *l = new QVBoxLayout(window.get());
+    l->addWidget(before);
+    l->addWidget(table);
+    l->addWidget(after);
+    focusOn(before, Qt::TabFocusReason);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    EXPECT_TRUE(table->headerHasKeys());
+    EXPECT_EQ(table->currentHeader(), 0);
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(table->currentHeader(), 1);
+    pressKey(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(table->currentHeader(), 2) << "a plain header view sorts too";
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(table->currentHeader(), 2);
+    EXPECT_EQ(sorts, (QList<QPair<int, bool>>{{0, true}, {1, true}, {1, false}}));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_FALSE(table->headerHasKeys()) << "then the rows";
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_FALSE(table->headerHasKeys());
+    pressKey(Qt::Key_Backtab);
+    EXPECT_TRUE(table->headerHasKeys());
+    pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+TEST(VeskTableKeyboardTest, KeysOnAnEmptyTableDoNothing) {
+    auto window = keyboardWindow(500, 300);
+    SampleModel model(0);
+    VeskTableOptions o;
+    o.emptyMessage = QStringLiteral("No transactions");
+    auto *table = new VeskTable(&model, o);
+    int taps = 0;
+    table->setOnRowTap([&](const QString &) { ++taps; });
+    (new QVBoxLayout(window.get()))->addWidget(table);
+    focusOn(table, Qt::BacktabFocusReason);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Return, Qt::Key_Space})
+        pressKey(k);
+    EXPECT_EQ(table->currentRow(), -1);
+    EXPECT_EQ(taps, 0);
+    model.setRows(3);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(table->currentRow(), 0);
+    model.setRows(0);
+    EXPECT_EQ(table->currentRow(), -1) << "a row that went away is no longer current";
 }
 } // namespace

@@ -20,6 +20,7 @@ VeskButtonOptions copyOptions() {
 CopyButton::CopyButton(const QString &copyText, QWidget *parent)
     : VeskButton(QString(), {}, copyOptions(), parent), copyText_(copyText), reset_(new Timer(this)) {
     setObjectName(QStringLiteral("copyButton"));
+    setAccessibleName(QStringLiteral("Copy"));
     reset_->setSingleShot(true);
     connect(reset_, &Timer::timeout, this, [this] { setCopied(false); });
     setOnPressed(VeskButton::sync([this] { copy(); }));

@@ -13,4 +13,5 @@ VeskButtonOptions helpOptions() {
 HelpButton::HelpButton(Action onPressed, QWidget *parent)
     : VeskButton(QString(), std::move(onPressed), helpOptions(), parent) {
     setObjectName(QStringLiteral("helpButton"));
+    setAccessibleName(QStringLiteral("Help"));
 }

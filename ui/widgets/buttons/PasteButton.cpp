@@ -17,6 +17,7 @@ VeskButtonOptions pasteOptions() {
 PasteButton::PasteButton(std::function<void(const QString &)> onPaste, QWidget *parent)
     : VeskButton(QString(), {}, pasteOptions(), parent), onPaste_(std::move(onPaste)) {
     setObjectName(QStringLiteral("pasteButton"));
+    setAccessibleName(QStringLiteral("Paste"));
     setOnPressed(VeskButton::sync([this] { paste(); }));
 }
 

@@ -190,6 +190,9 @@ QRectF VeskButton::faceRect() const {
 
 void VeskButton::refresh() {
     setCursor(isDisabled() || isLoading() ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
+    // A disabled button is skipped by Tab; a busy one keeps the focus and ignores presses.
+    const VeskKeys keys = isDisabled() ? VeskKeys::none : VeskKeys::spaceAndEnter;
+    if (keys != keyActivation()) setKeyActivation(keys);
     if (isLoading() && !spinner_) {
         spinner_ = new LoadingIndicator(variantStyle().textColor, this);
         spinner_->setObjectName(QStringLiteral("buttonSpinner"));
@@ -316,6 +319,50 @@ void VeskButton::mousePressEvent(QMouseEvent *event) {
     pressed_ = true;
     press_->forward();
     update();
+}
+
+void VeskButton::keyPressChanged(bool down) {
+    if (down) {
+        if (isDisabled() || isLoading()) return;
+        pressed_ = true;
+        press_->forward();
+        update();
+    } else if (pressed_) {
+        releasePress();
+    }
+}
+
+void VeskButton::keyActivated() {
+    if (isDisabled() || isLoading()) return;
+    if (!pressed_ && !press_->isAnimating() && press_->value() == 0) {
+        // Enter shows the whole press, as a quick click does.
+        press_->forward();
+        reverseWhenDone_ = true;
+    }
+    click();
+}
+
+QAccessible::Role VeskButton::accessibleRole() const {
+    return isLink() ? QAccessible::Link : QAccessible::Button;
+}
+
+QString VeskButton::accessibleText() const { return label_.isEmpty() ? toolTip() : label_; }
+
+void VeskButton::addAccessibleState(QAccessible::State &state) const {
+    if (isDisabled()) {
+        state.disabled = true;
+        state.focusable = false;
+    }
+    if (isLoading()) state.busy = true;
+    if (default_) state.defaultButton = true;
+}
+
+QStringList VeskButton::accessibleActionNames() const {
+    return isDisabled() ? QStringList() : QStringList{QAccessibleActionInterface::pressAction()};
+}
+
+void VeskButton::doAccessibleAction(const QString &name) {
+    if (name == QAccessibleActionInterface::pressAction()) click();
 }
 
 void VeskButton::mouseReleaseEvent(QMouseEvent *event) {

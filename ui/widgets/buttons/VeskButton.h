@@ -3,6 +3,7 @@
 #include "ui/theme/VeskSvgAsset.h"
 #include "ui/widgets/buttons/ButtonVariant.h"
 #include "ui/widgets/buttons/VeskButtonStyle.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QMarginsF>
@@ -32,8 +33,10 @@ struct VeskButtonOptions {
 // ledge that sinks when pressed), and a loading state while its action runs,
 // during which further clicks are ignored. A failing action leaves the button
 // idle again and goes to the page's error handler (VeskActionErrors); the
-// button itself shows no message.
-class VeskButton : public VeskWidget {
+// button itself shows no message. Tab reaches it unless it is disabled; Space
+// and Enter run it as a click does. A screen reader hears its label (or the
+// accessible name an icon-only button is given), disabled and busy.
+class VeskButton : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     using Action = std::function<QCoro::Task<void>()>;
@@ -70,9 +73,19 @@ public:
 
     // Runs the action as a click does.
     void click();
+    // The button Enter presses in a dialog, wherever the focus is (as a stock
+    // dialog's default button).
+    void setDefault(bool isDefault) { default_ = isDefault; }
+    bool isDefault() const { return default_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    QAccessible::Role accessibleRole() const override;
+    QString accessibleText() const override;
+    void addAccessibleState(QAccessible::State &state) const override;
+    QStringList accessibleActionNames() const override;
+    void doAccessibleAction(const QString &name) override;
 
 signals:
     // The action ended (also when it failed).
@@ -86,6 +99,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void themeChanged() override;
+    void keyActivated() override;
+    void keyPressChanged(bool down) override;
 
 private:
     enum class Face { bevel, terminal, modern, pressable };
@@ -109,6 +124,7 @@ private:
     bool hovered_ = false;
     bool pressed_ = false;
     bool reverseWhenDone_ = false;
+    bool default_ = false;
     VeskAnimation *press_;
     QWidget *spinner_ = nullptr;
 };

@@ -14,6 +14,19 @@ VeskIconBoxButton::VeskIconBoxButton(VeskSvgAsset icon, std::function<void()> on
     setObjectName(QStringLiteral("veskIconBoxButton"));
     setFixedSize(size, size);
     setCursor(Qt::PointingHandCursor);
+    setKeyActivation(VeskKeys::spaceAndEnter);
+}
+
+QString VeskIconBoxButton::accessibleText() const { return tooltip_->message(); }
+
+void VeskIconBoxButton::doAccessibleAction(const QString &name) {
+    if (name == QAccessibleActionInterface::pressAction()) run();
+}
+
+void VeskIconBoxButton::keyActivated() { run(); }
+
+void VeskIconBoxButton::run() {
+    if (onTap_) VeskActionErrors::call(this, onTap_);
 }
 
 void VeskIconBoxButton::paintEvent(QPaintEvent *) {
@@ -42,7 +55,5 @@ void VeskIconBoxButton::leaveEvent(QEvent *) {
 }
 
 void VeskIconBoxButton::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-        VeskActionErrors::call(this, onTap_);
-    }
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) run();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/VeskSvgAsset.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>
@@ -8,8 +9,9 @@
 class VeskTooltip;
 
 // A square icon button on a filled box (close buttons of panels, the row
-// menu), with a tooltip.
-class VeskIconBoxButton : public VeskWidget {
+// menu), with a tooltip; Space and Enter run it, and a screen reader names it
+// by its tooltip.
+class VeskIconBoxButton : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     VeskIconBoxButton(VeskSvgAsset icon, std::function<void()> onTap, const QString &tooltip, int size = 28,
@@ -19,13 +21,21 @@ public:
     bool isHovered() const { return hovered_; }
     QSize sizeHint() const override { return QSize(size_, size_); }
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override;
+    QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAccessibleAction(const QString &name) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyActivated() override;
 
 private:
+    void run();
+
     VeskSvgAsset icon_;
     std::function<void()> onTap_;
     int size_;

@@ -1,6 +1,8 @@
 #include "ui/widgets/buttons/VeskTappable.h"
 
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +24,55 @@ void VeskTappable::setOnTap(std::function<void()> onTap) {
     update();
 }
 
-void VeskTappable::updateCursor() { setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor); }
+void VeskTappable::updateCursor() {
+    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const VeskKeys keys = onTap_ && tabStop_ ? VeskKeys::spaceAndEnter : VeskKeys::none;
+    if (keys != keyActivation()) setKeyActivation(keys);
+}
+
+void VeskTappable::setTabStop(bool on) {
+    tabStop_ = on;
+    updateCursor();
+}
+
+std::optional<VeskWidget::FocusShape> VeskTappable::focusShape() const {
+    if (!(focusPolicy() & Qt::TabFocus)) return std::nullopt;
+    return FocusShape{QRectF(rect()), veskRadius(theme().chrome(), radius_)};
+}
+
+QString VeskTappable::accessibleText() const {
+    if (const auto *tip = findChild<VeskTooltip *>(QString(), Qt::FindDirectChildrenOnly); tip && !tip->message().isEmpty())
+        return tip->message();
+    QStringList texts;
+    for (const VeskTextView *t : findChildren<VeskTextView *>())
+        if (!t->text().isEmpty()) texts.append(t->text());
+    return texts.join(QLatin1Char(' '));
+}
+
+void VeskTappable::addAccessibleState(QAccessible::State &state) const {
+    if (role_ == QAccessible::PageTab || role_ == QAccessible::RadioButton) {
+        state.selectable = true;
+        state.selected = selected_;
+        if (role_ == QAccessible::RadioButton) {
+            state.checkable = true;
+            state.checked = selected_;
+        }
+    }
+}
+
+QStringList VeskTappable::accessibleActionNames() const {
+    return onTap_ ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList();
+}
+
+void VeskTappable::doAccessibleAction(const QString &name) {
+    if (name == QAccessibleActionInterface::pressAction()) run();
+}
+
+void VeskTappable::keyActivated() { run(); }
+
+void VeskTappable::run() {
+    if (onTap_) VeskActionErrors::call(this, onTap_); // a copy: the action may replace or delete this control
+}
 
 QColor VeskTappable::highlightColor() const {
     if (hoverColor_) return *hoverColor_;
@@ -59,7 +109,5 @@ void VeskTappable::mousePressEvent(QMouseEvent *event) {
 void VeskTappable::mouseReleaseEvent(QMouseEvent *event) {
     const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (tap && onTap_) {
-        VeskActionErrors::call(this, onTap_); // a copy: the action may replace or delete this control
-    }
+    if (tap) run();
 }

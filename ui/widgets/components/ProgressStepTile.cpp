@@ -83,3 +83,13 @@ void ProgressStepTile::themeChanged() {
     applyColours();
     VeskWidget::themeChanged();
 }
+
+QString ProgressStepTile::accessibleText() const {
+    const QString state = failed_ ? QStringLiteral("failed")
+                          : done_ ? QStringLiteral("done")
+                          : active_ ? QStringLiteral("running")
+                                    : QStringLiteral("pending");
+    QString text = label_->text() + QStringLiteral(", ") + state;
+    if (elapsed_) text += QStringLiteral(", ") + elapsed_->text();
+    return text;
+}

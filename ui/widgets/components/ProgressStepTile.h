@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <chrono>
@@ -9,9 +10,15 @@ class VeskTextView;
 
 // One step of a progress list: an icon (pending circle, spinner, check or
 // cross), its label and, once the step ended, how long it took.
-class ProgressStepTile : public VeskWidget {
+class ProgressStepTile : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    // A list item named by its label and its state (done, failed, running,
+    // pending) with the time taken.
+    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    QString accessibleText() const override;
+    void addAccessibleState(QAccessible::State &state) const override { state.busy = active_ && !done_ && !failed_; }
+
     ProgressStepTile(const QString &label, bool done, bool failed, std::optional<std::chrono::microseconds> elapsed,
                      bool active, QWidget *parent = nullptr);
 

@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-VeskStatusPill::VeskStatusPill(const QString &text, VeskStatusTone tone, QWidget *parent) : VeskWidget(parent) {
+VeskStatusPill::VeskStatusPill(const QString &text, VeskStatusTone tone, QWidget *parent)
+    : VeskWidget(parent), text_(text), tone_(tone) {
+    setAccessibleDescription(toneName());
     setObjectName(QStringLiteral("veskStatusPill"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
@@ -28,4 +30,15 @@ void VeskStatusPill::paintEvent(QPaintEvent *) {
     d.color = theme().colors().surfaceSecondary;
     d.radius = theme().chrome().borderRadius;
     d.paint(p, QRectF(rect()));
+}
+
+QString VeskStatusPill::toneName() const {
+    switch (tone_) {
+    case VeskStatusTone::success: return QStringLiteral("success");
+    case VeskStatusTone::warning: return QStringLiteral("warning");
+    case VeskStatusTone::error: return QStringLiteral("error");
+    case VeskStatusTone::info: return QStringLiteral("info");
+    case VeskStatusTone::neutral: break;
+    }
+    return QStringLiteral("neutral");
 }

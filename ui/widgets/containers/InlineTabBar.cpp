@@ -3,6 +3,7 @@
 #include "ui/widgets/containers/VeskTabItem.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -10,12 +11,39 @@
 #include <stdexcept>
 
 namespace {
-// The filled strip behind the tab buttons.
-class TabStrip : public VeskWidget {
+// The filled strip behind the tab buttons; it takes the bar's keys.
+class TabStrip : public VeskWidget, public VeskAccessibleSource {
 public:
-    using VeskWidget::VeskWidget;
+    explicit TabStrip(InlineTabBar *bar) : bar_(bar) { setKeyActivation(VeskKeys::focusOnly); }
+
+    std::optional<FocusShape> focusShape() const override {
+        const QList<VeskTabItem *> buttons = bar_->tabButtons();
+        const int i = bar_->selectedIndex();
+        if (i < 0 || i >= buttons.size()) return std::nullopt;
+        return FocusShape{QRectF(buttons[i]->geometry()), buttons[i]->radius()};
+    }
+    QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
+    void moved() { focusShapeChanged(); }
+    // The ring follows the selected button as the layout moves it.
+    void watch(QWidget *button) { button->installEventFilter(this); }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+        if (step == 0 || event->modifiers() != Qt::NoModifier) {
+            VeskWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        const int next = bar_->selectedIndex() + step;
+        if (next >= 0 && next < bar_->tabButtons().size()) bar_->setIndex(next);
+    }
+    void resizeEvent(QResizeEvent *) override { focusShapeChanged(); }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) focusShapeChanged();
+        return false;
+    }
+
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         VeskBoxDecoration d;
@@ -26,11 +54,14 @@ protected:
         if (theme().chrome().bevel) d.border = theme().chrome().bevel->sunken();
         d.paint(p, QRectF(rect()));
     }
+
+private:
+    InlineTabBar *bar_;
 };
 } // namespace
 
 InlineTabBar::InlineTabBar(const QList<TabItem> &tabs, std::function<void(int)> onTabChange, QWidget *parent)
-    : VeskWidget(parent), tabs_(tabs), onTabChange_(std::move(onTabChange)), strip_(new TabStrip),
+    : VeskWidget(parent), tabs_(tabs), onTabChange_(std::move(onTabChange)), strip_(new TabStrip(this)),
       pages_(new QStackedWidget) {
     setObjectName(QStringLiteral("inlineTabBar"));
     strip_->setObjectName(QStringLiteral("tabStrip"));
@@ -38,6 +69,8 @@ InlineTabBar::InlineTabBar(const QList<TabItem> &tabs, std::function<void(int)> 
     stripRow->setSpacing(0);
     for (int i = 0; i < tabs_.size(); ++i) {
         auto *b = new VeskTabItem(tabs_[i].label, [this, i] { setIndex(i); }, tabs_[i].icon, i == 0);
+        b->setTabStop(false);
+        static_cast<TabStrip *>(strip_)->watch(b);
         buttons_.append(b);
         stripRow->addWidget(b, 0, Qt::AlignVCenter);
         pages_->addWidget(tabs_[i].child ? tabs_[i].child : new QWidget);
@@ -46,6 +79,8 @@ InlineTabBar::InlineTabBar(const QList<TabItem> &tabs, std::function<void(int)> 
 
     // The strip scrolls sideways when the tabs are wider than the bar.
     auto *scroll = new QScrollArea;
+    // Only a frame for its content: Tab goes to the controls inside, not to it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("tabStripScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,5 +128,6 @@ void InlineTabBar::setIndex(int index) {
     selected_ = index;
     for (int i = 0; i < buttons_.size(); ++i) buttons_[i]->setSelected(i == index);
     pages_->setCurrentIndex(index);
+    static_cast<TabStrip *>(strip_)->moved();
     if (onTabChange_) onTabChange_(index);
 }

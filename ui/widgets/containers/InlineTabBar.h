@@ -10,7 +10,8 @@ class QStackedWidget;
 class VeskTabItem;
 
 // An in-page tab bar: a strip of tab buttons above the selected tab's view.
-// The selection starts at the first tab.
+// The selection starts at the first tab. The strip is one Tab stop whose Left
+// and Right keys select the neighbouring tab, as a stock tab bar's do.
 class InlineTabBar : public VeskWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "ui/widgets/containers/VeskAlertCard.h"
 
+#include "ui/widgets/core/VeskTabOrder.h"
+
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/dialogs/VeskDialogActionButton.h"
@@ -74,10 +76,12 @@ void VeskAlertCard::build() {
         secondary.variant = ButtonVariant::secondary;
         auto *confirm = new VeskButton(confirmLabel_, onConfirm_, secondary);
         confirm->setObjectName(QStringLiteral("alertConfirm"));
+        confirm->setDefault(true);
         row->addWidget(cancelButton);
         row->addWidget(confirm);
     }
     card_ = new VeskCard(child, o);
     card_->setFixedWidth(kWidth);
     static_cast<QHBoxLayout *>(layout())->addWidget(card_, 0, Qt::AlignCenter);
+    veskTabInPlace(this);
 }

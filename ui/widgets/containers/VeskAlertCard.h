@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskWidget.h"
 
@@ -10,9 +11,12 @@ class VeskCard;
 // A 512 px confirmation card: the title, the message, and the confirm action
 // (with cancel). In the Dorvane v2 look a single full-width confirm button and
 // a close button; in the others "Cancel" and "Confirm" at the right.
-class VeskAlertCard : public VeskWidget {
+class VeskAlertCard : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::AlertMessage; }
+    QString accessibleText() const override { return title_; }
+
     VeskAlertCard(const QString &title, const QString &message, VeskButton::Action onConfirm,
                   VeskButton::Action onCancel = {}, const QString &confirmLabel = QStringLiteral("Confirm"),
                   const QString &cancelLabel = QStringLiteral("Cancel"), QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "ui/widgets/containers/VeskCard.h"
 
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/CardHeader.h"
 #include "ui/widgets/core/VeskActionErrors.h"
@@ -56,7 +57,9 @@ QWidget *makeCloseButton(bool boxed, std::function<void()> onTap) {
     VeskButtonOptions o;
     o.variant = ButtonVariant::icon;
     o.icon = VeskSvgAsset::iconClose;
-    return new VeskButton(QString(), VeskButton::sync(std::move(onTap)), o);
+    auto *button = new VeskButton(QString(), VeskButton::sync(std::move(onTap)), o);
+    button->setAccessibleName(QStringLiteral("Close"));
+    return button;
 }
 } // namespace
 
@@ -184,6 +187,8 @@ void VeskCard::buildHeader() {
         headerGap_->setFixedHeight(8);
         bodyLayout_->insertWidget(header_ ? 1 : 0, headerGap_);
     }
+    // Built after the content, the header's controls still come first for Tab.
+    veskTabInPlace(this, {titleBar_, header_});
 }
 
 void VeskCard::closeCard() {

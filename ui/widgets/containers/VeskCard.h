@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/components/ShadowSize.h"
 #include "ui/widgets/core/VeskWidget.h"
 
@@ -30,9 +31,12 @@ struct VeskCardOptions {
 // the content, in the look's panel style; in the bevelled look the title sits
 // in a 33 px title bar. The content takes the remaining height when the card
 // is given more than it needs.
-class VeskCard : public VeskWidget {
+class VeskCard : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    QString accessibleText() const override { return options_.title; }
+
     explicit VeskCard(QWidget *child, const VeskCardOptions &options = {}, QWidget *parent = nullptr);
 
     QWidget *child() const { return child_; }

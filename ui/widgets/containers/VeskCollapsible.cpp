@@ -2,6 +2,7 @@
 
 #include "ui/widgets/containers/VeskCollapsibleController.h"
 #include "ui/widgets/core/VeskAnimation.h"
+#include "ui/widgets/core/VeskTextView.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -29,6 +30,35 @@ VeskCollapsible::VeskCollapsible(QWidget *trigger, QWidget *content, QWidget *pa
             animation_->reverse();
     });
     connect(animation_, &VeskAnimation::ticked, this, &VeskCollapsible::sync);
+    connect(controller_, &ChangeNotifier::changed, this, [this] {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        VeskAccessible::notifyStateChanged(this, changed);
+    });
+    setKeyActivation(VeskKeys::spaceAndEnter);
+}
+
+void VeskCollapsible::keyActivated() { controller_->toggle(); }
+
+void VeskCollapsible::doAccessibleAction(const QString &) { controller_->toggle(); }
+
+QString VeskCollapsible::accessibleText() const {
+    QStringList texts;
+    for (const VeskTextView *t : trigger_->findChildren<VeskTextView *>())
+        if (!t->text().isEmpty()) texts.append(t->text());
+    if (auto *t = qobject_cast<VeskTextView *>(trigger_)) texts.prepend(t->text());
+    return texts.join(QLatin1Char(' '));
+}
+
+void VeskCollapsible::addAccessibleState(QAccessible::State &state) const {
+    state.expandable = true;
+    state.expanded = isOpen();
+    state.collapsed = !isOpen();
+}
+
+std::optional<VeskWidget::FocusShape> VeskCollapsible::focusShape() const {
+    return FocusShape{QRectF(trigger_->geometry()), theme().chrome().borderRadius};
 }
 
 bool VeskCollapsible::isOpen() const { return controller_->isOpen(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ struct VeskAlignment {
 // A menu panel: its entries top to bottom, each as wide as the panel, in a box
 // with the look's border and corners. Without a fixed width the panel is as
 // wide as its widest entry.
-class VeskMenu : public VeskWidget {
+class VeskMenu : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     explicit VeskMenu(const QList<VeskMenuEntity *> &items, std::optional<qreal> width = std::nullopt,
@@ -32,6 +33,7 @@ public:
     qreal maxItemWidth() const;
 
     QSize sizeHint() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::PopupMenu; }
 
     // Closes the menu (route or anchored) that holds `widget`; false when none does.
     static bool closeMenuOf(QWidget *widget);

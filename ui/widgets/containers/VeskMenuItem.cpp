@@ -68,8 +68,42 @@ void VeskMenuItem::paintEvent(QPaintEvent *) {
 
 void VeskMenuItem::enterEvent(QEnterEvent *) {
     if (!isEnabledEntry()) return;
-    hovered_ = true;
+    setActive(true);
+    emit hoverStarted();
+}
+
+void VeskMenuItem::setActive(bool active) {
+    active = active && isEnabledEntry();
+    if (active == hovered_) return;
+    hovered_ = active;
     update();
+    if (active && QAccessible::isActive()) {
+        QAccessibleEvent e(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&e);
+    }
+}
+
+QString VeskMenuItem::accessibleText() const {
+    QStringList texts;
+    if (auto *t = qobject_cast<VeskTextView *>(child_)) texts.append(t->text());
+    for (const VeskTextView *t : findChildren<VeskTextView *>())
+        if (t != child_ && !t->text().isEmpty()) texts.append(t->text());
+    return texts.join(QLatin1Char(' '));
+}
+
+void VeskMenuItem::addAccessibleState(QAccessible::State &state) const {
+    if (!isEnabledEntry()) state.disabled = true;
+    state.focusable = isEnabledEntry();
+    state.focused = hovered_;
+    state.hotTracked = hovered_;
+}
+
+QStringList VeskMenuItem::accessibleActionNames() const {
+    return isEnabledEntry() ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList();
+}
+
+void VeskMenuItem::doAccessibleAction(const QString &name) {
+    if (name == QAccessibleActionInterface::pressAction()) select();
 }
 
 void VeskMenuItem::leaveEvent(QEvent *) {

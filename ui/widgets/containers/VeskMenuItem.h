@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/containers/VeskMenuEntity.h"
+#include "ui/widgets/core/VeskAccessible.h"
 
 #include <functional>
 
@@ -8,8 +9,10 @@ class VeskTextView;
 
 // A menu entry: 33 px high, its content in one line; lit under the pointer and
 // clickable only when it has an action. Choosing it closes the menu that holds
-// it first, then runs the action.
-class VeskMenuItem : public VeskMenuEntity {
+// it first, then runs the action. The arrow keys of an open menu light entries
+// the same way (VeskMenuLayer); a screen reader hears a menu item named by its
+// text.
+class VeskMenuItem : public VeskMenuEntity, public VeskAccessibleSource {
     Q_OBJECT
 public:
     VeskMenuItem(QWidget *child, std::function<void()> onSelected, qreal width = 200, QWidget *parent = nullptr);
@@ -19,11 +22,23 @@ public:
     qreal entityWidth() const override { return width_; }
     bool isEnabledEntry() const { return bool(onSelected_); }
     bool isHovered() const { return hovered_; }
+    // Lit by the keyboard (or the pointer); a disabled entry never is.
+    void setActive(bool active);
     QWidget *child() const { return child_; }
     // Runs the entry as a click does.
     void select();
 
     QSize sizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::MenuItem; }
+    QString accessibleText() const override;
+    void addAccessibleState(QAccessible::State &state) const override;
+    QStringList accessibleActionNames() const override;
+    void doAccessibleAction(const QString &name) override;
+
+signals:
+    // The pointer lit this entry.
+    void hoverStarted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

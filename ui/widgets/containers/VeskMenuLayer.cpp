@@ -1,9 +1,25 @@
 #include "ui/widgets/containers/VeskMenuLayer.h"
 
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+// A field the user is typing in keeps the focus while a menu is open over it.
+bool isTypedField(QWidget *w) {
+    if (auto *line = qobject_cast<QLineEdit *>(w)) return !line->isReadOnly();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) return !plain->isReadOnly();
+    if (auto *rich = qobject_cast<QTextEdit *>(w)) return !rich->isReadOnly();
+    return false;
+}
+} // namespace
 
 QPointF VeskMenuLayer::place(QPointF position, VeskAlignment alignment, QSizeF menu, QSizeF overlay) {
     qreal x = position.x() - (alignment.x + 1) / 2 * menu.width();
@@ -19,12 +35,111 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     : overlay_(overlay), menu_(menu), position_(position), alignment_(alignment) {
     setObjectName(QStringLiteral("veskMenuLayer"));
     setFocusPolicy(Qt::StrongFocus);
+    // The ring stays on the control that opened the menu.
+    setProperty("veskKeepsRing", true);
     menu_->setParent(this);
     overlay_->add(this, VeskOverlayHost::Layer::menu);
     connect(overlay_, &VeskOverlayHost::resized, this, &VeskMenuLayer::relayout);
     relayout();
     menu_->show();
-    setFocus(Qt::PopupFocusReason);
+    for (VeskMenuItem *item : menu_->findChildren<VeskMenuItem *>()) {
+        item->setMouseTracking(true);
+        item->installEventFilter(this);
+        connect(item, &VeskMenuItem::hoverStarted, this, [this, item] { setActiveItem(pointerMoved_ ? item : lit_.data()); });
+    }
+    // Nothing is lit by a pointer that happened to rest where the menu appeared.
+    setActiveItem(nullptr);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() == overlay_->window() && isTypedField(focus)) {
+        typedField_ = focus;
+        setFocusPolicy(Qt::NoFocus);
+        focus->installEventFilter(this);
+    } else {
+        returnFocus_ = focus;
+        setFocus(Qt::PopupFocusReason);
+        // Opened from the keyboard, the first entry is lit at once.
+        if (VeskFocusRing::usedFromKeyboard(overlay_->window())) moveActive(1);
+    }
+}
+
+QList<VeskMenuItem *> VeskMenuLayer::enabledItems() const {
+    QList<VeskMenuItem *> out;
+    for (VeskMenuEntity *e : menu_->items())
+        if (auto *item = qobject_cast<VeskMenuItem *>(e); item && item->isEnabledEntry()) out.append(item);
+    return out;
+}
+
+VeskMenuItem *VeskMenuLayer::activeItem() const {
+    for (VeskMenuEntity *e : menu_->items())
+        if (auto *item = qobject_cast<VeskMenuItem *>(e); item && item->isHovered()) return item;
+    return nullptr;
+}
+
+void VeskMenuLayer::setActiveItem(VeskMenuItem *item) {
+    lit_ = item;
+    for (VeskMenuEntity *e : menu_->items())
+        if (auto *other = qobject_cast<VeskMenuItem *>(e); other && other != item) other->setActive(false);
+    if (item) item->setActive(true);
+}
+
+void VeskMenuLayer::moveActive(int direction) {
+    const QList<VeskMenuItem *> items = enabledItems();
+    if (items.isEmpty()) return;
+    const int at = int(items.indexOf(activeItem()));
+    int next;
+    if (at < 0)
+        next = direction > 0 ? 0 : int(items.size()) - 1;
+    else
+        next = (at + direction + int(items.size())) % int(items.size());
+    setActiveItem(items[next]);
+}
+
+bool VeskMenuLayer::handleKey(QKeyEvent *event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Down:
+        moveActive(1);
+        return true;
+    case Qt::Key_Up:
+        moveActive(-1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (VeskMenuItem *item = activeItem()) {
+            item->select();
+            return true;
+        }
+        // Over a typed-in field, Enter with nothing lit stays the field's.
+        return !typedField_;
+    default:
+        return false;
+    }
+}
+
+bool VeskMenuLayer::focusNextPrevChild(bool) {
+    // Tab does not leave an open menu.
+    return true;
+}
+
+bool VeskMenuLayer::eventFilter(QObject *watched, QEvent *event) {
+    // Qt also sends a move when the menu appears under a resting pointer: only a
+    // move away from where the pointer was first seen counts.
+    if (event->type() == QEvent::MouseMove && !pointerMoved_ && watched != typedField_) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (!pointerSeenAt_ || *pointerSeenAt_ == at) {
+            pointerSeenAt_ = at;
+            return false;
+        }
+        pointerMoved_ = true;
+        if (auto *item = qobject_cast<VeskMenuItem *>(watched); item && item->isEnabledEntry()) setActiveItem(item);
+        return false;
+    }
+    if (watched == typedField_ && !closed_ && event->type() == QEvent::KeyPress)
+        return handleKey(static_cast<QKeyEvent *>(event));
+    return false;
 }
 
 VeskMenuLayer *VeskMenuLayer::openIn(QWidget *anyWidgetInWindow) {
@@ -50,7 +165,10 @@ void VeskMenuLayer::relayout() {
 void VeskMenuLayer::close() {
     if (closed_) return;
     closed_ = true;
+    if (typedField_) typedField_->removeEventFilter(this);
+    const bool hadFocus = hasFocus();
     hide();
+    if (hadFocus && returnFocus_ && returnFocus_->isVisible()) returnFocus_->setFocus(Qt::PopupFocusReason);
     emit closed();
     deleteLater();
 }
@@ -61,9 +179,7 @@ void VeskMenuLayer::mousePressEvent(QMouseEvent *event) {
 }
 
 void VeskMenuLayer::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    // Every key stays with the open menu, also those it does nothing with.
+    handleKey(event);
+    event->accept();
 }

@@ -3,14 +3,22 @@
 #include "ui/widgets/containers/VeskMenu.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <functional>
+#include <optional>
 
+class VeskMenuItem;
 class VeskOverlayHost;
 
 // The layer that shows one open menu over its window: it places the panel by
 // the menu rule, closes on a click outside the panel or on Escape, and tells
-// whoever opened it when it closed.
+// whoever opened it when it closed. It runs the menu's keys as a stock menu
+// does: Up and Down light the next enabled entry (past disabled ones, round
+// the ends), Enter chooses the lit one, Escape closes; Tab stays inside. The
+// focus goes back to where it was when the menu closes. Opened while a text
+// field is being typed in, the field keeps the focus and the menu reads those
+// keys from it.
 class VeskMenuLayer : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +35,12 @@ public:
     void close();
     bool isClosed() const { return closed_; }
 
+    // The entry lit now, if any.
+    VeskMenuItem *activeItem() const;
+    void setActiveItem(VeskMenuItem *item);
+    // Lights the next (+1) or previous (-1) enabled entry.
+    void moveActive(int direction);
+
     // The open menu layer of a window, if any.
     static VeskMenuLayer *openIn(QWidget *anyWidgetInWindow);
 
@@ -36,13 +50,25 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void relayout();
+    QList<VeskMenuItem *> enabledItems() const;
+    // Runs a menu key; false when the key is not one of the menu's.
+    bool handleKey(QKeyEvent *event);
 
     VeskOverlayHost *overlay_;
     VeskMenu *menu_;
     QPoint position_;
     VeskAlignment alignment_;
     bool closed_ = false;
+    QPointer<QWidget> returnFocus_;
+    // An entry that appears under a pointer that has not moved since the menu
+    // opened is not lit by it; the pointer leads once it moved over the menu.
+    bool pointerMoved_ = false;
+    std::optional<QPoint> pointerSeenAt_;
+    QPointer<VeskMenuItem> lit_;
+    QPointer<QWidget> typedField_;
 };

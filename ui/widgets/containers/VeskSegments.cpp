@@ -1,10 +1,12 @@
 #include "ui/widgets/containers/VeskSegments.h"
 
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -47,6 +49,7 @@ VeskSegments::VeskSegments(const QStringList &labels, int selectedIndex, std::fu
     : VeskWidget(parent), labels_(labels), selected_(selectedIndex), onSelected_(std::move(onSelected)) {
     setObjectName(QStringLiteral("veskSegments"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setKeyActivation(VeskKeys::focusOnly);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(0);
@@ -56,6 +59,9 @@ VeskSegments::VeskSegments(const QStringList &labels, int selectedIndex, std::fu
             if (onSelected_) onSelected_(i);
         }, VeskRadius::small);
         tap->setObjectName(QStringLiteral("segment%1").arg(i));
+        tap->setTabStop(false);
+        tap->setAccessibleRole(QAccessible::RadioButton);
+        tap->installEventFilter(this);
         segments_.append(tap);
         row->addWidget(tap);
     }
@@ -68,7 +74,35 @@ void VeskSegments::setSelectedIndex(int index) {
 }
 
 void VeskSegments::applySelection() {
-    for (int i = 0; i < segments_.size(); ++i) static_cast<SegmentFace *>(segments_[i]->child())->setSelected(i == selected_);
+    for (int i = 0; i < segments_.size(); ++i) {
+        static_cast<SegmentFace *>(segments_[i]->child())->setSelected(i == selected_);
+        segments_[i]->setAccessibleSelected(i == selected_);
+    }
+    focusShapeChanged();
+}
+
+std::optional<VeskWidget::FocusShape> VeskSegments::focusShape() const {
+    // On the selected segment, or the whole switch when none is.
+    if (selected_ >= 0 && selected_ < segments_.size())
+        return FocusShape{QRectF(segments_[selected_]->geometry()), theme().chrome().borderRadiusSmall};
+    return FocusShape{QRectF(rect()), theme().chrome().borderRadius};
+}
+
+void VeskSegments::keyPressEvent(QKeyEvent *event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier) {
+        VeskWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int from = selected_ >= 0 && selected_ < segments_.size() ? selected_ : (step > 0 ? -1 : int(segments_.size()));
+    const int next = from + step;
+    if (next >= 0 && next < segments_.size() && onSelected_) VeskActionErrors::call(this, [f = onSelected_, next] { f(next); });
+}
+
+bool VeskSegments::eventFilter(QObject *, QEvent *event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) focusShapeChanged();
+    return false;
 }
 
 void VeskSegments::paintEvent(QPaintEvent *) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QStringList>
@@ -9,7 +10,10 @@ class VeskTappable;
 
 // A segmented switch: one segment per label, the selected one raised on the
 // surface colour; a tap reports the segment's index (also the selected one's).
-class VeskSegments : public VeskWidget {
+// It is one Tab stop whose Left and Right keys report the neighbouring
+// segment, as a group of radio buttons does; a screen reader hears each
+// segment as a radio button, checked when selected.
+class VeskSegments : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     VeskSegments(const QStringList &labels, int selectedIndex, std::function<void(int)> onSelected,
@@ -18,9 +22,15 @@ public:
     int selectedIndex() const { return selected_; }
     void setSelectedIndex(int index);
     QList<VeskTappable *> segments() const { return segments_; }
+    void setOnSelected(std::function<void(int)> onSelected) { onSelected_ = std::move(onSelected); }
+
+    std::optional<FocusShape> focusShape() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applySelection();

@@ -10,7 +10,7 @@
 
 VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function<void()> onClose,
                              VeskRowMenuButton::ItemsBuilder itemsBuilder, QWidget *parent)
-    : VeskWidget(parent), child_(child) {
+    : VeskWidget(parent), title_(title), child_(child) {
     setObjectName(QStringLiteral("veskSidePanel"));
     setFixedWidth(kWidth);
     auto *col = new QVBoxLayout(this);

@@ -22,6 +22,16 @@ VeskTabItem::VeskTabItem(const QString &label, std::function<void()> onTap, std:
     setObjectName(QStringLiteral("veskTabItem"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setKeyActivation(VeskKeys::spaceAndEnter);
+}
+
+void VeskTabItem::run() {
+    if (onTap_) VeskActionErrors::call(this, onTap_);
+}
+
+std::optional<VeskWidget::FocusShape> VeskTabItem::focusShape() const {
+    if (!(focusPolicy() & Qt::TabFocus)) return std::nullopt;
+    return FocusShape{QRectF(rect()), radius()};
 }
 
 void VeskTabItem::setSelected(bool selected) {
@@ -29,6 +39,9 @@ void VeskTabItem::setSelected(bool selected) {
     selected_ = selected;
     updateGeometry();
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    VeskAccessible::notifyStateChanged(this, changed);
 }
 
 namespace {
@@ -45,6 +58,11 @@ QColor VeskTabItem::backgroundColor() const {
     const auto &c = theme().colors();
     if (!selected_ || (theme().chrome().terminal && !isDorvane(theme()))) return Qt::transparent;
     return isDorvane(theme()) ? c.surface : c.background;
+}
+
+qreal VeskTabItem::radius() const {
+    const auto &chrome = theme().chrome();
+    return isDorvane(theme()) || chrome.terminal ? chrome.borderRadiusSmall : chrome.borderRadius;
 }
 
 QMarginsF VeskTabItem::padding() const {
@@ -76,15 +94,12 @@ void VeskTabItem::paintEvent(QPaintEvent *) {
     const QRectF r(rect());
     VeskBoxDecoration d;
     d.color = backgroundColor();
-    if (isDorvane(theme())) {
-        d.radius = chrome.borderRadiusSmall;
-    } else if (chrome.terminal) {
-        d.radius = chrome.borderRadiusSmall;
+    d.radius = radius();
+    if (chrome.terminal && !isDorvane(theme())) {
         d.border = VeskBorder::bottomOnly(selected_ ? theme().colors().tabSelected : QColor(Qt::transparent), 2);
-    } else {
-        d.radius = chrome.borderRadius;
+    } else if (!isDorvane(theme()) && chrome.bevel && selected_) {
         // The selected tab stands out of the strip as a raised face.
-        if (chrome.bevel && selected_) d.border = chrome.bevel->raised();
+        d.border = chrome.bevel->raised();
     }
     d.paint(p, r);
     const QFont f = labelFont();
@@ -102,7 +117,5 @@ void VeskTabItem::paintEvent(QPaintEvent *) {
 }
 
 void VeskTabItem::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) {
-        VeskActionErrors::call(this, onTap_);
-    }
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) run();
 }

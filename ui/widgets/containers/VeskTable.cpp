@@ -7,8 +7,10 @@
 #include "ui/widgets/containers/VeskTableColumnSizer.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/containers/VeskTableAccessible.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
@@ -16,6 +18,7 @@
 #include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -61,6 +64,8 @@ VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWi
     connect(model_, &QAbstractItemModel::rowsInserted, this, &VeskTable::rowsChanged);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &VeskTable::rowsChanged);
     connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    setFocusPolicy(Qt::StrongFocus);
+    VeskTableAccessible::install();
     updateScrollRanges();
 }
 
@@ -197,6 +202,7 @@ void VeskTable::rowsChanged() {
     }
     rowCount_ = count;
     if (hoveredRow_ >= rowCount_) hoveredRow_ = -1;
+    if (currentRow_ >= rowCount_) currentRow_ = rowCount_ - 1;
     updateScrollRanges();
     viewport()->update();
 }
@@ -346,6 +352,135 @@ void VeskTable::openRowMenu(int row) {
     detach(showVeskMenu(this, new VeskMenu(items), at, VeskAlignment::topRight()));
 }
 
+// --- keyboard ------------------------------------------------------------------
+
+bool VeskTable::headerSorts(int column) const {
+    const VeskTableHeaderCell &h = headers_.value(column);
+    return column >= 0 && column < headers_.size() && (h.plain || h.sortable);
+}
+
+int VeskTable::firstSortingHeader() const {
+    if (sortColumn_ && headerSorts(*sortColumn_)) return *sortColumn_;
+    for (int i = 0; i < headers_.size(); ++i)
+        if (headerSorts(i)) return i;
+    return -1;
+}
+
+int VeskTable::rowsPerPage() const {
+    return qMax(1, (viewport()->height() - headerHeight()) / kRowHeight);
+}
+
+void VeskTable::setCurrentRow(int row) {
+    row = rowCount_ > 0 ? qBound(0, row, rowCount_ - 1) : -1;
+    if (row == currentRow_) return;
+    currentRow_ = row;
+    if (row >= 0) ensureRowVisible(row);
+    viewport()->update();
+    if (hasFocus() && !inHeader_) announceFocus();
+}
+
+void VeskTable::ensureRowVisible(int row) {
+    const int bodyH = viewport()->height() - headerHeight();
+    const int top = row * kRowHeight;
+    QScrollBar *bar = verticalScrollBar();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (top + kRowHeight > bar->value() + bodyH)
+        bar->setValue(top + kRowHeight - bodyH);
+}
+
+void VeskTable::moveHeader(int direction) {
+    for (int i = currentHeader_ + direction; i >= 0 && i < headers_.size(); i += direction)
+        if (headerSorts(i)) {
+            currentHeader_ = i;
+            viewport()->update();
+            announceFocus();
+            return;
+        }
+}
+
+void VeskTable::announceFocus() { VeskTableAccessible::focusMoved(this); }
+
+void VeskTable::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // Tab comes in through the header (when a column sorts), Shift+Tab through the rows.
+    inHeader_ = event->reason() == Qt::TabFocusReason && firstSortingHeader() >= 0;
+    if (inHeader_ && currentHeader_ < 0) currentHeader_ = firstSortingHeader();
+    if (currentRow_ < 0 && rowCount_ > 0)
+        currentRow_ = qMin(rowCount_ - 1, verticalScrollBar()->value() / kRowHeight);
+    viewport()->update();
+    announceFocus();
+}
+
+void VeskTable::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+bool VeskTable::focusNextPrevChild(bool next) {
+    if (hasFocus()) {
+        if (inHeader_ && next) {
+            inHeader_ = false;
+            viewport()->update();
+            announceFocus();
+            return true;
+        }
+        if (!inHeader_ && !next && firstSortingHeader() >= 0) {
+            inHeader_ = true;
+            if (!headerSorts(currentHeader_)) currentHeader_ = firstSortingHeader();
+            viewport()->update();
+            announceFocus();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void VeskTable::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    viewport()->update();
+    if (plain && inHeader_) {
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            moveHeader(key == Qt::Key_Left ? -1 : 1);
+            return;
+        }
+        if (enter || key == Qt::Key_Space) {
+            if (!event->isAutoRepeat() && headerSorts(currentHeader_)) handleSort(currentHeader_);
+            return;
+        }
+    }
+    if (plain && !inHeader_) {
+        switch (key) {
+        case Qt::Key_Up: setCurrentRow(currentRow_ - 1); return;
+        case Qt::Key_Down: setCurrentRow(currentRow_ < 0 ? 0 : currentRow_ + 1); return;
+        case Qt::Key_PageUp: setCurrentRow(currentRow_ - rowsPerPage()); return;
+        case Qt::Key_PageDown: setCurrentRow(currentRow_ < 0 ? 0 : currentRow_ + rowsPerPage()); return;
+        default: break;
+        }
+        if (enter) {
+            if (!event->isAutoRepeat() && model_ && currentRow_ >= 0 && currentRow_ < rowCount_)
+                handleRowSelection(model_->rowId(currentRow_));
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool VeskTable::showsKeyboardFocus() const { return hasFocus() && VeskFocusRing::usedFromKeyboard(this); }
+
+void VeskTable::paintKeyboardFocus(QPainter &p, const QRectF &box) {
+    const qreal w = VeskFocusRing::kWidth;
+    const qreal r = theme().chrome().borderRadius;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme().colors().primary, w));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);
+    p.restore();
+}
+
 // --- pointer -------------------------------------------------------------------
 
 void VeskTable::updatePointer(const QPointF &pos) {
@@ -423,6 +558,11 @@ bool VeskTable::viewportEvent(QEvent *event) {
             return true;
         }
         pressedRow_ = rowAt(pos);
+        if (pressedRow_ >= 0) {
+            // A click moves the keyboard's place to the row, as in a stock view.
+            currentRow_ = pressedRow_;
+            inHeader_ = false;
+        }
         if (pressedRow_ >= 0 && showsActionsColumn())
             pressedOnButton_ = model_->rowHasMenu(model_->rowId(pressedRow_)).value_or(true) &&
                                actionButtonRect(pressedRow_).contains(pos);
@@ -490,9 +630,13 @@ void VeskTable::paintEvent(QPaintEvent *) {
         const int first = qMax(0, scrollY / kRowHeight);
         const int last = qMin(rowCount_ - 1, (scrollY + viewport()->height() - headerH) / kRowHeight);
         for (int row = first; row <= last; ++row) paintRow(p, row);
+        if (!inHeader_ && currentRow_ >= first && currentRow_ <= last && showsKeyboardFocus())
+            paintKeyboardFocus(p, rowRect(currentRow_));
     }
     p.restore();
     paintHeader(p);
+    if (inHeader_ && headerSorts(currentHeader_) && showsKeyboardFocus())
+        paintKeyboardFocus(p, headerCellRect(currentHeader_));
 }
 
 void VeskTable::paintHeader(QPainter &p) {

@@ -26,6 +26,13 @@ struct VeskTableOptions {
 // sorts (the model sorts its data in sort()), clicking a row selects it, a
 // right click on a cell opens "Copy value" and the row's actions, and in the
 // Dorvane v2 look each row has an actions button.
+//
+// From the keyboard, as a stock item view: Tab reaches the header first (when
+// a column sorts) and then the rows. In the header Left and Right move between
+// the sortable columns and Enter or Space sorts; in the rows the arrows and
+// Page Up/Down move the current row (outlined in the focus colour) and Enter
+// does what a click on it does. A screen reader sees a table of column headers
+// and rows (VeskTableAccessible).
 class VeskTable : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -77,12 +84,27 @@ public:
     void openCellMenu(int row, int column, const QPoint &globalPos);
     void openRowMenu(int row);
 
+    // The keyboard's place: the current row (-1 for none) and, while the
+    // header has the keys, the current column.
+    int currentRow() const { return currentRow_; }
+    void setCurrentRow(int row);
+    bool headerHasKeys() const { return inHeader_; }
+    int currentHeader() const { return currentHeader_; }
+    // Rows one Page Up or Page Down moves by: the whole rows on screen.
+    int rowsPerPage() const;
+    // The columns a click (or Enter in the header) sorts.
+    bool headerSorts(int column) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void modelChanged();
@@ -99,6 +121,12 @@ private:
     qreal columnX(int column) const;
     QRectF actionButtonRect(int row, int cellCount) const;
     QString lookFontFamily() const;
+    int firstSortingHeader() const;
+    void moveHeader(int direction);
+    void ensureRowVisible(int row);
+    bool showsKeyboardFocus() const;
+    void paintKeyboardFocus(QPainter &p, const QRectF &box);
+    void announceFocus();
 
     QPointer<VeskTableModel> model_;
     VeskTableOptions options_;
@@ -118,6 +146,9 @@ private:
     bool pressedOnButton_ = false;
     int hoveredRow_ = -1;
     bool hoveredButton_ = false;
+    int currentRow_ = -1;
+    int currentHeader_ = -1;
+    bool inHeader_ = false;
     bool resizeQueued_ = false;
     std::optional<qreal> lastTextScale_;
     QString lastFontFamily_;

@@ -21,6 +21,7 @@ VeskAppBar::VeskAppBar(QWidget *title, std::function<void()> onBack, QWidget *pa
         o.padding = QMarginsF(4, 4, 4, 4);
         back_ = new VeskButton(QString(), VeskButton::sync(std::move(onBack)), o);
         back_->setObjectName(QStringLiteral("appBarBack"));
+        back_->setAccessibleName(QStringLiteral("Back"));
         l->addWidget(back_, 0, Qt::AlignVCenter);
     }
     if (title) l->addWidget(title, 1, Qt::AlignVCenter);

@@ -11,6 +11,7 @@ VeskAppBarBackButton::VeskAppBarBackButton(std::function<void()> onPressed, QWid
     o.padding = QMarginsF(8, 8, 8, 8);
     button_ = new VeskButton(QString(), VeskButton::sync(std::move(onPressed)), o);
     button_->setObjectName(QStringLiteral("appBarBackButton"));
+    button_->setAccessibleName(QStringLiteral("Back"));
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(8, 0, 0, 0);
     l->addWidget(button_);

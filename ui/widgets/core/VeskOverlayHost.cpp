@@ -24,10 +24,15 @@ VeskOverlayHost *VeskOverlayHost::of(QWidget *widget) {
 
 void VeskOverlayHost::add(QWidget *layer, Layer kind) {
     layer->setParent(window_);
-    entries_.append({layer, kind});
-    connect(layer, &QObject::destroyed, this, [this] {
-        entries_.removeIf([](const Entry &e) { return e.widget.isNull(); });
-    });
+    // The focus ring finds the layer that holds a control by this mark.
+    if (kind != Layer::focus) layer->setProperty("veskOverlayLayer", true);
+    const bool known = std::any_of(entries_.begin(), entries_.end(), [layer](const Entry &e) { return e.widget == layer; });
+    if (!known) {
+        entries_.append({layer, kind});
+        connect(layer, &QObject::destroyed, this, [this] {
+            entries_.removeIf([](const Entry &e) { return e.widget.isNull(); });
+        });
+    }
     layer->show();
     restack();
 }
@@ -43,7 +48,7 @@ QPoint VeskOverlayHost::fromGlobal(const QPoint &global) const { return window_-
 
 void VeskOverlayHost::restack() {
     restackQueued_ = false;
-    for (int k = int(Layer::dialog); k <= int(Layer::tooltip); ++k)
+    for (int k = int(Layer::focus); k <= int(Layer::tooltip); ++k)
         for (const Entry &e : entries_)
             if (e.widget && int(e.kind) == k) e.widget->raise();
 }

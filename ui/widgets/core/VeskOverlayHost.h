@@ -14,8 +14,8 @@ class QWidget;
 class VeskOverlayHost : public QObject {
     Q_OBJECT
 public:
-    // Bottom to top.
-    enum class Layer { dialog, menu, snackbar, toast, tooltip };
+    // Bottom to top; the focus ring of the page sits under every other layer.
+    enum class Layer { focus, dialog, menu, snackbar, toast, tooltip };
 
     // The host of the window that holds `widget`, created on first use;
     // nullptr for a null widget.

@@ -4,6 +4,8 @@
 
 VeskScrollArea::VeskScrollArea(QWidget *parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // Only a frame for its content: Tab goes to the controls inside, not to it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAutoFillBackground(false);

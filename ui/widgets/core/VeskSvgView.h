@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/theme/VeskColor.h"
 #include "ui/theme/VeskSvgAsset.h"
 #include "ui/widgets/core/VeskWidget.h"
@@ -7,9 +8,12 @@
 #include <optional>
 
 // A named picture at a fixed size; icons take their tint from the current look.
-class VeskSvgView : public VeskWidget {
+class VeskSvgView : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    // A picture says nothing unless the page names it.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
+
     // A negative width or height keeps the picture's own.
     VeskSvgView(VeskSvgAsset asset, std::optional<QColor> color, bool lookTint, const QSizeF &size,
                 QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskWidget.h"
 
@@ -8,9 +9,12 @@
 
 // A kit text: soft-wrapped, with an optional line limit and ellipsis, drawn in
 // the style's font and colour resolved against the current look.
-class VeskTextView : public VeskWidget {
+class VeskTextView : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleText() const override { return text_; }
+
     VeskTextView(const QString &text, const VeskTextStyle &style, QWidget *parent = nullptr);
 
     QString text() const { return text_; }

@@ -1,5 +1,7 @@
 #include "ui/widgets/dialogs/DialogButtons.h"
 
+#include "ui/widgets/core/VeskTabOrder.h"
+
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
@@ -31,6 +33,8 @@ void DialogButtons::build() {
     o.variant = ButtonVariant::ghost;
     auto *close = new VeskButton(QStringLiteral("Close"), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), o);
     close->setObjectName(QStringLiteral("dialogClose"));
+    close->setDefault(true);
     close_ = close;
     row->addWidget(close);
+    veskTabInPlace(this);
 }

@@ -43,6 +43,7 @@ QuestionContainer::QuestionContainer(const QString &category, const QList<QWidge
     ghost.variant = ButtonVariant::ghost;
     auto *close = new VeskButton(QStringLiteral("Close"), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), ghost);
     close->setObjectName(QStringLiteral("questionClose"));
+    close->setDefault(true);
     cr->addWidget(close);
 
     VeskFlexOptions colOptions;

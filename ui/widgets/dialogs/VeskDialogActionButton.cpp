@@ -13,5 +13,6 @@ VeskButtonOptions actionOptions(const VeskDialogAction &a) {
 VeskDialogActionButton::VeskDialogActionButton(const VeskDialogAction &action, QWidget *parent)
     : VeskButton(action.label, action.onPressed, actionOptions(action), parent) {
     setObjectName(QStringLiteral("dialogActionButton"));
+    setDefault(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

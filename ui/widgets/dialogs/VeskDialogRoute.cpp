@@ -2,9 +2,11 @@
 
 #include "core/utils/SignalOrDestroyed.h"
 
+#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +33,8 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     : overlay_(overlay), title_(title), content_(content), options_(options) {
     setObjectName(QStringLiteral("veskDialogRoute"));
     setFocusPolicy(Qt::StrongFocus);
+    VeskAccessible::install();
+    returnFocus_ = QApplication::focusWidget();
     if (options_.blur) {
         // The page as it is now, blurred once; the barrier darkens it further.
         QWidget *window = overlay_->window();
@@ -41,7 +45,49 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     connect(overlay_, &VeskOverlayHost::resized, this, &VeskDialogRoute::relayout);
     relayout();
     content_->show();
-    setFocus(Qt::PopupFocusReason);
+    takeFirstFocus();
+}
+
+QList<QWidget *> VeskDialogRoute::tabChain() const {
+    QList<QWidget *> out;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) && !w->focusProxy())
+            out.append(w);
+    }
+    return out;
+}
+
+void VeskDialogRoute::takeFirstFocus() {
+    const QList<QWidget *> chain = tabChain();
+    QWidget *first = nullptr;
+    for (QWidget *w : chain)
+        if (w->property("veskAutofocus").toBool()) {
+            first = w;
+            break;
+        }
+    if (!first)
+        for (QWidget *w : chain)
+            if (auto *b = qobject_cast<VeskButton *>(w); b && b->isDefault()) {
+                first = w;
+                break;
+            }
+    if (!first && !chain.isEmpty()) first = chain.first();
+    if (first)
+        first->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
+}
+
+bool VeskDialogRoute::focusNextPrevChild(bool next) {
+    // Tab goes round the dialog's own controls and never to the page below.
+    const QList<QWidget *> chain = tabChain();
+    if (chain.isEmpty()) return true;
+    const int at = int(chain.indexOf(QApplication::focusWidget()));
+    const int n = int(chain.size());
+    const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QCoro::Task<QVariant> VeskDialogRoute::open(QWidget *context, const QString &title, std::function<QWidget *()> builder,
@@ -79,7 +125,9 @@ QList<VeskDialogRoute *> VeskDialogRoute::openIn(QWidget *anyWidgetInWindow) {
 void VeskDialogRoute::close(const QVariant &value) {
     if (closed_) return;
     closed_ = true;
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
     hide();
+    if (hadFocus && returnFocus_ && returnFocus_->isVisible()) returnFocus_->setFocus(Qt::PopupFocusReason);
     emit closed(value);
     deleteLater();
 }
@@ -106,8 +154,25 @@ void VeskDialogRoute::mousePressEvent(QMouseEvent *event) {
 }
 
 void VeskDialogRoute::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape && options_.barrierDismissible) {
-        close();
+    const int key = event->key();
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        // Kept from the page below also when the dialog may not be dismissed.
+        event->accept();
+        if (options_.barrierDismissible) close();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        if (event->isAutoRepeat()) return;
+        for (VeskButton *b : content_->findChildren<VeskButton *>())
+            if (b->isDefault() && b->isVisible() && !b->isDisabled()) {
+                b->click();
+                return;
+            }
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
+
 #include <QImage>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -17,8 +20,12 @@ struct VeskDialogRouteOptions {
 
 // A modal dialog inside its window: a barrier over the whole window with the
 // dialog's content centred on it. It lives until closed and hands its close
-// value to whoever opened it.
-class VeskDialogRoute : public QWidget {
+// value to whoever opened it. As a stock dialog it starts on its autofocus
+// field (else its default button, else its first control), keeps Tab and
+// Shift+Tab among its own controls, presses its default button on Enter and
+// closes on Escape when dismissible; the focus goes back where it was when it
+// closes. A screen reader hears a modal dialog named by its title.
+class VeskDialogRoute : public QWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     // Opens the content `builder` makes in the window of `context` and gives
@@ -35,6 +42,12 @@ public:
     QString title() const { return title_; }
     bool isClosed() const { return closed_; }
     void close(const QVariant &value = QVariant());
+    // The dialog's controls in Tab order.
+    QList<QWidget *> tabChain() const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
+    QString accessibleText() const override { return title_; }
+    void addAccessibleState(QAccessible::State &state) const override { state.modal = true; }
 
 signals:
     void closed(const QVariant &value);
@@ -43,8 +56,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void takeFirstFocus();
     VeskDialogRoute(VeskOverlayHost *overlay, const QString &title, QWidget *content, VeskDialogRouteOptions options);
     void relayout();
 
@@ -54,4 +69,5 @@ private:
     VeskDialogRouteOptions options_;
     QImage blurred_;
     bool closed_ = false;
+    QPointer<QWidget> returnFocus_;
 };

@@ -34,11 +34,14 @@ VeskSnackBar::VeskSnackBar(VeskOverlayHost *overlay, const QString &message)
     icon->setTintRole(&VeskColor::textSecondary);
     auto *close = new VeskTappable(icon, [this] { dismiss(); });
     close->setObjectName(QStringLiteral("snackBarClose"));
+    // A passing message never takes the focus from what the user is doing.
+    close->setTabStop(false);
     row->addWidget(close, 0, Qt::AlignVCenter);
     timer_->setSingleShot(true);
     connect(timer_, &Timer::timeout, this, &VeskSnackBar::dismiss);
     connect(overlay_, &VeskOverlayHost::resized, this, &VeskSnackBar::place);
     timer_->start(kDurationMs);
+    VeskAccessible::announce(this);
 }
 
 VeskSnackBar *VeskSnackBar::current(QWidget *anyWidgetInWindow) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QPointer>
@@ -16,9 +17,12 @@ class VeskTextView;
 void showSnackBar(QWidget *context, const QString &message);
 
 // The bar itself and the queue of one window.
-class VeskSnackBar : public VeskWidget {
+class VeskSnackBar : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::Notification; }
+    QString accessibleText() const override { return message(); }
+
     static constexpr int kDurationMs = 3000;
 
     static VeskSnackBar *current(QWidget *anyWidgetInWindow);

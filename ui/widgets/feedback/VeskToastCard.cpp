@@ -39,6 +39,7 @@ VeskToastCard::VeskToastCard(const QString &message, VeskToastVariant variant, s
       animation_(new VeskAnimation(200, this)) {
     setObjectName(QStringLiteral("veskToast"));
     setMouseTracking(true);
+    VeskAccessible::announce(this);
     connect(animation_, &VeskAnimation::ticked, this, [this] {
         update();
         emit progressChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 #include "ui/widgets/feedback/VeskToast.h"
 
@@ -10,9 +11,12 @@ class VeskAnimation;
 // One toast: the message, its × and the card drawn in the current look. It
 // fades and slides in from the right while its entry becomes visible, and out
 // again when dismissed.
-class VeskToastCard : public VeskWidget {
+class VeskToastCard : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::Notification; }
+    QString accessibleText() const override { return message_; }
+
     static constexpr int kWidth = 320;
 
     VeskToastCard(const QString &message, VeskToastVariant variant, std::function<void()> onDismiss,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QMarginsF>
@@ -7,9 +8,12 @@
 // The bubble of a tooltip: the text box, its arrow towards the control and
 // its shadow, drawn in the current look; grows out of the control's side as
 // `progress` goes from 0 to 1.
-class VeskTooltipBubble : public VeskWidget {
+class VeskTooltipBubble : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::ToolTip; }
+    QString accessibleText() const override { return message_; }
+
     VeskTooltipBubble(const QString &message, const QMarginsF &padding, bool showArrow, QWidget *parent = nullptr);
 
     void setMessage(const QString &message);

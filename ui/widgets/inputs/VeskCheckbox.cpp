@@ -25,12 +25,32 @@ VeskCheckbox::VeskCheckbox(bool value, std::function<void(bool)> onChanged, cons
     setObjectName(QStringLiteral("veskCheckbox"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setKeyActivation(VeskKeys::space);
 }
 
 void VeskCheckbox::setValue(bool value) {
     if (value == value_) return;
     value_ = value;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    VeskAccessible::notifyStateChanged(this, changed);
+}
+
+std::optional<VeskWidget::FocusShape> VeskCheckbox::focusShape() const {
+    const auto &chrome = theme().chrome();
+    const qreal radius = chrome.bevel ? 0 : chrome.terminal ? 2 : 4;
+    if (label_.isEmpty()) return FocusShape{QRectF(0, (height() - kBox) / 2.0, kBox, kBox), radius};
+    return FocusShape{QRectF(rect()), radius};
+}
+
+void VeskCheckbox::keyPressChanged(bool down) {
+    pressed_ = down;
+    update();
+}
+
+void VeskCheckbox::propose() {
+    if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
 }
 
 QFont VeskCheckbox::labelFont() const { return VeskText::style(VeskText::Kind::primary12).font(theme(), textScale()); }
@@ -94,6 +114,5 @@ void VeskCheckbox::mouseReleaseEvent(QMouseEvent *event) {
     pressed_ = false;
     update();
     // A press dragged off the control is a cancel.
-    if (rect().contains(event->position().toPoint()) && onChanged_)
-        VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
+    if (rect().contains(event->position().toPoint())) propose();
 }

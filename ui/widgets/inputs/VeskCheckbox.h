@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>
 
 // A 16 px check box with an optional label. Controlled: it shows `value` and
 // proposes the negation through onChanged; the owner sets the new value.
-class VeskCheckbox : public VeskWidget {
+// Space flips it; a screen reader hears a check box named by its label.
+class VeskCheckbox : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     VeskCheckbox(bool value, std::function<void(bool)> onChanged, const QString &label = QString(),
@@ -23,13 +25,26 @@ public:
 
     QSize sizeHint() const override;
 
+    std::optional<FocusShape> focusShape() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    QString accessibleText() const override { return label_; }
+    void addAccessibleState(QAccessible::State &state) const override {
+        state.checkable = true;
+        state.checked = value_;
+    }
+    QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::toggleAction()}; }
+    void doAccessibleAction(const QString &) override { propose(); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressChanged(bool down) override;
+    void keyActivated() override { propose(); }
 
 private:
     QFont labelFont() const;
+    void propose();
 
     bool value_;
     std::function<void(bool)> onChanged_;

@@ -8,6 +8,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,7 +24,30 @@ VeskDropdownBase::VeskDropdownBase(QList<VeskDropdownEntry> entries, QString hin
     setObjectName(QStringLiteral("veskDropdown"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setKeyActivation(VeskKeys::focusOnly);
     rebuildTrigger();
+}
+
+QString VeskDropdownBase::accessibleValueText() const {
+    return shown_ && *shown_ < entries_.size() ? entries_[*shown_].label : QString();
+}
+
+void VeskDropdownBase::addAccessibleState(QAccessible::State &state) const {
+    state.hasPopup = true;
+    state.expandable = true;
+    state.expanded = open_;
+    state.collapsed = !open_;
+}
+
+void VeskDropdownBase::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Down)) {
+        event->accept();
+        if (!event->isAutoRepeat()) open();
+        return;
+    }
+    VeskWidget::keyPressEvent(event);
 }
 
 void VeskDropdownBase::setEntries(QList<VeskDropdownEntry> entries) {
@@ -160,9 +184,20 @@ void VeskDropdownBase::open() {
     connect(layer_, &VeskMenuLayer::closed, this, [this] {
         open_ = false;
         update();
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        VeskAccessible::notifyStateChanged(this, changed);
     });
+    // The chosen entry is lit when the menu opens from the keyboard.
+    if (layer_->activeItem() && shown_ && *shown_ < items.size())
+        layer_->setActiveItem(static_cast<VeskMenuItem *>(items[*shown_]));
     open_ = true;
     update();
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    VeskAccessible::notifyStateChanged(this, changed);
 }
 
 void VeskDropdownBase::close() {

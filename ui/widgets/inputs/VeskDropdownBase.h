@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QPointer>
@@ -18,8 +19,11 @@ struct VeskDropdownEntry {
 
 // The dropdown without its value type: the closed button with the chosen
 // entry (or the hint) and a chevron, and the menu of entries anchored under
-// it. VeskDropdownButton<T> adds the values.
-class VeskDropdownBase : public VeskWidget {
+// it. VeskDropdownButton<T> adds the values. Enter, Space or Down open the menu
+// with the chosen entry lit (the menu's own keys take over), and the focus
+// comes back to the button when it closes. A screen reader hears a combo box
+// named by its accessible name or hint, with the chosen entry as its value.
+class VeskDropdownBase : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     bool isOpen() const { return open_; }
@@ -38,6 +42,13 @@ public:
 
     QSize sizeHint() const override;
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
+    QString accessibleText() const override { return hint_; }
+    QString accessibleValueText() const override;
+    void addAccessibleState(QAccessible::State &state) const override;
+    QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::showMenuAction()}; }
+    void doAccessibleAction(const QString &) override { open(); }
+
 protected:
     VeskDropdownBase(QList<VeskDropdownEntry> entries, QString hint, QWidget *parent);
     void setEntries(QList<VeskDropdownEntry> entries);
@@ -48,6 +59,7 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void themeChanged() override;
 
 private:

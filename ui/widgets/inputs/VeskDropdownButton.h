@@ -36,6 +36,7 @@ public:
         value_ = std::move(value);
         syncShown();
     }
+    void setOnChanged(std::function<void(T)> onChanged) { onChanged_ = std::move(onChanged); }
     void setItems(QList<VeskDropdownItem<T>> items) {
         items_ = std::move(items);
         setEntries(toEntries(items_));

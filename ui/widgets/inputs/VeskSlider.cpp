@@ -3,6 +3,7 @@
 #include "ui/theme/VeskBoxShadow.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -15,11 +16,69 @@ VeskSlider::VeskSlider(qreal value, std::function<void(qreal)> onChanged, qreal 
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(20);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setKeyActivation(VeskKeys::focusOnly);
 }
 
 void VeskSlider::setValue(qreal value) {
+    if (value == value_) return;
     value_ = value;
     update();
+    focusShapeChanged();
+    VeskAccessible::notifyValueChanged(this);
+}
+
+qreal VeskSlider::singleStep() const { return divisions_ > 0 ? (max_ - min_) / divisions_ : (max_ - min_) / 100; }
+
+qreal VeskSlider::pageStep() const {
+    if (divisions_ > 0) return singleStep() * qMax(1, int(std::lround(divisions_ / 10.0)));
+    return (max_ - min_) / 10;
+}
+
+std::optional<VeskWidget::FocusShape> VeskSlider::focusShape() const {
+    const bool terminal = theme().chrome().terminal;
+    return FocusShape{thumbRect(), terminal ? 2 : thumbRadius()};
+}
+
+void VeskSlider::propose(qreal v) {
+    v = snap(v, min_, max_, divisions_);
+    if (v == value_ || !onChanged_) return;
+    VeskActionErrors::call(this, [f = onChanged_, v] { f(v); });
+}
+
+void VeskSlider::keyPressEvent(QKeyEvent *event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        VeskWidget::keyPressEvent(event);
+        return;
+    }
+    const qreal current = qBound(min_, value_, max_);
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down: propose(current - singleStep()); break;
+    case Qt::Key_Right:
+    case Qt::Key_Up: propose(current + singleStep()); break;
+    case Qt::Key_PageUp: propose(current + pageStep()); break;
+    case Qt::Key_PageDown: propose(current - pageStep()); break;
+    case Qt::Key_Home: propose(min_); break;
+    case Qt::Key_End: propose(max_); break;
+    default: VeskWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+std::optional<VeskAccessibleValue> VeskSlider::accessibleValue() const {
+    return VeskAccessibleValue{value_, min_, max_, divisions_ > 0 ? singleStep() : 0};
+}
+
+void VeskSlider::setAccessibleValue(double value) { propose(value); }
+
+QStringList VeskSlider::accessibleActionNames() const {
+    return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
+}
+
+void VeskSlider::doAccessibleAction(const QString &name) {
+    const qreal current = qBound(min_, value_, max_);
+    if (name == QAccessibleActionInterface::increaseAction()) propose(current + singleStep());
+    if (name == QAccessibleActionInterface::decreaseAction()) propose(current - singleStep());
 }
 
 qreal VeskSlider::thumbRadius() const { return theme().chrome().terminal ? 6 : 10; }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>
 
 // A horizontal slider, 20 px high and as wide as it is laid out. Controlled:
 // a press and every drag step propose the value under the pointer, snapped to
-// `divisions` steps when there are any.
-class VeskSlider : public VeskWidget {
+// `divisions` steps when there are any. From the keyboard the arrows move it
+// one step, Page Up and Page Down a tenth of its range (at least a step), Home
+// and End to its ends. A screen reader hears a slider with its value.
+class VeskSlider : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     VeskSlider(qreal value, std::function<void(qreal)> onChanged, qreal min, qreal max, int divisions = 0,
@@ -31,13 +34,27 @@ public:
 
     QSize sizeHint() const override { return QSize(200, 20); }
 
+    // One arrow key's and one page key's move.
+    qreal singleStep() const;
+    qreal pageStep() const;
+
+    std::optional<FocusShape> focusShape() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
+    std::optional<VeskAccessibleValue> accessibleValue() const override;
+    void setAccessibleValue(double value) override;
+    QStringList accessibleActionNames() const override;
+    void doAccessibleAction(const QString &name) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void emitAt(qreal x);
+    // Proposes `v` (snapped and clamped) unless it is the value shown.
+    void propose(qreal v);
     qreal fraction() const;
 
     qreal value_;

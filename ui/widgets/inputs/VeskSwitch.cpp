@@ -23,6 +23,16 @@ VeskSwitch::VeskSwitch(bool value, std::function<void(bool)> onChanged, QWidget 
     animation_->setValue(value ? 1 : 0);
     connect(animation_, &VeskAnimation::ticked, this, qOverload<>(&QWidget::update));
     setFixedSize(trackSize());
+    setKeyActivation(VeskKeys::space);
+}
+
+std::optional<VeskWidget::FocusShape> VeskSwitch::focusShape() const {
+    const QSize t = trackSize();
+    return FocusShape{QRectF(QPointF(0, 0), QSizeF(t)), theme().chrome().terminal ? 3 : t.height() / 2.0};
+}
+
+void VeskSwitch::propose() {
+    if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
 }
 
 void VeskSwitch::setValue(bool value) {
@@ -32,6 +42,9 @@ void VeskSwitch::setValue(bool value) {
         animation_->forward();
     else
         animation_->reverse();
+    QAccessible::State changed;
+    changed.checked = true;
+    VeskAccessible::notifyStateChanged(this, changed);
 }
 
 void VeskSwitch::themeChanged() {
@@ -93,5 +106,5 @@ void VeskSwitch::mouseReleaseEvent(QMouseEvent *) {
     // A press dragged away still counts.
     if (!down_) return;
     down_ = false;
-    if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
+    propose();
 }

@@ -98,6 +98,9 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
     }
     editor->setObjectName(QStringLiteral("fieldEditor"));
     editor->installEventFilter(this);
+    // A screen reader names the field by its label (its hint when it has none).
+    editor->setAccessibleName(options_.label.isEmpty() ? options_.hintText : options_.label);
+    if (options_.autofocus) editor->setProperty("veskAutofocus", true);
     box_ = new VeskTextFieldBox(editor, options_.size);
     if (options_.prefix) box_->setPrefix(options_.prefix, options_.prefixMaxSize);
     box_->setSuffixText(options_.suffixText);
@@ -167,6 +170,8 @@ void VeskTextField::setError(std::optional<QString> error) {
         errorView_->setTextStyle(s);
     }
     box_->setError(error.has_value());
+    // The error is read with the field.
+    editor()->setAccessibleDescription(error.value_or(QString()));
 }
 
 void VeskTextField::setLoading(std::optional<LoadingDetails> loading) {

@@ -24,6 +24,16 @@ VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QS
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     animation_->setValue(value ? 1 : 0);
     connect(animation_, &VeskAnimation::ticked, this, qOverload<>(&QWidget::update));
+    setKeyActivation(VeskKeys::space);
+}
+
+std::optional<VeskWidget::FocusShape> VeskToggle::focusShape() const {
+    if (label_.isEmpty()) return FocusShape{pillRect(), kPillH / 2};
+    return FocusShape{QRectF(rect()), theme().chrome().borderRadius};
+}
+
+void VeskToggle::propose() {
+    if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
 }
 
 void VeskToggle::setValue(bool value) {
@@ -33,6 +43,9 @@ void VeskToggle::setValue(bool value) {
         animation_->forward();
     else
         animation_->reverse();
+    QAccessible::State changed;
+    changed.checked = true;
+    VeskAccessible::notifyStateChanged(this, changed);
 }
 
 QFont VeskToggle::labelFont() const { return VeskText::style(VeskText::Kind::primary13).font(theme(), textScale()); }
@@ -74,6 +87,5 @@ void VeskToggle::paintEvent(QPaintEvent *) {
 }
 
 void VeskToggle::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onChanged_)
-        VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) propose();
 }

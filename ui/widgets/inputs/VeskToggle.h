@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>
@@ -7,8 +8,9 @@
 class VeskAnimation;
 
 // A label and a small pill whose knob slides right when on (200 ms). A click
-// anywhere on it proposes the negation of `value`.
-class VeskToggle : public VeskWidget {
+// anywhere on it, or Space, proposes the negation of `value`. A screen reader
+// hears a check box named by its label.
+class VeskToggle : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     VeskToggle(bool value, std::function<void(bool)> onChanged, const QString &label = QString(),
@@ -22,12 +24,24 @@ public:
 
     QSize sizeHint() const override;
 
+    std::optional<FocusShape> focusShape() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    QString accessibleText() const override { return label_; }
+    void addAccessibleState(QAccessible::State &state) const override {
+        state.checkable = true;
+        state.checked = value_;
+    }
+    QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::toggleAction()}; }
+    void doAccessibleAction(const QString &) override { propose(); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyActivated() override { propose(); }
 
 private:
     QFont labelFont() const;
+    void propose();
 
     bool value_;
     std::function<void(bool)> onChanged_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QLocale>
@@ -15,9 +16,15 @@ struct ProgressBarOptions {
 // A determinate bar with its text: sync progress, downloads, auction progress.
 // The bar takes the remaining width of its row; unless compact or showing the
 // percentage inside, an outer percentage label follows it.
-class ProgressBar : public VeskWidget {
+class ProgressBar : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
+    QString accessibleValueText() const override { return outerText(current_, goal_); }
+    std::optional<VeskAccessibleValue> accessibleValue() const override {
+        return VeskAccessibleValue{current_, 0, goal_ > 0 ? goal_ : 0, 0};
+    }
+
     using Options = ProgressBarOptions;
 
     ProgressBar(double current, double goal, const Options &options = {}, QWidget *parent = nullptr);

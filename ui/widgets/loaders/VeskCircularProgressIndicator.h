@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <optional>
@@ -8,9 +9,14 @@ class Timer;
 
 // An indeterminate spinner, in `color` or the look's text colour. It animates
 // only while shown, on the program's clock.
-class VeskCircularProgressIndicator : public VeskWidget {
+class VeskCircularProgressIndicator : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    // An indeterminate progress bar, busy, "Loading" unless the page names it.
+    QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
+    QString accessibleText() const override { return QStringLiteral("Loading"); }
+    void addAccessibleState(QAccessible::State &state) const override { state.busy = true; }
+
     explicit VeskCircularProgressIndicator(qreal strokeWidth = 2.0, std::optional<QColor> color = std::nullopt,
                                            QWidget *parent = nullptr);
 

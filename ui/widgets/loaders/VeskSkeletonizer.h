@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QList>
@@ -13,9 +14,14 @@ class Timer;
 // them (one sweep every 3 s) and a hover tooltip tells what is loading; when
 // disabled the child shows as it is. The bones are built once per enabling and
 // kept while it stays enabled; only a new layout of the child rebuilds them.
-class VeskSkeletonizer : public VeskWidget {
+class VeskSkeletonizer : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    // While enabled a screen reader hears the description, busy.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    QString accessibleText() const override { return enabled_ ? description_ : QString(); }
+    void addAccessibleState(QAccessible::State &state) const override { state.busy = enabled_; }
+
     struct Bone {
         QRectF rect;
         qreal radius = 0;

@@ -26,6 +26,7 @@ FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent)
     setObjectName(QStringLiteral("fontSizeSlider"));
     slider_ = new VeskSlider(0, [this](qreal v) { change(v); }, 0, 7, 7);
     slider_->setFixedWidth(220);
+    slider_->setAccessibleName(QStringLiteral("Text size"));
     percent_ = VeskText::primary13(QString());
     percent_->setObjectName(QStringLiteral("fontScalePercent"));
     auto *row = new QHBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "ui/widgets/core/VeskText.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -15,11 +16,29 @@ PlainSettingsNavigation::PlainSettingsNavigation(const QStringList &items, int w
     setObjectName(QStringLiteral("settingsNavigation"));
     setFixedWidth(width);
     setCursor(Qt::PointingHandCursor);
+    setKeyActivation(VeskKeys::focusOnly);
+}
+
+std::optional<VeskWidget::FocusShape> PlainSettingsNavigation::focusShape() const {
+    if (selected_ < 0 || selected_ >= items_.size()) return FocusShape{QRectF(rect()), theme().chrome().borderRadius};
+    return FocusShape{itemRect(selected_), theme().chrome().borderRadius};
+}
+
+void PlainSettingsNavigation::keyPressEvent(QKeyEvent *event) {
+    const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier) {
+        SettingsNavigation::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int next = selected_ + step;
+    if (next >= 0 && next < items_.size() && onSelect_) VeskActionErrors::call(this, [f = onSelect_, next] { f(next); });
 }
 
 void PlainSettingsNavigation::setSelectedIndex(int index) {
     selected_ = index;
     update();
+    focusShapeChanged();
 }
 
 int PlainSettingsNavigation::itemHeight() const {

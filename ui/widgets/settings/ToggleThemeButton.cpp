@@ -15,6 +15,7 @@ ToggleThemeButton::ToggleThemeButton(QWidget *parent) : VeskWidget(parent) {
     VeskButtonOptions o;
     o.variant = ButtonVariant::icon;
     button_ = new VeskButton(QString(), [this] { return press(); }, o);
+    button_->setAccessibleName(QStringLiteral("Theme"));
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(button_);
@@ -37,6 +38,10 @@ void ToggleThemeButton::showValue() {
     case VeskThemeValues::light: button_->setIcon(VeskSvgAsset::lightMode); break;
     case VeskThemeValues::dark: button_->setIcon(VeskSvgAsset::darkMode); break;
     }
+    // The picture's meaning, for a screen reader.
+    button_->setAccessibleDescription(theme_ == VeskThemeValues::system ? QStringLiteral("system")
+                                      : theme_ == VeskThemeValues::light ? QStringLiteral("light")
+                                                                         : QStringLiteral("dark"));
 }
 
 QCoro::Task<void> ToggleThemeButton::loadStored() {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 VeskSettingsRow::VeskSettingsRow(const QString &title, const VeskSettingsRowOptions &options, QWidget *parent)
-    : VeskWidget(parent), options_(options) {
+    : VeskWidget(parent), title_(title), options_(options) {
     setObjectName(QStringLiteral("veskSettingsRow"));
     auto *row = new QHBoxLayout(this);
     row->setSpacing(0);
@@ -42,8 +42,15 @@ VeskSettingsRow::VeskSettingsRow(const QString &title, const VeskSettingsRowOpti
         row->addSpacing(16);
         row->addWidget(options_.trailing, 0, Qt::AlignVCenter);
     }
-    if (options_.onTap) setCursor(Qt::PointingHandCursor);
+    if (options_.onTap) {
+        setCursor(Qt::PointingHandCursor);
+        setKeyActivation(VeskKeys::spaceAndEnter);
+    }
     applyLook();
+}
+
+void VeskSettingsRow::run() {
+    if (options_.onTap) VeskActionErrors::call(this, options_.onTap);
 }
 
 void VeskSettingsRow::applyLook() {
@@ -76,7 +83,5 @@ void VeskSettingsRow::leaveEvent(QEvent *) {
 }
 
 void VeskSettingsRow::mouseReleaseEvent(QMouseEvent *event) {
-    if (options_.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        VeskActionErrors::call(this, options_.onTap);
-    }
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) run();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>
@@ -19,9 +20,19 @@ struct VeskSettingsRowOptions {
 // One setting: an optional check box, the title (red when destructive) with its
 // description, and a trailing control. With an action the whole row is
 // tappable and lights up under the pointer.
-class VeskSettingsRow : public VeskWidget {
+class VeskSettingsRow : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    // A row with an action is a button named by its title that Space and Enter run.
+    QAccessible::Role accessibleRole() const override {
+        return options_.onTap ? QAccessible::Button : QAccessible::Grouping;
+    }
+    QString accessibleText() const override { return title_; }
+    QStringList accessibleActionNames() const override {
+        return options_.onTap ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList();
+    }
+    void doAccessibleAction(const QString &) override { run(); }
+
     VeskSettingsRow(const QString &title, const VeskSettingsRowOptions &options = {}, QWidget *parent = nullptr);
     bool isTappable() const { return bool(options_.onTap); }
     bool isHovered() const { return hovered_; }
@@ -32,9 +43,12 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void themeChanged() override;
+    void keyActivated() override { run(); }
 
 private:
     void applyLook();
+    void run();
+    QString title_;
     VeskSettingsRowOptions options_;
     bool hovered_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/widgets/settings/VeskSettingsScaffold.h"
 
+#include "ui/widgets/core/VeskTabOrder.h"
+
 #include "ui/widgets/core/VeskSeparator.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -79,6 +81,8 @@ void VeskSettingsScaffold::showSection() {
     sectionView_ = sections_[shown_].builder ? sections_[shown_].builder() : new QWidget;
     if (sectionView_->objectName().isEmpty()) sectionView_->setObjectName(QStringLiteral("settingsSection"));
     row_->addWidget(sectionView_, 1);
+    // The new section's controls go after the section list for Tab, not to the window's end.
+    veskTabInPlace(this);
 }
 
 void VeskSettingsScaffold::paintEvent(QPaintEvent *) {

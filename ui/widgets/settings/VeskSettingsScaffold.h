@@ -20,6 +20,7 @@ public:
     // The index shown: `selectedIndex` clamped to the sections.
     int shownIndex() const { return shown_; }
     void setSelectedIndex(int index);
+    void setOnSelect(std::function<void(int)> onSelect) { onSelect_ = std::move(onSelect); }
     QWidget *sectionView() const { return sectionView_; }
     SettingsNavigation *navigation() const { return nav_; }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// The number a value control (slider, progress bar) reports.
+struct VeskAccessibleValue {
+    double current = 0;
+    double minimum = 0;
+    double maximum = 0;
+    double step = 0; // 0: continuous
+};
+
+// What a painted kit control tells assistive technology (Orca reads it over
+// AT-SPI through Qt's accessibility bridge): its role, its name when the page
+// set none, its state, its value and the actions it offers. Kit widgets
+// implement it; VeskAccessible turns it into a QAccessibleInterface.
+class VeskAccessibleSource {
+public:
+    virtual ~VeskAccessibleSource() = default;
+
+    virtual QAccessible::Role accessibleRole() const = 0;
+    // The name when the widget's accessibleName is empty (its label or tooltip).
+    virtual QString accessibleText() const { return {}; }
+    // Adds the control's own flags (checked, busy, selected, ...) to `state`.
+    virtual void addAccessibleState(QAccessible::State & /*state*/) const {}
+    // Read as the control's value by a screen reader (the chosen entry, a percentage).
+    virtual QString accessibleValueText() const { return {}; }
+    virtual std::optional<VeskAccessibleValue> accessibleValue() const { return std::nullopt; }
+    virtual void setAccessibleValue(double /*value*/) {}
+    // Names from QAccessibleActionInterface (pressAction(), toggleAction(), ...).
+    virtual QStringList accessibleActionNames() const { return {}; }
+    virtual void doAccessibleAction(const QString & /*name*/) {}
+};
+
+namespace VeskAccessible {
+// Registers the kit's interface factory with Qt (once; every kit control calls it).
+void install();
+// Tells assistive technology that what `widget` reports changed.
+void notifyStateChanged(QWidget *widget, QAccessible::State changed);
+void notifyNameChanged(QWidget *widget);
+void notifyValueChanged(QWidget *widget);
+// Announces a message shown without focus (toasts, snackbars).
+void announce(QWidget *widget);
+} // namespace VeskAccessible

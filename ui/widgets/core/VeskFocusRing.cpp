@@ -1,0 +1,209 @@
+#include "ui/widgets/core/VeskFocusRing.h"
+
+#include "ui/widgets/core/VeskOverlayHost.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace {
+const char *const kKeyboardMode = "veskKeyboardFocus";
+
+// The rings pinned to their controls, whatever has the focus.
+QList<QPointer<VeskFocusRing>> &pinnedRings() {
+    static QList<QPointer<VeskFocusRing>> rings;
+    return rings;
+}
+
+VeskFocusTracker *&trackerSlot() {
+    static VeskFocusTracker *t = nullptr;
+    return t;
+}
+
+
+// The layer (dialog, menu) that holds `w`, or its window.
+QWidget *ringHost(QWidget *w) {
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (p->property("veskOverlayLayer").toBool()) return p;
+        if (p->isWindow()) return p;
+    }
+    return w->window();
+}
+} // namespace
+
+// Follows the application's focus and whether each window is used from the
+// keyboard, and moves the one focus ring accordingly (only one widget has the
+// focus at a time).
+class VeskFocusTracker : public QObject {
+public:
+    explicit VeskFocusTracker(QObject *parent) : QObject(parent) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { update(now); });
+        qApp->installEventFilter(this);
+    }
+    ~VeskFocusTracker() override { trackerSlot() = nullptr; }
+
+    QPointer<VeskFocusRing> ring;
+
+    void update(QWidget *focus) {
+        auto *target = qobject_cast<VeskWidget *>(focus);
+        if (target && VeskFocusRing::usedFromKeyboard(focus) && target->focusShape()) {
+            if (!ring) ring = new VeskFocusRing(false);
+            ring->follow(target);
+            return;
+        }
+        // A menu taking the focus to run its keys leaves the ring on its opener.
+        if (ring && !(focus && focus->property("veskKeepsRing").toBool())) ring->follow(nullptr);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress) return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w) return false;
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) return false;
+        }
+        const bool keyboard = type == QEvent::KeyPress;
+        if (VeskFocusRing::usedFromKeyboard(w) != keyboard) {
+            w->window()->setProperty(kKeyboardMode, keyboard);
+            update(QApplication::focusWidget());
+        }
+        return false;
+    }
+};
+
+VeskFocusRing::VeskFocusRing(bool pinned) : pinned_(pinned) {
+    setObjectName(pinned ? QStringLiteral("veskPinnedFocusRing") : QStringLiteral("veskFocusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+bool VeskFocusRing::usedFromKeyboard(const QWidget *w) { return w && w->window()->property(kKeyboardMode).toBool(); }
+
+void VeskFocusRing::install() {
+    if (trackerSlot() || !qApp) return;
+    trackerSlot() = new VeskFocusTracker(qApp);
+}
+
+VeskFocusRing *VeskFocusRing::current() {
+    VeskFocusTracker *t = trackerSlot();
+    if (!t || !t->ring || !t->ring->target_ || !t->ring->isVisible()) return nullptr;
+    return t->ring;
+}
+
+VeskFocusRing *VeskFocusRing::pin(VeskWidget *target) {
+    auto *ring = new VeskFocusRing(true);
+    pinnedRings().removeAll(nullptr);
+    pinnedRings().append(ring);
+    ring->follow(target);
+    // The ring goes with its target.
+    connect(target, &QObject::destroyed, ring, &QObject::deleteLater);
+    return ring;
+}
+
+void VeskFocusRing::targetMoved(QWidget *target) {
+    VeskFocusTracker *t = trackerSlot();
+    if (t && t->ring && t->ring->target_ == target) t->ring->relayout();
+    for (const QPointer<VeskFocusRing> &ring : pinnedRings())
+        if (ring && ring->target_ == target) ring->relayout();
+}
+
+void VeskFocusRing::watchChain(bool on) {
+    for (const QPointer<QWidget> &w : watched_)
+        if (w) w->removeEventFilter(this);
+    watched_.clear();
+    if (!on || !target_) return;
+    for (QWidget *w = target_; w && w != parentWidget(); w = w->parentWidget()) {
+        w->installEventFilter(this);
+        watched_.append(w);
+    }
+}
+
+void VeskFocusRing::follow(VeskWidget *target) {
+    if (target != target_) {
+        watchChain(false);
+        target_ = target;
+    }
+    if (!target_) {
+        hide();
+        return;
+    }
+    QWidget *host = ringHost(target_);
+    if (parentWidget() != host) {
+        const bool layered = host->property("veskOverlayLayer").toBool();
+        if (layered || !host->isWindow()) {
+            setParent(host);
+        } else {
+            // Under every overlay layer of the window, above its content.
+            VeskOverlayHost::of(host)->add(this, VeskOverlayHost::Layer::focus);
+        }
+    }
+    watchChain(true);
+    relayout();
+}
+
+void VeskFocusRing::relayout() {
+    if (!target_ || !parentWidget()) {
+        hide();
+        return;
+    }
+    const std::optional<FocusShape> shape = target_->focusShape();
+    if (!shape || !target_->isVisible()) {
+        hide();
+        return;
+    }
+    const qreal out = kGap + kWidth / 2;
+    const QPointF origin = target_->mapTo(parentWidget(), QPointF(0, 0));
+    ring_ = shape->rect.translated(origin).adjusted(-out, -out, out, out);
+    radius_ = shape->radius > 0 ? shape->radius + out : 0;
+    // Cut to the scrolled views it sits in, so it never shows outside them.
+    QRect clip = parentWidget()->rect();
+    for (QWidget *w = target_->parentWidget(); w && w != parentWidget(); w = w->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
+            clip &= QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size());
+    const QRect box = ring_.adjusted(-kWidth, -kWidth, kWidth, kWidth).toAlignedRect();
+    clip_ = clip.intersected(box).translated(-box.topLeft());
+    if (clip_.isEmpty()) {
+        hide();
+        return;
+    }
+    setGeometry(box);
+    if (pinned_ || !isVisible()) show();
+    raise();
+    update();
+}
+
+bool VeskFocusRing::eventFilter(QObject *, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        relayout();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void VeskFocusRing::paintEvent(QPaintEvent *) {
+    if (!target_) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(clip_);
+    const QRectF r = ring_.translated(-QPointF(geometry().topLeft()));
+    p.setPen(QPen(theme().colors().primary, kWidth));
+    p.setBrush(Qt::NoBrush);
+    if (radius_ > 0)
+        p.drawRoundedRect(r, radius_, radius_);
+    else
+        p.drawRect(r);
+}
