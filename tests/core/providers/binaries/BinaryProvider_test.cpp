@@ -26,6 +26,7 @@
 #include <QTcpServer>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <functional>
 
 using Level = Logger::Level;
 using namespace orchestrator::v1;
@@ -112,10 +113,12 @@ protected:
     static bool waitsOnClock(const FakeClock &clock, int withinMs = 5'000) {
         return clock.nextDueMs() >= 0 && clock.nextDueMs() - clock.elapsedMs() <= withinMs;
     }
-    // Moves the fake clock to each short wait of task as soon as the provider
-    // is in it, until task ends; the stand-in answers in real time meanwhile.
+    // Runs task to its end with the fake clock as its only time: whenever the
+    // provider waits on a timer (its call to the stand-in has answered), the
+    // clock moves to that timer. onWait(n) runs at the n-th wait first, so the
+    // test changes the stand-in between two polls; nothing waits on real time.
     template <class T>
-    T driveWithClock(FakeClock &clock, QCoro::Task<T> task) {
+    T runOnClock(FakeClock &clock, QCoro::Task<T> task, const std::function<void(int)> &onWait = {}) {
         bool done = false;
         auto body = [&]() -> QCoro::Task<T> {
             struct Mark {
@@ -125,13 +128,21 @@ protected:
             co_return co_await std::move(task);
         };
         auto watched = body();
-        for (int i = 0; i < 10'000 && !done; ++i) {
+        for (int wait = 1; wait <= 10'000 && !done; ++wait) {
             pollUntil([&] { return done || waitsOnClock(clock); }, 10'000);
             if (done) break;
-            pollUntil([] { return false; }, 10); // let the stand-in move on a little
+            if (onWait) onWait(wait);
             clock.advance(clock.nextDueMs() - clock.elapsedMs());
         }
         return awaitTask(std::move(watched));
+    }
+    // A download the stand-in holds until finishDownload().
+    void holdDownload(const char *name) {
+        daemon->post(QStringLiteral("/state/downloads/start"), {{"name", name}, {"stepMb", 0}});
+    }
+    void finishDownload(const char *name) {
+        daemon->post(QStringLiteral("/state/downloads/clear"));
+        daemon->post(QStringLiteral("/state/binaries/set"), {{"name", name}, {"fields", {{"downloaded", true}}}});
     }
     QString pidFile(const QString &executable) const {
         return instance.dataDir() + QStringLiteral("/pids/") + executable + QStringLiteral(".pid");
@@ -391,7 +402,11 @@ TEST_F(BinaryProviderTest, UpdateWaitsForTheDownloadAndRefreshesTheDescriptor) {
     EXPECT_TRUE(log.has(Level::Info, QStringLiteral("BinaryProvider: skipping update for Craveld (not orchestrator-managed)")));
     EXPECT_TRUE(daemon->calls(QStringLiteral("DownloadBinary")).empty());
 
-    driveWithClock(clock, provider->update(bitcoind));
+    // Listed at the first poll, finished before the second.
+    holdDownload("bitcoind");
+    runOnClock(clock, provider->update(bitcoind), [&](int wait) {
+        if (wait == 2) finishDownload("bitcoind");
+    });
     const auto downloads = daemon->calls(QStringLiteral("DownloadBinary"));
     ASSERT_EQ(downloads.size(), 1u);
     EXPECT_EQ(downloads[0]["payload"]["name"], "bitcoind");
@@ -418,7 +433,7 @@ TEST_F(BinaryProviderTest, AnUpdateWhoseDownloadFailsOrNeverStartsIsAFailure) {
                  {{"name", "bitcoind"}, {"fields", {{"downloaded", false}, {"error", "checksum mismatch"}}}});
     daemon->post(QStringLiteral("/state/downloads/clear"));
     try {
-        driveWithClock(clock, std::move(failing));
+        runOnClock(clock, std::move(failing));
         ADD_FAILURE() << "the update should fail";
     } catch (const std::exception &e) {
         EXPECT_STREQ(e.what(), "download of bitcoind failed: checksum mismatch");
@@ -431,7 +446,7 @@ TEST_F(BinaryProviderTest, AnUpdateWhoseDownloadFailsOrNeverStartsIsAFailure) {
     ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("DownloadBinary")).size() == 2 && waitsOnClock(clock); }));
     daemon->post(QStringLiteral("/state/downloads/clear"));
     try {
-        driveWithClock(clock, std::move(unseen));
+        runOnClock(clock, std::move(unseen));
         ADD_FAILURE() << "the update should fail";
     } catch (const std::exception &e) {
         EXPECT_STREQ(e.what(), "download of bitcoind never started");
@@ -453,7 +468,10 @@ TEST_F(BinaryProviderTest, ARunningDaemonIsStoppedForItsUpdateAndRestartedWithRe
     EXPECT_TRUE(provider->isSidechainUp(*enforcer));
     daemon->post(QStringLiteral("/faults"),
                  {{"method", "RestartDaemon"}, {"times", 2}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
-    driveWithClock(clock, provider->update(enforcer));
+    holdDownload("enforcer");
+    runOnClock(clock, provider->update(enforcer), [&](int wait) {
+        if (wait == 2) finishDownload("enforcer");
+    });
     EXPECT_EQ(daemon->calls(QStringLiteral("StopBinary")).size(), 1u);
     const auto restarts = daemon->calls(QStringLiteral("RestartDaemon"));
     ASSERT_EQ(restarts.size(), 3u) << "two failures, then the third attempt";
