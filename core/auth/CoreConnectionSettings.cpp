@@ -6,9 +6,9 @@
 #include "core/settings/ClientSettings.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
+#include "core/utils/RegularFile.h"
 #include "core/utils/ServiceLocator.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace orchestrator::v1;
@@ -50,13 +50,11 @@ QCoro::Task<void> CoreConnectionSettings::loadFallbackCredentials(std::shared_pt
 
 namespace {
 
-// The node's cookie below its data folder: "<user>:<password>".
+// The node's cookie below its data folder: "<user>:<password>", some
+// eighty bytes. Only a regular file is read, and only up to a cap.
 RpcCredentials readCookie(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(("cannot open " + path + ": " + file.errorString()).toStdString(), path);
-    }
-    const QStringList parts = QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char(':'));
+    constexpr qint64 kMaxCookieBytes = 4 * 1024;
+    const QStringList parts = QString::fromUtf8(readRegularFile(path, kMaxCookieBytes)).trimmed().split(QLatin1Char(':'));
     if (parts.size() != 2) throw FormatError("Invalid cookie format");
     return {parts[0], parts[1]};
 }

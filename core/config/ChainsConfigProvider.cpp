@@ -5,13 +5,19 @@
 #include "core/utils/DevelopmentLog.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Errors.h"
+#include "core/utils/JsonText.h"
+#include "core/utils/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSaveFile>
+#include <string_view>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 using Json = nlohmann::ordered_json;
 
@@ -21,13 +27,7 @@ const QString kFileName = QStringLiteral("chains_config.json");
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        throw FileSystemError(("cannot read " + path + ": " + f.errorString()).toStdString(), path);
-    }
-    return f.readAll();
-}
+QByteArray readFile(const QString &path) { return readRegularFile(path, ChainsConfigProvider::kMaxFileBytes); }
 
 // Temp file, flush to disk, rename: readers see the old or the new file, never a part.
 void writeFileAtomically(const QString &path, const QByteArray &bytes) {
@@ -41,29 +41,38 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes) {
 }
 
 Json decodeObject(const QByteArray &bytes, const QString &what) {
-    Json doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    Json doc = JsonText::parse(std::string_view(bytes.constData(), size_t(bytes.size())),
+                               size_t(ChainsConfigProvider::kMaxFileBytes));
     if (!doc.is_object()) throw FormatError((what + " is not a JSON object").toStdString());
     return doc;
 }
 
 // Objects are compared member by member whatever their order; arrays and
-// scalars by value.
-bool sameContent(const Json &a, const Json &b) {
-    if (a.is_object() && b.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            auto other = b.find(it.key());
-            if (other == b.end() || !sameContent(it.value(), *other)) return false;
+// scalars by value. Walks a list of pairs instead of recursing, and finds
+// members through an index, so neither depth nor width makes it slow.
+bool sameContent(const Json &first, const Json &second) {
+    std::vector<std::pair<const Json *, const Json *>> pending{{&first, &second}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a->is_object() && b->is_object()) {
+            if (a->size() != b->size()) return false;
+            std::unordered_map<std::string_view, const Json *> members;
+            members.reserve(b->size());
+            for (auto it = b->begin(); it != b->end(); ++it) members.emplace(it.key(), &it.value());
+            for (auto it = a->begin(); it != a->end(); ++it) {
+                const auto other = members.find(it.key());
+                if (other == members.end()) return false;
+                pending.emplace_back(&it.value(), other->second);
+            }
+        } else if (a->is_array() && b->is_array()) {
+            if (a->size() != b->size()) return false;
+            for (size_t i = 0; i < a->size(); ++i) pending.emplace_back(&(*a)[i], &(*b)[i]);
+        } else if (a->is_structured() || b->is_structured() || *a != *b) {
+            return false;
         }
-        return true;
     }
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!sameContent(a[i], b[i])) return false;
-        return true;
-    }
-    return a == b;
+    return true;
 }
 
 void _deepMerge(Json &target, const Json &patch) {
@@ -119,10 +128,13 @@ void _runMigrations(const QString &file, const ChainsConfigAssets &assets, Logge
                 replaced = true;
             }
         }
+        // Indenting a deep document multiplies its size; a rewrite past the
+        // cap would be a file that no later start could read.
+        const std::string text = JsonText::dumpIndented(doc, size_t(ChainsConfigProvider::kMaxFileBytes));
         // A replacement drops whatever the user changed in the file: keep the
         // replaced text beside it first (the newest one only), or migrate nothing.
         if (replaced) writeFileAtomically(file + QStringLiteral(".bak"), original);
-        writeFileAtomically(file, QByteArray::fromStdString(doc.dump(2)));
+        writeFileAtomically(file, QByteArray::fromStdString(text));
     } catch (const std::exception &e) {
         logger.w(QStringLiteral("Migration failed (config unchanged): ") + errorText(e));
     }

@@ -25,6 +25,8 @@ class ChainsConfigProvider : public ChangeNotifier {
     Q_OBJECT
 public:
     static constexpr int kDebounceMs = 300;
+    // A larger file is unreadable, and no migration writes one.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
     // Seeds, migrates (unless paranoidMode), loads and starts watching.
     // Throws only when not even the fallback document can be written.

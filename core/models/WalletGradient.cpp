@@ -1,6 +1,7 @@
 #include "core/models/WalletGradient.h"
 
 #include "core/utils/Errors.h"
+#include "core/utils/JsonText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -118,9 +119,11 @@ QString WalletGradient::toJsonString() const {
 }
 
 WalletGradient WalletGradient::fromJsonString(const QString &text) {
-    const json parsed = json::parse(text.toStdString(), nullptr, false);
-    if (parsed.is_discarded()) throw FormatError("wallet gradient: not JSON");
-    return fromJson(parsed);
+    // A real gradient is a few hundred bytes.
+    constexpr std::size_t kMaxBytes = 64 * 1024;
+    const std::optional<json> parsed = JsonText::tryParse(text.toStdString(), kMaxBytes);
+    if (!parsed) throw FormatError("wallet gradient: not JSON");
+    return fromJson(*parsed);
 }
 
 WalletGradient WalletGradient::fromWalletId(const QString &id) {

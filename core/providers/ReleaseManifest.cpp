@@ -1,6 +1,7 @@
 #include "core/providers/ReleaseManifest.h"
 
 #include "core/utils/Errors.h"
+#include "core/utils/JsonText.h"
 
 #include <QRegularExpression>
 #include <initializer_list>
@@ -25,8 +26,12 @@ const Json *member(const Json &doc, std::initializer_list<const char *> path) {
 } // namespace
 
 ReleaseManifest ReleaseManifest::parse(const QByteArray &body, const char *appName) {
-    const Json doc = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (doc.is_discarded()) throw FormatError("the version manifest is not JSON");
+    if (body.size() > kMaxBytes) {
+        throw FormatError("the version manifest is larger than " + std::to_string(kMaxBytes) + " bytes");
+    }
+    const std::optional<Json> parsed = JsonText::tryParse(std::string_view(body.constData(), size_t(body.size())), kMaxBytes);
+    if (!parsed) throw FormatError("the version manifest is not JSON");
+    const Json &doc = *parsed;
     ReleaseManifest out;
     if (const Json *version = member(doc, {appName, "linux", "version"})) {
         if (!version->is_string()) throw FormatError("the manifest's version is not text");

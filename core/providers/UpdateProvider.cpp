@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 
 #include <qcoro/qcoroprocess.h>
@@ -162,7 +163,8 @@ QCoro::Task<void> UpdateProvider::check(QPointer<UpdateProvider> self) {
     const QString app = QLatin1String(kAppName);
     log->d(QStringLiteral("Checking for updates for ") + app + QStringLiteral("..."));
     const QUrl url = self->manifestUrl();
-    const HttpsGet::Options http = self->options_.http;
+    HttpsGet::Options http = self->options_.http;
+    http.maxBodyBytes = std::min(http.maxBodyBytes, ReleaseManifest::kMaxBytes);
     std::exception_ptr failure;
     try {
         const HttpsGet::Reply reply = co_await HttpsGet::fetch(url, http);

@@ -1,8 +1,10 @@
 #include "core/rpcs/ConnectCodec.h"
 
+#include "core/utils/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 void ConnectCodec::EnvelopeReader::append(QByteArrayView bytes) {
     if (offset_ > 0 && offset_ >= buffer_.size() / 2) {
@@ -60,9 +62,11 @@ ConnectCode ConnectCodec::codeForHttpStatus(int status) {
 }
 
 namespace {
+// Anything that does not read (not JSON, too deep) is null, which no caller
+// takes for an error object.
 json parseJson(const QByteArray &bytes) {
-    // No exceptions: a parse failure gives a discarded value.
-    return json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    return JsonText::tryParse(std::string_view(bytes.constData(), size_t(bytes.size())), ConnectCodec::kMaxMessageBytes)
+        .value_or(json());
 }
 
 std::optional<QString> stringMember(const json &object, const char *key) {

@@ -1,10 +1,15 @@
 #include "core/rpcs/LocalAuth.h"
 
+#include "core/rpcs/ConnectCodec.h"
 #include "core/rpcs/ConnectError.h"
 #include "core/rpcs/Http1Client.h"
+#include "core/utils/Errors.h"
+#include "core/utils/JsonText.h"
+#include "core/utils/Logger.h"
+#include "core/utils/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +17,18 @@ namespace {
 std::optional<QString> g_path;
 std::optional<QString> g_token;
 std::function<std::shared_ptr<HttpClient>()> g_clientFactory;
+// What was last said about a cookie that is not a file, so a request loop
+// does not repeat it.
+QString g_lastReported;
+
+// Tokens are a few dozen characters; a larger file is not the daemon's.
+constexpr qint64 kMaxCookieBytes = 4 * 1024;
+
+// Everything that goes into the header line must be visible ASCII or a
+// blank: a line break or control byte would change the request itself.
+bool isHeaderSafe(const QByteArray &token) {
+    return std::all_of(token.begin(), token.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) <= 0x7e; });
+}
 
 QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
 } // namespace
@@ -23,11 +40,19 @@ void LocalAuth::configure(const QString &folder) {
 
 std::optional<QString> LocalAuth::read() {
     if (!g_path) return std::nullopt;
-    QFile file(*g_path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString text = QString::fromUtf8(file.readAll()).trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    return text;
+    const RegularFileRead file = RegularFileRead::read(*g_path, kMaxCookieBytes);
+    if (file.outcome == RegularFileRead::Outcome::TooLarge) throw FormatError(kMalformedText);
+    if (file.outcome == RegularFileRead::Outcome::NotRegular) {
+        const QString why = file.reason(*g_path, kMaxCookieBytes);
+        if (why != g_lastReported) Logger::fromLocator()->w(QStringLiteral("LocalAuth: no token: ") + why);
+        g_lastReported = why;
+    }
+    if (!file.ok()) return std::nullopt;
+    g_lastReported.clear();
+    const QByteArray token = file.bytes.trimmed();
+    if (token.isEmpty()) return std::nullopt;
+    if (!isHeaderSafe(token)) throw FormatError(kMalformedText);
+    return QString::fromLatin1(token);
 }
 
 QCoro::Task<std::optional<QString>> LocalAuth::token() {
@@ -80,13 +105,16 @@ bool LocalAuth::isTokenRejectedHttpResponse(int status, const QByteArray &body) 
     if (status != 401) return false;
     const QByteArray trimmed = body.trimmed();
     if (trimmed == "token invalid") return true;
-    const auto parsed = nlohmann::json::parse(trimmed.constData(), trimmed.constData() + trimmed.size(), nullptr, false);
-    if (parsed.is_discarded()) return trimmed.endsWith("token invalid");
-    if (!parsed.is_object()) return false;
-    auto code = parsed.find("code");
-    if (code == parsed.end() || !code->is_string() || code->get_ref<const std::string &>() != "unauthenticated") return false;
-    auto message = parsed.find("message");
-    return message != parsed.end() && message->is_string() && message->get_ref<const std::string &>() == "token invalid";
+    const auto parsed = JsonText::tryParse(std::string_view(trimmed.constData(), size_t(trimmed.size())),
+                                           ConnectCodec::kMaxMessageBytes);
+    if (!parsed) return trimmed.endsWith("token invalid");
+    if (!parsed->is_object()) return false;
+    auto code = parsed->find("code");
+    if (code == parsed->end() || !code->is_string() || code->get_ref<const std::string &>() != "unauthenticated")
+        return false;
+    auto message = parsed->find("message");
+    return message != parsed->end() && message->is_string() &&
+           message->get_ref<const std::string &>() == "token invalid";
 }
 
 void LocalAuth::setHttpClientFactory(std::function<std::shared_ptr<HttpClient>()> factory) {

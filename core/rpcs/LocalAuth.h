@@ -15,8 +15,13 @@ class HttpClient;
 // program only reads that file) and cached until the daemon rejects it.
 class LocalAuth {
 public:
+    // The failure of every call while the cookie holds more than 4 KiB or
+    // bytes that are not visible ASCII: such a token is never sent.
+    static constexpr const char *kMalformedText = "the daemon's credentials file is malformed";
+
     static void configure(const QString &folder);
     // The cached token, else the file's (cached only when one was found).
+    // Throws FormatError(kMalformedText) for a malformed cookie.
     static QCoro::Task<std::optional<QString>> token();
     static void invalidate();
 

@@ -1,5 +1,6 @@
 #include "core/rpcs/PublicChainTips.h"
 
+#include "core/utils/JsonText.h"
 #include "core/utils/ReplyLimits.h"
 
 #include <QNetworkAccessManager>
@@ -81,10 +82,10 @@ QCoro::Task<std::optional<qint64>> PublicChainTips::fetchHeight(QString chainKey
 }
 
 std::optional<qint64> PublicChainTips::heightIn(const QByteArray &body, const QString &chainKey) {
-    const auto doc = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-    const auto chain = doc.find(chainKey.toStdString());
-    if (chain == doc.end() || !chain->is_object()) return std::nullopt;
+    const auto doc = JsonText::tryParse(std::string_view(body.constData(), size_t(body.size())), size_t(kMaxBodyBytes));
+    if (!doc || !doc->is_object()) return std::nullopt;
+    const auto chain = doc->find(chainKey.toStdString());
+    if (chain == doc->end() || !chain->is_object()) return std::nullopt;
     const auto height = chain->find("height");
     if (height == chain->end()) return std::nullopt;
     const std::string text = height->is_string() ? height->get<std::string>() : height->dump();

@@ -15,14 +15,16 @@
 // is used.
 class PublicChainTips {
 public:
+    // Answers are a few hundred bytes; anything far larger is not one.
+    static constexpr qint64 kMaxBodyBytes = 64 * 1024;
+
     struct Options {
         // "{network}" stands for the readable network identifier ("signet").
         QString baseAddress;
         // The whole exchange, from connecting to the last byte: a hung
         // endpoint must not hold up what waits on it.
         int timeLimitMs = 10000;
-        // Answers are a few hundred bytes; anything far larger is not one.
-        qint64 maxBodyBytes = 64 * 1024;
+        qint64 maxBodyBytes = kMaxBodyBytes;
     };
 
     static QString defaultBaseAddress();

@@ -1,6 +1,8 @@
 #include "core/settings/DorvaneSettings.h"
 
+#include "core/settings/StoreText.h"
 #include "core/utils/JsonMembers.h"
+#include "core/utils/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,8 +17,9 @@ QString DorvaneSettings::toJson() const {
 }
 
 DorvaneSettings DorvaneSettings::fromJson(const QString &text) {
-    const auto map = ordered_json::parse(text.toStdString(), nullptr, false);
-    if (map.is_discarded() || !map.is_object()) return DorvaneSettings();
+    const std::optional<ordered_json> parsed = JsonText::tryParse(text.toStdString(), StoreText::kMaxBytes);
+    if (!parsed || !parsed->is_object()) return DorvaneSettings();
+    const ordered_json &map = *parsed;
     constexpr const char *kOwner = "DorvaneSettings";
     try {
         DorvaneSettings s;

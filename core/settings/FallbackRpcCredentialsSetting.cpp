@@ -1,5 +1,8 @@
 #include "core/settings/FallbackRpcCredentialsSetting.h"
 
+#include "core/settings/StoreText.h"
+#include "core/utils/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 // Settings of the build (core/CMakeLists.txt).
@@ -12,9 +15,9 @@ RpcCredentials FallbackRpcCredentialsSetting::buildDefault() {
 }
 
 std::optional<RpcCredentials> FallbackRpcCredentialsSetting::fromJson(const QString &text) const {
-    const std::string utf8 = text.toStdString();
-    const auto doc = nlohmann::ordered_json::parse(utf8, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    const auto parsed = JsonText::tryParse(text.toStdString(), StoreText::kMaxBytes);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::ordered_json &doc = *parsed;
     const auto user = doc.find("user");
     const auto password = doc.find("password");
     if (user == doc.end() || password == doc.end() || !user->is_string() || !password->is_string()) return std::nullopt;

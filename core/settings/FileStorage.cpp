@@ -3,14 +3,21 @@
 #include "core/settings/StoreText.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
+#include "core/utils/Logger.h"
+#include "core/utils/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +37,9 @@ void step(const char *name) {
 // Longest pause between two tries of a busy lock. Writers hold it for a few
 // milliseconds, so a short poll keeps waits short without busy looping.
 constexpr int kMaxLockPollMs = 16;
+
+// A temporary store this old is garbage whoever wrote it.
+constexpr qint64 kStaleTempMs = 60 * 60 * 1000;
 
 std::string nativePath(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
@@ -54,38 +64,41 @@ private:
     int fd_;
 };
 
-enum class ReadOutcome { Missing, Unreadable, Read };
+enum class ReadOutcome {
+    Missing,
+    Read,
+    // Read, or looked at, and it is no store: not JSON, not an object of
+    // strings, too large, too deep, or not a regular file. Set aside by the
+    // next write.
+    Unreadable,
+    // The system refused to read it (no descriptor left, no permission, an
+    // I/O error): it may be a good store, so it is never set aside.
+    Failed,
+};
 
 struct StoreContent {
     ReadOutcome outcome;
-    ordered_json map;
+    ordered_json map = ordered_json::object();
+    // Why the outcome is Unreadable or Failed, and the system's error of Failed.
+    QString why = {};
+    int error = 0;
 };
 
-StoreContent unreadable() { return StoreContent{ReadOutcome::Unreadable, ordered_json::object()}; }
-
-// The store as an object of strings. Anything else, including bytes that are
-// not UTF-8, counts as unreadable; the file is not touched.
+// The store as an object of strings. Nothing but a regular file of at most
+// StoreText::kMaxBytes is opened or read; the file is never touched.
 StoreContent readStore(const QString &path) {
-    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return StoreContent{ReadOutcome::Missing, ordered_json::object()};
-        return unreadable();
+    const RegularFileRead file = RegularFileRead::read(path, qint64(StoreText::kMaxBytes));
+    const QString why = file.reason(path, qint64(StoreText::kMaxBytes));
+    switch (file.outcome) {
+    case RegularFileRead::Outcome::Read: break;
+    case RegularFileRead::Outcome::Missing: return {ReadOutcome::Missing, ordered_json::object()};
+    case RegularFileRead::Outcome::NotRegular:
+    case RegularFileRead::Outcome::TooLarge: return {ReadOutcome::Unreadable, ordered_json::object(), why};
+    case RegularFileRead::Outcome::Failed: return {ReadOutcome::Failed, ordered_json::object(), why, file.error};
     }
-    Descriptor in(fd);
-    std::string bytes;
-    char buffer[64 * 1024];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return unreadable();
-        }
-        if (n == 0) break;
-        bytes.append(buffer, size_t(n));
-    }
-    std::optional<ordered_json> map = StoreText::decode(bytes);
-    if (!map) return unreadable();
-    return StoreContent{ReadOutcome::Read, std::move(*map)};
+    std::optional<ordered_json> map = StoreText::decode(std::string_view(file.bytes.constData(), size_t(file.bytes.size())));
+    if (!map) return {ReadOutcome::Unreadable, ordered_json::object(), path + QStringLiteral(" is not a settings store")};
+    return {ReadOutcome::Read, std::move(*map), QString()};
 }
 
 // Renames an unreadable store to settings.json.unreadable-<ms> so the fresh
@@ -102,11 +115,41 @@ void setAside(const QString &path) {
     }
 }
 
-ordered_json readStoreForWrite(const QString &path) {
+ordered_json readStoreForWrite(const QString &path, FileStorage::Report &report) {
     StoreContent content = readStore(path);
-    if (content.outcome != ReadOutcome::Unreadable) return std::move(content.map);
+    report.note(content.why);
+    switch (content.outcome) {
+    case ReadOutcome::Missing:
+    case ReadOutcome::Read: return std::move(content.map);
+    case ReadOutcome::Unreadable: break;
+    case ReadOutcome::Failed: fail("Cannot read the settings file", path, content.error);
+    }
     setAside(path);
     return ordered_json::object();
+}
+
+// settings.json.<pid>.tmp files left by writers that were killed between
+// writing and renaming. A writer only makes one while it holds the lock, which
+// the caller holds now, so any that belongs to a process that is gone (or is
+// over an hour old) is garbage. Removing is best effort.
+void removeStaleTemps(const QString &path) {
+    const QFileInfo store(path);
+    const QString prefix = store.fileName() + QLatin1Char('.');
+    const QString suffix = QStringLiteral(".tmp");
+    const qint64 oldestMs = Clock::instance().nowMs() - kStaleTempMs;
+    const QStringList names = store.dir().entryList({prefix + QStringLiteral("*") + suffix}, QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+        bool isNumber = false;
+        const qint64 pid = middle.toLongLong(&isNumber, 10);
+        if (!isNumber || middle.startsWith(QLatin1Char('+')) || middle.startsWith(QLatin1Char('-'))) continue;
+        const std::string native = nativePath(store.dir().filePath(name));
+        struct stat st;
+        if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+        const bool writerGone = pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        if (writerGone || modifiedMs < oldestMs) ::unlink(native.c_str());
+    }
 }
 
 int openLockFile(const QString &lockPath) {
@@ -170,6 +213,12 @@ void replaceStore(const QString &path, const std::string &text) {
         failAndRemove("Cannot replace the settings file", errno);
     }
     step("renamed");
+    // The rename is only durable once the folder's entry is on disk too.
+    const QString folder = QFileInfo(path).absolutePath();
+    Descriptor dir(::open(nativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) fail("Cannot flush the settings folder", folder, errno);
+    // EINVAL: a file system that cannot flush folders; nothing more to do there.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL) fail("Cannot flush the settings folder", folder, errno);
 }
 
 std::optional<QString> member(const ordered_json &map, const std::string &key) {
@@ -178,11 +227,13 @@ std::optional<QString> member(const ordered_json &map, const std::string &key) {
     return QString::fromStdString(it->get<std::string>());
 }
 
-QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform transform) {
+QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform transform,
+                           std::shared_ptr<FileStorage::Report> report) {
     const QString lockPath = path + QStringLiteral(".lock");
     Descriptor lock(openLockFile(lockPath));
     co_await lockExclusively(lock.get(), lockPath);
-    ordered_json map = readStoreForWrite(path);
+    removeStaleTemps(path);
+    ordered_json map = readStoreForWrite(path, *report);
     const std::string name = key.toStdString();
     // An existing member keeps its position; a new one goes to the end.
     map[name] = transform(member(map, name)).toStdString();
@@ -197,10 +248,19 @@ KeyValueStore::Transform constant(QString text) {
 
 void setStoreWriteStepHook(StoreWriteStepHook hook) { g_stepHook = hook; }
 
-FileStorage::FileStorage(QString settingsPath) : path_(std::move(settingsPath)) {}
+void FileStorage::Report::note(const QString &why) {
+    if (why == last_) return;
+    last_ = why;
+    if (!why.isEmpty()) Logger::fromLocator()->w(QStringLiteral("FileStorage: reading as empty: ") + why);
+}
+
+FileStorage::FileStorage(QString settingsPath)
+    : path_(std::move(settingsPath)), report_(std::make_shared<Report>()) {}
 
 QCoro::Task<std::optional<QString>> FileStorage::getString(QString key) {
-    co_return member(readStore(path_).map, key.toStdString());
+    StoreContent content = readStore(path_);
+    report_->note(content.why);
+    co_return member(content.map, key.toStdString());
 }
 
 QCoro::Task<void> FileStorage::setString(QString key, QString text) {
@@ -208,7 +268,7 @@ QCoro::Task<void> FileStorage::setString(QString key, QString text) {
 }
 
 QCoro::Task<void> FileStorage::update(QString key, Transform transform) {
-    return writes_.run([path = path_, key = std::move(key), transform = std::move(transform)]() {
-        return runWrite(path, key, transform);
+    return writes_.run([path = path_, key = std::move(key), transform = std::move(transform), report = report_]() {
+        return runWrite(path, key, transform, report);
     });
 }

@@ -3,19 +3,30 @@
 #include "core/settings/KeyValueStore.h"
 #include "core/utils/Async.h"
 
-// The settings.json of one folder. Each write runs as a job of this store's
-// queue: take the exclusive lock on settings.json.lock (waiting without
-// blocking the event loop), read the current map, change one key, write
-// settings.json.<pid>.tmp, flush it to disk and rename it over settings.json.
-// A store that cannot be read is set aside as settings.json.unreadable-<ms>
-// before a fresh one is written.
 // Called with "written", "flushed" and "renamed" as a write passes those steps
 // of replacing the store; a test stops a writer there to kill it.
 using StoreWriteStepHook = void (*)(const char *step);
 void setStoreWriteStepHook(StoreWriteStepHook hook);
 
+// The settings.json of one folder. Each write runs as a job of this store's
+// queue: take the exclusive lock on settings.json.lock (waiting without
+// blocking the event loop), read the current map, change one key, write
+// settings.json.<pid>.tmp, flush it to disk and rename it over settings.json.
+// A store that was read and is no store (or is no regular file) is set aside
+// as settings.json.unreadable-<ms> before a fresh one is written; one the
+// system refused to read fails the write and stays as it is. Temporary files
+// of writers that died are removed by the next write.
 class FileStorage : public KeyValueStore {
 public:
+    // Logs why the store reads as empty once, not on every read.
+    class Report {
+    public:
+        void note(const QString &why);
+
+    private:
+        QString last_;
+    };
+
     explicit FileStorage(QString settingsPath);
 
     const QString &path() const { return path_; }
@@ -26,5 +37,6 @@ public:
 
 private:
     QString path_;
+    std::shared_ptr<Report> report_;
     SerialQueue writes_;
 };

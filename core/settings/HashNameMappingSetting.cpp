@@ -1,14 +1,17 @@
 #include "core/settings/HashNameMappingSetting.h"
 
+#include "core/settings/StoreText.h"
+#include "core/utils/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 using nlohmann::ordered_json;
 
 std::optional<HashNameMap> HashNameMappingSetting::fromJson(const QString &text) const {
-    const auto map = ordered_json::parse(text.toStdString(), nullptr, false);
-    if (map.is_discarded() || !map.is_object()) return std::nullopt;
+    const std::optional<ordered_json> map = JsonText::tryParse(text.toStdString(), StoreText::kMaxBytes);
+    if (!map || !map->is_object()) return std::nullopt;
     HashNameMap out;
-    for (const auto &[hash, entry] : map.items()) {
+    for (const auto &[hash, entry] : map->items()) {
         if (!entry.is_object()) continue;
         const auto name = entry.find("name");
         if (name == entry.end() || !name->is_string()) return std::nullopt;
@@ -19,10 +22,14 @@ std::optional<HashNameMap> HashNameMappingSetting::fromJson(const QString &text)
 
 QString HashNameMappingSetting::encode(const HashNameMap &v) const {
     ordered_json map = ordered_json::object();
+    // The hashes are distinct, so each is appended without looking for it
+    // among the earlier ones (which would make large maps slow).
+    auto &members = map.get_ref<ordered_json::object_t &>();
+    members.reserve(size_t(v.size()));
     for (const QString &hash : v.hashes()) {
         ordered_json entry = ordered_json::object();
         entry["name"] = v.value(hash)->name.toStdString();
-        map[hash.toStdString()] = std::move(entry);
+        members.emplace_back(hash.toStdString(), std::move(entry));
     }
     return QString::fromStdString(map.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
 }

@@ -1,14 +1,16 @@
 #include "core/settings/NotificationHistorySetting.h"
 
+#include "core/settings/StoreText.h"
+#include "core/utils/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
 std::optional<NotificationHistory> NotificationHistorySetting::fromJson(const QString &text) const {
-    const auto list = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
-    if (list.is_discarded() || !list.is_array()) return NotificationHistory();
+    const auto list = JsonText::tryParse(text.toStdString(), StoreText::kMaxBytes);
+    if (!list || !list->is_array()) return NotificationHistory();
     NotificationHistory history;
     try {
-        for (const auto &element : list) {
+        for (const auto &element : *list) {
             if (!element.is_object()) return NotificationHistory();
             history.items.append(NotificationItem::fromMap(element));
         }

@@ -1,13 +1,15 @@
 #include "core/settings/StoreText.h"
 
+#include "core/utils/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 using nlohmann::ordered_json;
 
 std::optional<ordered_json> StoreText::decode(std::string_view bytes) {
-    ordered_json store = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-    if (store.is_discarded() || !store.is_object()) return std::nullopt;
-    for (const auto &value : store)
+    std::optional<ordered_json> store = JsonText::tryParse(bytes, kMaxBytes);
+    if (!store || !store->is_object()) return std::nullopt;
+    for (const auto &value : *store)
         if (!value.is_string()) return std::nullopt;
     return store;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,12 @@
 // strings, written compactly. Kept apart from the file handling so the parser
 // can be fuzzed on its own.
 namespace StoreText {
+// Larger stores are unreadable: real ones hold a few kilobytes.
+inline constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+
 // The object, or nothing for anything else (bad JSON or UTF-8, another top
-// level, a member that is not a string).
+// level, a member that is not a string, more than kMaxBytes, nesting past the
+// JSON reader's limit).
 std::optional<nlohmann::ordered_json> decode(std::string_view bytes);
 std::string encode(const nlohmann::ordered_json &store);
 } // namespace StoreText

@@ -1,5 +1,8 @@
 #include "core/rpcs/ridovuvi/PayloadJson.h"
 
+#include "core/rpcs/ConnectCodec.h"
+#include "core/utils/JsonText.h"
+
 #include <limits>
 
 namespace PayloadJson {
@@ -18,18 +21,8 @@ const Json *find(const Json &object, const char *name) {
 } // namespace
 
 Json decode(const std::string &text) {
-    // Deeper documents than any payload would exhaust the stack of the
-    // recursive writers and readers downstream.
-    constexpr int kMaxDepth = 200;
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t, Json &) {
-        if (depth > kMaxDepth) throw FormatError("JSON nested deeper than 200 levels");
-        return true;
-    };
-    try {
-        return Json::parse(text, limitDepth);
-    } catch (const Json::exception &e) {
-        throw FormatError(e.what());
-    }
+    // The payload arrived in one Connect message, which is capped already.
+    return JsonText::parse(text, ConnectCodec::kMaxMessageBytes);
 }
 
 bool isInt64(const Json &value) {

@@ -4,6 +4,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/HostileFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -195,6 +196,66 @@ TEST_F(ChainsConfigTest, UnreadableFileLoadsTheFallbackDocument) {
     auto p = create(true);
     EXPECT_EQ(p->document(), Json::parse(ChainsConfigProvider::fallbackText().toStdString()));
     EXPECT_TRUE(log_.has(Logger::Level::Error, QStringLiteral("Failed to load chains config: ")));
+}
+
+TEST_F(ChainsConfigTest, AnythingButAConfigurationLoadsTheFallbackAndIsLeftInPlace) {
+    migration(1, R"({"migration": "patch", "version": 1, "binaries": {"ridovuvi": {"port": 1}}})");
+    const Json fallback = Json::parse(ChainsConfigProvider::fallbackText().toStdString());
+    for (const HostileFile &hostile : hostileJsonFiles()) {
+        SCOPED_TRACE(hostile.name);
+        hostile.place(file());
+        const QFileInfo before(file());
+        const QByteArray bytes = before.isFile() ? readText(file()) : QByteArray();
+        log_.clear();
+        auto p = create();
+        EXPECT_EQ(p->document(), fallback);
+        EXPECT_TRUE(p->buildBinaries().isEmpty()) << "every executable takes its built-in default";
+        EXPECT_TRUE(log_.has(Logger::Level::Warning, QStringLiteral("Migration failed (config unchanged): ")));
+        EXPECT_TRUE(log_.has(Logger::Level::Error, QStringLiteral("Failed to load chains config: ")));
+        const QFileInfo after(file());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        if (before.isFile()) {
+            EXPECT_EQ(readText(file()), bytes);
+        }
+        p->dispose();
+
+        // Once the sibling writes a good file again, it is read.
+        removeHostile(file());
+        writeText(file(), R"({"version": 1, "binaries": {}, "good": true})");
+        EXPECT_EQ(create()->document()["good"], true);
+        QFile::remove(file());
+    }
+}
+
+TEST_F(ChainsConfigTest, AVersionlessDeepFileIsNeitherMergedNorRewritten) {
+    // About 60 KB: "binaries" → "ridovuvi" → "a" → "a" → … 10,000 levels down.
+    QByteArray text = R"({"binaries": {"ridovuvi": )";
+    for (int i = 0; i < 10'000; ++i) text += R"({"a": )";
+    text += "1" + QByteArray(10'000, '}') + "}}";
+    writeText(file(), text);
+    migration(1, R"({"migration": "patch", "version": 1, "binaries": {"ridovuvi": {"a": {"a": 2}}}})");
+    auto p = create();
+    EXPECT_EQ(readText(file()), text);
+    EXPECT_EQ(p->document(), Json::parse(ChainsConfigProvider::fallbackText().toStdString()));
+    EXPECT_TRUE(log_.has(Logger::Level::Warning,
+                         QStringLiteral("Migration failed (config unchanged): JSON nested deeper than 200 levels")));
+}
+
+TEST_F(ChainsConfigTest, AMigrationWhoseIndentedTextWouldPassTheCapLeavesTheFile) {
+    // Small on disk, but 150 levels of indentation before each of 20,000
+    // numbers make the indented text some 6 MB.
+    const QByteArray text = R"({"binaries": {}, "wide": )" + QByteArray(150, '[') + "0" + QByteArray(",0").repeated(20'000) +
+                            QByteArray(150, ']') + "}";
+    writeText(file(), text);
+    migration(1, R"({"migration": "patch", "version": 1})");
+    auto p = create();
+    EXPECT_EQ(readText(file()), text);
+    EXPECT_TRUE(log_.has(Logger::Level::Warning, QStringLiteral("Migration failed (config unchanged): the JSON text would "
+                                                                "be larger than 4194304 bytes")));
+    // The start goes on with the document as it was.
+    EXPECT_TRUE(p->document().contains("wide"));
+    EXPECT_FALSE(p->document().contains("version"));
 }
 
 TEST_F(ChainsConfigTest, MigrationReplacesTheFileInOneStep) {

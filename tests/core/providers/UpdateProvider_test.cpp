@@ -1,3 +1,4 @@
+#include "core/providers/ReleaseManifest.h"
 #include "core/providers/UpdateProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Errors.h"
@@ -36,6 +37,17 @@ TEST(UpdateVersions, OnlyANewerManifestVersionInTheFirstThreePartsCounts) {
         EXPECT_EQ(UpdateProvider::compareVersions(QString::fromLatin1(c.current), QString::fromLatin1(c.latest)),
                   c.available)
             << c.current << " vs " << c.latest;
+    }
+}
+
+TEST(ReleaseManifest, ABodyPastTheCapIsRefusedUnread) {
+    const QByteArray body = R"({"ridovuvi":{"linux":{"version":"9.9.9"}},"pad":")" +
+                            QByteArray(ReleaseManifest::kMaxBytes, 'x') + "\"}";
+    try {
+        ReleaseManifest::parse(body, "ridovuvi");
+        ADD_FAILURE() << "read";
+    } catch (const FormatError &e) {
+        EXPECT_STREQ(e.what(), "the version manifest is larger than 1048576 bytes");
     }
 }
 
@@ -141,6 +153,10 @@ TEST_F(UpdateProviderTest, ManifestFailuresBecomeTheErrorTextAndNotifyNobody) {
         {404, "missing", QStringLiteral("Failed to fetch version info: 404")},
         {500, "", QStringLiteral("Failed to fetch version info: 500")},
         {200, "{not json", QStringLiteral("the version manifest is not JSON")},
+        {200, "{\"ridovuvi\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}",
+         QStringLiteral("the version manifest is not JSON")},
+        {200, "{\"pad\":\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}",
+         QStringLiteral("%1/versions.json: the answer is larger than 1048576 bytes").arg(server->baseUrl())},
         {200, R"({"ridovuvi":{"linux":{"version":400}}})", QStringLiteral("the manifest's version is not text")},
         {200, R"({"ridovuvi":{"linux":{"version":"2.0.0","sha256":"abc"}}})",
          QStringLiteral("the manifest's checksum is not a SHA-256 in hex")},

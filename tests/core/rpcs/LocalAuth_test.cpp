@@ -5,6 +5,7 @@
 #include "core/rpcs/TransportError.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CannedHttpClient.h"
+#include "tests/support/HostileFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -155,6 +156,58 @@ TEST_F(LocalAuthTest, PostJsonRetriesOnceAfterARejectedTokenAndAlwaysClosesTheCl
     http->fail(std::make_exception_ptr(TransportError("Connection refused")));
     EXPECT_THROW(awaitTask(LocalAuth::postJsonWithAuth(QUrl("http://127.0.0.1:1/x"), "{}")), TransportError);
     EXPECT_EQ(http->closed, 2);
+}
+
+TEST_F(LocalAuthTest, AMalformedCookieIsNeverSentAndEveryCallFailsSayingSo) {
+    const QString cookie = dir.filePath(".auth.cookie");
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"140 MB",
+         [&] {
+             QFile f(cookie);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_TRUE(f.resize(140LL * 1024 * 1024));
+         }},
+        {"a forged header line", [&] { writeCookie("abc\r\nX-Injected: 1"); }},
+        {"NUL bytes", [&] { writeCookie(QByteArray("abc\0def\0", 8)); }},
+        {"an escape sequence", [&] { writeCookie("abc\x1b[2Jdef\n"); }},
+        {"a byte outside ASCII", [&] { writeCookie("abc\xc3\xa9"); }},
+    };
+    auto http = std::make_shared<CannedHttpClient>();
+    ConnectTransport transport("http://127.0.0.1:1", http);
+    LocalAuth::setHttpClientFactory([http] { return http; });
+    for (const auto &[what, make] : cases) {
+        SCOPED_TRACE(what);
+        make();
+        LocalAuth::invalidate();
+        auto failureOf = [](auto task) {
+            try {
+                awaitTask(std::move(task));
+            } catch (const std::exception &e) {
+                return std::string(e.what());
+            }
+            return std::string("no failure");
+        };
+        EXPECT_EQ(failureOf(transport.unaryRaw("/svc.v1.S/M", QByteArray("req"))), LocalAuth::kMalformedText);
+        EXPECT_EQ(failureOf(LocalAuth::postJsonWithAuth(QUrl("http://127.0.0.1:1/x"), "{}")), LocalAuth::kMalformedText);
+        EXPECT_TRUE(http->requests.empty());
+    }
+    // Mended, the next call reads it again and goes out with it.
+    writeCookie("abc\n");
+    http->answer(answer(200, "ok"));
+    EXPECT_EQ(awaitTask(transport.unaryRaw("/svc.v1.S/M", QByteArray("req"))), QByteArray("ok"));
+    ASSERT_EQ(http->requests.size(), 1u);
+    EXPECT_EQ(authOf(http->requests[0]), "Bearer abc");
+}
+
+TEST_F(LocalAuthTest, ACookieThatIsNoFileGivesNoTokenAtOnce) {
+    const QString cookie = dir.filePath(".auth.cookie");
+    for (const HostileFile &hostile : specialFiles()) {
+        SCOPED_TRACE(hostile.name);
+        hostile.place(cookie);
+        LocalAuth::invalidate();
+        EXPECT_EQ(awaitTask(LocalAuth::token()), std::nullopt);
+        removeHostile(cookie);
+    }
 }
 
 } // namespace

@@ -2,14 +2,19 @@
 #include "core/utils/Errors.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/MemoryTempDir.h"
 #include "tests/support/Polling.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -126,6 +131,100 @@ TEST_F(StoreFolder, AFailedWriteKeepsTheStoreReleasesTheLockAndTheNextWriteProce
     awaitTask(again->setString(QStringLiteral("c"), QStringLiteral("3")), 5'000);
     set("b", QStringLiteral("2"));
     EXPECT_EQ(content(), QByteArray(R"({"a":"1","c":"3","b":"2"})"));
+}
+
+TEST_F(StoreFolder, AnythingButAStoreReadsEmptyWithoutBlockingAndTheNextWriteSetsItAside) {
+    for (const HostileFile &hostile : hostileJsonFiles()) {
+        SCOPED_TRACE(hostile.name);
+        hostile.place(settings);
+        EXPECT_EQ(get("a"), std::nullopt);
+        set("n", QStringLiteral("v"));
+        EXPECT_EQ(content(), QByteArray(R"({"n":"v"})"));
+        EXPECT_EQ(get("n"), QStringLiteral("v"));
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("settings.json.unreadable-*")},
+                                                         QDir::AllEntries | QDir::System | QDir::Hidden);
+        EXPECT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+        for (const QString &name : aside) removeHostile(QDir(folder).filePath(name));
+        QFile::remove(settings);
+    }
+}
+
+// Descriptors of this process: the lowest free one is handed out next.
+class SpareDescriptors {
+public:
+    // Takes every descriptor but `spare` under a lowered limit.
+    explicit SpareDescriptors(int spare) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int base = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        fds_.push_back(base);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, rlim_t(QDir(QStringLiteral("/proc/self/fd")).count() + 64));
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::fcntl(base, F_DUPFD_CLOEXEC, 0)) >= 0;) fds_.push_back(fd);
+        for (int i = 0; i < spare; ++i) {
+            ::close(fds_.back());
+            fds_.pop_back();
+        }
+    }
+    ~SpareDescriptors() {
+        for (int fd : fds_) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    std::vector<int> fds_;
+};
+
+TEST_F(StoreFolder, WithDescriptorsRunningOutAWriteFailsWithItsErrorAndTheStoreStaysAsItWas) {
+    set("a", QStringLiteral("1"));
+    const QByteArray before = content();
+    for (int spare : {0, 1}) {
+        // With one left, the write gets its lock file and nothing for reading the store.
+        SCOPED_TRACE(spare);
+        std::string error;
+        std::optional<QString> read;
+        {
+            SpareDescriptors limit(spare);
+            read = get("a");
+            try {
+                set("b", QStringLiteral("2"));
+            } catch (const FileSystemError &e) {
+                error = e.what();
+            }
+        }
+        // A read never fails: with nothing to open it with, the store reads as empty.
+        EXPECT_EQ(read, spare == 0 ? std::nullopt : std::optional<QString>("1"));
+        EXPECT_NE(error.find("Too many open files"), std::string::npos) << error;
+        EXPECT_EQ(content(), before);
+        EXPECT_EQ(entries(), (QStringList{"settings.json", "settings.json.lock"}));
+    }
+    set("b", QStringLiteral("2"));
+    EXPECT_EQ(content(), QByteArray(R"({"a":"1","b":"2"})"));
+}
+
+TEST_F(StoreFolder, TempFilesOfWritersThatDiedAreRemovedByTheNextWrite) {
+    // Writers killed between writing their temporary file and renaming it.
+    for (int i = 0; i < 20; ++i) {
+        QProcess writer;
+        writer.setWorkingDirectory(folder);
+        writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo '{\"half' > settings.json.$$.tmp; kill -9 $$")});
+        ASSERT_TRUE(writer.waitForFinished(10'000));
+    }
+    ASSERT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files).size(), 20);
+    // The parent of this process is alive: its fresh file stays, an hour-old one goes.
+    const QString live = settings + "." + QString::number(::getppid()) + ".tmp";
+    writeFileBytes(live, "{");
+    const QString oldOne = settings + ".1.tmp";
+    writeFileBytes(oldOne, "{");
+    QFile old(oldOne);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
+    old.close();
+
+    set("a", QStringLiteral("1"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList{QFileInfo(live).fileName()});
+    EXPECT_EQ(content(), QByteArray(R"({"a":"1"})"));
 }
 
 } // namespace

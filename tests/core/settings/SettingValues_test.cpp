@@ -2,12 +2,14 @@
 #include "core/settings/ClientSettings.h"
 #include "core/settings/DebugModeSetting.h"
 #include "core/settings/DorvaneSettingValue.h"
+#include "core/settings/FallbackRpcCredentialsSetting.h"
 #include "core/settings/FontScaleSetting.h"
 #include "core/settings/FontSetting.h"
 #include "core/settings/HashNameMappingSetting.h"
 #include "core/settings/NotificationHistorySetting.h"
 #include "core/settings/ThemeSetting.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/MemoryStore.h"
 
 #include <cmath>
@@ -122,6 +124,17 @@ TEST_F(StoredText, NotificationHistoryWithOneBadItemReadsEmpty) {
     EXPECT_TRUE(history.items[1].read);
     for (const char *bad : {R"([{"id":"1"},{"data":{"k":1}}])", R"([{"id":"1"},5])", R"({"id":"1"})", "[", "x"}) {
         EXPECT_TRUE(readBack(NotificationHistorySetting(), bad).items.isEmpty()) << bad;
+    }
+}
+
+TEST_F(StoredText, DeepTextsReadAsTheDefault) {
+    for (const QByteArray &deep : {deeplyNestedArrays(100'000), deepValueThenMember(60'000)}) {
+        const QString text = QString::fromLatin1(deep);
+        const QString inObject = QStringLiteral(R"({"paranoidMode":true,"themeStyle":)") + text + "}";
+        EXPECT_EQ(readBack(DorvaneSettingValue(), inObject), DorvaneSettings());
+        EXPECT_TRUE(readBack(HashNameMappingSetting(), text).isEmpty());
+        EXPECT_TRUE(readBack(NotificationHistorySetting(), "[" + text + "]").items.isEmpty());
+        EXPECT_EQ(readBack(FallbackRpcCredentialsSetting(), text), FallbackRpcCredentialsSetting::buildDefault());
     }
 }
 
