@@ -2,11 +2,13 @@
 
 #include "core/utils/Errors.h"
 
+#include <algorithm>
+#include <functional>
 #include <iomanip>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,11 +70,50 @@ public:
     }
 
 private:
+    using Members = std::vector<std::pair<std::string, Json>>;
+
+    // Finds an object's members by key once it has many: open addressing
+    // over member positions, so no key is copied and nothing is allocated
+    // per member.
+    class KeyIndex {
+    public:
+        bool empty() const { return slots_.empty(); }
+
+        // The position of key among members, or nothing.
+        std::optional<std::size_t> find(const Members &members, std::string_view key) const {
+            const std::size_t at = slotOf(members, key);
+            if (slots_[at] == 0) return std::nullopt;
+            return slots_[at] - 1;
+        }
+
+        // Adds the last member, whose key is not in the index yet.
+        void addLast(const Members &members) {
+            if ((members.size() + 1) * 2 > slots_.size()) {
+                // Half full at most, so probes stay short; rebuilt from the keys.
+                slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+                for (std::size_t i = 0; i < members.size(); ++i) slots_[slotOf(members, members[i].first)] = i + 1;
+                return;
+            }
+            slots_[slotOf(members, members.back().first)] = members.size();
+        }
+
+    private:
+        // The slot holding key, or the empty slot where it would go.
+        std::size_t slotOf(const Members &members, std::string_view key) const {
+            const std::size_t mask = slots_.size() - 1;
+            std::size_t at = std::hash<std::string_view>()(key) & mask;
+            while (slots_[at] != 0 && members[slots_[at] - 1].first != key) at = (at + 1) & mask;
+            return at;
+        }
+
+        std::vector<std::size_t> slots_; // member position + 1; 0 is empty
+    };
+
     struct Frame {
         bool isObject = false;
         Json::array_t items;
-        std::vector<std::pair<std::string, Json>> members;
-        std::unordered_map<std::string, std::size_t> index;
+        Members members;
+        KeyIndex index;
         std::string key;
     };
     // Frames move, never copy, when the stack grows.
@@ -100,22 +141,13 @@ private:
             top.members[*at].second = std::move(value);
             return true;
         }
-        if (!top.index.empty() || top.members.size() >= kIndexFrom) {
-            if (top.index.empty()) {
-                for (std::size_t i = 0; i < top.members.size(); ++i) top.index.emplace(top.members[i].first, i);
-            }
-            top.index.emplace(top.key, top.members.size());
-        }
         top.members.emplace_back(std::move(top.key), std::move(value));
+        if (!top.index.empty() || top.members.size() > kIndexFrom) top.index.addLast(top.members);
         return true;
     }
 
     static std::optional<std::size_t> find(const Frame &frame) {
-        if (!frame.index.empty()) {
-            const auto it = frame.index.find(frame.key);
-            if (it == frame.index.end()) return std::nullopt;
-            return it->second;
-        }
+        if (!frame.index.empty()) return frame.index.find(frame.members, frame.key);
         for (std::size_t i = 0; i < frame.members.size(); ++i)
             if (frame.members[i].first == frame.key) return i;
         return std::nullopt;
