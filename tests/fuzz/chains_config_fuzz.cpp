@@ -1,13 +1,18 @@
-// Chains configuration entries: any document either yields descriptors or a
-// format/argument error, never another failure, and every descriptor it
-// yields names executables and folders that stay inside their base folders.
+// Chains configuration documents: any text either reads or not, through the
+// same reader and cap as the file; what reads is written back indented (as a
+// migration does) to a text that reads as the same document, unless that
+// text would pass the cap. Any entry either yields a descriptor or a
+// format/argument error, never another failure, and every descriptor names
+// executables and folders that stay inside their base folders.
 #include "core/config/BinaryJson.h"
 #include "core/config/PathNames.h"
 #include "core/utils/Errors.h"
+#include "core/utils/JsonText.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -30,9 +35,21 @@ void checkRecipe(const DownloadConfig &d) {
 
 } // namespace
 
+// The file's cap (ChainsConfigProvider::kMaxFileBytes, which needs more than
+// this target links).
+constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const auto doc = nlohmann::ordered_json::parse(data, data + size, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return 0;
+    const auto read = JsonText::tryParse(std::string_view(reinterpret_cast<const char *>(data), size), kMaxBytes);
+    if (!read || !read->is_object()) return 0;
+    const nlohmann::ordered_json &doc = *read;
+    std::optional<std::string> indented;
+    try {
+        indented = JsonText::dumpIndented(doc, kMaxBytes);
+    } catch (const FormatError &) {
+        // Past the cap: a migration leaves the file as it was.
+    }
+    if (indented && JsonText::parse(*indented, kMaxBytes) != doc) std::abort();
     auto binaries = doc.find("binaries");
     if (binaries == doc.end() || !binaries->is_object()) return 0;
     for (auto it = binaries->begin(); it != binaries->end(); ++it) {
