@@ -140,11 +140,11 @@ TEST_F(SharedStore, AWriterKilledAtEachStepLeavesAWholeStoreAndTheNextWriteSucce
             EXPECT_EQ(n, whole) << "the writes before the kill, and the killed one once renamed";
             const QString leftover = settings + "." + QString::number(pid) + ".tmp";
             EXPECT_EQ(QFileInfo::exists(leftover), !s.replaced) << "a temporary file until the rename";
-            QFile::remove(leftover);
 
             const QString after = QStringLiteral("after-%1").arg(run);
             awaitTask(store->setString(after, QStringLiteral("ok")), 10'000);
             EXPECT_EQ(awaitTask(store->getString(after)), QStringLiteral("ok"));
+            EXPECT_FALSE(QFileInfo::exists(leftover)) << "the next write removes the dead writer's file";
         }
     }
 }
