@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/routing/RouteValue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class Completion;
+class RootRouter;
+
+// One guard's hold on a pending navigation. The guard ends it once: next(true)
+// lets it go on, next(false) rejects it. redirectUntil pushes another route
+// and keeps the navigation pending; that route is removed when the
+// navigation ends, and leaving it before then rejects the navigation.
+class NavigationResolver : public QObject {
+    Q_OBJECT
+public:
+    NavigationResolver(RootRouter &router, RouteValue route, QObject *parent = nullptr);
+    ~NavigationResolver() override;
+
+    const RouteValue &route() const { return route_; }
+    bool isResolved() const { return decision_.has_value(); }
+
+    // Ends the navigation; later calls do nothing.
+    void next(bool proceed = true);
+    void redirectUntil(RouteValue route);
+
+    // The decision, once there is one.
+    QCoro::Task<bool> result();
+
+private:
+    QPointer<RootRouter> router_;
+    RouteValue route_;
+    std::optional<bool> decision_;
+    std::optional<quint64> redirect_;
+    Completion *decided_;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ui/routing/RouteEntry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class Completion;
+class QWidget;
+
+// The window's page stack, driven by a route table. Pages are built by the
+// table when their route is placed on the stack and destroyed when it
+// leaves; a RouterOutlet shows the top one. A navigation to a guarded route
+// passes each guard in turn first; a guard that fails rejects it.
+//
+// While a guard waits for the daemon it says so here, and the outlet shows
+// the waiting page ("Waiting for the daemon…") above the stack.
+class RootRouter : public QObject {
+    Q_OBJECT
+public:
+    struct StackEntry {
+        quint64 id = 0;
+        RouteValue route;
+        QPointer<QWidget> page;
+        // Completes when the route leaves the stack.
+        std::shared_ptr<Completion> left;
+    };
+    struct Pushed {
+        quint64 id = 0; // 0: nothing was placed
+        std::shared_ptr<Completion> left;
+    };
+
+    explicit RootRouter(std::vector<RouteEntry> routes, QObject *parent = nullptr);
+    ~RootRouter() override;
+
+    const std::vector<RouteEntry> &routes() const { return routes_; }
+    const std::vector<StackEntry> &stack() const { return stack_; }
+    QStringList stackNames() const;
+    QWidget *topPage() const;
+    // The page of the topmost route of that name, or null.
+    QWidget *pageFor(const QString &name) const;
+
+    // Passes the route's guards, then places it on top. The completion
+    // completes when the route leaves the stack, or at once when a guard
+    // rejects it or its page cannot be built.
+    std::shared_ptr<Completion> push(RouteValue route);
+    // Passes the route's guards, then returns to the route when it is on the
+    // stack (removing the routes above it and handing its initial children to
+    // its page) or pushes it. Answers whether the route is shown.
+    QCoro::Task<bool> navigate(RouteValue route);
+    // Removes the top route; false when the stack is empty.
+    bool pop();
+    // Places the route on top without passing its guards; left (a new one
+    // when null) completes when it leaves the stack.
+    Pushed pushEntry(RouteValue route, std::shared_ptr<Completion> left = nullptr);
+    // Removes one route wherever it is on the stack.
+    void removeEntry(quint64 id);
+
+    // Navigates to the table's initial route, once.
+    void start();
+
+    // Waits for the daemon, each with the last error text seen (may be empty).
+    quint64 beginWait();
+    void setWaitError(quint64 wait, const QString &error);
+    void endWait(quint64 wait);
+    bool isWaiting() const { return !waits_.empty(); }
+    // The text of the most recently changed wait.
+    QString waitingError() const { return waitError_; }
+
+signals:
+    void stackChanged();
+    void waitingChanged();
+
+private:
+    const RouteEntry &entryFor(const QString &name) const;
+    QCoro::Task<bool> passGuards(RouteValue route);
+    QCoro::Task<void> pushGuarded(RouteValue route, std::shared_ptr<Completion> left);
+    void finishEntries(std::vector<StackEntry> removed);
+
+    std::vector<RouteEntry> routes_;
+    std::vector<StackEntry> stack_;
+    quint64 nextId_ = 1;
+    bool started_ = false;
+    std::map<quint64, QString> waits_;
+    QString waitError_;
+};

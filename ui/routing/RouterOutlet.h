@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <memory>
+
+class RootRouter;
+class WaitingForDaemonPage;
+
+// Shows a router's top page, or the waiting page while a guard waits for the
+// daemon; starts the router's initial navigation when first built.
+class RouterOutlet : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit RouterOutlet(std::shared_ptr<RootRouter> router, QWidget *parent = nullptr);
+
+    const std::shared_ptr<RootRouter> &router() const { return router_; }
+    WaitingForDaemonPage *waitingPage() const { return waiting_; }
+
+private:
+    void sync();
+
+    std::shared_ptr<RootRouter> router_;
+    WaitingForDaemonPage *waiting_;
+    QWidget *empty_;
+};
