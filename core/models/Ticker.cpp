@@ -1,7 +1,6 @@
 #include "core/models/Ticker.h"
 
 #include "core/providers/BitcoinNetworkInfo.h"
-#include "core/providers/YsselEndpoints.h"
 #include "core/utils/ServiceLocator.h"
 
 const Ticker &Ticker::bitcoin() {
@@ -27,5 +26,6 @@ const Ticker &Ticker::forNetwork(BitcoinNetwork network, const QString &ysselNet
 const Ticker &activeTicker() {
     const auto info = locator().maybeGet<BitcoinNetworkInfo>();
     if (!info) return Ticker::bitcoin();
-    return Ticker::forNetwork(info->network(), ysselNetworkId());
+    // An empty deployment id reads as the default deployment.
+    return Ticker::forNetwork(info->network(), info->ysselNetworkId());
 }
