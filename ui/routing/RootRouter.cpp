@@ -81,6 +81,21 @@ QCoro::Task<bool> RootRouter::navigate(RouteValue route) {
 QCoro::Task<bool> RootRouter::passGuards(RouteValue route) {
     QPointer<RootRouter> self(this);
     const auto guards = entryFor(route.name).guards;
+    if (guards.empty()) co_return true;
+    // Counts this navigation among the running ones until it returns or is destroyed.
+    struct Guarding {
+        QPointer<RootRouter> router;
+        explicit Guarding(RootRouter *r) : router(r) {
+            ++router->guarding_;
+            emit router->waitingChanged();
+        }
+        ~Guarding() {
+            if (!router) return;
+            --router->guarding_;
+            emit router->waitingChanged();
+        }
+    };
+    const Guarding running(this);
     for (const std::shared_ptr<RouteGuard> &guard : guards) {
         auto resolver = std::make_shared<NavigationResolver>(*this, route);
         try {

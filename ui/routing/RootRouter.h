@@ -70,6 +70,9 @@ public:
     void setWaitError(quint64 wait, const QString &error);
     void endWait(quint64 wait);
     bool isWaiting() const { return !waits_.empty(); }
+    // A guard waits, or guards run while there is no page to show yet (the
+    // first navigation at start-up): the outlet shows the waiting page.
+    bool showsWaitingPage() const { return isWaiting() || (stack_.empty() && guarding_ > 0); }
     // The text of the most recently changed wait.
     QString waitingError() const { return waitError_; }
 
@@ -88,5 +91,6 @@ private:
     quint64 nextId_ = 1;
     bool started_ = false;
     std::map<quint64, QString> waits_;
+    int guarding_ = 0;
     QString waitError_;
 };

@@ -22,7 +22,7 @@ void RouterOutlet::sync() {
         if (entry.page && indexOf(entry.page) < 0) addWidget(entry.page);
     waiting_->setError(router_->waitingError());
 
-    QWidget *shown = router_->isWaiting() ? waiting_ : router_->topPage();
+    QWidget *shown = router_->showsWaitingPage() ? waiting_ : router_->topPage();
     if (!shown) shown = empty_;
     if (currentWidget() == shown) return;
     // Keep focus inside the page that stays on screen.

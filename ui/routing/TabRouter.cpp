@@ -4,11 +4,11 @@
 #include "ui/routing/RootRouter.h"
 
 TabRouter::TabRouter(std::vector<RouteEntry> children, QStringList tabRoutes, int homeIndex, RootRouter &root,
-                     QWidget *parent)
+                     QWidget *parent, int startIndex)
     : QStackedWidget(parent), children_(std::move(children)), tabRoutes_(std::move(tabRoutes)),
       homeIndex_(homeIndex), root_(root) {
     setObjectName(QStringLiteral("tabRouter"));
-    setActiveIndex(homeIndex_);
+    setActiveIndex(startIndex >= 0 && startIndex < tabRoutes_.size() ? startIndex : homeIndex_);
 }
 
 QWidget *TabRouter::pageAt(int index) const {

@@ -13,9 +13,9 @@ class TabRouter : public QStackedWidget {
     Q_OBJECT
 public:
     // tabRoutes: the route names in tab order; children: the table that
-    // builds their pages. Starts on homeIndex.
+    // builds their pages. Starts on startIndex when it is a tab, else on homeIndex.
     TabRouter(std::vector<RouteEntry> children, QStringList tabRoutes, int homeIndex, RootRouter &root,
-              QWidget *parent = nullptr);
+              QWidget *parent = nullptr, int startIndex = -1);
 
     const QStringList &tabRoutes() const { return tabRoutes_; }
     int homeIndex() const { return homeIndex_; }

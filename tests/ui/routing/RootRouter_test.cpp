@@ -169,6 +169,28 @@ TEST_F(RootRouterTest, TheOutletStartsTheInitialRouteOnceAndShowsTheWaitingPageA
     EXPECT_EQ(outlet.currentWidget()->objectName(), "routerEmptyPage");
 }
 
+TEST_F(RootRouterTest, WhileGuardsDecideTheFirstRouteTheOutletShowsTheWaitingPage) {
+    std::shared_ptr<NavigationResolver> held;
+    auto holding = std::make_shared<ScriptedGuard>("HoldingGuard", [&held](auto resolver, RootRouter &) -> QCoro::Task<void> {
+        held = resolver;
+        co_return;
+    });
+    auto router = makeRouter({holding});
+    RouterOutlet outlet(router);
+    ASSERT_TRUE(pollUntil([&] { return held != nullptr; }));
+    EXPECT_EQ(outlet.currentWidget(), outlet.waitingPage()) << "nothing else to show yet";
+    held->next(true);
+    ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({"Home"}); }));
+    EXPECT_EQ(outlet.currentWidget(), router->topPage());
+
+    // Guards of a later navigation leave the page on screen.
+    held.reset();
+    detach(router->navigate(RouteValue("Home")).then([](bool) {}));
+    ASSERT_TRUE(pollUntil([&] { return held != nullptr; }));
+    EXPECT_EQ(outlet.currentWidget(), router->topPage());
+    held->next(false);
+}
+
 TEST_F(RootRouterTest, APageThatCannotBeBuiltIsNotPlaced) {
     std::vector<RouteEntry> table;
     RouteEntry broken;

@@ -1,0 +1,96 @@
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/ui/routing/RouterTestSupport.h"
+#include "ui/routing/PlaceholderPage.h"
+#include "ui/routing/ShellChainNavigator.h"
+#include "ui/routing/ShellRoutes.h"
+#include "ui/routing/ShellTabIndex.h"
+#include "ui/routing/ShellTabRoutes.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/SidechainHomePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kModuleTabs = {"RidovuviTabRoute",      "RidovuviMessagingRoute", "DutchAuctionTabRoute",
+                                 "AmmTabRoute",           "AssetExplorerTabRoute",  "AuctionBrowserTabRoute"};
+
+class SidechainHomePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        locator().registerSingleton<Logger>(log.logger());
+        std::vector<RouteEntry> table;
+        RouteEntry home;
+        home.name = SidechainHomeRoute::kName;
+        home.initial = true;
+        home.page = [this](const RouteValue &route, RootRouter &r) {
+            ++homeBuilds;
+            return new SidechainHomePage(route, r, shellTabRouteConfig(kModuleTabs), shellTabOrder(kModuleTabs));
+        };
+        table.push_back(home);
+        table.push_back(plainEntry("Other"));
+        router = std::make_shared<RootRouter>(std::move(table));
+    }
+    void TearDown() override { locator().reset(); }
+
+    TabRouter *tabs() const { return static_cast<SidechainHomePage *>(router->topPage())->tabRouter(); }
+    QString activePage() const { return static_cast<PlaceholderPage *>(tabs()->currentWidget())->pageName(); }
+
+    CapturedLog log;
+    std::shared_ptr<RootRouter> router;
+    int homeBuilds = 0;
+};
+
+TEST_F(SidechainHomePageTest, TabIndicesFollowTheModulesTabCount) {
+    const QStringList order = shellTabOrder(kModuleTabs);
+    const ShellTabIndex index{int(kModuleTabs.size())};
+    EXPECT_EQ(order.indexOf("ParentChainRoute"), ShellTabIndex::parentChain);
+    EXPECT_EQ(order.indexOf("SidechainHomepageRoute"), ShellTabIndex::home);
+    EXPECT_EQ(order.indexOf("RidovuviTabRoute"), ShellTabIndex::firstModuleTab);
+    EXPECT_EQ(order.indexOf("AuctionBrowserTabRoute"), 9);
+    EXPECT_EQ(order.indexOf("ConsoleTabRoute"), index.console());
+    EXPECT_EQ(index.console(), 10);
+    EXPECT_EQ(order.indexOf("SidechainSettingsRoute"), index.settings());
+    EXPECT_EQ(index.settings(), 11);
+
+    const auto table = shellTabRouteConfig(kModuleTabs);
+    ASSERT_EQ(table.size(), 12u);
+    EXPECT_EQ(table[3].name, "SidechainHomepageRoute");
+    EXPECT_TRUE(table[3].initial);
+    EXPECT_EQ(table[10].name, "SidechainSettingsRoute") << "the child table lists settings before the console";
+    EXPECT_EQ(pageNameOf("AuctionBrowserTabRoute"), "AuctionBrowserTabPage");
+}
+
+TEST_F(SidechainHomePageTest, StartsOnTheHomeTabAndOpenTabSwitchesWithoutASecondHomePage) {
+    ASSERT_TRUE(awaitTask(router->navigate(SidechainHomeRoute())));
+    EXPECT_EQ(tabs()->activeIndex(), ShellTabIndex::home);
+    EXPECT_EQ(activePage(), "SidechainHomepagePage");
+
+    ShellChainNavigator navigator(router);
+    awaitTask(navigator.openTab(SidechainSettingsRoute()));
+    EXPECT_EQ(tabs()->activeIndex(), 11);
+    awaitTask(navigator.openTab(ParentChainRoute()));
+    EXPECT_EQ(tabs()->activeIndex(), ShellTabIndex::parentChain);
+    EXPECT_EQ(activePage(), "ParentChainPage");
+    EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
+    EXPECT_EQ(homeBuilds, 1);
+
+    // Opening a tab while another page is on top returns to the home page.
+    ASSERT_TRUE(router->pushEntry(RouteValue("Other")).id);
+    awaitTask(navigator.openTab(RouteValue("AmmTabRoute")));
+    EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
+    EXPECT_EQ(activePage(), "AmmTabPage");
+    EXPECT_EQ(homeBuilds, 1);
+}
+
+TEST_F(SidechainHomePageTest, AHomeRouteWithATabChildStartsOnThatTabAndBuildsNoOther) {
+    SidechainHomeRoute withChild({ExplorerRoute()});
+    ASSERT_TRUE(awaitTask(router->navigate(withChild)));
+    EXPECT_EQ(tabs()->activeIndex(), ShellTabIndex::explorer);
+    EXPECT_EQ(tabs()->builtCount(), 1);
+}
+
+} // namespace

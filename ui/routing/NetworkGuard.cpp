@@ -1,0 +1,41 @@
+#include "ui/routing/NetworkGuard.h"
+
+#include "core/providers/BitcoinConfProvider.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/routing/NavigationResolver.h"
+#include "ui/routing/RouterWait.h"
+#include "ui/routing/ShellRoutes.h"
+
+bool NetworkGuard::isAllowed(BitcoinNetwork network) {
+    return network == orchestrator::v1::BITCOIN_NETWORK_YSSEL || network == orchestrator::v1::BITCOIN_NETWORK_SIGNET ||
+           network == orchestrator::v1::BITCOIN_NETWORK_REGTEST;
+}
+
+QCoro::Task<void> NetworkGuard::onNavigation(std::shared_ptr<NavigationResolver> resolver, RootRouter &router) {
+    const auto conf = locator().get<BitcoinConfProvider>();
+    QPointer<RootRouter> alive(&router);
+    if (!conf->hasConfig()) {
+        RouterWait wait(router);
+        wait.setError(kWaitText);
+        while (!conf->hasConfig()) {
+            co_await conf->loadConfig();
+            if (!alive || resolver->isResolved()) co_return;
+            if (conf->hasConfig()) break;
+            co_await delay(kRetryMs);
+            if (!alive || resolver->isResolved()) co_return;
+        }
+    }
+    if (isAllowed(conf->network())) {
+        resolver->next(true);
+        co_return;
+    }
+    const RootRouter::Pushed page = router.pushEntry(NetworkSwitchRoute());
+    if (!page.id) {
+        resolver->next(false);
+        co_return;
+    }
+    co_await page.left->wait();
+    resolver->next(isAllowed(conf->network()));
+}

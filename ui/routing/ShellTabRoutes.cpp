@@ -1,0 +1,41 @@
+#include "ui/routing/ShellTabRoutes.h"
+
+#include "ui/routing/PlaceholderPage.h"
+#include "ui/routing/ShellRoutes.h"
+
+namespace {
+
+RouteEntry placeholderEntry(const QString &routeName, bool initial = false) {
+    RouteEntry entry;
+    entry.name = routeName;
+    entry.initial = initial;
+    entry.page = [page = pageNameOf(routeName)](const RouteValue &, RootRouter &) { return new PlaceholderPage(page); };
+    return entry;
+}
+
+} // namespace
+
+QString pageNameOf(const QString &routeName) {
+    QString name = routeName;
+    if (name.endsWith(QLatin1String("Route"))) name.chop(5);
+    return name + QStringLiteral("Page");
+}
+
+std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes) {
+    std::vector<RouteEntry> table;
+    table.push_back(placeholderEntry(ParentChainRoute::kName));
+    table.push_back(placeholderEntry(ExplorerRoute::kName));
+    table.push_back(placeholderEntry(BmmRoute::kName));
+    table.push_back(placeholderEntry(SidechainHomepageRoute::kName, true));
+    for (const QString &route : moduleTabRoutes) table.push_back(placeholderEntry(route));
+    table.push_back(placeholderEntry(SidechainSettingsRoute::kName));
+    table.push_back(placeholderEntry(ConsoleTabRoute::kName));
+    return table;
+}
+
+QStringList shellTabOrder(const QStringList &moduleTabRoutes) {
+    QStringList order{ParentChainRoute::kName, ExplorerRoute::kName, BmmRoute::kName, SidechainHomepageRoute::kName};
+    order += moduleTabRoutes;
+    order << ConsoleTabRoute::kName << SidechainSettingsRoute::kName;
+    return order;
+}
