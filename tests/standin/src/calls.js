@@ -24,6 +24,10 @@ function parseCode(code) {
   return Code[key];
 }
 
+function faultError(fault) {
+  return new ConnectError(fault.error.message ?? '', parseCode(fault.error.code));
+}
+
 function sleep(ms, signal) {
   return new Promise((resolve) => {
     const timer = setTimeout(resolve, ms);
@@ -108,7 +112,8 @@ export class Runtime {
     this.auth = auth;
     this.state = state;
     this.log = log;
-    this.faults = []; // { method, delayMs, error, times }
+    this.faults = []; // { method, delayMs, error, times, afterFrames }
+    this.cuts = []; // { method, afterBytes, encoding, times }
     this.silences = new Set();
     this.calls = []; // call log entries
     this.open = new Set(); // open stream calls
@@ -138,10 +143,12 @@ export class Runtime {
     this.calls.push(call.entry);
     if (auth !== 'ok') throw new ConnectError('token invalid', Code.Unauthenticated);
     const fault = this.faults.find((f) => matches(f.method, call.path));
-    if (!fault) return;
+    if (!fault) return undefined;
     if (fault.times !== undefined && --fault.times <= 0) this.faults.splice(this.faults.indexOf(fault), 1);
     if (fault.delayMs) await call.sleep(fault.delayMs);
-    if (fault.error) throw new ConnectError(fault.error.message ?? '', parseCode(fault.error.code));
+    // A stream with afterFrames fails once it has sent that many frames.
+    if (fault.error && !(call.method.methodKind !== 'unary' && fault.afterFrames)) throw faultError(fault);
+    return fault;
   }
 
   // Wraps a service implementation; every method of the service must be present.
@@ -170,10 +177,18 @@ export class Runtime {
       } else {
         wrapped[method.localName] = async function* (req, ctx) {
           const call = new Call(rt, path, method, ctx);
-          await rt.admit(call, req);
+          const fault = await rt.admit(call, req);
           rt.open.add(call);
           try {
-            yield* fn.call(impl, req, call);
+            if (fault?.afterFrames && fault.error) {
+              let sent = 0;
+              for await (const frame of fn.call(impl, req, call)) {
+                yield frame;
+                if (++sent >= fault.afterFrames) throw faultError(fault);
+              }
+            } else {
+              yield* fn.call(impl, req, call);
+            }
             call.finishIfEnded();
           } finally {
             rt.open.delete(call);
@@ -186,11 +201,28 @@ export class Runtime {
 
   // Control operations; each gives the number of streams it touched.
 
-  setFault({ method, delayMs, error, times }) {
+  setFault({ method, delayMs, error, times, afterFrames }) {
     if (!method) throw new Error('a fault needs a method (or "*")');
     if (error) parseCode(error.code);
     this.faults = this.faults.filter((f) => f.method !== method);
-    if (delayMs || error) this.faults.push({ method, delayMs: delayMs ?? 0, error, times });
+    if (delayMs || error) this.faults.push({ method, delayMs: delayMs ?? 0, error, times, afterFrames });
+  }
+
+  // Cuts the next answers of a method short (see cuts.js).
+  setCut({ method, afterBytes, encoding, times }) {
+    if (!method) throw new Error('a cut needs a method (or "*")');
+    if (!Number.isInteger(afterBytes)) throw new Error('a cut needs an integer afterBytes');
+    if (encoding !== undefined && encoding !== 'length' && encoding !== 'chunked') throw new Error('encoding is "length" or "chunked"');
+    this.cuts = this.cuts.filter((c) => c.method !== method);
+    this.cuts.push({ method, afterBytes, encoding: encoding ?? 'length', times });
+  }
+
+  // The cut for a request path ("/pkg.Service/Method"), counted as used.
+  takeCut(urlPath) {
+    const path = urlPath.replace(/^\//, '');
+    const cut = this.cuts.find((c) => matches(c.method, path));
+    if (cut && cut.times !== undefined && --cut.times <= 0) this.cuts.splice(this.cuts.indexOf(cut), 1);
+    return cut;
   }
 
   silence(method, on) {
@@ -228,6 +260,7 @@ export class Runtime {
 
   clearFaults() {
     this.faults = [];
+    this.cuts = [];
     this.silences.clear();
     this.state.bus.emit('control');
   }

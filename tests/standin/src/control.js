@@ -20,7 +20,8 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
       return {};
     },
     'POST /faults': (b) => (rt.setFault(b), { faults: rt.faults }),
-    'GET /faults': () => ({ faults: rt.faults, silenced: [...rt.silences] }),
+    'POST /faults/cut': (b) => (rt.setCut(b), { cuts: rt.cuts }),
+    'GET /faults': () => ({ faults: rt.faults, cuts: rt.cuts, silenced: [...rt.silences] }),
     'DELETE /faults': () => (rt.clearFaults(), {}),
     'POST /streams/silence': (b) => ({ affected: rt.silence(b.method, b.on ?? true) }),
     'POST /streams/end': (b) => ({ affected: rt.endStreams(b.method, b.error) }),

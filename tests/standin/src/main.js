@@ -4,6 +4,7 @@ import { parseArgs } from './args.js';
 import { Auth } from './auth.js';
 import { Runtime, contextValuesFor } from './calls.js';
 import { startControl } from './control.js';
+import { cutAnswer } from './cuts.js';
 import { Server } from './server.js';
 import { State } from './state/index.js';
 import { bmmService } from './services/bmm.js';
@@ -52,7 +53,12 @@ export async function main(argv) {
   });
 
   const enforcer = new Enforcer({ rt, state });
-  const server = new Server({ handler: (req, res) => enforcer.handle(req, res) || adapter(req, res), log });
+  const handler = (req, res, conn) => {
+    const cut = rt.takeCut(new URL(req.url, 'http://standin').pathname);
+    if (cut) cutAnswer(req, res, conn, cut);
+    return enforcer.handle(req, res) || adapter(req, res);
+  };
+  const server = new Server({ handler, log });
   const port = await server.listen(opts.port);
   const control = await startControl({
     port: opts.controlPort, rt, server, auth, state, log, enforcer,
