@@ -73,12 +73,21 @@ void StreamSupervisorBase::connectStream() {
     }
     subscription_ = subscription;
     lastFrameAt_ = now();
+    subscribedAt_ = *lastFrameAt_;
+    framed_ = false;
     startWatchdog();
+}
+
+void StreamSupervisorBase::settleAttempts() {
+    // A frame alone does not: a stream that fails right after each first frame
+    // would otherwise be reopened ten times a second.
+    if (framed_ && now() - subscribedAt_ >= stableAfterMs) attempts_ = 0;
 }
 
 void StreamSupervisorBase::frameArrived(const std::function<void()> &deliver) {
     if (disposed_) return;
-    attempts_ = 0;
+    framed_ = true;
+    settleAttempts();
     lastFrameAt_ = now();
     setHealthy(true);
     try {
@@ -91,6 +100,7 @@ void StreamSupervisorBase::frameArrived(const std::function<void()> &deliver) {
 
 void StreamSupervisorBase::streamFailed(std::exception_ptr error) {
     if (disposed_) return;
+    settleAttempts();
     const FailureKind kind = classify(error);
     if (!(attempts_ <= 5 && isExpectedBootError(error))) {
         log_->w(name_ + QStringLiteral(": stream error (") + failureKindName(kind) + QStringLiteral("): ") + errorText(error));
@@ -101,6 +111,7 @@ void StreamSupervisorBase::streamFailed(std::exception_ptr error) {
 
 void StreamSupervisorBase::streamEnded() {
     if (disposed_) return;
+    settleAttempts();
     log_->i(name_ + QStringLiteral(": stream closed by server, reconnecting"));
     setHealthy(false);
     scheduleReconnect(FailureKind::stream, nullptr);
@@ -126,6 +137,7 @@ void StreamSupervisorBase::watchdogTick() {
     if (gap > 2 * watchdogTickMs) return;
     if (t - *lastFrameAt_ <= staleAfterMs) return;
     log_->w(name_ + QStringLiteral(": no frame in %1s, declaring dead").arg(staleAfterMs / 1000));
+    settleAttempts();
     setHealthy(false);
     scheduleReconnect(FailureKind::transport, nullptr);
 }

@@ -39,6 +39,9 @@ public:
 
     // Seams with the defaults of production (tests replace them before start()).
     int staleAfterMs = 12'000;
+    // A subscription that delivered a frame and stayed open this long ends the
+    // run of failures: the next failure waits the shortest backoff again.
+    int stableAfterMs = 10'000;
     int watchdogTickMs = 2'000;
     std::function<bool(const std::exception_ptr &)> isTransportError;
     // Wall-clock milliseconds.
@@ -67,6 +70,8 @@ private:
     void setHealthy(bool value);
     FailureKind classify(const std::exception_ptr &error) const;
     void cancelSubscription();
+    // Clears the failure count once the current subscription has proved itself.
+    void settleAttempts();
 
     std::shared_ptr<Logger> log_;
     std::function<void()> onTransportDeath_;
@@ -75,6 +80,8 @@ private:
     Timer *reconnectTimer_ = nullptr;
     Timer *watchdogTimer_ = nullptr;
     std::optional<qint64> lastFrameAt_;
+    qint64 subscribedAt_ = 0;
+    bool framed_ = false;
     qint64 lastTick_ = 0;
     qint64 attempts_ = 0;
     bool tokenRetried_ = false;

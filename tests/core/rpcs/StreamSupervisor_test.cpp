@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::exception_ptr err(const QString &text) { return std::make_exception_ptr(TransportError(text)); }
@@ -41,7 +43,7 @@ struct Fixture {
     }
 };
 
-TEST(StreamSupervisor, BackoffGrowsWithFailuresWithinTheJitterAndAFrameResetsIt) {
+TEST(StreamSupervisor, BackoffGrowsWithFailuresWithinTheJitterAndAFrameOnAStreamOpenFor10SecondsResetsIt) {
     Fixture f;
     f.sup->start();
     ASSERT_EQ(f.streams.count(), 1);
@@ -53,12 +55,72 @@ TEST(StreamSupervisor, BackoffGrowsWithFailuresWithinTheJitterAndAFrameResetsIt)
         EXPECT_LE(waited, base * 12 / 10 + 1) << base;
     }
     f.streams.last().frame(1);
+    EXPECT_EQ(f.sup->attempts(), 8) << "a frame right after subscribing proves nothing yet";
+    f.clock.advance(10'000);
+    f.streams.last().frame(2);
     EXPECT_EQ(f.sup->attempts(), 0);
     f.streams.last().error(err("[internal] boom"));
     const qint64 waited = f.untilResubscribed(200);
     EXPECT_GE(waited, 79);
     EXPECT_LE(waited, 121);
     EXPECT_EQ(f.deaths, 0) << "stream failures do not rebuild the connection";
+}
+
+TEST(StreamSupervisor, AStreamFailingRightAfterEachFirstFrameWalksTheBackoffTable) {
+    Fixture f;
+    f.sup->start();
+    const std::vector<qint64> bases = {100, 250, 500, 1000, 2000, 5000, 10000, 10000};
+    for (qint64 base : bases) {
+        f.streams.last().frame(1);
+        f.clock.advance(5);
+        f.streams.last().error(err("[internal] boom"));
+        const qint64 waited = f.untilResubscribed(13'000);
+        EXPECT_GE(waited, base * 8 / 10 - 1) << base;
+        EXPECT_LE(waited, base * 12 / 10 + 1) << base;
+    }
+    f.clock.advance(0);
+    std::vector<bool> upAndDown;
+    for (size_t i = 0; i < bases.size(); ++i) upAndDown.insert(upAndDown.end(), {true, false});
+    EXPECT_EQ(f.health, upAndDown) << "healthy with every first frame, unhealthy with every failure";
+}
+
+TEST(StreamSupervisor, AStreamThatStayedOpen10SecondsStartsAgainAt100Milliseconds) {
+    struct Case {
+        const char *name;
+        qint64 openMs;
+        bool framed;
+        std::function<void(Fixture &)> fail;
+        qint64 base;
+    };
+    // The watchdog ticks every 2 s from the subscription; it ends the stream on a tick.
+    auto untilDeclaredDead = [](Fixture &f) {
+        const int deaths = f.deaths;
+        for (int i = 0; i < 8 && f.deaths == deaths; ++i) f.clock.advance(2'000);
+    };
+    const std::vector<Case> cases = {
+        {"error after 10 s", 10'000, true, [](Fixture &f) { f.streams.last().error(err("[internal] boom")); }, 100},
+        {"end after 10 s", 10'000, true, [](Fixture &f) { f.streams.last().end(); }, 100},
+        {"error after 9.9 s", 9'900, true, [](Fixture &f) { f.streams.last().error(err("[internal] boom")); }, 1000},
+        // Silent since its first frame: the watchdog ends it 12 to 14 s later.
+        {"declared dead", 0, true, untilDeclaredDead, 100},
+        {"declared dead without a frame", 0, false, untilDeclaredDead, 1000},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        f.sup->start();
+        for (int i = 0; i < 3; ++i) {
+            f.streams.last().error(err("[internal] boom"));
+            ASSERT_GT(f.untilResubscribed(1'000), 0);
+        }
+        if (c.framed) f.streams.last().frame(1);
+        f.clock.advance(c.openMs);
+        const int before = f.streams.count();
+        c.fail(f);
+        const qint64 waited = f.untilResubscribed(13'000);
+        EXPECT_EQ(f.streams.count(), before + 1) << c.name;
+        EXPECT_GE(waited, c.base * 8 / 10 - 1) << c.name;
+        EXPECT_LE(waited, c.base * 12 / 10 + 1) << c.name;
+    }
 }
 
 TEST(StreamSupervisor, JitterStaysWithinItsBoundsForEveryStep) {

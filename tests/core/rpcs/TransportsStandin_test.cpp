@@ -316,4 +316,34 @@ TEST_F(StandinTest, KilledDaemonIsATransportFailureAndEveryStreamHealsAfterTheRe
     QCoro::waitFor(binaries.dispose());
 }
 
+TEST_F(StandinTest, AStreamThatFailsAfterEachFirstFrameIsReopenedOnTheBackoffTableNotTenTimesASecond) {
+    FakeClock clock;
+    auto orchestrator = rpc();
+    daemon->post("/faults", {{"method", "WatchSyncStatus"}, {"afterFrames", 1}, {"error", {{"code", "internal"}, {"message", "boom"}}}});
+    auto [log, lines] = CapturingLog::make();
+    int frames = 0;
+    int subscriptions = 0;
+    StreamSupervisor<WatchSyncStatusResponse> sup(
+        log, [&](const WatchSyncStatusResponse &) { ++frames; }, [] {},
+        [&] {
+            ++subscriptions;
+            return orchestrator->watchSyncStatus();
+        },
+        "SyncProvider");
+    sup.start();
+    for (qint64 base : {100, 250, 500, 1000, 2000}) {
+        // The frame and the failure come over the wire in real time; the gap
+        // to the next subscription is measured on the fake clock.
+        const int opened = subscriptions;
+        ASSERT_TRUE(pollUntil([&] { return frames == opened && !sup.healthy(); }, 10'000)) << base;
+        const qint64 failedAt = clock.elapsedMs();
+        while (subscriptions == opened && clock.elapsedMs() - failedAt < 13'000) clock.advance(5);
+        const qint64 gap = clock.elapsedMs() - failedAt;
+        EXPECT_GE(gap, base * 8 / 10) << base;
+        EXPECT_LE(gap, base * 12 / 10 + 5) << base;
+    }
+    EXPECT_EQ(subscriptions, 6);
+    QCoro::waitFor(sup.dispose());
+}
+
 } // namespace
