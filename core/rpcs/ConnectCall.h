@@ -8,9 +8,11 @@
 
 #include <qcoro/qcorotask.h>
 
-// Cancellation shared by a stream call and the exchange it runs on.
+// Cancellation shared by a call and the exchange it runs on: a stream's
+// cancel, a unary call's time limit.
 struct ConnectCallContext {
     bool cancelled = false;
+    bool timedOut = false;
     std::shared_ptr<HttpExchange> exchange;
 };
 

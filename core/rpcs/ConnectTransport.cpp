@@ -5,6 +5,7 @@
 #include "core/rpcs/HttpClient.h"
 #include "core/rpcs/ProtoDecode.h"
 #include "core/rpcs/TransportError.h"
+#include "core/utils/Clock.h"
 
 namespace {
 constexpr const char *kUnaryType = "application/proto";
@@ -82,10 +83,44 @@ ConnectNext chain(std::shared_ptr<const ConnectTransport::State> state, size_t i
     };
 }
 
-QCoro::Task<QByteArray> unaryCall(std::shared_ptr<const ConnectTransport::State> state, ConnectCall call) {
-    ConnectReply reply = co_await chain(state, 0)(std::move(call));
-    co_return reply.response.body;
+QString limitText(int ms) {
+    return ms % 1000 == 0 ? QStringLiteral("%1 s").arg(ms / 1000) : QStringLiteral("%1 ms").arg(ms);
 }
+
+struct StopAndDeleteLater {
+    void operator()(Timer *t) const {
+        t->stop();
+        t->deleteLater();
+    }
+};
+
+QCoro::Task<QByteArray> unaryCall(std::shared_ptr<const ConnectTransport::State> state, ConnectCall call, int limitMs) {
+    const auto context = call.context;
+    const QString method = call.path.startsWith(QLatin1Char('/')) ? call.path.mid(1) : call.path;
+    // Deleted later: the call may end, and this frame go, inside the timer's own signal.
+    std::unique_ptr<Timer, StopAndDeleteLater> limit(new Timer);
+    limit->setSingleShot(true);
+    QObject::connect(limit.get(), &Timer::timeout, [context] {
+        context->timedOut = true;
+        context->cancelled = true;
+        if (auto exchange = context->exchange) exchange->cancel();
+    });
+    limit->start(limitMs);
+    std::exception_ptr failure;
+    try {
+        ConnectReply reply = co_await chain(state, 0)(std::move(call));
+        if (!context->timedOut) co_return reply.response.body;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (context->timedOut) {
+        throw ConnectError(ConnectCode::deadlineExceeded,
+                           QStringLiteral("no answer from %1 within %2").arg(method, limitText(limitMs)));
+    }
+    std::rethrow_exception(failure);
+}
+
+thread_local std::optional<int> t_scopedLimitMs;
 } // namespace
 
 ConnectTransport::ConnectTransport(const QString &baseUrl, std::shared_ptr<HttpClient> http,
@@ -103,13 +138,18 @@ std::vector<ConnectInterceptor> ConnectTransport::defaultInterceptors() {
     return list;
 }
 
-QCoro::Task<QByteArray> ConnectTransport::unaryRaw(const QString &path, QByteArray request) const {
+QCoro::Task<QByteArray> ConnectTransport::unaryRaw(const QString &path, QByteArray request, CallOptions options) const {
     ConnectCall call;
     call.path = path;
     call.headers.set("content-type", kUnaryType);
     call.headers.set("connect-protocol-version", "1");
     call.body = std::move(request);
-    return unaryCall(state_, std::move(call));
+    const int limitMs = options.timeLimitMs.value_or(t_scopedLimitMs.value_or(kDefaultUnaryTimeLimitMs));
+    return unaryCall(state_, std::move(call), limitMs);
+}
+
+std::optional<int> ConnectTransport::swapScopedTimeLimit(std::optional<int> limitMs) {
+    return std::exchange(t_scopedLimitMs, limitMs);
 }
 
 ServerStream<QByteArray> ConnectTransport::serverStreamRaw(const QString &path, QByteArray request) const {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <google/protobuf/message.h>
@@ -18,8 +19,18 @@ class ConnectStream;
 // ("application/proto") and server streams ("application/connect+proto"),
 // always POST, no compression, through the interceptors in order. Service
 // clients call unary<Response>(path, request) and serverStream<Response>(…).
+//
+// Every unary call has a time limit: the one given with the call, else the
+// one of an enclosing withUnaryTimeLimit (UnaryTimeLimit.h), else 120 s, far
+// above any healthy answer on loopback. Past it the call fails with
+// deadline_exceeded; nothing is sent again.
 class ConnectTransport {
 public:
+    static constexpr int kDefaultUnaryTimeLimitMs = 120'000;
+    struct CallOptions {
+        std::optional<int> timeLimitMs;
+    };
+
     // A trailing "/" of baseUrl is dropped.
     ConnectTransport(const QString &baseUrl, std::shared_ptr<HttpClient> http,
                      std::vector<ConnectInterceptor> interceptors = defaultInterceptors());
@@ -29,14 +40,15 @@ public:
     const QString &baseUrl() const { return state_->baseUrl; }
 
     // The serialized answer of a unary call. Throws ConnectError or TransportError.
-    QCoro::Task<QByteArray> unaryRaw(const QString &path, QByteArray request) const;
+    QCoro::Task<QByteArray> unaryRaw(const QString &path, QByteArray request, CallOptions options = {}) const;
 
     // A stream of serialized messages; the call starts on listen().
     ServerStream<QByteArray> serverStreamRaw(const QString &path, QByteArray request) const;
 
     template <class Response>
-    QCoro::Task<Response> unary(const QString &path, const google::protobuf::Message &request) const {
-        return decodeAnswer<Response>(unaryRaw(path, encode(request)));
+    QCoro::Task<Response> unary(const QString &path, const google::protobuf::Message &request,
+                                CallOptions options = {}) const {
+        return decodeAnswer<Response>(unaryRaw(path, encode(request), options));
     }
 
     template <class Response>
@@ -53,6 +65,9 @@ public:
                 std::move(h.onError), std::move(h.onDone));
         });
     }
+
+    // Sets the limit withUnaryTimeLimit applies; gives the one it replaces.
+    static std::optional<int> swapScopedTimeLimit(std::optional<int> limitMs);
 
     static QByteArray encode(const google::protobuf::Message &message);
     // With the program's decode rules (ProtoDecode); throws ProtoDecodeError.

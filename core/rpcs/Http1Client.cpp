@@ -1,11 +1,8 @@
 #include "core/rpcs/Http1Client.h"
 
+#include "core/rpcs/CurlMulti.h"
 #include "core/rpcs/Http1Exchange.h"
 #include "core/rpcs/TransportError.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkRequest>
 
 namespace {
 // An exchange that fails at once (a call on a closed client).
@@ -21,47 +18,35 @@ protected:
 };
 } // namespace
 
-Http1Client::Http1Client() : shared_(std::make_shared<Shared>()) {
-    auto *manager = new QNetworkAccessManager;
-    // The daemon is on loopback: a proxy from the environment must not see it.
-    manager->setProxy(QNetworkProxy::NoProxy);
-    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    shared_->manager = manager;
+Http1Client::Http1Client(Options options) : pool_(std::make_shared<Pool>()) {
+    pool_->options = options;
+    // Deleted on the event loop: the last call may end inside one of the
+    // multi handle's own socket notifications.
+    pool_->multi = std::shared_ptr<CurlMulti>(new CurlMulti, [](CurlMulti *m) { m->deleteLater(); });
 }
 
-Http1Client::~Http1Client() { shared_->closeNow(); }
+Http1Client::~Http1Client() { pool_->closeNow(); }
 
 std::shared_ptr<HttpExchange> Http1Client::start(HttpRequest request) {
-    if (shared_->closed || !shared_->manager) {
+    if (pool_->closed || !pool_->multi) {
         return HttpExchange::make<FailedExchange>(QStringLiteral("HTTP request failed: the client is already closed"));
     }
-    QNetworkRequest r(request.url);
-    r.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    r.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, kIdleTimeoutSeconds);
-    r.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    r.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    r.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    r.setTransferTimeout(0);
-    // Qt asks for compressed answers on its own; no compression is accepted here.
-    r.setRawHeader("Accept-Encoding", "identity");
-    for (const auto &[name, value] : request.headers.entries()) r.setRawHeader(name, value);
-    QNetworkReply *reply = shared_->manager->sendCustomRequest(r, request.method, request.body);
-    ++shared_->inFlight;
-    return HttpExchange::make<Http1Exchange>(reply, [shared = shared_] { shared->callEnded(); });
+    auto exchange = HttpExchange::make<Http1Exchange>(pool_);
+    ++pool_->inFlight;
+    exchange->send(std::move(request));
+    return exchange;
 }
 
-void Http1Client::close() { shared_->closeNow(); }
+void Http1Client::close() { pool_->closeNow(); }
 
-void Http1Client::Shared::callEnded() {
+void Http1Client::Pool::callEnded() {
     --inFlight;
-    if (closed && inFlight == 0 && manager) manager->deleteLater();
+    if (closed && inFlight == 0) multi.reset();
 }
 
-void Http1Client::Shared::closeNow() {
+void Http1Client::Pool::closeNow() {
     if (closed) return;
     closed = true;
-    // Deleting the manager closes its idle connections; calls in flight keep it until they end.
-    if (inFlight == 0 && manager) manager->deleteLater();
+    // Dropping the multi handle closes its idle connections; calls in flight keep it until they end.
+    if (inFlight == 0) multi.reset();
 }

@@ -1,5 +1,6 @@
 #include "core/rpcs/Http2Connection.h"
 
+#include "core/auth/DaemonOwner.h"
 #include "core/rpcs/Http2Exchange.h"
 #include "core/rpcs/TransportError.h"
 #include "core/utils/Clock.h"
@@ -186,6 +187,12 @@ bool Http2Connection::needsPingBeforeReuse() const {
 
 void Http2Connection::onConnected() {
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Nothing, the queued requests' tokens included, goes out before the
+    // daemon's socket is known to be this user's.
+    if (auto refusal = DaemonOwner::refusal(socket_->peerAddress(), socket_->peerPort(), socket_->localPort())) {
+        fail(*refusal);
+        return;
+    }
     nghttp2_session_callbacks *cb = nullptr;
     nghttp2_session_callbacks_new(&cb);
     nghttp2_session_callbacks_set_on_header_callback(cb, &Http2Callbacks::onHeader);

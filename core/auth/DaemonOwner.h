@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Before a connection to a daemon on this machine carries the bearer token,
+// the socket at its other end must belong to this user: another user's
+// process listening on the daemon's port must never receive our credentials.
+// The kernel's TCP tables (/proc/net/tcp and /proc/net/tcp6) list every socket
+// with its owner's uid.
+class DaemonOwner {
+public:
+    static constexpr int kEstablished = 0x01;
+    static constexpr int kListen = 0x0A;
+
+    struct Socket {
+        QHostAddress local;
+        quint16 localPort = 0;
+        QHostAddress remote;
+        quint16 remotePort = 0;
+        int state = 0;
+        uint uid = 0;
+    };
+    // The sockets of one table's text; lines that do not read as a socket are skipped.
+    static std::vector<Socket> parseTable(const QByteArray &text);
+
+    // Whether our connection from `localPort` to `peer`:`port` ends at `uid`'s
+    // socket: every listener that could have accepted it, and the server's end
+    // of the connection, belong to `uid`, and at least one of them is listed.
+    static bool ownedBy(const std::vector<Socket> &sockets, const QHostAddress &peer, quint16 port, quint16 localPort,
+                        uint uid);
+
+    // Nothing when the connection may carry the token, otherwise the refusal
+    // text. Peers off this machine are not checked: the tables only know ours.
+    static std::optional<QString> refusal(const QHostAddress &peer, quint16 port, quint16 localPort);
+    static QString refusalText(quint16 port);
+
+    // Tests read prepared tables instead of the kernel's; an empty list restores them.
+    static void setTablesForTest(QStringList paths);
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <curl/curl.h>
+
+class QSocketNotifier;
+
+// One libcurl multi handle driven by the event loop through curl's
+// multi-socket interface: a read and a write notifier for each socket curl
+// asks to watch, and one timer. Its connection cache is the keep-alive pool
+// of its transfers. A transfer's completion is reported after curl has
+// returned, never from inside one of curl's callbacks, so whoever reacts to it
+// may start the next transfer at once.
+class CurlMulti : public QObject {
+    Q_OBJECT
+public:
+    CurlMulti();
+    // Closes every connection; a transfer still added is dropped unreported.
+    ~CurlMulti() override;
+
+    // Adds a configured easy handle; `done` gets curl's result once it ends.
+    void add(CURL *easy, std::function<void(CURLcode)> done);
+    // Drops a transfer that has not ended; its connection is closed. `done` is not called.
+    void remove(CURL *easy);
+    int transfers() const { return int(done_.size()); }
+
+    // Connections whose peer was vetted (the daemon's owner check), by their
+    // local and remote port; forgotten when curl closes the connection, so
+    // every new connection is vetted again.
+    bool isVetted(int localPort, int peerPort) const { return vetted_.contains(key(localPort, peerPort)); }
+    void markVetted(int localPort, int peerPort);
+
+    // Easy handles are reused: take() gives a reset one, give() takes it back.
+    CURL *take();
+    void give(CURL *easy);
+
+private:
+    struct Watch {
+        QSocketNotifier *read = nullptr;
+        QSocketNotifier *write = nullptr;
+    };
+    static int onSocket(CURL *easy, curl_socket_t fd, int what, void *self, void *socketData);
+    static int onTimer(CURLM *multi, long timeoutMs, void *self);
+    static int onSocketOpened(void *self, curl_socket_t fd, curlsocktype purpose);
+    static int onCloseSocket(void *self, curl_socket_t fd);
+    // Lets curl act on a socket (or on its timers, with CURL_SOCKET_TIMEOUT),
+    // then reports the transfers that ended.
+    void act(curl_socket_t fd, int events);
+    void watch(curl_socket_t fd, int what);
+
+    CURLM *multi_;
+    QTimer timer_;
+    std::unordered_map<curl_socket_t, Watch> watches_;
+    std::unordered_map<CURL *, std::function<void(CURLcode)>> done_;
+    std::vector<CURL *> spare_;
+    static quint32 key(int localPort, int peerPort) { return quint32(localPort) << 16 | quint32(peerPort & 0xFFFF); }
+    std::unordered_set<quint32> vetted_;
+    // Sockets curl opened that are not vetted yet, and the vetted ones' keys.
+    std::unordered_set<curl_socket_t> fresh_;
+    std::unordered_map<curl_socket_t, quint32> vettedSockets_;
+    // act() is running: a transfer added meanwhile waits for the timer.
+    int depth_ = 0;
+};
