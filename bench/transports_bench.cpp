@@ -1,8 +1,11 @@
 // Round trips and stream delivery against the stand-in daemon over loopback.
 //   build/bench/transports_bench
 // Unary: 10,000 sequential GetSyncStatus calls on one keep-alive connection, by
-// our HTTP/1.1 transport, our HTTP/2 transport and by curl (one process, the
-// same requests, per-transfer times from its -w output), median and p99 each.
+// our HTTP/1.1 transport, our HTTP/2 transport, by libcurl in this process (a
+// blocking easy-handle loop, the same POST) and by the curl command (one
+// process, the same requests, per-transfer times from its -w output): median
+// and p99 each, and the CPU time per call of the client (the stand-in's own
+// time excluded; for the curl command its whole run, start-up included).
 // Streams: trigger-to-frame latency of WatchSyncStatus, and 100 concurrent
 // streams on one connection.
 #include "core/rpcs/Http1Client.h"
@@ -24,8 +27,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
+
+#include <curl/curl.h>
+#include <sys/resource.h>
 
 using namespace orchestrator::v1;
 
@@ -56,6 +63,21 @@ void report(benchmark::State &state, std::vector<double> us) {
     state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
+// CPU time (user and system) of this process, in microseconds.
+double processCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// CPU time of the children that have ended and been waited for, in microseconds.
+double childrenCpuUs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto us = [](const timeval &v) { return double(v.tv_sec) * 1e6 + double(v.tv_usec); };
+    return us(u.ru_utime) + us(u.ru_stime);
+}
+
 QCoro::Task<std::vector<double>> sequentialCalls(const ConnectTransport &transport, int n) {
     std::vector<double> us;
     us.reserve(size_t(n));
@@ -74,8 +96,14 @@ void unaryOver(benchmark::State &state, std::shared_ptr<HttpClient> http) {
     awaitTask(sequentialCalls(transport, 100)); // warm: connection open, token cached
     d.standin->control("DELETE", "/counters");
     std::vector<double> us;
-    for (auto _ : state) us = awaitTask(sequentialCalls(transport, kCalls), 600'000);
+    double cpuUs = 0;
+    for (auto _ : state) {
+        const double before = processCpuUs();
+        us = awaitTask(sequentialCalls(transport, kCalls), 600'000);
+        cpuUs = processCpuUs() - before;
+    }
     report(state, us);
+    state.counters["cpu_us_per_call"] = cpuUs / kCalls;
     state.counters["tcp_connections"] = d.standin->counters()["tcpConnections"].get<double>();
 }
 
@@ -98,10 +126,13 @@ void BM_Unary_Curl(benchmark::State &state) {
     config.close();
     std::vector<double> us;
     double connects = 0;
+    double cpuUs = 0;
     for (auto _ : state) {
+        const double before = childrenCpuUs();
         QProcess curl;
         curl.start(QStringLiteral("curl"), QStringList{QStringLiteral("-K"), config.fileName()});
         curl.waitForFinished(600'000);
+        cpuUs = childrenCpuUs() - before;
         us.clear();
         connects = 0;
         for (const QByteArray &line : curl.readAllStandardOutput().split('\n')) {
@@ -113,7 +144,50 @@ void BM_Unary_Curl(benchmark::State &state) {
     }
     config.remove();
     report(state, us);
+    state.counters["cpu_us_per_call"] = cpuUs / kCalls;
     state.counters["tcp_connections"] = connects;
+}
+
+size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
+
+// libcurl's own keep-alive loop: one easy handle, the same POST, blocking.
+void BM_Unary_Libcurl(benchmark::State &state) {
+    Daemon &d = daemon();
+    const QByteArray url = (d.standin->baseUrl() + kSyncPath).toUtf8();
+    const QByteArray auth = "authorization: Bearer " + d.standin->token().toUtf8();
+    curl_slist *headers = nullptr;
+    for (const char *h : {"content-type: application/proto", "connect-protocol-version: 1", "Expect:", "Accept:"})
+        headers = curl_slist_append(headers, h);
+    headers = curl_slist_append(headers, auth.constData());
+    CURL *easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+    for (int i = 0; i < 100; ++i) curl_easy_perform(easy);
+    d.standin->control("DELETE", "/counters");
+    std::vector<double> us;
+    double cpuUs = 0;
+    for (auto _ : state) {
+        us.clear();
+        us.reserve(kCalls);
+        const double before = processCpuUs();
+        QElapsedTimer t;
+        for (int i = 0; i < kCalls; ++i) {
+            t.start();
+            if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("curl_easy_perform failed");
+            us.push_back(double(t.nsecsElapsed()) / 1000.0);
+        }
+        cpuUs = processCpuUs() - before;
+    }
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+    report(state, us);
+    state.counters["cpu_us_per_call"] = cpuUs / kCalls;
+    state.counters["tcp_connections"] = d.standin->counters()["tcpConnections"].get<double>();
 }
 
 // From a control request that mines a block to the WatchSyncStatus frame it
@@ -190,6 +264,7 @@ void BM_HundredStreams(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_Unary_Http1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unary_Libcurl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Unary_Curl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Unary_Http2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamFrameLatency)->Iterations(200)->Unit(benchmark::kMicrosecond);

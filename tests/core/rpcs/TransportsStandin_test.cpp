@@ -155,6 +155,16 @@ TEST_F(StandinTest, ResetAndGoawayEndStreamsWithTheirTexts) {
     }
 }
 
+TEST_F(StandinTest, AStreamMessageCutShortByAClosedConnectionIsAnErrorNeverAFrame) {
+    ConnectTransport t(daemon->baseUrl(), std::make_shared<Http2Client>());
+    daemon->post("/faults/cut", {{"method", "WatchSyncStatus"}, {"afterBytes", 3}, {"times", 1}});
+    Probe<WatchSyncStatusResponse> cut(OrchestratorServiceClient::watchSyncStatus(t, WatchSyncStatusRequest()));
+    ASSERT_TRUE(pollUntil([&] { return cut.over(); }));
+    EXPECT_EQ(cut.frames, 0);
+    EXPECT_TRUE(cut.error.contains("connection closed")) << cut.error.toStdString();
+    EXPECT_TRUE(defaultIsTransportError(std::make_exception_ptr(std::runtime_error(cut.error.toStdString()))));
+}
+
 TEST_F(StandinTest, AnUnansweredPingFailsEveryStreamOnTheConnectionWithin30Seconds) {
     FakeClock clock;
     ConnectTransport t(daemon->baseUrl(), std::make_shared<Http2Client>());
