@@ -159,10 +159,7 @@ void Http1Exchange::ended(CURLcode code) {
         deliverError(failure(code, osErrno, answered_, detail, connectTimeoutMs));
     } else {
         // Whole: curl read the answer to its Content-Length or its last chunk.
-        deliverHead(status_, std::move(headers_));
-        deliverBody(answer_);
-        answer_.clear();
-        deliverEnd(std::move(trailers_));
+        deliverAnswer(status_, std::move(headers_), std::exchange(answer_, QByteArray()), std::move(trailers_));
     }
 }
 

@@ -30,6 +30,19 @@ void HttpExchange::deliverEnd(HttpHeaders trailers) {
     wake();
 }
 
+void HttpExchange::deliverAnswer(int status, HttpHeaders headers, QByteArray body, HttpHeaders trailers) {
+    if (finished_) return;
+    if (!hasHead_) {
+        hasHead_ = true;
+        status_ = status;
+        headers_ = std::move(headers);
+    }
+    body_.append(body);
+    finished_ = true;
+    trailers_ = std::move(trailers);
+    wake();
+}
+
 void HttpExchange::deliverError(std::exception_ptr error) {
     if (finished_) return;
     finished_ = true;
@@ -38,10 +51,20 @@ void HttpExchange::deliverError(std::exception_ptr error) {
 }
 
 void HttpExchange::wake() {
+    ++waking_;
     emit changed();
     auto waiters = std::move(waiters_);
     waiters_.clear();
     for (auto h : waiters) h.resume();
+    if (--waking_ == 0 && released_) delete this;
+}
+
+void HttpExchange::release(HttpExchange *exchange) {
+    if (exchange->waking_ > 0) {
+        exchange->released_ = true;
+    } else {
+        delete exchange;
+    }
 }
 
 QCoro::Task<void> HttpExchange::waitForChange(std::shared_ptr<HttpExchange> exchange) {

@@ -39,11 +39,12 @@ public:
     // Reads the whole answer; throws the exchange's error.
     static QCoro::Task<HttpResponse> readAll(std::shared_ptr<HttpExchange> exchange);
 
-    // Owned through shared pointers that delete on the event loop, so the last
-    // owner may let go inside one of the exchange's own signals.
+    // Owned through shared pointers. The last owner may let go while the
+    // exchange wakes its readers (inside changed() or a resumed coroutine):
+    // it is then deleted once the waking is over.
     template <class T, class... Args>
     static std::shared_ptr<T> make(Args &&...args) {
-        return std::shared_ptr<T>(new T(std::forward<Args>(args)...), [](T *p) { p->deleteLater(); });
+        return std::shared_ptr<T>(new T(std::forward<Args>(args)...), [](T *p) { release(p); });
     }
 
 signals:
@@ -54,6 +55,8 @@ protected:
     void deliverHead(int status, HttpHeaders headers);
     void deliverBody(QByteArrayView bytes);
     void deliverEnd(HttpHeaders trailers = {});
+    // A whole answer at once: head, body and end with one wake-up.
+    void deliverAnswer(int status, HttpHeaders headers, QByteArray body, HttpHeaders trailers = {});
     void deliverError(std::exception_ptr error);
     // Drops the transfer below; called once by cancel().
     virtual void abortTransfer() = 0;
@@ -67,9 +70,13 @@ private:
         void await_suspend(std::coroutine_handle<> h) { exchange->waiters_.push_back(h); }
         void await_resume() const noexcept {}
     };
+    // Runs the readers; the last thing a delivery does, since the exchange may be gone after it.
     void wake();
+    static void release(HttpExchange *exchange);
 
     std::vector<std::coroutine_handle<>> waiters_;
+    int waking_ = 0;
+    bool released_ = false;
     bool hasHead_ = false;
     int status_ = 0;
     HttpHeaders headers_;

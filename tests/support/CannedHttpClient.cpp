@@ -14,9 +14,7 @@ public:
                     return;
                 }
                 const auto &r = std::get<HttpResponse>(answer);
-                deliverHead(r.status, r.headers);
-                deliverBody(r.body);
-                deliverEnd(r.trailers);
+                deliverAnswer(r.status, r.headers, r.body, r.trailers);
             },
             Qt::QueuedConnection);
     }
