@@ -87,30 +87,30 @@ QString limitText(int ms) {
     return ms % 1000 == 0 ? QStringLiteral("%1 s").arg(ms / 1000) : QStringLiteral("%1 ms").arg(ms);
 }
 
-struct StopAndDeleteLater {
-    void operator()(Timer *t) const {
-        t->stop();
-        t->deleteLater();
-    }
-};
-
 QCoro::Task<QByteArray> unaryCall(std::shared_ptr<const ConnectTransport::State> state, ConnectCall call, int limitMs) {
     const auto context = call.context;
     const QString method = call.path.startsWith(QLatin1Char('/')) ? call.path.mid(1) : call.path;
-    // Deleted later: the call may end, and this frame go, inside the timer's own signal.
-    std::unique_ptr<Timer, StopAndDeleteLater> limit(new Timer);
-    limit->setSingleShot(true);
-    QObject::connect(limit.get(), &Timer::timeout, [context] {
-        context->timedOut = true;
-        context->cancelled = true;
-        if (auto exchange = context->exchange) exchange->cancel();
+    auto over = std::make_shared<bool>(false);
+    Timer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &Timer::timeout, [context, over] {
+        // Dropped on a later turn of the loop: this frame, the timer with it,
+        // must not end inside the timer's own signal.
+        QTimer::singleShot(0, [context, over] {
+            if (*over) return;
+            context->timedOut = true;
+            context->cancelled = true;
+            if (context->exchange) context->exchange->cancel();
+        });
     });
-    limit->start(limitMs);
+    limit.start(limitMs);
     std::exception_ptr failure;
     try {
         ConnectReply reply = co_await chain(state, 0)(std::move(call));
+        *over = true;
         if (!context->timedOut) co_return reply.response.body;
     } catch (...) {
+        *over = true;
         failure = std::current_exception();
     }
     if (context->timedOut) {

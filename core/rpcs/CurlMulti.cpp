@@ -105,20 +105,33 @@ void CurlMulti::watch(curl_socket_t fd, int what) {
         w.write = new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, this);
         w.read->setEnabled(false);
         w.write->setEnabled(false);
-        connect(w.read, &QSocketNotifier::activated, this, [this, fd] { act(fd, CURL_CSELECT_IN); });
-        connect(w.write, &QSocketNotifier::activated, this, [this, fd] { act(fd, CURL_CSELECT_OUT); });
+        connect(w.read, &QSocketNotifier::activated, this, [this, fd] { notified(fd, CURL_CSELECT_IN); });
+        connect(w.write, &QSocketNotifier::activated, this, [this, fd] { notified(fd, CURL_CSELECT_OUT); });
     }
-    if (what == CURL_POLL_REMOVE) {
-        // Kept (disabled) for the next use of the same descriptor: an idle
-        // keep-alive connection is removed and added again on every call.
-        w.read->setEnabled(false);
-        w.write->setEnabled(false);
-        return;
-    }
+    w.wanted = what == CURL_POLL_REMOVE ? 0 : what;
     const bool in = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
     const bool out = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-    if (w.read->isEnabled() != in) w.read->setEnabled(in);
+    // Turning a notifier off costs a wake-up of the loop, and an idle
+    // keep-alive connection is dropped from the watch list after every call
+    // and added again with the next: the read notifier of a socket curl stops
+    // watching stays on until it fires unwanted or curl closes the socket.
+    if (in && !w.read->isEnabled()) w.read->setEnabled(true);
     if (w.write->isEnabled() != out) w.write->setEnabled(out);
+}
+
+void CurlMulti::notified(curl_socket_t fd, int event) {
+    auto it = watches_.find(fd);
+    if (it == watches_.end()) return;
+    Watch &w = it->second;
+    const bool wanted = event == CURL_CSELECT_IN ? (w.wanted == CURL_POLL_IN || w.wanted == CURL_POLL_INOUT)
+                                                 : (w.wanted == CURL_POLL_OUT || w.wanted == CURL_POLL_INOUT);
+    if (!wanted) {
+        // An idle connection that the peer closed, or data nobody asked for:
+        // curl looks at it when it next uses the connection.
+        (event == CURL_CSELECT_IN ? w.read : w.write)->setEnabled(false);
+        return;
+    }
+    act(fd, event);
 }
 
 int CurlMulti::onSocketOpened(void *self, curl_socket_t fd, curlsocktype) {
@@ -128,6 +141,12 @@ int CurlMulti::onSocketOpened(void *self, curl_socket_t fd, curlsocktype) {
 
 int CurlMulti::onCloseSocket(void *self, curl_socket_t fd) {
     auto *m = static_cast<CurlMulti *>(self);
+    if (auto it = m->watches_.find(fd); it != m->watches_.end()) {
+        // The descriptor's number may soon belong to another socket.
+        it->second.read->setEnabled(false);
+        it->second.write->setEnabled(false);
+        it->second.wanted = 0;
+    }
     m->fresh_.erase(fd);
     if (auto it = m->vettedSockets_.find(fd); it != m->vettedSockets_.end()) {
         m->vetted_.erase(it->second);

@@ -45,6 +45,8 @@ private:
     struct Watch {
         QSocketNotifier *read = nullptr;
         QSocketNotifier *write = nullptr;
+        // What curl last asked to watch (CURL_POLL_…), 0 for nothing.
+        int wanted = 0;
     };
     static int onSocket(CURL *easy, curl_socket_t fd, int what, void *self, void *socketData);
     static int onTimer(CURLM *multi, long timeoutMs, void *self);
@@ -54,6 +56,7 @@ private:
     // then reports the transfers that ended.
     void act(curl_socket_t fd, int events);
     void watch(curl_socket_t fd, int what);
+    void notified(curl_socket_t fd, int event);
 
     CURLM *multi_;
     QTimer timer_;
