@@ -1,11 +1,10 @@
 // Round trips and stream delivery against the stand-in daemon over loopback.
 //   build/bench/transports_bench
 // Unary: 10,000 sequential GetSyncStatus calls on one keep-alive connection, by
-// our HTTP/1.1 transport, our HTTP/2 transport, by libcurl in this process (a
-// blocking easy-handle loop, the same POST) and by the curl command (one
-// process, the same requests, per-transfer times from its -w output): median
-// and p99 each, and the CPU time per call of the client (the stand-in's own
-// time excluded; for the curl command its whole run, start-up included).
+// our HTTP/1.1 transport, by libcurl in this process (a blocking easy-handle
+// loop, the same POST) and by the curl command, taking turns in rounds; and by
+// our HTTP/2 transport. Median and p99 each, and the CPU time per call of the
+// client (the stand-in's own time excluded).
 // Streams: trigger-to-frame latency of WatchSyncStatus, and 100 concurrent
 // streams on one connection.
 #include "core/rpcs/Http1Client.h"
@@ -56,11 +55,13 @@ Daemon &daemon() {
     return d;
 }
 
-void report(benchmark::State &state, std::vector<double> us) {
+double median(std::vector<double> &us) {
     std::sort(us.begin(), us.end());
-    state.counters["calls"] = double(us.size());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    return us[us.size() / 2];
+}
+double p99(std::vector<double> &us) {
+    std::sort(us.begin(), us.end());
+    return us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
 // CPU time (user and system) of this process, in microseconds.
@@ -78,6 +79,19 @@ double childrenCpuUs() {
     return us(u.ru_utime) + us(u.ru_stime);
 }
 
+// One client's calls: their times, and the CPU time they cost the client.
+struct Sample {
+    std::vector<double> us;
+    double cpuUs = 0;
+
+    void report(benchmark::State &state, const std::string &prefix) {
+        const double calls = double(us.size());
+        state.counters[prefix + "median_us"] = median(us);
+        state.counters[prefix + "p99_us"] = p99(us);
+        state.counters[prefix + "cpu_us_per_call"] = cpuUs / calls;
+    }
+};
+
 QCoro::Task<std::vector<double>> sequentialCalls(const ConnectTransport &transport, int n) {
     std::vector<double> us;
     us.reserve(size_t(n));
@@ -90,29 +104,59 @@ QCoro::Task<std::vector<double>> sequentialCalls(const ConnectTransport &transpo
     co_return us;
 }
 
-void unaryOver(benchmark::State &state, std::shared_ptr<HttpClient> http) {
-    Daemon &d = daemon();
-    ConnectTransport transport(d.standin->baseUrl(), http);
-    awaitTask(sequentialCalls(transport, 100)); // warm: connection open, token cached
-    d.standin->control("DELETE", "/counters");
-    std::vector<double> us;
-    double cpuUs = 0;
-    for (auto _ : state) {
-        const double before = processCpuUs();
-        us = awaitTask(sequentialCalls(transport, kCalls), 600'000);
-        cpuUs = processCpuUs() - before;
-    }
-    report(state, us);
-    state.counters["cpu_us_per_call"] = cpuUs / kCalls;
-    state.counters["tcp_connections"] = d.standin->counters()["tcpConnections"].get<double>();
+void ours(const ConnectTransport &transport, int n, Sample &into) {
+    const double before = processCpuUs();
+    const std::vector<double> us = awaitTask(sequentialCalls(transport, n), 600'000);
+    into.cpuUs += processCpuUs() - before;
+    into.us.insert(into.us.end(), us.begin(), us.end());
 }
 
-void BM_Unary_Http1(benchmark::State &state) { unaryOver(state, std::make_shared<Http1Client>()); }
-void BM_Unary_Http2(benchmark::State &state) { unaryOver(state, std::make_shared<Http2Client>()); }
+size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
 
-void BM_Unary_Curl(benchmark::State &state) {
-    Daemon &d = daemon();
-    // Everything, the token included, goes through a private config file, not argv.
+// libcurl's own keep-alive loop: one easy handle, the same POST, blocking.
+class LibcurlLoop {
+public:
+    explicit LibcurlLoop(Daemon &d) {
+        url_ = (d.standin->baseUrl() + kSyncPath).toUtf8();
+        const QByteArray auth = "authorization: Bearer " + d.standin->token().toUtf8();
+        for (const char *h : {"content-type: application/proto", "connect-protocol-version: 1", "Expect:", "Accept:"})
+            headers_ = curl_slist_append(headers_, h);
+        headers_ = curl_slist_append(headers_, auth.constData());
+        easy_ = curl_easy_init();
+        curl_easy_setopt(easy_, CURLOPT_URL, url_.constData());
+        curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, "");
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE, 0L);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &discard);
+    }
+    ~LibcurlLoop() {
+        curl_easy_cleanup(easy_);
+        curl_slist_free_all(headers_);
+    }
+    bool run(int n, Sample &into) {
+        QElapsedTimer t;
+        const double before = processCpuUs();
+        for (int i = 0; i < n; ++i) {
+            t.start();
+            if (curl_easy_perform(easy_) != CURLE_OK) return false;
+            into.us.push_back(double(t.nsecsElapsed()) / 1000.0);
+        }
+        into.cpuUs += processCpuUs() - before;
+        return true;
+    }
+
+private:
+    QByteArray url_;
+    curl_slist *headers_ = nullptr;
+    CURL *easy_ = nullptr;
+};
+
+// The curl command with n transfers on one connection: per-transfer times from
+// its -w output; its CPU time is the whole process's, start-up included.
+// Everything, the token included, goes through a private config file, not argv.
+bool curlCommand(Daemon &d, int n, Sample &into, double *connects) {
     QFile config(d.dir.filePath(QStringLiteral("curl.cfg")));
     config.open(QIODevice::WriteOnly | QIODevice::Truncate);
     config.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -121,72 +165,70 @@ void BM_Unary_Curl(benchmark::State &state) {
                       "header = \"authorization: Bearer " + d.standin->token().toUtf8() + "\"\n"
                       "write-out = \"%{time_total} %{num_connects}\\n\"\n";
     const QByteArray url = (d.standin->baseUrl() + kSyncPath).toUtf8();
-    for (int i = 0; i < kCalls; ++i) text += "url = \"" + url + "\"\noutput = \"/dev/null\"\n";
+    for (int i = 0; i < n; ++i) text += "url = \"" + url + "\"\noutput = \"/dev/null\"\n";
     config.write(text);
     config.close();
-    std::vector<double> us;
-    double connects = 0;
-    double cpuUs = 0;
-    for (auto _ : state) {
-        const double before = childrenCpuUs();
-        QProcess curl;
-        curl.start(QStringLiteral("curl"), QStringList{QStringLiteral("-K"), config.fileName()});
-        curl.waitForFinished(600'000);
-        cpuUs = childrenCpuUs() - before;
-        us.clear();
-        connects = 0;
-        for (const QByteArray &line : curl.readAllStandardOutput().split('\n')) {
-            const auto parts = line.split(' ');
-            if (parts.size() != 2) continue;
-            us.push_back(parts[0].toDouble() * 1e6);
-            connects += parts[1].toDouble();
-        }
-    }
+    const double before = childrenCpuUs();
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), QStringList{QStringLiteral("-K"), config.fileName()});
+    const bool ok = curl.waitForFinished(600'000) && curl.exitCode() == 0;
+    into.cpuUs += childrenCpuUs() - before;
     config.remove();
-    report(state, us);
-    state.counters["cpu_us_per_call"] = cpuUs / kCalls;
-    state.counters["tcp_connections"] = connects;
+    for (const QByteArray &line : curl.readAllStandardOutput().split('\n')) {
+        const auto parts = line.split(' ');
+        if (parts.size() != 2) continue;
+        into.us.push_back(parts[0].toDouble() * 1e6);
+        *connects += parts[1].toDouble();
+    }
+    return ok;
 }
 
-size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
-
-// libcurl's own keep-alive loop: one easy handle, the same POST, blocking.
-void BM_Unary_Libcurl(benchmark::State &state) {
+// Our unary call (GetSyncStatus over Http1Client) beside curl keep-alive doing
+// the same POST, in rounds of 1,000 calls each in turn, so a machine whose load
+// changes while it runs weighs on all three alike: libcurl in this process
+// (libcurl_*) and the curl command (curl_cmd_*). Ratios are ours over theirs.
+void BM_Unary_Http1VsCurl(benchmark::State &state) {
+    constexpr int kRounds = 10;
+    constexpr int kPerRound = kCalls / kRounds;
     Daemon &d = daemon();
-    const QByteArray url = (d.standin->baseUrl() + kSyncPath).toUtf8();
-    const QByteArray auth = "authorization: Bearer " + d.standin->token().toUtf8();
-    curl_slist *headers = nullptr;
-    for (const char *h : {"content-type: application/proto", "connect-protocol-version: 1", "Expect:", "Accept:"})
-        headers = curl_slist_append(headers, h);
-    headers = curl_slist_append(headers, auth.constData());
-    CURL *easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
-    for (int i = 0; i < 100; ++i) curl_easy_perform(easy);
+    ConnectTransport transport(d.standin->baseUrl(), std::make_shared<Http1Client>());
+    LibcurlLoop libcurl(d);
+    Sample warm;
+    ours(transport, 100, warm); // connection open, token cached
+    libcurl.run(100, warm);
     d.standin->control("DELETE", "/counters");
-    std::vector<double> us;
-    double cpuUs = 0;
+    Sample http1, easy, command;
+    double commandConnects = 0;
     for (auto _ : state) {
-        us.clear();
-        us.reserve(kCalls);
-        const double before = processCpuUs();
-        QElapsedTimer t;
-        for (int i = 0; i < kCalls; ++i) {
-            t.start();
-            if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("curl_easy_perform failed");
-            us.push_back(double(t.nsecsElapsed()) / 1000.0);
+        for (int round = 0; round < kRounds; ++round) {
+            ours(transport, kPerRound, http1);
+            if (!libcurl.run(kPerRound, easy)) state.SkipWithError("curl_easy_perform failed");
+            if (!curlCommand(d, kPerRound, command, &commandConnects)) state.SkipWithError("the curl command failed");
         }
-        cpuUs = processCpuUs() - before;
     }
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
-    report(state, us);
-    state.counters["cpu_us_per_call"] = cpuUs / kCalls;
+    state.counters["calls_each"] = double(http1.us.size());
+    http1.report(state, "ours_");
+    easy.report(state, "libcurl_");
+    command.report(state, "curl_cmd_");
+    state.counters["ratio_median_vs_libcurl"] = median(http1.us) / median(easy.us);
+    state.counters["ratio_p99_vs_libcurl"] = p99(http1.us) / p99(easy.us);
+    state.counters["ratio_median_vs_curl_cmd"] = median(http1.us) / median(command.us);
+    state.counters["ratio_p99_vs_curl_cmd"] = p99(http1.us) / p99(command.us);
+    // Ours and libcurl each keep one connection; the curl command opens one a round.
+    state.counters["tcp_connections"] = d.standin->counters()["tcpConnections"].get<double>();
+    state.counters["curl_cmd_connects"] = commandConnects;
+}
+
+void BM_Unary_Http2(benchmark::State &state) {
+    Daemon &d = daemon();
+    ConnectTransport transport(d.standin->baseUrl(), std::make_shared<Http2Client>());
+    Sample warm;
+    ours(transport, 100, warm);
+    d.standin->control("DELETE", "/counters");
+    Sample http2;
+    for (auto _ : state) ours(transport, kCalls, http2);
+    state.counters["calls"] = double(http2.us.size());
+    http2.report(state, "");
     state.counters["tcp_connections"] = d.standin->counters()["tcpConnections"].get<double>();
 }
 
@@ -263,9 +305,7 @@ void BM_HundredStreams(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_Unary_Http1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unary_Libcurl)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unary_Curl)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unary_Http1VsCurl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Unary_Http2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamFrameLatency)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HundredStreams)->Iterations(3)->Unit(benchmark::kMillisecond);
