@@ -8,7 +8,7 @@ export function walletManagerService(state) {
   const w = state.wallets;
   return [WalletManagerService, {
     getWalletStatus: () => w.status(),
-    listWallets: () => ({ wallets: w.wallets, activeWalletId: w.activeWalletId }),
+    listWallets: () => ({ wallets: w.visibleWallets(), activeWalletId: w.activeWalletId }),
     getNodeMode: () => ({ ...w.nodeMode }),
     generateWallet(req) {
       w.requireUnlocked();

@@ -66,7 +66,28 @@ export class Bmm {
     return { running: this.running, maxBidSats: String(this.maxBidSats), walletId: this.walletId, rounds: this.history.length };
   }
 
-  control(action) {
-    throw new Error(`bmm has no action "${action}"`);
+  // POST /state/bmm/<action>: other-bid {sats} (someone else bids in the current
+  // round); fail-last {error} (our last bid of the round fails with that text).
+  control(action, body) {
+    switch (action) {
+      case 'other-bid': {
+        if (!this.current) this.current = this.round();
+        this.current.otherBids.push({
+          txid: crypto.randomBytes(32).toString('hex'), criticalHash: crypto.randomBytes(32).toString('hex'),
+          bidSats: BigInt(body.sats ?? 1), isOurs: false, replacedByTxid: '', state: 'live', error: '',
+          prevMainHash: this.current.prevMainHash,
+        });
+        break;
+      }
+      case 'fail-last': {
+        const last = this.current?.ourBids[this.current.ourBids.length - 1];
+        if (!last) throw new Error('bmm: no bid of ours in the current round');
+        Object.assign(last, { state: 'failed', error: String(body.error ?? 'bid failed') });
+        break;
+      }
+      default: throw new Error(`bmm has no action "${action}"`);
+    }
+    this.state.changed('bmm');
+    return this.snapshot();
   }
 }

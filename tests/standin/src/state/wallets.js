@@ -17,6 +17,9 @@ export class Wallets {
     this.nodeMode = { mode: 1, lightModeAvailable: true, remoteEnforcerAvailable: false, remoteEnforcerNetworks: [] };
     this.balances = new Map(); // wallet id -> { confirmed, unconfirmed, immature }
     this.seq = 0n;
+    // While set, the wallet list is withheld even from an unlocked store (an
+    // unlock whose wallets never load).
+    this.withheld = false;
     this.backups = [
       {
         backupId: 'backup-1', createdAt: { seconds: 1767225600n, nanos: 0 }, sourceName: 'Automatic backup',
@@ -46,10 +49,11 @@ export class Wallets {
     return this.encrypted && !this.unlocked ? 2 : 3;
   }
 
-  add({ id = `w-${crypto.randomBytes(4).toString('hex')}`, name, walletType, mnemonic, gradientJson = '' }) {
+  add({ id = `w-${crypto.randomBytes(4).toString('hex')}`, name, walletType, mnemonic, gradientJson = '', watchOnly = false, multisig }) {
     this.wallets.push({
       id, name: name || 'Wallet', walletType, gradientJson, createdAt: new Date().toISOString(),
-      bip47PaymentCode: '', masterMnemonic: mnemonic, l1Mnemonic: mnemonic, sidechains: [], watchOnly: false,
+      bip47PaymentCode: '', masterMnemonic: watchOnly ? '' : mnemonic, l1Mnemonic: watchOnly ? '' : mnemonic,
+      sidechains: [], watchOnly, multisig,
       hardwareDeviceType: '', hardwareFingerprint: '', receiveAddressTypes: [1, 2], isStarter: false,
       scriptType: '', accountIndex: 0, derivationPath: '',
     });
@@ -77,6 +81,11 @@ export class Wallets {
     this.changed();
   }
 
+  // The wallets a caller may see: none while the store is locked or the list is withheld.
+  visibleWallets() {
+    return (this.encrypted && !this.unlocked) || this.withheld ? [] : this.wallets;
+  }
+
   status() {
     const active = this.wallets.find((w) => w.id === this.activeWalletId);
     return {
@@ -90,7 +99,7 @@ export class Wallets {
     const s = this.status();
     return {
       hasWallet: s.hasWallet, encrypted: s.encrypted, unlocked: s.unlocked, activeWalletId: s.activeWalletId,
-      wallets: this.wallets, confirmedSats: b.confirmed, unconfirmedSats: b.unconfirmed, seq: this.seq, state: s.state,
+      wallets: this.visibleWallets(), confirmedSats: b.confirmed, unconfirmedSats: b.unconfirmed, seq: this.seq, state: s.state,
     };
   }
 
@@ -104,11 +113,16 @@ export class Wallets {
   }
 
   // POST /state/wallets/<action>:
-  //   create {name}; encrypt {password} (locks the store); lock; balance {walletId, confirmed, unconfirmed, immature};
-  //   clear (no wallet).
+  //   create {name, watchOnly, multisig}; encrypt {password} (locks the store); lock; withhold {on};
+  //   balance {walletId, confirmed, unconfirmed, immature}; clear (no wallet).
   control(action, body) {
     switch (action) {
-      case 'create': return { id: this.add({ name: body.name, walletType: body.walletType ?? 1, mnemonic: TEST_MNEMONIC }) };
+      case 'create': {
+        // A multisig wallet: 2 of 3 with one key held here.
+        const multisig = body.multisig ? { m: 2, n: 3, scriptType: 'p2wsh', cosigners: [] } : undefined;
+        return { id: this.add({ name: body.name, walletType: body.walletType ?? 1, mnemonic: TEST_MNEMONIC, watchOnly: !!body.watchOnly, multisig }) };
+      }
+      case 'withhold': this.withheld = body.on ?? true; this.changed(); break;
       case 'encrypt': this.password = String(body.password ?? ''); this.unlocked = !this.encrypted; this.changed(); break;
       case 'lock': this.unlocked = !this.encrypted; this.changed(); break;
       case 'balance': this.balances.set(body.walletId ?? this.activeWalletId, { confirmed: 0, unconfirmed: 0, immature: 0, ...body }); this.changed(); break;
