@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/utils/Environment.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// A provider test: a fresh locator with a captured logger, in test mode
+// (no timers or streams) unless the test says otherwise.
+class ProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        Environment::overrideInTest(true);
+        locator().registerSingleton<Logger>(log.logger());
+    }
+    void TearDown() override {
+        Environment::overrideInTest(std::nullopt);
+        locator().reset();
+    }
+
+    CapturedLog log;
+};
+
+// A provider test against the stand-in daemon, with the orchestrator client
+// of this test's daemon registered.
+class StandinProviderTest : public ProviderTest {
+protected:
+    using Json = StandinDaemon::Json;
+
+    StandinProviderTest() : daemon(instance.dorvaneDir(), options()) {}
+
+    static StandinDaemon::Options options() {
+        StandinDaemon::Options o;
+        o.heartbeatMs = 200;
+        return o;
+    }
+
+    void SetUp() override {
+        ProviderTest::SetUp();
+        daemon.start();
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+        orchestrator = std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon.port());
+        locator().registerSingleton<OrchestratorRPC>(orchestrator);
+    }
+
+    // Turns of the real event loop, for I/O while a fake clock stands still.
+    static void settle(int ms = 50) { pollUntil([] { return false; }, ms); }
+    // Moves the fake clock in steps, letting real I/O happen in between.
+    static void advance(FakeClock &clock, qint64 ms, qint64 step = 100) {
+        for (qint64 done = 0; done < ms; done += step) {
+            clock.advance(std::min(step, ms - done));
+            settle(10);
+        }
+    }
+    int callCount(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
+    void clearCalls() { daemon.control("DELETE", "/calls"); }
+    void startBinary(const char *name) {
+        daemon.post("/state/binaries/start", {{"name", name}});
+        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"][name]["connected"].get<bool>(); }));
+    }
+
+    TempInstance instance;
+    StandinDaemon daemon;
+    std::shared_ptr<OrchestratorRPC> orchestrator;
+};
