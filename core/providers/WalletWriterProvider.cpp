@@ -1,0 +1,151 @@
+#include "core/providers/WalletWriterProvider.h"
+
+#include "core/providers/WalletReaderProvider.h"
+#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/ConnectError.h"
+#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/utils/Errors.h"
+#include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
+#include "core/utils/ServiceLocator.h"
+
+#include <QPointer>
+#include <QStringList>
+
+namespace {
+
+QStringList secretsOf(const NewWalletArgs &args) {
+    QStringList out;
+    for (const auto &s : {args.customMnemonic, args.passphrase}) {
+        if (!s) continue;
+        const QString trimmed = s->trimmed();
+        if (trimmed.isEmpty()) continue;
+        out.append(trimmed);
+        // The daemon may echo a phrase with its spacing normalised.
+        if (trimmed.simplified() != trimmed) out.append(trimmed.simplified());
+    }
+    return out;
+}
+
+QString cut(QString text, const QStringList &secrets) {
+    for (const QString &s : secrets) text.replace(s, QLatin1String(kRedacted), Qt::CaseInsensitive);
+    return text;
+}
+
+// The failure with the user's secrets cut out of its text: the same error when
+// it holds none, else one of the same kind (a ConnectError keeps its code).
+std::exception_ptr withoutSecrets(const std::exception_ptr &error, const QStringList &secrets) {
+    const QString text = errorText(error);
+    if (cut(text, secrets) == text) return error;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ConnectError &e) {
+        return std::make_exception_ptr(ConnectError(e.code(), cut(e.message(), secrets)));
+    } catch (...) {
+        return std::make_exception_ptr(std::runtime_error(cut(text, secrets).toStdString()));
+    }
+}
+
+// Every operation's failure: logged under the operation's name, then passed on.
+[[noreturn]] void fail(Logger &log, const char *operation, const std::exception_ptr &failure) {
+    log.e(QLatin1String(operation) + QStringLiteral(": failed: ") + errorText(failure));
+    std::rethrow_exception(failure);
+}
+
+} // namespace
+
+WalletWriterProvider::WalletWriterProvider(QString folder, QObject *parent)
+    : ChangeNotifier(parent), log_(Logger::fromLocator()), folder_(std::move(folder)),
+      reader_(locator().get<WalletReaderProvider>()) {}
+
+WalletWriterProvider::~WalletWriterProvider() = default;
+
+std::shared_ptr<OrchestratorRPC> WalletWriterProvider::orchestrator() {
+    if (!orchestrator_) orchestrator_ = locator().maybeGet<OrchestratorRPC>();
+    if (!orchestrator_) throw StateError("the orchestrator client is not registered");
+    return orchestrator_;
+}
+
+QCoro::Task<void> WalletWriterProvider::init() {
+    log_->i(QStringLiteral("init: Wallet writer provider initialized"));
+    if (!readerListener_)
+        readerListener_ = connect(reader_.get(), &ChangeNotifier::changed, this, [this] { notifyListeners(); });
+    co_return;
+}
+
+QCoro::Task<void> WalletWriterProvider::createElectrumWallet(NewWalletArgs args) {
+    QPointer<WalletWriterProvider> self(this);
+    const auto log = log_;
+    const auto reader = reader_;
+    std::exception_ptr failure;
+    try {
+        const auto rpc = orchestrator();
+        const walletmanager::v1::CreateElectrumWalletResponse answer = co_await withTimeLimit(
+            rpc->wallet.createElectrumWallet(args.name, args.gradient.toJsonString(), args.account,
+                                             args.derivationPath, args.customMnemonic, args.passphrase),
+            kCallLimitMs, QStringLiteral("CreateElectrumWallet"));
+        log->i(QStringLiteral("createElectrumWallet: created via backend, id=") +
+               QString::fromStdString(answer.wallet_id()));
+        co_await reader->init();
+        if (self) self->notifyListeners();
+    } catch (...) {
+        failure = withoutSecrets(std::current_exception(), secretsOf(args));
+    }
+    if (failure) fail(*log, "createElectrumWallet", failure);
+}
+
+QCoro::Task<QMap<QString, QString>> WalletWriterProvider::generateWallet(NewWalletArgs args) {
+    QPointer<WalletWriterProvider> self(this);
+    const auto log = log_;
+    const auto reader = reader_;
+    std::exception_ptr failure;
+    try {
+        const auto rpc = orchestrator();
+        const walletmanager::v1::GenerateWalletResponse answer = co_await withTimeLimit(
+            rpc->wallet.generateWallet(args.name, args.account, args.derivationPath, args.customMnemonic,
+                                       args.passphrase),
+            kCallLimitMs, QStringLiteral("GenerateWallet"));
+        const QString walletId = QString::fromStdString(answer.wallet_id());
+        log->i(QStringLiteral("generateWallet: wallet generated via backend, id=") + walletId);
+        co_await reader->init();
+        if (self) self->notifyListeners();
+        QMap<QString, QString> out;
+        out.insert(QStringLiteral("wallet_id"), walletId);
+        out.insert(QStringLiteral("mnemonic"), QString::fromStdString(answer.mnemonic()));
+        co_return out;
+    } catch (...) {
+        failure = withoutSecrets(std::current_exception(), secretsOf(args));
+    }
+    fail(*log, "generateWallet", failure);
+}
+
+QCoro::Task<void> WalletWriterProvider::updateWalletMetadata(QString walletId, QString name, WalletGradient gradient) {
+    const auto log = log_;
+    const auto reader = reader_;
+    std::exception_ptr failure;
+    try {
+        const auto rpc = orchestrator();
+        co_await withTimeLimit(rpc->wallet.updateWalletMetadata(walletId, name, gradient.toJsonString()),
+                               kCallLimitMs, QStringLiteral("UpdateWalletMetadata"));
+        co_await reader->init();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) fail(*log, "updateWalletMetadata", failure);
+}
+
+QCoro::Task<void> WalletWriterProvider::createBitcoinCoreWallet(NewWalletArgs args) {
+    QPointer<WalletWriterProvider> self(this);
+    const QMap<QString, QString> made = co_await generateWallet(args);
+    if (!self) co_return;
+    // The generated mnemonic goes no further.
+    co_await self->updateWalletMetadata(made.value(QStringLiteral("wallet_id")), args.name, args.gradient);
+}
+
+QCoro::Task<std::optional<bool>> WalletWriterProvider::hasExistingWallet() { return reader_->hasWallet(); }
+
+void WalletWriterProvider::dispose() {
+    disconnect(readerListener_);
+    ChangeNotifier::dispose();
+}
