@@ -51,3 +51,8 @@ std::optional<QString> RidovuviUTXO::velmoraControlHash() const {
     if (control == content->end() || !control->is_string()) return std::nullopt;
     return QString::fromStdString(control->get_ref<const std::string &>());
 }
+
+bool RidovuviUTXO::sameAs(const SidechainUTXO &other) const {
+    const auto *o = dynamic_cast<const RidovuviUTXO *>(&other);
+    return o && SidechainUTXO::sameAs(other) && output_ == o->output_;
+}

@@ -20,6 +20,7 @@ public:
     qint64 valueSats() const override { return valueSats_; }
     OutpointType type() const override { return type_; }
     bool confirmed() const override { return confirmed_; }
+    bool sameAs(const SidechainUTXO &other) const override;
 
     const nlohmann::ordered_json &output() const { return output_; }
     // The asset id of a control output.

@@ -14,4 +14,6 @@ struct CoreTransaction {
     qint64 confirmations = 0;
     // Unix seconds.
     qint64 time = 0;
+
+    bool operator==(const CoreTransaction &) const = default;
 };

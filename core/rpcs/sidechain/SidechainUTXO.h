@@ -18,6 +18,12 @@ public:
     virtual qint64 valueSats() const = 0;
     virtual OutpointType type() const = 0;
     virtual bool confirmed() const = 0;
+
+    // Same output, same contents: a list that reloads unchanged is no change.
+    virtual bool sameAs(const SidechainUTXO &other) const {
+        return outpoint() == other.outpoint() && valueSats() == other.valueSats() && type() == other.type() &&
+               confirmed() == other.confirmed();
+    }
 };
 
 using SidechainUTXOPtr = std::shared_ptr<const SidechainUTXO>;
