@@ -124,6 +124,21 @@ TEST_F(BMMTest, OnlyWatchOnlyOrMultisigWalletsGiveTheNoWalletTextAndNoCall) {
     EXPECT_EQ(callCount("Start") + callCount("CreateBid"), 0);
 }
 
+TEST_F(BMMTest, ARunningBidderStopsWhenNoWalletCanPayAnyMore) {
+    useWallet();
+    make();
+    awaitTask(bmm->startBidding());
+    ASSERT_TRUE(pollUntil([&] { return bmm->running(); }));
+    clearCalls();
+    bool told = false; // the next frame clears the text again
+    QObject::connect(bmm.get(), &ChangeNotifier::changed, [&] { told = told || bmm->error() == BMMProvider::kNoWalletText; });
+    useWallet(true); // the list now holds only a watch-only wallet
+    ASSERT_TRUE(pollUntil([&] { return told; }));
+    EXPECT_EQ(callCount("Stop"), 1);
+    EXPECT_FALSE(bmm->fundingWalletId());
+    EXPECT_EQ(callCount("Start"), 0);
+}
+
 TEST_F(BMMTest, TheFundingBalanceFollowsTheWalletAndAnUnusableAmountLeavesItUnknown) {
     const QString wallet = useWallet();
     daemon.post("/state/wallets/balance", {{"walletId", wallet.toStdString()}, {"confirmed", 150000}});
