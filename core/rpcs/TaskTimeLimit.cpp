@@ -1,7 +1,6 @@
 #include "core/rpcs/TaskTimeLimit.h"
 
+// Worded as the transport interceptor words its own limit.
 QString tasktimelimit_detail::limitText(const QString &what, int limitMs) {
-    const QString amount = limitMs % 1000 == 0 ? QString::number(limitMs / 1000) + QStringLiteral(" s")
-                                               : QString::number(limitMs) + QStringLiteral(" ms");
-    return what + QStringLiteral(" did not answer within ") + amount;
+    return what + QStringLiteral(": no answer within %1 s").arg(limitMs / 1000.0);
 }

@@ -51,9 +51,9 @@ TEST_F(StallRecoveryTest, EveryProviderRefreshesAgainAfterTheStallEnds) {
 
     advance(clock, 31'000, 500);
     EXPECT_FALSE(sync.fetching() || balance.fetching() || addresses.fetching() || transactions.fetching());
-    EXPECT_EQ(sync.mainchainError(), QString("GetSyncStatus did not answer within 10 s"));
-    EXPECT_EQ(balance.error(), QString("[deadline_exceeded] the balance of BINARY_TYPE_RIDOVUVI did not answer within 30 s"));
-    EXPECT_EQ(addresses.sidechainAddressError(), QString("GetNewAddress did not answer within 10 s"));
+    EXPECT_EQ(sync.mainchainError(), QString("GetSyncStatus: no answer within 10 s"));
+    EXPECT_EQ(balance.error(), QString("[deadline_exceeded] the balance of BINARY_TYPE_RIDOVUVI: no answer within 30 s"));
+    EXPECT_EQ(addresses.sidechainAddressError(), QString("GetNewAddress: no answer within 10 s"));
     EXPECT_FALSE(transactions.utxosLoaded());
     EXPECT_FALSE(bmm->fundingBalanceSats());
     advance(clock, 80'000, 500); // ten tries, each cut at 10 s

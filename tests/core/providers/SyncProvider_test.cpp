@@ -176,7 +176,7 @@ TEST_F(SyncProviderStandinTest, PollsEverySecondWhileSilentAndAHangingFetchIsCut
     advance(clock, 10'000, 1'000);
     ASSERT_TRUE(pollUntil([&] { return !p.fetching(); }));
     awaitTask(std::move(hanging));
-    EXPECT_EQ(p.mainchainError(), QString("GetSyncStatus did not answer within 10 s"));
+    EXPECT_EQ(p.mainchainError(), QString("GetSyncStatus: no answer within 10 s"));
     EXPECT_TRUE(p.mainchainSyncInfo()) << "the last progress stays beside the error";
 
     daemon.control("DELETE", "/faults");

@@ -53,7 +53,7 @@ TEST(TaskTimeLimit, AnAnswerInTimeIsPassedOnAndASilentCallFailsAtItsLimit) {
     EXPECT_FALSE(second.done);
     clock.advance(1);
     ASSERT_TRUE(second.done);
-    EXPECT_EQ(second.error, "[deadline_exceeded] GetSyncStatus did not answer within 10 s");
+    EXPECT_EQ(second.error, "[deadline_exceeded] GetSyncStatus: no answer within 10 s");
     silent.value = 1;
     silent.open.complete(); // a late answer is dropped quietly
     clock.advance(0);
