@@ -21,7 +21,7 @@ class PriceProvider : public ChangeNotifier {
 public:
     static constexpr int kTickMs = 10'000;
     static constexpr int kReadLimitMs = 10'000;
-    static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
+    static constexpr qint64 kMaxAnswerBytes = qint64(PriceSource::kMaxAnswerBytes);
 
     struct Options {
         PriceEndpoints endpoints;

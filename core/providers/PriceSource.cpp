@@ -2,6 +2,7 @@
 
 #include "core/models/Ticker.h"
 #include "core/utils/Errors.h"
+#include "core/utils/JsonText.h"
 
 #include <QUrl>
 #include <cmath>
@@ -10,8 +11,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-constexpr int kMaxDepth = 32;
 
 double usable(double price) {
     if (!std::isfinite(price) || price <= 0) throw FormatError("the price is not a positive number");
@@ -32,14 +31,10 @@ QString dexPairUrl(const QString &host, const QString &pool) {
 } // namespace
 
 std::optional<double> PriceSource::priceIn(const QByteArray &body) const {
+    const std::optional<Json> doc = JsonText::tryParse(std::string_view(body.constData(), size_t(body.size())), kMaxAnswerBytes);
+    if (!doc) return std::nullopt;
     try {
-        const Json::parser_callback_t depthLimit = [](int depth, Json::parse_event_t, Json &) {
-            if (depth > kMaxDepth) throw FormatError("the answer is nested too deeply");
-            return true;
-        };
-        const Json doc = Json::parse(body.constData(), body.constData() + body.size(), depthLimit, false);
-        if (doc.is_discarded()) return std::nullopt;
-        return usable(parse(doc));
+        return usable(parse(*doc));
     } catch (...) {
         return std::nullopt;
     }

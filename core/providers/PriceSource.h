@@ -23,8 +23,11 @@ struct PriceSource {
     int minIntervalMs = 0;
     std::shared_ptr<const PriceSource> fallback;
 
+    // Answers are a few hundred bytes; anything far larger is not one.
+    static constexpr size_t kMaxAnswerBytes = 64 * 1024;
+
     // The price in an answer body: finite and above 0, or nothing (not JSON,
-    // nested deeper than 32 levels, another shape, a useless number).
+    // too deep or too large for JsonText, another shape, a useless number).
     std::optional<double> priceIn(const QByteArray &body) const;
 
     // {"USD": {"last": <number>}}

@@ -1,5 +1,8 @@
 #include "core/settings/PriceEndpointsSetting.h"
 
+#include "core/settings/StoreText.h"
+#include "core/utils/JsonText.h"
+
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
@@ -39,13 +42,12 @@ PriceEndpoints PriceEndpointsSetting::buildDefault() {
 }
 
 std::optional<PriceEndpoints> PriceEndpointsSetting::fromJson(const QString &text) const {
-    const std::string utf8 = text.toStdString();
-    const auto doc = nlohmann::ordered_json::parse(utf8, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    const auto doc = JsonText::tryParse(text.toStdString(), StoreText::kMaxBytes);
+    if (!doc || !doc->is_object()) return std::nullopt;
     PriceEndpoints out = buildDefault();
     for (const Member &m : kMembers) {
-        const auto it = doc.find(m.key);
-        if (it == doc.end()) continue;
+        const auto it = doc->find(m.key);
+        if (it == doc->end()) continue;
         if (!it->is_string()) return std::nullopt;
         const QString value = QString::fromStdString(it->get<std::string>()).trimmed();
         if (m.host && !isHttpsBase(value)) return std::nullopt;

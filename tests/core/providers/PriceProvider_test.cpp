@@ -41,7 +41,7 @@ TEST(PriceSource, EachParserReadsOnlyItsShapeAndOnlyPositiveFinitePrices) {
     const auto btc = &PriceSource::parseBtcTicker;
     const auto dex = &PriceSource::parseDexPair;
     const auto summary = &PriceSource::parseExchangeSummary;
-    const std::string deep = std::string(40, '[') + std::string(40, ']');
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
     const std::string deepTicker = "{\"USD\":{\"last\":1,\"x\":" + deep + "}}";
     const Case cases[] = {
         {btc, R"({"USD":{"last":64250.5,"buy":1}})", 64250.5},
