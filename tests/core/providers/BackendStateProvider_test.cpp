@@ -106,7 +106,9 @@ TEST(BackendStateTimes, ZeroNegativeAndOutOfRangeSecondsGiveNoTime) {
                          Case{253'402'300'799, true}, Case{1, true}}) {
         const auto t = BackendStateProvider::timeOrNull(c.seconds);
         EXPECT_EQ(t.has_value(), c.time) << c.seconds;
-        if (t) EXPECT_EQ(t->toSecsSinceEpoch(), c.seconds);
+        if (t) {
+            EXPECT_EQ(t->toSecsSinceEpoch(), c.seconds);
+        }
     }
 }
 
