@@ -47,9 +47,17 @@ std::exception_ptr withoutSecrets(const std::exception_ptr &error, const QString
     }
 }
 
-// Every operation's failure: logged under the operation's name, then passed on.
-[[noreturn]] void fail(Logger &log, const char *operation, const std::exception_ptr &failure) {
-    log.e(QLatin1String(operation) + QStringLiteral(": failed: ") + errorText(failure));
+// Runs one operation: its failure, with the user's secrets cut out of the
+// text, is logged under the operation's name and passed on.
+template <class T>
+QCoro::Task<T> logged(std::shared_ptr<Logger> log, const char *operation, QStringList secrets, QCoro::Task<T> work) {
+    std::exception_ptr failure;
+    try {
+        co_return co_await std::move(work);
+    } catch (...) {
+        failure = withoutSecrets(std::current_exception(), secrets);
+    }
+    log->e(QLatin1String(operation) + QStringLiteral(": failed: ") + errorText(failure));
     std::rethrow_exception(failure);
 }
 
@@ -75,64 +83,57 @@ QCoro::Task<void> WalletWriterProvider::init() {
 }
 
 QCoro::Task<void> WalletWriterProvider::createElectrumWallet(NewWalletArgs args) {
+    const QStringList secrets = secretsOf(args);
+    return logged(log_, "createElectrumWallet", secrets, electrumWallet(std::move(args)));
+}
+
+QCoro::Task<void> WalletWriterProvider::electrumWallet(NewWalletArgs args) {
     QPointer<WalletWriterProvider> self(this);
     const auto log = log_;
     const auto reader = reader_;
-    std::exception_ptr failure;
-    try {
-        const auto rpc = orchestrator();
-        const walletmanager::v1::CreateElectrumWalletResponse answer = co_await withTimeLimit(
-            rpc->wallet.createElectrumWallet(args.name, args.gradient.toJsonString(), args.account,
-                                             args.derivationPath, args.customMnemonic, args.passphrase),
-            kCallLimitMs, QStringLiteral("CreateElectrumWallet"));
-        log->i(QStringLiteral("createElectrumWallet: created via backend, id=") +
-               QString::fromStdString(answer.wallet_id()));
-        co_await reader->init();
-        if (self) self->notifyListeners();
-    } catch (...) {
-        failure = withoutSecrets(std::current_exception(), secretsOf(args));
-    }
-    if (failure) fail(*log, "createElectrumWallet", failure);
+    const auto rpc = orchestrator();
+    const walletmanager::v1::CreateElectrumWalletResponse answer = co_await withTimeLimit(
+        rpc->wallet.createElectrumWallet(args.name, args.gradient.toJsonString(), args.account, args.derivationPath,
+                                         args.customMnemonic, args.passphrase),
+        kCallLimitMs, QStringLiteral("CreateElectrumWallet"));
+    log->i(QStringLiteral("createElectrumWallet: created via backend, id=") + QString::fromStdString(answer.wallet_id()));
+    co_await reader->init();
+    if (self) self->notifyListeners();
 }
 
 QCoro::Task<QMap<QString, QString>> WalletWriterProvider::generateWallet(NewWalletArgs args) {
+    const QStringList secrets = secretsOf(args);
+    return logged(log_, "generateWallet", secrets, generatedWallet(std::move(args)));
+}
+
+QCoro::Task<QMap<QString, QString>> WalletWriterProvider::generatedWallet(NewWalletArgs args) {
     QPointer<WalletWriterProvider> self(this);
     const auto log = log_;
     const auto reader = reader_;
-    std::exception_ptr failure;
-    try {
-        const auto rpc = orchestrator();
-        const walletmanager::v1::GenerateWalletResponse answer = co_await withTimeLimit(
-            rpc->wallet.generateWallet(args.name, args.account, args.derivationPath, args.customMnemonic,
-                                       args.passphrase),
-            kCallLimitMs, QStringLiteral("GenerateWallet"));
-        const QString walletId = QString::fromStdString(answer.wallet_id());
-        log->i(QStringLiteral("generateWallet: wallet generated via backend, id=") + walletId);
-        co_await reader->init();
-        if (self) self->notifyListeners();
-        QMap<QString, QString> out;
-        out.insert(QStringLiteral("wallet_id"), walletId);
-        out.insert(QStringLiteral("mnemonic"), QString::fromStdString(answer.mnemonic()));
-        co_return out;
-    } catch (...) {
-        failure = withoutSecrets(std::current_exception(), secretsOf(args));
-    }
-    fail(*log, "generateWallet", failure);
+    const auto rpc = orchestrator();
+    const walletmanager::v1::GenerateWalletResponse answer = co_await withTimeLimit(
+        rpc->wallet.generateWallet(args.name, args.account, args.derivationPath, args.customMnemonic, args.passphrase),
+        kCallLimitMs, QStringLiteral("GenerateWallet"));
+    const QString walletId = QString::fromStdString(answer.wallet_id());
+    log->i(QStringLiteral("generateWallet: wallet generated via backend, id=") + walletId);
+    co_await reader->init();
+    if (self) self->notifyListeners();
+    QMap<QString, QString> out;
+    out.insert(QStringLiteral("wallet_id"), walletId);
+    out.insert(QStringLiteral("mnemonic"), QString::fromStdString(answer.mnemonic()));
+    co_return out;
 }
 
 QCoro::Task<void> WalletWriterProvider::updateWalletMetadata(QString walletId, QString name, WalletGradient gradient) {
-    const auto log = log_;
+    return logged(log_, "updateWalletMetadata", {}, metadataUpdate(std::move(walletId), std::move(name), std::move(gradient)));
+}
+
+QCoro::Task<void> WalletWriterProvider::metadataUpdate(QString walletId, QString name, WalletGradient gradient) {
     const auto reader = reader_;
-    std::exception_ptr failure;
-    try {
-        const auto rpc = orchestrator();
-        co_await withTimeLimit(rpc->wallet.updateWalletMetadata(walletId, name, gradient.toJsonString()),
-                               kCallLimitMs, QStringLiteral("UpdateWalletMetadata"));
-        co_await reader->init();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) fail(*log, "updateWalletMetadata", failure);
+    const auto rpc = orchestrator();
+    co_await withTimeLimit(rpc->wallet.updateWalletMetadata(walletId, name, gradient.toJsonString()), kCallLimitMs,
+                           QStringLiteral("UpdateWalletMetadata"));
+    co_await reader->init();
 }
 
 QCoro::Task<void> WalletWriterProvider::createBitcoinCoreWallet(NewWalletArgs args) {

@@ -53,6 +53,10 @@ public:
 
 private:
     std::shared_ptr<OrchestratorRPC> orchestrator();
+    // The operations' work; the public ones add the failure handling.
+    QCoro::Task<void> electrumWallet(NewWalletArgs args);
+    QCoro::Task<QMap<QString, QString>> generatedWallet(NewWalletArgs args);
+    QCoro::Task<void> metadataUpdate(QString walletId, QString name, WalletGradient gradient);
 
     std::shared_ptr<Logger> log_;
     QString folder_;
