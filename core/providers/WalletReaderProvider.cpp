@@ -220,8 +220,10 @@ QCoro::Task<std::optional<bool>> WalletReaderProvider::hasWallet() {
             if (!rpc) throw StateError("the orchestrator client is not registered");
             const GetWalletStatusResponse status =
                 co_await withTimeLimit(rpc->wallet.getWalletStatus(), kCallLimitMs, QStringLiteral("GetWalletStatus"));
+            if (self) self->lastError_.clear();
             co_return status.state() != WALLET_STATE_NO_WALLET;
         } catch (...) {
+            if (self) self->lastError_ = errorText(std::current_exception());
             if (attempt == kHasWalletAttempts) {
                 log->w(QStringLiteral("WalletReaderProvider.hasWallet: giving up after %1 attempts: ").arg(attempt) +
                        errorText(std::current_exception()));
@@ -235,13 +237,16 @@ QCoro::Task<std::optional<bool>> WalletReaderProvider::hasWallet() {
 }
 
 QCoro::Task<std::optional<bool>> WalletReaderProvider::isWalletEncrypted() {
+    QPointer<WalletReaderProvider> self(this);
     try {
         const auto rpc = orchestrator();
-        if (!rpc) co_return std::nullopt;
+        if (!rpc) throw StateError("the orchestrator client is not registered");
         const GetWalletStatusResponse status =
             co_await withTimeLimit(rpc->wallet.getWalletStatus(), kCallLimitMs, QStringLiteral("GetWalletStatus"));
+        if (self) self->lastError_.clear();
         co_return status.encrypted();
     } catch (...) {
+        if (self) self->lastError_ = errorText(std::current_exception());
         co_return std::nullopt;
     }
 }

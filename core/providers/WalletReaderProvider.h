@@ -65,6 +65,9 @@ public:
     bool hasWalletOnDisk() const { return hasWalletOnDisk_; }
     bool walletStateKnown() const { return walletStateKnown_; }
     bool encrypted() const { return encrypted_; }
+    // Why the last status call of hasWallet or isWalletEncrypted got no
+    // answer; empty once one answered.
+    const QString &lastError() const { return lastError_; }
     int walletLoadWaitMs() const { return walletLoadWaitMs_; }
 
     // Wallets that can pay: neither watch-only nor multisig, in list order.
@@ -106,6 +109,7 @@ private:
     bool hasWalletOnDisk_ = false;
     bool walletStateKnown_ = false;
     bool encrypted_ = false;
+    QString lastError_;
     std::optional<walletmanager::v1::WatchWalletDataResponse> lastFrame_;
     std::optional<quint64> lastAppliedWalletsVersion_;
     std::optional<QString> lastAppliedActiveWalletId_;

@@ -17,7 +17,7 @@ std::pair<QWidget *, VeskTextView *> waitingBody() {
     centred.align = Qt::AlignHCenter;
     auto *title = VeskText::primary20(WaitingForDaemonPage::kTitle, centred);
     title->setObjectName(QStringLiteral("waitingForDaemonTitle"));
-    column->addWidget(title);
+    column->addWidget(title, 0, Qt::AlignHCenter);
     column->addWidget(new VeskCircularProgressIndicator, 0, Qt::AlignHCenter);
     VeskTextOptions wrapped = centred;
     wrapped.maxLines = 6;
