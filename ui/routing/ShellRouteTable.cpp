@@ -1,0 +1,63 @@
+#include "ui/routing/ShellRouteTable.h"
+
+#include "ui/routing/NetworkGuard.h"
+#include "ui/routing/PasswordGuard.h"
+#include "ui/routing/PlaceholderPage.h"
+#include "ui/routing/ShellRoutes.h"
+#include "ui/routing/ShellTabRoutes.h"
+#include "ui/routing/WalletGuard.h"
+#include "ui/shell/SidechainHomePage.h"
+
+namespace {
+
+RouteEntry entry(const QString &name, RouteEntry::PageBuilder page) {
+    RouteEntry e;
+    e.name = name;
+    e.page = std::move(page);
+    return e;
+}
+
+RouteEntry placeholder(const QString &name) {
+    return entry(name, [page = pageNameOf(name)](const RouteValue &, RootRouter &) { return new PlaceholderPage(page); });
+}
+
+} // namespace
+
+std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, ViewBuilder restoreOptions) {
+    std::vector<RouteEntry> table;
+
+    RouteEntry home = entry(SidechainHomeRoute::kName, [moduleTabs](const RouteValue &route, RootRouter &router) {
+        return new SidechainHomePage(route, router, shellTabRouteConfig(moduleTabs), shellTabOrder(moduleTabs));
+    });
+    home.initial = true;
+    home.children = shellTabRouteConfig(moduleTabs);
+    home.guards.push_back(std::make_shared<NetworkGuard>());
+    home.guards.push_back(std::make_shared<WalletGuard>([restoreOptions](SharedCallback resume) -> RouteValue {
+        return VeskCreateWalletRoute(restoreOptions, std::move(resume));
+    }));
+    home.guards.push_back(std::make_shared<PasswordGuard>());
+    table.push_back(std::move(home));
+
+    table.push_back(entry(LogRoute::kName, [](const RouteValue &route, RootRouter &) {
+        const auto *args = route.argsAs<LogRouteArgs>();
+        return new PlaceholderPage(QStringLiteral("LogPage"), args ? args->title : QString());
+    }));
+    table.push_back(placeholder(UnlockWalletRoute::kName));
+    table.push_back(entry(VeskCreateWalletRoute::kName, [](const RouteValue &route, RootRouter &) {
+        const auto *args = route.argsAs<VeskCreateWalletRouteArgs>();
+        auto *page = new PlaceholderPage(QStringLiteral("VeskCreateWalletPage"), args ? args->appName : QString());
+        if (args && args->additionalRestoreOptionsBuilder)
+            page->addDetail(args->additionalRestoreOptionsBuilder(page));
+        return page;
+    }));
+    table.push_back(entry(BackupWalletRoute::kName, [](const RouteValue &route, RootRouter &) {
+        const auto *args = route.argsAs<BackupWalletRouteArgs>();
+        const QString appName = args ? args->appName : route.pathParams.value(QStringLiteral("appName"), QStringLiteral("wallet"));
+        return new PlaceholderPage(QStringLiteral("BackupWalletPage"), appName);
+    }));
+    table.push_back(placeholder(BitcoinConfEditorRoute::kName));
+    table.push_back(placeholder(EnforcerConfEditorRoute::kName));
+    table.push_back(placeholder(SidechainConfEditorRoute::kName));
+    table.push_back(placeholder(NetworkSwitchRoute::kName));
+    return table;
+}
