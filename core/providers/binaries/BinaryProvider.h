@@ -59,6 +59,8 @@ public:
     ~BinaryProvider() override;
 
     QList<BinaryPtr> binaries() const override { return binaries_; }
+    // The application's data folder this provider was made with.
+    const QString &appDir() const { return appDir_; }
     ProcessManager &processManager() { return *processes_; }
 
     QCoro::Task<void> start(BinaryPtr binary);
