@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <memory>
+
+// Draws one console entry: the time, a chevron once a command is answered
+// (a spinner until then), and the text in the monospaced font, wrapped to the
+// row's width. The wrapped text is laid out once per width and only the
+// lines in view are painted, so a 200 KB answer scrolls smoothly.
+class ConsoleEntryDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kIndent = 16;
+    static constexpr int kCommandGap = 16;
+    static constexpr int kIconWidth = 16;
+
+    explicit ConsoleEntryDelegate(QWidget *view);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Spinner angle in degrees; the view moves it while commands wait.
+    void setSpinnerAngle(int degrees) { angle_ = degrees; }
+    // Forgets the layouts (the look or the font changed).
+    void reset() { layouts_.clear(); }
+
+private:
+    struct Geometry {
+        int top = 0;
+        int timeX = 0, iconX = 0, textX = 0, textWidth = 0;
+    };
+    Geometry geometry(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    const QTextLayout &layoutFor(const QString &text, int width) const;
+    QFont textFont() const;
+    QFont timeFont() const;
+
+    QWidget *view_;
+    int angle_ = 0;
+    struct Laid {
+        QString source;
+        std::shared_ptr<QTextLayout> layout;
+    };
+    mutable QHash<QPair<const void *, int>, Laid> layouts_;
+};
