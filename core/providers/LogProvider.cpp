@@ -51,6 +51,12 @@ const std::deque<FullProcessLogEntry> &LogProvider::getLogsForBinary(BinaryType 
 
 bool LogProvider::hasLogsForBinary(BinaryType binary) const { return !getLogsForBinary(binary).empty(); }
 
+qint64 LogProvider::sequenceFor(BinaryType binary) const {
+    for (const auto &[type, buffer] : buffers_)
+        if (type == binary) return buffer.nextSequence();
+    return 0;
+}
+
 LogProvider::Json LogProvider::entriesSince(const std::map<int, qint64> &since, std::optional<BinaryType> binary) const {
     Json out = Json::object();
     for (const auto &[type, buffer] : buffers_) {

@@ -28,6 +28,9 @@ public:
     // The buffer's lines, oldest first; empty when the executable never logged.
     const std::deque<FullProcessLogEntry> &getLogsForBinary(BinaryType binary) const;
     bool hasLogsForBinary(BinaryType binary) const;
+    // The number of lines the executable ever logged (also past the buffer's
+    // cap, where the count of kept lines stands still); 0 when it never did.
+    qint64 sequenceFor(BinaryType binary) const;
 
     // since: BinaryType number -> the reader's "next" of its last fetch.
     // Answers {"<type number>": {"next": n, "entries": [[ms, message, stderr, marker], …]}}
