@@ -1,0 +1,198 @@
+// The log page over temporary files and a process-log store, with the fake
+// clock as the only time: advancing it by a tick period runs the tail.
+#include "core/config/KnownBinaries.h"
+#include "core/providers/LogProvider.h"
+#include "core/utils/Environment.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/FakeBinaryList.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/ui/pages/PageShots.h"
+#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/pages/logs/FileLogsTab.h"
+#include "ui/pages/logs/LogPage.h"
+#include "ui/pages/logs/LogRowDelegate.h"
+#include "ui/pages/logs/ProcessLogsTab.h"
+#include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QFile>
+#include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace orchestrator::v1;
+
+namespace {
+
+QByteArray numbered(int from, int to) {
+    QByteArray out;
+    for (int i = from; i <= to; ++i) out += "line " + QByteArray::number(i) + "\n";
+    return out;
+}
+
+class LogPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        Environment::overrideInTest(false);
+        logs = std::make_shared<LogProvider>();
+        locator().registerSingleton<LogProvider>(logs);
+        FakeBinaryList::registerNew({std::make_shared<BitcoinCore>(), std::make_shared<Ridovuvi>()});
+        window = keyboardWindow(800, 600);
+    }
+    void TearDown() override {
+        window.reset();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+    void write(const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::Append) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | mode));
+        f.write(bytes);
+    }
+    LogPage *open(std::function<void()> onBack = {}) {
+        auto *page = new LogPage(path, QStringLiteral("Ridovuvi Logs"), std::nullopt, std::move(onBack));
+        QLayout *layout = window->layout() ? window->layout() : new QVBoxLayout(window.get());
+        layout->addWidget(page);
+        QCoreApplication::processEvents();
+        return page;
+    }
+    // Runs the tail's timer and lets the view lay out.
+    void tick(int ms = FileLogsTab::kTailMs) {
+        clock.advance(ms);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    static QStringList shown(QListView *list) {
+        QStringList out;
+        for (int i = 0; i < list->model()->rowCount(); ++i) out.append(list->model()->index(i, 0).data().toString());
+        return out;
+    }
+    static bool atEnd(QListView *list) {
+        return list->verticalScrollBar()->maximum() - list->verticalScrollBar()->value() <= FileLogsTab::kFollowSlack;
+    }
+    void add(BinaryType binary, qint64 ms, const QString &message, bool isStderr = false) {
+        FullProcessLogEntry e;
+        e.timestampMs = ms;
+        e.message = message;
+        e.binary = binary;
+        e.isStderr = isStderr;
+        logs->addLog(e);
+    }
+
+    FakeClock clock;
+    QTemporaryDir dir;
+    QString path = dir.path() + QStringLiteral("/debug.log");
+    std::shared_ptr<LogProvider> logs;
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_F(LogPageTest, ShowsTheLastThousandLinesFollowsNewOnesAndLeavesAReaderWhereHeIs) {
+    write(numbered(1, 3000));
+    LogPage *page = open();
+    QListView *list = page->fileTab()->list();
+    ASSERT_EQ(list->model()->rowCount(), 1000);
+    EXPECT_EQ(shown(list).first(), QStringLiteral("line 2001"));
+    tick(1500);
+    EXPECT_TRUE(atEnd(list));
+
+    write(numbered(3001, 3010));
+    tick();
+    EXPECT_EQ(shown(list).last(), QStringLiteral("line 3010"));
+    EXPECT_EQ(list->model()->rowCount(), 1000);
+    tick();
+    EXPECT_TRUE(atEnd(list));
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() - 300);
+    const QString topLine = list->indexAt(QPoint(1, 1)).data().toString();
+    EXPECT_FALSE(page->fileTab()->following());
+    write(numbered(3011, 3020));
+    tick();
+    tick();
+    EXPECT_EQ(shown(list).last(), QStringLiteral("line 3020"));
+    EXPECT_EQ(list->indexAt(QPoint(1, 1)).data().toString(), topLine);
+}
+
+TEST_F(LogPageTest, TruncationClearsAndLaterLinesComeFromTheStart) {
+    write(numbered(1, 5));
+    LogPage *page = open();
+    QListView *list = page->fileTab()->list();
+    ASSERT_EQ(list->model()->rowCount(), 5);
+    write(QByteArray(), QIODevice::Truncate);
+    tick();
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    write("2024-01-02T03:04:05Z UpdateTip: \x1b[1;31mred\x1b[0m\n");
+    tick();
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(shown(list), QStringList{QStringLiteral(" UpdateTip: \x1b[1;31mred\x1b[0m")});
+    EXPECT_FALSE(list->model()->index(0, 0).data(LogRowDelegate::TimeRole).toString().isEmpty());
+}
+
+TEST_F(LogPageTest, AMissingFileSaysSoAndTheBackControlIsThereOnlyWhenPushed) {
+    LogPage *page = open();
+    EXPECT_TRUE(page->fileTab()->missing()->isVisible());
+    EXPECT_EQ(page->fileTab()->missing()->text(), QStringLiteral("Log file not found."));
+    EXPECT_FALSE(page->hasBackControl());
+    delete page;
+    bool back = false;
+    EXPECT_TRUE(open([&] { back = true; })->hasBackControl());
+}
+
+TEST_F(LogPageTest, ProcessOutputInterleavesDaemonsMarksErrorsAndKeepsComingPastTheCap) {
+    LogPage *page = open();
+    page->tabs()->setIndex(1);
+    ProcessLogsTab *tab = page->processTab();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(page->fileTab(), nullptr) << "the other tab is closed";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tab->empty()->isVisible());
+
+    add(BINARY_TYPE_BITCOIND, 1000, QStringLiteral("2024-01-02T03:04:05Z bitcoin one"));
+    add(BINARY_TYPE_RIDOVUVI, 1500, QStringLiteral("node one"), true);
+    add(BINARY_TYPE_BITCOIND, 2000, QStringLiteral("bitcoin two"));
+    tick(ProcessLogsTab::kPollMs);
+    EXPECT_EQ(shown(tab->list()), (QStringList{"bitcoin one", "node one", "bitcoin two"}));
+    EXPECT_TRUE(tab->list()->model()->index(1, 0).data(LogRowDelegate::StderrRole).toBool());
+
+    const QString big(512 * 1024, QLatin1Char('x'));
+    for (int i = 0; i < 30; ++i) add(BINARY_TYPE_RIDOVUVI, 3000 + i, big);
+    tick(ProcessLogsTab::kPollMs);
+    const int kept = tab->list()->model()->rowCount();
+    // The buffer is full: one old line leaves for each new one, the count stands still.
+    add(BINARY_TYPE_RIDOVUVI, 9000, big + QStringLiteral("still arriving"));
+    tick(ProcessLogsTab::kPollMs);
+    EXPECT_EQ(tab->list()->model()->rowCount(), kept);
+    EXPECT_TRUE(shown(tab->list()).last().endsWith(QStringLiteral("still arriving")));
+}
+
+} // namespace
+
+namespace {
+TEST_F(LogPageTest, BothTabsInTwoLooks) {
+    write("2024-01-02T03:04:05Z UpdateTip: new best=000000abc height=100\n"
+          "plain line with \x1b[1;31mred bold\x1b[0m and \x1b[32mgreen\x1b[0m text\n"
+          "2024-01-02T03:04:06Z Saw new header hash=00000def height=101\n");
+    add(BINARY_TYPE_BITCOIND, 1'700'000'000'000, QStringLiteral("2024-01-02T03:04:05Z bitcoind started"));
+    add(BINARY_TYPE_RIDOVUVI, 1'700'000'001'000, QStringLiteral("node: failed to reach peer"), true);
+    logs->addStartupMarker(BINARY_TYPE_RIDOVUVI, QStringLiteral("ridovuvi"));
+    const std::pair<VeskThemeStyle, const char *> looks[] = {{VeskThemeStyle::dorvaneV2, "dorvaneV2"},
+                                                             {VeskThemeStyle::yssel, "yssel"}};
+    for (const auto &[style, lookName] : looks) {
+        KitTestLook look(style);
+        auto shotWindow = keyboardWindow(800, 600);
+        auto *page = new LogPage(path, QStringLiteral("Ridovuvi Logs"), std::nullopt);
+        (new QVBoxLayout(shotWindow.get()))->addWidget(page);
+        QCoreApplication::processEvents();
+        tick(1500);
+        savePageShot(shotWindow.get(), QStringLiteral("logs-file-%1").arg(QLatin1String(lookName)));
+        page->tabs()->setIndex(1);
+        tick(ProcessLogsTab::kPollMs);
+        savePageShot(shotWindow.get(), QStringLiteral("logs-process-%1").arg(QLatin1String(lookName)));
+        EXPECT_EQ(page->processTab()->list()->model()->rowCount(), 3);
+    }
+}
+} // namespace

@@ -1,0 +1,118 @@
+#include "ui/pages/logs/LogRowDelegate.h"
+
+#include "core/logs/LogLineFormat.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskTextStyle.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+using namespace LogLineFormat;
+
+namespace {
+constexpr int kPad = 4;
+constexpr int kMarkerPad = 8;
+
+// Black is pure black; the others are the 500 shades of the Material palette.
+QColor ansiColor(AnsiColor color, const QColor &base) {
+    switch (color) {
+    case AnsiColor::black: return QColor(0, 0, 0);
+    case AnsiColor::red: return QColor(0xF4, 0x43, 0x36);
+    case AnsiColor::green: return QColor(0x4C, 0xAF, 0x50);
+    case AnsiColor::yellow: return QColor(0xFF, 0xEB, 0x3B);
+    case AnsiColor::blue: return QColor(0x21, 0x96, 0xF3);
+    case AnsiColor::purple: return QColor(0x9C, 0x27, 0xB0);
+    case AnsiColor::cyan: return QColor(0x00, 0xBC, 0xD4);
+    case AnsiColor::base: break;
+    }
+    return base;
+}
+} // namespace
+
+LogRowDelegate::LogRowDelegate(Kind kind, QWidget *view) : QStyledItemDelegate(view), kind_(kind), view_(view) {}
+
+QFont LogRowDelegate::font(qreal size, bool medium) const {
+    VeskTextStyle s;
+    s.size = size;
+    s.monospace = true;
+    s.medium = medium;
+    s.family = VeskTextStyle::Family::look;
+    const VeskTheme &theme = VeskTheme::holderFor(view_);
+    return s.font(theme.data(), theme.kitTextScale());
+}
+
+int LogRowDelegate::contentX(const QModelIndex &index) const {
+    int x = index.data(TimeRole).toString().isEmpty() ? 0 : kTimeColumn;
+    if (index.data(StderrRole).toBool()) x += QFontMetrics(font(12, true)).horizontalAdvance(QStringLiteral("ERR")) + kErrGap;
+    return x + kPad;
+}
+
+QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    const QFontMetrics metrics(font(12));
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (index.data(MarkerRole).toBool()) return QSize(option.rect.width(), metrics.height() + 2 * kMarkerPad + 1);
+    const int x = contentX(index);
+    if (kind_ == Kind::file) {
+        int width = 0;
+        for (const AnsiRun &run : parseAnsi(text))
+            width += QFontMetrics(font(12, run.bold)).horizontalAdvance(run.text);
+        return QSize(x + width + kPad, metrics.height() + 2 * kPad + 1);
+    }
+    const int viewWidth = static_cast<QAbstractItemView *>(view_)->viewport()->width();
+    const QRect bound = metrics.boundingRect(QRect(0, 0, qMax(40, viewWidth - x - kPad), 100000),
+                                             Qt::TextWrapAnywhere, text);
+    return QSize(viewWidth, qMax(bound.height(), metrics.height()) + 2 * kPad + 1);
+}
+
+void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    const VeskColor &c = VeskTheme::of(view_).colors();
+    const QRect r = option.rect;
+    painter->save();
+    if (option.state & QStyle::State_Selected) {
+        QColor selected = c.primary;
+        selected.setAlphaF(0.15f);
+        painter->fillRect(r, selected);
+    }
+    painter->setPen(c.divider);
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFont normal = font(12);
+    painter->setFont(normal);
+    if (index.data(MarkerRole).toBool()) {
+        painter->setPen(c.textSecondary);
+        painter->drawText(r.adjusted(0, kMarkerPad, 0, -kMarkerPad), Qt::AlignCenter, text);
+        painter->restore();
+        return;
+    }
+    const QRect line = r.adjusted(0, kPad, 0, -kPad - 1);
+    const QString time = index.data(TimeRole).toString();
+    if (!time.isEmpty()) {
+        painter->setPen(c.textSecondary);
+        painter->drawText(QRect(r.left() + kPad, line.top(), kTimeColumn - kPad, line.height()), Qt::AlignLeft | Qt::AlignTop,
+                          time);
+    }
+    int x = r.left() + (time.isEmpty() ? 0 : kTimeColumn) + kPad;
+    const bool isStderr = index.data(StderrRole).toBool();
+    if (isStderr) {
+        painter->setFont(font(12, true));
+        painter->setPen(c.error);
+        painter->drawText(QRect(x, line.top(), 100, line.height()), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("ERR"));
+        x += QFontMetrics(font(12, true)).horizontalAdvance(QStringLiteral("ERR")) + kErrGap;
+        painter->setFont(normal);
+    }
+    if (kind_ == Kind::process) {
+        painter->setPen(isStderr ? c.error : c.text);
+        painter->drawText(QRect(x, line.top(), r.right() - x - kPad, line.height()),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+    } else {
+        const int baseline = line.top() + QFontMetrics(normal).ascent();
+        for (const AnsiRun &run : parseAnsi(text)) {
+            const QFont runFont = font(12, run.bold);
+            painter->setFont(runFont);
+            painter->setPen(ansiColor(run.color, c.text));
+            painter->drawText(QPoint(x, baseline), run.text);
+            x += QFontMetrics(runFont).horizontalAdvance(run.text);
+        }
+    }
+    painter->restore();
+}

@@ -1,0 +1,126 @@
+#include "ui/pages/logs/ProcessLogsTab.h"
+
+#include "core/logs/LogLineFormat.h"
+#include "core/providers/BinaryListSource.h"
+#include "core/providers/LogProvider.h"
+#include "core/utils/Clock.h"
+#include "core/utils/Environment.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/logs/LogRowDelegate.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskDateFormat.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QDateTime>
+#include <QListView>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+int ProcessLogModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(merge_->rows().size());
+}
+
+QVariant ProcessLogModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || size_t(index.row()) >= merge_->rows().size()) return {};
+    const FullProcessLogEntry &e = merge_->rows()[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return e.isMarker ? e.message : LogLineFormat::stripLogTimestamp(e.message);
+    case Qt::AccessibleTextRole: return (e.isStderr ? QStringLiteral("ERR ") : QString()) + e.message;
+    case LogRowDelegate::TimeRole:
+        return e.isMarker ? QString() : formatDate(QDateTime::fromMSecsSinceEpoch(e.timestampMs));
+    case LogRowDelegate::StderrRole: return e.isStderr && !e.isMarker;
+    case LogRowDelegate::MarkerRole: return e.isMarker;
+    default: return {};
+    }
+}
+
+void ProcessLogModel::apply(const ProcessLogMerge::Update &update, int rowsBefore) {
+    int rows = rowsBefore;
+    if (update.removedFromTop > 0) {
+        beginRemoveRows({}, 0, update.removedFromTop - 1);
+        rows -= update.removedFromTop;
+        endRemoveRows();
+    }
+    if (update.inserted > 0) {
+        beginInsertRows({}, rows, rows + update.inserted - 1);
+        endInsertRows();
+        // New lines older than kept ones moved those down.
+        const int last = int(merge_->rows().size()) - 1;
+        if (update.insertedAt < rows) emit dataChanged(index(update.insertedAt), index(last));
+    }
+}
+
+ProcessLogsTab::ProcessLogsTab(std::optional<BinaryType> binaryType, QString title, QWidget *parent)
+    : QWidget(parent),
+      logs_(locator().get<LogProvider>()),
+      // Only to list every executable when none is selected.
+      known_(locator().maybeGet<BinaryListSource>()),
+      binaryType_(binaryType),
+      timer_(new Timer(this)) {
+    setObjectName(QStringLiteral("processLogsTab"));
+    model_ = new ProcessLogModel(&merge_, this);
+    list_ = new QListView;
+    list_->setObjectName(QStringLiteral("processLogList"));
+    list_->setAccessibleName(title);
+    list_->setModel(model_);
+    list_->setItemDelegate(new LogRowDelegate(LogRowDelegate::Kind::process, list_));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setResizeMode(QListView::Adjust);
+    // Many thousands of wrapped rows are measured a batch at a time.
+    list_->setLayoutMode(QListView::Batched);
+    list_->setBatchSize(500);
+    list_->viewport()->setAutoFillBackground(false);
+    VeskScrollArea::useKitScrollBars(list_);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        const QScrollBar *bar = list_->verticalScrollBar();
+        following_ = bar->maximum() - bar->value() <= kFollowSlack;
+    });
+
+    VeskTextOptions centred;
+    centred.align = Qt::AlignCenter;
+    centred.ellipsis = false;
+    empty_ = VeskText::secondary13(
+        QStringLiteral("No process logs captured yet. Logs will appear here when binaries start."), centred);
+    empty_->setObjectName(QStringLiteral("processLogsEmpty"));
+
+    auto *body = new QWidget;
+    stack_ = new QStackedLayout(body);
+    stack_->addWidget(empty_);
+    stack_->addWidget(list_);
+    VeskCardOptions card;
+    card.title = title;
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(new VeskCard(body, card));
+
+    poll();
+    QMetaObject::invokeMethod(list_, &QListView::scrollToBottom, Qt::QueuedConnection);
+    timer_->setInterval(kPollMs);
+    connect(timer_, &Timer::timeout, this, &ProcessLogsTab::poll);
+    if (!Environment::isInTest()) timer_->start();
+}
+
+QList<BinaryType> ProcessLogsTab::binaries() const {
+    if (binaryType_) return {*binaryType_};
+    QList<BinaryType> out;
+    if (known_)
+        for (const BinaryPtr &binary : known_->binaries())
+            if (!out.contains(binary->type())) out.append(binary->type());
+    return out;
+}
+
+void ProcessLogsTab::poll() {
+    const int before = int(merge_.rows().size());
+    const ProcessLogMerge::Update update = merge_.poll(*logs_, binaries());
+    if (update.any()) model_->apply(update, before);
+    stack_->setCurrentWidget(merge_.rows().empty() ? static_cast<QWidget *>(empty_) : list_);
+    if (update.any() && following_ && list_->isVisible())
+        QMetaObject::invokeMethod(list_, &QListView::scrollToBottom, Qt::QueuedConnection);
+}

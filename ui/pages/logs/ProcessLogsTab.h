@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/logs/ProcessLogMerge.h"
+
+#include <QAbstractListModel>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class BinaryListSource;
+class LogProvider;
+class QListView;
+class QStackedLayout;
+class Timer;
+class VeskTextView;
+
+// The merged process lines as list rows.
+class ProcessLogModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit ProcessLogModel(const ProcessLogMerge *merge, QObject *parent = nullptr)
+        : QAbstractListModel(parent), merge_(merge) {}
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    void apply(const ProcessLogMerge::Update &update, int rowsBefore);
+
+private:
+    const ProcessLogMerge *merge_;
+};
+
+// "Process Output": the lines the daemons printed, for one daemon or, with
+// none selected, for every known executable interleaved by time. Polls the
+// buffers every 500 ms and merges only what arrived.
+class ProcessLogsTab : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPollMs = 500;
+    static constexpr int kFollowSlack = 50;
+
+    ProcessLogsTab(std::optional<BinaryType> binaryType, QString title, QWidget *parent = nullptr);
+
+    QListView *list() const { return list_; }
+    VeskTextView *empty() const { return empty_; }
+    // Reads what arrived (the timer's tick).
+    void poll();
+
+private:
+    QList<BinaryType> binaries() const;
+
+    const std::shared_ptr<LogProvider> logs_;
+    const std::shared_ptr<BinaryListSource> known_;
+    std::optional<BinaryType> binaryType_;
+    ProcessLogMerge merge_;
+    ProcessLogModel *model_;
+    QListView *list_;
+    VeskTextView *empty_;
+    QStackedLayout *stack_;
+    Timer *timer_;
+    bool following_ = true;
+};
