@@ -3,6 +3,7 @@
 import { Code, ConnectError } from '@connectrpc/connect';
 import { RidovuviService } from '../../gen/ridovuvi/v1/ridovuvi_pb.js';
 
+const MNEMONIC = 'abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about';
 const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
 
 export function ridovuviService(state) {
@@ -44,6 +45,26 @@ export function ridovuviService(state) {
         case 'dutch_auctions': return { resultJson: state.auctions.json() || '[]' };
         case 'get_wallet_utxos': return { resultJson: n.utxosJson() || '[]' };
         case 'sidechain_wealth': return { resultJson: String(n.totalSats) };
+        case 'list_peers': return { resultJson: JSON.stringify(n.peers) };
+        case 'connect_peer': {
+          const [address] = req.paramsJson ? JSON.parse(req.paramsJson) : [];
+          if (typeof address !== 'string' || !address) throw new ConnectError('connect_peer needs an address', Code.InvalidArgument);
+          if (!Array.isArray(n.peers)) n.peers = [];
+          n.peers.push({ address, status: 'connecting' });
+          return { resultJson: 'null' };
+        }
+        // The well-known test phrase: never a wallet anyone uses.
+        case 'generate_mnemonic': return { resultJson: JSON.stringify(MNEMONIC) };
+        case 'set_seed_from_mnemonic': {
+          const [phrase] = req.paramsJson ? JSON.parse(req.paramsJson) : [];
+          if (typeof phrase !== 'string' || phrase.trim().split(/\s+/).length < 12) {
+            throw new ConnectError('set_seed_from_mnemonic needs a phrase of 12 or more words', Code.InvalidArgument);
+          }
+          return { resultJson: 'null' };
+        }
+        case 'stop':
+          state.binaries.stop('ridovuvi');
+          return { resultJson: 'null' };
         default: return { resultJson: 'null' };
       }
     }),

@@ -18,6 +18,8 @@ export class Node {
     this.ownAddresses = new Set();
     this.txs = new Map(); // txid -> { kind, address, valueSats, feeSats, height (0: mempool) }
     this.encryptionKeys = new Set();
+    // What list_peers answers: any JSON value (the node's objects, or a wrong shape).
+    this.peers = [{ address: '192.0.2.10:8080', status: 'connected' }];
   }
 
   get height() {
@@ -110,6 +112,7 @@ export class Node {
   }
 
   // POST /state/node/fund {sats}: gives the node wallet spendable coins.
+  // POST /state/node/peers {peers}: what list_peers answers from now on.
   control(action, body) {
     if (action === 'fund') {
       const sats = BigInt(body.sats ?? 0);
@@ -117,6 +120,11 @@ export class Node {
       this.availableSats += sats;
       this.state.changed('node');
       return this.snapshot();
+    }
+    if (action === 'peers') {
+      this.peers = body.peers;
+      this.state.changed('node');
+      return { peers: this.peers };
     }
     throw new Error(`node has no action "${action}"`);
   }

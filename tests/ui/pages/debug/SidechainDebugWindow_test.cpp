@@ -1,0 +1,236 @@
+// The debug window against the stand-in daemon's node: what each tab shows,
+// confirmation before a call that changes the node, and secrets kept off the
+// screen and out of debug.log.
+#include "core/config/KnownBinaries.h"
+#include "core/debug/RpcMethodCall.h"
+#include "core/rpcs/HttpClients.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/RidovuviLive.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/DebugLogFile.h"
+#include "tests/support/FakeBinaryList.h"
+#include "tests/support/InstalledHelper.h"
+#include "tests/support/FakeBitcoinNetworkInfo.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "tests/ui/pages/PageShots.h"
+#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/pages/debug/SidechainConsoleTab.h"
+#include "ui/pages/debug/SidechainDebugWindow.h"
+#include "ui/widgets/console/CLIConsoleView.h"
+#include "ui/pages/debug/SidechainInfoTab.h"
+#include "ui/pages/debug/SidechainInfoViewModel.h"
+#include "ui/pages/debug/SidechainPeersTab.h"
+#include "ui/pages/debug/SidechainPeersViewModel.h"
+#include "ui/pages/debug/SidechainRPCMethodsTab.h"
+#include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
+#include "ui/pages/debug/StringTableModel.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogSeam.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using Json = StandinDaemon::Json;
+
+namespace {
+
+const char *kPhrase = "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
+
+struct RecordingClipboard : VeskClipboard {
+    QStringList copied;
+    void setText(const QString &text) override { copied.append(text); }
+};
+
+class DebugWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        log.registerInLocator();
+        daemon.start();
+        LocalAuth::configure(instance.dorvaneDir());
+        auto rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        locator().registerSingleton<SidechainRPC>(rpc);
+        locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon.port()));
+        FakeBitcoinNetworkInfo::registerNew(orchestrator::v1::BITCOIN_NETWORK_REGTEST);
+        binaries = awaitTask(BinaryProvider::create(
+            instance.dataDir(), {std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>()}));
+        locator().registerSingleton<BinaryProvider>(binaries);
+        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
+        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        daemon.post("/state/node/fund", {{"sats", 150'000'000}});
+        window = keyboardWindow(900, 700);
+        debug = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
+        (new QVBoxLayout(window.get()))->addWidget(debug);
+    }
+    void TearDown() override {
+        VeskDialogSeam::reset();
+        EXPECT_FALSE(log.contains(QString::fromLatin1(kPhrase))) << "a seed phrase reached debug.log";
+        window.reset();
+        binaries->dispose();
+        locator().reset();
+    }
+    size_t rawCalls(const std::string &method) {
+        size_t n = 0;
+        for (const Json &call : daemon.calls(QStringLiteral("CallRaw")))
+            if (call["payload"].value("method", "") == method) ++n;
+        return n;
+    }
+
+    TempInstance instance;
+    DebugLogFile log;
+    StandinDaemon daemon{instance.dorvaneDir()};
+    std::shared_ptr<BinaryProvider> binaries;
+    std::unique_ptr<QWidget> window;
+    SidechainDebugWindow *debug = nullptr;
+};
+
+TEST_F(DebugWindowTest, InformationShowsTheConfiguredChainAndProgressAsBlocksOverHeaders) {
+    auto *info = debug->tab<SidechainInfoTab>();
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(pollUntil([&] { return !info->model()->loading(); }, 10000));
+    ASSERT_FALSE(info->model()->error()) << info->model()->error()->toStdString();
+    EXPECT_EQ(info->valueOf(QStringLiteral("Network")), QStringLiteral("Regtest"));
+    EXPECT_EQ(info->valueOf(QStringLiteral("Sidechain")), QStringLiteral("Ridovuvi"));
+    EXPECT_EQ(info->valueOf(QStringLiteral("Total Sidechain Wealth")).left(10), QStringLiteral("1.50000000"));
+    EXPECT_TRUE(info->valueOf(QStringLiteral("Sync Progress")).endsWith(QLatin1Char('%')));
+
+    EXPECT_EQ(SidechainInfoViewModel::truncateHash(QString(64, QLatin1Char('a'))),
+              QString(10, QLatin1Char('a')) + QStringLiteral("...") + QString(10, QLatin1Char('a')));
+    EXPECT_EQ(SidechainInfoViewModel::truncateHash(QString(20, QLatin1Char('b'))), QString(20, QLatin1Char('b')));
+
+    // The node stops: the failure in words, and Retry.
+    daemon.post("/state/binaries/stop", {{"name", "ridovuvi"}});
+    ASSERT_TRUE(pollUntil([&] { return !daemon.get("/state")["binaries"]["ridovuvi"]["running"].get<bool>(); }));
+    info->model()->load();
+    ASSERT_TRUE(pollUntil([&] { return info->model()->error().has_value(); }, 10000));
+    EXPECT_TRUE(info->error()->isVisible());
+    EXPECT_TRUE(info->retry()->isVisible());
+}
+
+TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
+    daemon.post("/state/node/peers", {{"peers", Json::parse(R"([{"addr":"10.0.0.1:8080","state":"handshake"},{},7])")}});
+    debug->tabs()->setIndex(3);
+    auto *peers = debug->tab<SidechainPeersTab>();
+    ASSERT_TRUE(peers);
+    ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
+    EXPECT_EQ(peers->rows()->rows(), (QList<QStringList>{{"10.0.0.1:8080", "handshake"}, {"Unknown", "Connected"}}));
+    EXPECT_EQ(peers->count()->text(), QStringLiteral("2 peer(s) connected"));
+
+    daemon.post("/state/node/peers", {{"peers", Json::object()}});
+    peers->model()->load();
+    ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
+    EXPECT_EQ(peers->count()->text(), QStringLiteral("0 peer(s) connected"));
+
+    daemon.post("/state/node/peers", {{"peers", Json::array()}});
+    awaitTask(peers->model()->connectPeer(QStringLiteral("192.0.2.7:8080")));
+    peers->model()->load();
+    ASSERT_TRUE(pollUntil([&] { return peers->rows()->rows().size() == 1; }, 10000));
+    EXPECT_EQ(peers->rows()->rows()[0], (QStringList{"192.0.2.7:8080", "connecting"}));
+}
+
+TEST_F(DebugWindowTest, AMethodThatChangesTheNodeRunsOnlyWhenConfirmed) {
+    debug->tabs()->setIndex(4);
+    auto *methods = debug->tab<SidechainRPCMethodsTab>();
+    ASSERT_TRUE(methods);
+    QTest::keyClicks(methods->search()->lineEdit(), "AMM");
+    EXPECT_EQ(methods->countLine()->text(), QStringLiteral("5 methods"));
+    methods->search()->lineEdit()->selectAll();
+    QTest::keyClick(methods->search()->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(methods->countLine()->text(), QStringLiteral("51 methods"));
+
+    methods->selectMethod(QStringLiteral("stop"));
+    VeskDialogSeam::answerNext(QVariant());
+    QTest::mouseClick(methods->executeButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pollUntil([&] { return !methods->executeButton()->isLoading(); }));
+    EXPECT_EQ(rawCalls("stop"), 0u) << "cancelled: nothing was sent";
+    EXPECT_TRUE(daemon.get("/state")["binaries"]["ridovuvi"]["running"].get<bool>());
+
+    VeskDialogSeam::answerNext(true);
+    QTest::mouseClick(methods->executeButton(), Qt::LeftButton);
+    ASSERT_TRUE(pollUntil([&] { return rawCalls("stop") == 1; }, 10000));
+    ASSERT_TRUE(pollUntil([&] { return methods->result()->text() == QStringLiteral("null"); }, 10000));
+}
+
+TEST_F(DebugWindowTest, ANewSeedPhraseStaysMaskedUntilShownAndCopiesOnlyThen) {
+    debug->tabs()->setIndex(4);
+    auto *methods = debug->tab<SidechainRPCMethodsTab>();
+    RecordingClipboard clipboard;
+    VeskClipboard::install(&clipboard);
+    methods->selectMethod(QStringLiteral("generate_mnemonic"));
+    QTest::mouseClick(methods->executeButton(), Qt::LeftButton);
+    ASSERT_TRUE(pollUntil([&] { return methods->result()->isVisible() && !methods->model()->executing(); }, 10000));
+    EXPECT_FALSE(methods->result()->text().contains(QStringLiteral("abandon")));
+    EXPECT_TRUE(methods->showButton()->isVisible());
+    QTest::mouseClick(methods->copyButton(), Qt::LeftButton);
+    EXPECT_TRUE(clipboard.copied.isEmpty());
+    QTest::mouseClick(methods->showButton(), Qt::LeftButton);
+    ASSERT_TRUE(pollUntil([&] { return methods->result()->text() == QString::fromLatin1(kPhrase); }));
+    QTest::mouseClick(methods->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(pollUntil([&] { return clipboard.copied.size() == 1; }));
+    EXPECT_EQ(clipboard.copied[0], QString::fromLatin1(kPhrase));
+    VeskClipboard::install(nullptr);
+
+    // The seed is typed in an obscured field.
+    methods->selectMethod(QStringLiteral("set_seed_from_mnemonic"));
+    EXPECT_TRUE(methods->secretParameters()->isVisible());
+    EXPECT_FALSE(methods->parameters()->isVisible());
+    EXPECT_EQ(methods->secretParameters()->lineEdit()->echoMode(), QLineEdit::Password);
+
+    // A bad answer shape or a failure: "Error: " in the result, the method stays selected.
+    methods->selectMethod(QStringLiteral("connect_peer"));
+    QTest::mouseClick(methods->executeButton(), Qt::LeftButton);
+    ASSERT_TRUE(pollUntil([&] { return methods->result()->text().startsWith(QStringLiteral("Error: ")); }, 10000));
+    EXPECT_EQ(methods->model()->selected(), QStringLiteral("connect_peer"));
+}
+
+} // namespace
+
+namespace {
+TEST_F(DebugWindowTest, EveryTabInTwoLooks) {
+    // The console finds the node's tool, as the program does after staging.
+    installHelperAs(instance.dataDir(), "cli_tool", QStringLiteral("ridovuvi-cli"));
+    setSidechainApp(true);
+    const std::pair<VeskThemeStyle, const char *> looks[] = {{VeskThemeStyle::dorvaneV2, "dorvaneV2"},
+                                                             {VeskThemeStyle::vesk, "vesk"}};
+    for (const auto &[style, lookName] : looks) {
+        KitTestLook look(style);
+        auto shotWindow = keyboardWindow(900, 700);
+        auto *shown = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
+        (new QVBoxLayout(shotWindow.get()))->addWidget(shown);
+        const char *names[] = {"information", "processes", "console", "peers", "rpc-methods"};
+        for (int i = 0; i < 5; ++i) {
+            shown->tabs()->setIndex(i);
+            if (auto *info = shown->tab<SidechainInfoTab>())
+                pollUntil([&] { return !info->model()->loading(); }, 10000);
+            if (auto *peers = shown->tab<SidechainPeersTab>())
+                pollUntil([&] { return !peers->model()->loading(); }, 10000);
+            if (auto *methods = shown->tab<SidechainRPCMethodsTab>()) {
+                methods->selectMethod(QStringLiteral("getblockcount"));
+                QTest::mouseClick(methods->executeButton(), Qt::LeftButton);
+                pollUntil([&] { return methods->result()->isVisible() && !methods->model()->executing(); }, 10000);
+            }
+            if (auto *console = shown->tab<SidechainConsoleTab>())
+                pollUntil([&] { return console->console()->state() == CLIConsoleView::State::ready; }, 10000);
+            pollUntil([] { return false; }, 300);
+            savePageShot(shotWindow.get(), QStringLiteral("debug-%1-%2").arg(QLatin1String(names[i]), QLatin1String(lookName)));
+            EXPECT_TRUE(shown->isVisible());
+        }
+    }
+    setSidechainApp(false);
+}
+} // namespace

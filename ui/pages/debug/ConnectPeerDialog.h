@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+class VeskButton;
+class VeskTextField;
+
+// "Connect to Peer": one address field; "Connect" hands the trimmed address
+// to onConnect and closes the dialog when the attempt is over. A blank
+// address asks for one; should onConnect fail, the dialog stays open with
+// the failure.
+class ConnectPeerDialog : public QWidget {
+    Q_OBJECT
+public:
+    using OnConnect = std::function<QCoro::Task<void>(QString address)>;
+
+    explicit ConnectPeerDialog(OnConnect onConnect, QWidget *parent = nullptr);
+
+    VeskTextField *address() const { return field_; }
+    VeskButton *connectButton() const { return connect_; }
+
+private:
+    QCoro::Task<void> connectPeer();
+
+    OnConnect onConnect_;
+    VeskTextField *field_;
+    VeskButton *connect_;
+};

@@ -1,0 +1,128 @@
+#include "ui/pages/debug/SidechainInfoTab.h"
+
+#include "ui/pages/debug/DebugPanel.h"
+#include "ui/pages/debug/SidechainInfoViewModel.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskToggle.h"
+#include "ui/widgets/loaders/LoadingIndicator.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QStackedLayout>
+
+namespace {
+QWidget *centred(QList<QWidget *> widgets) {
+    auto *pane = new QWidget;
+    auto *col = new QVBoxLayout(pane);
+    col->setSpacing(12);
+    col->addStretch();
+    for (QWidget *w : widgets) col->addWidget(w, 0, Qt::AlignHCenter);
+    col->addStretch();
+    return pane;
+}
+} // namespace
+
+SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent)
+    : QWidget(parent), model_(new SidechainInfoViewModel(sidechain, this)), sidechain_(sidechain) {
+    setObjectName(QStringLiteral("sidechainInfoTab"));
+    toggle_ = new VeskToggle(false, [this](bool on) { model_->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
+    toggle_->setObjectName(QStringLiteral("infoAutoRefresh"));
+    VeskButtonOptions refreshLook;
+    refreshLook.variant = DebugPanel::actionsInHeader(this) ? ButtonVariant::outline : ButtonVariant::secondary;
+    auto *refresh = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model_->load(); }), refreshLook);
+    refresh->setObjectName(QStringLiteral("infoRefresh"));
+
+    auto *body = new QWidget;
+    stack_ = new QStackedLayout(body);
+    loading_ = centred({new LoadingIndicator});
+    VeskTextOptions errorText;
+    errorText.color = VeskTheme::of(this).colors().error;
+    errorText.ellipsis = false;
+    error_ = VeskText::primary13(QString(), errorText);
+    error_->setObjectName(QStringLiteral("infoError"));
+    retry_ = new VeskButton(QStringLiteral("Retry"), VeskButton::sync([this] { model_->load(); }));
+    retry_->setObjectName(QStringLiteral("infoRetry"));
+    failed_ = centred({VeskText::primary15(QStringLiteral("Failed to load information")), error_, retry_});
+    auto *scroll = new VeskScrollArea;
+    content_ = new QWidget;
+    sections_ = new QVBoxLayout(content_);
+    sections_->setContentsMargins(0, 0, 0, 0);
+    scroll->setContent(content_);
+    stack_->addWidget(loading_);
+    stack_->addWidget(failed_);
+    stack_->addWidget(scroll);
+
+    panel_ = new DebugPanel(QStringLiteral("Debug Information"),
+                            QStringLiteral("General information about the ") + sidechain_ + QStringLiteral(" node"),
+                            {toggle_, refresh}, body);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(panel_);
+    connect(model_, &SidechainInfoViewModel::changed, this, &SidechainInfoTab::render);
+    model_->load();
+}
+
+SidechainInfoTab::~SidechainInfoTab() { model_->dispose(); }
+
+void SidechainInfoTab::render() {
+    if (model_->loading()) {
+        stack_->setCurrentWidget(loading_);
+        return;
+    }
+    if (model_->error()) {
+        error_->setText(*model_->error());
+        stack_->setCurrentWidget(failed_);
+        return;
+    }
+    stack_->setCurrentIndex(2);
+    // The sections are a handful of labels: drawn again from the model.
+    while (QLayoutItem *item = sections_->takeAt(0)) {
+        if (item->layout()) {
+            while (QLayoutItem *inner = item->layout()->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    const bool sideBySide = DebugPanel::actionsInHeader(this);
+    auto *row = new QBoxLayout(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    row->setSpacing(sideBySide ? 12 : 25);
+    for (const auto &section : model_->sections()) {
+        auto *box = new QWidget;
+        auto *grid = new QGridLayout(box);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(12);
+        VeskTextOptions bold;
+        bold.bold = true;
+        grid->addWidget(sideBySide ? VeskText::primary13(section.title, bold) : VeskText::primary15(section.title), 0, 0, 1, 2);
+        int r = 1;
+        for (const auto &[label, value] : section.entries) {
+            auto *labelView = VeskText::secondary13(label);
+            labelView->setObjectName(QStringLiteral("infoLabel"));
+            if (!sideBySide) labelView->setFixedWidth(200);
+            VeskTextOptions mono;
+            mono.monospace = !sideBySide;
+            if (sideBySide) mono.align = Qt::AlignRight;
+            auto *valueView = VeskText::primary13(value, mono);
+            valueView->setObjectName(QStringLiteral("infoValue:") + label);
+            grid->addWidget(labelView, r, 0);
+            grid->addWidget(valueView, r, 1);
+            ++r;
+        }
+        grid->setColumnStretch(1, 1);
+        row->addWidget(box, 1, Qt::AlignTop);
+    }
+    sections_->addLayout(row);
+    sections_->addStretch();
+}
+
+QString SidechainInfoTab::valueOf(const QString &label) const {
+    const auto *view = content_->findChild<VeskTextView *>(QStringLiteral("infoValue:") + label);
+    return view ? view->text() : QString();
+}

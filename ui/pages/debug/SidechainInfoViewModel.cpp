@@ -1,0 +1,108 @@
+#include "ui/pages/debug/SidechainInfoViewModel.h"
+
+#include "core/classes/NetworkExtensions.h"
+#include "core/classes/SidechainRPC.h"
+#include "core/models/Ticker.h"
+#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/utils/Clock.h"
+#include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/debug/DebugCalls.h"
+
+#include <QPointer>
+#include <cmath>
+
+namespace {
+QString coins(std::optional<double> value) {
+    return QString::number(value.value_or(0.0), 'f', 8) + QLatin1Char(' ') + activeTicker().symbol;
+}
+} // namespace
+
+SidechainInfoViewModel::SidechainInfoViewModel(QString sidechain, QObject *parent)
+    : BaseViewModel(parent),
+      rpc_(locator().get<SidechainRPC>()),
+      network_(locator().maybeGet<BitcoinNetworkInfo>()),
+      sidechain_(std::move(sidechain)),
+      timer_(new Timer(this)) {
+    timer_->setInterval(kAutoRefreshMs);
+    connect(timer_, &Timer::timeout, this, &SidechainInfoViewModel::load);
+}
+
+void SidechainInfoViewModel::dispose() {
+    timer_->stop();
+    BaseViewModel::dispose();
+}
+
+void SidechainInfoViewModel::setAutoRefresh(bool on) {
+    autoRefresh_ = on;
+    if (on) timer_->start();
+    else timer_->stop();
+    notifyListeners();
+}
+
+void SidechainInfoViewModel::load() { detach(loadInfo(++generation_), "SidechainInfoViewModel.load"); }
+
+QCoro::Task<void> SidechainInfoViewModel::loadInfo(quint64 generation) {
+    QPointer<SidechainInfoViewModel> self(this);
+    loading_ = true;
+    error_.reset();
+    notifyListeners();
+    const std::shared_ptr<SidechainRPC> rpc = rpc_;
+    try {
+        BlockchainInfo info = co_await withTimeLimit(rpc->getBlockchainInfo(), kDebugCallLimitMs, QStringLiteral("getBlockchainInfo"));
+        const std::pair<double, double> balance = co_await withTimeLimit(rpc->balance(), kDebugCallLimitMs, QStringLiteral("balance"));
+        std::optional<double> wealth;
+        try {
+            const auto answer = co_await withTimeLimit(rpc->callRAW(QStringLiteral("sidechain_wealth"), std::nullopt), kDebugCallLimitMs, QStringLiteral("sidechain_wealth"));
+            if (answer && answer->is_number_integer()) wealth = double(answer->get<qint64>()) / 100'000'000.0;
+        } catch (...) {
+            // Without an integer answer the row is left out.
+        }
+        if (!self || self->isDisposed() || generation != self->generation_) co_return;
+        self->info_ = std::move(info);
+        self->confirmed_ = balance.first;
+        self->unconfirmed_ = balance.second;
+        self->wealth_ = wealth;
+        self->loading_ = false;
+        self->notifyListeners();
+    } catch (...) {
+        if (!self || self->isDisposed() || generation != self->generation_) co_return;
+        self->error_ = redactSecrets(LogError(std::current_exception()).text);
+        self->loading_ = false;
+        self->notifyListeners();
+    }
+}
+
+QString SidechainInfoViewModel::truncateHash(const QString &hash) {
+    if (hash.size() <= 20) return hash;
+    return hash.left(10) + QStringLiteral("...") + hash.right(10);
+}
+
+QList<SidechainInfoViewModel::Section> SidechainInfoViewModel::sections() const {
+    const auto loadingOr = [&](qint64 value) {
+        return info_ ? QString::number(value) : QStringLiteral("Loading...");
+    };
+    // The layer-1 chain this program is configured for, not what the node says.
+    const QString network = network_ ? NetworkExtensions::toDisplayName(network_->network())
+                                     : (info_ ? info_->chain : QStringLiteral("Unknown"));
+    // Blocks over headers: how far the node is behind what it has heard of.
+    int progress = 0;
+    if (info_ && info_->headers > 0)
+        progress = int(std::lround(100.0 * double(qMin(info_->blocks, info_->headers)) / double(info_->headers)));
+    Section general{QStringLiteral("General Info"),
+                    {{QStringLiteral("Sidechain"), sidechain_},
+                     {QStringLiteral("Network"), network},
+                     {QStringLiteral("Connected"), rpc_->state().connected ? QStringLiteral("Yes") : QStringLiteral("No")}}};
+    Section chain{QStringLiteral("Blockchain Info"),
+                  {{QStringLiteral("Current Block Height"), loadingOr(info_ ? info_->blocks : 0)},
+                   {QStringLiteral("Headers"), loadingOr(info_ ? info_->headers : 0)},
+                   {QStringLiteral("Best Block Hash"), info_ ? truncateHash(info_->bestblockhash) : QString()},
+                   {QStringLiteral("Sync Progress"), QString::number(progress) + QLatin1Char('%')}}};
+    Section wallet{QStringLiteral("Wallet Info"),
+                   {{QStringLiteral("Confirmed Balance"), coins(confirmed_)},
+                    {QStringLiteral("Unconfirmed Balance"), coins(unconfirmed_)},
+                    {QStringLiteral("Total Balance"), coins(confirmed_.value_or(0) + unconfirmed_.value_or(0))}}};
+    if (wealth_) wallet.entries.append({QStringLiteral("Total Sidechain Wealth"), coins(wealth_)});
+    return {general, chain, wallet};
+}

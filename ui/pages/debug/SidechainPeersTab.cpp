@@ -1,0 +1,140 @@
+#include "ui/pages/debug/SidechainPeersTab.h"
+
+#include "core/utils/Async.h"
+#include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
+#include "ui/pages/debug/ConnectPeerDialog.h"
+#include "ui/pages/debug/DebugPanel.h"
+#include "ui/pages/debug/DebugStatusCell.h"
+#include "ui/pages/debug/SidechainPeersViewModel.h"
+#include "ui/pages/debug/StringTableModel.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/feedback/VeskToast.h"
+#include "ui/widgets/inputs/VeskToggle.h"
+#include "ui/widgets/loaders/LoadingIndicator.h"
+
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+SidechainPeersTab::SidechainPeersTab(QWidget *parent)
+    : QWidget(parent), model_(new SidechainPeersViewModel(this)) {
+    setObjectName(QStringLiteral("sidechainPeersTab"));
+    const bool v2 = DebugPanel::actionsInHeader(this);
+    toggle_ = new VeskToggle(false, [this](bool on) { model_->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
+    toggle_->setObjectName(QStringLiteral("peersAutoRefresh"));
+    VeskButtonOptions second;
+    second.variant = v2 ? ButtonVariant::primary : ButtonVariant::secondary;
+    connect_ = new VeskButton(QStringLiteral("Connect Peer"), [this] { return showConnectDialog(); }, second);
+    connect_->setObjectName(QStringLiteral("openConnectPeer"));
+    VeskButtonOptions refreshLook;
+    refreshLook.variant = v2 ? ButtonVariant::outline : ButtonVariant::secondary;
+    auto *refresh = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model_->load(); }), refreshLook);
+    refresh->setObjectName(QStringLiteral("peersRefresh"));
+
+    auto *body = new QWidget;
+    stack_ = new QStackedLayout(body);
+    loading_ = new QWidget;
+    (new QVBoxLayout(loading_))->addWidget(new LoadingIndicator, 0, Qt::AlignCenter);
+    failed_ = new QWidget;
+    auto *failedCol = new QVBoxLayout(failed_);
+    failedCol->addStretch();
+    failedCol->addWidget(VeskText::primary15(QStringLiteral("Failed to load peers")), 0, Qt::AlignHCenter);
+    VeskTextOptions errorText;
+    errorText.color = VeskTheme::of(this).colors().error;
+    errorText.ellipsis = false;
+    error_ = VeskText::primary13(QString(), errorText);
+    error_->setObjectName(QStringLiteral("peersError"));
+    failedCol->addWidget(error_, 0, Qt::AlignHCenter);
+    auto *retry = new VeskButton(QStringLiteral("Retry"), VeskButton::sync([this] { model_->load(); }));
+    retry->setObjectName(QStringLiteral("peersRetry"));
+    failedCol->addWidget(retry, 0, Qt::AlignHCenter);
+    failedCol->addStretch();
+
+    content_ = new QWidget;
+    auto *contentCol = new QVBoxLayout(content_);
+    contentCol->setContentsMargins(0, 0, 0, 0);
+    count_ = VeskText::secondary13(QString());
+    count_->setObjectName(QStringLiteral("peersCount"));
+    contentCol->addWidget(count_);
+    rows_ = new StringTableModel({QStringLiteral("Address"), QStringLiteral("Status")}, this);
+    if (v2) {
+        rows_->setDecorate([this](int row, int column, VeskTableCell &cell) {
+            if (column != 1) return;
+            const bool connected = rows_->rows()[row].value(1).toLower().contains(QStringLiteral("connected"));
+            paintWithDot(cell, connected ? VeskStatusTone::success : VeskStatusTone::neutral);
+        });
+    }
+    VeskTableOptions o;
+    o.emptyMessage = QStringLiteral("No peers connected");
+    table_ = new VeskTable(rows_, o);
+    table_->setObjectName(QStringLiteral("peersTable"));
+    table_->setAccessibleName(QStringLiteral("Peers"));
+    contentCol->addWidget(table_, 1);
+    stack_->addWidget(loading_);
+    stack_->addWidget(failed_);
+    stack_->addWidget(content_);
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(new DebugPanel(QStringLiteral("Peer Information"), QStringLiteral("Connected peers and their details"),
+                                  {toggle_, connect_, refresh}, body));
+    connect(model_, &SidechainPeersViewModel::changed, this, &SidechainPeersTab::render);
+    model_->load();
+}
+
+SidechainPeersTab::~SidechainPeersTab() { model_->dispose(); }
+
+void SidechainPeersTab::render() {
+    if (model_->loading()) {
+        stack_->setCurrentWidget(loading_);
+        return;
+    }
+    if (model_->error()) {
+        error_->setText(*model_->error());
+        stack_->setCurrentWidget(failed_);
+        return;
+    }
+    QList<QStringList> rows;
+    for (const SidechainPeerInfo &peer : model_->peers()) rows.append({peer.address, peer.status});
+    rows_->setRows(rows);
+    count_->setText(QString::number(rows.size()) + QStringLiteral(" peer(s) connected"));
+    stack_->setCurrentWidget(content_);
+}
+
+namespace {
+// The dialog's attempt; a plain function of its arguments, so nothing it
+// needs lives in a lambda the dialog may drop while it waits.
+QCoro::Task<void> connectThrough(QPointer<SidechainPeersTab> tab, QString address) {
+    if (tab) co_await tab->connectPeer(address);
+}
+} // namespace
+
+QCoro::Task<void> SidechainPeersTab::showConnectDialog() {
+    QPointer<SidechainPeersTab> self(this);
+    auto onConnect = [self](QString address) { return connectThrough(self, address); };
+    // Named first: GCC 12 frees the captures of a lambda written inside a co_await twice.
+    const auto build = [onConnect]() -> QWidget * { return new ConnectPeerDialog(onConnect); };
+    co_await VeskDialogs::showThemedDialog(this, QStringLiteral("Connect to Peer"), build);
+}
+
+QCoro::Task<void> SidechainPeersTab::connectPeer(QString address) {
+    QPointer<SidechainPeersTab> self(this);
+    SidechainPeersViewModel *model = model_;
+    try {
+        co_await model->connectPeer(address);
+    } catch (...) {
+        if (self)
+            showVeskToast(self, QStringLiteral("Failed to connect: ") + redactSecrets(LogError(std::current_exception()).text),
+                          VeskToastVariant::destructive);
+        co_return;
+    }
+    if (!self) co_return;
+    showVeskToast(self, QStringLiteral("Connecting to ") + address + QStringLiteral("..."));
+    self->model_->load();
+}

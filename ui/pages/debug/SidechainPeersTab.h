@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QStackedLayout;
+class SidechainPeersViewModel;
+class StringTableModel;
+class VeskButton;
+class VeskTable;
+class VeskTextView;
+class VeskToggle;
+
+// "Peers": the node's peers with auto-refresh, Refresh and "Connect Peer".
+class SidechainPeersTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SidechainPeersTab(QWidget *parent = nullptr);
+    ~SidechainPeersTab() override;
+
+    SidechainPeersViewModel *model() const { return model_; }
+    VeskTable *table() const { return table_; }
+    StringTableModel *rows() const { return rows_; }
+    VeskTextView *count() const { return count_; }
+    VeskTextView *error() const { return error_; }
+    VeskButton *connectButton() const { return connect_; }
+    VeskToggle *autoRefresh() const { return toggle_; }
+
+    // Asks the node to connect; reports the outcome as a toast and reloads.
+    QCoro::Task<void> connectPeer(QString address);
+
+private:
+    void render();
+    QCoro::Task<void> showConnectDialog();
+
+    SidechainPeersViewModel *model_;
+    QStackedLayout *stack_;
+    QWidget *loading_, *failed_, *content_;
+    StringTableModel *rows_;
+    VeskTable *table_;
+    VeskTextView *count_;
+    VeskTextView *error_;
+    VeskButton *connect_;
+    VeskToggle *toggle_;
+};

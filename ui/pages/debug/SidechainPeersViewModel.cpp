@@ -1,0 +1,76 @@
+#include "ui/pages/debug/SidechainPeersViewModel.h"
+
+#include "core/classes/SidechainRPC.h"
+#include "core/utils/Clock.h"
+#include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/debug/DebugCalls.h"
+
+#include <QPointer>
+
+namespace {
+QString textOf(const nlohmann::ordered_json &object, const char *key, const char *other, const char *fallback) {
+    for (const char *k : {key, other}) {
+        const auto it = object.find(k);
+        if (it == object.end() || it->is_null()) continue;
+        return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+    }
+    return QString::fromLatin1(fallback);
+}
+} // namespace
+
+SidechainPeerInfo SidechainPeerInfo::fromJson(const nlohmann::ordered_json &object) {
+    return {textOf(object, "address", "addr", "Unknown"), textOf(object, "status", "state", "Connected")};
+}
+
+SidechainPeersViewModel::SidechainPeersViewModel(QObject *parent)
+    : BaseViewModel(parent), rpc_(locator().get<SidechainRPC>()), timer_(new Timer(this)) {
+    timer_->setInterval(kAutoRefreshMs);
+    connect(timer_, &Timer::timeout, this, &SidechainPeersViewModel::load);
+}
+
+void SidechainPeersViewModel::dispose() {
+    timer_->stop();
+    BaseViewModel::dispose();
+}
+
+void SidechainPeersViewModel::setAutoRefresh(bool on) {
+    autoRefresh_ = on;
+    if (on) timer_->start();
+    else timer_->stop();
+    notifyListeners();
+}
+
+void SidechainPeersViewModel::load() { detach(loadPeers(++generation_), "SidechainPeersViewModel.load"); }
+
+QCoro::Task<void> SidechainPeersViewModel::loadPeers(quint64 generation) {
+    QPointer<SidechainPeersViewModel> self(this);
+    loading_ = true;
+    error_.reset();
+    notifyListeners();
+    const std::shared_ptr<SidechainRPC> rpc = rpc_;
+    try {
+        const auto answer = co_await withTimeLimit(rpc->callRAW(QStringLiteral("list_peers"), std::nullopt), kDebugCallLimitMs, QStringLiteral("list_peers"));
+        QList<SidechainPeerInfo> peers;
+        if (answer && answer->is_array())
+            for (const auto &element : *answer)
+                if (element.is_object()) peers.append(SidechainPeerInfo::fromJson(element));
+        if (!self || self->isDisposed() || generation != self->generation_) co_return;
+        self->peers_ = std::move(peers);
+        self->loading_ = false;
+        self->notifyListeners();
+    } catch (...) {
+        if (!self || self->isDisposed() || generation != self->generation_) co_return;
+        self->error_ = redactSecrets(LogError(std::current_exception()).text);
+        self->loading_ = false;
+        self->notifyListeners();
+    }
+}
+
+QCoro::Task<void> SidechainPeersViewModel::connectPeer(QString address) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::array();
+    params.push_back(address.toStdString());
+    const std::shared_ptr<SidechainRPC> rpc = rpc_;
+    co_await withTimeLimit(rpc->callRAW(QStringLiteral("connect_peer"), params), kDebugCallLimitMs, QStringLiteral("connect_peer"));
+}

@@ -1,0 +1,257 @@
+#include "ui/pages/debug/SidechainRPCMethodsTab.h"
+
+#include "core/debug/RpcMethodCall.h"
+#include "core/utils/Async.h"
+#include "ui/pages/debug/DebugPanel.h"
+#include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskSelectableText.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextStyle.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/feedback/VeskToast.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kListWidth = 250;
+
+// "Run <method>?" with a destructive "Run" and "Cancel"; true only for Run.
+QCoro::Task<bool> confirmRun(QWidget *context, QString method) {
+    const QString title = QStringLiteral("Run ") + method + QLatin1Char('?');
+    // Named first: GCC 12 frees the captures of a lambda written inside a co_await twice.
+    const auto build = [title, method] {
+        auto *body = new QWidget;
+        auto *col = new QVBoxLayout(body);
+        col->setSpacing(12);
+        VeskTextOptions wrap;
+        wrap.ellipsis = false;
+        col->addWidget(VeskText::secondary13(
+            QStringLiteral("This calls ") + method + QStringLiteral(" on the node and may move coins or change its state."),
+            wrap));
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        VeskButtonOptions secondary;
+        secondary.variant = ButtonVariant::secondary;
+        auto *cancel = new VeskButton(QStringLiteral("Cancel"), {}, secondary);
+        cancel->setObjectName(QStringLiteral("cancelRun"));
+        cancel->setOnPressed(VeskButton::sync([cancel] { VeskDialogRoute::closeOf(cancel, false); }));
+        VeskButtonOptions destructive;
+        destructive.variant = ButtonVariant::destructive;
+        auto *run = new VeskButton(QStringLiteral("Run"), {}, destructive);
+        run->setObjectName(QStringLiteral("confirmRun"));
+        run->setOnPressed(VeskButton::sync([run] { VeskDialogRoute::closeOf(run, true); }));
+        row->addWidget(cancel);
+        row->addWidget(run);
+        col->addLayout(row);
+        VeskCardOptions card;
+        card.title = title;
+        auto *outer = new QWidget;
+        (new QVBoxLayout(outer))->addWidget(new VeskCard(body, card));
+        outer->setFixedWidth(420);
+        return static_cast<QWidget *>(outer);
+    };
+    const QVariant answer = co_await VeskDialogs::showThemedDialog(context, title, build);
+    co_return answer.isValid() && answer.toBool();
+}
+} // namespace
+
+SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
+    : QWidget(parent), model_(new SidechainRPCMethodsViewModel(this)) {
+    setObjectName(QStringLiteral("sidechainRPCMethodsTab"));
+
+    auto *left = new QWidget;
+    left->setFixedWidth(kListWidth);
+    auto *leftCol = new QVBoxLayout(left);
+    leftCol->setContentsMargins(0, 0, 0, 0);
+    VeskTextFieldOptions searchOptions;
+    searchOptions.hintText = QStringLiteral("Search methods...");
+    searchOptions.onChanged = [this](const QString &) { applyFilter(); };
+    search_ = new VeskTextField(searchOptions);
+    search_->setObjectName(QStringLiteral("methodSearch"));
+    shown_ = new QStringListModel(this);
+    list_ = new QListView;
+    list_->setObjectName(QStringLiteral("methodList"));
+    list_->setAccessibleName(QStringLiteral("RPC methods"));
+    list_->setModel(shown_);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideRight);
+    // The chosen method: the accent at 10 % behind it, its name in the accent.
+    QPalette listPalette = list_->palette();
+    QColor accent = VeskTheme::of(this).colors().primary;
+    listPalette.setColor(QPalette::HighlightedText, accent);
+    accent.setAlphaF(0.1f);
+    listPalette.setColor(QPalette::Highlight, accent);
+    list_->setPalette(listPalette);
+    VeskScrollArea::useKitScrollBars(list_);
+    VeskTextStyle monoStyle;
+    monoStyle.monospace = true;
+    monoStyle.family = VeskTextStyle::Family::look;
+    monoStyle.size = 13;
+    const VeskTheme &theme = VeskTheme::holderFor(this);
+    list_->setFont(monoStyle.font(theme.data(), theme.kitTextScale()));
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &index) {
+                if (index.isValid() && model_->selected() != index.data().toString()) selectMethod(index.data().toString());
+            });
+    count_ = VeskText::secondary12(QString());
+    count_->setObjectName(QStringLiteral("methodCount"));
+    leftCol->addWidget(search_);
+    leftCol->addWidget(list_, 1);
+    leftCol->addWidget(count_);
+
+    none_ = new QWidget;
+    (new QVBoxLayout(none_))->addWidget(VeskText::secondary13(QStringLiteral("Select a method to view details")), 0,
+                                         Qt::AlignCenter);
+    detail_ = new QWidget;
+    auto *detailCol = new QVBoxLayout(detail_);
+    detailCol->setContentsMargins(0, 0, 0, 0);
+    detailCol->setSpacing(8);
+    VeskTextOptions bold;
+    bold.bold = true;
+    heading_ = VeskText::primary16(QString(), bold);
+    heading_->setObjectName(QStringLiteral("methodHeading"));
+    detailCol->addWidget(heading_);
+    detailCol->addWidget(VeskText::primary13(QStringLiteral("Parameters (optional):")));
+    VeskTextFieldOptions paramOptions;
+    paramOptions.hintText = QStringLiteral("Enter parameters (JSON or string)");
+    paramOptions.minLines = 2;
+    paramOptions.maxLines = 2;
+    paramOptions.monospace = true;
+    params_ = new VeskTextField(paramOptions);
+    params_->setObjectName(QStringLiteral("methodParameters"));
+    // A seed phrase is typed where it cannot be read over a shoulder.
+    VeskTextFieldOptions secretOptions;
+    secretOptions.hintText = QStringLiteral("Enter parameters (JSON or string)");
+    secretOptions.obscureText = true;
+    secretParams_ = new VeskTextField(secretOptions);
+    secretParams_->setObjectName(QStringLiteral("methodSecretParameters"));
+    detailCol->addWidget(params_);
+    detailCol->addWidget(secretParams_);
+    execute_ = new VeskButton(QStringLiteral("Execute"), [this] { return execute(); });
+    execute_->setObjectName(QStringLiteral("executeMethod"));
+    execute_->setLoadingLabel(QStringLiteral("Executing..."));
+    detailCol->addWidget(execute_, 0, Qt::AlignLeft);
+
+    resultRow_ = new QWidget;
+    auto *resultRow = new QHBoxLayout(resultRow_);
+    resultRow->setContentsMargins(0, 0, 0, 0);
+    resultRow->addWidget(VeskText::primary13(QStringLiteral("Result:")));
+    resultRow->addStretch();
+    VeskButtonOptions secondary;
+    secondary.variant = ButtonVariant::secondary;
+    show_ = new VeskButton(QStringLiteral("Show"), VeskButton::sync([this] { model_->reveal(); }), secondary);
+    show_->setObjectName(QStringLiteral("showResult"));
+    copy_ = new VeskButton(QStringLiteral("Copy"), [this] { return copyResult(); }, secondary);
+    copy_->setObjectName(QStringLiteral("copyResult"));
+    resultRow->addWidget(show_);
+    resultRow->addWidget(copy_);
+    detailCol->addWidget(resultRow_);
+    result_ = new VeskSelectableText(QString());
+    result_->setObjectName(QStringLiteral("methodResult"));
+    result_->setWordWrap(true);
+    result_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    monoStyle.size = 12;
+    result_->setFont(monoStyle.font(theme.data(), theme.kitTextScale()));
+    auto *resultScroll = new VeskScrollArea;
+    resultScroll->setContent(result_);
+    detailCol->addWidget(resultScroll, 1);
+
+    auto *right = new QWidget;
+    details_ = new QStackedLayout(right);
+    details_->addWidget(none_);
+    details_->addWidget(detail_);
+
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(left);
+    row->addWidget(right, 1);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(new DebugPanel(QStringLiteral("RPC Methods"), QStringLiteral("Call the node's methods"), {}, body));
+    connect(model_, &SidechainRPCMethodsViewModel::changed, this, &SidechainRPCMethodsTab::render);
+    applyFilter();
+    render();
+}
+
+SidechainRPCMethodsTab::~SidechainRPCMethodsTab() { model_->dispose(); }
+
+void SidechainRPCMethodsTab::applyFilter() {
+    const QStringList shown = model_->filter(search_->text());
+    shown_->setStringList(shown);
+    count_->setText(QString::number(shown.size()) + QStringLiteral(" methods"));
+    if (model_->selected()) {
+        const qsizetype row = shown.indexOf(*model_->selected());
+        if (row >= 0) list_->setCurrentIndex(shown_->index(int(row)));
+    }
+}
+
+void SidechainRPCMethodsTab::selectMethod(const QString &method) {
+    params_->setText(QString());
+    secretParams_->setText(QString());
+    model_->select(method);
+    const qsizetype row = shown_->stringList().indexOf(method);
+    if (row >= 0) list_->setCurrentIndex(shown_->index(int(row)));
+}
+
+void SidechainRPCMethodsTab::render() {
+    if (!model_->selected()) {
+        details_->setCurrentWidget(none_);
+        return;
+    }
+    details_->setCurrentWidget(detail_);
+    const QString method = *model_->selected();
+    heading_->setText(method);
+    const bool secret = RpcMethodCall::takesSecretParameters(method);
+    params_->setVisible(!secret);
+    secretParams_->setVisible(secret);
+    execute_->setButtonDisabled(model_->executing());
+    const std::optional<QString> text = model_->resultText();
+    resultRow_->setVisible(text.has_value());
+    result_->setVisible(text.has_value());
+    show_->setVisible(model_->isMasked());
+    copy_->setButtonDisabled(!model_->copyText().has_value());
+    result_->setText(text.value_or(QString()));
+    QPalette palette = result_->palette();
+    const VeskColor &c = VeskTheme::of(this).colors();
+    palette.setColor(QPalette::WindowText, model_->isError() ? c.error : c.text);
+    result_->setPalette(palette);
+}
+
+QCoro::Task<void> SidechainRPCMethodsTab::execute() {
+    if (!model_->selected() || model_->executing()) co_return;
+    QPointer<SidechainRPCMethodsTab> self(this);
+    const QString method = *model_->selected();
+    const QString parameters = RpcMethodCall::takesSecretParameters(method) ? secretParams_->text() : params_->text();
+    if (RpcMethodCall::needsConfirmation(method)) {
+        const bool run = co_await confirmRun(this, method);
+        if (!self || !run) co_return;
+    }
+    SidechainRPCMethodsViewModel *model = model_;
+    co_await model->execute(parameters);
+}
+
+QCoro::Task<void> SidechainRPCMethodsTab::copyResult() {
+    const std::optional<QString> text = model_->copyText();
+    if (!text) co_return;
+    VeskClipboard::instance().setText(*text);
+    showVeskToast(this, QStringLiteral("Copied to clipboard"));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QListView;
+class QStackedLayout;
+class QStringListModel;
+class SidechainRPCMethodsViewModel;
+class VeskButton;
+class VeskTextField;
+class VeskTextView;
+
+// "RPC Methods": the node's methods with a search, and the selected one's
+// parameters, Execute and answer. Calls that spend, mine, replace the seed
+// or stop the node are run only after "Run <method>?" is confirmed; secret
+// answers stay masked until "Show".
+class SidechainRPCMethodsTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SidechainRPCMethodsTab(QWidget *parent = nullptr);
+    ~SidechainRPCMethodsTab() override;
+
+    SidechainRPCMethodsViewModel *model() const { return model_; }
+    VeskTextField *search() const { return search_; }
+    QListView *methods() const { return list_; }
+    VeskTextView *countLine() const { return count_; }
+    VeskTextField *parameters() const { return params_; }
+    VeskTextField *secretParameters() const { return secretParams_; }
+    VeskButton *executeButton() const { return execute_; }
+    VeskButton *showButton() const { return show_; }
+    VeskButton *copyButton() const { return copy_; }
+    QLabel *result() const { return result_; }
+    void selectMethod(const QString &method);
+
+private:
+    void applyFilter();
+    void render();
+    QCoro::Task<void> execute();
+    QCoro::Task<void> copyResult();
+
+    SidechainRPCMethodsViewModel *model_;
+    VeskTextField *search_;
+    QStringListModel *shown_;
+    QListView *list_;
+    VeskTextView *count_;
+    QStackedLayout *details_;
+    QWidget *none_, *detail_;
+    VeskTextView *heading_;
+    VeskTextField *params_;
+    VeskTextField *secretParams_;
+    VeskButton *execute_;
+    QWidget *resultRow_;
+    VeskButton *show_;
+    VeskButton *copy_;
+    QLabel *result_;
+};
