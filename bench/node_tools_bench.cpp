@@ -1,0 +1,130 @@
+// Node tools under load. Process Output with no daemon selected: 100,000 kept
+// lines over four daemons, a poll that brings 1,000 new ones merged in and
+// the rows in view repainted, beside building the whole list again by
+// sorting (what a poll would cost without the merge). The console: a
+// 204,800-character answer appended and painted.
+#include "core/config/KnownBinaries.h"
+#include "core/console/ConsoleService.h"
+#include "core/console/ConsoleSession.h"
+#include "core/logs/ProcessLogMerge.h"
+#include "core/providers/BinaryListSource.h"
+#include "core/providers/LogProvider.h"
+#include "core/utils/Environment.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/logs/ProcessLogsTab.h"
+#include "ui/widgets/console/ConsoleView.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+
+using namespace orchestrator::v1;
+
+namespace {
+
+const BinaryType kFour[] = {BINARY_TYPE_BITCOIND, BINARY_TYPE_ENFORCER, BINARY_TYPE_RIDOVUVI, BINARY_TYPE_CRAVELD};
+
+struct FourBinaries : BinaryListSource {
+    QList<BinaryPtr> list{std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>(),
+                          std::make_shared<Craveld>()};
+    QList<BinaryPtr> binaries() const override { return list; }
+};
+
+// 100,000 lines, a quarter per daemon, interleaved in time.
+std::shared_ptr<LogProvider> filledStore(qint64 &clock) {
+    auto logs = std::make_shared<LogProvider>();
+    for (int i = 0; i < 100'000; ++i) {
+        FullProcessLogEntry e;
+        e.timestampMs = ++clock;
+        e.binary = kFour[i % 4];
+        e.message = QStringLiteral("2024-01-02T03:04:05Z line %1 of the daemon's output, a typical length").arg(i);
+        logs->addLog(e);
+    }
+    return logs;
+}
+
+void addThousand(LogProvider &logs, qint64 &clock) {
+    for (int i = 0; i < 1000; ++i) {
+        FullProcessLogEntry e;
+        e.timestampMs = ++clock;
+        e.binary = kFour[i % 4];
+        e.message = QStringLiteral("new line %1").arg(i);
+        logs.addLog(e);
+    }
+}
+
+QList<BinaryType> four() { return {std::begin(kFour), std::end(kFour)}; }
+
+// The tab's poll (merge of 1,000 new lines) and a repaint of the rows in view.
+void BM_ProcessOutputPollAndPaint(benchmark::State &state) {
+    qint64 clock = 1'700'000'000'000;
+    auto logs = filledStore(clock);
+    locator().reset();
+    locator().registerSingleton<LogProvider>(logs);
+    locator().registerSingleton<BinaryListSource>(std::make_shared<FourBinaries>());
+    ProcessLogsTab tab(std::nullopt, QStringLiteral("Logs"));
+    tab.resize(800, 600);
+    tab.show();
+    QCoreApplication::processEvents();
+    QPixmap frame(800, 600);
+    for (auto _ : state) {
+        state.PauseTiming();
+        addThousand(*logs, clock);
+        state.ResumeTiming();
+        tab.poll();
+        QCoreApplication::processEvents();
+        tab.list()->viewport()->render(&frame);
+    }
+    state.counters["rows"] = double(tab.list()->model()->rowCount());
+    locator().reset();
+}
+BENCHMARK(BM_ProcessOutputPollAndPaint)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// What every poll cost before: everything merged and sorted again.
+void BM_ProcessOutputFullMergeAndSort(benchmark::State &state) {
+    qint64 clock = 1'700'000'000'000;
+    auto logs = filledStore(clock);
+    const QList<BinaryType> types = four();
+    for (auto _ : state) {
+        state.PauseTiming();
+        addThousand(*logs, clock);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ProcessLogMerge::mergeAll(*logs, types));
+    }
+}
+BENCHMARK(BM_ProcessOutputFullMergeAndSort)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// A 204,800-character answer placed under its command and painted.
+void BM_ConsoleHugeAnswer(benchmark::State &state) {
+    const QString answer(204'800, QLatin1Char('x'));
+    QPixmap frame(800, 600);
+    for (auto _ : state) {
+        ConsoleService target;
+        target.name = QStringLiteral("ridovuvi-cli");
+        target.commands = QStringList{target.name};
+        target.exec = [answer](QString, QStringList) -> QCoro::Task<QString> { co_return answer; };
+        QList<ConsoleService> targets;
+        targets.append(target);
+        ConsoleView view(targets);
+        view.resize(800, 600);
+        view.session()->submit(QStringLiteral("dump"));
+        QCoreApplication::processEvents();
+        view.entries()->scrollToBottom();
+        view.render(&frame);
+        benchmark::DoNotOptimize(frame);
+    }
+}
+BENCHMARK(BM_ConsoleHugeAnswer)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Environment::overrideInTest(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
