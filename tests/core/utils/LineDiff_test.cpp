@@ -3,6 +3,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -48,6 +49,51 @@ TEST(LineDiff, TypesMatchPrefixes) {
     EXPECT_EQ(diff[0], (DiffLine{"  a", DiffLineType::unchanged}));
     EXPECT_EQ(diff[1], (DiffLine{"- b", DiffLineType::removed}));
     EXPECT_EQ(diff[2], (DiffLine{"+ c", DiffLineType::added}));
+}
+
+// Setting the shared first and last lines aside must not change a single
+// entry: random texts over a few distinct lines (so that ties and repeats
+// abound), often built as one text edited into the other.
+TEST(LineDiff, SharedEndsGiveTheWholeWalksResult) {
+    std::mt19937 random(20240611);
+    auto pick = [&](int below) { return int(std::uniform_int_distribution<int>(0, below - 1)(random)); };
+    auto text = [&](int alphabet, int maxLines) {
+        QStringList lines;
+        for (int i = pick(maxLines + 1); i > 0; --i) lines.append(QString(QChar(u'a' + pick(alphabet))));
+        return lines;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const int alphabet = 1 + pick(4);
+        const QStringList oldLines = text(alphabet, 14);
+        QStringList newLines;
+        if (round % 2) {
+            newLines = oldLines;
+            for (int edits = 1 + pick(3); edits > 0; --edits) {
+                const int at = pick(int(newLines.size()) + 1);
+                switch (pick(3)) {
+                case 0: newLines.insert(at, QString(QChar(u'a' + pick(alphabet)))); break;
+                case 1: if (at < newLines.size()) newLines.removeAt(at); break;
+                default: if (at < newLines.size()) newLines[at] = QString(QChar(u'a' + pick(alphabet))); break;
+                }
+            }
+        } else {
+            newLines = text(alphabet, 14);
+        }
+        ASSERT_EQ(computeDiff(oldLines, newLines), linediff_detail::fullWalk(oldLines, newLines))
+            << oldLines.join(QLatin1Char(',')).toStdString() << " -> " << newLines.join(QLatin1Char(',')).toStdString();
+    }
+}
+
+TEST(LineDiff, WorkSizeCountsOnlyTheDifferingMiddle) {
+    QStringList oldLines, newLines;
+    for (int i = 0; i < 1000; ++i) oldLines.append(QStringLiteral("line %1").arg(i));
+    newLines = oldLines;
+    newLines[500] = QStringLiteral("edited");
+    EXPECT_EQ(diffWorkSize(oldLines, newLines), 1);
+    EXPECT_EQ(diffWorkSize(oldLines, oldLines), 0);
+    newLines.first() = QStringLiteral("first");
+    newLines.last() = QStringLiteral("last");
+    EXPECT_EQ(diffWorkSize(oldLines, newLines), 1000 * 1000);
 }
 
 } // namespace

@@ -129,7 +129,41 @@ export class Configs {
     this.state.changed('enforcerConf');
   }
 
+  // The active network's value of a bitcoin.conf key: its section's, else the global one.
+  bitcoinSetting(key) {
+    const chain = coreChain(this.network);
+    let section = '';
+    let global;
+    let inSection;
+    for (const raw of this.bitcoinText.split('\n')) {
+      const line = raw.trim();
+      if (!line || line.startsWith('#')) continue;
+      const header = /^\[(.*)\]$/.exec(line);
+      if (header) {
+        section = header[1];
+        continue;
+      }
+      const eq = line.indexOf('=');
+      if (eq < 0 || line.slice(0, eq).trim() !== key) continue;
+      const value = line.slice(eq + 1).trim();
+      if (section === '') global = value;
+      else if (section === chain) inSection = value;
+    }
+    return inSection ?? global;
+  }
+
+  // SyncNodeRpcFromBitcoinConf: the node-RPC settings copied from bitcoin.conf
+  // into the enforcer's settings; the other settings stay.
   syncNodeRpc() {
+    const port = this.bitcoinSetting('rpcport') ?? NETWORKS.find((n) => n.network === this.network).rpcPort;
+    const copied = {
+      'node-rpc-addr': `127.0.0.1:${port}`,
+      'node-rpc-user': this.bitcoinSetting('rpcuser') ?? 'user',
+      'node-rpc-pass': this.bitcoinSetting('rpcpassword') ?? '',
+    };
+    const kept = this.enforcerText.split('\n').filter((l) => l.trim() && !(l.split('=')[0].trim() in copied));
+    const lines = [...kept, ...Object.entries(copied).filter(([, v]) => v !== '').map(([k, v]) => `${k}=${v}`)];
+    this.enforcerText = lines.join('\n') + '\n';
     this.nodeRpcDiffers = false;
     this.state.changed('enforcerConf');
   }
@@ -185,6 +219,9 @@ export class Configs {
         this.state.changed('bitcoinConf');
         break;
       }
+      case 'bitcoin-conf':
+        this.writeBitcoin(String(body.text ?? ''));
+        break;
       case 'enforcer':
         this.writeEnforcer(String(body.text ?? ''));
         break;

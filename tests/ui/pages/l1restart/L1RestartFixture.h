@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/providers/LogProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/utils/Environment.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/DebugLogFile.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+
+#include <gtest/gtest.h>
+
+// The restart against the stand-in: the orchestrator client and a binary
+// provider registered as the set-up registers them, the fake clock installed.
+class L1RestartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        Environment::overrideInTest(true);
+        log.registerInLocator();
+        locator().registerSingleton<LogProvider>(std::make_shared<LogProvider>());
+        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir());
+        daemon->start();
+        LocalAuth::configure(instance.dorvaneDir());
+        locator().registerSingleton<OrchestratorRPC>(
+            std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon->port()));
+        binaries = awaitTask(BinaryProvider::create(instance.dataDir(), {}, log.logger()));
+        locator().registerSingleton<BinaryProvider>(binaries);
+        clock = std::make_unique<FakeClock>();
+    }
+    void TearDown() override {
+        clock.reset();
+        binaries->dispose();
+        binaries.reset();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+    // Holds the next RestartL1 for ms of real time, or fails it.
+    void holdRestart(int ms) { daemon->post("/faults", {{"method", "RestartL1"}, {"delayMs", ms}, {"times", 1}}); }
+    void failRestart(const char *message) {
+        daemon->post("/faults", {{"method", "RestartL1"}, {"error", {{"code", "failed_precondition"}, {"message", message}}}, {"times", 1}});
+    }
+    int restartCalls() { return int(daemon->calls(QStringLiteral("RestartL1")).size()); }
+
+    TempInstance instance;
+    DebugLogFile log;
+    std::unique_ptr<StandinDaemon> daemon;
+    std::shared_ptr<BinaryProvider> binaries;
+    std::unique_ptr<FakeClock> clock;
+};
