@@ -1,0 +1,237 @@
+// The Bitcoin Core editor driven as a person would against the stand-in.
+#include "ui/pages/configeditors/BitcoinConfEditorPage.h"
+
+#include "core/providers/LogProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/settings/FallbackRpcCredentialsSetting.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/pages/configeditors/ConfigEditorPageFixture.h"
+#include "ui/pages/configeditors/DiffLinesView.h"
+#include "ui/pages/configeditors/DiffPanel.h"
+#include "ui/pages/configeditors/EditorNotice.h"
+#include "ui/pages/configeditors/WorkingTextPanel.h"
+#include "ui/pages/l1restart/L1RestartPage.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/feedback/VeskSnackBar.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskToggle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+
+class BitcoinEditorPageTest : public ConfigEditorPageTest {
+protected:
+    BitcoinConfEditorPage *open() {
+        auto *page = place(new BitcoinConfEditorPage);
+        EXPECT_TRUE(waitFor([&] { return page->model().hasWorkingConfig() && page->frame()->mainIndex() == 2; }));
+        return page;
+    }
+    static QString status(BitcoinConfEditorPage *page) { return page->textPanel()->status()->text(); }
+    static QString shownText(BitcoinConfEditorPage *page) { return page->textPanel()->editor()->toPlainText(); }
+};
+
+TEST_F(BitcoinEditorPageTest, EditThenSaveWritesTheExactTextAndKeepsTheFocus) {
+    auto *page = open();
+    EXPECT_EQ(status(page), "• Saved");
+    EXPECT_TRUE(page->frame()->saveButton()->isDisabled());
+    QLineEdit *edit = typeInto(page->browser(), "dbcache", "1000");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(page), "• Modified");
+    EXPECT_TRUE(shownText(page).contains("dbcache=1000"));
+    const QString text = page->model().workingConfigText();
+
+    page->frame()->saveButton()->click();
+    ASSERT_TRUE(waitFor([&] { return status(page) == "• Saved" && !page->model().loading(); }));
+    EXPECT_EQ(written("WriteBitcoinConfig"), QStringList{text});
+    EXPECT_EQ(page->browser()->row("dbcache")->field()->lineEdit(), edit) << "redrawn in place";
+    EXPECT_EQ(edit->text(), "1000");
+
+    // A typed text identical to the saved one counts as saved.
+    QPlainTextEdit *editor = page->textPanel()->editor();
+    page->model().setSecretsShown(true);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(window.get());
+    focusOn(editor, Qt::MouseFocusReason);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, "x");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(page), "• Modified");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(page), "• Saved");
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+}
+
+TEST_F(BitcoinEditorPageTest, AWriteFaultKeepsTheEditsAndRetrySaves) {
+    auto *page = open();
+    typeInto(page->browser(), "maxmempool", "500");
+    const QString text = page->model().workingConfigText();
+    daemon->post("/faults", {{"method", "WriteBitcoinConfig"},
+                             {"error", {{"code", "unavailable"}, {"message", "disk full"}}},
+                             {"times", 1}});
+    page->frame()->saveButton()->click();
+    EditorNotice *notice = page->frame()->saveErrorNotice();
+    ASSERT_TRUE(waitFor([&] { return notice->isVisibleTo(window.get()); }));
+    EXPECT_TRUE(notice->text().startsWith("Failed to save configuration: "));
+    EXPECT_TRUE(notice->text().contains("disk full"));
+    EXPECT_EQ(page->frame()->mainIndex(), 2) << "the panels and the edits stay";
+    EXPECT_EQ(page->browser()->row("maxmempool")->field()->text(), "500");
+    EXPECT_EQ(status(page), "• Modified");
+
+    notice->button()->click();
+    ASSERT_TRUE(waitFor([&] { return !notice->isVisibleTo(window.get()) && status(page) == "• Saved"; }));
+    EXPECT_EQ(written("WriteBitcoinConfig").last(), text);
+}
+
+TEST_F(BitcoinEditorPageTest, TheBrowserSortsFiltersAndWritesByControl) {
+    auto *page = open();
+    OptionBrowser *b = page->browser();
+    EXPECT_EQ(b->shownGroups(),
+              (QStringList{"*General", "*Connection", "*Wallet", "*RPC Server", "*Chain Selection", "Block Creation",
+                           "Chain Selection", "Connection", "Debugging", "General", "Node Relay", "RPC Server",
+                           "Wallet", "ZeroMQ"}));
+    const QStringList keys = b->shownKeys();
+    EXPECT_EQ(keys.size(), 139);
+    EXPECT_LT(keys.indexOf("reindex"), keys.indexOf("reindex-chainstate"));
+    EXPECT_LT(keys.indexOf("zmqpubhashblock"), keys.indexOf("zmqpubhashblockhwm"));
+
+    QTest::keyClicks(b->search()->lineEdit(), "ZMQ");
+    EXPECT_EQ(b->shownKeys().size(), 11) << b->shownKeys().join(",").toStdString();
+    EXPECT_TRUE(b->shownKeys().contains("debug"));
+    QTest::keyClicks(b->search()->lineEdit(), "qqq");
+    EXPECT_EQ(b->emptyText(), "No options match your filters");
+    b->search()->lineEdit()->selectAll();
+    QTest::keyClick(b->search()->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(b->shownKeys().size(), 139);
+
+    // A toggle off writes "0"; a number hints its default and unit.
+    b->row("listen")->toggle()->setValue(true);
+    QTest::mouseClick(b->row("listen")->toggle(), Qt::LeftButton);
+    EXPECT_EQ(page->model().currentValue("listen"), QString("0"));
+    EXPECT_EQ(b->row("dbcache")->field()->lineEdit()->placeholderText(), "Default: 450 MiB");
+
+    // rpcport lives in the network's section; clearing it there shows the global one.
+    typeInto(b, "rpcport", "18443");
+    EXPECT_EQ(page->model().workingConfig()->section("signet")->value("rpcport"), QString("18443"));
+    typeInto(b, "rpcport", "");
+    EXPECT_FALSE(page->model().workingConfig()->section("signet")->contains("rpcport"));
+}
+
+TEST_F(BitcoinEditorPageTest, PresetsKeepTheChainAndWriteTheSettingsPasswordMasked) {
+    locator().registerSingleton(std::make_shared<FallbackRpcCredentialsSetting>(RpcCredentials{"u", "pr3set-pass"}));
+    auto *page = open();
+    choose(page->presets(), "Performance");
+    EXPECT_EQ(page->presets()->value(), ConfigPreset::performance);
+    EXPECT_EQ(page->model().workingConfig()->globalSettings().value("chain"), QString("signet"));
+    EXPECT_TRUE(shownText(page).contains("rpcpassword=****"));
+    EXPECT_FALSE(shownText(page).contains("pr3set-pass"));
+    EXPECT_TRUE(page->textPanel()->editor()->isReadOnly()) << "no typing over a mask";
+    EXPECT_EQ(page->browser()->row("rpcpassword")->field()->lineEdit()->echoMode(), QLineEdit::Password);
+    for (const DiffLine &l : page->diffPanel()->lines()->lines()) EXPECT_FALSE(l.text.contains("pr3set-pass"));
+
+    QTest::mouseClick(page->frame()->secretsToggle(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownText(page).contains("rpcpassword=pr3set-pass"));
+    EXPECT_FALSE(page->textPanel()->editor()->isReadOnly());
+
+    page->model().updateOption("chain", "regtest");
+    choose(page->presets(), "Storage Optimized");
+    EXPECT_EQ(page->model().workingConfig()->globalSettings().value("chain"), QString("regtest"));
+    choose(page->presets(), "Default");
+    EXPECT_EQ(page->presets()->value(), ConfigPreset::defaultPreset);
+    EXPECT_EQ(status(page), "• Saved");
+    EXPECT_FALSE(log.contains("pr3set-pass"));
+}
+
+TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
+    auto *page = open();
+    QTemporaryDir folder;
+    QFile keep(folder.filePath(".keep"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    const auto listing = [&] {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = listing();
+    OptionRow *row = page->browser()->row("datadir");
+    VeskDialogSeam::answerNext(folder.path());
+    row->browseButton()->click();
+    ASSERT_TRUE(waitFor([&] { return row->field()->text() == folder.path(); }));
+    EXPECT_EQ(page->model().workingConfig()->section("signet")->value("datadir"), folder.path());
+    EXPECT_EQ(listing(), before) << "nothing created or removed there";
+
+    // Root may write into a read-only folder; a folder that is gone fails for anyone.
+    QTemporaryDir locked;
+    const bool root = ::geteuid() == 0;
+    const QString refused = root ? locked.filePath("gone") : locked.path();
+    if (!root) QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+    VeskDialogSeam::answerNext(refused);
+    row->browseButton()->click();
+    ASSERT_TRUE(waitFor([&] { return VeskSnackBar::current(page) != nullptr; }));
+    EXPECT_EQ(VeskSnackBar::current(page)->message(),
+              QString("Selected directory is not writable: ") +
+                  (root ? "No such file or directory" : "Permission denied"));
+    EXPECT_EQ(row->field()->text(), folder.path()) << "nothing changes";
+    EXPECT_EQ(page->model().workingConfig()->section("signet")->value("datadir"), folder.path());
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(BitcoinEditorPageTest, AnOutsideChangeKeepsEditsBehindABannerAndReloadsOtherwise) {
+    auto *page = open();
+    configs("bitcoin-conf", {{"text", "server=1\nrpcuser=elsewhere\n"}});
+    awaitTask(bitcoin->loadConfig());
+    ASSERT_TRUE(waitFor([&] { return shownText(page).contains("rpcuser=elsewhere"); }));
+    EXPECT_FALSE(page->frame()->outsideChangeNotice()->isVisibleTo(window.get()));
+
+    typeInto(page->browser(), "dbcache", "999");
+    configs("bitcoin-conf", {{"text", "server=1\nrpcuser=third\n"}});
+    awaitTask(bitcoin->loadConfig());
+    EditorNotice *banner = page->frame()->outsideChangeNotice();
+    ASSERT_TRUE(waitFor([&] { return banner->isVisibleTo(window.get()); }));
+    EXPECT_TRUE(shownText(page).contains("dbcache=999"));
+    banner->button()->click();
+    ASSERT_TRUE(waitFor([&] { return shownText(page).contains("rpcuser=third"); }));
+    EXPECT_FALSE(shownText(page).contains("dbcache"));
+    EXPECT_FALSE(banner->isVisibleTo(window.get()));
+}
+
+TEST_F(BitcoinEditorPageTest, ApplyWithoutBinaryProviderOnlySaves) {
+    auto *page = open();
+    typeInto(page->browser(), "dbcache", "777");
+    page->applyButton()->click();
+    ASSERT_TRUE(waitFor([&] { return log.contains("applyAndRestart: BinaryProvider not registered, skipping restart"); }));
+    EXPECT_EQ(written("WriteBitcoinConfig").size(), 1);
+    EXPECT_FALSE(page->restartPage());
+}
+
+TEST_F(BitcoinEditorPageTest, ApplySavesThenShowsTheRestartPageOverTheEditor) {
+    LocalAuth::configure(instance.dorvaneDir());
+    locator().registerSingleton<LogProvider>(std::make_shared<LogProvider>());
+    locator().registerSingleton<OrchestratorRPC>(
+        std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon->port()));
+    auto binaries = awaitTask(BinaryProvider::create(instance.dataDir(), {}, log.logger()));
+    locator().registerSingleton<BinaryProvider>(binaries);
+    auto *page = open();
+    EXPECT_FALSE(page->applyButton()->isDisabled()) << "a restart is possible without edits";
+    typeInto(page->browser(), "dbcache", "888");
+    page->applyButton()->click();
+    ASSERT_TRUE(waitFor([&] { return page->restartPage() && page->restartPage()->isVisibleTo(window.get()); }));
+    EXPECT_EQ(written("WriteBitcoinConfig").size(), 1);
+    auto *restart = static_cast<L1RestartPage *>(page->restartPage());
+    EXPECT_EQ(restart->text()->text(), BitcoinConfigEditorViewModel::kRestartMessage);
+    restart->cancelButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !page->restartPage(); }));
+    EXPECT_EQ(callCount("RestartL1"), 0);
+    EXPECT_EQ(status(page), "• Saved");
+    binaries->dispose();
+}
+
+} // namespace

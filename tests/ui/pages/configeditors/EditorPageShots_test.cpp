@@ -1,0 +1,113 @@
+// Every editor and the restart page drawn in every look, secrets masked and
+// shown: each must lay out and paint without failing. With
+// RIDOVUVI_PAGE_SHOTS=<dir> the pictures are written there to be looked at.
+#include "core/providers/LogProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "tests/ui/pages/configeditors/ConfigEditorPageFixture.h"
+#include "ui/pages/configeditors/BitcoinConfEditorPage.h"
+#include "ui/pages/configeditors/EnforcerConfEditorPage.h"
+#include "ui/pages/configeditors/SidechainConfEditorPage.h"
+#include "ui/pages/l1restart/L1RestartPage.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
+#include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/buttons/VeskButton.h"
+
+#include <QDir>
+
+namespace {
+
+class EditorPageShots : public ConfigEditorPageTest {
+protected:
+    void SetUp() override {
+        ConfigEditorPageTest::SetUp();
+        configs("enforcer", {{"text", "node-rpc-user=stale\nnode-rpc-pass=Pw-enforcer-7\nenable-mempool=true\n"}});
+        reloadProviders();
+        dir = qEnvironmentVariable("RIDOVUVI_PAGE_SHOTS");
+        if (!dir.isEmpty()) QDir().mkpath(dir);
+    }
+    void TearDown() override {
+        VeskTheme::application().setData(previousLook);
+        ConfigEditorPageTest::TearDown();
+    }
+    void look(const VeskThemeBundle &b) {
+        VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+    }
+    // Grabs the window after the page settled; saves it when asked to.
+    void shoot(const QString &name) {
+        pollUntil([] { return false; }, 30);
+        const QImage image = window->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        if (!dir.isEmpty()) ASSERT_TRUE(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+    template <class Page>
+    void shootEditor(Page *page, const QString &name) {
+        ASSERT_TRUE(waitFor([&] { return page->model().hasWorkingConfig(); }));
+        // An edit, so the diff and the status show something.
+        page->model().updateFromRawText(page->model().workingConfigText() + QStringLiteral("# edited\n"));
+        shoot(name + QStringLiteral("-masked"));
+        page->model().setSecretsShown(true);
+        shoot(name + QStringLiteral("-shown"));
+        delete page;
+    }
+
+    QString dir;
+    VeskThemeData previousLook = VeskTheme::application().data();
+};
+
+TEST_F(EditorPageShots, EveryEditorInEveryLook) {
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        look(b);
+        auto *bitcoinPage = new BitcoinConfEditorPage;
+        layout->addWidget(bitcoinPage);
+        shootEditor(bitcoinPage, b.id() + QStringLiteral("-bitcoin"));
+        auto *enforcerPage = new EnforcerConfEditorPage;
+        layout->addWidget(enforcerPage);
+        shootEditor(enforcerPage, b.id() + QStringLiteral("-enforcer"));
+        auto *sidechainPage = new SidechainConfEditorPage(product());
+        layout->addWidget(sidechainPage);
+        shootEditor(sidechainPage, b.id() + QStringLiteral("-sidechain"));
+    }
+}
+
+TEST_F(EditorPageShots, TheRestartPageInItsFourStates) {
+    locator().registerSingleton<LogProvider>(std::make_shared<LogProvider>());
+    locator().registerSingleton<OrchestratorRPC>(
+        std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon->port()));
+    auto binaries = awaitTask(BinaryProvider::create(instance.dataDir(), {}, log.logger()));
+    locator().registerSingleton<BinaryProvider>(binaries);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    window->resize(900, 600);
+    const QString message = BitcoinConfigEditorViewModel::kRestartMessage;
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        look(b);
+        auto *idle = new L1RestartPage(message);
+        layout->addWidget(idle);
+        shoot(b.id() + QStringLiteral("-restart-idle"));
+        daemon->post("/faults", {{"method", "RestartL1"}, {"delayMs", 600}, {"times", 1}});
+        idle->restartButton()->click();
+        ASSERT_TRUE(waitFor([&] { return callCount("RestartL1") > 0; }));
+        shoot(b.id() + QStringLiteral("-restart-running"));
+        clock->advance(1234);
+        ASSERT_TRUE(waitFor([&] { return idle->model().done(); }));
+        shoot(b.id() + QStringLiteral("-restart-done"));
+        delete idle;
+        daemon->post("/faults", {{"method", "RestartL1"},
+                                 {"error", {{"code", "failed_precondition"}, {"message", "the enforcer did not stop"}}},
+                                 {"times", 1}});
+        auto *failed = new L1RestartPage(message);
+        layout->addWidget(failed);
+        failed->restartButton()->click();
+        ASSERT_TRUE(waitFor([&] { return failed->model().error().has_value(); }));
+        shoot(b.id() + QStringLiteral("-restart-failed"));
+        delete failed;
+        daemon->control("DELETE", QStringLiteral("/calls"));
+    }
+    binaries->dispose();
+}
+
+} // namespace

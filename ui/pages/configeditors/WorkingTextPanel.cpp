@@ -1,0 +1,124 @@
+#include "ui/pages/configeditors/WorkingTextPanel.h"
+
+#include "ui/pages/configeditors/EditorText.h"
+
+#include "ui/pages/configeditors/ConfigEditorBase.h"
+#include "ui/theme/VeskFonts.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskSeparator.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
+#include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+const QColor kModified = veskArgb(0xFFF7931E);
+const QColor kSaved = veskArgb(0xFF2AB517);
+} // namespace
+
+WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<void(const QString &)> onEdited,
+                                   bool withStatus, QWidget *parent)
+    : QWidget(parent), onEdited_(std::move(onEdited)) {
+    setObjectName(QStringLiteral("workingTextPanel"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *header = new QWidget;
+    auto *hr = new QHBoxLayout(header);
+    hr->setContentsMargins(16, 12, 16, 12);
+    hr->addWidget(VeskText::secondary13(title, boldText()));
+    hr->addStretch(1);
+    maskNote_ = VeskText::secondary12(QStringLiteral("Read-only while secrets are hidden"));
+    maskNote_->setObjectName(QStringLiteral("maskNote"));
+    hr->addWidget(maskNote_);
+    hr->addSpacing(8);
+    status_ = VeskText::secondary12(QString());
+    status_->setObjectName(QStringLiteral("saveStatus"));
+    status_->setVisible(withStatus);
+    hr->addWidget(status_);
+    col->addWidget(header);
+    col->addWidget(new VeskSeparator);
+
+    stack_ = new QStackedWidget;
+    auto *spinnerPage = new QWidget;
+    auto *sl = new QVBoxLayout(spinnerPage);
+    sl->addStretch(1);
+    auto *spinner = new VeskCircularProgressIndicator;
+    spinner->setFixedSize(24, 24);
+    sl->addWidget(spinner, 0, Qt::AlignHCenter);
+    sl->addStretch(1);
+    stack_->addWidget(spinnerPage);
+
+    editor_ = new QPlainTextEdit;
+    editor_->setObjectName(QStringLiteral("workingText"));
+    editor_->setAccessibleName(title);
+    editor_->setFrameShape(QFrame::NoFrame);
+    editor_->setPlaceholderText(hint);
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_->setTabChangesFocus(true);
+    editor_->viewport()->setAutoFillBackground(false);
+    VeskScrollArea::useKitScrollBars(editor_);
+    auto *pad = new QWidget;
+    auto *pl = new QVBoxLayout(pad);
+    pl->setContentsMargins(16, 16, 16, 16);
+    pl->addWidget(editor_);
+    stack_->addWidget(pad);
+    col->addWidget(stack_, 1);
+
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        if (setting_) return;
+        shown_ = editor_->toPlainText();
+        if (onEdited_) onEdited_(shown_);
+    });
+    watcher_ = new VeskThemeWatcher(this, [this] { applyFont(); });
+    applyFont();
+}
+
+void WorkingTextPanel::applyFont() {
+    const VeskThemeData &t = watcher_->data();
+    QFont f = VeskFonts::font(t.fontFamily(true), false);
+    f.setPixelSize(qMax(1, int(std::lround(12 * VeskTheme::holderFor(this).kitTextScale()))));
+    editor_->setFont(f);
+    QPalette p = editor_->palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Text, t.colors().text);
+    p.setColor(QPalette::PlaceholderText, t.colors().textSecondary);
+    editor_->setPalette(p);
+}
+
+void WorkingTextPanel::show(const ConfigEditorBase &m) {
+    const bool unsaved = m.hasUnsavedChanges();
+    status_->setText(unsaved ? QStringLiteral("• Modified") : QStringLiteral("• Saved"));
+    VeskTextStyle s = status_->textStyle();
+    s.role = nullptr;
+    s.color = unsaved ? kModified : kSaved;
+    status_->setTextStyle(s);
+
+    stack_->setCurrentIndex(m.hasWorkingConfig() ? 1 : 0);
+    const bool masked = m.textIsMasked();
+    maskNote_->setVisible(masked);
+    if (editor_->isReadOnly() != masked) editor_->setReadOnly(masked);
+    const QString &want = m.shownWorkingText();
+    if (want == shown_) return;
+    // Keep the view where it was: the text changed from the form or a reload.
+    const int scroll = editor_->verticalScrollBar() ? editor_->verticalScrollBar()->value() : 0;
+    const int cursor = editor_->textCursor().position();
+    setting_ = true;
+    editor_->setPlainText(want);
+    setting_ = false;
+    shown_ = want;
+    QTextCursor c = editor_->textCursor();
+    c.setPosition(qMin(cursor, int(want.size())));
+    editor_->setTextCursor(c);
+    if (editor_->verticalScrollBar()) editor_->verticalScrollBar()->setValue(scroll);
+}

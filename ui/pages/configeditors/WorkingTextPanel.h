@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class ConfigEditorBase;
+class QPlainTextEdit;
+class QStackedWidget;
+class VeskTextView;
+class VeskThemeWatcher;
+
+// "Your Changes": the editor's working text, which the user may type into,
+// under a header with the saved/modified status. The field is replaced only
+// when the editor's text differs from what it holds, so typing never loses
+// the cursor, while a form change, a preset, Reset, a save or a reload shows
+// at once. While the text holds a hidden secret the field shows the masked
+// text read-only (typing over a mask would store the mask).
+class WorkingTextPanel : public QWidget {
+    Q_OBJECT
+public:
+    WorkingTextPanel(QString title, QString hint, std::function<void(const QString &)> onEdited,
+                     bool withStatus = true, QWidget *parent = nullptr);
+
+    void show(const ConfigEditorBase &model);
+
+    QPlainTextEdit *editor() const { return editor_; }
+    VeskTextView *status() const { return status_; }
+    VeskTextView *maskNote() const { return maskNote_; }
+
+private:
+    void applyFont();
+
+    std::function<void(const QString &)> onEdited_;
+    QStackedWidget *stack_ = nullptr;
+    QPlainTextEdit *editor_ = nullptr;
+    VeskTextView *status_ = nullptr;
+    VeskTextView *maskNote_ = nullptr;
+    QString shown_;
+    bool setting_ = false;
+    VeskThemeWatcher *watcher_ = nullptr;
+};
