@@ -1,3 +1,7 @@
-#include "app/RidovuviApp.h"
+#include "app/RidovuviModule.h"
+#include "ui/shell/SidechainStartup.h"
 
-int main(int argc, char **argv) { return runRidovuviApp(argc, argv); }
+// Command-line arguments are not read.
+int main(int argc, char **argv) {
+    return SidechainStartup::runSidechainApp(std::make_shared<RidovuviModule>(), argc, argv);
+}

@@ -1,8 +1,11 @@
 #include "tests/support/TempEnv.h"
 
+#include "core/utils/Instance.h"
 #include "tests/support/LogAudit.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QTcpServer>
 
 ScopedEnv::~ScopedEnv() {
     for (auto &[name, value] : saved_) {
@@ -42,3 +45,13 @@ TempInstance::TempInstance() {
 }
 
 TempInstance::~TempInstance() { expectNoSecretsInLogs(dir_.path()); }
+
+int TempInstance::useFreeInstancePort() {
+    for (;;) {
+        const int offset = 1 + int(QRandomGenerator::global()->bounded(7000));
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, quint16(kBasePort + offset))) continue;
+        env_.set("DORVANE_PORT_OFFSET", QString::number(offset));
+        return kBasePort + offset;
+    }
+}

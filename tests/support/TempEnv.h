@@ -37,6 +37,8 @@ public:
     QString dataDir() const { return dataDir_; }
     QString dorvaneDir() const { return dorvaneDir_; }
     ScopedEnv &env() { return env_; }
+    // Sets DORVANE_PORT_OFFSET to one whose instance port is free now; answers the port.
+    int useFreeInstancePort();
 
 private:
     QTemporaryDir dir_;

@@ -13,4 +13,7 @@ public:
 
     // The registered source's answer, none without a source.
     static std::optional<QString> current();
+    // Registers (when none is) the source that names the chain of the
+    // registered SidechainRPC.
+    static void registerFromNodeClient();
 };

@@ -1,9 +1,11 @@
-#include <QApplication>
+#include "ui/shell/VeskApplication.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own application object, with its last-resort catch.
+    VeskApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // A caller whose dialog or menu went away with the last test's window

@@ -1,0 +1,220 @@
+#include "app/RidovuviModule.h"
+
+#include "core/auth/CoreConnectionSettings.h"
+#include "core/classes/EnforcerRPC.h"
+#include "core/config/ChainsConfigProvider.h"
+#include "core/config/KnownBinaries.h"
+#include "core/providers/DownloadProvider.h"
+#include "core/providers/FormatterProvider.h"
+#include "core/providers/LogProvider.h"
+#include "core/providers/NetworkScopedRegistry.h"
+#include "core/providers/NodeModeProvider.h"
+#include "core/providers/SettingsProvider.h"
+#include "core/providers/UpdateProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/BitcoindConnection.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/RidovuviRPC.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Instance.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/DebugLogFile.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "ui/config/SidechainDependencies.h"
+#include "ui/config/SidechainDisplayName.h"
+#include "ui/routing/AppRouter.h"
+#include "ui/shell/SidechainModule.h"
+#include "ui/shell/SidechainStartup.h"
+#include "ui/shell/Shutdown.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using Json = StandinDaemon::Json;
+
+namespace {
+
+// Every service the set-up registers, as the locator answers it.
+std::vector<std::pair<std::string, const void *>> registeredServices() {
+    std::vector<std::pair<std::string, const void *>> out;
+    auto add = [&out](const char *name, const void *object) { out.emplace_back(name, object); };
+#define SERVICE(T) add(#T, locator().get<T>().get())
+    SERVICE(Logger);
+    SERVICE(ClientSettings);
+    SERVICE(DorvaneClientSettings);
+    SERVICE(SettingsProvider);
+    SERVICE(FormatterProvider);
+    SERVICE(ChainsConfigProvider);
+    SERVICE(LogProvider);
+    SERVICE(BinaryProvider);
+    SERVICE(BinaryListSource);
+    SERVICE(BinaryListEditor);
+    SERVICE(BitcoindConnection);
+    SERVICE(EnforcerRPC);
+    SERVICE(RidovuviRPC);
+    SERVICE(SidechainRPC);
+    SERVICE(OrchestratorRPC);
+    SERVICE(NodeModeProvider);
+    SERVICE(NetworkScopedRegistry);
+    SERVICE(AppRouter);
+    SERVICE(DownloadProvider);
+    SERVICE(UpdateProvider);
+    SERVICE(SidechainDisplayName);
+    SERVICE(SidechainModule);
+#undef SERVICE
+    return out;
+}
+
+QList<BinaryPtr> orchestratorDaemon() {
+    QList<BinaryPtr> extra;
+    extra.append(std::make_shared<Craveld>());
+    return extra;
+}
+
+struct StartupTest : ::testing::Test {
+    void SetUp() override {
+        Environment::overrideInTest(true);
+        locator().reset();
+        SidechainStartup::resetForTests();
+        instance.useFreeInstancePort();
+        StandinDaemon::Options options;
+        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
+        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
+        daemon->start();
+    }
+    void TearDown() override {
+        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
+        // Detached boot steps end on this turn of the loop, before the services go.
+        pollUntil([] { return false; }, 50);
+        locator().reset();
+        SidechainStartup::resetForTests();
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    QCoro::Task<void> setUp() {
+        auto factory = [this](const BinaryPtr &) { return module->registerRPC(locator()); };
+        locator().registerSingleton<SidechainModule>(module);
+        locator().registerSingleton<Logger>(debugLog.logger());
+        co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, instance.dataDir(), factory,
+                                                                  debugLog.logger(), module->registerRouter(locator()));
+    }
+
+    TempInstance instance;
+    DebugLogFile debugLog;
+    std::unique_ptr<StandinDaemon> daemon;
+    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
+};
+
+} // namespace
+
+TEST_F(StartupTest, RunningTheSetUpTwiceRegistersEveryServiceOnceAndEachAnswers) {
+    awaitTask(setUp(), 30000);
+    const auto first = registeredServices();
+    for (const auto &[name, object] : first) EXPECT_TRUE(object) << name;
+
+    awaitTask(setUp(), 30000);
+    EXPECT_EQ(registeredServices(), first) << "a second run replaced a service";
+
+    const auto binaries = locator().get<BinaryProvider>();
+    EXPECT_EQ(static_cast<const void *>(locator().get<BinaryListSource>().get()),
+              static_cast<const void *>(static_cast<BinaryListSource *>(binaries.get())));
+    QStringList kinds;
+    QStringList headless;
+    for (const BinaryPtr &binary : binaries->binaries()) {
+        kinds << binary->className();
+        if (binary->type() == orchestrator::v1::BINARY_TYPE_RIDOVUVI) headless = binary->extraBootArgs();
+    }
+    EXPECT_EQ(kinds, QStringList({"BitcoinCore", "Enforcer", "GRPCurl", "Ridovuvi", "Craveld"}));
+    EXPECT_EQ(headless.count(QStringLiteral("--headless")), 1);
+
+    EXPECT_TRUE(isSidechainApp());
+    EXPECT_EQ(SidechainDisplayName::current(), QStringLiteral("Ridovuvi"));
+    const auto orchestrator = locator().get<OrchestratorRPC>();
+    EXPECT_EQ(orchestrator->host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(orchestrator->port, instancePort());
+    // The credentials setting was read before any client could use it.
+    EXPECT_NO_THROW(CoreConnectionSettings::fallbackCredentials());
+}
+
+TEST_F(StartupTest, WithNoConfiguredRidovuviTheNodeIsTheClassDefaultBootingHeadlessOnce) {
+    QTemporaryDir assets;
+    QFile seed(assets.filePath(QStringLiteral("chains_config.json")));
+    ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+    seed.write(R"({"version": 1, "binaries": {}})");
+    seed.close();
+    const auto chains = awaitTask(ChainsConfigProvider::create(instance.dorvaneDir(), true,
+                                                               ChainsConfigAssets(assets.path())));
+    const QList<BinaryPtr> list = SidechainDependencies::initialBinaries(orchestratorDaemon(), *chains);
+    ASSERT_EQ(list.size(), 5);
+    const BinaryPtr defaults = defaultBinaryFor(orchestrator::v1::BINARY_TYPE_RIDOVUVI);
+    EXPECT_EQ(list[3]->className(), QStringLiteral("Ridovuvi"));
+    EXPECT_EQ(list[3]->name(), defaults->name());
+    EXPECT_EQ(list[3]->extraBootArgs(), QStringList({"--headless"}));
+    EXPECT_EQ(list[4]->className(), QStringLiteral("Craveld"));
+    chains->dispose();
+}
+
+TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) {
+    const auto first = awaitTask(SidechainStartup::init(module, QString()), 30000);
+    EXPECT_EQ(first.dataDir, instance.dataDir());
+    EXPECT_EQ(first.logFile, QDir(instance.dataDir()).filePath(QStringLiteral("debug.log")));
+    // The boot it started hot-starts the chain at the daemon that is up.
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StartWithL1")).size() == 1; }, 10000));
+    pollUntil([] { return false; }, 300);
+    const auto services = registeredServices();
+    daemon->control("DELETE", QStringLiteral("/calls"));
+
+    const Json argument = {{"window_type", "logs"},
+                           {"window_title", "Logs"},
+                           {"application_dir", instance.dataDir().toStdString()},
+                           {"log_file", first.logFile.toStdString()}};
+    const auto second =
+        awaitTask(SidechainStartup::init(module, QString::fromStdString(argument.dump())), 5000);
+    EXPECT_EQ(second.logger, first.logger);
+    EXPECT_EQ(registeredServices(), services);
+    pollUntil([] { return false; }, 500);
+    for (const char *method : {"ListBinaries", "StartWithL1", "StreamLogs", "WatchBinaries", "WatchSyncStatus"})
+        EXPECT_TRUE(daemon->calls(QString::fromLatin1(method)).empty()) << method;
+
+    const struct {
+        const char *argument;
+        const char *error;
+    } bad[] = {
+        {R"({"application_dir": "/tmp", "log_file": null})", SidechainStartup::kArgumentError},
+        {R"({"application_dir": "/tmp"})", SidechainStartup::kArgumentError},
+        {R"({"log_file": "/tmp/debug.log"})", SidechainStartup::kArgumentError},
+        {R"({"application_dir": 7, "log_file": "/tmp/debug.log"})", "the window argument's application_dir is number, not a text"},
+        {R"(["application_dir", "log_file"])", "the window argument is no JSON object"},
+        {"logs", nullptr},
+    };
+    for (const auto &c : bad) {
+        try {
+            awaitTask(SidechainStartup::init(module, QString::fromLatin1(c.argument)));
+            ADD_FAILURE() << "no error for " << c.argument;
+        } catch (const std::exception &e) {
+            if (c.error) {
+                EXPECT_STREQ(e.what(), c.error) << c.argument;
+            }
+        }
+    }
+}
+
+TEST_F(StartupTest, ADataFolderThatIsAFileFailsStartUpInWords) {
+    const QString file = instance.base() + QStringLiteral("/not-a-folder");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    instance.env().set("RIDOVUVI_DATADIR", file);
+    try {
+        awaitTask(SidechainStartup::init(module, QString()));
+        FAIL() << "start-up went on";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file)) << e.what();
+    }
+    EXPECT_FALSE(locator().isRegistered<BinaryProvider>());
+}

@@ -1,0 +1,154 @@
+#include "core/settings/ClientSettings.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/MemoryStore.h"
+#include "tests/support/Polling.h"
+#include "ui/config/PlatformBrightness.h"
+#include "ui/shell/VeskApp.h"
+#include "ui/theme/VeskTheme.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr quint32 kChainBlue = 0xFF0D7FFF;
+
+struct VeskAppStateTest : ::testing::Test {
+    void SetUp() override {
+        locator().reset();
+        locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(store, nullptr));
+        locator().registerSingleton<DorvaneClientSettings>(std::make_shared<DorvaneClientSettings>(sibling, nullptr));
+    }
+    void TearDown() override {
+        locator().reset();
+        PlatformBrightness::override(std::nullopt);
+    }
+
+    void storeLook(const char *theme, const char *font, const char *scale, const char *style) {
+        if (theme) awaitTask(store->setString(QStringLiteral("theme"), QString::fromLatin1(theme)));
+        if (font) awaitTask(store->setString(QStringLiteral("font"), QString::fromLatin1(font)));
+        if (scale) awaitTask(store->setString(QStringLiteral("font_scale"), QString::fromLatin1(scale)));
+        if (style)
+            awaitTask(sibling->setString(QStringLiteral("dorvane_settings"),
+                                         QStringLiteral("{\"themeStyle\":\"%1\"}").arg(QLatin1String(style))));
+        store->written.clear();
+    }
+
+    // A state over a holder of its own, once its first load has been applied.
+    std::unique_ptr<VeskAppState> loadedState() {
+        auto state = std::make_unique<VeskAppState>(QColor::fromRgba(kChainBlue), &holder);
+        EXPECT_TRUE(pollUntil([&] { return state->isLoaded(); }, 3000));
+        return state;
+    }
+
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    std::shared_ptr<MemoryStore> sibling = std::make_shared<MemoryStore>();
+    VeskTheme holder{VeskThemeData::fallback()};
+};
+
+} // namespace
+
+TEST_F(VeskAppStateTest, DrawsDarkDorvaneOrangeUntilTheStoredLookIsLoadedThenTheStoredLookInTheChainColour) {
+    storeLook("light", "ibmMono", "1.25", "win95");
+    std::vector<VeskThemeData> drawn;
+    QObject::connect(&holder, &VeskTheme::changed, [&] { drawn.push_back(holder.data()); });
+    VeskAppState state(QColor::fromRgba(kChainBlue), &holder);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn.front().isDark());
+    EXPECT_EQ(drawn.front().style(), VeskThemeStyle::dorvaneV2);
+    EXPECT_EQ(drawn.front().font(), VeskFontValues::inter);
+    EXPECT_EQ(drawn.front().colors().primary.rgba(), VeskAppState::kStartupPrimary);
+
+    ASSERT_TRUE(pollUntil([&] { return !holder.data().isDark(); }, 3000));
+    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::win95);
+    EXPECT_EQ(state.style(), VeskThemeStyle::win95);
+    EXPECT_EQ(state.accentColor().rgba(), kChainBlue);
+    EXPECT_DOUBLE_EQ(holder.textScale(), 1.25);
+    EXPECT_TRUE(store->written.isEmpty());
+}
+
+TEST_F(VeskAppStateTest, UnreadableOrUnknownValuesGiveTheDefaults) {
+    PlatformBrightness::override(false);
+    storeLook("purple", "comic", "huge", "neon");
+    auto state = loadedState();
+    EXPECT_TRUE(holder.data().isDark()) << "theme falls back to system, and the platform is dark";
+    EXPECT_EQ(holder.data().font(), VeskFontValues::inter);
+    EXPECT_DOUBLE_EQ(state->fontScale(), 1.0);
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::dorvaneV2);
+
+    store->failReadsWith = QStringLiteral("disk on fire");
+    sibling->failReadsWith = QStringLiteral("disk on fire");
+    awaitTask(state->loadTheme());
+    EXPECT_EQ(holder.data().font(), VeskFontValues::inter);
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::dorvaneV2);
+}
+
+TEST_F(VeskAppStateTest, TheSystemThemeFollowsThePlatformAtEachLoad) {
+    storeLook("system", nullptr, nullptr, "yssel");
+    PlatformBrightness::override(false);
+    auto state = loadedState();
+    EXPECT_TRUE(holder.data().isDark());
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel);
+    PlatformBrightness::override(true);
+    awaitTask(state->loadTheme());
+    EXPECT_FALSE(holder.data().isDark());
+}
+
+TEST_F(VeskAppStateTest, WhatEachSetterStores) {
+    storeLook(nullptr, nullptr, nullptr, "vesk");
+    auto state = loadedState();
+    EXPECT_EQ(holder.data().colors().primary.rgba(), kChainBlue) << "the Vesk look draws in the chain's colour";
+
+    awaitTask(state->loadFontScale(1.3));
+    EXPECT_DOUBLE_EQ(state->fontScale(), 1.25);
+    EXPECT_DOUBLE_EQ(holder.textScale(), 1.25);
+    awaitTask(state->loadStyle(VeskThemeStyle::yssel));
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel);
+    awaitTask(state->loadTheme());
+    EXPECT_TRUE(store->written.isEmpty()) << "scale, style and a plain reload store nothing";
+
+    awaitTask(state->loadTheme(VeskThemeValues::dark));
+    EXPECT_TRUE(holder.data().isDark());
+    awaitTask(state->loadFont(VeskFontValues::ibmMono));
+    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
+    const QList<QPair<QString, QString>> expected = {{"theme", "dark"}, {"font", "ibmMono"}};
+    EXPECT_EQ(store->written, expected);
+
+    state->setAccentColor(QColor(0xFF, 0, 0));
+    EXPECT_EQ(holder.data().colors().primary, QColor(0xFF, 0, 0));
+}
+
+TEST_F(VeskAppStateTest, TheSystemValueHasNoThemeData) {
+    try {
+        VeskAppState::themeDataFromTheme(VeskThemeValues::system, Qt::blue, VeskFontValues::inter,
+                                         VeskThemeStyle::vesk);
+        FAIL() << "no error";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "Could not get theme");
+    }
+}
+
+TEST_F(VeskAppStateTest, ViewsFindTheirRootAndItIsTheLookTheControlsReach) {
+    QLabel outside;
+    EXPECT_THROW(VeskApp::of(&outside), std::exception);
+    try {
+        VeskApp::of(&outside);
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "VeskAppState.of() called with a context that does not contain a VeskApp.");
+    }
+
+    const VeskThemeData saved = VeskTheme::application().data();
+    const qreal savedScale = VeskTheme::application().textScale();
+    QLabel *inner = nullptr;
+    VeskApp app(QColor::fromRgba(kChainBlue), [&inner](QWidget *parent) { return inner = new QLabel(parent); });
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(&VeskApp::of(inner), app.state().get());
+    EXPECT_EQ(locator().get<VeskAppLook>().get(), static_cast<VeskAppLook *>(app.state().get()));
+    // Its first load ends before the application's look is put back.
+    pollUntil([] { return false; }, 100);
+    VeskTheme::application().setData(saved);
+    VeskTheme::application().setTextScale(savedScale);
+}

@@ -1,0 +1,159 @@
+#include "ui/config/SidechainDependencies.h"
+
+#include "core/auth/CoreConnectionSettings.h"
+#include "core/classes/EnforcerRPC.h"
+#include "core/classes/SidechainRPC.h"
+#include "core/config/BinaryStaging.h"
+#include "core/config/ChainsConfigProvider.h"
+#include "core/config/KnownBinaries.h"
+#include "core/providers/DownloadProvider.h"
+#include "core/providers/FormatterProvider.h"
+#include "core/providers/LogProvider.h"
+#include "core/providers/NetworkScopedRegistry.h"
+#include "core/providers/NodeModeProvider.h"
+#include "core/providers/SettingsProvider.h"
+#include "core/providers/UpdateProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/BitcoindConnection.h"
+#include "core/rpcs/EnforcerLive.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/settings/DorvaneSettingValue.h"
+#include "core/utils/Errors.h"
+#include "core/utils/Instance.h"
+#include "core/utils/Logger.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/config/SidechainDisplayName.h"
+#include "ui/routing/AppRouter.h"
+
+#include <QDir>
+
+using namespace orchestrator::v1;
+
+namespace SidechainDependencies {
+namespace {
+
+// The registered T, or the one create() makes, registered (lazily, answering
+// that instance) only when T was absent.
+template <class T, class Create>
+QCoro::Task<std::shared_ptr<T>> registeredOr(Create create) {
+    if (auto existing = locator().maybeGet<T>()) co_return existing;
+    std::shared_ptr<T> made = co_await create();
+    locator().registerLazySingleton<T>([made] { return made; });
+    co_return made;
+}
+
+std::shared_ptr<ClientSettings> storeSettings(const QString &folder, const std::shared_ptr<Logger> &log) {
+    return std::make_shared<ClientSettings>(KeyValueStore::create(folder), log);
+}
+
+void ensureFolder(const QString &folder) {
+    if (!QDir().mkpath(folder)) {
+        const QString why = diagnosePath(folder).value_or(QStringLiteral("could not create ") + folder);
+        throw FileSystemError(why.toStdString());
+    }
+}
+
+BinaryPtr firstOfType(const QList<BinaryPtr> &binaries, BinaryType type) {
+    for (const BinaryPtr &binary : binaries)
+        if (binary->type() == type) return binary;
+    return nullptr;
+}
+
+void registerDaemonClients() {
+    if (!locator().isRegistered<BitcoindConnection>()) {
+        auto bitcoind = std::make_shared<BitcoindConnection>();
+        locator().registerLazySingleton<BitcoindConnection>([bitcoind] { return bitcoind; });
+    }
+    if (!locator().isRegistered<EnforcerRPC>())
+        locator().registerSingleton<EnforcerRPC>(std::make_shared<EnforcerLive>(instancePort()));
+}
+
+} // namespace
+
+QList<BinaryPtr> initialBinaries(const QList<BinaryPtr> &extra, const ChainsConfigProvider &chains) {
+    const QList<BinaryPtr> configured = chains.buildBinaries();
+    QList<BinaryPtr> out;
+    for (BinaryType type : {BINARY_TYPE_BITCOIND, BINARY_TYPE_ENFORCER, BINARY_TYPE_GRPCURL, BINARY_TYPE_RIDOVUVI}) {
+        BinaryPtr binary = firstOfType(configured, type);
+        out.append(binary ? binary : defaultBinaryFor(type));
+    }
+    out.append(extra);
+    out[3]->addBootArg(QStringLiteral("--headless"));
+    return out;
+}
+
+QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QString appDir, RPCFactory rpcFactory,
+                                            std::shared_ptr<Logger> log,
+                                            [[maybe_unused]] std::shared_ptr<AppRouter> router) {
+    const QString dorvaneDir = dorvaneDirFor(appDir);
+
+    // Settings stores: the application's own and the sibling wallet's.
+    auto appStore = [&]() -> QCoro::Task<std::shared_ptr<ClientSettings>> { co_return storeSettings(appDir, log); };
+    const auto settings = co_await registeredOr<ClientSettings>(appStore);
+    // Before any Bitcoin Core client reads its credentials.
+    co_await CoreConnectionSettings::loadFallbackCredentials(settings);
+
+    ensureFolder(dorvaneDir);
+    LocalAuth::configure(dorvaneDir);
+    auto siblingStore = [&]() -> QCoro::Task<std::shared_ptr<DorvaneClientSettings>> {
+        co_return std::make_shared<DorvaneClientSettings>(KeyValueStore::create(dorvaneDir), log);
+    };
+    const auto dorvaneSettings = co_await registeredOr<DorvaneClientSettings>(siblingStore);
+
+    const auto settingsProvider = co_await registeredOr<SettingsProvider>(&SettingsProvider::create);
+    locator().registerLazySingleton<FormatterProvider>(
+        [settingsProvider] { return std::make_shared<FormatterProvider>(settingsProvider); });
+
+    // The chains configuration, then the shipped executables.
+    if (!locator().isRegistered<ChainsConfigProvider>()) {
+        const DorvaneSettingValue shared = co_await dorvaneSettings->getValue(DorvaneSettingValue());
+        const bool paranoidMode = shared.value().paranoidMode;
+        auto chains = co_await ChainsConfigProvider::create(dorvaneDir, paranoidMode);
+        locator().registerSingleton(chains);
+    }
+    const auto chains = locator().get<ChainsConfigProvider>();
+    co_await copyBinariesFromAssets(log, appDir);
+
+    if (!locator().isRegistered<LogProvider>()) locator().registerSingleton(std::make_shared<LogProvider>());
+    setSidechainApp(true);
+
+    const QList<BinaryPtr> binaries = initialBinaries(extraBinaries(), *chains);
+    if (!locator().isRegistered<BinaryProvider>()) {
+        auto provider = co_await BinaryProvider::create(appDir, binaries);
+        locator().registerSingleton(provider);
+    }
+    locator().registerAlias<BinaryListSource, BinaryProvider>();
+    locator().registerAlias<BinaryListEditor, BinaryProvider>();
+    const auto binaryProvider = locator().get<BinaryProvider>();
+
+    registerDaemonClients();
+
+    // The chain's node client, from the descriptor the binary provider holds.
+    BinaryPtr chainBinary = firstOfType(binaryProvider->binaries(), BINARY_TYPE_RIDOVUVI);
+    if (!chainBinary) chainBinary = firstOfType(binaries, BINARY_TYPE_RIDOVUVI);
+    const std::shared_ptr<SidechainRPC> chainClient = rpcFactory(chainBinary);
+    if (chainClient) locator().registerSingleton<SidechainRPC>(chainClient);
+    SidechainDisplayName::registerFromNodeClient();
+
+    // Always this instance's own daemon: another instance's must never see our token.
+    if (!locator().isRegistered<OrchestratorRPC>())
+        locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), instancePort()));
+    NetworkScopedRegistry::shared();
+    registerNodeMode();
+
+    // The frame's own router type; start-up has registered the module's by now.
+    locator().registerLazySingleton<AppRouter>([] { return std::make_shared<AppRouter>(); });
+    locator().registerLazySingleton<DownloadProvider>([] { return std::make_shared<DownloadProvider>(); });
+
+    if (!locator().isRegistered<UpdateProvider>()) {
+        const UpdateProvider::Options options = co_await UpdateProvider::optionsFromSettings(settings);
+        auto shutdown = []() -> QCoro::Task<void> {
+            if (auto provider = locator().maybeGet<BinaryProvider>()) co_await provider->onShutdown();
+        };
+        locator().registerSingleton(std::make_shared<UpdateProvider>(log, shutdown, options));
+    }
+}
+
+} // namespace SidechainDependencies

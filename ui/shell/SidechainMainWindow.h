@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+// The main window: 1200 × 600 at first, never smaller than 400 × 400,
+// titled "<chain> Sidechain", holding the root view. The first frame of the
+// root view is logged, so start-up time can be measured from outside.
+class SidechainMainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SidechainMainWindow(const QString &chainName, QWidget *parent = nullptr);
+
+    void setRoot(QWidget *root);
+    QWidget *root() const { return root_; }
+
+signals:
+    void firstFramePainted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *root_ = nullptr;
+    bool painted_ = false;
+};

@@ -1,0 +1,175 @@
+#include "ui/shell/SidechainStartup.h"
+
+#include "core/classes/SidechainRPC.h"
+#include "core/config/BackendRuntime.h"
+#include "core/config/KnownBinaries.h"
+#include "core/config/SidechainRuntimeArgs.h"
+#include "core/utils/Async.h"
+#include "core/utils/Errors.h"
+#include "core/utils/Instance.h"
+#include "core/utils/Logger.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/config/PlatformBrightness.h"
+#include "ui/config/SidechainDependencies.h"
+#include "ui/routing/AppRouter.h"
+#include "ui/shell/SidechainAppContent.h"
+#include "ui/shell/SidechainMainWindow.h"
+#include "ui/shell/SidechainModule.h"
+#include "ui/shell/Shutdown.h"
+#include "ui/shell/StartupErrorScreen.h"
+#include "ui/shell/VeskApp.h"
+#include "ui/shell/VeskApplication.h"
+#include "ui/theme/VeskFonts.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <nlohmann/json.hpp>
+
+namespace SidechainStartup {
+namespace {
+
+std::optional<Result> &started() {
+    static std::optional<Result> result;
+    return result;
+}
+
+struct WindowArguments {
+    QString dataDir;
+    QString logFile;
+};
+
+// A text member of the argument; absent or null fails with the argument
+// error, any other kind with a type error.
+QString requiredText(const nlohmann::json &argument, const char *key) {
+    const auto it = argument.find(key);
+    if (it == argument.end() || it->is_null()) throw StateError(kArgumentError);
+    if (!it->is_string())
+        throw TypeError(std::string("the window argument's ") + key + " is " + it->type_name() + ", not a text");
+    return QString::fromStdString(it->get<std::string>());
+}
+
+WindowArguments parseWindowArgument(const QString &text) {
+    nlohmann::json argument;
+    try {
+        argument = nlohmann::json::parse(text.toStdString());
+    } catch (const nlohmann::json::exception &e) {
+        throw FormatError(std::string("the window argument is no JSON: ") + e.what());
+    }
+    if (!argument.is_object()) throw FormatError("the window argument is no JSON object");
+    return {requiredText(argument, "application_dir"), requiredText(argument, "log_file")};
+}
+
+// Everything below writes into the data folder: a path that is no folder
+// fails here, in words, rather than at the first file.
+void checkDataFolder(const QString &folder) {
+    if (QFileInfo(folder).isDir()) return;
+    throw FileSystemError(diagnosePath(folder)
+                              .value_or(QStringLiteral("the data folder %1 is not a folder").arg(folder))
+                              .toStdString());
+}
+
+QList<BinaryPtr> orchestratorDaemon() {
+    QList<BinaryPtr> extra;
+    extra.append(std::make_shared<Craveld>());
+    return extra;
+}
+
+QCoro::Task<void> startMainWindow(std::shared_ptr<SidechainModule> module) {
+    try {
+        const Result result = co_await init(module, QString());
+        co_await runMainWindow(module, result.logger, result.dataDir, result.logFile);
+    } catch (...) {
+        StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text);
+    }
+}
+
+} // namespace
+
+QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString windowArgument) {
+    addFontLicense();
+
+    std::optional<WindowArguments> given;
+    if (!windowArgument.isEmpty()) given = parseWindowArgument(windowArgument);
+
+    // Another window of this process: everything is set up and running.
+    if (const auto &held = started()) {
+        co_return Result{given ? given->dataDir : held->dataDir, given ? given->logFile : held->logFile,
+                         held->logger};
+    }
+
+    const SidechainRuntimeArgs args;
+    const QString dataDir = given ? given->dataDir : args.datadir();
+    checkDataFolder(dataDir);
+    const QString logFile = given ? given->logFile : getLogFile(dataDir);
+    const auto logger = makeFileLogger(logFile);
+
+    locator().registerLazySingleton<Logger>([logger] { return logger; });
+    locator().registerSingleton<SidechainModule>(module);
+    const std::shared_ptr<AppRouter> router = module->registerRouter(locator());
+
+    std::shared_ptr<SidechainRPC> client;
+    auto rpcFactory = [&client, module](const BinaryPtr &) {
+        client = module->registerRPC(locator());
+        return client;
+    };
+    co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, dataDir, rpcFactory, logger,
+                                                              router);
+    if (!client) throw StateError("start-up: the dependency set-up made no node client");
+
+    // Registers the orchestrator client and the state mirror before its first wait.
+    detach(BackendRuntime::initBackendManagedSidechainRuntime(client, logger));
+
+    co_await module->registerChainProviders(locator());
+    co_await module->onChainProvidersRegistered();
+
+    started() = Result{dataDir, logFile, logger};
+    co_return Result{dataDir, logFile, logger};
+}
+
+QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, std::shared_ptr<Logger> logger,
+                                     QString, QString) {
+    const SidechainPtr chain = module->chain();
+    auto *window = new SidechainMainWindow(chain->name());
+    window->show();
+    window->activateWindow();
+
+    SignalShutdownHandler::install();
+    AppExitHandler::install();
+    co_await initAutoUpdater(logger);
+    logger->i(QStringLiteral("starting ") + chain->registryKey());
+
+    const auto rpc = locator().get<SidechainRPC>();
+    const auto router = locator().get<AppRouter>();
+    const QColor accent = QColor::fromRgba(rpc->chain()->color());
+    auto content = [router, rpc](QWidget *parent) { return new SidechainAppContent(router, rpc, parent); };
+    window->setRoot(new VeskApp(accent, content));
+    co_return window;
+}
+
+void bootSidechainBinaries(const SidechainModule &, std::shared_ptr<Logger> logger) {
+    detach(BackendRuntime::bootBackendManagedSidechain(locator().maybeGet<SidechainRPC>(), std::move(logger)));
+}
+
+QCoro::Task<void> initAutoUpdater(std::shared_ptr<Logger> logger) {
+    logger->i(QStringLiteral("Skipping auto updater initialization because we are not on macOS or Windows"));
+    co_return;
+}
+
+int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **argv) {
+    return withWindowsFileRetry([&] {
+        VeskApplication app(argc, argv);
+        QCoreApplication::setApplicationName(module->chain()->name());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        PlatformBrightness::capture();
+        // From the start, so a signal during start-up also ends the process in order.
+        SignalShutdownHandler::install();
+        detach(startMainWindow(module));
+        const int code = app.exec();
+        Shutdown::exitProcess(code);
+        return code;
+    });
+}
+
+void resetForTests() { started().reset(); }
+
+} // namespace SidechainStartup

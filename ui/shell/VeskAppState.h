@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/config/VeskAppLook.h"
+#include "ui/theme/VeskThemeData.h"
+
+#include <QColor>
+#include <QObject>
+
+class VeskTheme;
+
+// The look of the program's windows: starts dark in the Dorvane v2 style with
+// an orange primary, then loads the stored theme, font, font scale and style
+// and draws them with the chain's colour as primary. It drives the look
+// holder every view reads (VeskTheme) and scales all text by the font scale.
+// A new look is drawn at once, without a cross-fade.
+class VeskAppState : public QObject, public VeskAppLook {
+    Q_OBJECT
+public:
+    static constexpr quint32 kStartupPrimary = 0xFFF7931E;
+
+    // Shows the start-up look on holder (the application's when none) and
+    // starts loading the stored one.
+    explicit VeskAppState(QColor accentColor, VeskTheme *holder = nullptr, QObject *parent = nullptr);
+
+    const VeskThemeData &theme() const { return theme_; }
+    VeskThemeStyle style() const { return style_; }
+    double fontScale() const { return fontScale_; }
+    QColor accentColor() const { return accentColor_; }
+    // The first stored look has been applied.
+    bool isLoaded() const { return loaded_; }
+
+    // Reloads the whole look from the settings, with value in place of the
+    // stored theme; a given value is then stored.
+    QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> value = std::nullopt) override;
+    // Switches the font and stores it.
+    QCoro::Task<void> loadFont(VeskFontValues font);
+    // Switches the look style; the caller stores it with the sibling's settings.
+    QCoro::Task<void> loadStyle(VeskThemeStyle style);
+    // Switches to the allowed scale nearest to scale; the caller stores it.
+    QCoro::Task<void> loadFontScale(double scale) override;
+    // A new primary redraws the current look in it.
+    void setAccentColor(QColor color);
+
+    // Light or dark in the given font and style with the given primary;
+    // throws StateError("Could not get theme") for the system value.
+    static VeskThemeData themeDataFromTheme(VeskThemeValues value, const QColor &primary, VeskFontValues font,
+                                            VeskThemeStyle style);
+
+signals:
+    // The first stored look has been applied.
+    void loaded();
+
+private:
+    void apply();
+
+    QColor accentColor_;
+    VeskTheme *holder_;
+    VeskThemeData theme_;
+    VeskThemeStyle style_ = VeskThemeStyle::dorvaneV2;
+    double fontScale_ = 1.0;
+    bool loaded_ = false;
+};
