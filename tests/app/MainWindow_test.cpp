@@ -136,7 +136,8 @@ TEST_F(MainWindowTest, ClosingTheWindowTellsTheDaemonOnceAndEndsWithCodeZero) {
         QCoreApplication::exit(code);
     });
     QTimer::singleShot(100, window, [this] { window->close(); });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    QObject limit; // ends with the test, so the timer cannot end a later test's loop
+    QTimer::singleShot(10000, &limit, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
     const auto calls = shutdownCalls();

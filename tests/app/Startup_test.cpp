@@ -4,7 +4,10 @@
 #include "core/classes/EnforcerRPC.h"
 #include "core/config/ChainsConfigProvider.h"
 #include "core/config/KnownBinaries.h"
+#include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/DownloadProvider.h"
+#include "core/providers/EnforcerConfProvider.h"
+#include "core/providers/BackendSidechainConfProvider.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/NetworkScopedRegistry.h"
@@ -49,6 +52,12 @@ std::vector<std::pair<std::string, const void *>> registeredServices() {
     SERVICE(DorvaneClientSettings);
     SERVICE(SettingsProvider);
     SERVICE(FormatterProvider);
+    SERVICE(BitcoinConfProvider);
+    SERVICE(BitcoinConfSource);
+    SERVICE(BitcoinNetworkInfo);
+    SERVICE(BitcoinDataDirSource);
+    SERVICE(EnforcerConfProvider);
+    SERVICE(EnforcerConfSource);
     SERVICE(ChainsConfigProvider);
     SERVICE(LogProvider);
     SERVICE(BinaryProvider);
@@ -167,6 +176,9 @@ TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) 
     ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StartWithL1")).size() == 1; }, 10000));
     pollUntil([] { return false; }, 300);
     const auto services = registeredServices();
+    // The views' node settings come through the daemon.
+    EXPECT_TRUE(std::dynamic_pointer_cast<BackendSidechainConfProvider>(locator().get<GenericSidechainConfProvider>()));
+    EXPECT_TRUE(locator().get<SidechainConfSource>());
     daemon->control("DELETE", QStringLiteral("/calls"));
 
     const Json argument = {{"window_type", "logs"},
@@ -205,11 +217,7 @@ TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) 
 }
 
 TEST_F(StartupTest, ADataFolderThatIsAFileFailsStartUpInWords) {
-    const QString file = instance.base() + QStringLiteral("/not-a-folder");
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    instance.env().set("RIDOVUVI_DATADIR", file);
+    const QString file = instance.useFileAsDataDir();
     try {
         awaitTask(SidechainStartup::init(module, QString()));
         FAIL() << "start-up went on";

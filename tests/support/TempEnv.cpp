@@ -4,6 +4,7 @@
 #include "tests/support/LogAudit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
 
@@ -54,4 +55,12 @@ int TempInstance::useFreeInstancePort() {
         env_.set("DORVANE_PORT_OFFSET", QString::number(offset));
         return kBasePort + offset;
     }
+}
+
+QString TempInstance::useFileAsDataDir() {
+    const QString file = QDir(dir_.path()).filePath(QStringLiteral("data-is-a-file"));
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly)) f.close();
+    env_.set("RIDOVUVI_DATADIR", file);
+    return file;
 }

@@ -39,6 +39,8 @@ public:
     ScopedEnv &env() { return env_; }
     // Sets DORVANE_PORT_OFFSET to one whose instance port is free now; answers the port.
     int useFreeInstancePort();
+    // Points RIDOVUVI_DATADIR at a new plain file; answers its path.
+    QString useFileAsDataDir();
 
 private:
     QTemporaryDir dir_;

@@ -6,7 +6,9 @@
 #include "core/config/BinaryStaging.h"
 #include "core/config/ChainsConfigProvider.h"
 #include "core/config/KnownBinaries.h"
+#include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/DownloadProvider.h"
+#include "core/providers/EnforcerConfProvider.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/NetworkScopedRegistry.h"
@@ -105,6 +107,17 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
     const auto settingsProvider = co_await registeredOr<SettingsProvider>(&SettingsProvider::create);
     locator().registerLazySingleton<FormatterProvider>(
         [settingsProvider] { return std::make_shared<FormatterProvider>(settingsProvider); });
+
+    // The configuration providers, each with its own connection to the daemon.
+    // (The data-folder prompt of a network switch joins with the folder page.)
+    if (!locator().isRegistered<BitcoinConfProvider>()) {
+        const auto bitcoinConf = co_await BitcoinConfProvider::create();
+        BitcoinConfProvider::registerInLocator(bitcoinConf);
+    }
+    if (!locator().isRegistered<EnforcerConfProvider>()) {
+        const auto enforcerConf = co_await EnforcerConfProvider::create();
+        EnforcerConfProvider::registerInLocator(enforcerConf);
+    }
 
     // The chains configuration, then the shipped executables.
     if (!locator().isRegistered<ChainsConfigProvider>()) {

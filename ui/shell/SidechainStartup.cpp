@@ -4,6 +4,8 @@
 #include "core/config/BackendRuntime.h"
 #include "core/config/KnownBinaries.h"
 #include "core/config/SidechainRuntimeArgs.h"
+#include "core/providers/BackendSidechainConfProvider.h"
+#include "core/providers/SidechainConfProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Instance.h"
@@ -119,6 +121,12 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
     // Registers the orchestrator client and the state mirror before its first wait.
     detach(BackendRuntime::initBackendManagedSidechainRuntime(client, logger));
 
+    if (!locator().isRegistered<GenericSidechainConfProvider>()) {
+        const auto local = sidechainConfProvider(module);
+        const auto backed = co_await local->backed();
+        GenericSidechainConfProvider::registerInLocator(backed);
+    }
+
     co_await module->registerChainProviders(locator());
     co_await module->onChainProvidersRegistered();
 
@@ -144,6 +152,13 @@ QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, st
     auto content = [router, rpc](QWidget *parent) { return new SidechainAppContent(router, rpc, parent); };
     window->setRoot(new VeskApp(accent, content));
     co_return window;
+}
+
+std::shared_ptr<SidechainConfProvider> sidechainConfProvider(std::shared_ptr<SidechainModule> module) {
+    return std::make_shared<SidechainConfProvider>(
+        module->chain(), [module] { return module->confDir(); },
+        [module](const QString &network) { return module->defaultConf(network); },
+        [module](const QString &network) { return module->confPorts(network); });
 }
 
 void bootSidechainBinaries(const SidechainModule &, std::shared_ptr<Logger> logger) {

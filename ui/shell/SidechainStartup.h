@@ -9,6 +9,7 @@
 class Logger;
 class QWidget;
 class SidechainModule;
+class SidechainConfProvider;
 class SidechainRPC;
 
 // The start-up of the program's windows. The first window is the main
@@ -37,6 +38,10 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
 // and installs the shutdown handlers; answers the window.
 QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, std::shared_ptr<Logger> logger,
                                      QString dataDir, QString logFile);
+
+// The file-level configuration provider of the product's node, from a new
+// descriptor of the module's chain and its configuration hooks.
+std::shared_ptr<SidechainConfProvider> sidechainConfProvider(std::shared_ptr<SidechainModule> module);
 
 // The restart action of the wallet restore: boots the backend again with the
 // registered node client, without waiting.

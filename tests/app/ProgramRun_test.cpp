@@ -1,0 +1,201 @@
+// The built program as a child process against the stand-in daemon: the
+// whole start-up, the signals and the exit code, as a user or a service
+// manager meets them.
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/utils/Instance.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using Json = StandinDaemon::Json;
+
+namespace {
+
+const QString kFirstFrame = QStringLiteral("SidechainMainWindow: first frame painted");
+
+QString readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+struct ProgramRunTest : ::testing::Test {
+    void SetUp() override {
+        instance.useFreeInstancePort();
+        instance.env().unset("CRAVELD_STANDIN_EXIT_WITH_OWNER");
+        instance.env().unset("RIDOVUVI_TEST_MODE");
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        if (bootedStandinPid > 0) ::kill(pid_t(bootedStandinPid), SIGTERM);
+        LocalAuth::invalidate();
+    }
+
+    QString debugLog() const { return readFile(QDir(instance.dataDir()).filePath(QStringLiteral("debug.log"))); }
+
+    // A stand-in of our own on the instance port, up before the program.
+    void startStandin() {
+        StandinDaemon::Options options;
+        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
+        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
+        daemon->start();
+    }
+    // Where the program's executable lookup finds craveld: the stand-in.
+    void placeStandinAsCraveld() {
+        const QString bin = instance.dataDir() + QStringLiteral("/assets/bin");
+        QDir().mkpath(bin);
+        ASSERT_TRUE(QFile::link(QStringLiteral(RIDOVUVI_SOURCE_DIR "/tests/standin/craveld"),
+                                bin + QStringLiteral("/craveld")));
+    }
+    void startProgram() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        started.start();
+        program.start(QStringLiteral(RIDOVUVI_BINARY_DIR "/bin/velmoras"), QStringList());
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+    bool waitForLog(const QString &text, int ms) {
+        return pollUntil([&] { return debugLog().contains(text); }, ms);
+    }
+    void signalProgram(int signo) { ::kill(pid_t(program.processId()), signo); }
+    // The exit code of a normal exit, or -1 (a crash, a signal or no exit in time).
+    int waitForExit(int ms) {
+        if (!pollUntil([&] { return program.state() == QProcess::NotRunning; }, ms)) return -1;
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+    // Any answer from the daemon's RPC port.
+    bool daemonAnswers() {
+        OrchestratorRPC client(QStringLiteral("127.0.0.1"), instancePort());
+        try {
+            awaitTask(client.listBinaries(), 10000);
+            return true;
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+    std::vector<Json> shutdownCalls() { return daemon->calls(QStringLiteral("Shutdown")); }
+
+    TempInstance instance;
+    std::unique_ptr<StandinDaemon> daemon;
+    QProcess program;
+    QElapsedTimer started;
+    qint64 bootedStandinPid = 0;
+};
+
+} // namespace
+
+TEST_F(ProgramRunTest, WithNoDaemonTheProgramBootsTheStandinWhichOutlivesItsExitAndItsOutput) {
+    placeStandinAsCraveld();
+    startProgram();
+    ASSERT_TRUE(waitForLog(kFirstFrame, 30000)) << debugLog().toStdString();
+    const QString stdoutFile = instance.dataDir() + QStringLiteral("/logs/craveld.stdout.log");
+    ASSERT_TRUE(pollUntil([&] { return readFile(stdoutFile).contains(QStringLiteral("listening")); }, 20000))
+        << debugLog().toStdString();
+    int port = 0, controlPort = 0;
+    for (const QString &line : readFile(stdoutFile).split(QLatin1Char('\n')))
+        StandinDaemon::parseReadyLine(line, &port, &controlPort);
+    ASSERT_EQ(port, instancePort());
+    daemon = StandinDaemon::attach(instance.dorvaneDir(), port, controlPort);
+    bootedStandinPid = daemon->get(QStringLiteral("/status")).value("pid", 0);
+    ASSERT_GT(bootedStandinPid, 0);
+
+    const QString log = debugLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("starting ridovuvi")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Skipping auto updater initialization because we are not on macOS or Windows")));
+    EXPECT_FALSE(log.contains(daemon->serverToken()));
+
+    signalProgram(SIGTERM);
+    EXPECT_EQ(waitForExit(15000), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(shutdownCalls().size(), 1u);
+
+    // Our end closed nothing the daemon writes to: it still answers, also
+    // after writing to its output (a failing control request logs a line).
+    EXPECT_TRUE(daemonAnswers());
+    EXPECT_ANY_THROW(daemon->post(QStringLiteral("/state/binaries/start"), {{"name", "no-such-binary"}}));
+    pollUntil([] { return false; }, 300);
+    EXPECT_EQ(::kill(pid_t(bootedStandinPid), 0), 0) << "the stand-in died";
+    EXPECT_TRUE(daemonAnswers());
+}
+
+TEST_F(ProgramRunTest, WithADaemonUpOneStartWithL1AndTwoSigintsMakeOneOrderlyExit) {
+    startStandin();
+    startProgram();
+    ASSERT_TRUE(waitForLog(kFirstFrame, 30000)) << debugLog().toStdString();
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StartWithL1")).size() == 1; }, 10000));
+
+    signalProgram(SIGINT);
+    signalProgram(SIGINT);
+    EXPECT_EQ(waitForExit(15000), 0);
+    const QString log = debugLog();
+    EXPECT_EQ(log.count(QStringLiteral("received SIGINT, shutting down Ridovuvi runtime")), 1) << log.toStdString();
+    const auto calls = shutdownCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["payload"].value("onlyIfLast", false), true);
+    EXPECT_EQ(daemon->calls(QStringLiteral("StartWithL1")).size(), 1u);
+    EXPECT_TRUE(daemonAnswers());
+}
+
+TEST_F(ProgramRunTest, SigtermWhileTheDaemonIsStalledEndsTheProgramWithinSixSeconds) {
+    startStandin();
+    startProgram();
+    ASSERT_TRUE(waitForLog(kFirstFrame, 30000)) << debugLog().toStdString();
+    daemon->post(QStringLiteral("/connections/stall"), {{"on", true}});
+    QElapsedTimer clock;
+    clock.start();
+    signalProgram(SIGTERM);
+    EXPECT_EQ(waitForExit(15000), 0);
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("received SIGTERM, shutting down Ridovuvi runtime")));
+}
+
+TEST_F(ProgramRunTest, ASignalBeforeTheBinaryProviderExistsEndsTheProgramWithoutTellingTheDaemon) {
+    startStandin();
+    // The first configuration load waits its 5 s: the set-up has not reached the binary provider.
+    daemon->post(QStringLiteral("/faults"), {{"method", "GetBitcoinConfig"}, {"delayMs", 20000}});
+    startProgram();
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("GetBitcoinConfig")).size() > 0; }, 20000));
+    signalProgram(SIGINT);
+    EXPECT_EQ(waitForExit(10000), 0);
+    EXPECT_TRUE(shutdownCalls().empty());
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("received SIGINT, shutting down Ridovuvi runtime")));
+}
+
+TEST_F(ProgramRunTest, WithTheDaemonStalledFromTheStartTheWindowAppearsWithinSixteenSeconds) {
+    startStandin();
+    daemon->post(QStringLiteral("/connections/stall"), {{"on", true}});
+    startProgram();
+    ASSERT_TRUE(waitForLog(kFirstFrame, 20000)) << debugLog().toStdString();
+    EXPECT_LT(started.elapsed(), 16000);
+    signalProgram(SIGTERM);
+    EXPECT_EQ(waitForExit(15000), 0);
+}
+
+TEST_F(ProgramRunTest, ADataFolderThatIsAFileShowsTheErrorOnStandardOutput) {
+    const QString file = instance.useFileAsDataDir();
+    startProgram();
+    QByteArray out;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            out += program.readAllStandardOutput();
+            return out.contains(file.toUtf8());
+        },
+        20000))
+        << out.toStdString();
+    EXPECT_TRUE(out.startsWith("Initialization failed:\n")) << out.toStdString();
+    signalProgram(SIGTERM);
+    EXPECT_EQ(waitForExit(10000), 0);
+}
