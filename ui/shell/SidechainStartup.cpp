@@ -9,6 +9,7 @@
 #include "core/utils/Async.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Instance.h"
+#include "core/utils/JsonText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/PlatformBrightness.h"
@@ -40,9 +41,12 @@ struct WindowArguments {
     QString logFile;
 };
 
+// A window argument is a few hundred bytes; anything near this is no argument.
+constexpr std::size_t kWindowArgumentCap = 64 * 1024;
+
 // A text member of the argument; absent or null fails with the argument
 // error, any other kind with a type error.
-QString requiredText(const nlohmann::json &argument, const char *key) {
+QString requiredText(const JsonText::Json &argument, const char *key) {
     const auto it = argument.find(key);
     if (it == argument.end() || it->is_null()) throw StateError(kArgumentError);
     if (!it->is_string())
@@ -51,10 +55,10 @@ QString requiredText(const nlohmann::json &argument, const char *key) {
 }
 
 WindowArguments parseWindowArgument(const QString &text) {
-    nlohmann::json argument;
+    JsonText::Json argument;
     try {
-        argument = nlohmann::json::parse(text.toStdString());
-    } catch (const nlohmann::json::exception &e) {
+        argument = JsonText::parse(text.toStdString(), kWindowArgumentCap);
+    } catch (const FormatError &e) {
         throw FormatError(std::string("the window argument is no JSON: ") + e.what());
     }
     if (!argument.is_object()) throw FormatError("the window argument is no JSON object");
