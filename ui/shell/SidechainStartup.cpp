@@ -108,6 +108,8 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
     checkDataFolder(dataDir);
     const QString logFile = given ? given->logFile : getLogFile(dataDir);
     const auto logger = makeFileLogger(logFile);
+    // With the first-frame line, this tells how long the set-up kept the window waiting.
+    logger->d(QStringLiteral("SidechainStartup: setting up the services"));
 
     locator().registerLazySingleton<Logger>([logger] { return logger; });
     locator().registerSingleton<SidechainModule>(module);
