@@ -41,10 +41,10 @@ void AddressProvider::stopRetryTimer() {
 }
 
 // One address, or the text of why there is none.
-QCoro::Task<AddressProvider::Answer> AddressProvider::ask(QCoro::Task<QString> call) {
+QCoro::Task<AddressProvider::Answer> AddressProvider::ask(std::function<QCoro::Task<QString>()> call) {
     Answer answer;
     try {
-        answer.address = co_await withTimeLimit(std::move(call), kCallLimitMs, QStringLiteral("GetNewAddress"));
+        answer.address = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetNewAddress"), call);
     } catch (...) {
         answer.error = extractConnectException(std::current_exception());
     }
@@ -69,12 +69,12 @@ QCoro::Task<void> AddressProvider::fetch() {
     const auto rpc = rpc_;
     // Each address is asked for only while unknown, and kept for good once known.
     if (!sidechainAddress_) {
-        const Answer answer = co_await ask(rpc->getSideAddress());
+        const Answer answer = co_await ask([&] { return rpc->getSideAddress(); });
         if (!self) co_return;
         self->store(answer, self->sidechainAddress_, self->sidechainAddressError_);
     }
     if (!self->depositAddress_) {
-        const Answer answer = co_await ask(rpc->getDepositAddress());
+        const Answer answer = co_await ask([&] { return rpc->getDepositAddress(); });
         if (!self) co_return;
         self->store(answer, self->depositAddress_, self->depositAddressError_);
     }

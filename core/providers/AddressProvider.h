@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,7 +40,7 @@ private:
         std::optional<QString> address;
         QString error;
     };
-    static QCoro::Task<Answer> ask(QCoro::Task<QString> call);
+    static QCoro::Task<Answer> ask(std::function<QCoro::Task<QString>()> call);
     void store(const Answer &answer, std::optional<QString> &address, std::optional<QString> &error);
     void startRetryTimer();
     void stopRetryTimer();

@@ -115,8 +115,9 @@ QCoro::Task<void> BMMProvider::startBidding() {
         setError(kNoWalletText);
         co_return;
     }
-    co_await runAction(withTimeLimit(orchestrator_->bmm.start(maxBidSats(), sidechain_, *walletId), kCallLimitMs,
-                                     QStringLiteral("Start")));
+    co_await runAction(withUnaryTimeLimit(kCallLimitMs, [&] {
+        return orchestrator_->bmm.start(maxBidSats(), sidechain_, *walletId);
+    }));
 }
 
 QCoro::Task<bool> BMMProvider::runAction(QCoro::Task<void> call) {
@@ -134,12 +135,12 @@ QCoro::Task<bool> BMMProvider::runAction(QCoro::Task<void> call) {
 }
 
 QCoro::Task<void> BMMProvider::stopBidding() {
-    co_await runAction(withTimeLimit(orchestrator_->bmm.stop(sidechain_), kCallLimitMs, QStringLiteral("Stop")));
+    co_await runAction(withUnaryTimeLimit(kCallLimitMs, [&] { return orchestrator_->bmm.stop(sidechain_); }));
 }
 
 QCoro::Task<void> BMMProvider::clearHistory() {
     co_await runAction(
-        withTimeLimit(orchestrator_->bmm.clearHistory(sidechain_), kCallLimitMs, QStringLiteral("ClearHistory")));
+        withUnaryTimeLimit(kCallLimitMs, [&] { return orchestrator_->bmm.clearHistory(sidechain_); }));
 }
 
 QCoro::Task<void> BMMProvider::bidManually(qint64 bidSats) {
@@ -154,15 +155,14 @@ QCoro::Task<void> BMMProvider::bidManually(qint64 bidSats) {
     }
     QPointer<BMMProvider> self(this);
     auto bid = [rpc = orchestrator_, bidSats, sidechain = sidechain_, wallet = *walletId]() -> QCoro::Task<void> {
-        co_await withTimeLimit(rpc->bmm.createBid(bidSats, sidechain, wallet), kCallLimitMs, QStringLiteral("CreateBid"));
+        co_await withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->bmm.createBid(bidSats, sidechain, wallet); });
     };
     const bool placed = co_await runAction(bid());
     if (placed && self) detach(self->refreshFundingBalance());
 }
 
 QCoro::Task<Round> BMMProvider::roundBids(QString prevMainHash) {
-    return withTimeLimit(orchestrator_->bmm.roundBids(prevMainHash, sidechain_), kCallLimitMs,
-                         QStringLiteral("GetRoundBids"));
+    return withUnaryTimeLimit(kCallLimitMs, [&] { return orchestrator_->bmm.roundBids(prevMainHash, sidechain_); });
 }
 
 void BMMProvider::setMaxBidAmount(double amount) {
@@ -201,7 +201,7 @@ QCoro::Task<void> BMMProvider::refreshFundingBalance() {
     const auto log = log_;
     try {
         const walletmanager::v1::GetBalanceResponse answer =
-            co_await withTimeLimit(rpc->wallet.getBalance(*walletId), kCallLimitMs, QStringLiteral("GetBalance"));
+            co_await withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->wallet.getBalance(*walletId); });
         if (!self) co_return;
         // The funding wallet changed meanwhile: this answer is about another one.
         if (self->resolveFundingWallet() != walletId) co_return;

@@ -93,7 +93,7 @@ void BackendStateProvider::startWatching() {
     const bool forceBackend = isSidechainApp();
     Watch::Options o;
     o.fetch = [rpc, forceBackend] {
-        return withTimeLimit(rpc->listBinaries(forceBackend), kListLimitMs, QStringLiteral("ListBinaries"));
+        return withUnaryTimeLimit(kListLimitMs, [&] { return rpc->listBinaries(forceBackend); });
     };
     o.isHeartbeat = [](const WatchBinariesResponse &frame) { return frame.heartbeat(); };
     o.log = log_;

@@ -72,8 +72,9 @@ QCoro::Task<void> BalanceProvider::fetch() {
             std::optional<std::tuple<double, double, double>> result;
             std::exception_ptr failure;
             try {
-                result = co_await withTimeLimit(c->balances(), kCallLimitMs,
-                                                QStringLiteral("the balance of ") + binaryTypeName(c->binaryType()));
+                result = co_await withTimeLimit(kCallLimitMs,
+                                                QStringLiteral("the balance of ") + binaryTypeName(c->binaryType()),
+                                                [&] { return c->balances(); });
             } catch (...) {
                 failure = std::current_exception();
             }

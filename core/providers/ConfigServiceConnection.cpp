@@ -1,10 +1,8 @@
 #include "core/providers/ConfigServiceConnection.h"
 
 #include "core/providers/ConfigSecrets.h"
-#include "core/rpcs/CallTimeLimit.h"
 #include "core/rpcs/ErrorClassification.h"
 #include "core/rpcs/HttpClients.h"
-#include "core/rpcs/LocalAuth.h"
 #include "core/utils/Instance.h"
 #include "core/utils/Logger.h"
 
@@ -21,10 +19,9 @@ int ConfigServiceConnection::timeLimitFor(const QString &path) {
 
 void ConfigServiceConnection::renew() {
     std::shared_ptr<HttpClient> http = endpoint_.httpClient ? endpoint_.httpClient() : streamingHttpClient();
-    std::vector<ConnectInterceptor> interceptors;
-    interceptors.push_back(callTimeLimit(&ConfigServiceConnection::timeLimitFor));
-    interceptors.push_back(&LocalAuth::interceptor);
-    transport_ = std::make_shared<const ConnectTransport>(endpoint_.resolvedBaseUrl(), std::move(http), std::move(interceptors));
+    transport_ = std::make_shared<const ConnectTransport>(endpoint_.resolvedBaseUrl(), std::move(http),
+                                                          ConnectTransport::defaultInterceptors(),
+                                                          &ConfigServiceConnection::timeLimitFor);
 }
 
 bool ConfigServiceConnection::isConnectionError(const std::exception_ptr &error) {

@@ -33,7 +33,8 @@ QCoro::Task<void> SidechainTransactionsProvider::fetch() {
     std::optional<std::vector<CoreTransaction>> transactions;
     std::exception_ptr transactionsFailure;
     try {
-        transactions = co_await withTimeLimit(rpc->listTransactions(), kCallLimitMs, QStringLiteral("listTransactions"));
+        transactions = co_await withTimeLimit(kCallLimitMs, QStringLiteral("listTransactions"),
+                                              [&] { return rpc->listTransactions(); });
     } catch (...) {
         transactionsFailure = std::current_exception();
     }
@@ -52,7 +53,7 @@ QCoro::Task<void> SidechainTransactionsProvider::fetch() {
 
     std::optional<SidechainUTXOList> utxos;
     try {
-        utxos = co_await withTimeLimit(rpc->listUTXOs(), kCallLimitMs, QStringLiteral("listUTXOs"));
+        utxos = co_await withTimeLimit(kCallLimitMs, QStringLiteral("listUTXOs"), [&] { return rpc->listUTXOs(); });
     } catch (...) {
         log->e(QStringLiteral("could not fetch UTXOs: ") + errorText(std::current_exception()));
     }

@@ -45,7 +45,7 @@ SyncProvider::SyncProvider(SyncConnection connection, QObject *parent)
     orchestrator_ = locator().get<OrchestratorRPC>();
     const auto rpc = orchestrator_;
     Watch::Options o;
-    o.fetch = [rpc] { return withTimeLimit(rpc->getSyncStatus(), kCallLimitMs, QStringLiteral("GetSyncStatus")); };
+    o.fetch = [rpc] { return withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->getSyncStatus(); }); };
     o.isHeartbeat = [](const WatchSyncStatusResponse &frame) { return frame.heartbeat(); };
     o.log = log_;
     o.onFrame = [this](const WatchSyncStatusResponse &frame) { applyWatchFrame(frame); };
@@ -86,7 +86,7 @@ QCoro::Task<void> SyncProvider::fetchOnce() {
     QString errorText;
     try {
         if (!rpc) throw StateError("the orchestrator client is not registered");
-        answer = co_await withTimeLimit(rpc->getSyncStatus(), kCallLimitMs, QStringLiteral("GetSyncStatus"));
+        answer = co_await withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->getSyncStatus(); });
     } catch (...) {
         errorText = extractConnectException(std::current_exception());
     }

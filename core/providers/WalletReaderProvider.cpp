@@ -148,13 +148,13 @@ QCoro::Task<std::optional<WalletReaderProvider::Seed>> WalletReaderProvider::fet
     const QString what = QStringLiteral("the wallet seed");
     std::exception_ptr failure;
     try {
-        co_return co_await withTimeLimit(seedPair(rpc), kSeedLimitMs, what);
+        co_return co_await withTimeLimit(kSeedLimitMs, what, [&] { return seedPair(rpc); });
     } catch (...) {
         failure = std::current_exception();
     }
     if (rpc->recreateIfHttp2Error(failure)) {
         try {
-            co_return co_await withTimeLimit(seedPair(rpc), kSeedLimitMs, what);
+            co_return co_await withTimeLimit(kSeedLimitMs, what, [&] { return seedPair(rpc); });
         } catch (...) {
             const auto again = std::current_exception();
             if (!isExpectedBootError(again))
@@ -172,7 +172,7 @@ QCoro::Task<bool> WalletReaderProvider::unlockWallet(QString password) {
     try {
         const auto rpc = orchestrator();
         if (!rpc) throw StateError("the orchestrator client is not registered");
-        co_await withTimeLimit(rpc->wallet.unlockWallet(password), kCallLimitMs, QStringLiteral("UnlockWallet"));
+        co_await withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->wallet.unlockWallet(password); });
     } catch (const ConnectError &e) {
         if (e.code() == ConnectCode::unauthenticated) co_return false;
         log->e(kPrefix + QStringLiteral("unlock failed: ") + errorText(e));
@@ -219,7 +219,7 @@ QCoro::Task<std::optional<bool>> WalletReaderProvider::hasWallet() {
             const auto rpc = self ? self->orchestrator() : nullptr;
             if (!rpc) throw StateError("the orchestrator client is not registered");
             const GetWalletStatusResponse status =
-                co_await withTimeLimit(rpc->wallet.getWalletStatus(), kCallLimitMs, QStringLiteral("GetWalletStatus"));
+                co_await withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->wallet.getWalletStatus(); });
             if (self) self->lastError_.clear();
             co_return status.state() != WALLET_STATE_NO_WALLET;
         } catch (...) {
@@ -242,7 +242,7 @@ QCoro::Task<std::optional<bool>> WalletReaderProvider::isWalletEncrypted() {
         const auto rpc = orchestrator();
         if (!rpc) throw StateError("the orchestrator client is not registered");
         const GetWalletStatusResponse status =
-            co_await withTimeLimit(rpc->wallet.getWalletStatus(), kCallLimitMs, QStringLiteral("GetWalletStatus"));
+            co_await withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->wallet.getWalletStatus(); });
         if (self) self->lastError_.clear();
         co_return status.encrypted();
     } catch (...) {

@@ -92,10 +92,10 @@ QCoro::Task<void> WalletWriterProvider::electrumWallet(NewWalletArgs args) {
     const auto log = log_;
     const auto reader = reader_;
     const auto rpc = orchestrator();
-    const walletmanager::v1::CreateElectrumWalletResponse answer = co_await withTimeLimit(
-        rpc->wallet.createElectrumWallet(args.name, args.gradient.toJsonString(), args.account, args.derivationPath,
-                                         args.customMnemonic, args.passphrase),
-        kCallLimitMs, QStringLiteral("CreateElectrumWallet"));
+    const walletmanager::v1::CreateElectrumWalletResponse answer = co_await withUnaryTimeLimit(kCallLimitMs, [&] {
+        return rpc->wallet.createElectrumWallet(args.name, args.gradient.toJsonString(), args.account,
+                                                args.derivationPath, args.customMnemonic, args.passphrase);
+    });
     log->i(QStringLiteral("createElectrumWallet: created via backend, id=") + QString::fromStdString(answer.wallet_id()));
     co_await reader->init();
     if (self) self->notifyListeners();
@@ -111,9 +111,10 @@ QCoro::Task<QMap<QString, QString>> WalletWriterProvider::generatedWallet(NewWal
     const auto log = log_;
     const auto reader = reader_;
     const auto rpc = orchestrator();
-    const walletmanager::v1::GenerateWalletResponse answer = co_await withTimeLimit(
-        rpc->wallet.generateWallet(args.name, args.account, args.derivationPath, args.customMnemonic, args.passphrase),
-        kCallLimitMs, QStringLiteral("GenerateWallet"));
+    const walletmanager::v1::GenerateWalletResponse answer = co_await withUnaryTimeLimit(kCallLimitMs, [&] {
+        return rpc->wallet.generateWallet(args.name, args.account, args.derivationPath, args.customMnemonic,
+                                          args.passphrase);
+    });
     const QString walletId = QString::fromStdString(answer.wallet_id());
     log->i(QStringLiteral("generateWallet: wallet generated via backend, id=") + walletId);
     co_await reader->init();
@@ -131,8 +132,8 @@ QCoro::Task<void> WalletWriterProvider::updateWalletMetadata(QString walletId, Q
 QCoro::Task<void> WalletWriterProvider::metadataUpdate(QString walletId, QString name, WalletGradient gradient) {
     const auto reader = reader_;
     const auto rpc = orchestrator();
-    co_await withTimeLimit(rpc->wallet.updateWalletMetadata(walletId, name, gradient.toJsonString()), kCallLimitMs,
-                           QStringLiteral("UpdateWalletMetadata"));
+    co_await withUnaryTimeLimit(kCallLimitMs,
+                                [&] { return rpc->wallet.updateWalletMetadata(walletId, name, gradient.toJsonString()); });
     co_await reader->init();
 }
 

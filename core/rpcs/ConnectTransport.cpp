@@ -4,6 +4,7 @@
 #include "core/rpcs/ConnectStream.h"
 #include "core/rpcs/HttpClient.h"
 #include "core/rpcs/ProtoDecode.h"
+#include "core/rpcs/TaskTimeLimit.h"
 #include "core/rpcs/TransportError.h"
 #include "core/utils/Clock.h"
 
@@ -83,13 +84,9 @@ ConnectNext chain(std::shared_ptr<const ConnectTransport::State> state, size_t i
     };
 }
 
-QString limitText(int ms) {
-    return ms % 1000 == 0 ? QStringLiteral("%1 s").arg(ms / 1000) : QStringLiteral("%1 ms").arg(ms);
-}
-
 QCoro::Task<QByteArray> unaryCall(std::shared_ptr<const ConnectTransport::State> state, ConnectCall call, int limitMs) {
     const auto context = call.context;
-    const QString method = call.path.startsWith(QLatin1Char('/')) ? call.path.mid(1) : call.path;
+    const QString method = call.path.section(QLatin1Char('/'), -1);
     auto over = std::make_shared<bool>(false);
     Timer limit;
     limit.setSingleShot(true);
@@ -114,8 +111,7 @@ QCoro::Task<QByteArray> unaryCall(std::shared_ptr<const ConnectTransport::State>
         failure = std::current_exception();
     }
     if (context->timedOut) {
-        throw ConnectError(ConnectCode::deadlineExceeded,
-                           QStringLiteral("no answer from %1 within %2").arg(method, limitText(limitMs)));
+        throw noAnswerError(method, limitMs);
     }
     std::rethrow_exception(failure);
 }
@@ -124,8 +120,9 @@ thread_local std::optional<int> t_scopedLimitMs;
 } // namespace
 
 ConnectTransport::ConnectTransport(const QString &baseUrl, std::shared_ptr<HttpClient> http,
-                                   std::vector<ConnectInterceptor> interceptors) {
+                                   std::vector<ConnectInterceptor> interceptors, LimitFor limitFor) {
     auto state = std::make_shared<State>();
+    state->limitFor = std::move(limitFor);
     state->baseUrl = baseUrl.endsWith(QLatin1Char('/')) ? baseUrl.chopped(1) : baseUrl;
     state->http = std::move(http);
     state->interceptors = std::move(interceptors);
@@ -144,7 +141,8 @@ QCoro::Task<QByteArray> ConnectTransport::unaryRaw(const QString &path, QByteArr
     call.headers.set("content-type", kUnaryType);
     call.headers.set("connect-protocol-version", "1");
     call.body = std::move(request);
-    const int limitMs = options.timeLimitMs.value_or(t_scopedLimitMs.value_or(kDefaultUnaryTimeLimitMs));
+    const int limitMs = options.timeLimitMs.value_or(
+        t_scopedLimitMs.value_or(state_->limitFor ? state_->limitFor(path) : kDefaultUnaryTimeLimitMs));
     return unaryCall(state_, std::move(call), limitMs);
 }
 

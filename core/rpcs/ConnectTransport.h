@@ -6,6 +6,7 @@
 #include "core/rpcs/ServerStream.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,9 +22,11 @@ class ConnectStream;
 // clients call unary<Response>(path, request) and serverStream<Response>(…).
 //
 // Every unary call has a time limit: the one given with the call, else the
-// one of an enclosing withUnaryTimeLimit (UnaryTimeLimit.h), else 120 s, far
-// above any healthy answer on loopback. Past it the call fails with
-// deadline_exceeded; nothing is sent again.
+// one of an enclosing withUnaryTimeLimit (UnaryTimeLimit.h), else the
+// transport's own for that path (limitFor), else 120 s, far above any healthy
+// answer on loopback. Past it the exchange and its connection are dropped and
+// the call fails with noAnswerError(<method>, limit) (TaskTimeLimit.h); nothing
+// is sent again.
 class ConnectTransport {
 public:
     static constexpr int kDefaultUnaryTimeLimitMs = 120'000;
@@ -31,9 +34,12 @@ public:
         std::optional<int> timeLimitMs;
     };
 
+    // The limit of a unary call by its path.
+    using LimitFor = std::function<int(const QString &path)>;
+
     // A trailing "/" of baseUrl is dropped.
     ConnectTransport(const QString &baseUrl, std::shared_ptr<HttpClient> http,
-                     std::vector<ConnectInterceptor> interceptors = defaultInterceptors());
+                     std::vector<ConnectInterceptor> interceptors = defaultInterceptors(), LimitFor limitFor = {});
 
     static std::vector<ConnectInterceptor> defaultInterceptors();
 
@@ -77,6 +83,7 @@ public:
         QString baseUrl;
         std::shared_ptr<HttpClient> http;
         std::vector<ConnectInterceptor> interceptors;
+        LimitFor limitFor;
     };
 
 private:

@@ -1,6 +1,7 @@
 #include "core/rpcs/TaskTimeLimit.h"
 
-// Worded as the transport interceptor words its own limit.
-QString tasktimelimit_detail::limitText(const QString &what, int limitMs) {
-    return what + QStringLiteral(": no answer within %1 s").arg(limitMs / 1000.0);
+QString noAnswerWithin(int limitMs) { return QStringLiteral("no answer within %1 s").arg(limitMs / 1000.0); }
+
+ConnectError noAnswerError(const QString &what, int limitMs) {
+    return ConnectError(ConnectCode::deadlineExceeded, what + QStringLiteral(": ") + noAnswerWithin(limitMs));
 }

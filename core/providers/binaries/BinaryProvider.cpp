@@ -9,6 +9,7 @@
 #include "core/rpcs/BitcoindConnection.h"
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/rpcs/RidovuviRPC.h"
+#include "core/rpcs/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/DevelopmentLog.h"
@@ -148,19 +149,6 @@ QCoro::Task<void> waitForDownload(std::shared_ptr<Logger> log, std::shared_ptr<O
                       QString::number(BinaryProvider::kUpdateDeadlineMs / 1000) + "s").toStdString());
 }
 
-struct ShutdownCall {
-    Completion done;
-    std::optional<QString> error;
-};
-
-QCoro::Task<void> callShutdown(std::shared_ptr<OrchestratorRPC> rpc, std::shared_ptr<ShutdownCall> call) {
-    try {
-        co_await rpc->shutdown();
-    } catch (...) {
-        if (!call->done.isDone()) call->error = errorText(std::current_exception());
-    }
-    call->done.complete();
-}
 } // namespace
 
 QCoro::Task<std::shared_ptr<BinaryProvider>> BinaryProvider::create(QString appDir, QList<BinaryPtr> binaries,
@@ -386,25 +374,19 @@ QCoro::Task<bool> BinaryProvider::onShutdown(std::optional<ShutdownOptions> opti
     shuttingDown_ = true;
     std::shared_ptr<Logger> log = log_;
     log->i(QStringLiteral("BinaryProvider: telling craveld we are leaving"));
-    auto call = std::make_shared<ShutdownCall>();
+    std::optional<QString> error;
     if (auto rpc = locator().maybeGet<OrchestratorRPC>()) {
-        detach(callShutdown(rpc, call));
+        // A daemon that takes the connection but never answers must not keep
+        // the window from closing.
+        try {
+            co_await withUnaryTimeLimit(kShutdownCallLimitMs, [&] { return rpc->shutdown(); });
+        } catch (...) {
+            error = errorText(std::current_exception());
+        }
     } else {
-        call->error = QStringLiteral("no orchestrator client");
-        call->done.complete();
+        error = QStringLiteral("no orchestrator client");
     }
-    // A daemon that takes the connection but never answers must not keep
-    // the window from closing.
-    Timer limit;
-    limit.setSingleShot(true);
-    connect(&limit, &Timer::timeout, &call->done, [call] {
-        if (call->done.isDone()) return;
-        call->error = QStringLiteral("no answer within %1s").arg(kShutdownCallLimitMs / 1000);
-        call->done.complete();
-    });
-    limit.start(kShutdownCallLimitMs);
-    co_await call->done.wait();
-    if (call->error) log->e(QStringLiteral("error calling orchestrator.shutdown: ") + *call->error);
+    if (error) log->e(QStringLiteral("error calling orchestrator.shutdown: ") + *error);
     if (options && options->onComplete) {
         try {
             options->onComplete();

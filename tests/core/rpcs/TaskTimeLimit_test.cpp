@@ -36,7 +36,7 @@ TEST(TaskTimeLimit, AnAnswerInTimeIsPassedOnAndASilentCallFailsAtItsLimit) {
     FakeClock clock;
     Gate answered;
     Outcome first;
-    detach(drive(withTimeLimit(answered.wait(), 3'000, QStringLiteral("ListWallets")), &first));
+    detach(drive(withTimeLimit(3'000, QStringLiteral("ListWallets"), [&] { return answered.wait(); }), &first));
     clock.advance(2'999);
     EXPECT_FALSE(first.done);
     answered.value = 7;
@@ -48,7 +48,7 @@ TEST(TaskTimeLimit, AnAnswerInTimeIsPassedOnAndASilentCallFailsAtItsLimit) {
 
     Gate silent;
     Outcome second;
-    detach(drive(withTimeLimit(silent.wait(), 10'000, QStringLiteral("GetSyncStatus")), &second));
+    detach(drive(withTimeLimit(10'000, QStringLiteral("GetSyncStatus"), [&] { return silent.wait(); }), &second));
     clock.advance(9'999);
     EXPECT_FALSE(second.done);
     clock.advance(1);
@@ -68,10 +68,33 @@ TEST(TaskTimeLimit, AFailureInTimeIsRethrownAsItIs) {
         co_return 0;
     };
     Outcome out;
-    detach(drive(withTimeLimit(failing(), 500, QStringLiteral("x")), &out));
+    detach(drive(withTimeLimit(500, QStringLiteral("x"), failing), &out));
     clock.advance(100);
     ASSERT_TRUE(out.done);
     EXPECT_EQ(out.error, "[unavailable] Connection refused");
+}
+
+// The transport's limit on a call inside runs out as the caller's does when
+// both are as long; a shorter one of the call's own stays the call's.
+TEST(TaskTimeLimit, ACallThatRanOutOfALimitAsLongIsWordedAsTheWhole) {
+    struct Case {
+        int innerMs;
+        const char *expected;
+    };
+    for (const Case c : {Case{1'000, "[deadline_exceeded] GetSyncStatus: no answer within 1 s"},
+                         Case{5'000, "[deadline_exceeded] the wallet seed: no answer within 5 s"}}) {
+        FakeClock clock;
+        auto inner = [ms = c.innerMs]() -> QCoro::Task<int> {
+            co_await delay(ms);
+            throw noAnswerError(QStringLiteral("GetSyncStatus"), ms);
+            co_return 0;
+        };
+        Outcome out;
+        detach(drive(withTimeLimit(5'000, QStringLiteral("the wallet seed"), inner), &out));
+        clock.advance(c.innerMs);
+        ASSERT_TRUE(out.done) << c.innerMs;
+        EXPECT_EQ(out.error, c.expected);
+    }
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/rpcs/TransportError.h"
-#include "core/rpcs/UnaryTimeLimit.h"
+#include "core/rpcs/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -111,6 +111,47 @@ TEST_F(UnaryTransportTest, AnIdleConnectionThatTheDaemonClosedIsReplacedAndTheCa
     EXPECT_EQ(counter("tcpConnections"), 1);
 }
 
+// Two calls sent together, each awaited in its own catch.
+QCoro::Task<void> syncAndBinaries(std::shared_ptr<OrchestratorRPC> rpc) {
+    auto sync = rpc->getSyncStatus();
+    auto binaries = rpc->listBinaries(false);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(sync);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await std::move(binaries);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+TEST_F(UnaryTransportTest, ACallersLimitAroundSeveralCallsDropsTheirConnectionsAndNamesTheWhole) {
+    FakeClock clock;
+    awaitTask(orchestrator->getSyncStatus());
+    daemon->post("/connections/stall", {{"on", true}});
+
+    auto whole = std::make_shared<QString>();
+    auto start = [&] { return syncAndBinaries(orchestrator); };
+    detach(record(withTimeLimit(3'000, QStringLiteral("the node's state"), start), whole));
+    ASSERT_TRUE(pollUntil([&] { return counter("openConnections") == 2; }, 2'000)) << "both calls are out";
+    advance(clock, 2'999, 100);
+    EXPECT_TRUE(whole->isEmpty()) << whole->toStdString();
+    advance(clock, 1);
+    ASSERT_TRUE(pollUntil([&] { return !whole->isEmpty(); }, 2'000));
+    EXPECT_EQ(*whole, "[deadline_exceeded] the node's state: no answer within 3 s");
+
+    // A stalled daemon reads nothing, so it sees the closes once it reads
+    // again; exchanges merely abandoned would get their answers and stay open.
+    daemon->post("/connections/stall", {{"on", false}});
+    EXPECT_TRUE(pollUntil([&] { return counter("openConnections") == 0; }, 2'000))
+        << "both connections were closed at the limit";
+    EXPECT_EQ(outcome(orchestrator->getSyncStatus()), "ok");
+}
+
 TEST_F(UnaryTransportTest, ACallThatGetsNoAnswerFailsAtItsOwnLimitOrAtTheDefaultAndIsNotSentAgain) {
     FakeClock clock;
     awaitTask(orchestrator->getSyncStatus());
@@ -123,7 +164,7 @@ TEST_F(UnaryTransportTest, ACallThatGetsNoAnswerFailsAtItsOwnLimitOrAtTheDefault
     EXPECT_TRUE(shortCall->isEmpty()) << shortCall->toStdString();
     advance(clock, 1);
     ASSERT_TRUE(pollUntil([&] { return !shortCall->isEmpty(); }, 2'000));
-    EXPECT_EQ(*shortCall, "[deadline_exceeded] no answer from orchestrator.v1.OrchestratorService/GetSyncStatus within 2 s");
+    EXPECT_EQ(*shortCall, "[deadline_exceeded] GetSyncStatus: no answer within 2 s");
 
     auto defaultCall = std::make_shared<QString>();
     detach(record(orchestrator->listBinaries(), defaultCall));
@@ -131,7 +172,7 @@ TEST_F(UnaryTransportTest, ACallThatGetsNoAnswerFailsAtItsOwnLimitOrAtTheDefault
     EXPECT_TRUE(defaultCall->isEmpty()) << defaultCall->toStdString();
     advance(clock, 1'000);
     ASSERT_TRUE(pollUntil([&] { return !defaultCall->isEmpty(); }, 2'000));
-    EXPECT_EQ(*defaultCall, "[deadline_exceeded] no answer from orchestrator.v1.OrchestratorService/ListBinaries within 120 s");
+    EXPECT_EQ(*defaultCall, "[deadline_exceeded] ListBinaries: no answer within 120 s");
     EXPECT_EQ(counter("tcpConnections"), 1) << "the second call's one connection; nothing was sent again";
 
     daemon->post("/connections/stall", {{"on", false}});

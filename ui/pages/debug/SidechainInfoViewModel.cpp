@@ -50,11 +50,14 @@ QCoro::Task<void> SidechainInfoViewModel::loadInfo(quint64 generation) {
     notifyListeners();
     const std::shared_ptr<SidechainRPC> rpc = rpc_;
     try {
-        BlockchainInfo info = co_await withTimeLimit(rpc->getBlockchainInfo(), kDebugCallLimitMs, QStringLiteral("getBlockchainInfo"));
-        const std::pair<double, double> balance = co_await withTimeLimit(rpc->balance(), kDebugCallLimitMs, QStringLiteral("balance"));
+        const auto getInfo = [&] { return rpc->getBlockchainInfo(); };
+        BlockchainInfo info = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("getBlockchainInfo"), getInfo);
+        const auto getBalance = [&] { return rpc->balance(); };
+        const std::pair<double, double> balance = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("balance"), getBalance);
         std::optional<double> wealth;
         try {
-            const auto answer = co_await withTimeLimit(rpc->callRAW(QStringLiteral("sidechain_wealth"), std::nullopt), kDebugCallLimitMs, QStringLiteral("sidechain_wealth"));
+            const auto getWealth = [&] { return rpc->callRAW(QStringLiteral("sidechain_wealth"), std::nullopt); };
+            const auto answer = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("sidechain_wealth"), getWealth);
             if (answer && answer->is_number_integer()) wealth = double(answer->get<qint64>()) / 100'000'000.0;
         } catch (...) {
             // Without an integer answer the row is left out.

@@ -51,7 +51,8 @@ QCoro::Task<void> SidechainPeersViewModel::loadPeers(quint64 generation) {
     notifyListeners();
     const std::shared_ptr<SidechainRPC> rpc = rpc_;
     try {
-        const auto answer = co_await withTimeLimit(rpc->callRAW(QStringLiteral("list_peers"), std::nullopt), kDebugCallLimitMs, QStringLiteral("list_peers"));
+        const auto listPeers = [&] { return rpc->callRAW(QStringLiteral("list_peers"), std::nullopt); };
+        const auto answer = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("list_peers"), listPeers);
         QList<SidechainPeerInfo> peers;
         if (answer && answer->is_array())
             for (const auto &element : *answer)
@@ -72,5 +73,6 @@ QCoro::Task<void> SidechainPeersViewModel::connectPeer(QString address) {
     nlohmann::ordered_json params = nlohmann::ordered_json::array();
     params.push_back(address.toStdString());
     const std::shared_ptr<SidechainRPC> rpc = rpc_;
-    co_await withTimeLimit(rpc->callRAW(QStringLiteral("connect_peer"), params), kDebugCallLimitMs, QStringLiteral("connect_peer"));
+    const auto connect = [&] { return rpc->callRAW(QStringLiteral("connect_peer"), params); };
+    co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("connect_peer"), connect);
 }

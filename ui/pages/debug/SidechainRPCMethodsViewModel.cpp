@@ -68,7 +68,8 @@ QCoro::Task<void> SidechainRPCMethodsViewModel::execute(QString parameters) {
     std::optional<QString> answer, masked, error;
     try {
         const std::optional<RpcMethodCall::Json> params = RpcMethodCall::parameters(parameters);
-        const std::optional<RpcMethodCall::Json> result = co_await withTimeLimit(rpc->callRAW(method, params), kDebugCallLimitMs, method);
+        const auto call = [&] { return rpc->callRAW(method, params); };
+        const std::optional<RpcMethodCall::Json> result = co_await withTimeLimit(kDebugCallLimitMs, method, call);
         answer = RpcMethodCall::formatResult(result);
         if (RpcMethodCall::answersSecret(method)) {
             masked = QStringLiteral("•••••• (hidden: press Show)");

@@ -197,7 +197,8 @@ TEST_F(BinaryProviderTest, OnShutdownWithoutAnAnsweringDaemonStillCompletes) {
     clock.advance(BinaryProvider::kShutdownCallLimitMs);
     EXPECT_TRUE(awaitTask(std::move(leaving)));
     EXPECT_EQ(completed, 2);
-    EXPECT_TRUE(log.has(Level::Error, QStringLiteral("error calling orchestrator.shutdown: no answer within 5s")));
+    EXPECT_TRUE(log.has(Level::Error, QStringLiteral("error calling orchestrator.shutdown: "
+                                                     "[deadline_exceeded] Shutdown: no answer within 5 s")));
 }
 
 TEST_F(BinaryProviderTest, RequestsForDaemonsTheOrchestratorRunsAreForwarded) {
