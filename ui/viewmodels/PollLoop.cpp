@@ -1,5 +1,6 @@
 #include "ui/viewmodels/PollLoop.h"
 
+#include "core/rpcs/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "ui/widgets/core/VeskActionErrors.h"
@@ -13,7 +14,7 @@ PollLoop::PollLoop(Call call, Options options, QObject *parent)
     connect(period_, &Timer::timeout, this, &PollLoop::pollNow);
     limit_->setSingleShot(true);
     connect(limit_, &Timer::timeout, this, [this] {
-        end(attempt_, options_.failurePrefix + QStringLiteral("no answer within %1 s").arg(options_.timeLimitMs / 1000.0));
+        end(attempt_, options_.failurePrefix + noAnswerWithin(options_.timeLimitMs));
     });
 }
 
@@ -48,7 +49,8 @@ QCoro::Task<void> PollLoop::run(quint64 attempt) {
     const Call call = call_; // this frame's copy: the loop may go while the call runs
     std::optional<QString> error;
     try {
-        co_await call();
+        // The daemon calls it sends at once are dropped at the same limit.
+        co_await withUnaryTimeLimit(self->options_.timeLimitMs, call);
     } catch (...) {
         error = VeskActionErrors::describe(std::current_exception());
     }

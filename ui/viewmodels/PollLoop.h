@@ -12,8 +12,9 @@ class Timer;
 // The poll of a view model that refreshes on a period: the call runs every
 // `periodMs` on the program's Clock, one at a time (a tick that comes while a
 // call is out is skipped, never queued), each call held to `timeLimitMs` (past
-// it the poll counts as failed and its late answer is dropped; the next call
-// still waits until that one has returned), the last failure kept for the page
+// it the poll counts as failed and its late answer is dropped; the unary daemon
+// calls it sent at once are dropped by the transport at the same limit; the
+// next call still waits until that one has returned), the last failure kept for the page
 // to show until a call succeeds, and nothing at all once stopped (the view
 // model's dispose).
 class PollLoop : public QObject {
