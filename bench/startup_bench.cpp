@@ -4,6 +4,7 @@
 // against the stand-in daemon on its instance port in a temporary home.
 //   build/bench/startup_bench
 #include "core/utils/Instance.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
@@ -110,7 +111,7 @@ void BM_RidovuviMainWindow(benchmark::State &state) {
     const QString log = QDir(instance.instance.dataDir()).filePath(QStringLiteral("debug.log"));
     // Only lines this run added count.
     const qint64 before = QFileInfo(log).size();
-    measure(state, QStringLiteral(RIDOVUVI_BINARY_DIR "/bin/velmoras"), {}, [&](QProcess &) {
+    measure(state, buildPath(QStringLiteral("bin/velmoras")), {}, [&](QProcess &) {
         QFile f(log);
         if (!f.open(QIODevice::ReadOnly) || !f.seek(before)) return false;
         return f.readAll().contains("SidechainMainWindow: first frame painted");

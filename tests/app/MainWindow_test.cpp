@@ -6,6 +6,7 @@
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
@@ -29,7 +30,7 @@ using Json = StandinDaemon::Json;
 namespace {
 
 QString screenshotPath(const QString &name) {
-    const QString dir = QStringLiteral(RIDOVUVI_BINARY_DIR "/screenshots");
+    const QString dir = buildPath(QStringLiteral("screenshots"));
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name + QStringLiteral(".png");
 }

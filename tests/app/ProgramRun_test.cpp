@@ -4,6 +4,7 @@
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/utils/Instance.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
@@ -57,7 +58,7 @@ struct ProgramRunTest : ::testing::Test {
     void placeStandinAsCraveld() {
         const QString bin = instance.dataDir() + QStringLiteral("/assets/bin");
         QDir().mkpath(bin);
-        ASSERT_TRUE(QFile::link(QStringLiteral(RIDOVUVI_SOURCE_DIR "/tests/standin/craveld"),
+        ASSERT_TRUE(QFile::link(sourcePath(QStringLiteral("tests/standin/craveld")),
                                 bin + QStringLiteral("/craveld")));
     }
     void startProgram() {
@@ -65,7 +66,7 @@ struct ProgramRunTest : ::testing::Test {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(env);
         started.start();
-        program.start(QStringLiteral(RIDOVUVI_BINARY_DIR "/bin/velmoras"), QStringList());
+        program.start(buildPath(QStringLiteral("bin/velmoras")), QStringList());
         ASSERT_TRUE(program.waitForStarted(10000));
     }
     bool waitForLog(const QString &text, int ms) {

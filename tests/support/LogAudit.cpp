@@ -1,4 +1,5 @@
 #include "tests/support/LogAudit.h"
+#include "tests/support/ProjectPaths.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -15,7 +16,7 @@ const char *const kTestPasswords[] = {"hunter2", "s3cret", "quimbelt", "p4ss w0r
 const QSet<QString> &seedWords() {
     static const QSet<QString> words = [] {
         QSet<QString> out;
-        QFile file(QStringLiteral(RIDOVUVI_SOURCE_DIR "/core/utils/assets/bip39/english.txt"));
+        QFile file(sourcePath(QStringLiteral("core/utils/assets/bip39/english.txt")));
         if (file.open(QIODevice::ReadOnly))
             for (const QByteArray &w : file.readAll().split('\n'))
                 if (!w.trimmed().isEmpty()) out.insert(QString::fromLatin1(w.trimmed()));

@@ -1,4 +1,5 @@
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/ProjectPaths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,7 +15,7 @@ namespace {
 constexpr int kStartTimeoutMs = 15000;
 constexpr int kControlTimeoutMs = 10000;
 
-QString standinDir() { return QStringLiteral(RIDOVUVI_SOURCE_DIR "/tests/standin"); }
+QString standinDir() { return sourcePath(QStringLiteral("tests/standin")); }
 
 std::runtime_error failure(const QString &message) { return std::runtime_error(message.toStdString()); }
 

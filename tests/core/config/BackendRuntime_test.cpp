@@ -17,6 +17,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSidechainRPC.h"
 #include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
@@ -89,7 +90,7 @@ protected:
         // Where the executable lookup finds craveld: the stand-in under that name.
         const QString bin = instance.dataDir() + QStringLiteral("/assets/bin");
         QDir().mkpath(bin);
-        QFile::link(QStringLiteral(RIDOVUVI_SOURCE_DIR "/tests/standin/craveld"), bin + QStringLiteral("/craveld"));
+        QFile::link(sourcePath(QStringLiteral("tests/standin/craveld")), bin + QStringLiteral("/craveld"));
         craveld = std::make_shared<Craveld>();
         provider = awaitTask(BinaryProvider::create(instance.dataDir(), {craveld, std::make_shared<Ridovuvi>()}));
         locator().registerSingleton<BinaryProvider>(provider);

@@ -1,6 +1,7 @@
 #include "core/config/KnownBinaries.h"
 #include "core/utils/Errors.h"
 #include "tests/core/config/BinaryDescription.h"
+#include "tests/support/ProjectPaths.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ private:
     bool saved_;
 };
 
-QString snapshotPath() { return QStringLiteral(RIDOVUVI_SOURCE_DIR "/tests/core/config/fixtures/default_binaries.txt"); }
+QString snapshotPath() { return sourcePath(QStringLiteral("tests/core/config/fixtures/default_binaries.txt")); }
 
 // The whole default table, with the executable name each recipe choice gives.
 QString defaultTableText() {

@@ -4,6 +4,7 @@
 #include "core/utils/Errors.h"
 
 #include <QFile>
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 namespace {
 
 QString fixture(const QString &path) {
-    QFile f(QStringLiteral(RIDOVUVI_SOURCE_DIR "/tests/core/models/fixtures/") + path);
+    QFile f(sourcePath(QStringLiteral("tests/core/models/fixtures/")) + path);
     if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "missing fixture " << path.toStdString();
     return QString::fromUtf8(f.readAll());
 }

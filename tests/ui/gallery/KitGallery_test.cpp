@@ -1,3 +1,4 @@
+#include "tests/support/ProjectPaths.h"
 #include "ui/theme/VeskThemeBundle.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ TEST(KitGalleryTest, WritesOnePicturePerLookAndPaletteAndEachDiffers) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     gallery.setProcessEnvironment(env);
-    gallery.start(QStringLiteral(RIDOVUVI_BINARY_DIR "/bin/vesk_gallery"),
+    gallery.start(buildPath(QStringLiteral("bin/vesk_gallery")),
                   QStringList{QStringLiteral("--screenshots"), out.path()});
     ASSERT_TRUE(gallery.waitForFinished(60000));
     ASSERT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
