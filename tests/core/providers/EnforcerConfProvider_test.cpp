@@ -13,7 +13,7 @@ using namespace orchestrator::v1;
 
 namespace {
 
-EnforcerConfProvider::Frame frame(const char *content, const char *path = "/e.conf") {
+EnforcerConfProvider::Frame enforcerFrame(const char *content, const char *path = "/e.conf") {
     EnforcerConfProvider::Frame f;
     f.mutable_config()->set_config_content(content);
     f.mutable_config()->set_config_path(path);
@@ -37,14 +37,14 @@ TEST_F(EnforcerConfUnitTest, AnswersApplyWholeAndAnEmptyTextKeepsTheSettings) {
     QSignalSpy changed(&p, &ChangeNotifier::changed);
     EXPECT_TRUE(p.getCliArgs().isEmpty());
     EXPECT_EQ(p.getDefaultConfig(), "");
-    p.applyWatchFrame(frame("node-rpc-user=alice\n"));
-    p.applyWatchFrame(frame("node-rpc-user=alice\n"));
+    p.applyWatchFrame(enforcerFrame("node-rpc-user=alice\n"));
+    p.applyWatchFrame(enforcerFrame("node-rpc-user=alice\n"));
     EXPECT_EQ(changed.count(), 1);
     EnforcerConfProvider::Frame heartbeat;
     heartbeat.set_heartbeat(true);
     p.applyWatchFrame(heartbeat);
     EXPECT_EQ(changed.count(), 1);
-    p.applyWatchFrame(frame("", "/moved.conf"));
+    p.applyWatchFrame(enforcerFrame("", "/moved.conf"));
     EXPECT_EQ(changed.count(), 2) << "the message changed";
     EXPECT_EQ(p.getSetting("node-rpc-user"), QString("alice"));
     EXPECT_EQ(p.getDefaultConfig(), p.currentConfig()->serialize());
@@ -52,7 +52,7 @@ TEST_F(EnforcerConfUnitTest, AnswersApplyWholeAndAnEmptyTextKeepsTheSettings) {
 
 TEST_F(EnforcerConfUnitTest, FlagsFollowTheValues) {
     EnforcerConfProvider p;
-    p.applyWatchFrame(frame("enable-mempool=true\nwallet-sync=false\nempty=\nstrict=True\nlog-level=info\n"));
+    p.applyWatchFrame(enforcerFrame("enable-mempool=true\nwallet-sync=false\nempty=\nstrict=True\nlog-level=info\n"));
     EXPECT_EQ(p.getCliArgs(), (QStringList{"--enable-mempool", "--strict=True", "--log-level=info"}));
 }
 
@@ -81,9 +81,9 @@ TEST_F(EnforcerConfUnitTest, ExpectedNodeSettingsComeFromTheActiveSectionOfBitco
     EXPECT_EQ(p.getExpectedNodeRpcSettings().value("node-rpc-pass"), QString("global"));
 
     EXPECT_FALSE(p.nodeRpcDiffers()) << "no enforcer settings read yet";
-    p.applyWatchFrame(frame("node-rpc-user=sig\nnode-rpc-pass=global\nnode-rpc-addr=127.0.0.1:8332\n"));
+    p.applyWatchFrame(enforcerFrame("node-rpc-user=sig\nnode-rpc-pass=global\nnode-rpc-addr=127.0.0.1:8332\n"));
     EXPECT_FALSE(p.nodeRpcDiffers()) << "the ZMQ address is not compared";
-    p.applyWatchFrame(frame("node-rpc-user=sig\nnode-rpc-pass=global\n"));
+    p.applyWatchFrame(enforcerFrame("node-rpc-user=sig\nnode-rpc-pass=global\n"));
     EXPECT_TRUE(p.nodeRpcDiffers()) << "a missing address is empty";
 }
 

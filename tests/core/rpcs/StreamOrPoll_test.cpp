@@ -10,7 +10,7 @@
 namespace {
 
 // Frames are ints; a negative frame is a heartbeat. Polls return the poll's number.
-struct Fixture {
+struct PollFixture {
     FakeClock clock;
     FakeStreams<int> streams;
     std::shared_ptr<Logger> log;
@@ -24,7 +24,7 @@ struct Fixture {
     std::vector<int> frames;
     std::unique_ptr<StreamOrPoll<int, int>> sop;
 
-    static QCoro::Task<int> fetch(Fixture *f) {
+    static QCoro::Task<int> fetch(PollFixture *f) {
         f->pollStarts.push_back(f->clock.elapsedMs());
         const int n = int(f->pollStarts.size());
         const bool fails = f->fetchFails;
@@ -33,7 +33,7 @@ struct Fixture {
         co_return n;
     }
 
-    Fixture() {
+    PollFixture() {
         std::tie(log, lines) = CapturingLog::make();
         StreamOrPoll<int, int>::Options o;
         o.fetch = [this] { return fetch(this); };
@@ -58,7 +58,7 @@ struct Fixture {
 };
 
 TEST(StreamOrPoll, PollsFromTheStartUntilFramesFlowAndAgainWhenTheStreamFails) {
-    Fixture f;
+    PollFixture f;
     f.sop->start();
     EXPECT_EQ(f.pollStarts, (std::vector<qint64>{0})) << "first poll at once";
     f.clock.advance(2'500);
@@ -85,7 +85,7 @@ TEST(StreamOrPoll, PollsStartOnePeriodApartFromTheStartOfTheFetch) {
         {1500, {0, 1500, 3000}},
     };
     for (const auto &c : cases) {
-        Fixture f;
+        PollFixture f;
         f.fetchMs = c.fetchMs;
         f.sop->start();
         f.clock.advance(3'000);
@@ -97,7 +97,7 @@ TEST(StreamOrPoll, PollsStartOnePeriodApartFromTheStartOfTheFetch) {
 }
 
 TEST(StreamOrPoll, IntervalIsAskedAtEachSchedulingAfterTheResultIsApplied) {
-    Fixture f;
+    PollFixture f;
     f.intervalMs = 2000;
     f.sop->start();
     f.clock.advance(2'000);
@@ -109,7 +109,7 @@ TEST(StreamOrPoll, IntervalIsAskedAtEachSchedulingAfterTheResultIsApplied) {
 }
 
 TEST(StreamOrPoll, ResultsAndErrorsArrivingWhileHealthyAreDropped) {
-    Fixture f;
+    PollFixture f;
     f.fetchMs = 500;
     f.fetchFails = true;
     f.sop->start();
@@ -120,7 +120,7 @@ TEST(StreamOrPoll, ResultsAndErrorsArrivingWhileHealthyAreDropped) {
     f.clock.advance(600);
     EXPECT_EQ(f.pollErrors, (std::vector<QString>{"Connection refused"}));
 
-    Fixture g;
+    PollFixture g;
     g.fetchMs = 500;
     g.sop->start();
     g.streams.last().frame(1);
@@ -129,7 +129,7 @@ TEST(StreamOrPoll, ResultsAndErrorsArrivingWhileHealthyAreDropped) {
 }
 
 TEST(StreamOrPoll, RefreshAppliesUnlessADataFrameArrivedDuringTheFetch) {
-    Fixture f;
+    PollFixture f;
     f.sop->start();
     f.streams.last().frame(1);
     f.clock.advance(0);
@@ -137,7 +137,7 @@ TEST(StreamOrPoll, RefreshAppliesUnlessADataFrameArrivedDuringTheFetch) {
     f.fetchMs = 200;
 
     bool done = false;
-    detach([](Fixture &f, bool &done) -> QCoro::Task<void> {
+    detach([](PollFixture &f, bool &done) -> QCoro::Task<void> {
         co_await f.sop->refresh();
         done = true;
     }(f, done));
@@ -147,7 +147,7 @@ TEST(StreamOrPoll, RefreshAppliesUnlessADataFrameArrivedDuringTheFetch) {
     EXPECT_EQ(f.applied.size(), 1u) << "applied while healthy";
 
     done = false;
-    detach([](Fixture &f, bool &done) -> QCoro::Task<void> {
+    detach([](PollFixture &f, bool &done) -> QCoro::Task<void> {
         co_await f.sop->refresh();
         done = true;
     }(f, done));
@@ -158,7 +158,7 @@ TEST(StreamOrPoll, RefreshAppliesUnlessADataFrameArrivedDuringTheFetch) {
 }
 
 TEST(StreamOrPoll, AfterDisposeNothingPollsOrReconnects) {
-    Fixture f;
+    PollFixture f;
     f.sop->start();
     f.streams.last().error(std::make_exception_ptr(TransportError("[internal] x")));
     QCoro::waitFor(f.sop->dispose());
@@ -169,9 +169,9 @@ TEST(StreamOrPoll, AfterDisposeNothingPollsOrReconnects) {
 }
 
 TEST(StreamOrPoll, AFailingPollHandlerIsLoggedAndPollingGoesOn) {
-    Fixture f;
+    PollFixture f;
     StreamOrPoll<int, int>::Options o;
-    o.fetch = [&f] { return Fixture::fetch(&f); };
+    o.fetch = [&f] { return PollFixture::fetch(&f); };
     o.isHeartbeat = [](const int &) { return false; };
     o.log = f.log;
     o.onFrame = [](const int &) {};

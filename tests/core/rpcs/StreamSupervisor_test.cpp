@@ -17,7 +17,7 @@ namespace {
 
 std::exception_ptr err(const QString &text) { return std::make_exception_ptr(TransportError(text)); }
 
-struct Fixture {
+struct SupervisorFixture {
     FakeClock clock;
     FakeStreams<int> streams;
     std::shared_ptr<Logger> log;
@@ -27,7 +27,7 @@ struct Fixture {
     int deaths = 0;
     std::unique_ptr<StreamSupervisor<int>> sup;
 
-    Fixture() {
+    SupervisorFixture() {
         std::tie(log, lines) = CapturingLog::make();
         sup = std::make_unique<StreamSupervisor<int>>(
             log, [this](const int &v) { events.push_back(v); }, [this] { ++deaths; },
@@ -44,7 +44,7 @@ struct Fixture {
 };
 
 TEST(StreamSupervisor, BackoffGrowsWithFailuresWithinTheJitterAndAFrameOnAStreamOpenFor10SecondsResetsIt) {
-    Fixture f;
+    SupervisorFixture f;
     f.sup->start();
     ASSERT_EQ(f.streams.count(), 1);
     const std::vector<qint64> bases = {100, 250, 500, 1000, 2000, 5000, 10000, 10000};
@@ -67,7 +67,7 @@ TEST(StreamSupervisor, BackoffGrowsWithFailuresWithinTheJitterAndAFrameOnAStream
 }
 
 TEST(StreamSupervisor, AStreamFailingRightAfterEachFirstFrameWalksTheBackoffTable) {
-    Fixture f;
+    SupervisorFixture f;
     f.sup->start();
     const std::vector<qint64> bases = {100, 250, 500, 1000, 2000, 5000, 10000, 10000};
     for (qint64 base : bases) {
@@ -89,24 +89,24 @@ TEST(StreamSupervisor, AStreamThatStayedOpen10SecondsStartsAgainAt100Millisecond
         const char *name;
         qint64 openMs;
         bool framed;
-        std::function<void(Fixture &)> fail;
+        std::function<void(SupervisorFixture &)> fail;
         qint64 base;
     };
     // The watchdog ticks every 2 s from the subscription; it ends the stream on a tick.
-    auto untilDeclaredDead = [](Fixture &f) {
+    auto untilDeclaredDead = [](SupervisorFixture &f) {
         const int deaths = f.deaths;
         for (int i = 0; i < 8 && f.deaths == deaths; ++i) f.clock.advance(2'000);
     };
     const std::vector<Case> cases = {
-        {"error after 10 s", 10'000, true, [](Fixture &f) { f.streams.last().error(err("[internal] boom")); }, 100},
-        {"end after 10 s", 10'000, true, [](Fixture &f) { f.streams.last().end(); }, 100},
-        {"error after 9.9 s", 9'900, true, [](Fixture &f) { f.streams.last().error(err("[internal] boom")); }, 1000},
+        {"error after 10 s", 10'000, true, [](SupervisorFixture &f) { f.streams.last().error(err("[internal] boom")); }, 100},
+        {"end after 10 s", 10'000, true, [](SupervisorFixture &f) { f.streams.last().end(); }, 100},
+        {"error after 9.9 s", 9'900, true, [](SupervisorFixture &f) { f.streams.last().error(err("[internal] boom")); }, 1000},
         // Silent since its first frame: the watchdog ends it 12 to 14 s later.
         {"declared dead", 0, true, untilDeclaredDead, 100},
         {"declared dead without a frame", 0, false, untilDeclaredDead, 1000},
     };
     for (const Case &c : cases) {
-        Fixture f;
+        SupervisorFixture f;
         f.sup->start();
         for (int i = 0; i < 3; ++i) {
             f.streams.last().error(err("[internal] boom"));
@@ -135,7 +135,7 @@ TEST(StreamSupervisor, JitterStaysWithinItsBoundsForEveryStep) {
 }
 
 TEST(StreamSupervisor, SilentStreamIsDeclaredDeadBetween12And14SecondsAsATransportFailure) {
-    Fixture f;
+    SupervisorFixture f;
     f.sup->start();
     f.clock.advance(12'000);
     EXPECT_EQ(f.deaths, 0);
@@ -156,7 +156,7 @@ TEST(StreamSupervisor, SilentStreamIsDeclaredDeadBetween12And14SecondsAsATranspo
 }
 
 TEST(StreamSupervisor, AfterASuspensionTheFirstTickWaitsAndTheNextDeclaresDeath) {
-    Fixture f;
+    SupervisorFixture f;
     qint64 jump = 0;
     f.sup->now = [&] { return f.clock.nowMs() + jump; };
     f.sup->start();
@@ -178,7 +178,7 @@ TEST(StreamSupervisor, RejectedTokenRetriesAtOnceWithAFreshTokenThenBacksOff) {
         c.write(t);
     };
     writeCookie("old");
-    Fixture f;
+    SupervisorFixture f;
     EXPECT_EQ(QCoro::waitFor(LocalAuth::token()), QString("old"));
     writeCookie("new");
     f.sup->start();
@@ -200,7 +200,7 @@ TEST(StreamSupervisor, RejectedTokenRetriesAtOnceWithAFreshTokenThenBacksOff) {
 }
 
 TEST(StreamSupervisor, ExpectedBootErrorsAreQuietForSixAttemptsAndTransportFailuresRebuild) {
-    Fixture f;
+    SupervisorFixture f;
     f.sup->start();
     for (int i = 0; i < 6; ++i) {
         f.streams.last().error(err("Connection refused (127.0.0.1:30400)"));
@@ -216,7 +216,7 @@ TEST(StreamSupervisor, ExpectedBootErrorsAreQuietForSixAttemptsAndTransportFailu
 }
 
 TEST(StreamSupervisor, HealthReportsChangesOnlyAndOwnerErrorsStayInside) {
-    Fixture f;
+    SupervisorFixture f;
     f.sup->start();
     f.sup->start();
     EXPECT_EQ(f.streams.count(), 1) << "start twice opens one subscription";
@@ -243,7 +243,7 @@ TEST(StreamSupervisor, HealthReportsChangesOnlyAndOwnerErrorsStayInside) {
 }
 
 TEST(StreamSupervisor, DisposeStopsEverythingAndStartAfterItThrows) {
-    Fixture f;
+    SupervisorFixture f;
     f.sup->start();
     f.streams.last().error(err("[internal] x"));
     QCoro::waitFor(f.sup->dispose());
@@ -251,12 +251,12 @@ TEST(StreamSupervisor, DisposeStopsEverythingAndStartAfterItThrows) {
     EXPECT_EQ(f.streams.count(), 1) << "the pending reconnect never ran";
     EXPECT_THROW(f.sup->start(), StateError);
 
-    Fixture g;
+    SupervisorFixture g;
     g.sup->start();
     QCoro::waitFor(g.sup->dispose());
     EXPECT_TRUE(g.streams.last().cancelled);
     // Subscribe that throws at once is handled like a failure.
-    Fixture h;
+    SupervisorFixture h;
     bool throwNow = true;
     auto sup = std::make_unique<StreamSupervisor<int>>(
         h.log, [](const int &) {}, [] {},

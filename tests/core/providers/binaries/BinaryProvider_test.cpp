@@ -12,6 +12,7 @@
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/core/providers/binaries/BinaryLogMessages.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"
@@ -40,12 +41,6 @@ public:
     QStringList getMethods() const override { return {}; }
     QCoro::Task<QString> callRAW(QString, QString) override { co_return QString(); }
 };
-
-QStringList messages(const LogProvider &logs, BinaryType type) {
-    QStringList out;
-    for (const auto &e : logs.getLogsForBinary(type)) out << e.message;
-    return out;
-}
 
 // A port offset whose instance port nobody listens on.
 int freePortOffset() {
@@ -277,7 +272,7 @@ TEST_F(BinaryProviderTest, AStubbornChildIsGoneBySigkill10Point5sAfterTheStopBeg
                                 QStringLiteral("ready"), QStringLiteral("--forever")});
     create({craveld}, false);
     startPastWindow(clock, craveld);
-    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("ready")); }));
+    ASSERT_TRUE(pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("ready")); }));
     const qint64 pid = provider->processManager().process(QStringLiteral("Craveld"))->pid;
     EXPECT_TRUE(QFile::exists(pidFile(QStringLiteral("craveld"))));
     QFile owner(instance.dataDir() + QStringLiteral("/pids/craveld.owner"));
@@ -302,7 +297,8 @@ TEST_F(BinaryProviderTest, AStubbornChildIsGoneBySigkill10Point5sAfterTheStopBeg
     ASSERT_TRUE(pollUntil([&] { return stopped && !provider->processManager().isPidAlive(pid); }));
     EXPECT_FALSE(provider->isConnected(*craveld));
     EXPECT_FALSE(QFile::exists(pidFile(QStringLiteral("craveld"))));
-    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_CRAVELD).last().startsWith("--- Craveld exited (code -9)"); }));
+    ASSERT_TRUE(pollUntil(
+        [&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).last().startsWith("--- Craveld exited (code -9)"); }));
     clock.advance(60'000);
     EXPECT_FALSE(provider->processManager().isRunning(*craveld)) << "stopped by the user: not restarted";
 }

@@ -6,6 +6,7 @@
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/core/providers/binaries/BinaryLogMessages.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"
@@ -22,12 +23,6 @@ using Level = Logger::Level;
 using namespace orchestrator::v1;
 
 namespace {
-QStringList messages(const LogProvider &logs, BinaryType type) {
-    QStringList out;
-    for (const auto &e : logs.getLogsForBinary(type)) out << e.message;
-    return out;
-}
-
 class ProcessManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,7 +84,7 @@ TEST_F(ProcessManagerTest, AnEarlyExitFailsTheStartWithItsErrorOutputAndLeavesNo
     EXPECT_FALSE(manager->isRunning(*craveld));
     ASSERT_TRUE(manager->exitTuple(QStringLiteral("Craveld")));
     EXPECT_EQ(manager->exitTuple(QStringLiteral("Craveld"))->exitCode, 3);
-    const QStringList lines = messages(*logs, BINARY_TYPE_CRAVELD);
+    const QStringList lines = binaryLogMessages(*logs, BINARY_TYPE_CRAVELD);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("--- Starting Craveld (attempt at "));
     EXPECT_EQ(lines[1], "boom");
@@ -186,8 +181,9 @@ TEST_F(ProcessManagerTest, OutputIsSplitIntoLinesDecodedLenientlyAndDrainedToThe
                               QStringLiteral("--stdout"),     QStringLiteral("done"),
                               QStringLiteral("--forever")};
     startPastWindow(clock, args);
-    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("done")); }, 10'000));
-    const QStringList lines = messages(*logs, BINARY_TYPE_CRAVELD);
+    ASSERT_TRUE(
+        pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("done")); }, 10'000));
+    const QStringList lines = binaryLogMessages(*logs, BINARY_TYPE_CRAVELD);
     EXPECT_EQ(lines.mid(1, 3), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
                                             QStringLiteral("ok \uFFFD\uFFFD bad")}));
     EXPECT_EQ(lines.size(), 1 + 3 + 20'000 + 1);
@@ -198,12 +194,13 @@ TEST_F(ProcessManagerTest, SecretsInArgumentsAndOutputNeverReachTheLog) {
     startPastWindow(clock, {QStringLiteral("--stdout"), QStringLiteral("mnemonic: abandon ability able"),
                             QStringLiteral("--stderr"), QStringLiteral("rpcpassword=hunter2"),
                             QStringLiteral("--rpcpassword=hunter2"), QStringLiteral("--forever")});
-    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_CRAVELD).size() >= 3; }));
-    const QString all = log.lines().join(QLatin1Char('\n')) + messages(*logs, BINARY_TYPE_CRAVELD).join(QLatin1Char('\n'));
+    ASSERT_TRUE(pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).size() >= 3; }));
+    const QString all =
+        log.lines().join(QLatin1Char('\n')) + binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).join(QLatin1Char('\n'));
     EXPECT_FALSE(all.contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(all.contains(QStringLiteral("abandon")));
     EXPECT_TRUE(all.contains(QStringLiteral("--rpcpassword=[redacted]")));
-    EXPECT_TRUE(messages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("mnemonic: [redacted]")));
+    EXPECT_TRUE(binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("mnemonic: [redacted]")));
 }
 
 TEST_F(ProcessManagerTest, DorvaneStdoutStaysOutOfTheApplicationLog) {
@@ -216,7 +213,7 @@ TEST_F(ProcessManagerTest, DorvaneStdoutStaysOutOfTheApplicationLog) {
     ASSERT_TRUE(pollUntil([&] { return manager->isRunning(*dorvane); }));
     clock.advance(ProcessManager::kStartWindowMs);
     started.push_back(awaitTask(std::move(task)));
-    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_DORVANED).size() == 3; }));
+    ASSERT_TRUE(pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_DORVANED).size() == 3; }));
     EXPECT_FALSE(log.has(Level::Info, QStringLiteral("[Dorvane] quiet line")));
     EXPECT_FALSE(log.has(Level::Debug, QStringLiteral("dorvaned: quiet line")));
     EXPECT_TRUE(log.has(Level::Info, QStringLiteral("[Dorvane] loud line")));
@@ -271,7 +268,7 @@ TEST_F(ProcessManagerTest, AnAdoptedProcessIsDroppedWithin5sOfItsDeath) {
     EXPECT_EQ(notified, 2);
     EXPECT_EQ(log.count(Level::Warning, QStringLiteral("adopted Craveld (pid %1) exited").arg(identity->pid)), 1);
     EXPECT_FALSE(QFile::exists(pidFile()));
-    EXPECT_TRUE(messages(*logs, BINARY_TYPE_CRAVELD).last().startsWith("--- Craveld exited at "));
+    EXPECT_TRUE(binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).last().startsWith("--- Craveld exited at "));
     EXPECT_EQ(clock.pendingTimers(), 0) << "the poll ended";
 }
 
@@ -336,9 +333,9 @@ TEST_F(ProcessManagerTest, StartUpLinesMatchingTheDescriptorsPatternsAreKeptClea
     ASSERT_TRUE(pollUntil([&] { return manager->isRunning(*bitcoind); }));
     clock.advance(ProcessManager::kStartWindowMs);
     started.push_back(awaitTask(std::move(task)));
-    ASSERT_TRUE(pollUntil([&] { return messages(*logs, BINARY_TYPE_BITCOIND).size() == 3; }));
+    ASSERT_TRUE(pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_BITCOIND).size() == 3; }));
     ASSERT_EQ(bitcoind->startupLogs().size(), 1);
     EXPECT_EQ(bitcoind->startupLogs()[0].message, QStringLiteral("Loading block index…"));
-    EXPECT_EQ(messages(*logs, BINARY_TYPE_BITCOIND)[1],
+    EXPECT_EQ(binaryLogMessages(*logs, BINARY_TYPE_BITCOIND)[1],
               QStringLiteral("2024-01-02T03:04:05Z Loading block index…")) << "the store keeps the time, not the colours";
 }

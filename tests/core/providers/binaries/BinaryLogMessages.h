@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/providers/LogProvider.h"
+
+#include <QStringList>
+
+// The messages the log provider holds for one executable, oldest first.
+inline QStringList binaryLogMessages(const LogProvider &logs, BinaryType type) {
+    QStringList out;
+    for (const auto &e : logs.getLogsForBinary(type)) out << e.message;
+    return out;
+}
