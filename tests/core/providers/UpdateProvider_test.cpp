@@ -184,9 +184,9 @@ TEST_F(UpdateProviderTest, ManifestFailuresBecomeTheErrorTextAndNotifyNobody) {
 }
 
 TEST_F(UpdateProviderTest, AManifestWithoutThisApplicationOrLinuxIsNoErrorAndNoNews) {
-    for (const QByteArray body : {QByteArray(R"({"kalvo":{"linux":{"version":"9.0.0"}}})"),
-                                  QByteArray(R"({"ridovuvi":{"macos":{"version":"9.0.0"}}})"),
-                                  QByteArray(R"({"ridovuvi":"9.0.0"})")}) {
+    for (const QByteArray &body : {QByteArray(R"({"kalvo":{"linux":{"version":"9.0.0"}}})"),
+                                   QByteArray(R"({"ridovuvi":{"macos":{"version":"9.0.0"}}})"),
+                                   QByteArray(R"({"ridovuvi":"9.0.0"})")}) {
         manifest = body;
         auto p = make();
         QSignalSpy changed(p.get(), &ChangeNotifier::changed);
