@@ -12,7 +12,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-using namespace walletmanager::v1;
+// Declarations rather than the namespace: the files compiled with this one name
+// their own WalletData.
+using walletmanager::v1::NodeMode;
+using walletmanager::v1::NODE_MODE_FULL;
+using walletmanager::v1::NODE_MODE_LIGHT;
+using walletmanager::v1::NODE_MODE_UNSPECIFIED;
 
 namespace {
 
