@@ -14,6 +14,15 @@
 #include "core/providers/NodeModeProvider.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/providers/UpdateProvider.h"
+#include "core/providers/AddressProvider.h"
+#include "core/providers/BackendStateProvider.h"
+#include "core/providers/PriceProvider.h"
+#include "core/providers/SidechainBMMProvider.h"
+#include "core/providers/SidechainBalanceProvider.h"
+#include "core/providers/SidechainTransactionsProvider.h"
+#include "core/providers/SyncProvider.h"
+#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/BitcoindConnection.h"
 #include "core/rpcs/OrchestratorRPC.h"
@@ -75,6 +84,17 @@ std::vector<std::pair<std::string, const void *>> registeredServices() {
     SERVICE(UpdateProvider);
     SERVICE(SidechainDisplayName);
     SERVICE(SidechainModule);
+    SERVICE(WalletReaderProvider);
+    SERVICE(WalletReaderSource);
+    SERVICE(WalletWriterProvider);
+    SERVICE(SidechainBMMProvider);
+    SERVICE(SidechainBalanceProvider);
+    SERVICE(BalanceProvider);
+    SERVICE(AddressProvider);
+    SERVICE(SyncProvider);
+    SERVICE(SidechainTransactionsProvider);
+    SERVICE(PriceProvider);
+    SERVICE(BackendStateFactory);
 #undef SERVICE
     return out;
 }
@@ -141,6 +161,9 @@ TEST_F(StartupTest, RunningTheSetUpTwiceRegistersEveryServiceOnceAndEachAnswers)
     EXPECT_EQ(kinds, QStringList({"BitcoinCore", "Enforcer", "GRPCurl", "Ridovuvi", "Craveld"}));
     EXPECT_EQ(headless.count(QStringLiteral("--headless")), 1);
 
+    EXPECT_EQ(static_cast<const void *>(locator().get<BalanceProvider>().get()),
+              static_cast<const void *>(static_cast<BalanceProvider *>(locator().get<SidechainBalanceProvider>().get())));
+    EXPECT_EQ(locator().get<SyncProvider>()->newBlockListenerCount(), 1);
     EXPECT_TRUE(isSidechainApp());
     EXPECT_EQ(SidechainDisplayName::current(), QStringLiteral("Ridovuvi"));
     const auto orchestrator = locator().get<OrchestratorRPC>();
@@ -148,6 +171,26 @@ TEST_F(StartupTest, RunningTheSetUpTwiceRegistersEveryServiceOnceAndEachAnswers)
     EXPECT_EQ(orchestrator->port, instancePort());
     // The credentials setting was read before any client could use it.
     EXPECT_NO_THROW(CoreConnectionSettings::fallbackCredentials());
+}
+
+TEST_F(StartupTest, ANetworkSwitchResetsTheSyncProviderSoTheNewChainsFirstHeightIsANewBlock) {
+    awaitTask(setUp(), 30000);
+    const auto sync = locator().get<SyncProvider>();
+    std::vector<int> heights;
+    int key = 0;
+    sync->onNewBlock(&key, [&heights](int height) { heights.push_back(height); });
+    daemon->post("/state/sync/pin", {{"chain", "mainchain"}, {"fields", {{"blocks", 50}, {"headers", 50}}}});
+    awaitTask(sync->fetch());
+    ASSERT_EQ(heights, std::vector<int>{50});
+
+    // The new network starts lower than the old one's highest block.
+    daemon->post("/state/sync/pin", {{"chain", "mainchain"}, {"fields", {{"blocks", 3}, {"headers", 3}}}});
+    QObject page;
+    awaitTask(locator().get<BitcoinConfProvider>()->swapNetworkById(&page, QStringLiteral("regtest")), 30000);
+    EXPECT_EQ(locator().get<BitcoinConfProvider>()->network(), orchestrator::v1::BITCOIN_NETWORK_REGTEST);
+    ASSERT_TRUE(pollUntil([&] { return sync->lastBlockHeight() == 3; }, 10000));
+    EXPECT_EQ(heights, (std::vector<int>{50, 3}));
+    sync->offNewBlock(&key);
 }
 
 TEST_F(StartupTest, WithNoConfiguredRidovuviTheNodeIsTheClassDefaultBootingHeadlessOnce) {

@@ -6,6 +6,8 @@
 #include "core/config/BinaryStaging.h"
 #include "core/config/ChainsConfigProvider.h"
 #include "core/config/KnownBinaries.h"
+#include "core/providers/AddressProvider.h"
+#include "core/providers/BackendStateProvider.h"
 #include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/EnforcerConfProvider.h"
@@ -13,8 +15,15 @@
 #include "core/providers/LogProvider.h"
 #include "core/providers/NetworkScopedRegistry.h"
 #include "core/providers/NodeModeProvider.h"
+#include "core/providers/PriceProvider.h"
 #include "core/providers/SettingsProvider.h"
+#include "core/providers/SidechainBMMProvider.h"
+#include "core/providers/SidechainBalanceProvider.h"
+#include "core/providers/SidechainTransactionsProvider.h"
+#include "core/providers/SyncProvider.h"
 #include "core/providers/UpdateProvider.h"
+#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/BitcoindConnection.h"
 #include "core/rpcs/EnforcerLive.h"
@@ -22,6 +31,7 @@
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/settings/DorvaneSettingValue.h"
+#include "core/utils/Async.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Instance.h"
 #include "core/utils/Logger.h"
@@ -70,6 +80,38 @@ void registerDaemonClients() {
     }
     if (!locator().isRegistered<EnforcerRPC>())
         locator().registerSingleton<EnforcerRPC>(std::make_shared<EnforcerLive>(instancePort()));
+    // How the boot makes the state mirror once it has the orchestrator client.
+    if (!locator().isRegistered<BackendStateFactory>())
+        locator().registerSingleton(std::make_shared<BackendStateFactory>(BackendStateProvider::factory()));
+}
+
+// The key of the set-up's own new-block listener: a second set-up replaces it.
+const char kNewBlockRefresh = 0;
+
+// One object under both balance types; after a network switch the old
+// network's balances must go.
+void registerBalanceProviders(const std::shared_ptr<SidechainRPC> &chainClient) {
+    if (!locator().isRegistered<SidechainBalanceProvider>()) {
+        locator().registerLazySingleton<SidechainBalanceProvider>(
+            [chainClient] { return std::make_shared<SidechainBalanceProvider>(chainClient); });
+        NetworkScopedRegistry::shared()->enrolLazy<SidechainBalanceProvider>();
+    }
+    locator().registerLazySingleton<BalanceProvider>(
+        [] { return std::static_pointer_cast<BalanceProvider>(locator().get<SidechainBalanceProvider>()); });
+}
+
+// The registered sync provider, or a new one named for the chain client's
+// chain, registered and fetching. Enrolled for network resets, or the old
+// network's highest block would hold back the new one's new-block signal.
+std::shared_ptr<SyncProvider> syncProvider(const std::shared_ptr<SidechainRPC> &chainClient) {
+    if (const auto existing = locator().maybeGet<SyncProvider>()) return existing;
+    QString name = QStringLiteral("Ridovuvi");
+    if (chainClient) name = chainClient->chain()->name();
+    auto sync = std::make_shared<SyncProvider>(SyncConnection{name});
+    locator().registerLazySingleton<SyncProvider>([sync] { return sync; });
+    NetworkScopedRegistry::shared()->enrol(sync);
+    detach(sync->fetch(), "SyncProvider.fetch");
+    return sync;
 }
 
 } // namespace
@@ -107,6 +149,20 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
     const auto settingsProvider = co_await registeredOr<SettingsProvider>(&SettingsProvider::create);
     locator().registerLazySingleton<FormatterProvider>(
         [settingsProvider] { return std::make_shared<FormatterProvider>(settingsProvider); });
+
+    // The wallet reader is created before the orchestrator client; the boot starts it.
+    if (!locator().isRegistered<WalletReaderProvider>()) {
+        auto reader = std::make_shared<WalletReaderProvider>();
+        locator().registerLazySingleton<WalletReaderProvider>([reader] { return reader; });
+        locator().registerAlias<WalletReaderSource, WalletReaderProvider>();
+        // The old network's wallets must not outlive a switch.
+        NetworkScopedRegistry::shared()->enrol(reader);
+    }
+    if (!locator().isRegistered<WalletWriterProvider>()) {
+        auto writer = std::make_shared<WalletWriterProvider>(dorvaneDir);
+        locator().registerLazySingleton<WalletWriterProvider>([writer] { return writer; });
+        co_await writer->init();
+    }
 
     // The configuration providers, each with its own connection to the daemon.
     // (The data-folder prompt of a network switch joins with the folder page.)
@@ -156,9 +212,22 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
     NetworkScopedRegistry::shared();
     registerNodeMode();
 
+    locator().registerLazySingleton<SidechainBMMProvider>([] { return std::make_shared<SidechainBMMProvider>(); });
     // The frame's own router type; start-up has registered the module's by now.
     locator().registerLazySingleton<AppRouter>([] { return std::make_shared<AppRouter>(); });
+    registerBalanceProviders(chainClient);
+    locator().registerLazySingleton<AddressProvider>([] { return std::make_shared<AddressProvider>(); });
+    const auto sync = syncProvider(chainClient);
     locator().registerLazySingleton<DownloadProvider>([] { return std::make_shared<DownloadProvider>(); });
+    locator().registerLazySingleton<SidechainTransactionsProvider>(
+        [] { return std::make_shared<SidechainTransactionsProvider>(); });
+    // Looking either up creates it when nothing has yet.
+    sync->onNewBlock(&kNewBlockRefresh, [](int) {
+        if (locator().isRegistered<BalanceProvider>()) detach(locator().get<BalanceProvider>()->fetch(), "BalanceProvider.fetch");
+        if (locator().isRegistered<SidechainTransactionsProvider>())
+            detach(locator().get<SidechainTransactionsProvider>()->fetch(), "SidechainTransactionsProvider.fetch");
+    });
+    locator().registerLazySingleton<PriceProvider>([] { return std::make_shared<PriceProvider>(); });
 
     if (!locator().isRegistered<UpdateProvider>()) {
         const UpdateProvider::Options options = co_await UpdateProvider::optionsFromSettings(settings);
