@@ -218,6 +218,7 @@ void SyncProvider::reset() {
     lastBlockHeight_ = 0;
     notifyListeners();
     if (watch_) detach(watch_->refresh());
+    else if (orchestrator_) detach(fetch(), "SyncProvider.fetch");
 }
 
 void SyncProvider::dispose() {

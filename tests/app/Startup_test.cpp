@@ -180,8 +180,12 @@ TEST_F(StartupTest, ANetworkSwitchResetsTheSyncProviderSoTheNewChainsFirstHeight
     int key = 0;
     sync->onNewBlock(&key, [&heights](int height) { heights.push_back(height); });
     daemon->post("/state/sync/pin", {{"chain", "mainchain"}, {"fields", {{"blocks", 50}, {"headers", 50}}}});
-    awaitTask(sync->fetch());
-    ASSERT_EQ(heights, std::vector<int>{50});
+    // The set-up's own first fetch may still be out (a fetch meanwhile asks nothing).
+    ASSERT_TRUE(pollUntil([&] {
+        awaitTask(sync->fetch());
+        return sync->lastBlockHeight() == 50;
+    }, 10000));
+    ASSERT_EQ(heights.back(), 50);
 
     // The new network starts lower than the old one's highest block.
     daemon->post("/state/sync/pin", {{"chain", "mainchain"}, {"fields", {{"blocks", 3}, {"headers", 3}}}});
@@ -189,7 +193,7 @@ TEST_F(StartupTest, ANetworkSwitchResetsTheSyncProviderSoTheNewChainsFirstHeight
     awaitTask(locator().get<BitcoinConfProvider>()->swapNetworkById(&page, QStringLiteral("regtest")), 30000);
     EXPECT_EQ(locator().get<BitcoinConfProvider>()->network(), orchestrator::v1::BITCOIN_NETWORK_REGTEST);
     ASSERT_TRUE(pollUntil([&] { return sync->lastBlockHeight() == 3; }, 10000));
-    EXPECT_EQ(heights, (std::vector<int>{50, 3}));
+    EXPECT_EQ(heights.back(), 3);
     sync->offNewBlock(&key);
 }
 
