@@ -25,7 +25,8 @@ PortRow portRow(const QString &network) {
 SidechainPtr RidovuviModule::chain() const { return std::make_shared<Ridovuvi>(); }
 
 std::shared_ptr<AppRouter> RidovuviModule::registerRouter(ServiceLocator &locator) const {
-    if (!locator.isRegistered<AppRouter>()) locator.registerSingleton(std::make_shared<AppRouter>());
+    if (!locator.isRegistered<AppRouter>()) locator.registerSingleton(std::make_shared<AppRouter>(RidovuviModule()));
+    locator.registerAlias<RootRouter, AppRouter>();
     return locator.get<AppRouter>();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QObject>
+#include "ui/routing/RootRouter.h"
 
-// The main window's root router, constructed without arguments and
-// registered once per process. Routes are matched by name; the route table
-// and the guards of the home route are added with the home page.
-class AppRouter : public QObject {
+class SidechainModule;
+
+// The main window's root router over the shell's route table for a module
+// (sidechainShellRoutes), registered once per process by the module's
+// registerRouter. Without a module it takes the one start-up registered.
+class AppRouter : public RootRouter {
     Q_OBJECT
 public:
-    explicit AppRouter(QObject *parent = nullptr) : QObject(parent) {}
+    AppRouter();
+    explicit AppRouter(const SidechainModule &module, QObject *parent = nullptr);
 };

@@ -8,7 +8,7 @@ class AppRouter;
 class SidechainRPC;
 
 // The main window's frame below its root view: the page the root router
-// shows. Until the route table exists it shows the chain's name.
+// shows, which starts at the router's initial route.
 class SidechainAppContent : public VeskScaffold {
     Q_OBJECT
 public:

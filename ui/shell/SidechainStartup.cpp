@@ -14,7 +14,11 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/PlatformBrightness.h"
 #include "ui/config/SidechainDependencies.h"
+#include "core/providers/WindowProvider.h"
 #include "ui/routing/AppRouter.h"
+#include "ui/routing/ShellChainNavigator.h"
+#include "ui/shell/SidechainSubWindow.h"
+#include "ui/shell/SubWindowFacility.h"
 #include "ui/shell/SidechainAppContent.h"
 #include "ui/shell/SidechainMainWindow.h"
 #include "ui/shell/SidechainModule.h"
@@ -114,6 +118,8 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
     locator().registerLazySingleton<Logger>([logger] { return logger; });
     locator().registerSingleton<SidechainModule>(module);
     const std::shared_ptr<AppRouter> router = module->registerRouter(locator());
+    if (!locator().isRegistered<ChainNavigator>())
+        locator().registerSingleton<ChainNavigator>(std::make_shared<ShellChainNavigator>(router));
 
     std::shared_ptr<SidechainRPC> client;
     auto rpcFactory = [&client, module](const BinaryPtr &) {
@@ -141,11 +147,18 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
 }
 
 QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, std::shared_ptr<Logger> logger,
-                                     QString, QString) {
+                                     QString dataDir, QString logFile) {
     const SidechainPtr chain = module->chain();
     auto *window = new SidechainMainWindow(chain->name());
     window->show();
     window->activateWindow();
+
+    if (!locator().isRegistered<WindowFacility>()) {
+        auto start = [module](QString argument) { return SidechainSubWindow::runMultiWindow(module, argument); };
+        locator().registerSingleton<WindowFacility>(std::make_shared<SubWindowFacility>(window, start));
+    }
+    if (!locator().isRegistered<WindowProvider>())
+        locator().registerSingleton(co_await WindowProvider::newInstance(logFile, dataDir));
 
     SignalShutdownHandler::install();
     AppExitHandler::install();

@@ -1,0 +1,315 @@
+// The main window's routes and guards, and its sub-windows, on the real
+// window against the stand-in daemon.
+#include "app/RidovuviModule.h"
+
+#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/WalletWriterProvider.h"
+#include "core/providers/WindowProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/BitcoinConfProvider.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Instance.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/ProjectPaths.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "ui/pages/wallet/WalletBackupRestoreOptions.h"
+#include "ui/routing/AppRouter.h"
+#include "ui/routing/ChainNavigator.h"
+#include "ui/routing/PlaceholderPage.h"
+#include "ui/routing/RouterOutlet.h"
+#include "ui/routing/ShellRoutes.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/routing/WaitingForDaemonPage.h"
+#include "ui/shell/Shutdown.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/SidechainStartup.h"
+#include "ui/shell/SidechainSubWindows.h"
+#include "ui/shell/SubWindowFacility.h"
+#include "ui/shell/VeskWindowScaffold.h"
+#include "ui/theme/VeskTheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using Json = StandinDaemon::Json;
+
+namespace {
+
+QString shotPath(const QString &name) {
+    const QString dir = buildPath(QStringLiteral("screenshots/routes"));
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+class ShellRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Environment::overrideInTest(true);
+        locator().reset();
+        SidechainStartup::resetForTests();
+        Shutdown::resetForTests();
+        Shutdown::setExitProcess([](int) {});
+        savedLook = VeskTheme::application().data();
+        instance.useFreeInstancePort();
+    }
+    void TearDown() override {
+        delete window;
+        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
+        pollUntil([] { return false; }, 50);
+        locator().reset();
+        SidechainStartup::resetForTests();
+        Shutdown::resetForTests();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        VeskTheme::application().setData(savedLook);
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    void startDaemon(const QStringList &args = {}) {
+        StandinDaemon::Options options;
+        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort()) << args;
+        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
+        daemon->start();
+    }
+    void wallets(const char *action, const Json &body = Json::object()) {
+        daemon->post(QStringLiteral("/state/wallets/") + action, body);
+    }
+    void openWindow() {
+        // The wallet providers, as the set-up registers them.
+        auto reader = std::make_shared<WalletReaderProvider>();
+        locator().registerSingleton(reader);
+        locator().registerAlias<WalletReaderSource, WalletReaderProvider>();
+        auto writer = std::make_shared<WalletWriterProvider>(instance.dorvaneDir());
+        locator().registerSingleton(writer);
+        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
+        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
+        ASSERT_TRUE(window);
+        router = locator().get<AppRouter>();
+        outlet = window->findChild<RouterOutlet *>();
+        ASSERT_TRUE(outlet);
+    }
+    bool shows(const QStringList &names) {
+        const bool ok = pollUntil([&] { return router->stackNames() == names; }, 10000);
+        if (!ok)
+            ADD_FAILURE() << "stack: " << router->stackNames().join(',').toStdString()
+                          << " waiting: " << router->isWaiting() << " " << router->waitingError().toStdString()
+                          << "\n" << logTail().toStdString();
+        return ok;
+    }
+    TabRouter *tabs() const {
+        auto *home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
+        return home ? home->tabRouter() : nullptr;
+    }
+    QString logTail() const {
+        QFile f(startup.logFile);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        return lines.mid(std::max<qsizetype>(0, lines.size() - 25)).join('\n');
+    }
+    int calls(const char *method) { return int(daemon->calls(QString::fromLatin1(method)).size()); }
+
+    TempInstance instance;
+    std::unique_ptr<StandinDaemon> daemon;
+    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
+    SidechainStartup::Result startup;
+    QWidget *window = nullptr;
+    std::shared_ptr<AppRouter> router;
+    RouterOutlet *outlet = nullptr;
+    VeskThemeData savedLook = VeskThemeData::fallback();
+};
+
+TEST_F(ShellRoutesTest, AnUnlockedWalletOnSignetOpensTheHomeTabAndOpenTabSwitchesTabs) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    EXPECT_EQ(outlet->currentWidget(), router->topPage());
+    ASSERT_TRUE(tabs());
+    EXPECT_EQ(tabs()->activeIndex(), 3);
+    EXPECT_EQ(locator().get<RootRouter>(), router) << "also the root router";
+
+    const auto navigator = locator().get<ChainNavigator>();
+    awaitTask(navigator->openTab(SidechainSettingsRoute()));
+    EXPECT_EQ(tabs()->activeIndex(), 11);
+    awaitTask(navigator->openTab(ParentChainRoute()));
+    EXPECT_EQ(tabs()->activeIndex(), 0);
+    EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
+}
+
+TEST_F(ShellRoutesTest, OnMainnetTheSwitchPageComesFirstThenWalletCreationWithItsRestoreOptions) {
+    startDaemon({"--network", "mainnet"});
+    openWindow();
+    ASSERT_TRUE(shows({"NetworkSwitchRoute"}));
+    QObject context;
+    awaitTask(locator().get<BitcoinConfProvider>()->swapNetworkById(&context, "signet"));
+    router->pop();
+
+    ASSERT_TRUE(shows({"VeskCreateWalletRoute"}));
+    const auto *args = router->stack().back().route.argsAs<VeskCreateWalletRouteArgs>();
+    ASSERT_TRUE(args);
+    EXPECT_EQ(args->appName, "Cravel");
+    EXPECT_EQ(args->homeRoute, SidechainHomeRoute());
+    auto *options = router->topPage()->findChild<WalletBackupRestoreOptions *>();
+    ASSERT_TRUE(options) << "the restore options are on the page";
+    QStringList stops;
+    for (const auto &binary : options->binariesToStop()) stops << binary->name();
+    EXPECT_EQ(stops.join(", ").toStdString(), "Bitcoin Core, Wardline Enforcer, Ridovuvi");
+    EXPECT_TRUE(options->restart());
+
+    WalletWriterProvider &writer = *locator().get<WalletWriterProvider>();
+    NewWalletArgs wallet;
+    wallet.name = QStringLiteral("Main");
+    awaitTask(writer.createBitcoinCoreWallet(wallet));
+    const SharedCallback resume = args->onWalletCreated;
+    (*resume)();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    (*resume)();
+    pollUntil([] { return false; }, 100);
+    EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"})) << "a second call changes nothing";
+}
+
+TEST_F(ShellRoutesTest, ALockedWalletShowsTheUnlockPageAndHomeOnlyOnceUnlocked) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    wallets("encrypt", Json{{"password", "hunter22"}});
+    openWindow();
+    ASSERT_TRUE(shows({"UnlockWalletRoute"}));
+    EXPECT_EQ(outlet->currentWidget()->objectName(), "UnlockWalletPage");
+    ASSERT_TRUE(awaitTask(locator().get<WalletReaderProvider>()->unlockWallet("hunter22")));
+    router->pop();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+}
+
+TEST_F(ShellRoutesTest, SubWindowsShowTheirPageInTheirFrameAndStartNothingAtTheDaemon) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    pollUntil([] { return false; }, 200);
+    const int listBefore = calls("ListBinaries");
+    const int startBefore = calls("StartWithL1");
+    const int streamsBefore = calls("WatchBinaries") + calls("StreamLogs") + calls("WatchWalletData");
+
+    const auto provider = locator().get<WindowProvider>();
+    const auto facility = std::dynamic_pointer_cast<SubWindowFacility>(locator().get<WindowFacility>());
+    ASSERT_TRUE(facility);
+    const auto frameOf = [&](const std::optional<WindowInfo> &info) -> VeskWindowScaffold * {
+        if (!info) return nullptr;
+        VeskWindowScaffold *frame = nullptr;
+        pollUntil([&] {
+            QWidget *w = facility->window(info->id);
+            frame = w ? w->findChild<VeskWindowScaffold *>() : nullptr;
+            return frame != nullptr;
+        });
+        return frame;
+    };
+
+    auto *logs = frameOf(awaitTask(provider->open(SidechainSubWindows::logs)));
+    ASSERT_TRUE(logs);
+    EXPECT_EQ(logs->title(), "Logs | Ridovuvi");
+    EXPECT_EQ(logs->window()->windowTitle(), "Logs | Ridovuvi");
+    auto *logPage = qobject_cast<PlaceholderPage *>(logs->child());
+    ASSERT_TRUE(logPage);
+    EXPECT_EQ(logPage->pageName(), "LogPage");
+    EXPECT_EQ(logPage->detail(), "Ridovuvi Logs");
+
+    auto *debug = frameOf(awaitTask(provider->open(SidechainSubWindows::debug)));
+    ASSERT_TRUE(debug);
+    EXPECT_EQ(debug->title(), "Debug Window | Ridovuvi");
+    EXPECT_EQ(qobject_cast<PlaceholderPage *>(debug->child())->pageName(), "SidechainDebugWindow");
+
+    auto *other = frameOf(awaitTask(provider->open({"Settings", {400, 300}, {100, 100}, "settings"})));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->child()->objectName(), "noWindowTypeCard");
+    EXPECT_TRUE(window->isVisible()) << "the main window goes on";
+
+    pollUntil([] { return false; }, 200);
+    EXPECT_EQ(calls("ListBinaries"), listBefore);
+    EXPECT_EQ(calls("StartWithL1"), startBefore);
+    EXPECT_EQ(calls("WatchBinaries") + calls("StreamLogs") + calls("WatchWalletData"), streamsBefore);
+    EXPECT_EQ(provider->windows().size(), 3);
+
+    logs->window()->close();
+    ASSERT_TRUE(pollUntil([&] { return provider->windows().size() == 2; }));
+}
+
+TEST_F(ShellRoutesTest, ABadWindowArgumentShowsTheErrorScreenInThatWindowOnly) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    const auto facility = std::dynamic_pointer_cast<SubWindowFacility>(locator().get<WindowFacility>());
+    const struct {
+        const char *what;
+        QString argument;
+    } cases[] = {
+        {"no JSON", "not json"},
+        {"no object", "[1, 2]"},
+        {"no title", R"({"window_type":"logs","application_dir":"/tmp","log_file":"/tmp/debug.log"})"},
+        {"title not text", R"({"window_type":"logs","window_title":3,"application_dir":"/tmp","log_file":"/tmp/d.log"})"},
+        {"no folder", R"({"window_type":"logs","window_title":"Logs","log_file":"/tmp/debug.log"})"},
+        {"no log file", R"({"window_type":"logs","window_title":"Logs","application_dir":"/tmp"})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = awaitTask(facility->createWindow(c.argument, QRectF(100, 100, 800, 600)));
+        QWidget *screen = nullptr;
+        ASSERT_TRUE(pollUntil([&] {
+            QWidget *w = facility->window(id);
+            screen = w ? w->findChild<QWidget *>(QStringLiteral("startupErrorScreen")) : nullptr;
+            return screen != nullptr;
+        }));
+        EXPECT_TRUE(window->isVisible());
+        facility->window(id)->close();
+    }
+}
+
+TEST_F(ShellRoutesTest, ScreenshotsOfEveryDestinationInEveryLook) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    const auto provider = locator().get<WindowProvider>();
+    const auto facility = std::dynamic_pointer_cast<SubWindowFacility>(locator().get<WindowFacility>());
+    QStringList subWindows;
+    for (const VeskWindow &w : {SidechainSubWindows::logs, SidechainSubWindows::debug,
+                                VeskWindow{"Settings", {500, 300}, {100, 100}, "settings"}}) {
+        const auto info = awaitTask(provider->open(w));
+        ASSERT_TRUE(info);
+        ASSERT_TRUE(pollUntil([&] { return facility->window(info->id) && facility->window(info->id)->isVisible(); }));
+        subWindows << info->id;
+    }
+
+    const QStringList routes = {"SidechainHomeRoute", "NetworkSwitchRoute", "VeskCreateWalletRoute",
+                                "UnlockWalletRoute", "BitcoinConfEditorRoute", "LogRoute"};
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95}) {
+        VeskTheme::application().setData(
+            VeskThemeData::lightTheme(QColor(0xFF0D7FFF), VeskTheme::application().data().font(), style));
+        const QString look = toName(style);
+        for (const QString &route : routes) {
+            if (route != "SidechainHomeRoute") {
+                RouteValue value(route);
+                if (route == "LogRoute") value = LogRoute(std::nullopt, startup.logFile, "Ridovuvi Logs");
+                if (route == "VeskCreateWalletRoute") value = VeskCreateWalletRoute(nullptr);
+                ASSERT_TRUE(router->pushEntry(value).id);
+            }
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(shotPath(look + "-" + route)));
+            if (route != "SidechainHomeRoute") router->pop();
+        }
+        const quint64 wait = router->beginWait();
+        router->setWaitError(wait, "[unavailable] connection refused");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(shotPath(look + "-waiting")));
+        router->endWait(wait);
+        for (int i = 0; i < subWindows.size(); ++i)
+            EXPECT_TRUE(facility->window(subWindows[i])->grab().save(
+                shotPath(look + "-subwindow-" + QStringList({"logs", "debug", "error-card"})[i])));
+    }
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#include "ui/routing/AppRouter.h"
+
+#include "core/utils/Logger.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/wallet/WalletBackupRestoreOptions.h"
+#include "ui/routing/ShellRouteTable.h"
+#include "ui/shell/SidechainModule.h"
+#include "ui/shell/SidechainStartup.h"
+
+namespace {
+
+// The restore panel of wallet creation: it stops the module's binaries before
+// a restore and boots them again after it.
+ViewBuilder restoreOptionsBuilder(const SidechainModule &module) {
+    // The module registered at start-up boots; the one given may be a temporary.
+    auto restart = [](std::shared_ptr<Logger> logger) {
+        SidechainStartup::bootSidechainBinaries(*locator().get<SidechainModule>(), std::move(logger));
+    };
+    const QList<BinaryPtr> binaries = module.binariesToStop();
+    return [restart, binaries](QWidget *parent) -> QWidget * {
+        return new WalletBackupRestoreOptions(restart, binaries, parent);
+    };
+}
+
+} // namespace
+
+AppRouter::AppRouter() : AppRouter(*locator().get<SidechainModule>()) {}
+
+AppRouter::AppRouter(const SidechainModule &module, QObject *parent)
+    : RootRouter(sidechainShellRoutes(module.tabRoutes(), restoreOptionsBuilder(module)), parent) {}
