@@ -1,5 +1,6 @@
 #include "ui/routing/ShellTabRoutes.h"
 
+#include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellRoutes.h"
 
@@ -28,7 +29,10 @@ std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes) 
     table.push_back(placeholderEntry(BmmRoute::kName));
     table.push_back(placeholderEntry(SidechainHomepageRoute::kName, true));
     for (const QString &route : moduleTabRoutes) table.push_back(placeholderEntry(route));
-    table.push_back(placeholderEntry(SidechainSettingsRoute::kName));
+    RouteEntry settings;
+    settings.name = SidechainSettingsRoute::kName;
+    settings.page = [](const RouteValue &, RootRouter &) { return new SidechainSettingsPage; };
+    table.push_back(settings);
     table.push_back(placeholderEntry(ConsoleTabRoute::kName));
     return table;
 }

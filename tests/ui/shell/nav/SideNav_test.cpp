@@ -1,0 +1,87 @@
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/shell/nav/SideNav.h"
+#include "ui/shell/nav/SideNavItemView.h"
+#include "ui/widgets/settings/VeskSettingsScaffold.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QList<SideNavItem> threeItems() { return {{"Appearance"}, {"Reset"}, {"About"}}; }
+
+void hover(QWidget *w, bool on) {
+    if (on) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(w, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &leave);
+    }
+}
+
+TEST(SideNavTest, SelectedIndexOutsideTheListSelectsNothing) {
+    for (int selected : {-1, 3}) {
+        SideNav nav(threeItems(), 200, {}, selected);
+        for (int i = 0; i < nav.count(); ++i) EXPECT_FALSE(nav.item(i)->isSelected()) << selected << i;
+    }
+}
+
+TEST(SideNavTest, TapAndArrowKeysReportTheIndexToTheOwner) {
+    std::vector<int> reported;
+    std::unique_ptr<QWidget> window(testWindow(300, 300));
+    auto *nav = new SideNav(threeItems(), 200, [&reported](int i) { reported.push_back(i); }, 0, window.get());
+    nav->show();
+    QTest::mouseClick(nav->item(2), Qt::LeftButton);
+    // The owner selects; the list itself does not.
+    EXPECT_EQ(nav->selectedIndex(), 0);
+    nav->setFocus();
+    QTest::keyClick(nav, Qt::Key_Down);
+    QTest::keyClick(nav, Qt::Key_Up); // already at the first: nothing
+    EXPECT_EQ(reported, (std::vector<int>{2, 1}));
+    nav->setSelectedIndex(1);
+    EXPECT_TRUE(nav->item(1)->isSelected());
+    EXPECT_EQ(nav->accessibleValueText(), "Reset");
+}
+
+TEST(SideNavTest, CardLookKeepsUnselectedLabelsSecondaryEvenWhenHovered) {
+    KitTestLook look(VeskThemeStyle::dorvaneV2);
+    const auto &c = VeskTheme::application().data().colors();
+    SideNav nav(threeItems(), 200, {}, 0);
+    SideNavItemView *other = nav.item(1);
+    EXPECT_EQ(other->backgroundColor(), QColor(Qt::transparent));
+    EXPECT_EQ(other->labelColor(), c.textSecondary);
+    EXPECT_EQ(other->labelFont().weight(), QFont::Normal);
+    hover(other, true);
+    EXPECT_EQ(other->backgroundColor(), c.surfaceSecondary);
+    EXPECT_EQ(other->labelColor(), c.textSecondary);
+    EXPECT_GT(nav.item(0)->labelFont().weight(), QFont::Normal);
+    EXPECT_EQ(nav.item(0)->labelColor(), c.text);
+}
+
+TEST(SideNavTest, OtherLooksHighlightOnSurfaceInBold) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    const auto &c = VeskTheme::application().data().colors();
+    SideNav nav(threeItems(), 200, {}, 0);
+    EXPECT_EQ(nav.item(0)->backgroundColor(), c.surface);
+    EXPECT_GT(nav.item(1)->labelFont().weight(), QFont::Normal);
+    EXPECT_EQ(nav.item(1)->labelColor(), c.text);
+    hover(nav.item(1), true);
+    EXPECT_EQ(nav.item(1)->backgroundColor(), c.surface);
+    hover(nav.item(1), false);
+    EXPECT_EQ(nav.item(1)->backgroundColor(), QColor(Qt::transparent));
+}
+
+TEST(SideNavTest, InstalledItIsTheSettingsLayoutsNavigation) {
+    SideNav::install();
+    QList<VeskSettingsSection> sections;
+    for (const auto &item : threeItems()) sections.append({item.label, [] { return new QWidget; }});
+    VeskSettingsScaffold scaffold("Sub", sections, 1, {});
+    auto *nav = qobject_cast<SideNav *>(scaffold.navigation());
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(nav->item(1)->isSelected());
+    SettingsNavigation::setFactory({});
+}
+
+} // namespace

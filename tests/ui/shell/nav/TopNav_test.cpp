@@ -1,0 +1,153 @@
+#include "tests/ui/routing/RouterTestSupport.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/nav/CompactBarsWidth.h"
+#include "ui/shell/nav/QtTab.h"
+#include "ui/shell/nav/TopNav.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A window with a tab router of `tabs` tabs under a top bar.
+class TopNavTest : public ::testing::Test {
+protected:
+    void build(int tabs, std::vector<TopNavRoute> routes, int width = 1000) {
+        std::vector<RouteEntry> children;
+        QStringList names;
+        for (int i = 0; i < tabs; ++i) {
+            names.append(QStringLiteral("Tab%1").arg(i));
+            children.push_back(plainEntry(names.back()));
+        }
+        window.reset(testWindow(width, 400));
+        auto *col = new QVBoxLayout(window.get());
+        col->setContentsMargins(0, 0, 0, 0);
+        router = new TabRouter(children, names, 0, root);
+        trailing = new QPushButton(QStringLiteral("Network"));
+        nav = new TopNav(router, std::move(routes), trailing);
+        col->addWidget(nav);
+        col->addWidget(router, 1);
+        QCoreApplication::processEvents();
+    }
+
+    // A click as a person makes it: through the window, where it lands.
+    void clickThroughWindow(QWidget *target) {
+        const QPoint at = target->mapTo(window.get(), target->rect().center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+
+    RootRouter root{{}};
+    std::unique_ptr<QWidget> window;
+    TabRouter *router = nullptr;
+    QPushButton *trailing = nullptr;
+    TopNav *nav = nullptr;
+};
+
+std::vector<TopNavRoute> labelled(const QStringList &labels) {
+    std::vector<TopNavRoute> routes;
+    for (const QString &l : labels) {
+        TopNavRoute r;
+        r.label = l;
+        routes.push_back(r);
+    }
+    return routes;
+}
+
+TEST_F(TopNavTest, UnderlineFollowsTabIndexAndSelectionFollowsPosition) {
+    auto routes = labelled({"A", "B", "C"});
+    // Entry 2 stands for tab 3, the way the settings entry stands for its tab.
+    routes[2].tabIndex = 3;
+    build(4, routes);
+    EXPECT_EQ(nav->height(), TopNav::barHeight);
+    EXPECT_TRUE(nav->tab(0)->isSelected());
+    EXPECT_TRUE(nav->isUnderlined(0));
+
+    router->setActiveIndex(3);
+    EXPECT_TRUE(nav->isUnderlined(2));
+    EXPECT_FALSE(nav->tab(2)->isSelected());
+    router->setActiveIndex(2);
+    EXPECT_TRUE(nav->tab(2)->isSelected());
+    EXPECT_FALSE(nav->isUnderlined(2));
+    for (int p : {0, 1}) EXPECT_FALSE(nav->tab(p)->isSelected() || nav->isUnderlined(p)) << p;
+}
+
+TEST_F(TopNavTest, TapSwitchesToThePositionUnlessTheEntryHasItsOwnAction) {
+    auto routes = labelled({"A", "B"});
+    int own = 0;
+    TopNavRoute settings;
+    settings.icon = VeskSvgAsset::tabSettings;
+    settings.accessibleName = QStringLiteral("Settings");
+    settings.onTap = [&own] { ++own; };
+    routes.push_back(settings);
+    build(3, routes);
+    EXPECT_TRUE(nav->tab(2)->showsIcon());
+    EXPECT_EQ(nav->tab(2)->accessibleText(), "Settings");
+
+    clickThroughWindow(nav->tab(1));
+    EXPECT_EQ(router->activeIndex(), 1);
+    clickThroughWindow(nav->tab(2));
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(router->activeIndex(), 1);
+
+    // From the keyboard as well.
+    nav->tab(0)->setFocus();
+    QTest::keyClick(nav->tab(0), Qt::Key_Space);
+    EXPECT_EQ(router->activeIndex(), 0);
+}
+
+TEST_F(TopNavTest, GapIsCompactBelowTheCompactBarsWidth) {
+    struct Case {
+        int width;
+        int gap;
+    };
+    for (const Case c : {Case{CompactBarsWidth::value - 1, 16}, Case{CompactBarsWidth::value, 30}}) {
+        build(2, labelled({"A", "B"}), c.width);
+        EXPECT_EQ(nav->gap(), c.gap) << c.width;
+        EXPECT_EQ(nav->row()->layout()->spacing(), c.gap) << c.width;
+    }
+    // The gap follows a resize of the window.
+    window->resize(CompactBarsWidth::value - 1, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nav->row()->layout()->spacing(), 16);
+}
+
+TEST_F(TopNavTest, DisabledBarIgnoresThePointer) {
+    build(2, labelled({"A", "B"}));
+    int pressed = 0;
+    QObject::connect(trailing, &QPushButton::clicked, [&pressed] { ++pressed; });
+    nav->setBarDisabled(true);
+    clickThroughWindow(nav->tab(1));
+    clickThroughWindow(trailing);
+    EXPECT_EQ(router->activeIndex(), 0);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(nav->row()->graphicsEffect());
+
+    nav->setBarDisabled(false);
+    clickThroughWindow(nav->tab(1));
+    clickThroughWindow(trailing);
+    EXPECT_EQ(router->activeIndex(), 1);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(nav->row()->graphicsEffect());
+}
+
+TEST_F(TopNavTest, TabColourFollowsSelectionAndHover) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    build(2, labelled({"A", "B"}));
+    const auto &c = VeskTheme::application().data().colors();
+    EXPECT_EQ(nav->tab(0)->color(), c.tabSelected);
+    EXPECT_EQ(nav->tab(1)->color(), c.textHint);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(nav->tab(1), &enter);
+    EXPECT_EQ(nav->tab(1)->color(), c.tabSelected);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(nav->tab(1), &leave);
+    EXPECT_EQ(nav->tab(1)->color(), c.textHint);
+}
+
+} // namespace

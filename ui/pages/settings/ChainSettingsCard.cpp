@@ -1,0 +1,65 @@
+#include "ui/pages/settings/ChainSettingsCard.h"
+
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/core/QtPage.h"
+#include "ui/widgets/core/VeskTabOrder.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+ChainSettingsCard::ChainSettingsCard(const QString &subtitle, QList<VeskSettingsSection> sections,
+                                     int selectedIndex, std::function<void(int)> onSelect, QWidget *parent)
+    : QWidget(parent), sections_(std::move(sections)), selected_(selectedIndex), onSelect_(std::move(onSelect)) {
+    setObjectName(QStringLiteral("chainSettingsCard"));
+    auto *content = new QWidget;
+    content_ = new QVBoxLayout(content);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(0);
+    content_->addSpacing(8);
+    QStringList titles;
+    for (const auto &s : sections_) titles.append(s.title);
+    shown_ = sections_.isEmpty() ? 0 : qBound(0, selected_, int(sections_.size()) - 1);
+    segments_ = new VeskSegments(titles, shown_, [this](int i) {
+        if (onSelect_) onSelect_(i);
+    });
+    segments_->setObjectName(QStringLiteral("settingsSegments"));
+    content_->addWidget(segments_, 0, Qt::AlignLeft);
+    content_->addSpacing(16);
+
+    VeskCardOptions o;
+    o.title = QStringLiteral("Settings");
+    o.subtitle = subtitle;
+    o.withPadding = true;
+    o.withCloseButton = false;
+    card_ = new VeskCard(content, o);
+    card_->setMaximumWidth(maxWidth);
+
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(card_, 1);
+    row->addStretch(0);
+    auto *page = new QtPage(holder);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(page);
+    showSection();
+}
+
+void ChainSettingsCard::setSelectedIndex(int index) {
+    selected_ = index;
+    showSection();
+}
+
+void ChainSettingsCard::showSection() {
+    if (sections_.isEmpty()) return;
+    shown_ = qBound(0, selected_, int(sections_.size()) - 1);
+    segments_->setSelectedIndex(shown_);
+    delete sectionView_;
+    sectionView_ = sections_[shown_].builder ? sections_[shown_].builder() : new QWidget;
+    if (sectionView_->objectName().isEmpty()) sectionView_->setObjectName(QStringLiteral("settingsSection"));
+    content_->addWidget(sectionView_, 1);
+    // The new section's controls come after the segments for Tab.
+    veskTabInPlace(this);
+}

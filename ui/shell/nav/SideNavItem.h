@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// One section of the side navigation.
+struct SideNavItem {
+    QString label;
+};

@@ -1,0 +1,131 @@
+#include "ui/shell/nav/TopNav.h"
+
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/nav/CompactBarsWidth.h"
+#include "ui/shell/nav/QtTab.h"
+#include "ui/widgets/core/VeskSeparator.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The box around one entry: its one-pixel bottom border carries the underline.
+class TopNavTabBox : public QWidget {
+public:
+    explicit TopNavTabBox(QtTab *tab) {
+        auto *l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 1);
+        l->addWidget(tab);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    void setUnderlined(bool on) {
+        if (on == underlined_) return;
+        underlined_ = on;
+        update();
+    }
+    bool underlined() const { return underlined_; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (!underlined_) return;
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(TopNav::underlineColor));
+    }
+
+private:
+    bool underlined_ = false;
+};
+
+} // namespace
+
+TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trailing, QWidget *bell,
+               QWidget *parent)
+    : VeskWidget(parent), router_(router), routes_(std::move(routes)), trailing_(trailing), bell_(bell) {
+    setObjectName(QStringLiteral("topNav"));
+    setFixedHeight(barHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    row_ = new QWidget;
+    row_->setObjectName(QStringLiteral("topNavRow"));
+    rowLayout_ = new QHBoxLayout(row_);
+    rowLayout_->setContentsMargins(16, 0, 0, 4);
+    for (std::size_t p = 0; p < routes_.size(); ++p) {
+        const TopNavRoute &route = routes_[p];
+        auto *tab = new QtTab(route.label, route.icon, false, [this, p] { tap(int(p)); });
+        if (!route.accessibleName.isEmpty()) tab->setAccessibleName(route.accessibleName);
+        tab->setObjectName(QStringLiteral("topNavTab%1").arg(p));
+        auto *box = new TopNavTabBox(tab);
+        tabs_.push_back(tab);
+        boxes_.push_back(box);
+        rowLayout_->addWidget(box, 0, Qt::AlignVCenter);
+    }
+    rowLayout_->addStretch(1);
+    if (!trailing_) trailing_ = new QWidget;
+    rowLayout_->addWidget(trailing_, 0, Qt::AlignVCenter);
+    if (!bell_) {
+        bell_ = new QWidget;
+        bell_->setObjectName(QStringLiteral("notificationBellSlot"));
+    }
+    rowLayout_->addWidget(bell_, 0, Qt::AlignVCenter);
+    col->addWidget(row_, 1);
+    col->addWidget(new VeskSeparator(&VeskColor::divider));
+    rowLayout_->setSpacing(gap());
+    if (router_) connect(router_, &TabRouter::activeIndexChanged, this, [this] { follow(); });
+    follow();
+}
+
+int TopNav::activeIndex() const { return router_ ? router_->activeIndex() : -1; }
+
+void TopNav::follow() {
+    const int active = activeIndex();
+    for (std::size_t p = 0; p < routes_.size(); ++p) {
+        tabs_[p]->setSelected(active == int(p));
+        static_cast<TopNavTabBox *>(boxes_[p])->setUnderlined(active == routes_[p].tabIndex.value_or(int(p)));
+    }
+}
+
+bool TopNav::isUnderlined(int position) const {
+    return static_cast<TopNavTabBox *>(boxes_.at(std::size_t(position)))->underlined();
+}
+
+void TopNav::tap(int position) {
+    if (disabled_) return;
+    const TopNavRoute &route = routes_[std::size_t(position)];
+    if (route.onTap) {
+        route.onTap();
+        return;
+    }
+    if (router_) router_->setActiveIndex(position);
+}
+
+int TopNav::gap() const { return CompactBarsWidth::compact(this) ? 16 : 30; }
+
+void TopNav::setBarDisabled(bool disabled) {
+    if (disabled == disabled_) return;
+    disabled_ = disabled;
+    if (disabled) {
+        auto *fade = new QGraphicsOpacityEffect(row_);
+        fade->setOpacity(0.4);
+        row_->setGraphicsEffect(fade);
+    } else {
+        row_->setGraphicsEffect(nullptr);
+    }
+    row_->setAttribute(Qt::WA_TransparentForMouseEvents, disabled);
+}
+
+QSize TopNav::sizeHint() const { return QSize(VeskWidget::sizeHint().width(), barHeight); }
+
+void TopNav::resizeEvent(QResizeEvent *event) {
+    rowLayout_->setSpacing(gap());
+    VeskWidget::resizeEvent(event);
+}
+
+void TopNav::showEvent(QShowEvent *event) {
+    rowLayout_->setSpacing(gap());
+    VeskWidget::showEvent(event);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/shell/nav/TopNavRoute.h"
+#include "ui/widgets/core/VeskWidget.h"
+
+#include <QPointer>
+#include <vector>
+
+class QHBoxLayout;
+class QtTab;
+class TabRouter;
+
+// The bar over the home page's tabs: one entry per route, a free stretch,
+// the page's trailing control and the notification bell, a divider below.
+// It follows the tab router's active index and switches it when an entry
+// without an action of its own is tapped.
+class TopNav : public VeskWidget {
+    Q_OBJECT
+public:
+    static constexpr int barHeight = 53;
+    static constexpr QRgb underlineColor = 0xFFFF9800;
+
+    // `bell` may be null: an empty slot keeps its place until the bell exists.
+    TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trailing, QWidget *bell = nullptr,
+           QWidget *parent = nullptr);
+
+    // While disabled the bar is drawn at 40 % and the pointer passes through it.
+    void setBarDisabled(bool disabled);
+    bool isBarDisabled() const { return disabled_; }
+
+    const std::vector<TopNavRoute> &routes() const { return routes_; }
+    QtTab *tab(int position) const { return tabs_.at(std::size_t(position)); }
+    bool isUnderlined(int position) const;
+    // The gap between entries: 16 in a compact window, else 30.
+    int gap() const;
+    QWidget *row() const { return row_; }
+    QWidget *trailing() const { return trailing_; }
+    QWidget *bell() const { return bell_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void follow();
+    void tap(int position);
+    int activeIndex() const;
+
+    QPointer<TabRouter> router_;
+    std::vector<TopNavRoute> routes_;
+    std::vector<QtTab *> tabs_;
+    std::vector<QWidget *> boxes_;
+    QWidget *row_;
+    QHBoxLayout *rowLayout_;
+    QWidget *trailing_;
+    QWidget *bell_;
+    bool disabled_ = false;
+};
