@@ -1,0 +1,58 @@
+#include "ui/shell/NetworkDropdown.h"
+
+#include "core/providers/BitcoinConfProvider.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+
+NetworkDropdown::NetworkDropdown(std::shared_ptr<BitcoinConfProvider> conf, QWidget *parent)
+    : VeskWidget(parent), conf_(std::move(conf)) {
+    setObjectName(QStringLiteral("networkDropdown"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    dropdown_ = new VeskDropdownButton<QString>({}, std::nullopt, [this](QString id) { choose(id); });
+    dropdown_->setAccessibleName(QStringLiteral("Network"));
+    row->addWidget(dropdown_, 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    if (conf_) connect(conf_.get(), &ChangeNotifier::changed, this, [this] { sync(); });
+    sync();
+}
+
+void NetworkDropdown::sync() {
+    if (!conf_) return;
+    QList<VeskDropdownItem<QString>> items;
+    for (const auto &option : conf_->cravelNetworkOptions())
+        items.append(VeskDropdownItem<QString>(QString::fromStdString(option.display_name()),
+                                               QString::fromStdString(option.id())));
+    dropdown_->setItems(items);
+    dropdown_->setValue(conf_->currentCravelOptionId());
+}
+
+void NetworkDropdown::choose(const QString &id) {
+    if (!conf_) return;
+    // The shown value stays the provider's until the provider itself changes.
+    dropdown_->setValue(conf_->currentCravelOptionId());
+    if (conf_->hasPrivateConf() || switching_ || id == conf_->currentCravelOptionId()) return;
+    VeskActionErrors::run(this, [this, id] { return swap(id); });
+}
+
+QCoro::Task<void> NetworkDropdown::swap(QString id) {
+    QPointer<NetworkDropdown> self(this);
+    switching_ = true;
+    const auto conf = conf_;
+    try {
+        co_await conf->swapNetworkById(this, id);
+    } catch (...) {
+        if (self) {
+            self->switching_ = false;
+            self->sync();
+        }
+        throw;
+    }
+    if (!self) co_return;
+    switching_ = false;
+    sync();
+}
