@@ -5,23 +5,47 @@
 #include "ui/widgets/core/VeskScaffold.h"
 
 #include <QStringList>
+#include <functional>
 
+class PaletteHotkeys;
+class SidechainHomePageViewModel;
 class TabRouter;
+class TopNav;
 
-// The home page: a frame around its nested tab router, which shows the tab
-// the route's initial children name, else the home tab (index 3). A
-// navigation back to the page switches the tab the same way.
+// The home page: the top bar over its nested tab router, which shows the tab
+// the route's initial children name, else the home tab (index 3), and the
+// bottom bar's place below. A navigation back to the page switches the tab
+// the same way. While the dashboard is edited the top bar is inert and the
+// bottom bar gone. Failures of its actions are logged and shown as a toast.
 class SidechainHomePage : public VeskScaffold, public NestedRouteHost {
     Q_OBJECT
 public:
+    // `moduleTabLabels`: the top bar's labels of the module's tabs (the route
+    // names when not given).
     SidechainHomePage(const RouteValue &route, RootRouter &router, std::vector<RouteEntry> tabTable,
-                      QStringList tabOrder, QWidget *parent = nullptr);
+                      QStringList tabOrder, QStringList moduleTabLabels = {}, QWidget *parent = nullptr);
+    ~SidechainHomePage() override;
 
     TabRouter *tabRouter() const { return tabs_; }
+    TopNav *topNav() const { return topNav_; }
+    // The bottom bar's place (empty until the bottom bar exists).
+    QWidget *bottomBar() const { return bottomBar_; }
+    SidechainHomePageViewModel *viewModel() const { return model_; }
     void showChildren(const std::vector<RouteValue> &children) override;
 
+    // What the palette keys open; the command palette sets it.
+    static void setOpenPaletteHook(std::function<void()> hook);
+    static void openPalette();
+
 private:
-    SidechainHomePage(TabRouter *tabs, QWidget *parent);
+    struct Parts;
+    SidechainHomePage(Parts parts, QWidget *parent);
+    static Parts makeParts(TabRouter *tabs, const QStringList &moduleTabLabels);
+    void follow();
 
     TabRouter *tabs_;
+    TopNav *topNav_;
+    QWidget *bottomBar_;
+    SidechainHomePageViewModel *model_;
+    PaletteHotkeys *keys_;
 };

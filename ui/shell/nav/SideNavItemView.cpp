@@ -76,6 +76,8 @@ void SideNavItemView::paintEvent(QPaintEvent *) {
     VeskBoxDecoration d;
     d.color = backgroundColor();
     d.radius = theme().chrome().borderRadius;
+    // The bevelled look's surface is its background: the selected entry shows pressed in.
+    if (selected_ && theme().chrome().bevel) d.border = theme().chrome().bevel->sunken();
     d.paint(p, r);
     const QFont f = labelFont();
     const QFontMetricsF fm(f);

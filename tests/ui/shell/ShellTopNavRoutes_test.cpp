@@ -1,0 +1,41 @@
+#include "ui/shell/ShellTopNavRoutes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShellTopNavRoutesTest, EntriesFollowTheModulesTabCount) {
+    struct Case {
+        QStringList tabs;
+    };
+    const QStringList six = {"Ridovuvi", "Messaging", "Dutch Auction", "AMM", "Explorer", "Auctions"};
+    for (const Case &c : {Case{six}, Case{{"One", "Two"}}}) {
+        const ShellTabIndex index{int(c.tabs.size())};
+        std::vector<int> switched;
+        const auto routes = shellTopNavRoutes(c.tabs, [&switched](int i) { switched.push_back(i); });
+        ASSERT_EQ(int(routes.size()), index.settings() + 1);
+        QStringList labels;
+        for (const auto &r : routes) labels.append(r.label.value_or(QString()));
+        QStringList expected = {"Parent Chain", "Explorer", "BMM", "Home"};
+        expected += c.tabs;
+        expected << "Console" << "";
+        EXPECT_EQ(labels, expected);
+
+        // The settings entry is its picture alone, routed by its position.
+        const TopNavRoute &settings = routes.back();
+        EXPECT_EQ(settings.icon, VeskSvgAsset::settings);
+        EXPECT_FALSE(settings.onTap);
+        EXPECT_FALSE(settings.tabIndex);
+        EXPECT_EQ(settings.accessibleName, "Settings");
+
+        for (const auto &r : routes)
+            if (r.onTap) r.onTap();
+        std::vector<int> expectedSwitches = {1, 2, 3};
+        for (int i = 0; i < c.tabs.size(); ++i) expectedSwitches.push_back(4 + i);
+        expectedSwitches.push_back(index.console());
+        EXPECT_EQ(switched, expectedSwitches);
+        EXPECT_EQ(routes[std::size_t(index.console())].tabIndex, index.console());
+    }
+}
+
+} // namespace

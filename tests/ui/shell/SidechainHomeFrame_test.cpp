@@ -1,0 +1,130 @@
+// The home page's frame on a module of six tabs and one of two: the top bar's
+// entries and indices, dashboard editing, and the palette keys.
+#include "core/classes/ChangeNotifier.h"
+#include "core/providers/HomepageEditing.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/routing/RootRouter.h"
+#include "ui/routing/ShellTabIndex.h"
+#include "ui/routing/ShellTabRoutes.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/nav/QtTab.h"
+#include "ui/shell/nav/TopNav.h"
+
+#include <QLayout>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class EditableHomepage : public ChangeNotifier, public HomepageEditing {
+public:
+    bool isEditingHomepage() const override { return editing; }
+    ChangeNotifier &editingNotifier() override { return *this; }
+    void set(bool value) {
+        editing = value;
+        notifyListeners();
+    }
+    bool editing = false;
+};
+
+struct Module {
+    QStringList routes;
+    QStringList labels;
+};
+
+const Module kSix{{"RidovuviTabRoute", "RidovuviMessagingRoute", "DutchAuctionTabRoute", "AmmTabRoute",
+                   "AssetExplorerTabRoute", "AuctionBrowserTabRoute"},
+                  {"Ridovuvi", "Messaging", "Dutch Auction", "AMM", "Explorer", "Auctions"}};
+const Module kTwo{{"FirstTabRoute", "SecondTabRoute"}, {"First", "Second"}};
+
+class SidechainHomeFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        locator().registerSingleton<Logger>(log.logger());
+        homepage = std::make_shared<EditableHomepage>();
+        locator().registerSingleton<HomepageEditing>(homepage);
+    }
+    void TearDown() override {
+        window.reset();
+        SidechainHomePage::setOpenPaletteHook({});
+        locator().reset();
+    }
+    SidechainHomePage *open(const Module &m, int width = 1300) {
+        window.reset(testWindow(width, 700));
+        page = new SidechainHomePage(RouteValue("SidechainHomeRoute"), root, shellTabRouteConfig(m.routes),
+                                     shellTabOrder(m.routes), m.labels, window.get());
+        page->resize(window->size());
+        page->show();
+        QCoreApplication::processEvents();
+        return page;
+    }
+    void click(QWidget *target) {
+        const QPoint at = target->mapTo(window.get(), target->rect().center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+
+    CapturedLog log;
+    std::shared_ptr<EditableHomepage> homepage;
+    RootRouter root{{}};
+    std::unique_ptr<QWidget> window;
+    SidechainHomePage *page = nullptr;
+};
+
+TEST_F(SidechainHomeFrameTest, TopBarMatchesTheRouterForEitherTabCount) {
+    for (const Module &m : {kSix, kTwo}) {
+        const ShellTabIndex index{int(m.routes.size())};
+        open(m);
+        TopNav *nav = page->topNav();
+        ASSERT_EQ(int(nav->routes().size()), index.settings() + 1);
+        EXPECT_EQ(nav->routes()[4].label, m.labels[0]);
+        EXPECT_EQ(nav->routes()[std::size_t(index.console())].label, "Console");
+        EXPECT_TRUE(nav->tab(index.settings())->showsIcon()) << "the settings entry is drawn as its picture";
+
+        click(nav->tab(index.settings()));
+        EXPECT_EQ(page->tabRouter()->activeIndex(), index.settings());
+        EXPECT_EQ(page->tabRouter()->currentWidget()->objectName(), "SidechainSettingsPage");
+        click(nav->tab(index.console()));
+        EXPECT_EQ(page->tabRouter()->tabRoutes().at(page->tabRouter()->activeIndex()), "ConsoleTabRoute");
+        EXPECT_TRUE(nav->isUnderlined(index.console()));
+    }
+}
+
+TEST_F(SidechainHomeFrameTest, GapFollowsTheWindowWidth) {
+    open(kSix, 1199);
+    EXPECT_EQ(page->topNav()->row()->layout()->spacing(), 16);
+    open(kSix, 1200);
+    EXPECT_EQ(page->topNav()->row()->layout()->spacing(), 30);
+}
+
+TEST_F(SidechainHomeFrameTest, EditingTheDashboardMakesTheTopBarInertAndRemovesTheBottomBar) {
+    open(kSix);
+    EXPECT_TRUE(page->bottomBar()->isVisible());
+    homepage->set(true);
+    EXPECT_FALSE(page->bottomBar()->isVisible());
+    click(page->topNav()->tab(1));
+    EXPECT_EQ(page->tabRouter()->activeIndex(), ShellTabIndex::home);
+    homepage->set(false);
+    EXPECT_TRUE(page->bottomBar()->isVisible());
+    click(page->topNav()->tab(1));
+    EXPECT_EQ(page->tabRouter()->activeIndex(), ShellTabIndex::explorer);
+}
+
+TEST_F(SidechainHomeFrameTest, PaletteKeysOpenThePaletteOnAnyTab) {
+    int opened = 0;
+    SidechainHomePage::setOpenPaletteHook([&opened] { ++opened; });
+    open(kTwo);
+    for (int tab : {ShellTabIndex::home, ShellTabIndex{2}.settings()}) {
+        page->tabRouter()->setActiveIndex(tab);
+        QTest::keyClick(page->tabRouter()->currentWidget(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(page->tabRouter()->currentWidget(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    EXPECT_EQ(opened, 4);
+}
+
+} // namespace

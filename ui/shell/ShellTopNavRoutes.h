@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/routing/ShellTabIndex.h"
+#include "ui/shell/nav/TopNavRoute.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// The top bar's entries: "Parent Chain", "Explorer", "BMM", "Home", one per
+// module tab (its label), "Console", and the settings picture alone. Each
+// entry switches to its tab, which moves with the module's tab count; the
+// settings entry is routed by its position, which is the settings tab.
+std::vector<TopNavRoute> shellTopNavRoutes(const QStringList &moduleTabLabels, std::function<void(int)> switchTab);
