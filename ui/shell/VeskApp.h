@@ -6,9 +6,10 @@
 #include <functional>
 #include <memory>
 
-// The root view of a window: it owns the window's look (VeskAppState) and
-// shows what builder makes below it. The first root of the process is
-// registered as the VeskAppLook the look controls reach.
+// The root view of a window: it holds the look (VeskAppState) and shows what
+// builder makes below it. The first root of the process makes the state and
+// registers it as the VeskAppLook the look controls reach; later roots (the
+// sub-windows) share it.
 class VeskApp : public QWidget {
     Q_OBJECT
 public:

@@ -152,3 +152,24 @@ TEST_F(VeskAppStateTest, ViewsFindTheirRootAndItIsTheLookTheControlsReach) {
     VeskTheme::application().setData(saved);
     VeskTheme::application().setTextScale(savedScale);
 }
+
+TEST_F(VeskAppStateTest, ASubWindowsRootSharesTheLookAndRedrawsNothingOpenWindowsShow) {
+    storeLook("light", "ibmMono", "1.25", "win95");
+    const VeskThemeData saved = VeskTheme::application().data();
+    const qreal savedScale = VeskTheme::application().textScale();
+    VeskApp main(QColor::fromRgba(kChainBlue), [](QWidget *parent) { return new QLabel(parent); });
+    ASSERT_TRUE(pollUntil([&] { return main.state()->isLoaded(); }, 3000));
+    awaitTask(main.state()->loadStyle(VeskThemeStyle::vesk)); // changed since start-up, not stored
+
+    int redraws = 0;
+    QObject::connect(&VeskTheme::application(), &VeskTheme::changed, [&] { ++redraws; });
+    VeskApp sub(QColor::fromRgba(kChainBlue), [](QWidget *parent) { return new QLabel(parent); });
+    pollUntil([] { return false; }, 100);
+    EXPECT_EQ(sub.state(), main.state());
+    EXPECT_EQ(redraws, 0) << "opening a sub-window must not draw the start-up look over the main window";
+    EXPECT_FALSE(VeskTheme::application().data().isDark());
+    EXPECT_EQ(VeskTheme::application().data().style(), VeskThemeStyle::vesk);
+    EXPECT_EQ(locator().get<VeskAppLook>().get(), static_cast<VeskAppLook *>(main.state().get()));
+    VeskTheme::application().setData(saved);
+    VeskTheme::application().setTextScale(savedScale);
+}
