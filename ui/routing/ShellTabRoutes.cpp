@@ -1,5 +1,6 @@
 #include "ui/routing/ShellTabRoutes.h"
 
+#include "ui/pages/bmm/BmmPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellRoutes.h"
@@ -26,7 +27,10 @@ std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes) 
     std::vector<RouteEntry> table;
     table.push_back(placeholderEntry(ParentChainRoute::kName));
     table.push_back(placeholderEntry(ExplorerRoute::kName));
-    table.push_back(placeholderEntry(BmmRoute::kName));
+    RouteEntry bmm;
+    bmm.name = BmmRoute::kName;
+    bmm.page = [](const RouteValue &, RootRouter &) { return new BmmPage; };
+    table.push_back(bmm);
     table.push_back(placeholderEntry(SidechainHomepageRoute::kName, true));
     for (const QString &route : moduleTabRoutes) table.push_back(placeholderEntry(route));
     RouteEntry settings;

@@ -12,13 +12,14 @@ export class Bmm {
     this.history = [];
     this.current = undefined;
     this.feeRate = 1.5;
+    this.worthSats = 1000n;
   }
 
   round() {
     const height = this.state.sync.tip;
     return {
       prevMainHash: crypto.createHash('sha256').update(`main ${height}`).digest('hex'), prevMainHeight: height,
-      result: 'pending', blockWorthSats: 1000n, ourBids: [], otherBids: [], winnerCriticalHash: '', winnerTxid: '',
+      result: 'pending', blockWorthSats: this.worthSats, ourBids: [], otherBids: [], winnerCriticalHash: '', winnerTxid: '',
       winnerBidSats: 0n, includedInBlock: '', profitSats: 0n, hasProfit: false,
       startedAtUnix: BigInt(Math.floor(Date.now() / 1000)), includedInHeight: 0,
     };
@@ -34,6 +35,24 @@ export class Bmm {
     if (walletId) this.walletId = walletId;
     this.state.changed('bmm');
     return bid;
+  }
+
+  // Ends the current round the way a block decides it (without a block).
+  end(result, profit) {
+    const round = this.current;
+    const ours = round.ourBids.filter((b) => b.state === 'live');
+    const best = ours[ours.length - 1];
+    const rival = [...round.otherBids].sort((a, b) => (b.bidSats > a.bidSats ? 1 : -1))[0];
+    const winner = result === 'won' ? best : result === 'lost' ? rival : undefined;
+    const hash = crypto.createHash('sha256').update(`main ${this.state.sync.tip} ${round.prevMainHash}`).digest('hex');
+    Object.assign(round, {
+      result, winnerTxid: winner?.txid ?? '', winnerCriticalHash: winner?.criticalHash ?? '', winnerBidSats: winner?.bidSats ?? 0n,
+      includedInHeight: this.state.sync.tip, includedInBlock: result === 'skipped' ? '' : hash,
+      hasProfit: profit !== undefined && profit !== null, profitSats: BigInt(profit ?? 0),
+    });
+    this.history.unshift(round);
+    this.history.length = Math.min(this.history.length, 50);
+    this.current = undefined;
   }
 
   onBlock() {
@@ -66,14 +85,17 @@ export class Bmm {
     return { running: this.running, maxBidSats: String(this.maxBidSats), walletId: this.walletId, rounds: this.history.length };
   }
 
-  // POST /state/bmm/<action>: other-bid {sats} (someone else bids in the current
-  // round); fail-last {error} (our last bid of the round fails with that text).
+  // POST /state/bmm/<action>: other-bid {sats, emptyTxid} (someone else bids in the
+  // current round); fail-last {error} (our last bid of the round fails with that
+  // text); replace-last (our last bid is replaced by a new transaction);
+  // fee-rate {rate}; worth {sats} (the current and later rounds' block worth);
+  // end-round {result, profit} (won, lost or skipped; profit omitted: none).
   control(action, body) {
     switch (action) {
       case 'other-bid': {
         if (!this.current) this.current = this.round();
         this.current.otherBids.push({
-          txid: crypto.randomBytes(32).toString('hex'), criticalHash: crypto.randomBytes(32).toString('hex'),
+          txid: body.emptyTxid ? '' : crypto.randomBytes(32).toString('hex'), criticalHash: crypto.randomBytes(32).toString('hex'),
           bidSats: BigInt(body.sats ?? 1), isOurs: false, replacedByTxid: '', state: 'live', error: '',
           prevMainHash: this.current.prevMainHash,
         });
@@ -83,6 +105,24 @@ export class Bmm {
         const last = this.current?.ourBids[this.current.ourBids.length - 1];
         if (!last) throw new Error('bmm: no bid of ours in the current round');
         Object.assign(last, { state: 'failed', error: String(body.error ?? 'bid failed') });
+        break;
+      }
+      case 'replace-last': {
+        const last = this.current?.ourBids[this.current.ourBids.length - 1];
+        if (!last) throw new Error('bmm: no bid of ours in the current round');
+        last.replacedByTxid = crypto.randomBytes(32).toString('hex');
+        break;
+      }
+      case 'fee-rate': this.feeRate = Number(body.rate ?? 0); break;
+      case 'worth': {
+        this.worthSats = BigInt(body.sats ?? 0);
+        if (this.current) this.current.blockWorthSats = this.worthSats;
+        break;
+      }
+      case 'end-round': {
+        if (!this.current) throw new Error('bmm: no round under way');
+        if (!['won', 'lost', 'skipped'].includes(body.result)) throw new Error(`bmm: no round result "${body.result}"`);
+        this.end(body.result, body.profit);
         break;
       }
       default: throw new Error(`bmm has no action "${action}"`);

@@ -1,0 +1,124 @@
+#include "ui/pages/bmm/BmmControls.h"
+
+#include "core/utils/Async.h"
+#include "ui/pages/bmm/BMMViewModel.h"
+#include "ui/pages/bmm/BmmDialogs.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/wallet/WalletPicker.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStart = QStringLiteral("Start auto-bidding");
+const QString kStop = QStringLiteral("Stop auto-bidding");
+
+} // namespace
+
+BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("bmmControls"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    picker_ = new WalletPicker(model.fundingWalletId(), [this](const QString &id) { model_.setFundingWallet(id); });
+    picker_->setObjectName(QStringLiteral("bmmWalletPicker"));
+
+    VeskTextFieldOptions minOptions;
+    minOptions.hintText = QStringLiteral("0.00005000");
+    minOptions.readOnly = true;
+    minBid_ = new VeskTextField(minOptions);
+    minBid_->setObjectName(QStringLiteral("bmmMinBid"));
+    minBid_->setAccessibleName(QStringLiteral("Min bid"));
+    minBid_->setText(model.minBidText());
+
+    VeskTextFieldOptions maxOptions;
+    maxOptions.hintText = QStringLiteral("0.00020000");
+    maxOptions.onChanged = [this](const QString &text) { model_.setMaxBidText(text); };
+    maxBid_ = new VeskTextField(maxOptions);
+    maxBid_->setObjectName(QStringLiteral("bmmMaxBid"));
+    maxBid_->setAccessibleName(QStringLiteral("Max bid"));
+    maxBid_->setText(model.maxBidText());
+
+    startStop_ = new VeskButton(kStart, [this]() -> QCoro::Task<void> {
+        return model_.running() ? model_.stopBidding() : model_.startBidding();
+    });
+    startStop_->setObjectName(QStringLiteral("bmmStartStop"));
+
+    more_ = new VeskRowMenuButton(
+        [this]() -> QList<VeskMenuEntity *> {
+            std::function<void()> open;
+            if (model_.canBid()) open = [this] { detach(bidManually(), QStringLiteral("manual bid")); };
+            auto *item = VeskMenuItem::text(QStringLiteral("Bid manually"), open, 200);
+            item->setObjectName(QStringLiteral("bmmBidManually"));
+            return {item};
+        },
+        true);
+    more_->setObjectName(QStringLiteral("bmmMoreActions"));
+    more_->setAccessibleName(QStringLiteral("More actions"));
+
+    row->addWidget(field(QStringLiteral("Wallet:"), picker_, 200), 0, Qt::AlignBottom);
+    row->addWidget(field(QStringLiteral("Min bid:"), minBid_, 140), 0, Qt::AlignBottom);
+    row->addWidget(field(QStringLiteral("Max bid:"), maxBid_, 140), 0, Qt::AlignBottom);
+    row->addWidget(startStop_, 0, Qt::AlignBottom);
+    row->addWidget(more_, 0, Qt::AlignBottom);
+    column->addLayout(row);
+
+    lightNote_ = VeskText::secondary12(
+        QStringLiteral("Light mode reads the rival bids from the enforcer, and raises up to the ceiling. It reads no "
+                       "mainchain mempool, so a bid the enforcer never saw stays hidden."));
+    lightNote_->setObjectName(QStringLiteral("bmmLightNote"));
+    column->addWidget(lightNote_, 0, Qt::AlignRight);
+
+    VeskTextOptions warning;
+    warning.color = warningOrange();
+    funding_ = VeskText::primary12(QString(), warning);
+    funding_->setObjectName(QStringLiteral("bmmFundingWarning"));
+    column->addWidget(funding_, 0, Qt::AlignRight);
+    refresh(model);
+}
+
+QWidget *BmmControls::field(const QString &label, QWidget *control, int width) {
+    auto *box = new QWidget;
+    box->setFixedWidth(width);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    VeskTextOptions o;
+    o.bold = true;
+    col->addWidget(VeskText::primary12(label, o));
+    control->setMinimumHeight(40);
+    col->addWidget(control);
+    return box;
+}
+
+void BmmControls::refresh(const BMMViewModel &model) {
+    picker_->setSelectedId(model.fundingWalletId());
+    if (minBid_->text() != model.minBidText()) minBid_->setText(model.minBidText());
+    // Only a value that really changed is written back, so the cursor stays where the user types.
+    if (maxBid_->text() != model.maxBidText()) maxBid_->setText(model.maxBidText());
+    maxBid_->setError(model.maxBidError());
+    const bool running = model.running();
+    startStop_->setLabel(running ? kStop : kStart);
+    // A running bidder can always be stopped.
+    startStop_->setButtonDisabled(!model.canBid() && !running);
+    lightNote_->setVisible(model.isLight());
+    funding_->setVisible(model.fundingWarning());
+    funding_->setText(model.fundingWarningLabel());
+}
+
+QCoro::Task<void> BmmControls::bidManually() {
+    QPointer<BmmControls> self(this);
+    auto dialog = bmm_dialogs::manualBid(this, model_.minBidSats(), model_.blockWorthSats());
+    const std::optional<qint64> sats = co_await std::move(dialog);
+    if (!self || !sats) co_return;
+    co_await self->model_.bidManually(*sats);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class BMMViewModel;
+class VeskButton;
+class VeskRowMenuButton;
+class VeskTextField;
+class VeskTextView;
+class WalletPicker;
+
+// The BMM page's controls: the funding wallet, the minimum and maximum bid,
+// start/stop of automatic bidding and the "Bid manually" menu, with the
+// light-mode note and the funding warning under them.
+class BmmControls : public QWidget {
+    Q_OBJECT
+public:
+    // Orange of the funding warning and the manual bid's worth note.
+    static QColor warningOrange() { return QColor(0xFFF7931E); }
+
+    explicit BmmControls(BMMViewModel &model, QWidget *parent = nullptr);
+
+    // Writes the model's values into the controls; typed text, focus and the
+    // open menu stay as they are.
+    void refresh(const BMMViewModel &model);
+
+    WalletPicker *picker() const { return picker_; }
+    VeskTextField *minBid() const { return minBid_; }
+    VeskTextField *maxBid() const { return maxBid_; }
+    VeskButton *startStop() const { return startStop_; }
+    VeskRowMenuButton *moreActions() const { return more_; }
+    VeskTextView *lightNote() const { return lightNote_; }
+    VeskTextView *fundingWarning() const { return funding_; }
+
+private:
+    QWidget *field(const QString &label, QWidget *control, int width);
+    QCoro::Task<void> bidManually();
+
+    BMMViewModel &model_;
+    WalletPicker *picker_;
+    VeskTextField *minBid_;
+    VeskTextField *maxBid_;
+    VeskButton *startStop_;
+    VeskRowMenuButton *more_;
+    VeskTextView *lightNote_;
+    VeskTextView *funding_;
+};
