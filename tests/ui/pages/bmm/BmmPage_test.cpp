@@ -1,0 +1,336 @@
+// The BMM page driven as a person would against the stand-in: auto-bidding
+// and the maximum bid, the manual bid, failures in the head, blocked bidding,
+// the bids of the next block and of past rounds, the layouts and the picker.
+#include "tests/ui/pages/bmm/BmmPageFixture.h"
+
+#include "core/providers/FundingWalletBalances.h"
+#include "core/utils/ExplorerLinks.h"
+#include "ui/pages/bmm/BmmBidsTableModel.h"
+#include "ui/pages/bmm/BmmCurrentSlot.h"
+#include "ui/pages/bmm/HistoricBidsTableModel.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/components/VeskStatusPill.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogActionButton.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/wallet/WalletPicker.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QString kThin = QStringLiteral("\u2009");
+
+bool isShown(QWidget *w) { return w && w->isVisibleTo(w->window()); }
+
+// Replaces the field's text by typing, one key at a time, as a person would.
+void typeInto(VeskTextField *field, const QString &text) {
+    field->lineEdit()->setFocus();
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), text);
+    // The page renders on the next turn of the event loop.
+    QCoreApplication::processEvents();
+}
+
+BmmBidsTableModel *nextModel(BmmPage *p) { return static_cast<BmmBidsTableModel *>(p->nextBids()->model()); }
+HistoricBidsTableModel *historyModel(BmmPage *p) {
+    return static_cast<HistoricBidsTableModel *>(p->historicBids()->model());
+}
+
+TEST_F(BmmPageTest, AutoBiddingStartsBidsEachBlockFollowsTheMaxBidAndStops) {
+    open();
+    auto *button = controls()->startStop();
+    EXPECT_EQ(button->label(), "Start auto-bidding");
+    EXPECT_FALSE(button->isDisabled());
+    ASSERT_TRUE(pollUntil([&] { return controls()->minBid()->text() == "0.00000282"; })) << "fee rate 1.5";
+    EXPECT_EQ(controls()->maxBid()->text(), "0.00020000");
+    EXPECT_EQ(page->currentSlot()->status().text, "Not bidding");
+    EXPECT_EQ(page->currentSlot()->hint()->text(), "Press Start auto-bidding to bid for the next block");
+    clearCalls();
+    button->click();
+    ASSERT_TRUE(pollUntil([&] { return button->label() == "Stop auto-bidding"; }));
+    ASSERT_EQ(callCount("Start"), 1);
+    EXPECT_EQ(lastPayload("Start", "sidechain"), "BINARY_TYPE_RIDOVUVI");
+    EXPECT_EQ(lastPayload("Start", "maxBidSats"), "20000");
+    EXPECT_EQ(lastPayload("Start", "walletId"), wallet.toStdString());
+    EXPECT_FALSE(button->isLoading());
+
+    mine();
+    ASSERT_TRUE(pollUntil([&] { return page->currentSlot()->status().text == "Bid placed"; }));
+    EXPECT_EQ(page->currentSlot()->status().tone, VeskStatusTone::warning);
+    EXPECT_EQ(page->currentSlot()->yourBid()->text(), "1" + kThin + "000 sats");
+    EXPECT_EQ(page->currentSlot()->blockWorth()->text(), "1" + kThin + "000 sats");
+    EXPECT_TRUE(page->currentSlot()->hint()->text().startsWith("Waiting for a miner to commit to h*"));
+
+    mine();
+    ASSERT_TRUE(pollUntil([&] { return historyModel(page)->rowCount() == 1; }));
+    EXPECT_EQ(historyModel(page)->rows()[0].state, "Connected");
+    const auto cells = historyModel(page)->cells(0, false);
+    EXPECT_EQ(cells[3].value, "+0");
+    EXPECT_EQ(cells[3].textColor, HistoricBidsTableModel::profitGreen());
+
+    // Typing while it runs: every intermediate "0…" is refused under the field, the last value goes out once.
+    clearCalls();
+    typeInto(controls()->maxBid(), "0.0003");
+    EXPECT_FALSE(controls()->maxBid()->errorLine() && isShown(controls()->maxBid()->errorLine()));
+    advance(*clock, 500);
+    EXPECT_EQ(callCount("Start"), 0);
+    advance(*clock, 200);
+    ASSERT_TRUE(pollUntil([&] { return callCount("Start") == 1; }));
+    EXPECT_EQ(lastPayload("Start", "maxBidSats"), "30000");
+
+    for (const char *bad : {"0", "-1"}) {
+        clearCalls();
+        typeInto(controls()->maxBid(), QString::fromLatin1(bad));
+        ASSERT_TRUE(controls()->maxBid()->errorLine());
+        EXPECT_TRUE(isShown(controls()->maxBid()->errorLine())) << bad;
+        EXPECT_EQ(controls()->maxBid()->errorLine()->text(), "Max bid must be above 0") << bad;
+        advance(*clock, 800);
+        settle(100);
+        EXPECT_EQ(callCount("Start"), 0) << bad;
+        EXPECT_EQ(controls()->maxBid()->text(), QString::fromLatin1(bad)) << "the typed value stays until corrected";
+    }
+    typeInto(controls()->maxBid(), "0.0004");
+    EXPECT_FALSE(isShown(controls()->maxBid()->errorLine()));
+
+    clearCalls();
+    button->click();
+    ASSERT_TRUE(pollUntil([&] { return button->label() == "Start auto-bidding"; }));
+    EXPECT_EQ(callCount("Stop"), 1);
+}
+
+TEST_F(BmmPageTest, TheManualBidIsPrefilledWarnsOfTheWorthAndStaysOpenOnABadAmount) {
+    daemon.post("/state/bmm/other-bid", {{"sats", 100}}); // a round under way
+    open();
+    nextFrame();
+    clearCalls();
+    controls()->moreActions()->open();
+    ASSERT_TRUE(menuItem("Bid manually"));
+    menuItem("Bid manually")->select();
+    ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }));
+    VeskDialogRoute *d = dialog();
+    EXPECT_EQ(d->title(), "Manual bid");
+    auto *field = d->findChild<VeskTextField *>("manualBidField");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "282");
+    auto *worth = d->findChild<VeskTextView *>("manualBidWorth");
+    ASSERT_TRUE(worth);
+    EXPECT_EQ(worth->text(), "This block is worth 1000 sats. A bid above that loses money.");
+    auto *place = d->findChild<VeskDialogActionButton *>();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->label(), "Place bid");
+    for (const char *bad : {"0", "abc"}) {
+        typeInto(field, QString::fromLatin1(bad));
+        place->click();
+        settle(50);
+        EXPECT_FALSE(d->isClosed()) << bad;
+        EXPECT_TRUE(isShown(d->findChild<VeskTextView *>("manualBidError"))) << bad;
+    }
+    EXPECT_EQ(callCount("CreateBid"), 0);
+    typeInto(field, "282");
+    place->click();
+    ASSERT_TRUE(pollUntil([&] { return callCount("CreateBid") == 1; }));
+    EXPECT_EQ(lastPayload("CreateBid", "bidSats"), "282");
+    EXPECT_EQ(lastPayload("CreateBid", "walletId"), wallet.toStdString());
+}
+
+TEST_F(BmmPageTest, FailuresShowInTheHeadAndALowBalanceWarns) {
+    open();
+    daemon.post("/faults", {{"method", "Start"}, {"error", {{"code", "failed_precondition"}, {"message", "no coins"}}}, {"times", 1}});
+    // Read before the next frame clears it.
+    std::optional<QString> shown;
+    QObject::connect(&page->model(), &ChangeNotifier::changed, [&] {
+        if (!shown && page->errorLine()->isVisibleTo(page) && !page->errorLine()->text().isEmpty())
+            shown = page->errorLine()->text();
+    });
+    controls()->startStop()->click();
+    ASSERT_TRUE(pollUntil([&] { return shown.has_value(); }));
+    EXPECT_TRUE(shown->contains("no coins")) << shown->toStdString();
+    ASSERT_TRUE(pollUntil([&] { return !controls()->startStop()->isLoading(); }));
+    EXPECT_EQ(controls()->startStop()->label(), "Start auto-bidding");
+
+    awaitTask(page->model().bidManually(400));
+    daemon.post("/state/bmm/fail-last", {{"error", "fee too low"}});
+    ASSERT_TRUE(pollUntil([&] { return page->errorLine()->text() == "fee too low"; }));
+    EXPECT_TRUE(isShown(page->errorLine()));
+
+    EXPECT_FALSE(isShown(controls()->fundingWarning()));
+    daemon.post("/state/wallets/balance", {{"walletId", wallet.toStdString()}, {"confirmed", 10'000}});
+    bmm->setFundingWalletId(wallet);
+    ASSERT_TRUE(pollUntil([&] { return isShown(controls()->fundingWarning()); }));
+    EXPECT_EQ(controls()->fundingWarning()->text(), "The wallet holds 0.00010000 BTC, under the max bid of 0.00020000 BTC");
+}
+
+TEST_F(BmmPageTest, ASyncingEnforcerBlocksStartingAndManualBidsButNeverStopping) {
+    open();
+    daemon.post("/state/sync/pin", {{"chain", "enforcer"}, {"fields", {{"blocks", 500}, {"headers", 800}}}});
+    refreshSync();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->currentSlot()->hint()->text(), QStringLiteral("Enforcer is syncing \u2014 500 of 800 blocks"));
+    EXPECT_TRUE(controls()->startStop()->isDisabled());
+    controls()->moreActions()->open();
+    ASSERT_TRUE(menuItem("Bid manually"));
+    EXPECT_FALSE(menuItem("Bid manually")->isEnabledEntry());
+    menuItem("Bid manually")->select();
+    settle(50);
+    EXPECT_FALSE(dialog());
+
+    daemon.post("/state/sync/unpin", {{"chain", "enforcer"}});
+    refreshSync();
+    awaitTask(page->model().startBidding());
+    ASSERT_TRUE(pollUntil([&] { return controls()->startStop()->label() == "Stop auto-bidding"; }));
+    daemon.post("/state/sync/pin", {{"chain", "enforcer"}, {"fields", {{"blocks", 500}, {"headers", 800}}}});
+    refreshSync();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controls()->startStop()->isDisabled()) << "a running bidder can always be stopped";
+}
+
+TEST_F(BmmPageTest, LightModeShowsItsNoteAndWaitsForTheWalletChainSource) {
+    daemon.post("/state/wallets/node-mode", {{"mode", 2}});
+    auto nodeMode = std::make_shared<NodeModeProvider>();
+    locator().registerSingleton<NodeModeProvider>(nodeMode);
+    awaitTask(nodeMode->load());
+    open();
+    EXPECT_TRUE(isShown(controls()->lightNote()));
+    EXPECT_EQ(page->currentSlot()->hint()->text(), "Waiting for the wallet chain source");
+    EXPECT_TRUE(controls()->startStop()->isDisabled());
+    daemon.post("/state/sync/pin", {{"chain", "chainSource"}, {"fields", {{"blocks", 1}, {"headers", 1}}}});
+    refreshSync();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controls()->startStop()->isDisabled());
+}
+
+TEST_F(BmmPageTest, BidsOnTheNextBlockAreListedHighestFirstWithTheirStatusesAndExplorerLinks) {
+    open();
+    awaitTask(page->model().bidManually(500));
+    daemon.post("/state/bmm/other-bid", {{"sats", 700}});
+    daemon.post("/state/bmm/other-bid", {{"sats", 300}});
+    ASSERT_TRUE(pollUntil([&] { return nextModel(page)->rowCount() == 3; }));
+    const auto &rows = nextModel(page)->rows();
+    EXPECT_EQ(rows[0].bid.bid_sats(), 700);
+    EXPECT_EQ(rows[0].status.text, "Leading");
+    EXPECT_EQ(rows[1].bid.bid_sats(), 500);
+    EXPECT_TRUE(rows[1].bid.is_ours());
+    EXPECT_EQ(rows[1].status.text, "Outbid");
+    EXPECT_EQ(rows[2].bid.bid_sats(), 300);
+    EXPECT_EQ(nextModel(page)->cells(1, false)[1].value, "You");
+
+    const QString txid = nextModel(page)->rowId(0);
+    auto items = nextModel(page)->contextMenuItems(txid);
+    ASSERT_EQ(items.size(), 1);
+    static_cast<VeskMenuItem *>(items[0])->select();
+    ASSERT_TRUE(pollUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.last(), "xdg-open " + mempoolTxUrl(txid, orchestrator::v1::BITCOIN_NETWORK_SIGNET));
+    qDeleteAll(items);
+
+    daemon.post("/state/bmm/replace-last");
+    ASSERT_TRUE(pollUntil([&] { return nextModel(page)->rows()[1].status.text.startsWith("Replaced by "); }));
+    EXPECT_EQ(nextModel(page)->rows()[1].status.tone, VeskStatusTone::warning);
+    EXPECT_EQ(nextModel(page)->contextMenuItems(nextModel(page)->rowId(1)).size(), 2) << "and the replacement";
+
+    daemon.post("/state/bmm/other-bid", {{"sats", 100}, {"emptyTxid", true}});
+    ASSERT_TRUE(pollUntil([&] { return nextModel(page)->rowCount() == 4; }));
+    EXPECT_EQ(nextModel(page)->rowId(3), "bid-3");
+    EXPECT_EQ(nextModel(page)->rowHasMenu("bid-3"), false);
+    EXPECT_TRUE(nextModel(page)->contextMenuItems("bid-3").isEmpty());
+}
+
+TEST_F(BmmPageTest, PastRoundsOpenTheirBidsAndTheHistoryClears) {
+    open();
+    awaitTask(page->model().bidManually(500));
+    daemon.post("/state/bmm/other-bid", {{"sats", 900}});
+    daemon.post("/state/bmm/end-round", {{"result", "lost"}});
+    ASSERT_TRUE(pollUntil([&] { return historyModel(page)->rowCount() == 1; }));
+    EXPECT_EQ(historyModel(page)->rows()[0].state, "Not included");
+    EXPECT_TRUE(isShown(page->historyMenu()));
+    const QString round = historyModel(page)->rowId(0);
+    page->historicBids()->resize(900, 300);
+    QCoreApplication::processEvents();
+    const QPoint row = page->historicBids()->rowRect(0).center().toPoint();
+    clearCalls();
+    QTest::mouseDClick(page->historicBids()->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(lastPayload("GetRoundBids", "prevMainHash"), round.toStdString());
+    const int height = daemon.get("/state")["sync"]["tip"].get<int>();
+    EXPECT_EQ(dialog()->title(), QStringLiteral("Bids for mainchain block %1").arg(height));
+    auto *table = dialog()->findChild<VeskTable *>("allBidsTable");
+    ASSERT_TRUE(table);
+    auto *bids = static_cast<BmmBidsTableModel *>(table->model());
+    ASSERT_EQ(bids->rowCount(), 2);
+    EXPECT_EQ(bids->rows()[0].status.text, "Won");
+    EXPECT_EQ(bids->rows()[1].status.text, "Lost");
+    EXPECT_EQ(table->height(), 2 * 40 + 42);
+    dialog()->close();
+
+    clearCalls();
+    page->historyMenu()->open();
+    ASSERT_TRUE(menuItem("Clear history"));
+    menuItem("Clear history")->select();
+    ASSERT_TRUE(pollUntil([&] { return historyModel(page)->rowCount() == 0; }));
+    EXPECT_EQ(callCount("ClearHistory"), 1);
+    EXPECT_FALSE(isShown(page->historyMenu()));
+}
+
+TEST_F(BmmPageTest, BelowTheTallLayoutThePageScrollsAndTablesFitTheirRows) {
+    open(1280, 500);
+    EXPECT_FALSE(page->tallLayout());
+    EXPECT_EQ(page->nextBids()->height(), 100);
+    for (int sats : {100, 200, 300}) daemon.post("/state/bmm/other-bid", {{"sats", sats}});
+    ASSERT_TRUE(pollUntil([&] { return nextModel(page)->rowCount() == 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->nextBids()->height(), 162);
+    EXPECT_EQ(page->scroll()->objectName(), "bmm-page-scroll");
+    window->resize(1280, 900);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->tallLayout());
+}
+
+TEST_F(BmmPageTest, ThePickerShowsBalancesAndTheNextStartUsesThePickedWallet) {
+    const QString second = addWallet("Savings", 123456.5);
+    open();
+    WalletPicker *picker = controls()->picker();
+    ASSERT_TRUE(pollUntil([&] { return picker->balances()->satsFor(second).has_value(); }));
+    EXPECT_EQ(picker->balances()->satsFor(second), 123457);
+    picker->dropdown()->open();
+    settle(20);
+    bool found = false;
+    for (auto *v : window->findChildren<VeskTextView *>("walletPickerBalance"))
+        found = found || v->text() == QStringLiteral("0.0012,3457 BTC");
+    EXPECT_TRUE(found);
+    picker->dropdown()->close();
+
+    picker->dropdown()->setValue(second);
+    page->model().setFundingWallet(second);
+    clearCalls();
+    awaitTask(page->model().startBidding());
+    EXPECT_EQ(lastPayload("Start", "walletId"), second.toStdString());
+
+    // A new wallet is read at once, the others every 15 s.
+    clearCalls();
+    const QString third = addWallet("Third", 5000);
+    ASSERT_TRUE(pollUntil([&] { return picker->balances()->satsFor(third).has_value(); }));
+    const int after = callCount("GetBalance");
+    advance(*clock, WalletPicker::kRefreshMs - 1000, 1000);
+    EXPECT_EQ(callCount("GetBalance"), after);
+    advance(*clock, 1000);
+    ASSERT_TRUE(pollUntil([&] { return callCount("GetBalance") >= after + 3; }));
+}
+
+TEST_F(BmmPageTest, WithOnlyWatchOnlyWalletsThereIsNoPickerAndStartingSaysWhy) {
+    frame.Clear();
+    reader->applyWatchFrame(frame);
+    addWallet("Watcher", 5000, true);
+    open();
+    EXPECT_EQ(controls()->picker()->sizeHint(), QSize(0, 0));
+    EXPECT_TRUE(isShown(controls()->fundingWarning()));
+    clearCalls();
+    controls()->startStop()->click();
+    ASSERT_TRUE(pollUntil([&] { return page->errorLine()->text() == BMMProvider::kNoWalletText; }));
+    EXPECT_EQ(callCount("Start"), 0);
+}
+
+} // namespace
