@@ -1,5 +1,7 @@
 #include "app/RidovuviModule.h"
 
+#include "app/providers/RidovuviProvider.h"
+
 #include "core/config/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/rpcs/RidovuviLive.h"
@@ -83,8 +85,12 @@ QString RidovuviModule::defaultConf(const QString &network) const {
 
 // The asset providers (RidovuviProvider, AssetAnalyticsProvider,
 // FavoritesProvider, PriceAlertProvider) register here, lazily and in that
-// order, as the asset pages arrive.
-QCoro::Task<void> RidovuviModule::registerChainProviders(ServiceLocator &) const { co_return; }
+// order; each comes to life when a page first asks for it.
+QCoro::Task<void> RidovuviModule::registerChainProviders(ServiceLocator &locator) const {
+    if (!locator.isRegistered<RidovuviProvider>())
+        locator.registerLazySingleton<RidovuviProvider>([] { return std::make_shared<RidovuviProvider>(); });
+    co_return;
+}
 
 QStringList RidovuviModule::defaultHomepageWidgets() const {
     return {QStringLiteral("quote_bar"), QStringLiteral("balance_card"), QStringLiteral("receive_card"),
@@ -110,3 +116,4 @@ QList<ShellTab> RidovuviModule::tabs() const {
         {QStringLiteral("Auctions"), QStringLiteral("AuctionBrowserTabRoute"), QStringLiteral("Auction Browser"), {}},
     };
 }
+

@@ -1,8 +1,10 @@
 #include "app/RidovuviModule.h"
 
+#include "app/providers/RidovuviProvider.h"
 #include "core/config/KnownBinaries.h"
 #include "core/rpcs/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
 #include "ui/routing/AppRouter.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,21 @@ TEST_F(RidovuviModuleTest, RegistrationHooksAnswerWhatIsRegisteredAndRegisterOnl
     ASSERT_TRUE(router);
     EXPECT_EQ(module.registerRouter(locator()), router);
     EXPECT_EQ(locator().get<AppRouter>(), router);
+}
+
+TEST_F(RidovuviModuleTest, ChainProvidersAreRegisteredLazilyAndOnlyWhenAbsent) {
+    // Nothing they need is registered: building one now would throw.
+    awaitTask(module.registerChainProviders(locator()));
+    EXPECT_TRUE(locator().isRegistered<RidovuviProvider>());
+    locator().unregister<RidovuviProvider>();
+    auto made = std::make_shared<bool>(false);
+    locator().registerLazySingleton<RidovuviProvider>([made]() -> std::shared_ptr<RidovuviProvider> {
+        *made = true;
+        return nullptr;
+    });
+    awaitTask(module.registerChainProviders(locator()));
+    EXPECT_EQ(locator().maybeGet<RidovuviProvider>(), nullptr);
+    EXPECT_TRUE(*made) << "the earlier registration stays";
 }
 
 TEST_F(RidovuviModuleTest, TheRPCHookMakesOneClientWhenNoneIsRegistered) {

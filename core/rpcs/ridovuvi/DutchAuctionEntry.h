@@ -22,4 +22,7 @@ struct DutchAuctionEntry {
     // From a pair [id, object] (the caller checks the shape). Missing or null
     // members take their defaults; TypeError for another type.
     static DutchAuctionEntry fromJson(const nlohmann::ordered_json &pair);
+
+    // By value, as VelmoraEntry.
+    bool operator==(const DutchAuctionEntry &) const = default;
 };

@@ -15,4 +15,6 @@ struct VelmoraDetails {
 
     // Every member optional text; TypeError for another type.
     static VelmoraDetails fromJson(const nlohmann::ordered_json &object);
+
+    bool operator==(const VelmoraDetails &) const = default;
 };

@@ -17,4 +17,7 @@ struct VelmoraEntry {
     // "Invalid velmora entry format: <element>" for any other shape. The
     // name is looked up exactly as the node spelled the hash; no map, no name.
     static VelmoraEntry fromJson(const nlohmann::ordered_json &element, const QHash<QString, QString> *names = nullptr);
+
+    // By value: a registry fetched again unchanged equals the one held.
+    bool operator==(const VelmoraEntry &) const = default;
 };

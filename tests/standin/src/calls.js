@@ -2,7 +2,7 @@
 // per-method faults (delay, error), and the registry of open streams on which
 // the stream faults act (silence, end, reset with CANCEL).
 import http2 from 'node:http2';
-import { create, toJson } from '@bufbuild/protobuf';
+import { create, fromJson, toJson } from '@bufbuild/protobuf';
 import { Code, ConnectError, createContextKey, createContextValues } from '@connectrpc/connect';
 
 const kNode = createContextKey(undefined, { description: 'node request' });
@@ -117,6 +117,49 @@ export class Runtime {
     this.silences = new Set();
     this.calls = []; // call log entries
     this.open = new Set(); // open stream calls
+    this.answers = []; // { method, message, bytes, times }: queued answers of unary calls
+  }
+
+  // The next `times` unary calls of a method answer `message` (protobuf JSON of
+  // the answer type) or `bytes` (base64: the body as sent, decodable or not).
+  queueAnswer({ method, message, bytes, times }) {
+    if (!method || method === '*') throw new Error('an answer needs a method');
+    if ((message === undefined) === (bytes === undefined)) throw new Error('an answer needs either message or bytes');
+    this.answers.push({ method, message, bytes: bytes === undefined ? undefined : Buffer.from(bytes, 'base64'), times: times ?? 1 });
+    return { queued: this.answers.length };
+  }
+
+  // The first queued answer for a path ("pkg.Service/Method"); taken (counted as
+  // used) only when `kind` ("message" or "bytes") is what it holds.
+  takeAnswer(path, kind) {
+    const i = this.answers.findIndex((a) => matches(a.method, path));
+    if (i < 0 || this.answers[i][kind] === undefined) return undefined;
+    const a = this.answers[i];
+    if (--a.times <= 0) this.answers.splice(i, 1);
+    return a;
+  }
+
+  // Answers a unary call with queued raw bytes, past the Connect server: checks
+  // the token and logs the call as the server would (payload null, "rawResponse"
+  // the bytes in base64).
+  answerRaw(req, res, urlPath) {
+    const path = urlPath.replace(/^\//, '');
+    const answer = this.takeAnswer(path, 'bytes');
+    if (!answer) return false;
+    const auth = this.auth.check(req.headers.authorization);
+    this.calls.push({ time: Date.now(), method: path, httpVersion: req.httpVersion === '2.0' ? '2' : '1.1', auth, payload: null, rawResponse: answer.bytes.toString('base64') });
+    // The request body is not read, only drained; the answer goes once it ended.
+    req.resume();
+    req.on('end', () => {
+      if (auth !== 'ok') {
+        res.writeHead(401, { 'content-type': 'application/json' });
+        res.end(JSON.stringify({ code: 'unauthenticated', message: 'token invalid' }));
+        return;
+      }
+      res.writeHead(200, { 'content-type': 'application/proto', 'content-length': answer.bytes.length });
+      res.end(answer.bytes);
+    });
+    return true;
   }
 
   silenced(path) {
@@ -166,7 +209,8 @@ export class Runtime {
           const call = new Call(rt, path, method, ctx);
           try {
             await rt.admit(call, req);
-            const answer = await fn.call(impl, req, call);
+            const queued = rt.takeAnswer(path, 'message');
+            const answer = queued ? fromJson(method.output, queued.message) : await fn.call(impl, req, call);
             if (call.entry) call.entry.response = answerJson(method.output, answer);
             return answer;
           } catch (err) {
@@ -259,6 +303,7 @@ export class Runtime {
   }
 
   clearFaults() {
+    this.answers = [];
     this.faults = [];
     this.cuts = [];
     this.silences.clear();

@@ -39,6 +39,8 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     'GET /state': () => state.snapshot(),
     'POST /enforcer/answer': (b) => enforcer.queueAnswer(b),
     'DELETE /enforcer/answer': () => ((enforcer.answers = []), {}),
+    'POST /answers': (b) => rt.queueAnswer(b),
+    'DELETE /answers': () => ((rt.answers = []), {}),
   };
 
   const handle = async (req, res) => {

@@ -54,9 +54,10 @@ export async function main(argv) {
 
   const enforcer = new Enforcer({ rt, state });
   const handler = (req, res, conn) => {
-    const cut = rt.takeCut(new URL(req.url, 'http://standin').pathname);
+    const pathname = new URL(req.url, 'http://standin').pathname;
+    const cut = rt.takeCut(pathname);
     if (cut) cutAnswer(req, res, conn, cut);
-    return enforcer.handle(req, res) || adapter(req, res);
+    return enforcer.handle(req, res) || rt.answerRaw(req, res, pathname) || adapter(req, res);
   };
   const server = new Server({ handler, log });
   const port = await server.listen(opts.port);

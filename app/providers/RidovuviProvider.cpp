@@ -1,0 +1,278 @@
+#include "app/providers/RidovuviProvider.h"
+
+#include "app/settings/OwnedRidovuviSetting.h"
+#include "core/providers/SyncProvider.h"
+#include "core/rpcs/RidovuviRPC.h"
+#include "core/rpcs/ridovuvi/RidovuviPayloads.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/settings/StoreText.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Hashing.h"
+#include "core/utils/JsonText.h"
+#include "core/utils/Logger.h"
+#include "core/utils/ServiceLocator.h"
+
+#include <QPointer>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const QString kOwnedKey = QStringLiteral("owned_velmora_hashes");
+const QString kMappingKey = QStringLiteral("hash_name_mappings");
+
+// Same number of hashes, and every stored hash in the new map with the same name.
+bool mappingsEqual(const HashNameMap &stored, const HashNameMap &next) {
+    if (stored.size() != next.size()) return false;
+    for (const QString &hash : stored.hashes()) {
+        const std::optional<HashMapping> other = next.value(hash);
+        if (!other || *other != *stored.value(hash)) return false;
+    }
+    return true;
+}
+
+QSet<QString> setOf(const QStringList &list) {
+    return QSet<QString>(list.begin(), list.end());
+}
+
+} // namespace
+
+QStringList ownedFromLegacyMapping(const std::optional<QString> &text) {
+    if (!text) return {};
+    const std::optional<ordered_json> map = JsonText::tryParse(text->toStdString(), StoreText::kMaxBytes);
+    if (!map || !map->is_object()) return {};
+    QStringList owned;
+    for (const auto &[hash, record] : map->items()) {
+        if (!record.is_object()) return {};
+        const auto mine = record.find("isMine");
+        if (mine != record.end() && mine->is_boolean() && mine->get<bool>()) owned << QString::fromStdString(hash);
+    }
+    return owned;
+}
+
+RidovuviProvider::RidovuviProvider()
+    : rpc_(locator().get<RidovuviRPC>()),
+      appSettings_(locator().get<ClientSettings>()),
+      siblingSettings_(locator().get<DorvaneClientSettings>()),
+      sync_(locator().maybeGet<SyncProvider>()),
+      log_(Logger::fromLocator()) {
+    clientListener_ = connect(rpc_.get(), &ChangeNotifier::changed, this, [this] { detach(fetch()); });
+    if (sync_) sync_->onNewBlock(this, [this](int) { detach(fetch()); });
+    detach(start());
+    startRetryTimer();
+}
+
+RidovuviProvider::~RidovuviProvider() {
+    if (sync_) sync_->offNewBlock(this);
+}
+
+QCoro::Task<void> RidovuviProvider::start() {
+    QPointer<RidovuviProvider> self(this);
+    // Triggers during the migration are dropped as during a fetch: the start's
+    // own fetch follows at once.
+    isFetching_ = true;
+    co_await migrateOwnedHashes();
+    if (!self) co_return;
+    self->isFetching_ = false;
+    co_await self->fetch();
+}
+
+void RidovuviProvider::startRetryTimer() {
+    if (Environment::isInTest()) return;
+    stopTimer();
+    timer_ = new Timer(this);
+    timer_->setInterval(kRetryIntervalMs);
+    connect(timer_, &Timer::timeout, this, &RidovuviProvider::retryTick);
+    timer_->start();
+}
+
+void RidovuviProvider::retryTick() {
+    if (state_.initialized && utxosLoaded_) {
+        startPollTimer();
+        return;
+    }
+    detach(fetch());
+}
+
+void RidovuviProvider::startPollTimer() {
+    stopTimer();
+    polling_ = true;
+    timer_ = new Timer(this);
+    timer_->setInterval(kPollIntervalMs);
+    connect(timer_, &Timer::timeout, this, [this] { detach(fetch()); });
+    timer_->start();
+}
+
+void RidovuviProvider::stopTimer() {
+    if (!timer_) return;
+    timer_->stop();
+    timer_->deleteLater();
+    timer_ = nullptr;
+}
+
+bool RidovuviProvider::dataHasChanged(const Snapshot &held, const Fetched &fetched) {
+    if (fetched.initialized != held.initialized) return true;
+    if (fetched.ownedHashes != held.ownedHashes) return true;
+    if (fetched.balances != held.balances) return true;
+    if (fetched.entries && *fetched.entries != held.entries) return true;
+    // The first auction list, even an empty one, ends the auctions' loading state.
+    if (fetched.auctions && (held.isLoadingAuctions || *fetched.auctions != held.auctions)) return true;
+    if (fetched.hashNameMapping && !mappingsEqual(held.hashNameMapping.value(), fetched.hashNameMapping->value()))
+        return true;
+    return false;
+}
+
+QCoro::Task<void> RidovuviProvider::fetch() {
+    if (isFetching_ || isDisposed()) co_return;
+    isFetching_ = true;
+    QPointer<RidovuviProvider> self(this);
+    co_await fetchOnce();
+    if (self) self->isFetching_ = false;
+}
+
+// Each part is guarded on its own: a failure keeps that part as it was and is
+// neither logged nor shown (the next poll asks again).
+QCoro::Task<void> RidovuviProvider::fetchOnce() {
+    QPointer<RidovuviProvider> self(this);
+    const auto rpc = rpc_;
+    const auto app = appSettings_;
+    const auto sibling = siblingSettings_;
+
+    Fetched next;
+    next.initialized = state_.initialized;
+    next.balances = state_.balances;
+
+    try {
+        const HashNameMappingSetting mapping = co_await sibling->getValue(HashNameMappingSetting());
+        next.hashNameMapping = mapping;
+    } catch (...) {
+    }
+    if (!self) co_return;
+    try {
+        const OwnedRidovuviSetting owned = co_await app->getValue(OwnedRidovuviSetting());
+        const QStringList hashes = owned.hashes();
+        if (!self) co_return;
+        self->persistedOwnedHashes_ = hashes;
+        self->persistedOwnedHashes_.removeDuplicates();
+    } catch (...) {
+    }
+    if (!self) co_return;
+
+    try {
+        const auto listUtxos = [rpc] { return rpc->listUTXOs(); };
+        const SidechainUTXOList utxos = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetWalletUtxos"), listUtxos);
+        QMap<QString, qint64> balances;
+        QSet<QString> derived;
+        for (const auto &[hash, amount] : RidovuviPayloads::velmoraAmounts(utxos)) {
+            balances.insert(hash, amount);
+            derived.insert(hash);
+        }
+        derived.unite(RidovuviPayloads::controlledRidovuvi(utxos));
+        if (!self) co_return;
+        next.balances = std::move(balances);
+        self->utxoOwnedHashes_ = std::move(derived);
+        self->utxosLoaded_ = true;
+    } catch (...) {
+    }
+    if (!self) co_return;
+    next.ownedHashes = setOf(self->persistedOwnedHashes_).unite(self->utxoOwnedHashes_);
+
+    try {
+        const auto listRegistry = [rpc] { return rpc->listRidovuvi(); };
+        next.entries = co_await withTimeLimit(kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
+        next.initialized = true;
+    } catch (...) {
+    }
+    if (!self) co_return;
+
+    try {
+        const auto listAuctions = [rpc] { return rpc->dutchAuctions(); };
+        next.auctions = co_await withTimeLimit(kCallLimitMs, QStringLiteral("DutchAuctions"), listAuctions);
+    } catch (...) {
+    }
+    if (!self) co_return;
+
+    if (!dataHasChanged(self->state_, next)) co_return;
+    Snapshot &state = self->state_;
+    if (next.hashNameMapping) state.hashNameMapping = std::move(*next.hashNameMapping);
+    state.ownedHashes = std::move(next.ownedHashes);
+    state.balances = std::move(next.balances);
+    if (next.entries) {
+        state.entries = std::move(*next.entries);
+        state.initialized = next.initialized;
+    }
+    if (next.auctions) {
+        state.auctions = std::move(*next.auctions);
+        state.isLoadingAuctions = false;
+    }
+    self->notifyListeners();
+}
+
+QCoro::Task<void> RidovuviProvider::saveHashNameMapping(QString name, bool isMine) {
+    QPointer<RidovuviProvider> self(this);
+    const auto app = appSettings_;
+    const auto sibling = siblingSettings_;
+    const QString hash = blake3Hex(name.toUtf8());
+    const auto record = [hash, name](HashNameMap map) {
+        map.set(hash, HashMapping{name});
+        return map;
+    };
+    const HashNameMappingSetting merged = co_await sibling->mergeValue(HashNameMappingSetting(), record);
+    if (!self) co_return;
+    self->state_.hashNameMapping = merged;
+    if (isMine) {
+        if (!self->persistedOwnedHashes_.contains(hash)) self->persistedOwnedHashes_ << hash;
+        self->state_.ownedHashes.insert(hash);
+        const OwnedRidovuviSetting owned = OwnedRidovuviSetting::of(self->persistedOwnedHashes_);
+        co_await app->setValue(owned);
+        if (!self) co_return;
+    }
+    self->notifyListeners();
+    co_await self->fetch();
+}
+
+void RidovuviProvider::learnName(const QString &name) {
+    const QString hash = blake3Hex(name.toUtf8());
+    if (learning_.contains(hash) || isDisposed()) return;
+    learning_.insert(hash);
+    detach(learn(name, hash));
+}
+
+QCoro::Task<void> RidovuviProvider::learn(QString name, QString hash) {
+    QPointer<RidovuviProvider> self(this);
+    const auto log = log_;
+    try {
+        co_await saveHashNameMapping(name);
+    } catch (...) {
+        log->w(QStringLiteral("RidovuviProvider: could not record the name of ") + hash, std::current_exception());
+    }
+    if (self) self->learning_.remove(hash);
+}
+
+QCoro::Task<void> RidovuviProvider::migrateOwnedHashes() {
+    const auto app = appSettings_;
+    const auto sibling = siblingSettings_;
+    try {
+        const std::optional<QString> stored = co_await app->store()->getString(kOwnedKey);
+        // Any text, "[]" too, means the migration ran before.
+        if (stored) co_return;
+        const std::optional<QString> ownLegacy = co_await app->store()->getString(kMappingKey);
+        QStringList owned = ownedFromLegacyMapping(ownLegacy);
+        const std::optional<QString> siblingLegacy = co_await sibling->store()->getString(kMappingKey);
+        owned += ownedFromLegacyMapping(siblingLegacy);
+        owned.removeDuplicates();
+        const OwnedRidovuviSetting setting = OwnedRidovuviSetting::of(owned);
+        co_await app->setValue(setting);
+    } catch (...) {
+        // Tried again at the next start.
+    }
+}
+
+void RidovuviProvider::dispose() {
+    stopTimer();
+    if (sync_) sync_->offNewBlock(this);
+    disconnect(clientListener_);
+    ChangeNotifier::dispose();
+}

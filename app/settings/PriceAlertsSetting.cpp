@@ -1,0 +1,26 @@
+#include "app/settings/PriceAlertsSetting.h"
+
+#include "core/settings/StoreText.h"
+#include "core/utils/JsonText.h"
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+std::optional<QList<PriceAlert>> PriceAlertsSetting::fromJson(const QString &text) const {
+    const std::optional<ordered_json> parsed = JsonText::tryParse(text.toStdString(), StoreText::kMaxBytes);
+    if (!parsed || !parsed->is_array()) return std::nullopt;
+    QList<PriceAlert> out;
+    try {
+        for (const ordered_json &element : *parsed) out << PriceAlert::fromJson(element);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+QString PriceAlertsSetting::encode(const QList<PriceAlert> &v) const {
+    ordered_json array = ordered_json::array();
+    for (const PriceAlert &alert : v) array.push_back(alert.toJson());
+    return QString::fromStdString(array.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+}
