@@ -1,5 +1,6 @@
 #include "app/RidovuviModule.h"
 
+#include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/providers/RidovuviProvider.h"
 
 #include "core/config/BinaryPaths.h"
@@ -117,3 +118,9 @@ QList<ShellTab> RidovuviModule::tabs() const {
     };
 }
 
+ModuleTabPages RidovuviModule::tabPages() const {
+    return [](const QString &route) -> QWidget * {
+        if (route == QLatin1String("RidovuviTabRoute")) return new RidovuviTabPage;
+        return nullptr;
+    };
+}

@@ -19,4 +19,5 @@ public:
     QStringList defaultHomepageWidgets() const override;
     QStringList tabRoutes() const override;
     QList<ShellTab> tabs() const override;
+    ModuleTabPages tabPages() const override;
 };

@@ -27,4 +27,4 @@ ViewBuilder restoreOptionsBuilder(const SidechainModule &module) {
 AppRouter::AppRouter() : AppRouter(*locator().get<SidechainModule>()) {}
 
 AppRouter::AppRouter(const SidechainModule &module, QObject *parent)
-    : RootRouter(sidechainShellRoutes(module.tabRoutes(), restoreOptionsBuilder(module)), parent) {}
+    : RootRouter(sidechainShellRoutes(module.tabRoutes(), restoreOptionsBuilder(module), module.tabPages()), parent) {}

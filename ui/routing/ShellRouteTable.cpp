@@ -23,14 +23,15 @@ RouteEntry placeholder(const QString &name) {
 
 } // namespace
 
-std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, ViewBuilder restoreOptions) {
+std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, ViewBuilder restoreOptions,
+                                             ModuleTabPages modulePages) {
     std::vector<RouteEntry> table;
 
-    RouteEntry home = entry(SidechainHomeRoute::kName, [moduleTabs](const RouteValue &route, RootRouter &router) {
-        return new SidechainHomePage(route, router, shellTabRouteConfig(moduleTabs), shellTabOrder(moduleTabs));
+    RouteEntry home = entry(SidechainHomeRoute::kName, [moduleTabs, modulePages](const RouteValue &route, RootRouter &router) {
+        return new SidechainHomePage(route, router, shellTabRouteConfig(moduleTabs, modulePages), shellTabOrder(moduleTabs));
     });
     home.initial = true;
-    home.children = shellTabRouteConfig(moduleTabs);
+    home.children = shellTabRouteConfig(moduleTabs, modulePages);
     home.guards.push_back(std::make_shared<NetworkGuard>());
     home.guards.push_back(std::make_shared<WalletGuard>([restoreOptions](SharedCallback resume) -> RouteValue {
         return VeskCreateWalletRoute(restoreOptions, std::move(resume));

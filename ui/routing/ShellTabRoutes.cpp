@@ -15,6 +15,16 @@ RouteEntry placeholderEntry(const QString &routeName, bool initial = false) {
     return entry;
 }
 
+RouteEntry moduleEntry(const QString &routeName, const ModuleTabPages &pages) {
+    RouteEntry entry = placeholderEntry(routeName);
+    if (!pages) return entry;
+    entry.page = [routeName, pages, placeholder = entry.page](const RouteValue &route, RootRouter &router) {
+        if (QWidget *page = pages(routeName)) return page;
+        return placeholder(route, router);
+    };
+    return entry;
+}
+
 } // namespace
 
 QString pageNameOf(const QString &routeName) {
@@ -23,7 +33,7 @@ QString pageNameOf(const QString &routeName) {
     return name + QStringLiteral("Page");
 }
 
-std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes) {
+std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, ModuleTabPages modulePages) {
     std::vector<RouteEntry> table;
     table.push_back(placeholderEntry(ParentChainRoute::kName));
     table.push_back(placeholderEntry(ExplorerRoute::kName));
@@ -32,7 +42,7 @@ std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes) 
     bmm.page = [](const RouteValue &, RootRouter &) { return new BmmPage; };
     table.push_back(bmm);
     table.push_back(placeholderEntry(SidechainHomepageRoute::kName, true));
-    for (const QString &route : moduleTabRoutes) table.push_back(placeholderEntry(route));
+    for (const QString &route : moduleTabRoutes) table.push_back(moduleEntry(route, modulePages));
     RouteEntry settings;
     settings.name = SidechainSettingsRoute::kName;
     settings.page = [](const RouteValue &, RootRouter &) { return new SidechainSettingsPage; };

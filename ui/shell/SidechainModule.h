@@ -51,6 +51,8 @@ public:
     // The names of the product's tab routes, in tab order, and the tabs.
     virtual QStringList tabRoutes() const = 0;
     virtual QList<ShellTab> tabs() const = 0;
+    // The pages of the tab routes; none: every module tab is a placeholder.
+    virtual ModuleTabPages tabPages() const { return {}; }
     // What a wallet restore stops first: Bitcoin Core, the enforcer and the chain.
     virtual QList<BinaryPtr> binariesToStop() const;
     // Source-file stems whose code-search hits lead to the dashboard tab.

@@ -191,6 +191,12 @@ void VeskCard::buildHeader() {
     veskTabInPlace(this, {titleBar_, header_});
 }
 
+void VeskCard::setErrorText(std::optional<QString> errorText) {
+    if (errorText == options_.errorText) return;
+    options_.errorText = std::move(errorText);
+    buildHeader();
+}
+
 void VeskCard::closeCard() {
     if (options_.onClose) {
         VeskActionErrors::run(this, options_.onClose);

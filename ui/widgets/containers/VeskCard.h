@@ -50,6 +50,8 @@ public:
 
     // The close action: onClose, else closing the dialog that holds the card.
     void closeCard();
+    // A new error line (none: the subtitle again); the header is rebuilt only on a change.
+    void setErrorText(std::optional<QString> errorText);
 
 protected:
     void themeChanged() override;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class CopyButton;
+class RidovuviViewModel;
+class VeskTextField;
+
+// "Receive Ridovuvi": a new sidechain address each time the tab is shown,
+// with a copy button.
+class ReceiveVelmoraTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReceiveVelmoraTab(RidovuviViewModel &model, QWidget *parent = nullptr);
+
+    void show();
+
+    VeskTextField *address() const { return address_; }
+    CopyButton *copyButton() const { return copy_; }
+
+private:
+    RidovuviViewModel &model_;
+    VeskTextField *address_;
+    CopyButton *copy_;
+};

@@ -1,0 +1,85 @@
+#include "app/pages/ridovuvi/RidovuviTabPage.h"
+
+#include "app/pages/ridovuvi/ReceiveVelmoraTab.h"
+#include "app/pages/ridovuvi/RegisterVelmoraTab.h"
+#include "app/pages/ridovuvi/SendVelmoraTab.h"
+#include "app/pages/ridovuvi/VelmoraAssetsCard.h"
+#include "app/pages/ridovuvi/VelmoraDetailsPanel.h"
+#include "core/utils/Async.h"
+#include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/core/QtPage.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+RidovuviTabPage::RidovuviTabPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ridovuviTabPage"));
+    builder_ = new ViewModelBuilder<RidovuviViewModel>(
+        [] { return new RidovuviViewModel; },
+        [this](RidovuviViewModel &m, QWidget *current) {
+            QWidget *content = current ? current : build(m);
+            show(m);
+            return content;
+        },
+        {}, false, this);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(builder_);
+}
+
+QWidget *RidovuviTabPage::build(RidovuviViewModel &model) {
+    myAssets_ = new VelmoraAssetsCard(VelmoraTableModel::Kind::myAssets, model);
+    send_ = new SendVelmoraTab(model);
+    receive_ = new ReceiveVelmoraTab(model);
+    allAssets_ = new VelmoraAssetsCard(VelmoraTableModel::Kind::allAssets, model);
+    register_ = new RegisterVelmoraTab(model);
+    const QList<TabItem> items = {
+        {QStringLiteral("My Assets"), myAssets_}, {QStringLiteral("Send"), send_},
+        {QStringLiteral("Receive"), receive_},    {QStringLiteral("All Assets"), allAssets_},
+        {QStringLiteral("Register"), register_},
+    };
+    tabs_ = new InlineTabBar(items, [this](int index) { tabChanged(index); });
+    tabs_->setObjectName(QStringLiteral("ridovuviTabs"));
+    auto *body = new QWidget;
+    row_ = new QHBoxLayout(body);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(12);
+    row_->addWidget(tabs_, 1);
+    return new QtPage(body);
+}
+
+void RidovuviTabPage::show(RidovuviViewModel &model) {
+    // One pass over the registry per render for each list.
+    const std::vector<VelmoraEntry> mine = model.myEntries();
+    myAssets_->show(mine);
+    allAssets_->show(model.entries());
+    send_->show(mine);
+    receive_->show();
+    register_->show();
+
+    const std::optional<VelmoraEntry> &selected = model.selectedEntry();
+    if (selected == shownDetails_) return;
+    shownDetails_ = selected;
+    // Its own close button may be what got here: the old panel goes later.
+    if (details_) {
+        details_->hide();
+        details_->deleteLater();
+    }
+    details_ = nullptr;
+    if (!selected) return;
+    QPointer<RidovuviViewModel> m(&model);
+    details_ = new VelmoraDetailsPanel(*selected, [m] {
+        if (m) m->closeDetails();
+    });
+    row_->addWidget(details_, 0);
+}
+
+void RidovuviTabPage::tabChanged(int index) {
+    RidovuviViewModel &m = model();
+    const int previous = currentTab_;
+    currentTab_ = index;
+    m.closeDetails();
+    if (previous == sendTab && index != sendTab) m.resetSendForm();
+    if (index == receiveTab) detach(m.loadAddress(), QStringLiteral("RidovuviViewModel.loadAddress"));
+}

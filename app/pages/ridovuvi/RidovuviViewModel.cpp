@@ -1,0 +1,392 @@
+#include "app/pages/ridovuvi/RidovuviViewModel.h"
+
+#include "app/providers/RidovuviProvider.h"
+#include "core/providers/NotificationSink.h"
+#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/RidovuviRPC.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/Hashing.h"
+#include "core/utils/Logger.h"
+#include "core/utils/ServiceLocator.h"
+
+#include <QPointer>
+
+namespace {
+
+QString errorText() {
+    return extractConnectException(std::current_exception());
+}
+
+std::optional<QString> trimmedOrNone(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+bool isHex(const QString &text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'))) return false;
+    }
+    return true;
+}
+
+bool containsLower(const std::optional<QString> &text, const QString &needle) {
+    return text && text->toLower().contains(needle);
+}
+
+} // namespace
+
+RidovuviViewModel::RidovuviViewModel(QObject *parent)
+    : BaseViewModel(parent),
+      provider_(locator().get<RidovuviProvider>()),
+      rpc_(locator().get<RidovuviRPC>()),
+      notifications_(locator().maybeGet<NotificationSink>()),
+      log_(Logger::fromLocator()) {
+    connect(provider_.get(), &ChangeNotifier::changed, this, &RidovuviViewModel::notifyListeners);
+    detach(provider_->fetch(), QStringLiteral("RidovuviProvider.fetch"));
+    detach(generateKeysWithRetry(), QStringLiteral("RidovuviViewModel.generateKeysWithRetry"));
+}
+
+std::optional<qint64> RidovuviViewModel::parseWhole(const QString &text) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+void RidovuviViewModel::setSearchText(const QString &text) {
+    if (text == searchText_) return;
+    searchText_ = text;
+    notifyListeners();
+}
+
+bool RidovuviViewModel::initialized() const {
+    return provider_->initialized();
+}
+
+std::vector<VelmoraEntry> RidovuviViewModel::myEntries() const {
+    std::vector<VelmoraEntry> out;
+    const QSet<QString> &owned = provider_->ownedHashes();
+    for (const VelmoraEntry &e : provider_->entries())
+        if (owned.contains(e.hash)) out.push_back(e);
+    return out;
+}
+
+std::vector<VelmoraEntry> RidovuviViewModel::entries() {
+    const QString t = searchText_.trimmed();
+    if (t.isEmpty()) return provider_->entries();
+    const QString q = t.toLower();
+    const QString digest = blake3Hex(t.toUtf8());
+    std::vector<VelmoraEntry> out;
+    for (const VelmoraEntry &e : provider_->entries()) {
+        const QString hash = e.hash.toLower();
+        if (hash == digest) {
+            // The exact name of an asset whose name nobody recorded: learn it.
+            if (!e.plaintextName && !provider_->hashNameMapping().nameFromHash(hash)) provider_->learnName(t);
+            out.push_back(e);
+            continue;
+        }
+        const VelmoraDetails &d = e.details;
+        if (containsLower(e.plaintextName, q) || hash.contains(q) || QString::number(e.sequenceId).contains(q) ||
+            containsLower(d.encryptionPubkey, q) || containsLower(d.signingPubkey, q) ||
+            containsLower(d.socketAddrV4, q) || containsLower(d.socketAddrV6, q) || containsLower(d.commitment, q))
+            out.push_back(e);
+    }
+    return out;
+}
+
+qint64 RidovuviViewModel::amountOf(const QString &hash) const {
+    return provider_->balances().value(hash, 0);
+}
+
+void RidovuviViewModel::showDetails(const VelmoraEntry &entry) {
+    selectedEntry_ = entry;
+    notifyListeners();
+}
+
+void RidovuviViewModel::showDetailsById(const std::vector<VelmoraEntry> &list, const QString &hash) {
+    for (const VelmoraEntry &e : list) {
+        if (e.hash != hash) continue;
+        showDetails(e);
+        return;
+    }
+}
+
+void RidovuviViewModel::closeDetails() {
+    if (!selectedEntry_) return;
+    selectedEntry_.reset();
+    notifyListeners();
+}
+
+void RidovuviViewModel::notifyUser(const QString &message) {
+    if (notifications_) {
+        notifications_->add(message, DialogType::success, QStringLiteral("Success"));
+        return;
+    }
+    log_->i(message);
+}
+
+// Send.
+
+void RidovuviViewModel::setSelectedAssetId(const QString &hash) {
+    selectedAssetId_ = hash;
+    notifyListeners();
+}
+
+void RidovuviViewModel::resetSendForm() {
+    selectedAssetId_.reset();
+    destination_.clear();
+    amount_.clear();
+    sendError_.reset();
+    notifyListeners();
+}
+
+QCoro::Task<void> RidovuviViewModel::send() {
+    if (!selectedAssetId_) {
+        sendError_ = QStringLiteral("Please select a Velmora");
+        notifyListeners();
+        co_return;
+    }
+    const QString dest = destination_.trimmed();
+    if (dest.isEmpty()) {
+        sendError_ = QStringLiteral("Please enter a destination address");
+        notifyListeners();
+        co_return;
+    }
+    const std::optional<qint64> amount = parseWhole(amount_);
+    if (!amount || *amount <= 0) {
+        sendError_ = QStringLiteral("Please enter a valid amount");
+        notifyListeners();
+        co_return;
+    }
+    isSending_ = true;
+    sendError_.reset();
+    notifyListeners();
+    QPointer<RidovuviViewModel> self(this);
+    const auto rpc = rpc_;
+    const QString assetId = *selectedAssetId_;
+    std::optional<QString> txid;
+    std::optional<QString> failure;
+    try {
+        const auto transfer = [&] { return rpc->transferVelmora(*amount, assetId, dest); };
+        txid = co_await withTimeLimit(kTransactionLimitMs, QStringLiteral("TransferVelmora"), transfer);
+    } catch (...) {
+        failure = errorText();
+    }
+    if (!self || self->isDisposed()) co_return;
+    if (txid) {
+        self->notifyUser(QStringLiteral("Velmora transferred successfully! TXID: ") + *txid);
+        self->destination_.clear();
+        self->amount_.clear();
+        self->selectedAssetId_.reset();
+    } else {
+        self->sendError_ = failure;
+    }
+    self->isSending_ = false;
+    self->notifyListeners();
+}
+
+// Receive.
+
+QCoro::Task<void> RidovuviViewModel::loadAddress() {
+    // Only the newest request's answer is shown.
+    const int request = ++addressRequest_;
+    receiveAddress_.reset();
+    isLoadingAddress_ = true;
+    notifyListeners();
+    QPointer<RidovuviViewModel> self(this);
+    const auto rpc = rpc_;
+    std::optional<QString> address;
+    try {
+        const auto ask = [rpc] { return rpc->getSideAddress(); };
+        address = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetNewAddress"), ask);
+    } catch (...) {
+    }
+    if (!self || self->isDisposed() || request != self->addressRequest_) co_return;
+    self->receiveAddress_ = address;
+    self->isLoadingAddress_ = false;
+    self->notifyListeners();
+}
+
+// Reserve.
+
+void RidovuviViewModel::setReserveName(const QString &text) {
+    reserveName_ = text;
+    reserveError_.reset();
+    notifyListeners();
+}
+
+QCoro::Task<void> RidovuviViewModel::reserveCalbry() {
+    const QString name = reserveName_.trimmed();
+    if (name.isEmpty()) {
+        reserveError_ = QStringLiteral("Name cannot be empty");
+        notifyListeners();
+        co_return;
+    }
+    isReserving_ = true;
+    reserveError_.reset();
+    notifyListeners();
+    QPointer<RidovuviViewModel> self(this);
+    const auto rpc = rpc_;
+    const auto provider = provider_;
+    QString txid;
+    try {
+        const auto reserve = [&] { return rpc->reserveVelmora(name); };
+        txid = co_await withTimeLimit(kTransactionLimitMs, QStringLiteral("ReserveVelmora"), reserve);
+    } catch (...) {
+        const QString failure = errorText();
+        if (!self) co_return;
+        self->reserveError_ = failure;
+        self->isReserving_ = false;
+        self->notifyListeners();
+        co_return;
+    }
+    // The node has reserved (and charged for) the name: from here on a failure
+    // must not read as a failed reservation.
+    std::optional<QString> recordFailure;
+    try {
+        co_await provider->saveHashNameMapping(name, true);
+    } catch (...) {
+        recordFailure = errorText();
+    }
+    if (!self) co_return;
+    self->isReserving_ = false;
+    if (!self->isDisposed())
+        self->notifyUser(QStringLiteral("Velmora \"") + name + QStringLiteral("\" reserved successfully in ") + txid +
+                         QLatin1Char('!'));
+    self->reserveName_.clear();
+    if (recordFailure) self->reserveError_ = QStringLiteral("Reserved, but the name could not be recorded: ") + *recordFailure;
+    self->notifyListeners();
+}
+
+// Register.
+
+void RidovuviViewModel::setSetEncryptionPubkey(bool on) {
+    setEncryptionPubkey_ = on;
+    notifyListeners();
+}
+
+void RidovuviViewModel::setSetSigningPubkey(bool on) {
+    setSigningPubkey_ = on;
+    notifyListeners();
+}
+
+QCoro::Task<void> RidovuviViewModel::registerVelmora() {
+    const QString name = registerName_.trimmed();
+    if (name.isEmpty()) {
+        registerError_ = QStringLiteral("Name cannot be empty");
+        notifyListeners();
+        co_return;
+    }
+    const std::optional<qint64> supply = parseWhole(initialSupply_);
+    if (!supply) {
+        registerError_ = QStringLiteral("Initial supply must be set");
+        notifyListeners();
+        co_return;
+    }
+    VelmoraRequest request;
+    request.initialSupply = *supply;
+    request.commitment = trimmedOrNone(commitment_);
+    request.socketAddrV4 = trimmedOrNone(ipv4_);
+    request.socketAddrV6 = trimmedOrNone(ipv6_);
+    if (request.commitment) {
+        std::optional<QString> invalid;
+        if (!isHex(*request.commitment)) invalid = QStringLiteral("Commitment must be a valid hex string");
+        else if (request.commitment->size() != 64)
+            invalid = QStringLiteral("Commitment must be a valid Blake3 hash (64 characters)");
+        if (invalid) {
+            registerError_ = invalid;
+            notifyListeners();
+            co_return;
+        }
+    }
+    isRegistering_ = true;
+    registerError_.reset();
+    notifyListeners();
+    if (setEncryptionPubkey_) request.encryptionPubkey = encryptionPubkey_;
+    if (setSigningPubkey_) request.signingPubkey = signingPubkey_;
+
+    QPointer<RidovuviViewModel> self(this);
+    const auto rpc = rpc_;
+    const auto provider = provider_;
+    try {
+        const auto registration = [&] { return rpc->registerVelmora(name, request); };
+        const QString txid = co_await withTimeLimit(kTransactionLimitMs, QStringLiteral("RegisterVelmora"), registration);
+        if (!self) co_return;
+        self->isRegistering_ = false;
+        self->notifyListeners();
+        if (!self->isDisposed())
+            self->notifyUser(QStringLiteral("Velmora \"") + name + QStringLiteral("\" with ") +
+                             QString::number(*supply) + QStringLiteral(" initial supply registered successfully in ") +
+                             txid + QLatin1Char('!'));
+        co_await provider->fetch();
+        if (!self) co_return;
+        self->registerName_.clear();
+        self->commitment_.clear();
+        self->ipv4_.clear();
+        self->ipv6_.clear();
+        self->setEncryptionPubkey_ = false;
+        self->setSigningPubkey_ = false;
+        self->notifyListeners();
+        co_await provider->saveHashNameMapping(name, true);
+        if (!self) co_return;
+        co_await self->generateKeysWithRetry();
+    } catch (...) {
+        const QString failure = errorText();
+        if (!self) co_return;
+        self->registerError_ = failure;
+        self->isRegistering_ = false;
+        self->notifyListeners();
+    }
+}
+
+QCoro::Task<void> RidovuviViewModel::generateKeysWithRetry() {
+    encryptionPubkey_.reset();
+    signingPubkey_.reset();
+    notifyListeners();
+    // A loop already running sees the keys gone and asks for both again.
+    if (keyLoopRunning_) co_return;
+    co_await keyLoop();
+}
+
+QCoro::Task<void> RidovuviViewModel::keyLoop() {
+    QPointer<RidovuviViewModel> self(this);
+    const auto rpc = rpc_;
+    keyLoopRunning_ = true;
+    while (self && !self->isDisposed() && (!self->encryptionPubkey_ || !self->signingPubkey_)) {
+        bool failed = false;
+        if (!self->encryptionPubkey_) {
+            try {
+                const auto ask = [rpc] { return rpc->getNewEncryptionKey(); };
+                const QString key = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetNewEncryptionKey"), ask);
+                if (!self || self->isDisposed()) break;
+                self->encryptionPubkey_ = key;
+                self->notifyListeners();
+            } catch (...) {
+                failed = true;
+            }
+        }
+        if (!self || self->isDisposed()) break;
+        if (!failed && !self->signingPubkey_) {
+            try {
+                const auto ask = [rpc] { return rpc->getNewVerifyingKey(); };
+                const QString key = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetNewVerifyingKey"), ask);
+                if (!self || self->isDisposed()) break;
+                self->signingPubkey_ = key;
+                self->notifyListeners();
+            } catch (...) {
+                failed = true;
+            }
+        }
+        if (failed) co_await delay(kKeyRetryMs);
+    }
+    if (self) self->keyLoopRunning_ = false;
+}
+
+void RidovuviViewModel::dispose() {
+    disconnect(provider_.get(), nullptr, this, nullptr);
+    BaseViewModel::dispose();
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "core/classes/BaseViewModel.h"
+#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/ridovuvi/VelmoraEntry.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Logger;
+class NotificationSink;
+class RidovuviProvider;
+class RidovuviRPC;
+
+// The Ridovuvi tab's state: the shared search, the details selection, the
+// send form, the receive address and the reserve and register forms. The
+// forms' texts live here (the page writes every keystroke in), so a success
+// can clear them and a failure keeps them.
+class RidovuviViewModel : public BaseViewModel {
+    Q_OBJECT
+public:
+    static constexpr int kCallLimitMs = kDefaultCallLimitMs;
+    // Reserving, registering and transferring make a transaction on the node.
+    static constexpr int kTransactionLimitMs = 60'000;
+    static constexpr int kKeyRetryMs = 500;
+
+    explicit RidovuviViewModel(QObject *parent = nullptr);
+
+    // Registry.
+    const QString &searchText() const { return searchText_; }
+    void setSearchText(const QString &text);
+    // The registry entries the wallet owns, in registry order.
+    std::vector<VelmoraEntry> myEntries() const;
+    // The registry entries matching the search, in registry order. Searching
+    // for an asset's exact name teaches the provider that name.
+    std::vector<VelmoraEntry> entries();
+    qint64 amountOf(const QString &hash) const;
+    bool initialized() const;
+    const std::optional<VelmoraEntry> &selectedEntry() const { return selectedEntry_; }
+    void showDetails(const VelmoraEntry &entry);
+    void showDetailsById(const std::vector<VelmoraEntry> &list, const QString &hash);
+    void closeDetails();
+
+    // Send.
+    const std::optional<QString> &selectedAssetId() const { return selectedAssetId_; }
+    void setSelectedAssetId(const QString &hash);
+    const QString &destination() const { return destination_; }
+    void setDestination(const QString &text) { destination_ = text; }
+    const QString &amount() const { return amount_; }
+    void setAmount(const QString &text) { amount_ = text; }
+    bool isSending() const { return isSending_; }
+    const std::optional<QString> &sendError() const { return sendError_; }
+    QCoro::Task<void> send();
+    // Leaving the Send tab drops what was typed and chosen.
+    void resetSendForm();
+
+    // Receive: a new address each time the tab is selected.
+    const std::optional<QString> &receiveAddress() const { return receiveAddress_; }
+    bool isLoadingAddress() const { return isLoadingAddress_; }
+    QCoro::Task<void> loadAddress();
+
+    // Reserve.
+    const QString &reserveName() const { return reserveName_; }
+    void setReserveName(const QString &text);
+    const std::optional<QString> &reserveError() const { return reserveError_; }
+    bool isReserving() const { return isReserving_; }
+    QCoro::Task<void> reserveCalbry();
+
+    // Register.
+    const QString &registerName() const { return registerName_; }
+    void setRegisterName(const QString &text) { registerName_ = text; }
+    const QString &initialSupply() const { return initialSupply_; }
+    void setInitialSupply(const QString &text) { initialSupply_ = text; }
+    const QString &commitment() const { return commitment_; }
+    void setCommitment(const QString &text) { commitment_ = text; }
+    const QString &ipv4() const { return ipv4_; }
+    void setIpv4(const QString &text) { ipv4_ = text; }
+    const QString &ipv6() const { return ipv6_; }
+    void setIpv6(const QString &text) { ipv6_ = text; }
+    bool setEncryptionPubkey() const { return setEncryptionPubkey_; }
+    void setSetEncryptionPubkey(bool on);
+    bool setSigningPubkey() const { return setSigningPubkey_; }
+    void setSetSigningPubkey(bool on);
+    const std::optional<QString> &encryptionPubkey() const { return encryptionPubkey_; }
+    const std::optional<QString> &signingPubkey() const { return signingPubkey_; }
+    bool isRegistering() const { return isRegistering_; }
+    const std::optional<QString> &registerError() const { return registerError_; }
+    QCoro::Task<void> registerVelmora();
+    // A fresh key of each kind, asked for every 500 ms until both arrive. One
+    // loop per view model: a call while it runs starts it over; it ends with
+    // the model.
+    QCoro::Task<void> generateKeysWithRetry();
+    bool isGeneratingKeys() const { return keyLoopRunning_; }
+
+    // Whole numbers as the forms read them: the trimmed text as a 64-bit
+    // integer, or nothing.
+    static std::optional<qint64> parseWhole(const QString &text);
+
+    void dispose() override;
+
+private:
+    void notifyUser(const QString &message);
+    QCoro::Task<void> keyLoop();
+
+    const std::shared_ptr<RidovuviProvider> provider_;
+    const std::shared_ptr<RidovuviRPC> rpc_;
+    // Optional until the notification provider is registered everywhere: the
+    // message then goes to the log.
+    const std::shared_ptr<NotificationSink> notifications_;
+    const std::shared_ptr<Logger> log_;
+
+    QString searchText_;
+    std::optional<VelmoraEntry> selectedEntry_;
+
+    std::optional<QString> selectedAssetId_;
+    QString destination_;
+    QString amount_;
+    bool isSending_ = false;
+    std::optional<QString> sendError_;
+
+    std::optional<QString> receiveAddress_;
+    bool isLoadingAddress_ = true;
+    int addressRequest_ = 0;
+
+    QString reserveName_;
+    std::optional<QString> reserveError_;
+    bool isReserving_ = false;
+
+    QString registerName_;
+    QString initialSupply_;
+    QString commitment_;
+    QString ipv4_;
+    QString ipv6_;
+    bool setEncryptionPubkey_ = false;
+    bool setSigningPubkey_ = false;
+    std::optional<QString> encryptionPubkey_;
+    std::optional<QString> signingPubkey_;
+    bool isRegistering_ = false;
+    std::optional<QString> registerError_;
+    bool keyLoopRunning_ = false;
+};

@@ -1,0 +1,91 @@
+#include "app/pages/ridovuvi/VelmoraTableModel.h"
+
+#include "ui/widgets/containers/VeskMenuItem.h"
+
+namespace {
+
+VeskTableCell textCell(const QString &value, Qt::Alignment align = Qt::AlignLeft) {
+    VeskTableCell cell;
+    cell.value = value;
+    cell.alignment = align | Qt::AlignVCenter;
+    return cell;
+}
+
+QString setOrDash(const std::optional<QString> &key) {
+    return key ? QStringLiteral("Set") : QStringLiteral("-");
+}
+
+} // namespace
+
+VelmoraTableModel::VelmoraTableModel(Kind kind, AmountOf amountOf, ShowDetails showDetails, QObject *parent)
+    : VeskTableModel(parent), kind_(kind), amountOf_(std::move(amountOf)), showDetails_(std::move(showDetails)) {}
+
+QString VelmoraTableModel::shortHash(const QString &hash) {
+    return hash.left(10) + QStringLiteral("..");
+}
+
+QString VelmoraTableModel::shortCommitment(const QString &commitment) {
+    if (commitment.size() <= 36) return commitment;
+    return commitment.left(36) + QStringLiteral("...");
+}
+
+void VelmoraTableModel::setRows(std::vector<VelmoraEntry> rows) {
+    std::vector<qint64> amounts;
+    amounts.reserve(rows.size());
+    for (const VelmoraEntry &e : rows) amounts.push_back(kind_ == Kind::myAssets ? amountOf_(e.hash) : 0);
+    if (rows == rows_ && amounts == amounts_) return;
+    if (rows.size() != rows_.size()) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        amounts_ = std::move(amounts);
+        endResetModel();
+        return;
+    }
+    rows_ = std::move(rows);
+    amounts_ = std::move(amounts);
+    emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnCount() - 1));
+}
+
+QList<VeskTableHeaderCell> VelmoraTableModel::headers() const {
+    if (kind_ == Kind::myAssets)
+        return {{QStringLiteral("Name")},
+                {QStringLiteral("Hash")},
+                {QStringLiteral("Amount"), Qt::AlignRight | Qt::AlignVCenter},
+                {QStringLiteral("Sequence ID")},
+                {QStringLiteral("Encryption Key")},
+                {QStringLiteral("Signing Key")}};
+    return {{QStringLiteral("Name")},        {QStringLiteral("Hash")},           {QStringLiteral("Sequence ID")},
+            {QStringLiteral("Commitment")}, {QStringLiteral("Encryption Key")}, {QStringLiteral("Signing Key")}};
+}
+
+int VelmoraTableModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QList<VeskTableCell> VelmoraTableModel::cells(int row, bool) const {
+    const VelmoraEntry &e = rows_[size_t(row)];
+    VeskTableCell name = textCell(e.plaintextName.value_or(QStringLiteral("<unknown>")));
+    VeskTableCell hash = textCell(shortHash(e.hash));
+    hash.copyValue = e.hash;
+    const VeskTableCell sequence = textCell(QString::number(e.sequenceId));
+    const VeskTableCell encryption = textCell(setOrDash(e.details.encryptionPubkey));
+    const VeskTableCell signing = textCell(setOrDash(e.details.signingPubkey));
+    if (kind_ == Kind::myAssets)
+        return {name, hash, textCell(QString::number(amounts_[size_t(row)]), Qt::AlignRight), sequence, encryption, signing};
+    VeskTableCell commitment = textCell(e.details.commitment ? shortCommitment(*e.details.commitment) : QStringLiteral("-"));
+    if (e.details.commitment) commitment.copyValue = *e.details.commitment;
+    return {name, hash, sequence, commitment, encryption, signing};
+}
+
+QString VelmoraTableModel::rowId(int row) const {
+    return rows_[size_t(row)].hash;
+}
+
+QList<VeskMenuEntity *> VelmoraTableModel::contextMenuItems(const QString &rowId) const {
+    for (const VelmoraEntry &e : rows_) {
+        if (e.hash != rowId) continue;
+        const ShowDetails show = showDetails_;
+        return {VeskMenuItem::text(QStringLiteral("Show Details"), [show, e] { show(e); }, 200)};
+    }
+    return {};
+}

@@ -1,0 +1,410 @@
+// The Ridovuvi tab driven as a person would, against the stand-in node (running
+// and funded) with the fake clock: what each action sends (the daemon's call
+// log), what it writes into both settings.json files, and what the page shows.
+#include "app/RidovuviModule.h"
+#include "app/pages/ridovuvi/ReceiveVelmoraTab.h"
+#include "app/pages/ridovuvi/RegisterVelmoraTab.h"
+#include "app/pages/ridovuvi/RidovuviTabPage.h"
+#include "app/pages/ridovuvi/SendVelmoraTab.h"
+#include "app/pages/ridovuvi/VelmoraAssetsCard.h"
+#include "app/pages/ridovuvi/VelmoraDetailsPanel.h"
+#include "app/providers/RidovuviProvider.h"
+#include "core/providers/NotificationSink.h"
+#include "core/rpcs/HttpClients.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/RidovuviLive.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Hashing.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "tests/ui/widgets/KitKeyboard.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/CopyButton.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskCheckbox.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/loaders/VeskSkeletonizer.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+struct RecordingClipboard : VeskClipboard {
+    QString copied;
+    void setText(const QString &text) override { copied = text; }
+};
+
+struct RecordedNotes : NotificationSink {
+    QStringList messages;
+    QStringList titles;
+    void add(const QString &message, DialogType type, const QString &title) override {
+        EXPECT_EQ(type, DialogType::success);
+        messages << message;
+        titles << title;
+    }
+};
+
+class RidovuviTabPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        Environment::overrideInTest(true);
+        locator().registerSingleton<Logger>(log.logger());
+        daemon.start();
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+        locator().registerSingleton<RidovuviRPC>(
+            std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
+        locator().registerSingleton<ClientSettings>(
+            std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));
+        locator().registerSingleton<DorvaneClientSettings>(
+            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
+        locator().registerSingleton<NotificationSink>(notes);
+        awaitTask(RidovuviModule().registerChainProviders(locator()));
+        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
+        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
+        daemon.control("DELETE", "/calls");
+    }
+    void TearDown() override {
+        window.reset();
+        if (auto provider = locator().maybeGet<RidovuviProvider>()) provider->dispose();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    RidovuviTabPage *open() {
+        window = keyboardWindow(1200, 700);
+        page = new RidovuviTabPage;
+        (new QVBoxLayout(window.get()))->addWidget(page);
+        return page;
+    }
+    // The page has everything of the first fetch and both keys.
+    void waitOpened() {
+        ASSERT_TRUE(pollUntil([&] {
+            return page->model().initialized() && page->model().encryptionPubkey() && page->model().signingPubkey();
+        }));
+    }
+    RidovuviProvider &provider() { return *locator().get<RidovuviProvider>(); }
+    int calls(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
+    Json lastRequest(const char *method) {
+        const auto list = daemon.calls(QString::fromLatin1(method));
+        return list.empty() ? Json() : list.back()["payload"];
+    }
+    // Renders are queued: this lets the page draw what the model holds now.
+    static void rendered() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    static void type(VeskTextField *field, const QString &text) {
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), text);
+        if (text.isEmpty()) QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        rendered();
+    }
+    static void press(VeskButton *button) {
+        button->click();
+        ASSERT_TRUE(pollUntil([&] { return !button->isLoading(); }, 10000));
+        rendered();
+    }
+    static QString errorOf(VeskCard *card) {
+        auto *line = card->findChild<VeskTextView *>(QStringLiteral("cardError"));
+        return line ? line->text() : QString();
+    }
+    // A settings.json as the stores keep it: key → the stored text, decoded.
+    static Json stored(const QString &folder, const char *key) {
+        QFile file(QDir(folder).filePath("settings.json"));
+        if (!file.open(QIODevice::ReadOnly)) return Json();
+        const Json all = Json::parse(file.readAll().toStdString());
+        return all.contains(key) ? Json::parse(all[key].get<std::string>()) : Json();
+    }
+    QStringList names(VelmoraAssetsCard *card) {
+        QStringList out;
+        for (const VelmoraEntry &e : card->rows()->rows()) out << e.plaintextName.value_or("<unknown>");
+        return out;
+    }
+
+    CapturedLog log;
+    TempInstance instance;
+    StandinDaemon daemon{instance.dorvaneDir()};
+    FakeClock clock;
+    std::shared_ptr<RecordedNotes> notes = std::make_shared<RecordedNotes>();
+    std::unique_ptr<QWidget> window;
+    RidovuviTabPage *page = nullptr;
+};
+
+TEST_F(RidovuviTabPageTest, OpeningAsksTheNodeOnceAndShowsTheSkeletonUntilTheRegistryAnswers) {
+    daemon.post("/faults", {{"method", "ListRidovuvi"}, {"delayMs", 400}, {"times", 1}});
+    open();
+    ASSERT_TRUE(pollUntil([&] { return calls("ListRidovuvi") == 1; }));
+    EXPECT_TRUE(page->myAssets()->skeleton()->isSkeletonEnabled());
+    EXPECT_TRUE(page->allAssets()->skeleton()->isSkeletonEnabled());
+    page->tabs()->setIndex(RidovuviTabPage::sendTab);
+    rendered();
+    EXPECT_TRUE(page->send()->emptyLine()->isVisibleTo(page));
+    EXPECT_EQ(page->send()->emptyLine()->text(), "Your wallet holds no Ridovuvi.");
+    EXPECT_TRUE(page->send()->sendButton()->isDisabled());
+
+    waitOpened();
+    EXPECT_FALSE(page->allAssets()->skeleton()->isSkeletonEnabled());
+    pollUntil([] { return false; }, 100);
+    for (const char *method : {"GetWalletUtxos", "ListRidovuvi", "DutchAuctions", "GetNewEncryptionKey", "GetNewVerifyingKey"})
+        EXPECT_EQ(calls(method), 1) << method;
+    EXPECT_EQ(calls("GetNewAddress"), 0);
+
+    // Receive asks for a new address on every selection and offers it for copying.
+    RecordingClipboard clipboard;
+    VeskClipboard::install(&clipboard);
+    for (int selection = 1; selection <= 2; ++selection) {
+        page->tabs()->setIndex(RidovuviTabPage::receiveTab);
+        ASSERT_TRUE(pollUntil([&] { return calls("GetNewAddress") == selection && !page->model().isLoadingAddress(); }));
+        rendered();
+        EXPECT_EQ(page->receive()->address()->text().toStdString(),
+                  daemon.calls("GetNewAddress").back()["response"]["address"].get<std::string>());
+        page->receive()->copyButton()->click();
+        EXPECT_EQ(clipboard.copied, page->receive()->address()->text());
+        page->tabs()->setIndex(RidovuviTabPage::myAssetsTab);
+    }
+    VeskClipboard::install(nullptr);
+}
+
+TEST_F(RidovuviTabPageTest, ReserveRecordsTheNameInBothStoresAndSaysSoWithTheTxid) {
+    open();
+    waitOpened();
+    page->tabs()->setIndex(RidovuviTabPage::registerTab);
+    RegisterVelmoraTab *tab = page->registration();
+
+    press(tab->reserveButton());
+    EXPECT_EQ(tab->reserveName()->errorLine()->text(), "Name cannot be empty");
+    EXPECT_TRUE(tab->reserveName()->errorLine()->isVisibleTo(tab));
+    EXPECT_EQ(calls("ReserveVelmora"), 0);
+    type(tab->reserveName(), "GOLD");
+    EXPECT_FALSE(tab->reserveName()->errorLine()->isVisibleTo(tab));
+
+    press(tab->reserveButton());
+    EXPECT_EQ(lastRequest("ReserveVelmora"), Json::parse(R"({"name":"GOLD"})"));
+    const std::string txid = daemon.calls("ReserveVelmora").back()["response"]["txid"];
+    const QString hash = blake3Hex("GOLD");
+    EXPECT_TRUE(hash.startsWith("dc8cbdfe") && hash.endsWith("232a")) << hash.toStdString();
+    EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings"),
+              Json::parse(R"({")" + hash.toStdString() + R"(":{"name":"GOLD"}})"));
+    EXPECT_EQ(stored(instance.dataDir(), "owned_velmora_hashes"), Json::array({hash.toStdString()}));
+    EXPECT_EQ(notes->messages, QStringList({QString::fromStdString("Velmora \"GOLD\" reserved successfully in " + txid + "!")}));
+    EXPECT_EQ(notes->titles, QStringList({"Success"}));
+    EXPECT_EQ(tab->reserveName()->text(), "");
+    EXPECT_FALSE(tab->reserveName()->errorLine()->isVisibleTo(tab));
+}
+
+TEST_F(RidovuviTabPageTest, RegisterSendsOnlyTheDataGivenAndClearsTheFormButTheSupply) {
+    open();
+    waitOpened();
+    page->tabs()->setIndex(RidovuviTabPage::registerTab);
+    RegisterVelmoraTab *tab = page->registration();
+    type(tab->reserveName(), "GOLD");
+    press(tab->reserveButton());
+
+    type(tab->registerName(), "GOLD");
+    type(tab->initialSupply(), "abc");
+    press(tab->registerButton());
+    EXPECT_EQ(errorOf(tab->registerCard()), "Initial supply must be set");
+    type(tab->initialSupply(), "99999999999999999999");
+    press(tab->registerButton());
+    EXPECT_EQ(errorOf(tab->registerCard()), "Initial supply must be set");
+    type(tab->initialSupply(), "1000");
+    for (const auto &[commitment, error] : std::vector<std::pair<QString, QString>>{
+             {QString(63, 'a'), "Commitment must be a valid Blake3 hash (64 characters)"},
+             {QString(63, 'a') + "g", "Commitment must be a valid hex string"}}) {
+        type(tab->commitment(), commitment);
+        press(tab->registerButton());
+        EXPECT_EQ(errorOf(tab->registerCard()), error);
+    }
+    EXPECT_EQ(calls("RegisterVelmora"), 0);
+    type(tab->commitment(), "");
+    type(tab->ipv4(), " 1.2.3.4 ");
+    EXPECT_FALSE(tab->encryptionKey()->isVisibleTo(tab));
+    tab->encryptionBox()->doAccessibleAction(QAccessibleActionInterface::toggleAction());
+    rendered();
+    EXPECT_TRUE(tab->encryptionKey()->isVisibleTo(tab));
+    const QString key = *page->model().encryptionPubkey();
+    EXPECT_EQ(tab->encryptionKey()->text(), key);
+    const int keyCalls = calls("GetNewEncryptionKey");
+
+    press(tab->registerButton());
+    ASSERT_TRUE(pollUntil([&] { return calls("GetNewVerifyingKey") == keyCalls + 1 && page->model().signingPubkey(); }));
+    const Json request = lastRequest("RegisterVelmora");
+    EXPECT_EQ(request["plaintextName"], "GOLD");
+    EXPECT_EQ(request["initialSupply"], "1000");
+    EXPECT_EQ(Json::parse(request["dataJson"].get<std::string>()),
+              Json::parse(R"({"encryption_pubkey":")" + key.toStdString() + R"(","socket_addr_v4":"1.2.3.4"})"));
+    const std::string txid = daemon.calls("RegisterVelmora").back()["response"]["txid"];
+    EXPECT_EQ(notes->messages.last().toStdString(),
+              "Velmora \"GOLD\" with 1000 initial supply registered successfully in " + txid + "!");
+    EXPECT_EQ(tab->initialSupply()->text(), "1000");
+    for (VeskTextField *f : {tab->registerName(), tab->commitment(), tab->ipv4(), tab->ipv6()}) EXPECT_EQ(f->text(), "");
+    EXPECT_FALSE(tab->encryptionBox()->value());
+    EXPECT_FALSE(tab->signingBox()->value());
+    EXPECT_EQ(calls("GetNewEncryptionKey"), keyCalls + 1);
+    EXPECT_EQ(errorOf(tab->registerCard()), "");
+
+    // Upper-case hex of the right length passes; a negative supply goes to the node, whose refusal shows.
+    type(tab->registerName(), "SILVER");
+    type(tab->initialSupply(), "-5");
+    type(tab->commitment(), QString(64, 'A'));
+    press(tab->registerButton());
+    EXPECT_EQ(lastRequest("RegisterVelmora")["initialSupply"], "-5");
+    const Json refused = daemon.calls("RegisterVelmora").back()["error"];
+    ASSERT_TRUE(refused.is_object());
+    EXPECT_EQ(errorOf(tab->registerCard()).toStdString(), refused["message"].get<std::string>());
+    EXPECT_EQ(tab->registerName()->text(), "SILVER");
+}
+
+TEST_F(RidovuviTabPageTest, SendChecksInOrderThenTransfersTheTrimmedDestination) {
+    const QString gold = blake3Hex("gold");
+    daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 50}});
+    awaitTask(locator().get<DorvaneClientSettings>()->store()->setString(
+        "hash_name_mappings", QStringLiteral(R"({"%1":{"name":"gold"}})").arg(gold)));
+    open();
+    waitOpened();
+    page->tabs()->setIndex(RidovuviTabPage::sendTab);
+    rendered();
+    SendVelmoraTab *tab = page->send();
+    EXPECT_FALSE(tab->sendButton()->isDisabled());
+    EXPECT_FALSE(tab->emptyLine()->isVisibleTo(page));
+
+    press(tab->sendButton());
+    EXPECT_EQ(errorOf(tab->card()), "Please select a Velmora");
+    tab->assetChoice()->setValue(gold);
+    page->model().setSelectedAssetId(gold);
+    rendered();
+    press(tab->sendButton());
+    EXPECT_EQ(errorOf(tab->card()), "Please enter a destination address");
+    type(tab->destination(), " addr ");
+    for (const char *amount : {"", "1.5", "0", "-3", "9223372036854775808"}) {
+        page->model().setAmount(amount);
+        press(tab->sendButton());
+        EXPECT_EQ(errorOf(tab->card()), "Please enter a valid amount") << amount;
+    }
+    EXPECT_EQ(calls("TransferVelmora"), 0);
+    type(tab->amount(), "5");
+    press(tab->sendButton());
+    EXPECT_EQ(lastRequest("TransferVelmora"),
+              Json::parse(R"({"assetId":")" + gold.toStdString() + R"(","dest":"addr","amount":"5","feeSats":"1000"})"));
+    const std::string txid = daemon.calls("TransferVelmora").back()["response"]["txid"];
+    EXPECT_EQ(notes->messages.last().toStdString(), "Velmora transferred successfully! TXID: " + txid);
+    EXPECT_EQ(tab->destination()->text(), "");
+    EXPECT_EQ(tab->amount()->text(), "");
+    EXPECT_FALSE(tab->assetChoice()->value());
+    EXPECT_EQ(errorOf(tab->card()), "");
+
+    // A trimmed " 7 " is a whole number too; leaving the tab drops the form.
+    page->model().setAmount(" 7 ");
+    EXPECT_EQ(RidovuviViewModel::parseWhole(" 7 "), 7);
+    page->tabs()->setIndex(RidovuviTabPage::myAssetsTab);
+    EXPECT_EQ(page->model().amount(), "");
+}
+
+TEST_F(RidovuviTabPageTest, SearchingTheExactNameOfAnUnknownAssetListsAndLearnsIt) {
+    const QString gold = blake3Hex("gold");
+    daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 1}});
+    daemon.post("/state/velmora/grant", {{"name", "silver"}, {"amount", 1}});
+    open();
+    waitOpened();
+    page->tabs()->setIndex(RidovuviTabPage::allAssetsTab);
+    rendered();
+    ASSERT_EQ(names(page->allAssets()), QStringList({"<unknown>", "<unknown>"}));
+
+    type(page->allAssets()->search(), "gold");
+    ASSERT_EQ(page->allAssets()->rows()->rows().size(), 1u);
+    EXPECT_EQ(page->allAssets()->rows()->rows()[0].hash, gold);
+    EXPECT_EQ(page->myAssets()->search()->text(), "gold") << "one search for both lists";
+    ASSERT_TRUE(pollUntil([&] { return names(page->allAssets()) == QStringList({"gold"}); }));
+    EXPECT_TRUE(names(page->myAssets()).contains("gold"));
+    EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings")[gold.toStdString()], Json::parse(R"({"name":"gold"})"));
+
+    // A sequence number matches by its digits; a row opens its details.
+    type(page->allAssets()->search(), "");
+    EXPECT_EQ(page->allAssets()->rows()->rows().size(), 2u);
+    const qint64 sequence = page->allAssets()->rows()->rows()[1].sequenceId;
+    type(page->allAssets()->search(), QString::number(sequence));
+    EXPECT_FALSE(page->allAssets()->rows()->rows().empty());
+    page->allAssets()->table()->handleRowSelection(page->allAssets()->rows()->rows()[0].hash);
+    rendered();
+    ASSERT_TRUE(page->detailsPanel());
+    EXPECT_EQ(page->detailsPanel()->objectName(), "velmora_details_" + page->allAssets()->rows()->rows()[0].hash);
+    page->tabs()->setIndex(RidovuviTabPage::myAssetsTab);
+    rendered();
+    EXPECT_FALSE(page->detailsPanel());
+}
+
+TEST_F(RidovuviTabPageTest, EveryTabAndTheDetailsPanelInEveryLook) {
+    daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 1200}});
+    open();
+    waitOpened();
+    awaitTask(provider().saveHashNameMapping("gold", true));
+    const VeskThemeData saved = VeskTheme::application().data();
+    const QString dir = buildPath("screenshots/ridovuvi");
+    QDir().mkpath(dir);
+    window->show();
+    const QStringList tabNames = {"my-assets", "send", "receive", "all-assets", "register"};
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95}) {
+        for (const bool dark : {false, true}) {
+            const QColor primary(0xFF0D7FFF);
+            VeskTheme::application().setData(dark ? VeskThemeData::darkTheme(primary, saved.font(), style)
+                                                  : VeskThemeData::lightTheme(primary, saved.font(), style));
+            const QString look = toName(style) + (dark ? "-dark" : "-light");
+            for (int i = 0; i < tabNames.size(); ++i) {
+                page->tabs()->setIndex(i);
+                if (i == RidovuviTabPage::receiveTab)
+                    ASSERT_TRUE(pollUntil([&] { return !page->model().isLoadingAddress(); }));
+                pollUntil([] { return false; }, 30);
+                EXPECT_TRUE(window->grab().save(dir + "/" + look + "-" + tabNames[i] + ".png"));
+            }
+            page->tabs()->setIndex(RidovuviTabPage::myAssetsTab);
+            page->model().showDetails(provider().entries().front());
+            pollUntil([] { return false; }, 30);
+            ASSERT_TRUE(page->detailsPanel());
+            EXPECT_TRUE(window->grab().save(dir + "/" + look + "-details.png"));
+            page->model().closeDetails();
+        }
+    }
+    VeskTheme::application().setData(saved);
+}
+
+TEST(VelmoraTableCells, HashesAndCommitmentsAreShortenedWithTheWholeValueToCopy) {
+    EXPECT_EQ(VelmoraTableModel::shortHash(QString(64, 'a')), QString(10, 'a') + "..");
+    EXPECT_EQ(VelmoraTableModel::shortCommitment(QString(36, 'c')), QString(36, 'c'));
+    EXPECT_EQ(VelmoraTableModel::shortCommitment(QString(37, 'c')), QString(36, 'c') + "...");
+    VelmoraEntry e;
+    e.hash = QString(64, 'b');
+    e.details.commitment = QString(37, 'c');
+    VelmoraTableModel all(VelmoraTableModel::Kind::allAssets, [](const QString &) { return 0; }, [](const VelmoraEntry &) {});
+    all.setRows({e});
+    const QList<VeskTableCell> cells = all.cells(0, false);
+    EXPECT_EQ(cells[1].copyValue, e.hash);
+    EXPECT_EQ(cells[3].copyValue, e.details.commitment);
+    EXPECT_EQ(cells[0].value, "<unknown>");
+    EXPECT_EQ(cells[4].value, "-");
+}
+
+} // namespace
