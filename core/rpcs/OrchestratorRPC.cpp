@@ -140,9 +140,11 @@ QCoro::Task<GatherFilesToDeleteResponse> OrchestratorRPC::gatherFilesToDelete(co
     return OrchestratorServiceClient::gatherFilesToDelete(*_unaryClient, r);
 }
 
-ServerStream<DeleteFilesResponse> OrchestratorRPC::deleteFiles(const std::vector<SingleDeletion> &items) const {
+ServerStream<DeleteFilesResponse> OrchestratorRPC::deleteFiles(const std::vector<SingleDeletion> &items,
+                                                              const QStringList &except) const {
     DeleteFilesRequest r;
     fill(r.mutable_items(), items);
+    for (const QString &path : except) r.add_except(path.toStdString());
     return OrchestratorServiceClient::deleteFiles(*_streamClient, r);
 }
 

@@ -5,6 +5,7 @@
 #include "core/rpcs/OrchestratorServiceClient.h"
 #include "core/rpcs/OrchestratorWalletRPC.h"
 
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,9 @@ public:
                                                                   const QString &runId) const;
     QCoro::Task<orchestrator::v1::GatherFilesToDeleteResponse> gatherFilesToDelete(
         const std::vector<orchestrator::v1::SingleDeletion> &items) const;
+    // except: gathered paths the daemon must leave alone.
     ServerStream<orchestrator::v1::DeleteFilesResponse> deleteFiles(
-        const std::vector<orchestrator::v1::SingleDeletion> &items) const;
+        const std::vector<orchestrator::v1::SingleDeletion> &items, const QStringList &except = {}) const;
     ServerStream<orchestrator::v1::ResetToBlockResponse> resetToBlock(const QString &target) const;
     QCoro::Task<orchestrator::v1::GetSidechainBalanceResponse> getSidechainBalance(
         orchestrator::v1::BinaryType sidechain) const;

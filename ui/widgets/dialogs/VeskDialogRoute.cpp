@@ -92,8 +92,9 @@ bool VeskDialogRoute::focusNextPrevChild(bool next) {
 
 QCoro::Task<QVariant> VeskDialogRoute::open(QWidget *context, const QString &title, std::function<QWidget *()> builder,
                                             VeskDialogRouteOptions options) {
-    if (const std::optional<QVariant> answer = VeskDialogSeam::take(QStringLiteral("dialog"), title))
-        co_return *answer;
+    if (!options.fullPage)
+        if (const std::optional<QVariant> answer = VeskDialogSeam::take(QStringLiteral("dialog"), title))
+            co_return *answer;
     VeskOverlayHost *overlay = VeskOverlayHost::of(context);
     if (!overlay) co_return QVariant();
     QPointer<VeskDialogRoute> route = new VeskDialogRoute(overlay, title, builder(), options);
@@ -135,6 +136,10 @@ void VeskDialogRoute::close(const QVariant &value) {
 void VeskDialogRoute::relayout() {
     QWidget *window = overlay_->window();
     setGeometry(window->rect());
+    if (options_.fullPage) {
+        content_->setGeometry(rect());
+        return;
+    }
     const QSize room(qMax(0, width() - 2 * kInsetH), qMax(0, height() - 2 * kInsetV));
     QSize want = content_->sizeHint().boundedTo(content_->maximumSize());
     want = want.expandedTo(content_->minimumSizeHint()).boundedTo(room);
@@ -143,6 +148,7 @@ void VeskDialogRoute::relayout() {
 }
 
 void VeskDialogRoute::paintEvent(QPaintEvent *) {
+    if (options_.fullPage) return;
     QPainter p(this);
     if (!blurred_.isNull()) p.drawImage(rect(), blurred_);
     p.fillRect(rect(), options_.barrier);

@@ -58,6 +58,14 @@ QCoro::Task<QVariant> VeskDialogs::showThemedDialog(QWidget *context, const QStr
     return VeskDialogRoute::open(context, title, std::move(builder), themedOptions(barrierDismissible));
 }
 
+QCoro::Task<QVariant> VeskDialogs::pushPage(QWidget *context, const QString &title, Builder builder) {
+    VeskDialogRouteOptions o;
+    o.fullPage = true;
+    o.barrier = Qt::transparent;
+    o.barrierDismissible = false;
+    return VeskDialogRoute::open(context, title, std::move(builder), o);
+}
+
 QCoro::Task<QVariant> VeskDialogs::showVeskDialog(QWidget *context, const QString &title, Builder builder) {
     return VeskDialogRoute::open(context, title, std::move(builder), VeskDialogRouteOptions());
 }

@@ -20,6 +20,10 @@ public:
     // Dimmed (black at 55 %) and blurred background.
     static QCoro::Task<QVariant> showThemedDialog(QWidget *context, const QString &title, Builder builder,
                                                   bool barrierDismissible = true);
+    // Pushes a full page over the window (a page route): it covers the
+    // window until it closes itself (VeskDialogRoute::closeOf) and gives the
+    // value it closed with. Escape is the page's own to handle.
+    static QCoro::Task<QVariant> pushPage(QWidget *context, const QString &title, Builder builder);
     // The plain dimmed background.
     static QCoro::Task<QVariant> showVeskDialog(QWidget *context, const QString &title, Builder builder);
     // A card with the title (and subtitle), a close button, the content and

@@ -1,28 +1,12 @@
 // orchestrator.v1.OrchestratorService over the simulated state.
-import path from 'node:path';
 import { Code, ConnectError } from '@connectrpc/connect';
 import { OrchestratorService } from '../../gen/orchestrator/v1/orchestrator_pb.js';
 import { BINARY_TYPES, L1 } from '../state/binaries.js';
 import { paced, watch } from './watch.js';
 
-const DELETION_FOLDERS = { 1: 'data', 2: 'wallet', 3: 'settings', 4: 'logs', 5: 'bin' };
-const NAME_OF_TYPE = Object.fromEntries(Object.entries(BINARY_TYPES).map(([k, v]) => [v, k]));
+const wire = ({ real, ...file }) => file;
 
 export function orchestratorService(state, rt) {
-  const gathered = (items) => {
-    const files = [];
-    for (const item of items) {
-      const name = NAME_OF_TYPE[item.binary];
-      if (!name) throw new ConnectError(`unknown binary type ${item.binary}`, Code.InvalidArgument);
-      for (const d of item.deletions) {
-        const folder = DELETION_FOLDERS[d];
-        if (!folder) continue;
-        files.push({ path: path.join(state.baseDir, name, folder), deletionType: d, binary: item.binary, sizeBytes: 4096n, isDirectory: true });
-      }
-    }
-    return files;
-  };
-
   return [OrchestratorService, {
     listBinaries() {
       return { binaries: state.binaries.list() };
@@ -32,7 +16,7 @@ export function orchestratorService(state, rt) {
     },
     getBinaryVersion(req) {
       const row = state.binaries.get(req.name);
-      return { version: row.version, binaryPath: row.binaryPath, isTestBuild: false };
+      return { version: row.version, binaryPath: row.binaryPath, isTestBuild: row.isTestBuild };
     },
     downloadBinary(req) {
       state.downloads.start(req.name);
@@ -104,16 +88,20 @@ export function orchestratorService(state, rt) {
       return { confirmedSats: n.availableSats, pendingSats: n.totalSats - n.availableSats };
     },
     gatherFilesToDelete(req) {
-      return { files: gathered(req.items) };
+      try {
+        return { files: state.resets.gather(req.items).map(wire) };
+      } catch (err) {
+        throw new ConnectError(err.message, Code.InvalidArgument);
+      }
     },
     deleteFiles(req, call) {
-      const except = new Set(req.except);
-      const files = gathered(req.items).filter((f) => !except.has(f.path));
-      return paced(call, files.map((f) => () => {
-        const name = NAME_OF_TYPE[f.binary];
-        if (state.binaries.isRunning(name)) return { path: f.path, error: `${name} is running` };
-        return { path: f.path, error: '' };
-      }));
+      let steps;
+      try {
+        steps = state.resets.plan(req.items, req.except);
+      } catch (err) {
+        throw new ConnectError(err.message, Code.InvalidArgument);
+      }
+      return paced(call, steps);
     },
     async *resetToBlock(req, call) {
       const tip = state.sync.tip;

@@ -40,7 +40,7 @@ export class Binaries {
       downloadable: true, description: d.description, downloaded: true, portInUse: false,
       version: 'v0.0.0-standin', repoUrl: '', binaryPath: path.join(this.state.baseDir, 'bin', name),
       updateAvailable: false, remoteTimestampUnix: now, downloadedTimestampUnix: now, windowOpen: false,
-      hasExternalWallet: false, sha256: '',
+      hasExternalWallet: false, sha256: '', isTestBuild: false,
     };
     this.rows.set(name, row);
     this.state.changed('binaries');
@@ -114,7 +114,7 @@ export class Binaries {
   list() {
     const activeWallet = this.state.wallets.activeWalletId;
     return [...this.rows.values()].map((r) => {
-      const { startedAt, ...msg } = r;
+      const { startedAt, isTestBuild, ...msg } = r;
       return {
         ...msg,
         uptimeSeconds: BigInt(startedAt ? Math.floor((Date.now() - startedAt) / 1000) : 0),

@@ -10,6 +10,7 @@ import { Configs } from './configs.js';
 import { Downloads } from './downloads.js';
 import { Logs } from './logs.js';
 import { Node } from './node.js';
+import { Resets } from './resets.js';
 import { Sync } from './sync.js';
 import { Velmora } from './velmora.js';
 import { Wallets } from './wallets.js';
@@ -31,6 +32,7 @@ export class State {
     this.amm = new Amm(this);
     this.auctions = new Auctions(this);
     this.bmm = new Bmm(this);
+    this.resets = new Resets(this);
     this.blockIntervalMs = blockIntervalMs;
     this.timers = [];
   }
@@ -53,6 +55,7 @@ export class State {
       amm: this.amm,
       auctions: this.auctions,
       bmm: this.bmm,
+      resets: this.resets,
     };
   }
 

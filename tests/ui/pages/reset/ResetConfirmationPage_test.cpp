@@ -1,0 +1,333 @@
+// The reset confirmation page against the stand-in daemon, in a temporary HOME
+// that holds the product's folders and a decoy beside them: the daemon
+// gathers real paths, deletes them for real, and the page may only let it
+// delete inside our own folders.
+#include "core/config/BinaryPaths.h"
+#include "core/config/KnownBinaries.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/PidFileManager.h"
+#include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/utils/Async.h"
+#include "core/utils/Environment.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeBitcoinConf.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "tests/ui/widgets/KitKeyboard.h"
+#include "ui/pages/reset/ResetConfirmationPage.h"
+#include "ui/pages/reset/ResetStatusIcon.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/reset/PathTreeModel.h"
+#include "ui/widgets/reset/PathTreeView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace orchestrator::v1;
+using Status = ResetConfirmationViewModel::Status;
+
+namespace {
+void write(const QString &path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+std::vector<SingleDeletion> ridovuviDeletions(std::initializer_list<DeletionType> kinds) {
+    SingleDeletion d;
+    d.set_binary(BINARY_TYPE_RIDOVUVI);
+    for (DeletionType k : kinds) d.add_deletions(k);
+    return {d};
+}
+
+class ResetConfirmationPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Environment::overrideInTest(true);
+        locator().reset();
+        FakeBitcoinConf::registerNew(BITCOIN_NETWORK_SIGNET);
+        daemon.start();
+        LocalAuth::configure(instance.dorvaneDir());
+        locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon.port()));
+        auto pids = std::make_shared<PidFileManager>(instance.dataDir() + QStringLiteral("/pids"));
+        QList<BinaryPtr> binaries{std::make_shared<Ridovuvi>()};
+        provider = std::make_shared<BinaryProvider>(instance.dataDir(), binaries,
+                                                    std::make_shared<ProcessManager>(instance.dataDir(), pids));
+        locator().registerSingleton(provider);
+
+        // The product's folders with something in each, and a decoy beside them.
+        home = QDir::homePath();
+        chainData = datadir(*binaries.first());
+        blocks = chainData + "/blocks";
+        write(blocks + "/blk00000.dat");
+        walletFile = instance.dataDir() + "/wallet.json";
+        settingsFile = instance.dataDir() + "/settings.json";
+        logFile = chainData + "/debug.log";
+        decoy = QFileInfo(instance.dataDir()).path() + "/decoy.txt";
+        for (const QString &f : {walletFile, settingsFile, logFile, decoy}) write(f);
+        ASSERT_TRUE(chainData.startsWith(home + "/")) << chainData.toStdString();
+    }
+    void TearDown() override {
+        provider->dispose();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    void gatherAnswers(const char *kind, const QStringList &paths) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const QString &p : paths) list.push_back(p.toStdString());
+        daemon.post("/state/resets/files", {{"name", "ridovuvi"}, {"kind", kind}, {"paths", list}});
+    }
+    // Every kind answers the product's files; data also "/" and HOME, logs the decoy.
+    void gatherEverything() {
+        gatherAnswers("data", {blocks, "/", home});
+        gatherAnswers("settings", {settingsFile});
+        gatherAnswers("wallet", {walletFile});
+        gatherAnswers("logs", {logFile, decoy});
+    }
+
+    ResetConfirmationPage *open(std::vector<SingleDeletion> deletions, std::shared_ptr<Logger> log = nullptr) {
+        window = keyboardWindow(900, 700);
+        auto *page = new ResetConfirmationPage(std::move(deletions), log);
+        (new QVBoxLayout(window.get()))->addWidget(page);
+        QCoreApplication::processEvents();
+        return page;
+    }
+    bool waitFor(const std::function<bool()> &done) { return pollUntil(done, 10000); }
+    std::vector<std::string> lastExcept() {
+        const auto calls = daemon.calls(QStringLiteral("DeleteFiles"));
+        std::vector<std::string> out;
+        if (calls.empty()) return out;
+        for (const auto &p : calls.back()["payload"].value("except", nlohmann::json::array())) out.push_back(p);
+        return out;
+    }
+
+    TempInstance instance;
+    StandinDaemon daemon{instance.dorvaneDir()};
+    std::shared_ptr<BinaryProvider> provider;
+    std::unique_ptr<QWidget> window;
+    QString home, chainData, blocks, walletFile, settingsFile, logFile, decoy;
+};
+
+TEST_F(ResetConfirmationPageTest, DeletesExactlyThePreviewedFilesInsideOurFoldersAndLeavesTheRest) {
+    gatherEverything();
+    auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA, DELETION_TYPE_SETTINGS, DELETION_TYPE_WALLET,
+                                         DELETION_TYPE_LOGS}));
+    // The page draws the preview on a later turn than the answer arrives.
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering() && page->excludedLines().size() == 3; }));
+    const auto &m = page->model();
+
+    // "/", HOME and the decoy are shown as left alone and never counted.
+    EXPECT_EQ(m.rowCount(), 4);
+    ASSERT_EQ(page->excludedLines().size(), 3);
+    for (const auto &line : page->excludedLines())
+        EXPECT_EQ(line.note->text(), "Not deleted: outside Ridovuvi's folders") << line.path->text().toStdString();
+    EXPECT_EQ(page->title()->text(), "Confirm Deletion");
+    EXPECT_EQ(page->statusText()->text(), "The following 4 items will be deleted or moved:");
+    EXPECT_EQ(page->deleteButton()->label(), "Reset 4 items");
+    EXPECT_TRUE(page->cancelButton()->isVisible());
+    EXPECT_FALSE(page->continueButton()->isVisible());
+    const QStringList tree = [&] {
+        QStringList t;
+        for (int i = 0; i < page->tree()->treeModel()->rowCount(); ++i) t << page->tree()->treeModel()->rowText(i);
+        return t;
+    }();
+    EXPECT_TRUE(tree.filter("wallet.json").size() == 1 && tree.filter("decoy").isEmpty()) << tree.join("\n").toStdString();
+
+    QSignalSpy left(page, &ResetConfirmationPage::leaveRequested);
+    page->deleteButton()->click();
+    ASSERT_TRUE(waitFor([&] { return page->statusText()->text() == "Stopping binaries..."; }));
+    EXPECT_TRUE(page->backButton()->isDisabled()) << "no way back while the daemon deletes";
+    page->handleBack();
+    EXPECT_EQ(left.count(), 0);
+    ASSERT_TRUE(waitFor([&] { return m.finished(); }));
+
+    EXPECT_EQ(page->title()->text(), "Reset Complete");
+    EXPECT_EQ(page->statusText()->text(), "Reset 4 items");
+    for (const auto &line : page->lines()) EXPECT_EQ(line.icon->status(), Status::success);
+    for (const QString &gone : {blocks, walletFile, settingsFile, logFile})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(decoy));
+    EXPECT_TRUE(QFileInfo::exists(chainData)) << "only the gathered folder inside it went";
+    const std::vector<std::string> except = lastExcept();
+    EXPECT_EQ(except, (std::vector<std::string>{"/", home.toStdString(), decoy.toStdString()}));
+
+    EXPECT_TRUE(page->continueButton()->isVisible());
+    EXPECT_FALSE(page->deleteButton()->isVisible());
+    page->continueButton()->click();
+    ASSERT_EQ(left.count(), 1);
+    EXPECT_TRUE(left.first().first().toBool());
+}
+
+TEST_F(ResetConfirmationPageTest, WithoutWalletFilesTheVerbIsDeletedAndAPushedPageClosesWithItsResult) {
+    gatherAnswers("data", {blocks});
+    gatherAnswers("logs", {logFile});
+    window = keyboardWindow(900, 700);
+    std::optional<bool> result;
+    auto run = [](QWidget *w, std::vector<SingleDeletion> deletions, std::optional<bool> *out) -> QCoro::Task<void> {
+        *out = co_await ResetConfirmationPage::push(w, std::move(deletions), nullptr);
+    };
+    detach(run(window.get(), ridovuviDeletions({DELETION_TYPE_DATA, DELETION_TYPE_LOGS}), &result));
+    ResetConfirmationPage *page = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        page = window->findChild<ResetConfirmationPage *>();
+        return page && !page->model().gathering();
+    }));
+    EXPECT_EQ(page->statusText()->text(), "The following 2 items will be deleted:");
+    EXPECT_EQ(page->deleteButton()->label(), "Delete 2 items");
+    page->deleteButton()->click();
+    ASSERT_TRUE(waitFor([&] { return page->model().finished(); }));
+    EXPECT_EQ(page->statusText()->text(), "Deleted 2 items");
+    page->continueButton()->click();
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+}
+
+TEST_F(ResetConfirmationPageTest, WhatTheDaemonDoesNotDeleteIsReportedInWords) {
+    struct Case {
+        const char *name;
+        nlohmann::json switches;
+        int success, failed;
+        QString line;
+        QString note; // of the failed row
+    };
+    const Case cases[] = {
+        {"two of three, then the end", {{"endAfter", 2}}, 2, 1, "Deleted 2 items, 1 failed", "Not reported by the daemon"},
+        {"one path failed", {{"fail", {{"path", ""}, {"message", "permission denied"}}}}, 2, 1,
+         "Deleted 2 items, 1 failed", "permission denied"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(blocks + "/blk00000.dat");
+        write(walletFile);
+        write(logFile);
+        gatherAnswers("data", {blocks});
+        gatherAnswers("settings", {walletFile});
+        gatherAnswers("logs", {logFile});
+        nlohmann::json switches = c.switches;
+        if (switches.contains("fail")) switches["fail"]["path"] = logFile.toStdString();
+        daemon.post("/state/resets/switches", switches);
+        auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA, DELETION_TYPE_SETTINGS, DELETION_TYPE_LOGS}));
+        ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+        page->deleteButton()->click();
+        ASSERT_TRUE(waitFor([&] { return page->model().finished(); }));
+        EXPECT_EQ(page->model().successCount(), c.success);
+        EXPECT_EQ(page->model().failedCount(), c.failed);
+        EXPECT_EQ(page->statusText()->text(), c.line);
+        EXPECT_EQ(page->title()->text(), "Reset Partially Complete");
+        const auto &last = page->lines()[2];
+        EXPECT_EQ(last.icon->status(), Status::error);
+        EXPECT_EQ(last.note->text(), c.note);
+        EXPECT_EQ(last.path->currentColor(), last.note->currentColor()) << "a failed row reads in the error colour";
+        EXPECT_TRUE(QFileInfo::exists(logFile));
+        daemon.post("/state/resets/clear");
+        window.reset();
+    }
+}
+
+TEST_F(ResetConfirmationPageTest, APathTheDaemonReportsUnaskedBecomesARowAndIsLogged) {
+    gatherAnswers("data", {blocks});
+    daemon.post("/state/resets/switches", {{"unpreviewed", "/var/lib/elsewhere"}});
+    CapturedLog log;
+    auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA}), log.logger());
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+    page->deleteButton()->click();
+    ASSERT_TRUE(waitFor([&] { return page->model().finished(); }));
+    ASSERT_EQ(page->lines().size(), 2);
+    EXPECT_EQ(page->lines()[1].path->text(), "/var/lib/elsewhere");
+    EXPECT_EQ(page->lines()[1].note->text(), "Not in the preview");
+    EXPECT_TRUE(log.has(Logger::Level::Warning, "ResetConfirmationPage: the daemon reported a path it did not preview"));
+}
+
+TEST_F(ResetConfirmationPageTest, AStreamThatFailsBeforeAnyReportFailsEveryRow) {
+    gatherAnswers("data", {blocks});
+    gatherAnswers("logs", {logFile});
+    daemon.post("/faults", {{"method", "DeleteFiles"}, {"delayMs", 300}, {"times", 1},
+                            {"error", {{"code", "unavailable"}, {"message", "daemon went away"}}}});
+    CapturedLog log;
+    auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA, DELETION_TYPE_LOGS}), log.logger());
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+    page->deleteButton()->click();
+    ASSERT_TRUE(waitFor([&] { return page->statusText()->text() == "Stopping binaries..."; }));
+    ASSERT_TRUE(waitFor([&] { return page->model().finished(); }));
+    EXPECT_EQ(page->model().successCount(), 0);
+    EXPECT_EQ(page->model().failedCount(), 2);
+    EXPECT_EQ(page->statusText()->text(), "Deleted 0 items, 2 failed");
+    EXPECT_EQ(page->streamErrorText()->text(), "Reset delete stream failed: daemon went away");
+    EXPECT_TRUE(log.has(Logger::Level::Error, "Reset delete stream failed: daemon went away"));
+    EXPECT_FALSE(page->backButton()->isDisabled());
+    EXPECT_TRUE(QFileInfo::exists(blocks));
+}
+
+TEST_F(ResetConfirmationPageTest, ASilentStreamEndsAsFailedAtItsLimitAndTheBackWorksAgain) {
+    FakeClock clock;
+    gatherAnswers("data", {blocks});
+    daemon.post("/streams/silence", {{"method", "DeleteFiles"}, {"on", true}});
+    auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA}));
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+    QSignalSpy left(page, &ResetConfirmationPage::leaveRequested);
+    page->deleteButton()->click();
+    ASSERT_TRUE(waitFor([&] { return daemon.calls(QStringLiteral("DeleteFiles")).size() == 1; }));
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EQ(left.count(), 0) << "Escape is refused while the deletion runs";
+    // In steps, so the connection's keep-alive pings are answered on the way.
+    for (int ms = 0; ms < ResetConfirmationViewModel::kStreamSilenceMs; ms += 5000) {
+        EXPECT_FALSE(page->model().finished()) << ms;
+        clock.advance(5000);
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(page->model().finished());
+    EXPECT_EQ(page->streamErrorText()->text(), "Reset delete stream failed: no answer from the daemon within 120 s");
+    EXPECT_EQ(page->lines()[0].note->text(), "Not reported by the daemon");
+    QTest::keyClick(page, Qt::Key_Escape);
+    ASSERT_EQ(left.count(), 1);
+    EXPECT_TRUE(left.first().first().toBool());
+    daemon.post("/streams/silence", {{"method", "DeleteFiles"}, {"on", false}});
+}
+
+TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNothing) {
+    FakeClock clock;
+    // The daemon refuses.
+    daemon.post("/faults", {{"method", "GatherFilesToDelete"}, {"times", 1},
+                            {"error", {{"code", "internal"}, {"message", "disk on fire"}}}});
+    CapturedLog log;
+    auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA}), log.logger());
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+    EXPECT_EQ(page->messageText()->text(), "Could not compute reset preview: disk on fire");
+    EXPECT_TRUE(log.has(Logger::Level::Error, "Could not gather reset files: disk on fire"));
+    EXPECT_FALSE(page->deleteButton()->isVisible());
+
+    // The daemon never answers.
+    daemon.post("/faults", {{"method", "GatherFilesToDelete"}, {"times", 1}, {"delayMs", 60000}});
+    page = open(ridovuviDeletions({DELETION_TYPE_DATA}));
+    ASSERT_TRUE(waitFor([&] { return daemon.calls(QStringLiteral("GatherFilesToDelete")).size() == 2; }));
+    clock.advance(ResetConfirmationViewModel::kGatherLimitMs);
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+    EXPECT_EQ(page->messageText()->text(), "Could not compute reset preview: GatherFilesToDelete: no answer within 30 s");
+
+    // Nothing to delete.
+    daemon.post("/reset");
+    gatherAnswers("data", {});
+    page = open(ridovuviDeletions({DELETION_TYPE_DATA}));
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+    EXPECT_EQ(page->messageText()->text(), "Nothing to delete.");
+    EXPECT_FALSE(page->deleteButton()->isVisible());
+    QSignalSpy left(page, &ResetConfirmationPage::leaveRequested);
+    page->backButton()->click();
+    ASSERT_EQ(left.count(), 1);
+    EXPECT_FALSE(left.first().first().toBool());
+    EXPECT_TRUE(daemon.calls(QStringLiteral("DeleteFiles")).empty());
+    EXPECT_TRUE(QFileInfo::exists(blocks));
+}
+} // namespace
