@@ -7,8 +7,9 @@
 #include <qcoro/qcorotask.h>
 
 // What the look controls ask of the window's root application: reload the
-// look (with a new light/dark/system value) and switch the font scale. The
-// root application registers itself under this type in the service locator.
+// look (with a new light/dark/system value), switch the font scale, the look
+// style or the font. The root application registers itself under this type
+// in the service locator.
 class VeskAppLook {
 public:
     // A look as the settings hold it: light or dark (system already
@@ -31,4 +32,7 @@ public:
     // The style of the sibling's "themeStyle", dorvaneV2 when the store is
     // missing, unreadable or names no registered look. Never fails.
     static QCoro::Task<VeskThemeStyle> resolveStyle();
+    // Show the look style or the font the settings now hold.
+    virtual QCoro::Task<void> loadStyle(VeskThemeStyle style) = 0;
+    virtual QCoro::Task<void> loadFont(VeskFontValues font) = 0;
 };

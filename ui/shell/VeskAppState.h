@@ -33,9 +33,9 @@ public:
     // stored theme; a given value is then stored.
     QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> value = std::nullopt) override;
     // Switches the font and stores it.
-    QCoro::Task<void> loadFont(VeskFontValues font);
+    QCoro::Task<void> loadFont(VeskFontValues font) override;
     // Switches the look style; the caller stores it with the sibling's settings.
-    QCoro::Task<void> loadStyle(VeskThemeStyle style);
+    QCoro::Task<void> loadStyle(VeskThemeStyle style) override;
     // Switches to the allowed scale nearest to scale; the caller stores it.
     QCoro::Task<void> loadFontScale(double scale) override;
     // A new primary redraws the current look in it.

@@ -37,6 +37,14 @@ public:
                        store_.value(QStringLiteral("font_scale")).value_or(QStringLiteral("nothing"));
         co_return;
     }
+    QCoro::Task<void> loadStyle(VeskThemeStyle s) override {
+        events_ << "style " + toName(s);
+        co_return;
+    }
+    QCoro::Task<void> loadFont(VeskFontValues f) override {
+        events_ << "font " + toName(f);
+        co_return;
+    }
 
 private:
     QStringList &events_;

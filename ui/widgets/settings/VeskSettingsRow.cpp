@@ -32,11 +32,12 @@ VeskSettingsRow::VeskSettingsRow(const QString &title, const VeskSettingsRowOpti
         titleView->setTextStyle(s);
     }
     col->addWidget(titleView);
-    if (!options_.description.isEmpty()) {
-        VeskTextOptions d;
-        d.color = options_.descriptionColor;
-        col->addWidget(VeskText::secondary12(options_.description, d));
-    }
+    VeskTextOptions d;
+    d.color = options_.descriptionColor;
+    description_ = VeskText::secondary12(options_.description, d);
+    description_->setObjectName(QStringLiteral("settingsRowDescription"));
+    description_->setVisible(!options_.description.isEmpty());
+    col->addWidget(description_);
     row->addLayout(col, 1);
     if (options_.trailing) {
         row->addSpacing(16);
@@ -47,6 +48,15 @@ VeskSettingsRow::VeskSettingsRow(const QString &title, const VeskSettingsRowOpti
         setKeyActivation(VeskKeys::spaceAndEnter);
     }
     applyLook();
+}
+
+void VeskSettingsRow::setDescription(const QString &text, VeskColor::Role role) {
+    VeskTextStyle s = description_->textStyle();
+    s.role = role;
+    s.color = std::nullopt;
+    description_->setTextStyle(s);
+    description_->setText(text);
+    description_->setVisible(!text.isEmpty());
 }
 
 void VeskSettingsRow::run() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 class VeskCheckbox;
+class VeskTextView;
 
 struct VeskSettingsRowOptions {
     QString description;
@@ -35,6 +36,10 @@ public:
 
     VeskSettingsRow(const QString &title, const VeskSettingsRowOptions &options = {}, QWidget *parent = nullptr);
     bool isTappable() const { return bool(options_.onTap); }
+    // Rewrites the description in place, in a colour role of the look; an
+    // empty text hides it.
+    void setDescription(const QString &text, VeskColor::Role role = &VeskColor::textSecondary);
+    VeskTextView *descriptionView() const { return description_; }
     bool isHovered() const { return hovered_; }
 
 protected:
@@ -50,5 +55,6 @@ private:
     void run();
     QString title_;
     VeskSettingsRowOptions options_;
+    VeskTextView *description_ = nullptr;
     bool hovered_ = false;
 };

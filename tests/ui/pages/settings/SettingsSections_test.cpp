@@ -1,0 +1,317 @@
+// The three sections of the settings tab driven through their controls: the
+// look and units over the settings provider, the build and the self-update
+// over the update provider, and the reset choice handed to the confirmation
+// page against the stand-in daemon.
+#include "core/config/KnownBinaries.h"
+#include "core/models/Ticker.h"
+#include "core/providers/SettingsProvider.h"
+#include "core/providers/UpdateProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/PidFileManager.h"
+#include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Environment.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeBitcoinConf.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/MemoryStore.h"
+#include "tests/support/Polling.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "tests/support/TestCertificate.h"
+#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/config/VeskAppLook.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/pages/reset/ResetConfirmationPage.h"
+#include "ui/pages/settings/SettingsAppearance.h"
+#include "ui/pages/settings/SettingsInfo.h"
+#include "ui/pages/settings/SettingsReset.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskAlertCard.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskSelectableText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/dialogs/VeskDialogSeam.h"
+#include "ui/widgets/feedback/VeskToastCard.h"
+#include "ui/widgets/feedback/VeskToastHost.h"
+#include "ui/widgets/inputs/VeskCheckbox.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/settings/VeskSettingsRow.h"
+
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace orchestrator::v1;
+
+namespace {
+class RecordingLook : public VeskAppLook {
+public:
+    QStringList events;
+    QCoro::Task<void> loadTheme(std::optional<VeskThemeValues>) override { co_return; }
+    QCoro::Task<void> loadFontScale(double) override { co_return; }
+    QCoro::Task<void> loadStyle(VeskThemeStyle s) override {
+        events << "style " + toName(s);
+        co_return;
+    }
+    QCoro::Task<void> loadFont(VeskFontValues f) override {
+        events << "font " + toName(f);
+        co_return;
+    }
+};
+
+class SettingsSectionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Environment::overrideInTest(true);
+        locator().reset();
+        locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(app, nullptr));
+        locator().registerSingleton<DorvaneClientSettings>(std::make_shared<DorvaneClientSettings>(dorvane, nullptr));
+        locator().registerSingleton<VeskAppLook>(look);
+        conf = FakeBitcoinConf::registerNew(BITCOIN_NETWORK_SIGNET);
+    }
+    void TearDown() override {
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+    template <class W>
+    W *put(W *w) {
+        window = keyboardWindow(900, 700);
+        (new QVBoxLayout(window.get()))->addWidget(w);
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    TempInstance instance;
+    std::shared_ptr<MemoryStore> app = std::make_shared<MemoryStore>();
+    std::shared_ptr<MemoryStore> dorvane = std::make_shared<MemoryStore>();
+    std::shared_ptr<RecordingLook> look = std::make_shared<RecordingLook>();
+    std::shared_ptr<FakeBitcoinConf> conf;
+    std::unique_ptr<QWidget> window;
+};
+
+template <class T>
+QString shownLabel(VeskDropdownButton<T> *d) {
+    return d->accessibleValueText();
+}
+
+// --- Appearance -----------------------------------------------------------
+
+TEST_F(SettingsSectionsTest, AppearanceStoresEachChoiceThenSwitchesTheLook) {
+    awaitTask(dorvane->setString("dorvane_settings", R"({"themeStyle":"vesk"})"));
+    auto settings = awaitTask(SettingsProvider::create());
+    locator().registerSingleton(settings);
+    KitTestLook kit(VeskThemeStyle::vesk);
+    auto *section = put(new SettingsAppearance);
+
+    EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::vesk);
+    EXPECT_EQ(shownLabel(section->fontDropdown()), "Inter");
+    EXPECT_EQ(shownLabel(section->unitDropdown()), "BTC");
+
+    awaitTask(section->chooseStyle(VeskThemeStyle::yssel));
+    EXPECT_EQ(settings->dorvaneSettings().themeStyle, "yssel");
+    EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::yssel);
+    awaitTask(section->chooseFont(VeskFontValues::ibmMono));
+    EXPECT_EQ(settings->font(), VeskFontValues::ibmMono);
+    EXPECT_EQ(shownLabel(section->fontDropdown()), "IBM Plex Mono");
+    awaitTask(section->chooseUnit(BitcoinUnit::sats));
+    EXPECT_EQ(settings->bitcoinUnit(), BitcoinUnit::sats);
+    EXPECT_EQ(shownLabel(section->unitDropdown()), "Satoshis");
+    EXPECT_EQ(look->events, (QStringList{"style yssel", "font ibmMono"}));
+    EXPECT_EQ(app->value("bitcoin_unit"), "sats");
+
+    // A store that fails leaves the old choice and the look alone.
+    dorvane->failWritesWith = QStringLiteral("disk full");
+    awaitTask(section->chooseStyle(VeskThemeStyle::win95));
+    EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::yssel);
+    EXPECT_EQ(look->events.size(), 2);
+}
+
+TEST_F(SettingsSectionsTest, TheFontAndUnitLabelsFollowTheLookAndTheNetwork) {
+    auto settings = std::make_shared<SettingsProvider>();
+    locator().registerSingleton(settings);
+    KitTestLook kit(VeskThemeStyle::dorvaneV2);
+    conf->net = BITCOIN_NETWORK_YSSEL;
+    auto *section = put(new SettingsAppearance);
+    EXPECT_EQ(shownLabel(section->fontDropdown()), "Special Gothic");
+    const Ticker &yssel = activeTicker();
+    EXPECT_NE(yssel.symbol, "BTC");
+    EXPECT_EQ(shownLabel(section->unitDropdown()), yssel.symbol);
+    awaitTask(section->chooseUnit(BitcoinUnit::sats));
+    EXPECT_EQ(shownLabel(section->unitDropdown()), yssel.subunitLabel);
+    EXPECT_NE(yssel.subunitLabel, "Satoshis");
+}
+
+// --- About ----------------------------------------------------------------
+
+class SettingsInfoTest : public SettingsSectionsTest {
+protected:
+    static void SetUpTestSuite() { cert = new TestCertificate(); }
+    static void TearDownTestSuite() {
+        delete cert;
+        cert = nullptr;
+    }
+    void SetUp() override {
+        SettingsSectionsTest::SetUp();
+        server = std::make_unique<LocalHttpServer>(cert->serverTls());
+        server->answer = [this](const LocalHttpServer::Request &r) -> std::optional<LocalHttpServer::Response> {
+            if (r.path == "/versions.json") return LocalHttpServer::Response{manifestStatus, "application/json", manifest};
+            ++scriptFetches;
+            return LocalHttpServer::Response{404, "text/plain", "not found"};
+        };
+        UpdateProvider::Options o;
+        o.releaseHost = server->baseUrl();
+        o.sourceRawBase = server->baseUrl() + QStringLiteral("/src/");
+        o.http.tls = cert->clientTls();
+        o.exit = [](int) {};
+        o.startDetached = [](const QString &, QString *) { return false; };
+        updater = std::make_shared<UpdateProvider>(log.logger(), []() -> QCoro::Task<void> { co_return; }, o);
+        locator().registerSingleton(updater);
+    }
+    SettingsInfo *section() {
+        return put(new SettingsInfo({"Ridovuvi", "v1.0.399 (cd7e568)", "2026-12-01T13:29:02Z",
+                                     "cd7e568f0d2a4b9e8c1f3a5b7d9e0f1a2b3c4d5e", "ridovuvi"}));
+    }
+
+    static inline TestCertificate *cert = nullptr;
+    CapturedLog log;
+    std::unique_ptr<LocalHttpServer> server;
+    std::shared_ptr<UpdateProvider> updater;
+    int manifestStatus = 200;
+    QByteArray manifest = R"({"ridovuvi":{"linux":{"version":"1.0.400"}}})";
+    int scriptFetches = 0;
+};
+
+TEST_F(SettingsInfoTest, ShowsTheBuildAndTheUpdateStateInItsRow) {
+    manifest = R"({"ridovuvi":{"linux":{"version":"1.0.399"}}})";
+    SettingsInfo *s = section();
+    EXPECT_EQ(s->findChild<VeskSelectableText *>("buildApplication")->text(), "ridovuvi");
+    EXPECT_EQ(s->findChild<VeskSelectableText *>("buildVersion")->text(), "v1.0.399 (cd7e568)");
+    EXPECT_EQ(s->findChild<VeskSelectableText *>("buildDate")->text(), "2026-12-01T13:29:02Z");
+    EXPECT_EQ(s->findChild<VeskSelectableText *>("buildCommit")->text(), "cd7e568f0d2a4b9e8c1f3a5b7d9e0f1a2b3c4d5e");
+
+    s->checkButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return !updater->isChecking() && !s->checkButton()->isLoading(); }));
+    EXPECT_EQ(s->updatesRow()->descriptionView()->text(), "You are on the newest version");
+    EXPECT_FALSE(s->installButton()->isVisible()) << "no Install while no update is available";
+
+    manifest = R"({"ridovuvi":{"linux":{"version":"1.0.400"}}})";
+    awaitTask(s->checkForUpdates());
+    EXPECT_EQ(s->updatesRow()->descriptionView()->text(), "Update available: v1.0.400");
+    EXPECT_TRUE(s->installButton()->isVisible());
+
+    manifestStatus = 500;
+    awaitTask(s->checkForUpdates());
+    ASSERT_TRUE(updater->lastError());
+    EXPECT_EQ(s->updatesRow()->descriptionView()->text(), *updater->lastError());
+    EXPECT_EQ(s->updatesRow()->descriptionView()->currentColor(), VeskTheme::of(s).colors().error);
+}
+
+TEST_F(SettingsInfoTest, InstallAsksFirstAndAFailedInstallEndsInAToast) {
+    SettingsInfo *s = section();
+    awaitTask(s->checkForUpdates());
+    ASSERT_TRUE(s->installButton()->isVisible());
+
+    // Cancel performs nothing.
+    s->installButton()->click();
+    VeskDialogRoute *dialog = nullptr;
+    ASSERT_TRUE(pollUntil([&] {
+        const auto open = VeskDialogRoute::openIn(s);
+        dialog = open.isEmpty() ? nullptr : open.first();
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->title(), "Update Ridovuvi?");
+    auto *card = dialog->findChild<VeskAlertCard *>();
+    ASSERT_NE(card, nullptr);
+    QStringList texts;
+    for (auto *t : card->findChildren<VeskTextView *>()) texts << t->text();
+    EXPECT_TRUE(texts.contains("Update Ridovuvi?")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("The application will download and install version 1.0.400, then restart automatically."))
+        << texts.join(" | ").toStdString();
+    dialog->close();
+    ASSERT_TRUE(pollUntil([&] { return !s->installButton()->isLoading(); }));
+    EXPECT_EQ(scriptFetches, 0);
+
+    // Confirm installs; the script is missing, so it fails in words.
+    VeskDialogSeam::answerNext(QVariant(true));
+    s->installButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return !s->installButton()->isLoading() && scriptFetches > 0; }, 10000));
+    VeskToastHost *toasts = VeskToastHost::of(VeskOverlayHost::of(s));
+    ASSERT_TRUE(pollUntil([&] { return !toasts->cards().isEmpty(); }));
+    EXPECT_TRUE(toasts->cards().last()->message().startsWith("Update failed: "))
+        << toasts->cards().last()->message().toStdString();
+    ASSERT_TRUE(updater->lastError());
+    EXPECT_EQ(s->updatesRow()->descriptionView()->text(), *updater->lastError());
+}
+
+// --- Reset ----------------------------------------------------------------
+
+TEST_F(SettingsSectionsTest, ResetFlagsFollowEachOtherAndTheButtonNeedsOne) {
+    auto *s = put(new SettingsReset(BINARY_TYPE_RIDOVUVI, "Ridovuvi"));
+    using F = SettingsReset::Flag;
+    EXPECT_TRUE(s->resetButton()->isDisabled()) << "nothing ticked";
+    const F four[] = {F::blockchainData, F::logFiles, F::settings, F::walletFiles};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(s->flag(F::obliterate));
+        // The check box and the row both flip it.
+        if (i % 2) QTest::mouseClick(s->checkbox(four[i]), Qt::LeftButton);
+        else QTest::mouseClick(s->row(four[i]), Qt::LeftButton, {}, QPoint(s->row(four[i])->width() / 2, 5));
+        EXPECT_TRUE(s->flag(four[i]));
+        EXPECT_FALSE(s->resetButton()->isDisabled());
+    }
+    EXPECT_TRUE(s->flag(F::obliterate)) << "the last of the four ticks it";
+    EXPECT_TRUE(s->checkbox(F::obliterate)->value());
+    s->setFlag(F::logFiles, false);
+    EXPECT_FALSE(s->flag(F::obliterate));
+    s->setFlag(F::obliterate, true);
+    for (F f : four) EXPECT_TRUE(s->flag(f));
+    s->setFlag(F::obliterate, false);
+    for (F f : four) EXPECT_FALSE(s->flag(f));
+    EXPECT_TRUE(s->resetButton()->isDisabled());
+
+    // From the keyboard: Space on a row's check box.
+    focusOn(s->checkbox(F::walletFiles));
+    pressKey(Qt::Key_Space);
+    EXPECT_TRUE(s->flag(F::walletFiles));
+    EXPECT_EQ(s->checkbox(F::settings)->label(), QString());
+    EXPECT_EQ(s->checkbox(F::settings)->accessibleName(), "Ridovuvi settings");
+}
+
+TEST_F(SettingsSectionsTest, ObliterateHandsOneDeletionOfEveryKindToTheConfirmationPage) {
+    StandinDaemon daemon(instance.dorvaneDir());
+    daemon.start();
+    LocalAuth::configure(instance.dorvaneDir());
+    locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon.port()));
+    auto pids = std::make_shared<PidFileManager>(instance.dataDir() + QStringLiteral("/pids"));
+    auto provider = std::make_shared<BinaryProvider>(instance.dataDir(), QList<BinaryPtr>{std::make_shared<Ridovuvi>()},
+                                                     std::make_shared<ProcessManager>(instance.dataDir(), pids));
+    locator().registerSingleton(provider);
+
+    auto *s = put(new SettingsReset(BINARY_TYPE_RIDOVUVI, "Ridovuvi"));
+    s->setFlag(SettingsReset::obliterate, true);
+    s->resetButton()->click();
+    ResetConfirmationPage *page = nullptr;
+    ASSERT_TRUE(pollUntil([&] {
+        page = window->findChild<ResetConfirmationPage *>();
+        return page && !page->model().gathering();
+    }, 10000));
+    const auto calls = daemon.calls(QStringLiteral("GatherFilesToDelete"));
+    ASSERT_EQ(calls.size(), 1u);
+    const auto &items = calls[0]["payload"]["items"];
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]["binary"], "BINARY_TYPE_RIDOVUVI");
+    EXPECT_EQ(items[0]["deletions"], (nlohmann::json{"DELETION_TYPE_DATA", "DELETION_TYPE_SETTINGS",
+                                                     "DELETION_TYPE_WALLET", "DELETION_TYPE_LOGS"}));
+    // Leaving the page keeps the choice.
+    page->cancelButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return !s->resetButton()->isLoading(); }));
+    EXPECT_TRUE(s->flag(SettingsReset::obliterate));
+    provider->dispose();
+}
+} // namespace

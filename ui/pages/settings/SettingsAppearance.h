@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/models/BitcoinUnit.h"
+#include "core/models/LookEnums.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+class SettingsProvider;
+class ToggleThemeButton;
+class FontSizeSlider;
+class VeskThemeWatcher;
+template <class T>
+class VeskDropdownButton;
+
+// The Appearance section of the settings tab: light or dark, the look (shared
+// with the sibling wallet), the font, the text size and the unit of coin
+// amounts. Every choice goes through the SettingsProvider, which stores it
+// and shows it at once; the section redraws whenever the provider notifies.
+class SettingsAppearance : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsAppearance(QWidget *parent = nullptr);
+
+    VeskDropdownButton<VeskThemeStyle> *styleDropdown() const { return style_; }
+    VeskDropdownButton<VeskFontValues> *fontDropdown() const { return font_; }
+    VeskDropdownButton<BitcoinUnit> *unitDropdown() const { return unit_; }
+    ToggleThemeButton *themeToggle() const { return toggle_; }
+    FontSizeSlider *sizeSlider() const { return slider_; }
+
+    QCoro::Task<void> chooseStyle(VeskThemeStyle style);
+    QCoro::Task<void> chooseFont(VeskFontValues font);
+    QCoro::Task<void> chooseUnit(BitcoinUnit unit);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void sync();
+
+    const std::shared_ptr<SettingsProvider> settings_;
+    ToggleThemeButton *toggle_;
+    VeskDropdownButton<VeskThemeStyle> *style_;
+    VeskDropdownButton<VeskFontValues> *font_;
+    FontSizeSlider *slider_;
+    VeskDropdownButton<BitcoinUnit> *unit_;
+    VeskThemeWatcher *watcher_;
+    QStringList fontLabels_;
+    QStringList unitLabels_;
+};
