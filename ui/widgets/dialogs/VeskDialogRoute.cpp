@@ -114,6 +114,14 @@ bool VeskDialogRoute::closeOf(QWidget *widget, const QVariant &value) {
     return false;
 }
 
+void VeskDialogRoute::setDismissibleOf(QWidget *widget, bool dismissible) {
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *route = qobject_cast<VeskDialogRoute *>(w)) {
+            route->options_.barrierDismissible = dismissible;
+            return;
+        }
+}
+
 QList<VeskDialogRoute *> VeskDialogRoute::openIn(QWidget *anyWidgetInWindow) {
     QList<VeskDialogRoute *> out;
     VeskOverlayHost *overlay = VeskOverlayHost::of(anyWidgetInWindow);

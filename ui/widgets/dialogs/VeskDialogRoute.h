@@ -41,10 +41,14 @@ public:
     static bool closeOf(QWidget *widget, const QVariant &value = QVariant());
     // The open dialogs of a window, oldest first.
     static QList<VeskDialogRoute *> openIn(QWidget *anyWidgetInWindow);
+    // Lets the dialog that holds `widget` close on a click outside and on
+    // Escape, or not (while it runs work that must not be cut off).
+    static void setDismissibleOf(QWidget *widget, bool dismissible);
 
     QWidget *content() const { return content_; }
     QString title() const { return title_; }
     bool isClosed() const { return closed_; }
+    bool isDismissible() const { return options_.barrierDismissible; }
     void close(const QVariant &value = QVariant());
     // The dialog's controls in Tab order.
     QList<QWidget *> tabChain() const;
