@@ -1,0 +1,224 @@
+#include "ui/pages/daemoncard/DaemonConnectionCard.h"
+
+#include "core/classes/RPCConnection.h"
+#include "core/config/BinaryPaths.h"
+#include "core/config/CraveldState.h"
+#include "core/providers/DownloadProvider.h"
+#include "core/providers/LogProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Async.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/daemon/BlockStatus.h"
+#include "ui/widgets/daemon/DaemonStatusBlock.h"
+#include "ui/widgets/daemon/DownloadStatusRow.h"
+#include "ui/widgets/daemon/MainchainSyncStatus.h"
+#include "ui/widgets/daemon/StartStopButton.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace orchestrator::v1;
+
+namespace {
+const ChangeNotifier *notifierOf(const DaemonConnectionCard::Connection &c) {
+    if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&c)) return rpc->get();
+    return std::get<std::shared_ptr<CraveldState>>(c).get();
+}
+} // namespace
+
+namespace {
+// The members both kinds of connection have under the same names.
+template <class C>
+DaemonSnapshot snapshot(const C &c, BinaryType type) {
+    DaemonSnapshot d;
+    d.binaryType = type;
+    d.connected = c.connected();
+    d.initializingBinary = c.initializingBinary();
+    d.stoppingBinary = c.stoppingBinary();
+    d.connectionError = c.connectionError();
+    d.startupError = c.startupError();
+    return d;
+}
+} // namespace
+
+DaemonSnapshot DaemonConnectionCard::snapshotOf(const Connection &connection) {
+    if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&connection))
+        return snapshot(**rpc, (*rpc)->binaryType());
+    return snapshot(*std::get<std::shared_ptr<CraveldState>>(connection), BINARY_TYPE_CRAVELD);
+}
+
+DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options options, QWidget *parent)
+    : QWidget(parent), connection_(std::move(connection)), options_(std::move(options)),
+      binaries_(locator().get<BinaryProvider>()), logs_provider_(locator().get<LogProvider>()),
+      downloads_(locator().maybeGet<DownloadProvider>()), title_(VeskText::primary15(QString(), {.bold = true})),
+      icon_(new VeskSvgView(VeskSvgAsset::iconConnectionStatus, std::nullopt, false, QSizeF(24, 20))),
+      update_(new VeskButton(QStringLiteral("Update"), [this]() -> QCoro::Task<void> {
+          const DaemonSnapshot d = snapshotOf(connection_);
+          const std::shared_ptr<BinaryProvider> provider = binaries_;
+          const std::shared_ptr<Binary> b = binary(d);
+          if (!b) co_return;
+          try {
+              co_await provider->update(b);
+          } catch (...) {
+              // The daemon's state shows what became of it.
+          }
+      })),
+      logsHolder_(new QWidget),
+      logs_(new VeskButton(QStringLiteral("View logs"), VeskButton::sync([this] {
+          const DaemonSnapshot d = snapshotOf(connection_);
+          const std::shared_ptr<Binary> b = binary(d);
+          if (!b || !options_.onViewLogs) return;
+          QString log;
+          try {
+              log = logPath(*b);
+          } catch (...) {
+          }
+          options_.onViewLogs(b->binary(), log, d.binaryType);
+      }), VeskButtonOptions{.variant = ButtonVariant::ghost})),
+      progress_(new QWidget), status_(new DaemonStatusBlock) {
+    setObjectName(QStringLiteral("daemonConnectionCard"));
+    title_->setObjectName(QStringLiteral("daemonCardTitle"));
+    update_->setObjectName(QStringLiteral("daemonCardUpdate"));
+    logs_->setObjectName(QStringLiteral("daemonCardLogs"));
+    icon_->setObjectName(QStringLiteral("daemonCardIcon"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(4);
+    header->addWidget(title_);
+    header->addWidget(icon_);
+    header->addStretch(1);
+    header->addWidget(update_);
+    auto *holder = new QHBoxLayout(logsHolder_);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addWidget(logs_);
+    header->addWidget(logsHolder_);
+    if (options_.onStart && options_.onStop) {
+        startStop_ = new StartStopButton({}, options_.onStart, options_.onStop);
+        header->addWidget(startStop_);
+    }
+    if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&connection_)) {
+        const std::shared_ptr<RPCConnection> c = *rpc;
+        settings_ = new VeskIconBoxButton(
+            VeskSvgAsset::settings,
+            [this, c] {
+                detach(ChainSettingsModal::show(this, c, options_.onOpenConfigurator, options_.isRemote),
+                       QStringLiteral("DaemonConnectionCard.settings"));
+            },
+            QStringLiteral("Settings"));
+        settings_->setObjectName(QStringLiteral("daemonCardSettings"));
+        settings_->setAccessibleName(QStringLiteral("Settings"));
+        header->addWidget(settings_);
+    }
+    col->addLayout(header);
+    auto *progressRow = new QHBoxLayout;
+    progressRow->addWidget(progress_);
+    progressRow->addStretch(1);
+    new QVBoxLayout(progress_);
+    progress_->layout()->setContentsMargins(0, 0, 0, 0);
+    progress_->setObjectName(QStringLiteral("daemonCardProgress"));
+    col->addLayout(progressRow);
+    col->addSpacing(4);
+    col->addWidget(status_);
+    col->addSpacing(8);
+
+    connect(notifierOf(connection_), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
+    connect(binaries_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
+    connect(logs_provider_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
+    if (downloads_) connect(downloads_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
+    refresh();
+}
+
+std::shared_ptr<Binary> DaemonConnectionCard::binary(const DaemonSnapshot &d) const {
+    for (const BinaryPtr &b : binaries_->binaries())
+        if (b->type() == d.binaryType) return b;
+    return nullptr;
+}
+
+void DaemonConnectionCard::setSyncInfo(std::optional<SyncInfo> info) {
+    options_.syncInfo = std::move(info);
+    refresh();
+}
+
+void DaemonConnectionCard::setInfoMessage(std::optional<QString> message) {
+    options_.infoMessage = std::move(message);
+    refresh();
+}
+
+void DaemonConnectionCard::refresh() {
+    const DaemonSnapshot d = snapshotOf(connection_);
+    const BinaryPtr b = binary(d);
+    const QString name = b ? b->name() : QString();
+    title_->setText(name + QStringLiteral(" daemon"));
+    const bool downloading = downloads_ && downloads_->statusFor(d.binaryType).has_value();
+    iconColor_ = DaemonCardRules::iconColor(d, options_.infoMessage, options_.isRemote, downloading,
+                                           VeskTheme::of(this));
+    icon_->setColor(iconColor_);
+    update_->setVisible(b && b->updateAvailable());
+
+    bool haveLogs = logs_provider_->hasLogsForBinary(d.binaryType);
+    if (!haveLogs && b) {
+        try {
+            haveLogs = QFileInfo::exists(logPath(*b));
+        } catch (...) {
+        }
+    }
+    logs_->setButtonDisabled(!haveLogs);
+    logsHolder_->setToolTip(haveLogs ? QStringLiteral("View logs") : QStringLiteral("No logs available yet"));
+
+    if (startStop_)
+        startStop_->setState({name, downloading || d.initializingBinary, d.connected, d.stoppingBinary});
+
+    std::optional<QString> lastLine;
+    if (b && !b->startupLogs().isEmpty()) lastLine = b->startupLogs().last().message;
+    status_->setText(DaemonCardRules::statusText(d, options_.infoMessage, options_.isRemote, lastLine));
+    showProgress(d);
+}
+
+void DaemonConnectionCard::showProgress(const DaemonSnapshot &d) {
+    const BinaryPtr b = binary(d);
+    const QString name = b ? b->name() : QString();
+    const std::optional<DownloadProgress> download = downloads_ ? downloads_->statusFor(d.binaryType) : std::nullopt;
+    const auto &info = options_.syncInfo;
+    QString key;
+    if (download)
+        key = QStringLiteral("d%1/%2/%3").arg(download->mbDownloaded).arg(download->mbTotal).arg(download->message);
+    else if (info)
+        key = QStringLiteral("s%1/%2/%3/%4/%5")
+                  .arg(info->blocks)
+                  .arg(info->headers)
+                  .arg(info->verifiedBlocks)
+                  .arg(info->verifiedGoal)
+                  .arg(int(info->mainchainSyncPhase));
+    key += QLatin1Char('|') + name;
+    const int rows = download ? 1 : DaemonCardRules::syncRowCount(info);
+    progress_->setFixedWidth(!download && rows == 2 ? 414 : 350);
+    if (download || !info || info->mainchainSyncPhase == MAINCHAIN_SYNC_PHASE_UNSPECIFIED)
+        progress_->setFixedHeight(DaemonCardRules::progressBlockHeight(this, download ? 1 : rows));
+    else {
+        progress_->setMinimumHeight(0);
+        progress_->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    if (key == progressKey_) return;
+    progressKey_ = key;
+    // A running mainchain phase is updated in place, so its bar grows from
+    // where it was instead of starting over on every new block.
+    if (!download && info && info->mainchainSyncPhase != MAINCHAIN_SYNC_PHASE_UNSPECIFIED && progressContent_)
+        if (auto *status = progressContent_->findChild<MainchainSyncStatus *>()) {
+            status->setInfo(*info);
+            return;
+        }
+    if (progressContent_) progressContent_->deleteLater();
+    progressContent_ = nullptr;
+    if (download) progressContent_ = new DownloadStatusRow(name, *download);
+    else if (info) progressContent_ = new BlockStatus(name, *info);
+    if (progressContent_) progress_->layout()->addWidget(progressContent_);
+}
