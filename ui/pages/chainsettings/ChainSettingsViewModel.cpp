@@ -138,9 +138,10 @@ QCoro::Task<void> ChainSettingsViewModel::loadVersion() {
         version = b ? std::optional<QString>(b->version()) : std::nullopt;
     } else {
         try {
+            const bool forceBackend = b->chainLayer() == 2;
+            const auto call = [&] { return rpc->getBinaryVersion(*name, forceBackend); };
             const GetBinaryVersionResponse answer =
-                co_await withTimeLimit(rpc->getBinaryVersion(*name, b->chainLayer() == 2), kCallLimitMs,
-                                           QStringLiteral("GetBinaryVersion"));
+                co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetBinaryVersion"), call);
             version = answer.is_test_build() ? QStringLiteral("Test Sidechain") : QString::fromStdString(answer.version());
             if (!answer.binary_path().empty()) path = QString::fromStdString(answer.binary_path());
         } catch (...) {
@@ -167,7 +168,8 @@ QCoro::Task<void> ChainSettingsViewModel::loadHeights() {
     std::optional<GetSyncStatusResponse> answer;
     QString error;
     try {
-        answer = co_await withTimeLimit(rpc->getSyncStatus(), kCallLimitMs, QStringLiteral("GetSyncStatus"));
+        const auto call = [&] { return rpc->getSyncStatus(); };
+        answer = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetSyncStatus"), call);
     } catch (...) {
         error = extractConnectException(std::current_exception());
     }

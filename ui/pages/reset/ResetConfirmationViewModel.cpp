@@ -54,7 +54,8 @@ QCoro::Task<void> ResetConfirmationViewModel::runGather() {
     std::optional<GatherFilesToDeleteResponse> answer;
     std::optional<QString> error;
     try {
-        answer = co_await withTimeLimit(rpc->gatherFilesToDelete(items), kGatherLimitMs, QStringLiteral("GatherFilesToDelete"));
+        const auto call = [&] { return rpc->gatherFilesToDelete(items); };
+        answer = co_await withTimeLimit(kGatherLimitMs, QStringLiteral("GatherFilesToDelete"), call);
     } catch (...) {
         error = extractConnectException(std::current_exception());
     }

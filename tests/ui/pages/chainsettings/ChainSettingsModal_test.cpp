@@ -81,7 +81,13 @@ protected:
         pollUntil([&] { return (modal = window->findChild<ChainSettingsModal *>()) != nullptr; });
         return modal;
     }
-    bool waitFor(const std::function<bool()> &done) { return pollUntil(done, 15000); }
+    // The dialog redraws on a queued event after its model notifies: that runs
+    // before the test reads what the dialog shows.
+    bool waitFor(const std::function<bool()> &done) {
+        const bool met = pollUntil(done, 15000);
+        QCoreApplication::sendPostedEvents();
+        return met;
+    }
     // A closed dialog or page is deleted later; the event loop of a poll leaves that undone.
     template <class T>
     bool gone() {
@@ -179,6 +185,11 @@ TEST_F(ChainSettingsModalTest, WipingAsksTheDaemonForEverythingButCoresWallets) 
 
 TEST_F(ChainSettingsModalTest, BitcoinCoreResetsToABlockStepByStepAndCannotBeClosedMeanwhile) {
     for (const char *name : {"bitcoind", "enforcer"}) daemon.post("/state/binaries/start", {{"name", name}});
+    // The daemon reports heights only once both have finished starting.
+    ASSERT_TRUE(waitFor([&] {
+        const auto rows = daemon.get(QStringLiteral("/state"))["binaries"];
+        return rows["bitcoind"]["connected"] == true && rows["enforcer"]["connected"] == true;
+    }));
     auto core = std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND);
     ConnectionState up;
     up.connected = true;

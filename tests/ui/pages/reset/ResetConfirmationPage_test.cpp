@@ -104,7 +104,13 @@ protected:
         QCoreApplication::processEvents();
         return page;
     }
-    bool waitFor(const std::function<bool()> &done) { return pollUntil(done, 10000); }
+    // The page redraws on a queued event after its model notifies: that runs
+    // before the test reads what the page shows.
+    bool waitFor(const std::function<bool()> &done) {
+        const bool met = pollUntil(done, 10000);
+        QCoreApplication::sendPostedEvents();
+        return met;
+    }
     std::vector<std::string> lastExcept() {
         const auto calls = daemon.calls(QStringLiteral("DeleteFiles"));
         std::vector<std::string> out;
