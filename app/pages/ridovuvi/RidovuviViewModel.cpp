@@ -33,10 +33,6 @@ bool isHex(const QString &text) {
     return true;
 }
 
-bool containsLower(const std::optional<QString> &text, const QString &needle) {
-    return text && text->toLower().contains(needle);
-}
-
 } // namespace
 
 RidovuviViewModel::RidovuviViewModel(QObject *parent)
@@ -76,23 +72,35 @@ std::vector<VelmoraEntry> RidovuviViewModel::myEntries() const {
 }
 
 std::vector<VelmoraEntry> RidovuviViewModel::entries() {
+    return matching(provider_->entries());
+}
+
+std::vector<VelmoraEntry> RidovuviViewModel::myEntriesMatching() {
+    return matching(myEntries());
+}
+
+std::vector<VelmoraEntry> RidovuviViewModel::matching(const std::vector<VelmoraEntry> &list) {
     const QString t = searchText_.trimmed();
-    if (t.isEmpty()) return provider_->entries();
-    const QString q = t.toLower();
+    if (t.isEmpty()) return list;
     const QString digest = blake3Hex(t.toUtf8());
+    // Case-insensitive tests instead of lower-cased copies: this runs over the
+    // whole registry on every keystroke.
+    const auto has = [&t](const std::optional<QString> &text) { return text && text->contains(t, Qt::CaseInsensitive); };
+    // Only digits can be part of a sequence number's decimal text.
+    bool digits = true;
+    for (const QChar c : t) digits = digits && c.isDigit();
     std::vector<VelmoraEntry> out;
-    for (const VelmoraEntry &e : provider_->entries()) {
-        const QString hash = e.hash.toLower();
-        if (hash == digest) {
+    for (const VelmoraEntry &e : list) {
+        if (e.hash.compare(digest, Qt::CaseInsensitive) == 0) {
             // The exact name of an asset whose name nobody recorded: learn it.
-            if (!e.plaintextName && !provider_->hashNameMapping().nameFromHash(hash)) provider_->learnName(t);
+            if (!e.plaintextName && !provider_->hashNameMapping().nameFromHash(e.hash)) provider_->learnName(t);
             out.push_back(e);
             continue;
         }
         const VelmoraDetails &d = e.details;
-        if (containsLower(e.plaintextName, q) || hash.contains(q) || QString::number(e.sequenceId).contains(q) ||
-            containsLower(d.encryptionPubkey, q) || containsLower(d.signingPubkey, q) ||
-            containsLower(d.socketAddrV4, q) || containsLower(d.socketAddrV6, q) || containsLower(d.commitment, q))
+        if (has(e.plaintextName) || e.hash.contains(t, Qt::CaseInsensitive) ||
+            (digits && QString::number(e.sequenceId).contains(t)) || has(d.encryptionPubkey) || has(d.signingPubkey) ||
+            has(d.socketAddrV4) || has(d.socketAddrV6) || has(d.commitment))
             out.push_back(e);
     }
     return out;

@@ -35,6 +35,9 @@ public:
     // The registry entries matching the search, in registry order. Searching
     // for an asset's exact name teaches the provider that name.
     std::vector<VelmoraEntry> entries();
+    // The owned entries matching the same search: My Assets' own search field
+    // filters its list too.
+    std::vector<VelmoraEntry> myEntriesMatching();
     qint64 amountOf(const QString &hash) const;
     bool initialized() const;
     const std::optional<VelmoraEntry> &selectedEntry() const { return selectedEntry_; }
@@ -100,6 +103,7 @@ public:
     void dispose() override;
 
 private:
+    std::vector<VelmoraEntry> matching(const std::vector<VelmoraEntry> &list);
     void notifyUser(const QString &message);
     QCoro::Task<void> keyLoop();
 

@@ -14,12 +14,14 @@
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MemoryStore.h"
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
@@ -337,6 +339,7 @@ TEST_F(RidovuviTabPageTest, SearchingTheExactNameOfAnUnknownAssetListsAndLearnsI
     ASSERT_EQ(page->allAssets()->rows()->rows().size(), 1u);
     EXPECT_EQ(page->allAssets()->rows()->rows()[0].hash, gold);
     EXPECT_EQ(page->myAssets()->search()->text(), "gold") << "one search for both lists";
+    EXPECT_EQ(page->myAssets()->rows()->rows().size(), 1u) << "My Assets' search filters its own list too";
     ASSERT_TRUE(pollUntil([&] { return names(page->allAssets()) == QStringList({"gold"}); }));
     EXPECT_TRUE(names(page->myAssets()).contains("gold"));
     EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings")[gold.toStdString()], Json::parse(R"({"name":"gold"})"));
@@ -389,6 +392,53 @@ TEST_F(RidovuviTabPageTest, EveryTabAndTheDetailsPanelInEveryLook) {
         }
     }
     VeskTheme::application().setData(saved);
+}
+
+TEST_F(RidovuviTabPageTest, AReservationWhoseNameCannotBeRecordedStillShowsItsTxid) {
+    auto failing = std::make_shared<MemoryStore>();
+    failing->failWritesWith = QStringLiteral("disk full");
+    locator().unregister<DorvaneClientSettings>();
+    locator().registerSingleton<DorvaneClientSettings>(std::make_shared<DorvaneClientSettings>(failing, log.logger()));
+    open();
+    waitOpened();
+    page->tabs()->setIndex(RidovuviTabPage::registerTab);
+    RegisterVelmoraTab *tab = page->registration();
+    type(tab->reserveName(), "GOLD");
+    press(tab->reserveButton());
+    ASSERT_EQ(calls("ReserveVelmora"), 1);
+    const std::string txid = daemon.calls("ReserveVelmora").back()["response"]["txid"];
+    EXPECT_EQ(notes->messages, QStringList({QString::fromStdString("Velmora \"GOLD\" reserved successfully in " + txid + "!")}));
+    const QString error = tab->reserveName()->errorLine()->text();
+    EXPECT_TRUE(error.startsWith("Reserved, but the name could not be recorded: ") && error.contains("disk full"))
+        << error.toStdString();
+    EXPECT_EQ(tab->reserveName()->text(), "");
+}
+
+TEST_F(RidovuviTabPageTest, OneKeyLoopPerViewModelRetriesEveryHalfSecondAndEndsWithThePage) {
+    daemon.post("/state/binaries/stop", {{"name", "ridovuvi"}});
+    daemon.control("DELETE", "/calls");
+    open();
+    ASSERT_TRUE(pollUntil([&] { return calls("GetNewEncryptionKey") == 1; }));
+    RidovuviViewModel &model = page->model();
+    EXPECT_TRUE(model.isGeneratingKeys());
+    // Asking again while the loop runs starts no second one.
+    detach(model.generateKeysWithRetry());
+    const auto runFor = [this](int ms) {
+        for (int done = 0; done < ms; done += 100) {
+            clock.advance(100);
+            pollUntil([] { return false; }, 15);
+        }
+    };
+    // Two seconds of failures: one more try every 500 ms (two loops would make twice as many).
+    runFor(2000);
+    const int tries = calls("GetNewEncryptionKey");
+    EXPECT_GE(tries, 4);
+    EXPECT_LE(tries, 6);
+    EXPECT_EQ(calls("GetNewVerifyingKey"), 0);
+
+    window.reset();
+    runFor(2000);
+    EXPECT_EQ(calls("GetNewEncryptionKey"), tries) << "no key call after the page is gone";
 }
 
 TEST(VelmoraTableCells, HashesAndCommitmentsAreShortenedWithTheWholeValueToCopy) {
