@@ -10,6 +10,7 @@
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "core/utils/WholeSats.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -21,13 +22,6 @@ using namespace bmm::v1;
 namespace {
 
 constexpr double kSatsPerCoin = 100'000'000.0;
-// 2^63 as a double: the first value llround can no longer hold.
-constexpr double kInt64Limit = 9'223'372'036'854'775'808.0;
-
-std::optional<qint64> satsOf(double value) {
-    if (!std::isfinite(value) || value >= kInt64Limit || value < -kInt64Limit) return std::nullopt;
-    return qint64(std::llround(value));
-}
 
 } // namespace
 
@@ -51,7 +45,7 @@ BMMProvider::BMMProvider(QObject *parent)
 
 BMMProvider::~BMMProvider() = default;
 
-qint64 BMMProvider::maxBidSats() const { return satsOf(maxBidAmount_ * kSatsPerCoin).value_or(0); }
+qint64 BMMProvider::maxBidSats() const { return wholeSats(maxBidAmount_ * kSatsPerCoin).value_or(0); }
 
 bool BMMProvider::boundsPushPending() const { return boundsPushTimer_ && boundsPushTimer_->isActive(); }
 
@@ -205,7 +199,7 @@ QCoro::Task<void> BMMProvider::refreshFundingBalance() {
         if (!self) co_return;
         // The funding wallet changed meanwhile: this answer is about another one.
         if (self->resolveFundingWallet() != walletId) co_return;
-        const std::optional<qint64> sats = satsOf(answer.confirmed_sats());
+        const std::optional<qint64> sats = wholeSats(answer.confirmed_sats());
         if (!sats) {
             log->d(QStringLiteral("BMMProvider: read funding balance: not a number of sats"));
             self->fundingBalanceSats_.reset();

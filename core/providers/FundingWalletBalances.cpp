@@ -2,21 +2,9 @@
 
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/utils/ServiceLocator.h"
+#include "core/utils/WholeSats.h"
 
 #include <QPointer>
-#include <cmath>
-
-namespace {
-
-// 2^63 as a double: the first value llround can no longer hold.
-constexpr double kInt64Limit = 9'223'372'036'854'775'808.0;
-
-std::optional<qint64> wholeSats(double value) {
-    if (!std::isfinite(value) || value >= kInt64Limit || value < -kInt64Limit) return std::nullopt;
-    return qint64(std::llround(value));
-}
-
-} // namespace
 
 FundingWalletBalances::FundingWalletBalances(QObject *parent)
     : ChangeNotifier(parent), rpc_(locator().maybeGet<OrchestratorRPC>()) {}

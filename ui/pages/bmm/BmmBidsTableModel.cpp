@@ -20,15 +20,7 @@ bool BmmBidsTableModel::Row::operator==(const Row &other) const {
 BmmBidsTableModel::BmmBidsTableModel(Kind kind, QObject *parent) : VeskTableModel(parent), kind_(kind) {}
 
 void BmmBidsTableModel::setRows(std::vector<Row> rows) {
-    if (rows == rows_) return;
-    if (rows.size() != rows_.size()) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-        return;
-    }
-    rows_ = std::move(rows);
-    emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnCount() - 1));
+    replaceRows(rows_, std::move(rows));
 }
 
 QString BmmBidsTableModel::rowIdOf(const bmm::v1::Bid &bid, int index) {

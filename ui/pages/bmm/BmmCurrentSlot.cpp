@@ -1,6 +1,7 @@
 #include "ui/pages/bmm/BmmCurrentSlot.h"
 
 #include "ui/pages/bmm/BMMViewModel.h"
+#include "ui/widgets/components/VeskStat.h"
 #include "ui/widgets/components/VeskStatusPill.h"
 #include "ui/widgets/containers/VeskFlowLayout.h"
 #include "ui/widgets/core/VeskText.h"
@@ -41,22 +42,10 @@ BmmCurrentSlot::BmmCurrentSlot(QWidget *parent) : QWidget(parent) {
 }
 
 VeskTextView *BmmCurrentSlot::stat(QLayout *into, const QString &label, const QString &name) {
-    auto *box = new QWidget;
-    auto *col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
-    VeskTextOptions o;
-    o.bold = true;
-    auto *l = VeskText::primary12(label, o);
-    VeskTextStyle s = l->textStyle();
-    s.role = &VeskColor::textSecondary;
-    l->setTextStyle(s);
-    col->addWidget(l);
-    auto *value = VeskText::primary14(QString());
-    value->setObjectName(name);
-    col->addWidget(value);
-    into->addWidget(box);
-    return value;
+    auto *figure = new VeskStat(label, QString());
+    figure->valueView()->setObjectName(name);
+    into->addWidget(figure);
+    return figure->valueView();
 }
 
 void BmmCurrentSlot::refresh(const BMMViewModel &model) {

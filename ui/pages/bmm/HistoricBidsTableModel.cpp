@@ -8,15 +8,7 @@
 using namespace bmm_rules;
 
 void HistoricBidsTableModel::setRows(std::vector<HistoricBid> rows) {
-    if (rows == rows_) return;
-    if (rows.size() != rows_.size()) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-        return;
-    }
-    rows_ = std::move(rows);
-    emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnCount() - 1));
+    replaceRows(rows_, std::move(rows));
 }
 
 QList<VeskTableHeaderCell> HistoricBidsTableModel::headers() const {

@@ -17,5 +17,6 @@ VeskStat::VeskStat(const QString &label, const QString &value, QWidget *parent) 
     s.role = &VeskColor::textSecondary;
     l->setTextStyle(s);
     col->addWidget(l);
-    col->addWidget(VeskText::primary14(value));
+    value_ = VeskText::primary14(value);
+    col->addWidget(value_);
 }

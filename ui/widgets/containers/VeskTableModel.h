@@ -34,4 +34,21 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    // Puts `next` in place of `rows` and tells the table only what changed: nothing
+    // for equal rows, the cells for as many rows, else a reset (the table keeps
+    // its selection by row id and its scroll position either way).
+    template <class Rows>
+    void replaceRows(Rows &rows, Rows next) {
+        if (next == rows) return;
+        if (next.size() != rows.size()) {
+            beginResetModel();
+            rows = std::move(next);
+            endResetModel();
+            return;
+        }
+        rows = std::move(next);
+        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, columnCount() - 1));
+    }
 };
