@@ -18,6 +18,7 @@
 #include "ui/pages/wallet/WalletBackupRestoreOptions.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ChainNavigator.h"
+#include "ui/pages/bmm/BmmPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/RouterOutlet.h"
 #include "ui/routing/ShellRoutes.h"
@@ -138,6 +139,10 @@ TEST_F(ShellRoutesTest, AnUnlockedWalletOnSignetOpensTheHomeTabAndOpenTabSwitche
     awaitTask(navigator->openTab(ParentChainRoute()));
     EXPECT_EQ(tabs()->activeIndex(), 0);
     EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
+    // The BMM page builds over what the set-up registered.
+    awaitTask(navigator->openTab(BmmRoute()));
+    EXPECT_EQ(tabs()->activeIndex(), 2);
+    EXPECT_TRUE(qobject_cast<BmmPage *>(tabs()->currentWidget()));
 }
 
 TEST_F(ShellRoutesTest, OnMainnetTheSwitchPageComesFirstThenWalletCreationWithItsRestoreOptions) {
