@@ -25,6 +25,8 @@ public:
     int failingWrites = std::numeric_limits<int>::max();
     // Set: every write waits for it before it lands or fails.
     Completion *gate = nullptr;
+    // Set: every read waits for it.
+    Completion *readGate = nullptr;
     // Writes that landed, in order: key and text.
     QList<QPair<QString, QString>> written;
     // Writes that started (reached the store), landed or not.

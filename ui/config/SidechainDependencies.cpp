@@ -15,6 +15,7 @@
 #include "core/providers/LogProvider.h"
 #include "core/providers/NetworkScopedRegistry.h"
 #include "core/providers/NodeModeProvider.h"
+#include "core/providers/NotificationProvider.h"
 #include "core/providers/PriceProvider.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/providers/SidechainBMMProvider.h"
@@ -228,6 +229,7 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
             detach(locator().get<SidechainTransactionsProvider>()->fetch(), "SidechainTransactionsProvider.fetch");
     });
     locator().registerLazySingleton<PriceProvider>([] { return std::make_shared<PriceProvider>(); });
+    locator().registerLazySingleton<NotificationProvider>([] { return std::make_shared<NotificationProvider>(); });
 
     if (!locator().isRegistered<UpdateProvider>()) {
         const UpdateProvider::Options options = co_await UpdateProvider::optionsFromSettings(settings);

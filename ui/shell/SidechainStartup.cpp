@@ -19,6 +19,7 @@
 #include "ui/routing/ShellChainNavigator.h"
 #include "ui/shell/SidechainSubWindow.h"
 #include "ui/shell/SubWindowFacility.h"
+#include "ui/shell/ChainEvents.h"
 #include "ui/shell/SidechainAppContent.h"
 #include "ui/shell/SidechainMainWindow.h"
 #include "ui/shell/SidechainModule.h"
@@ -162,6 +163,7 @@ QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, st
 
     SignalShutdownHandler::install();
     AppExitHandler::install();
+    ChainEvents::startForMainWindow(module);
     co_await initAutoUpdater(logger);
     logger->i(QStringLiteral("starting ") + chain->registryKey());
 

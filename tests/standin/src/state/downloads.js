@@ -9,10 +9,10 @@ export class Downloads {
     this.active = new Map(); // name -> { mbDownloaded, mbTotal, stepMb, message }
   }
 
-  start(name, { mbTotal = 40, stepMb = 8 } = {}) {
+  start(name, { mbTotal = 40, stepMb = 8, message } = {}) {
     if (!(name in BINARY_TYPES)) throw new ConnectError(`unknown binary "${name}"`, Code.NotFound);
     if (this.active.has(name)) return;
-    this.active.set(name, { mbDownloaded: 0, mbTotal, stepMb, message: `Downloading ${name}` });
+    this.active.set(name, { mbDownloaded: 0, mbTotal, stepMb, message: message ?? `Downloading ${name}` });
     this.state.changed('downloads');
   }
 
@@ -40,7 +40,7 @@ export class Downloads {
     return Object.fromEntries(this.active);
   }
 
-  // POST /state/downloads/start {name, mbTotal, stepMb (0 holds it still)}; /clear.
+  // POST /state/downloads/start {name, mbTotal, stepMb (0 holds it still), message ("" for none)}; /clear.
   control(action, body) {
     if (action === 'start') this.start(body.name, body);
     else if (action === 'clear') { this.active.clear(); this.state.changed('downloads'); }

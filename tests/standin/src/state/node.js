@@ -18,6 +18,8 @@ export class Node {
     this.ownAddresses = new Set();
     this.txs = new Map(); // txid -> { kind, address, valueSats, feeSats, height (0: mempool) }
     this.encryptionKeys = new Set();
+    // Deposits from the mainchain: outpoint text -> { sats, confirmed (by the next mined block) }.
+    this.deposits = new Map();
     // What list_peers answers: any JSON value (the node's objects, or a wrong shape).
     this.peers = [{ address: '192.0.2.10:8080', status: 'connected' }];
   }
@@ -65,6 +67,10 @@ export class Node {
     for (const [id, amount] of this.state.velmora.holdings) utxo(id, `{"Velmora":["${id}",${amount}]}`);
     for (const id of this.state.velmora.controlled) utxo(`control ${id}`, `{"VelmoraControl":"${id}"}`);
     for (const lp of this.state.amm.lpHoldings()) utxo('lp', `{"AmmLpToken":{"amount":${lp}}}`);
+    for (const [outpoint, d] of this.deposits) {
+      items.push(`{"outpoint":{"Deposit":"${outpoint}"},` +
+        `"output":{"address":"${hash('address 0').slice(0, 40)}","content":{"BitcoinSats":${d.sats}}},"confirmed":${d.confirmed}}`);
+    }
     return items.length ? `[${items.join(',')}]` : '';
   }
 
@@ -86,6 +92,7 @@ export class Node {
   // Mempool transactions are confirmed by the next block.
   onBlock() {
     for (const tx of this.txs.values()) if (tx.height === 0) tx.height = this.height;
+    for (const d of this.deposits.values()) d.confirmed = true;
   }
 
   block(height) {
@@ -108,12 +115,23 @@ export class Node {
   }
 
   snapshot() {
-    return { height: this.height, totalSats: String(this.totalSats), availableSats: String(this.availableSats), txs: this.txs.size };
+    return {
+      height: this.height, totalSats: String(this.totalSats), availableSats: String(this.availableSats), txs: this.txs.size,
+      deposits: Object.fromEntries([...this.deposits].map(([o, d]) => [o, { sats: String(d.sats), confirmed: d.confirmed }])),
+    };
   }
 
   // POST /state/node/fund {sats}: gives the node wallet spendable coins.
   // POST /state/node/peers {peers}: what list_peers answers from now on.
+  // POST /state/node/deposit {sats, outpoint}: a deposit output in the wallet,
+  // unconfirmed until the next mined block; answers its outpoint.
   control(action, body) {
+    if (action === 'deposit') {
+      const outpoint = body.outpoint ?? `${hash(`deposit ${this.deposits.size}`)}:0`;
+      this.deposits.set(outpoint, { sats: BigInt(body.sats ?? 0), confirmed: false });
+      this.state.changed('node');
+      return { outpoint, ...this.snapshot() };
+    }
     if (action === 'fund') {
       const sats = BigInt(body.sats ?? 0);
       this.totalSats += sats;
