@@ -19,6 +19,12 @@ public:
 
     std::optional<DownloadProgress> statusFor(orchestrator::v1::BinaryType binary) const;
     bool hasActiveDownloads() const { return !table_.empty(); }
+    // Every running download, one per executable, in executable order.
+    QList<DownloadProgress> downloads() const {
+        QList<DownloadProgress> out;
+        for (const auto &entry : table_) out.append(entry.second);
+        return out;
+    }
     const std::optional<QString> &lastPollError() const { return lastError_; }
 
     void applyWatchFrame(const orchestrator::v1::WatchDownloadStatusResponse &frame);

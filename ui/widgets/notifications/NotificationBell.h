@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/models/NotificationItem.h"
+#include "core/providers/NotificationActions.h"
+#include "ui/widgets/containers/VeskMenuEntity.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <memory>
+
+class NotificationProvider;
+class QVBoxLayout;
+class VeskButton;
+
+// The age of a time stamp: "just now", "5m ago", "3h ago", "2d ago".
+QString notificationTimeAgo(const QDateTime &time, const QDateTime &now);
+
+// The bell at the end of the top bar: opens the notification history as a
+// 380-px menu below it, extending to the left. Nothing without a registered
+// NotificationProvider.
+class NotificationBell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPanelWidth = 380;
+
+    explicit NotificationBell(QWidget *parent = nullptr);
+
+    VeskButton *button() const { return button_; }
+    QCoro::Task<void> open();
+
+private:
+    std::shared_ptr<NotificationProvider> provider_;
+    VeskButton *button_ = nullptr;
+};
+
+// The menu's one entry: "Notifications" with "Clear all", then the history
+// (newest first, at most 360 px before it scrolls) or "No notifications".
+// Redrawn whenever the provider notifies.
+class NotificationPanel : public VeskMenuEntity {
+    Q_OBJECT
+public:
+    explicit NotificationPanel(std::shared_ptr<NotificationProvider> provider, QWidget *parent = nullptr);
+    qreal entityWidth() const override { return NotificationBell::kPanelWidth; }
+    QSize sizeHint() const override;
+
+private:
+    void rebuild();
+
+    std::shared_ptr<NotificationProvider> provider_;
+    QVBoxLayout *body_;
+};
+
+// One history row: type icon, title, age, message, links and the dismiss
+// button. A row whose action has a handler is clickable: the menu closes,
+// the handler runs, and the notification is marked read when it says it
+// handled it.
+class NotificationRow : public QWidget {
+    Q_OBJECT
+public:
+    NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider, QWidget *parent = nullptr);
+
+    const NotificationItem &item() const { return item_; }
+    NotificationActions::Handler handler() const;
+    QCoro::Task<void> runAction(NotificationActions::Handler handler);
+
+private:
+    NotificationItem item_;
+    std::shared_ptr<NotificationProvider> provider_;
+};
