@@ -12,6 +12,15 @@
 #include "ui/shell/nav/TopNav.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/feedback/VeskToast.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/routing/RootRouter.h"
+#include "ui/routing/ShellRoutes.h"
+#include "ui/widgets/buttons/ResetButton.h"
+#include "ui/widgets/nav/BottomNav.h"
+#include "ui/widgets/notifications/NotificationBell.h"
+#include "ui/widgets/notifications/NotificationToastOverlay.h"
+#include "core/classes/SidechainRPC.h"
+#include "core/config/Sidechain.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -47,7 +56,11 @@ SidechainHomePage::SidechainHomePage(const RouteValue &route, RootRouter &router
                     !moduleTabLabels.isEmpty()
                         ? moduleTabLabels
                         : tabOrder.mid(ShellTabIndex::firstModuleTab, tabOrder.size() - ShellTabIndex::firstModuleTab - 2)),
-          parent) {}
+          parent) {
+    // The bar's actions push on the root router.
+    router_ = &router;
+    follow();
+}
 
 SidechainHomePage::Parts SidechainHomePage::makeParts(TabRouter *tabs, const QStringList &moduleTabLabels) {
     auto *body = new QWidget;
@@ -57,6 +70,8 @@ SidechainHomePage::Parts SidechainHomePage::makeParts(TabRouter *tabs, const QSt
     col->addWidget(tabs, 1);
     auto *bottom = new QWidget;
     bottom->setObjectName(QStringLiteral("bottomNavSlot"));
+    auto *slot = new QVBoxLayout(bottom);
+    slot->setContentsMargins(0, 0, 0, 0);
     col->addWidget(bottom);
     QPointer<TabRouter> router(tabs);
     auto routes = shellTopNavRoutes(moduleTabLabels, [router](int index) {
@@ -64,7 +79,7 @@ SidechainHomePage::Parts SidechainHomePage::makeParts(TabRouter *tabs, const QSt
     });
     QWidget *trailing = nullptr;
     if (auto conf = locator().maybeGet<BitcoinConfProvider>()) trailing = new NetworkDropdown(conf);
-    auto *nav = new TopNav(tabs, std::move(routes), trailing);
+    auto *nav = new TopNav(tabs, std::move(routes), trailing, new NotificationBell);
     return Parts{tabs, body, nav, bottom};
 }
 
@@ -85,6 +100,8 @@ SidechainHomePage::SidechainHomePage(Parts parts, QWidget *parent)
     connect(model_, &ChangeNotifier::changed, this, [this] { follow(); });
     follow();
     keys_ = new PaletteHotkeys(this, [] { openPalette(); }, this);
+    // Above everything of the page.
+    new NotificationToastOverlay(this);
 }
 
 SidechainHomePage::~SidechainHomePage() { model_->dispose(); }
@@ -93,6 +110,35 @@ void SidechainHomePage::follow() {
     const bool editing = model_->editingHomepage();
     topNav_->setBarDisabled(editing);
     bottomBar_->setVisible(!editing);
+    placeBottomNav(!editing);
+}
+
+BottomNav *SidechainHomePage::bottomNav() const { return bottomBar_->findChild<BottomNav *>(); }
+
+void SidechainHomePage::placeBottomNav(bool shown) {
+    BottomNav *current = bottomNav();
+    if (!shown) {
+        // Left out while the dashboard is edited: its state starts afresh after.
+        delete current;
+        return;
+    }
+    if (current || !router_ || !BottomNav::servicesReady()) return;
+    const auto rpc = locator().get<SidechainRPC>();
+    RootRouter *router = router_;
+    BottomNav::Actions actions;
+    actions.openLogs = [router](const QString &title, const QString &logPath, BinaryType type) {
+        router->push(LogRoute(type, logPath, title));
+    };
+    actions.openBitcoinConf = [router] { router->push(BitcoinConfEditorRoute()); };
+    actions.openEnforcerConf = [router] { router->push(EnforcerConfEditorRoute()); };
+    actions.openSidechainConf = [router] { router->push(SidechainConfEditorRoute()); };
+    QPointer<TabRouter> tabs(tabs_);
+    auto *reset = new ResetButton([tabs] {
+        SidechainSettingsPage::setSection(1);
+        if (tabs) tabs->setActiveIndex(tabs->indexOf(SidechainSettingsRoute::kName));
+    });
+    auto *bar = new BottomNav(ConnectionMonitor{rpc, rpc->chain()->name()}, actions, {reset});
+    bottomBar_->layout()->addWidget(bar);
 }
 
 void SidechainHomePage::showChildren(const std::vector<RouteValue> &children) {

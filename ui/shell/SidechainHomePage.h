@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <functional>
 
+class BottomNav;
 class PaletteHotkeys;
+class RootRouter;
 class SidechainHomePageViewModel;
 class TabRouter;
 class TopNav;
@@ -28,8 +30,10 @@ public:
 
     TabRouter *tabRouter() const { return tabs_; }
     TopNav *topNav() const { return topNav_; }
-    // The bottom bar's place (empty until the bottom bar exists).
+    // The bottom bar's place; it holds the bar (when the state it shows is
+    // registered) except while the dashboard is edited.
     QWidget *bottomBar() const { return bottomBar_; }
+    BottomNav *bottomNav() const;
     SidechainHomePageViewModel *viewModel() const { return model_; }
     void showChildren(const std::vector<RouteValue> &children) override;
 
@@ -42,10 +46,12 @@ private:
     SidechainHomePage(Parts parts, QWidget *parent);
     static Parts makeParts(TabRouter *tabs, const QStringList &moduleTabLabels);
     void follow();
+    void placeBottomNav(bool shown);
 
     TabRouter *tabs_;
     TopNav *topNav_;
     QWidget *bottomBar_;
+    RootRouter *router_ = nullptr;
     SidechainHomePageViewModel *model_;
     PaletteHotkeys *keys_;
 };

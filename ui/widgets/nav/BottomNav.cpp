@@ -1,6 +1,11 @@
 #include "ui/widgets/nav/BottomNav.h"
 
+#include "core/classes/EnforcerRPC.h"
 #include "core/classes/RPCConnection.h"
+#include "core/classes/SidechainRPC.h"
+#include "core/providers/BalanceProvider.h"
+#include "core/providers/PriceProvider.h"
+#include "core/rpcs/BitcoindConnection.h"
 #include "core/config/Binary.h"
 #include "core/config/BinaryPaths.h"
 #include "core/config/CraveldState.h"
@@ -423,6 +428,18 @@ BottomNav::BottomNav(ConnectionMonitor connection, Actions actions, QList<QWidge
     row->addWidget(new DividerDot);
     for (QWidget *w : endWidgets) row->addWidget(w);
     row->addSpacing(8);
+    // Texts take their own height and sit in the middle of the bar like the icons.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Fixed);
+        w->setSizePolicy(policy);
+    }
+}
+
+bool BottomNav::servicesReady() {
+    return locator().isRegistered<BitcoindConnection>() && locator().isRegistered<EnforcerRPC>() &&
+           locator().isRegistered<SidechainRPC>() && locator().isRegistered<SyncProvider>() &&
+           locator().isRegistered<BalanceProvider>() && locator().isRegistered<PriceProvider>();
 }
 
 void BottomNav::paintEvent(QPaintEvent *) {

@@ -105,6 +105,10 @@ public:
     UpdateIndicator *updateIndicator() const { return update_; }
     ElectrumScanStatus *scanStatus() const { return scan_; }
 
+    // Whether the state the bar shows is registered (the daemon clients, sync,
+    // balances and prices); without it the home page leaves the bar out.
+    static bool servicesReady();
+
     // "Daemon Status": one card per daemon, redrawn while it is open.
     static QCoro::Task<void> displayConnectionStatusDialog(QWidget *context, ConnectionMonitor connection,
                                                            Actions actions);

@@ -52,11 +52,11 @@ protected:
         NavStackTest::TearDown();
     }
     // A window of that width with the bar along its bottom.
-    BottomNav *showBar(int width) {
+    BottomNav *showBar(int width, int height = 120) {
         delete window;
-        window = testWindow(width, 120);
+        window = testWindow(width, height);
         auto *bar = new BottomNav(monitor(), {}, {}, window);
-        bar->setGeometry(0, 120 - BottomNav::kHeight, width, BottomNav::kHeight);
+        bar->setGeometry(0, height - BottomNav::kHeight, width, BottomNav::kHeight);
         bar->show();
         settleBar();
         return bar;
@@ -159,7 +159,8 @@ TEST_F(BottomNavWidgets, TheMonitorRedrawsOnlyOnATrackedChange) {
 TEST_F(BottomNavWidgets, TheDaemonStatusDialogHasACardPerDaemon) {
     allUp();
     syncAll(1000, 500, chainAt(400, 1000));
-    BottomNav *bar = showBar(1300);
+    BottomNav *bar = showBar(1300, 760);
+    EXPECT_TRUE(BottomNav::servicesReady());
     bar->monitor()->area()->doAccessibleAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(pollUntil([&] { return window->findChild<QWidget *>(QStringLiteral("daemonStatusCards")) != nullptr; }, 2000));
     settleBar();
