@@ -14,6 +14,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/PlatformBrightness.h"
 #include "ui/config/SidechainDependencies.h"
+#include "ui/pages/settings/SettingsSections.h"
 #include "core/providers/WindowProvider.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ShellChainNavigator.h"
@@ -150,6 +151,7 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
 QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, std::shared_ptr<Logger> logger,
                                      QString dataDir, QString logFile) {
     const SidechainPtr chain = module->chain();
+    installSettingsSections(chain->type(), chain->name());
     auto *window = new SidechainMainWindow(chain->name());
     window->show();
     window->activateWindow();

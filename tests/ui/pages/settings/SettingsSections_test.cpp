@@ -32,6 +32,8 @@
 #include "ui/pages/settings/SettingsAppearance.h"
 #include "ui/pages/settings/SettingsInfo.h"
 #include "ui/pages/settings/SettingsReset.h"
+#include "ui/pages/settings/SettingsSections.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
@@ -248,6 +250,24 @@ TEST_F(SettingsInfoTest, InstallAsksFirstAndAFailedInstallEndsInAToast) {
         << toasts->cards().last()->message().toStdString();
     ASSERT_TRUE(updater->lastError());
     EXPECT_EQ(s->updatesRow()->descriptionView()->text(), *updater->lastError());
+}
+
+TEST_F(SettingsInfoTest, TheSettingsTabShowsTheProductsSections) {
+    locator().registerSingleton(awaitTask(SettingsProvider::create()));
+    installSettingsSections(BINARY_TYPE_RIDOVUVI, "Ridovuvi");
+    auto *page = put(new SidechainSettingsPage);
+    EXPECT_NE(qobject_cast<SettingsAppearance *>(page->sectionView()), nullptr);
+    page->setSelectedIndex(1);
+    auto *reset = qobject_cast<SettingsReset *>(page->sectionView());
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->checkbox(SettingsReset::settings)->accessibleName(), "Ridovuvi settings");
+    page->setSelectedIndex(2);
+    auto *about = qobject_cast<SettingsInfo *>(page->sectionView());
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->findChild<VeskSelectableText *>("buildVersion")->text(),
+              SettingsInfo::Texts::ofThisBuild("Ridovuvi").versionText);
+    // Other tests build the tab without these sections' providers.
+    SidechainSettingsPage::setSectionBuilders({});
 }
 
 // --- Reset ----------------------------------------------------------------
