@@ -16,6 +16,11 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 #include "ui/pages/wallet/WalletBackupRestoreOptions.h"
+#include "ui/pages/configeditors/SidechainConfEditorPage.h"
+#include "ui/pages/console/ConsoleTabPage.h"
+#include "ui/pages/debug/SidechainDebugWindow.h"
+#include "ui/pages/debug/SidechainInfoTab.h"
+#include "ui/pages/logs/LogPage.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/pages/bmm/BmmPage.h"
@@ -31,10 +36,13 @@
 #include "ui/shell/SubWindowFacility.h"
 #include "ui/shell/VeskWindowScaffold.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskAppBar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using Json = StandinDaemon::Json;
@@ -217,15 +225,20 @@ TEST_F(ShellRoutesTest, SubWindowsShowTheirPageInTheirFrameAndStartNothingAtTheD
     ASSERT_TRUE(logs);
     EXPECT_EQ(logs->title(), "Logs | Ridovuvi");
     EXPECT_EQ(logs->window()->windowTitle(), "Logs | Ridovuvi");
-    auto *logPage = qobject_cast<PlaceholderPage *>(logs->child());
+    auto *logPage = qobject_cast<LogPage *>(logs->child());
     ASSERT_TRUE(logPage);
-    EXPECT_EQ(logPage->pageName(), "LogPage");
-    EXPECT_EQ(logPage->detail(), "Ridovuvi Logs");
+    EXPECT_FALSE(logPage->hasBackControl()) << "a window of its own has nothing to go back to";
+    EXPECT_TRUE(logPage->fileTab());
+    EXPECT_EQ(logPage->logPath(), startup.logFile) << "the application's own log";
+    EXPECT_EQ(logPage->title(), "Ridovuvi Logs");
+    EXPECT_EQ(logPage->binaryType(), std::nullopt) << "every daemon's output";
 
     auto *debug = frameOf(awaitTask(provider->open(SidechainSubWindows::debug)));
     ASSERT_TRUE(debug);
     EXPECT_EQ(debug->title(), "Debug Window | Ridovuvi");
-    EXPECT_EQ(qobject_cast<PlaceholderPage *>(debug->child())->pageName(), "SidechainDebugWindow");
+    auto *debugWindow = qobject_cast<SidechainDebugWindow *>(debug->child());
+    ASSERT_TRUE(debugWindow);
+    EXPECT_TRUE(debugWindow->tab<SidechainInfoTab>()) << "Information first";
 
     auto *other = frameOf(awaitTask(provider->open({"Settings", {400, 300}, {100, 100}, "settings"})));
     ASSERT_TRUE(other);
@@ -240,6 +253,53 @@ TEST_F(ShellRoutesTest, SubWindowsShowTheirPageInTheirFrameAndStartNothingAtTheD
 
     logs->window()->close();
     ASSERT_TRUE(pollUntil([&] { return provider->windows().size() == 2; }));
+}
+
+TEST_F(ShellRoutesTest, TheConsoleTabTheLogRouteAndTheEditorRoutesOpenTheirPages) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+
+    awaitTask(locator().get<ChainNavigator>()->openTab(ConsoleTabRoute()));
+    ASSERT_TRUE(tabs());
+    EXPECT_TRUE(qobject_cast<ConsoleTabPage *>(tabs()->pageAt(tabs()->activeIndex())));
+
+    router->push(LogRoute(orchestrator::v1::BINARY_TYPE_BITCOIND, startup.logFile, "Bitcoin Core Logs"));
+    ASSERT_TRUE(shows({"SidechainHomeRoute", "LogRoute"}));
+    auto *logs = qobject_cast<LogPage *>(router->topPage());
+    ASSERT_TRUE(logs);
+    ASSERT_TRUE(logs->hasBackControl());
+    EXPECT_EQ(logs->binaryType(), orchestrator::v1::BINARY_TYPE_BITCOIND);
+    auto *back = logs->findChild<VeskAppBar *>()->backButton();
+    ASSERT_TRUE(back);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(shows({"SidechainHomeRoute"})) << "back leaves the log page";
+
+    const struct {
+        RouteValue route;
+        const char *page;
+    } editors[] = {
+        {BitcoinConfEditorRoute(), "BitcoinConfEditorPage"},
+        {EnforcerConfEditorRoute(), "EnforcerConfEditorPage"},
+        {SidechainConfEditorRoute(), "SidechainConfEditorPage"},
+    };
+    for (const auto &e : editors) {
+        SCOPED_TRACE(e.page);
+        router->push(e.route);
+        ASSERT_TRUE(shows({"SidechainHomeRoute", e.route.name}));
+        EXPECT_STREQ(router->topPage()->metaObject()->className(), e.page);
+        router->pop();
+        ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    }
+    router->push(SidechainConfEditorRoute());
+    ASSERT_TRUE(shows({"SidechainHomeRoute", "SidechainConfEditorRoute"}));
+    auto *editor = qobject_cast<SidechainConfEditorPage *>(router->topPage());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->model().product().name, "Ridovuvi");
+    EXPECT_EQ(editor->model().product().registryKey, "ridovuvi");
+    EXPECT_TRUE(editor->model().product().defaultConf("regtest").contains("rpc-port=16004"))
+        << "the node's defaults come from the module";
 }
 
 TEST_F(ShellRoutesTest, ABadWindowArgumentShowsTheErrorScreenInThatWindowOnly) {

@@ -1,12 +1,22 @@
 #include "ui/routing/ShellRouteTable.h"
 
+#include "core/utils/Errors.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/configeditors/BitcoinConfEditorPage.h"
+#include "ui/pages/configeditors/EnforcerConfEditorPage.h"
+#include "ui/pages/configeditors/SidechainConfEditorPage.h"
+#include "ui/pages/logs/LogPage.h"
 #include "ui/routing/NetworkGuard.h"
 #include "ui/routing/PasswordGuard.h"
 #include "ui/routing/PlaceholderPage.h"
+#include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/ShellTabRoutes.h"
 #include "ui/routing/WalletGuard.h"
 #include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/SidechainModule.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -15,6 +25,21 @@ RouteEntry entry(const QString &name, RouteEntry::PageBuilder page) {
     e.name = name;
     e.page = std::move(page);
     return e;
+}
+
+// The product's node as its configuration editor needs it.
+SidechainEditorProduct editorProduct() {
+    const auto module = locator().get<SidechainModule>();
+    const SidechainPtr chain = module->chain();
+    return {chain->name(), chain->registryKey(),
+            [module](const QString &network) { return module->defaultConf(network); }};
+}
+
+// Back leaves the page the route pushed.
+std::function<void()> backOn(RootRouter &router) {
+    return [router = QPointer<RootRouter>(&router)] {
+        if (router) router->pop();
+    };
 }
 
 RouteEntry placeholder(const QString &name) {
@@ -39,9 +64,10 @@ std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, View
     home.guards.push_back(std::make_shared<PasswordGuard>());
     table.push_back(std::move(home));
 
-    table.push_back(entry(LogRoute::kName, [](const RouteValue &route, RootRouter &) {
+    table.push_back(entry(LogRoute::kName, [](const RouteValue &route, RootRouter &router) -> QWidget * {
         const auto *args = route.argsAs<LogRouteArgs>();
-        return new PlaceholderPage(QStringLiteral("LogPage"), args ? args->title : QString());
+        if (!args) throw StateError("a log page needs the file it shows");
+        return new LogPage(args->logPath, args->title, args->binaryType, backOn(router));
     }));
     table.push_back(placeholder(UnlockWalletRoute::kName));
     table.push_back(entry(VeskCreateWalletRoute::kName, [](const RouteValue &route, RootRouter &) {
@@ -56,9 +82,15 @@ std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, View
         const QString appName = args ? args->appName : route.pathParams.value(QStringLiteral("appName"), QStringLiteral("wallet"));
         return new PlaceholderPage(QStringLiteral("BackupWalletPage"), appName);
     }));
-    table.push_back(placeholder(BitcoinConfEditorRoute::kName));
-    table.push_back(placeholder(EnforcerConfEditorRoute::kName));
-    table.push_back(placeholder(SidechainConfEditorRoute::kName));
+    table.push_back(entry(BitcoinConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {
+        return new BitcoinConfEditorPage(backOn(router));
+    }));
+    table.push_back(entry(EnforcerConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {
+        return new EnforcerConfEditorPage(backOn(router));
+    }));
+    table.push_back(entry(SidechainConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {
+        return new SidechainConfEditorPage(editorProduct(), backOn(router));
+    }));
     table.push_back(placeholder(NetworkSwitchRoute::kName));
     return table;
 }

@@ -1,6 +1,7 @@
 #include "ui/routing/ShellTabRoutes.h"
 
 #include "ui/pages/bmm/BmmPage.h"
+#include "ui/pages/console/ConsoleTabPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellRoutes.h"
@@ -47,7 +48,10 @@ std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, 
     settings.name = SidechainSettingsRoute::kName;
     settings.page = [](const RouteValue &, RootRouter &) { return new SidechainSettingsPage; };
     table.push_back(settings);
-    table.push_back(placeholderEntry(ConsoleTabRoute::kName));
+    RouteEntry console;
+    console.name = ConsoleTabRoute::kName;
+    console.page = [](const RouteValue &, RootRouter &) { return new ConsoleTabPage; };
+    table.push_back(console);
     return table;
 }
 

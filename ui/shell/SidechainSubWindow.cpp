@@ -6,7 +6,8 @@
 #include "core/utils/JsonText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/routing/PlaceholderPage.h"
+#include "ui/pages/debug/SidechainDebugWindow.h"
+#include "ui/pages/logs/LogPage.h"
 #include "ui/shell/SidechainModule.h"
 #include "ui/shell/SidechainStartup.h"
 #include "ui/shell/StartupErrorScreen.h"
@@ -37,12 +38,8 @@ QWidget *noWindowTypeCard() {
 }
 
 QWidget *pageFor(const std::optional<QString> &windowType, const QString &chainName, const QString &logFile) {
-    if (windowType == QLatin1String("debug")) return new PlaceholderPage(QStringLiteral("SidechainDebugWindow"), chainName);
-    if (windowType == QLatin1String("logs")) {
-        auto *page = new PlaceholderPage(QStringLiteral("LogPage"), chainName + QStringLiteral(" Logs"));
-        page->setProperty("logPath", logFile);
-        return page;
-    }
+    if (windowType == QLatin1String("debug")) return new SidechainDebugWindow(chainName);
+    if (windowType == QLatin1String("logs")) return new LogPage(logFile, chainName + QStringLiteral(" Logs"), std::nullopt);
     return noWindowTypeCard();
 }
 

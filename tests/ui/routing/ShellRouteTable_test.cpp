@@ -1,5 +1,6 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/CapturedLog.h"
+#include "ui/pages/logs/LogPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/RouteGuard.h"
@@ -60,16 +61,18 @@ TEST_F(ShellRouteTableTest, PagesAreBuiltFromTheirArgumentsAndTheBackupPageFalls
     EXPECT_EQ(build(router, restored)->detail(), "Cravel") << "the path parameter without arguments";
     EXPECT_EQ(build(router, RouteValue(BackupWalletRoute::kName))->detail(), "wallet");
 
-    PlaceholderPage *logs = build(router, LogRoute(std::nullopt, "/data/debug.log", "Ridovuvi Logs"));
-    EXPECT_EQ(logs->pageName(), "LogPage");
-    EXPECT_EQ(logs->detail(), "Ridovuvi Logs");
+    ASSERT_TRUE(router.pushEntry(LogRoute(std::nullopt, "/data/debug.log", "Ridovuvi Logs")).id);
+    auto *logs = qobject_cast<LogPage *>(router.topPage());
+    ASSERT_TRUE(logs);
+    EXPECT_TRUE(logs->hasBackControl()) << "pushed onto the stack it has a way back";
+    EXPECT_FALSE(router.pushEntry(RouteValue(LogRoute::kName)).id) << "no page without the file it shows";
 
     PlaceholderPage *create = build(router, VeskCreateWalletRoute(restoreOptions));
     EXPECT_EQ(create->pageName(), "VeskCreateWalletPage");
     EXPECT_EQ(create->detail(), "Cravel");
     EXPECT_TRUE(create->findChild<QLabel *>("restorePanel")) << "the restore options are on the page";
 
-    for (const char *route : {"UnlockWalletRoute", "NetworkSwitchRoute", "BitcoinConfEditorRoute"})
+    for (const char *route : {"UnlockWalletRoute", "NetworkSwitchRoute"})
         EXPECT_EQ(build(router, RouteValue(route))->pageName(), QString(route).replace("Route", "Page"));
 }
 

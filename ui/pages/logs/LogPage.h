@@ -26,6 +26,9 @@ public:
     FileLogsTab *fileTab() const;
     ProcessLogsTab *processTab() const;
     bool hasBackControl() const { return hasBack_; }
+    const QString &logPath() const { return logPath_; }
+    const QString &title() const { return title_; }
+    std::optional<BinaryType> binaryType() const { return binaryType_; }
 
 private:
     void show(int index);
