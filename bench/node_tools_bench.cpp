@@ -95,9 +95,13 @@ void BM_ProcessOutputFullMergeAndSort(benchmark::State &state) {
 }
 BENCHMARK(BM_ProcessOutputFullMergeAndSort)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// A 204,800-character answer placed under its command and painted.
+// A 204,800-character answer placed under its command and painted: plain
+// ASCII (arg 0, counted into lines) or with an accented letter in every line
+// (arg 1, laid out as shaped text).
 void BM_ConsoleHugeAnswer(benchmark::State &state) {
-    const QString answer(204'800, QLatin1Char('x'));
+    QString answer(204'800, QLatin1Char('x'));
+    if (state.range(0) == 1)
+        for (qsizetype i = 0; i < answer.size(); i += 80) answer[i] = QChar(0x00E9);
     QPixmap frame(800, 600);
     for (auto _ : state) {
         ConsoleService target;
@@ -115,7 +119,7 @@ void BM_ConsoleHugeAnswer(benchmark::State &state) {
         benchmark::DoNotOptimize(frame);
     }
 }
-BENCHMARK(BM_ConsoleHugeAnswer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ConsoleHugeAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -57,4 +57,10 @@ DebugPanel::DebugPanel(const QString &title, const QString &subtitle, QList<QWid
 
 void DebugPanel::setSubtitle(const QString &subtitle) {
     if (subtitle_) subtitle_->setText(subtitle);
+    if (card_) card_->setSubtitle(subtitle);
+}
+
+QString DebugPanel::subtitle() const {
+    if (subtitle_) return subtitle_->text();
+    return card_ ? card_->options().subtitle : QString();
 }

@@ -18,6 +18,7 @@ public:
     // Whether the actions are in the header (dorvaneV2).
     static bool actionsInHeader(const QWidget *context);
     void setSubtitle(const QString &subtitle);
+    QString subtitle() const;
 
 private:
     VeskTextView *subtitle_ = nullptr;

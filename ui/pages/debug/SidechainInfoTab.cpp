@@ -1,5 +1,6 @@
 #include "ui/pages/debug/SidechainInfoTab.h"
 
+#include "ui/pages/debug/DebugBox.h"
 #include "ui/pages/debug/DebugPanel.h"
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 #include "ui/theme/VeskTheme.h"
@@ -15,6 +16,10 @@
 #include <QStackedLayout>
 
 namespace {
+QString subtitleFor(const QString &sidechain) {
+    return QStringLiteral("General information about the ") + sidechain + QStringLiteral(" node");
+}
+
 QWidget *centred(QList<QWidget *> widgets) {
     auto *pane = new QWidget;
     auto *col = new QVBoxLayout(pane);
@@ -56,8 +61,7 @@ SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent)
     stack_->addWidget(failed_);
     stack_->addWidget(scroll);
 
-    panel_ = new DebugPanel(QStringLiteral("Debug Information"),
-                            QStringLiteral("General information about the ") + sidechain_ + QStringLiteral(" node"),
+    panel_ = new DebugPanel(QStringLiteral("Debug Information"), subtitleFor(QStringLiteral("sidechain")),
                             {toggle_, refresh}, body);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +73,9 @@ SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent)
 SidechainInfoTab::~SidechainInfoTab() { model_->dispose(); }
 
 void SidechainInfoTab::render() {
+    // Until the node answered, the panel names no product.
+    const bool shown = !model_->loading() && !model_->error();
+    panel_->setSubtitle(subtitleFor(shown ? sidechain_ : QStringLiteral("sidechain")));
     if (model_->loading()) {
         stack_->setCurrentWidget(loading_);
         return;
@@ -95,13 +102,20 @@ void SidechainInfoTab::render() {
     row->setSpacing(sideBySide ? 12 : 25);
     for (const auto &section : model_->sections()) {
         auto *box = new QWidget;
-        auto *grid = new QGridLayout(box);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setHorizontalSpacing(12);
+        auto *boxCol = new QVBoxLayout(box);
+        boxCol->setContentsMargins(0, 0, 0, 0);
+        boxCol->setSpacing(8);
         VeskTextOptions bold;
         bold.bold = true;
-        grid->addWidget(sideBySide ? VeskText::primary13(section.title, bold) : VeskText::primary15(section.title), 0, 0, 1, 2);
-        int r = 1;
+        boxCol->addWidget(sideBySide ? VeskText::primary13(section.title, bold) : VeskText::primary15(section.title));
+        auto *entries = new QWidget;
+        auto *grid = new QGridLayout(entries);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(12);
+        grid->setVerticalSpacing(sideBySide ? 10 : 6);
+        // Dorvane v2 sets the entries in a rounded box.
+        boxCol->addWidget(sideBySide ? new DebugBox(entries, 12) : entries);
+        int r = 0;
         for (const auto &[label, value] : section.entries) {
             auto *labelView = VeskText::secondary13(label);
             labelView->setObjectName(QStringLiteral("infoLabel"));
@@ -121,6 +135,8 @@ void SidechainInfoTab::render() {
     sections_->addLayout(row);
     sections_->addStretch();
 }
+
+QString SidechainInfoTab::subtitle() const { return panel_->subtitle(); }
 
 QString SidechainInfoTab::valueOf(const QString &label) const {
     const auto *view = content_->findChild<VeskTextView *>(QStringLiteral("infoValue:") + label);

@@ -22,6 +22,7 @@ public:
     VeskToggle *autoRefresh() const { return toggle_; }
     VeskTextView *error() const { return error_; }
     VeskButton *retry() const { return retry_; }
+    QString subtitle() const;
     // The value shown for a label ("Network"), empty when none.
     QString valueOf(const QString &label) const;
 

@@ -4,6 +4,7 @@
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"
 #include "ui/pages/debug/ConnectPeerDialog.h"
+#include "ui/pages/debug/DebugBox.h"
 #include "ui/pages/debug/DebugPanel.h"
 #include "ui/pages/debug/DebugStatusCell.h"
 #include "ui/pages/debug/SidechainPeersViewModel.h"
@@ -75,7 +76,7 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent)
     table_ = new VeskTable(rows_, o);
     table_->setObjectName(QStringLiteral("peersTable"));
     table_->setAccessibleName(QStringLiteral("Peers"));
-    contentCol->addWidget(table_, 1);
+    contentCol->addWidget(v2 ? static_cast<QWidget *>(new DebugBox(table_)) : table_, 1);
     stack_->addWidget(loading_);
     stack_->addWidget(failed_);
     stack_->addWidget(content_);

@@ -2,6 +2,7 @@
 
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/pages/debug/DebugBox.h"
 #include "ui/pages/debug/DebugPanel.h"
 #include "ui/pages/debug/DebugStatusCell.h"
 #include "ui/pages/debug/StringTableModel.h"
@@ -31,7 +32,8 @@ SidechainProcessesTab::SidechainProcessesTab(QWidget *parent)
     table_->setAccessibleName(QStringLiteral("Binaries"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new DebugPanel(QStringLiteral("Binaries"), QStringLiteral("Managed by orchestrator"), {}, table_));
+    QWidget *content = DebugPanel::actionsInHeader(this) ? static_cast<QWidget *>(new DebugBox(table_)) : table_;
+    col->addWidget(new DebugPanel(QStringLiteral("Binaries"), QStringLiteral("Managed by orchestrator"), {}, content));
     connect(binaries_.get(), &BinaryProvider::changed, this, &SidechainProcessesTab::render);
     render();
 }

@@ -36,15 +36,30 @@ QFont ConsoleEntryDelegate::timeFont() const {
     return s.font(theme.data(), theme.kitTextScale());
 }
 
-const QTextLayout &ConsoleEntryDelegate::layoutFor(const QString &text, int width) const {
+qreal ConsoleEntryDelegate::Laid::height() const {
+    return layout ? layout->boundingRect().height() : qreal(lines.size()) * lineHeight;
+}
+
+const ConsoleEntryDelegate::Laid &ConsoleEntryDelegate::layoutFor(const QString &text, int width) const {
     const QPair<const void *, int> key(text.constData(), width);
     auto it = layouts_.find(key);
-    if (it != layouts_.end() && it->source.size() == text.size() && it->source == text) return *it->layout;
+    if (it != layouts_.end() && it->source.size() == text.size() && it->source == text) return *it;
     if (layouts_.size() > kMaxLayouts) layouts_.clear();
+    Laid laid;
+    laid.source = text;
+    const QFont font = textFont();
+    const QFontMetricsF metrics(font);
+    const qreal cell = metrics.horizontalAdvance(QLatin1Char('M'));
+    const bool monospaced = cell > 0 && metrics.horizontalAdvance(QLatin1Char('i')) == cell;
+    if (monospaced && ConsoleTextWrap::isSingleCell(text)) {
+        laid.lines = ConsoleTextWrap::wrap(text, int(qMax(1, width) / cell));
+        laid.lineHeight = metrics.lineSpacing();
+        return *layouts_.insert(key, std::move(laid));
+    }
     // A text layout breaks lines only at the line separator.
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    auto layout = std::make_shared<QTextLayout>(shown, textFont());
+    auto layout = std::make_shared<QTextLayout>(shown, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
@@ -57,8 +72,26 @@ const QTextLayout &ConsoleEntryDelegate::layoutFor(const QString &text, int widt
         y += line.height();
     }
     layout->endLayout();
-    layouts_.insert(key, Laid{text, layout});
-    return *layout;
+    laid.layout = std::move(layout);
+    return *layouts_.insert(key, std::move(laid));
+}
+
+void ConsoleEntryDelegate::drawText(QPainter *painter, const Laid &laid, QPointF at, const QRectF &clip) const {
+    if (laid.layout) {
+        laid.layout->draw(painter, at, {}, clip);
+        return;
+    }
+    // Only the lines that meet the clip.
+    const qreal ascent = QFontMetricsF(textFont()).ascent();
+    const int count = int(laid.lines.size());
+    const int first = qBound(0, int((clip.top() - at.y()) / laid.lineHeight), count);
+    const int last = qBound(0, int(std::ceil((clip.bottom() - at.y()) / laid.lineHeight)) + 1, count);
+    painter->setFont(textFont());
+    for (int i = first; i < last; ++i) {
+        const ConsoleTextWrap::Line &line = laid.lines[size_t(i)];
+        painter->drawText(QPointF(at.x(), at.y() + i * laid.lineHeight + ascent),
+                          laid.source.mid(line.start, line.length));
+    }
 }
 
 ConsoleEntryDelegate::Geometry ConsoleEntryDelegate::geometry(const QStyleOptionViewItem &option,
@@ -79,7 +112,7 @@ QSize ConsoleEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     const Geometry g = geometry(option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     const qreal textHeight = text.isEmpty() ? QFontMetrics(textFont()).height()
-                                            : layoutFor(text, g.textWidth).boundingRect().height();
+                                            : layoutFor(text, g.textWidth).height();
     const int line = QFontMetrics(timeFont()).height();
     return QSize(option.rect.width(), g.top + qMax(int(std::ceil(textHeight)), line) + kRowPadding);
 }
@@ -136,11 +169,11 @@ void ConsoleEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
         painter->setPen(textColor);
-        const QTextLayout &layout = layoutFor(text, g.textWidth);
+        const Laid &laid = layoutFor(text, g.textWidth);
         const QRectF clip = QRectF(option.rect).intersected(QRectF(painter->clipBoundingRect()).isEmpty()
                                                                 ? QRectF(option.rect)
                                                                 : painter->clipBoundingRect());
-        layout.draw(painter, QPointF(g.textX, baselineTop), {}, clip);
+        drawText(painter, laid, QPointF(g.textX, baselineTop), clip);
     }
     painter->restore();
 }

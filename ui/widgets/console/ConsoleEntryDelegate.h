@@ -4,11 +4,16 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <memory>
+#include <vector>
+
+#include "ui/widgets/console/ConsoleTextWrap.h"
 
 // Draws one console entry: the time, a chevron once a command is answered
 // (a spinner until then), and the text in the monospaced font, wrapped to the
 // row's width. The wrapped text is laid out once per width and only the
-// lines in view are painted, so a 200 KB answer scrolls smoothly.
+// lines in view are painted, so a 200 KB answer scrolls smoothly; plain ASCII
+// text (most tools' answers) is wrapped by counting cells of the monospaced
+// font instead of being shaped as a whole.
 class ConsoleEntryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -31,15 +36,21 @@ private:
         int timeX = 0, iconX = 0, textX = 0, textWidth = 0;
     };
     Geometry geometry(const QStyleOptionViewItem &option, const QModelIndex &index) const;
-    const QTextLayout &layoutFor(const QString &text, int width) const;
+    // One entry's text wrapped to a width: counted lines, or a text layout
+    // for text that is not one cell per character.
+    struct Laid {
+        QString source;
+        std::shared_ptr<QTextLayout> layout;
+        std::vector<ConsoleTextWrap::Line> lines;
+        qreal lineHeight = 0;
+        qreal height() const;
+    };
+    const Laid &layoutFor(const QString &text, int width) const;
+    void drawText(QPainter *painter, const Laid &laid, QPointF at, const QRectF &clip) const;
     QFont textFont() const;
     QFont timeFont() const;
 
     QWidget *view_;
     int angle_ = 0;
-    struct Laid {
-        QString source;
-        std::shared_ptr<QTextLayout> layout;
-    };
     mutable QHash<QPair<const void *, int>, Laid> layouts_;
 };

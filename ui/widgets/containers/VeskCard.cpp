@@ -99,6 +99,12 @@ qreal VeskCard::cornerRadius() const {
     return chrome.terminal ? chrome.borderRadius : chrome.borderRadiusLarge;
 }
 
+void VeskCard::setSubtitle(const QString &subtitle) {
+    if (options_.subtitle == subtitle) return;
+    options_.subtitle = subtitle;
+    buildHeader();
+}
+
 void VeskCard::themeChanged() {
     buildHeader();
     VeskWidget::themeChanged();

@@ -43,6 +43,8 @@ public:
     const VeskCardOptions &options() const { return options_; }
     // The close button as built for the current look, if any.
     QWidget *closeButton() const { return closeButton_; }
+    // Replaces the header's subtitle.
+    void setSubtitle(const QString &subtitle);
     // The title bar (bevelled look with a title), else null.
     QWidget *titleBar() const { return titleBar_; }
     QColor panelColor() const;

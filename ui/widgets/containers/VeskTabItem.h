@@ -20,6 +20,7 @@ public:
     void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
     void setSelected(bool selected);
     QString label() const { return label_; }
+    std::optional<VeskSvgAsset> icon() const { return icon_; }
     QColor labelColor() const;
     QColor backgroundColor() const;
 

@@ -31,7 +31,12 @@
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
 #include "ui/pages/debug/StringTableModel.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/pages/debug/SidechainProcessesTab.h"
 #include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/containers/VeskTabItem.h"
+#include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
@@ -121,9 +126,48 @@ TEST_F(DebugWindowTest, InformationShowsTheConfiguredChainAndProgressAsBlocksOve
     EXPECT_TRUE(info->retry()->isVisible());
 }
 
+TEST_F(DebugWindowTest, SegmentsInDorvaneV2AndATabBarWithIconsInACardElsewhereKeepingTheOpenTab) {
+    KitTestLook classic(VeskThemeStyle::vesk);
+    auto *frame = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
+    window->layout()->addWidget(frame);
+    ASSERT_TRUE(frame->tabs());
+    EXPECT_FALSE(frame->segments());
+    bool inCard = false;
+    for (QWidget *w = frame->tabs(); w && w != frame; w = w->parentWidget()) inCard |= bool(qobject_cast<VeskCard *>(w));
+    EXPECT_TRUE(inCard) << "the tab bar sits in a card";
+    QList<std::optional<VeskSvgAsset>> icons;
+    for (VeskTabItem *tab : frame->tabs()->tabButtons()) icons << tab->icon();
+    EXPECT_EQ(icons, (QList<std::optional<VeskSvgAsset>>{VeskSvgAsset::iconInfo, VeskSvgAsset::iconTools,
+                                                         VeskSvgAsset::iconTerminal, VeskSvgAsset::iconPeers,
+                                                         VeskSvgAsset::iconNetwork}));
+
+    auto *info = frame->tab<SidechainInfoTab>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->subtitle(), "General information about the sidechain node") << "while loading";
+    ASSERT_TRUE(pollUntil([&] { return !info->model()->loading(); }, 10000));
+    EXPECT_EQ(info->subtitle(), "General information about the Ridovuvi node");
+
+    frame->select(3);
+    ASSERT_TRUE(frame->tab<SidechainPeersTab>());
+    {
+        KitTestLook v2(VeskThemeStyle::dorvaneV2);
+        ASSERT_TRUE(frame->segments());
+        EXPECT_FALSE(frame->tabs());
+        EXPECT_EQ(frame->segments()->selectedIndex(), 3) << "the open tab stays chosen";
+        EXPECT_EQ(frame->selectedIndex(), 3);
+        ASSERT_TRUE(frame->tab<SidechainPeersTab>());
+        QTest::mouseClick(frame->segments()->segments()[1], Qt::LeftButton);
+        EXPECT_TRUE(frame->tab<SidechainProcessesTab>());
+        EXPECT_FALSE(frame->tab<SidechainPeersTab>()) << "the other tab closed";
+    }
+    ASSERT_TRUE(frame->tabs());
+    EXPECT_EQ(frame->tabs()->selectedIndex(), 1);
+    EXPECT_TRUE(frame->tab<SidechainProcessesTab>());
+}
+
 TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
     daemon.post("/state/node/peers", {{"peers", Json::parse(R"([{"addr":"10.0.0.1:8080","state":"handshake"},{},7])")}});
-    debug->tabs()->setIndex(3);
+    debug->select(3);
     auto *peers = debug->tab<SidechainPeersTab>();
     ASSERT_TRUE(peers);
     ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
@@ -143,7 +187,7 @@ TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
 }
 
 TEST_F(DebugWindowTest, AMethodThatChangesTheNodeRunsOnlyWhenConfirmed) {
-    debug->tabs()->setIndex(4);
+    debug->select(4);
     auto *methods = debug->tab<SidechainRPCMethodsTab>();
     ASSERT_TRUE(methods);
     QTest::keyClicks(methods->search()->lineEdit(), "AMM");
@@ -167,7 +211,7 @@ TEST_F(DebugWindowTest, AMethodThatChangesTheNodeRunsOnlyWhenConfirmed) {
 }
 
 TEST_F(DebugWindowTest, ANewSeedPhraseStaysMaskedUntilShownAndCopiesOnlyThen) {
-    debug->tabs()->setIndex(4);
+    debug->select(4);
     auto *methods = debug->tab<SidechainRPCMethodsTab>();
     RecordingClipboard clipboard;
     VeskClipboard::install(&clipboard);
@@ -214,7 +258,7 @@ TEST_F(DebugWindowTest, EveryTabInTwoLooks) {
         (new QVBoxLayout(shotWindow.get()))->addWidget(shown);
         const char *names[] = {"information", "processes", "console", "peers", "rpc-methods"};
         for (int i = 0; i < 5; ++i) {
-            shown->tabs()->setIndex(i);
+            shown->select(i);
             if (auto *info = shown->tab<SidechainInfoTab>())
                 pollUntil([&] { return !info->model()->loading(); }, 10000);
             if (auto *peers = shown->tab<SidechainPeersTab>())
