@@ -36,10 +36,6 @@ QFont ConsoleEntryDelegate::timeFont() const {
     return s.font(theme.data(), theme.kitTextScale());
 }
 
-qreal ConsoleEntryDelegate::Laid::height() const {
-    return layout ? layout->boundingRect().height() : qreal(lines.size()) * lineHeight;
-}
-
 const ConsoleEntryDelegate::Laid &ConsoleEntryDelegate::layoutFor(const QString &text, int width) const {
     const QPair<const void *, int> key(text.constData(), width);
     auto it = layouts_.find(key);
@@ -54,31 +50,46 @@ const ConsoleEntryDelegate::Laid &ConsoleEntryDelegate::layoutFor(const QString 
     if (monospaced && ConsoleTextWrap::isSingleCell(text)) {
         laid.lines = ConsoleTextWrap::wrap(text, int(qMax(1, width) / cell));
         laid.lineHeight = metrics.lineSpacing();
+        laid.totalHeight = qreal(laid.lines.size()) * laid.lineHeight;
         return *layouts_.insert(key, std::move(laid));
     }
-    // A text layout breaks lines only at the line separator.
-    QString shown = text;
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    auto layout = std::make_shared<QTextLayout>(shown, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
     qreal y = 0;
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(qMax(1, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0) end = text.size();
+        // A piece never splits a surrogate pair.
+        qsizetype cut = qMin(end, from + kPieceChars);
+        if (cut < end && text.at(cut).isLowSurrogate()) ++cut;
+        auto layout = std::make_shared<QTextLayout>(text.mid(from, cut - from), font);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        const qreal top = y;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(qMax(1, width));
+            line.setPosition(QPointF(0, y - top));
+            y += line.height();
+        }
+        layout->endLayout();
+        laid.pieces.push_back({std::move(layout), top});
+        if (cut == text.size()) break;
+        from = cut == end ? end + 1 : cut;
     }
-    layout->endLayout();
-    laid.layout = std::move(layout);
+    laid.totalHeight = y;
     return *layouts_.insert(key, std::move(laid));
 }
 
 void ConsoleEntryDelegate::drawText(QPainter *painter, const Laid &laid, QPointF at, const QRectF &clip) const {
-    if (laid.layout) {
-        laid.layout->draw(painter, at, {}, clip);
+    if (!laid.pieces.empty()) {
+        for (const Piece &piece : laid.pieces) {
+            const qreal top = at.y() + piece.top;
+            if (top > clip.bottom()) break;
+            if (top + piece.layout->boundingRect().height() < clip.top()) continue;
+            piece.layout->draw(painter, QPointF(at.x(), top), {}, clip);
+        }
         return;
     }
     // Only the lines that meet the clip.
@@ -112,7 +123,7 @@ QSize ConsoleEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     const Geometry g = geometry(option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     const qreal textHeight = text.isEmpty() ? QFontMetrics(textFont()).height()
-                                            : layoutFor(text, g.textWidth).height();
+                                            : layoutFor(text, g.textWidth).totalHeight;
     const int line = QFontMetrics(timeFont()).height();
     return QSize(option.rect.width(), g.top + qMax(int(std::ceil(textHeight)), line) + kRowPadding);
 }

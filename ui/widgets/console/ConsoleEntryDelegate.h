@@ -36,15 +36,22 @@ private:
         int timeX = 0, iconX = 0, textX = 0, textWidth = 0;
     };
     Geometry geometry(const QStyleOptionViewItem &option, const QModelIndex &index) const;
-    // One entry's text wrapped to a width: counted lines, or a text layout
-    // for text that is not one cell per character.
+    // One entry's text wrapped to a width: counted lines, or, for text that
+    // is not one cell per character, text layouts of pieces of at most
+    // kPieceChars characters (a line break in the text ends a piece too), so
+    // a long unbroken answer costs its length, not its length squared.
+    struct Piece {
+        std::shared_ptr<QTextLayout> layout;
+        qreal top = 0;
+    };
     struct Laid {
         QString source;
-        std::shared_ptr<QTextLayout> layout;
+        std::vector<Piece> pieces;
         std::vector<ConsoleTextWrap::Line> lines;
         qreal lineHeight = 0;
-        qreal height() const;
+        qreal totalHeight = 0;
     };
+    static constexpr int kPieceChars = 2000;
     const Laid &layoutFor(const QString &text, int width) const;
     void drawText(QPainter *painter, const Laid &laid, QPointF at, const QRectF &clip) const;
     QFont textFont() const;
