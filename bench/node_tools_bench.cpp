@@ -81,6 +81,32 @@ void BM_ProcessOutputPollAndPaint(benchmark::State &state) {
 }
 BENCHMARK(BM_ProcessOutputPollAndPaint)->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// All that a poll sets off: the list measures every row again after rows
+// were added (a list view lays itself out anew on an insert; the tab spreads
+// that over many frames, measured here in one pass).
+void BM_ProcessOutputRelayoutAfterPoll(benchmark::State &state) {
+    qint64 clock = 1'700'000'000'000;
+    auto logs = filledStore(clock);
+    locator().reset();
+    locator().registerSingleton<LogProvider>(logs);
+    locator().registerSingleton<BinaryListSource>(std::make_shared<FourBinaries>());
+    ProcessLogsTab tab(std::nullopt, QStringLiteral("Logs"));
+    tab.resize(800, 600);
+    tab.show();
+    QCoreApplication::processEvents();
+    tab.list()->setLayoutMode(QListView::SinglePass);
+    for (auto _ : state) {
+        state.PauseTiming();
+        addThousand(*logs, clock);
+        state.ResumeTiming();
+        tab.poll();
+        tab.list()->doItemsLayout();
+    }
+    state.counters["rows"] = double(tab.list()->model()->rowCount());
+    locator().reset();
+}
+BENCHMARK(BM_ProcessOutputRelayoutAfterPoll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // What every poll cost before: everything merged and sorted again.
 void BM_ProcessOutputFullMergeAndSort(benchmark::State &state) {
     qint64 clock = 1'700'000'000'000;

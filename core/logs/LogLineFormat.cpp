@@ -7,6 +7,7 @@ namespace LogLineFormat {
 QString stripLogTimestamp(const QString &line) {
     static const QRegularExpression leading(QStringLiteral(
         R"(^\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:?\d{2})?\s*)"));
+    if (line.size() < 19 || !line.at(0).isDigit() || line.at(4) != QLatin1Char('-')) return line;
     const QRegularExpressionMatch m = leading.match(line);
     return m.hasMatch() ? line.mid(m.capturedLength()) : line;
 }

@@ -33,6 +33,7 @@ QVariant FileLogModel::data(const QModelIndex &index, int role) const {
         const auto timed = LogLineFormat::splitTime(line);
         return timed.time ? formatDate(timed.time->toLocalTime()) : QString();
     }
+    case LogRowDelegate::HasTimeRole: return LogLineFormat::splitTime(line).time.has_value();
     default: return {};
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/logs/LogLineFormat.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/console/ConsoleTextWrap.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 
 #include <QAbstractItemView>
@@ -31,6 +32,26 @@ QColor ansiColor(AnsiColor color, const QColor &base) {
 
 LogRowDelegate::LogRowDelegate(Kind kind, QWidget *view) : QStyledItemDelegate(view), kind_(kind), view_(view) {}
 
+const LogRowDelegate::Fonts &LogRowDelegate::fonts() const {
+    const VeskTheme &theme = VeskTheme::holderFor(view_);
+    const QString family = theme.data().fontFamily(true);
+    const qreal scale = theme.kitTextScale();
+    if (family == fonts_.family && scale == fonts_.scale) return fonts_;
+    fonts_.family = family;
+    fonts_.scale = scale;
+    fonts_.normal = font(12);
+    fonts_.medium = font(12, true);
+    const QFontMetricsF metrics(fonts_.normal);
+    fonts_.lineHeight = QFontMetrics(fonts_.normal).height();
+    fonts_.errWidth = QFontMetrics(fonts_.medium).horizontalAdvance(QStringLiteral("ERR"));
+    const qreal cell = metrics.horizontalAdvance(QLatin1Char('M'));
+    fonts_.cell = metrics.horizontalAdvance(QLatin1Char('i')) == cell ? cell : 0;
+    const QRectF page(0, 0, 1000, 1000);
+    fonts_.firstLine = metrics.boundingRect(page, Qt::TextWrapAnywhere, QStringLiteral("x")).height();
+    fonts_.lineStep = metrics.boundingRect(page, Qt::TextWrapAnywhere, QStringLiteral("x\nx")).height() - fonts_.firstLine;
+    return fonts_;
+}
+
 QFont LogRowDelegate::font(qreal size, bool medium) const {
     VeskTextStyle s;
     s.size = size;
@@ -42,26 +63,35 @@ QFont LogRowDelegate::font(qreal size, bool medium) const {
 }
 
 int LogRowDelegate::contentX(const QModelIndex &index) const {
-    int x = index.data(TimeRole).toString().isEmpty() ? 0 : kTimeColumn;
-    if (index.data(StderrRole).toBool()) x += QFontMetrics(font(12, true)).horizontalAdvance(QStringLiteral("ERR")) + kErrGap;
+    int x = index.data(HasTimeRole).toBool() ? kTimeColumn : 0;
+    if (index.data(StderrRole).toBool()) x += fonts().errWidth + kErrGap;
     return x + kPad;
 }
 
 QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
-    const QFontMetrics metrics(font(12));
+    const Fonts &f = fonts();
+    if (index.data(MarkerRole).toBool()) return QSize(option.rect.width(), f.lineHeight + 2 * kMarkerPad + 1);
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (index.data(MarkerRole).toBool()) return QSize(option.rect.width(), metrics.height() + 2 * kMarkerPad + 1);
     const int x = contentX(index);
     if (kind_ == Kind::file) {
         int width = 0;
         for (const AnsiRun &run : parseAnsi(text))
             width += QFontMetrics(font(12, run.bold)).horizontalAdvance(run.text);
-        return QSize(x + width + kPad, metrics.height() + 2 * kPad + 1);
+        return QSize(x + width + kPad, f.lineHeight + 2 * kPad + 1);
     }
     const int viewWidth = static_cast<QAbstractItemView *>(view_)->viewport()->width();
-    const QRect bound = metrics.boundingRect(QRect(0, 0, qMax(40, viewWidth - x - kPad), 100000),
-                                             Qt::TextWrapAnywhere, text);
-    return QSize(viewWidth, qMax(bound.height(), metrics.height()) + 2 * kPad + 1);
+    // The row paints its text one pixel narrower than this (the rect's right edge).
+    const int textWidth = qMax(40, viewWidth - x - kPad) - 1;
+    int height = 0;
+    if (f.cell > 0 && ConsoleTextWrap::isSingleCell(text) && !text.contains(QLatin1Char('\n'))) {
+        // Wrapping anywhere, every line holds as many characters as fit.
+        const qsizetype columns = qMax<qsizetype>(1, qsizetype(textWidth / f.cell));
+        const qsizetype lines = qMax<qsizetype>(1, (text.size() + columns - 1) / columns);
+        height = int(std::ceil(f.firstLine + qreal(lines - 1) * f.lineStep));
+    } else {
+        height = QFontMetrics(f.normal).boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWrapAnywhere, text).height();
+    }
+    return QSize(viewWidth, qMax(height, f.lineHeight) + 2 * kPad + 1);
 }
 
 void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {

@@ -11,7 +11,8 @@
 class LogRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    enum Role { TimeRole = Qt::UserRole + 1, StderrRole, MarkerRole };
+    // HasTimeRole: whether TimeRole is not empty, without formatting it.
+    enum Role { TimeRole = Qt::UserRole + 1, StderrRole, MarkerRole, HasTimeRole };
     enum class Kind { file, process };
 
     static constexpr int kTimeColumn = 166;
@@ -23,9 +24,25 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // The fonts and measures of the look in use, made again only when its
+    // monospaced family or text scale changed: a list measures every row
+    // again after each insert, so a row's height must come cheap.
+    struct Fonts {
+        QString family;
+        qreal scale = -1;
+        QFont normal, medium;
+        int lineHeight = 0;
+        int errWidth = 0;
+        qreal cell = 0; // advance of one character; 0 when not monospaced
+        // Height of a wrapped text's first line and of each further one, as
+        // the painter spaces them.
+        qreal firstLine = 0, lineStep = 0;
+    };
+    const Fonts &fonts() const;
     QFont font(qreal size, bool medium = false) const;
     int contentX(const QModelIndex &index) const;
 
     Kind kind_;
     QWidget *view_;
+    mutable Fonts fonts_;
 };

@@ -32,6 +32,7 @@ QVariant ProcessLogModel::data(const QModelIndex &index, int role) const {
     case Qt::AccessibleTextRole: return (e.isStderr ? QStringLiteral("ERR ") : QString()) + e.message;
     case LogRowDelegate::TimeRole:
         return e.isMarker ? QString() : formatDate(QDateTime::fromMSecsSinceEpoch(e.timestampMs));
+    case LogRowDelegate::HasTimeRole: return !e.isMarker;
     case LogRowDelegate::StderrRole: return e.isStderr && !e.isMarker;
     case LogRowDelegate::MarkerRole: return e.isMarker;
     default: return {};

@@ -158,6 +158,18 @@ TEST_F(LogPageTest, ProcessOutputInterleavesDaemonsMarksErrorsAndKeepsComingPast
     EXPECT_EQ(shown(tab->list()), (QStringList{"bitcoin one", "node one", "bitcoin two"}));
     EXPECT_TRUE(tab->list()->model()->index(1, 0).data(LogRowDelegate::StderrRole).toBool());
 
+    // A long ASCII line's height is counted, an accented one's measured: the
+    // same number of wrapped lines either way.
+    add(BINARY_TYPE_BITCOIND, 2500, QString(700, QLatin1Char('x')));
+    add(BINARY_TYPE_BITCOIND, 2600, QString(700, QChar(0x00E9)));
+    tick(ProcessLogsTab::kPollMs);
+    const QModelIndex counted = tab->list()->model()->index(3, 0), measured = tab->list()->model()->index(4, 0);
+    const QStyleOptionViewItem option;
+    const int rowHeight = tab->list()->itemDelegate()->sizeHint(option, tab->list()->model()->index(2, 0)).height();
+    const int countedHeight = tab->list()->itemDelegate()->sizeHint(option, counted).height();
+    EXPECT_GT(countedHeight, 3 * rowHeight) << "it wraps";
+    EXPECT_NEAR(countedHeight, tab->list()->itemDelegate()->sizeHint(option, measured).height(), 1);
+
     const QString big(512 * 1024, QLatin1Char('x'));
     for (int i = 0; i < 30; ++i) add(BINARY_TYPE_RIDOVUVI, 3000 + i, big);
     tick(ProcessLogsTab::kPollMs);
