@@ -56,28 +56,39 @@ void addThousand(LogProvider &logs, qint64 &clock) {
 
 QList<BinaryType> four() { return {std::begin(kFour), std::end(kFour)}; }
 
+// The tab with no daemon selected over 100,000 kept lines, shown.
+struct ShownProcessTab {
+    qint64 clock = 1'700'000'000'000;
+    std::shared_ptr<LogProvider> logs = filledStore(clock);
+    std::unique_ptr<ProcessLogsTab> tab;
+    ShownProcessTab() {
+        locator().reset();
+        locator().registerSingleton<LogProvider>(logs);
+        locator().registerSingleton<BinaryListSource>(std::make_shared<FourBinaries>());
+        tab = std::make_unique<ProcessLogsTab>(std::nullopt, QStringLiteral("Logs"));
+        tab->resize(800, 600);
+        tab->show();
+        QCoreApplication::processEvents();
+    }
+    ~ShownProcessTab() {
+        tab.reset();
+        locator().reset();
+    }
+};
+
 // The tab's poll (merge of 1,000 new lines) and a repaint of the rows in view.
 void BM_ProcessOutputPollAndPaint(benchmark::State &state) {
-    qint64 clock = 1'700'000'000'000;
-    auto logs = filledStore(clock);
-    locator().reset();
-    locator().registerSingleton<LogProvider>(logs);
-    locator().registerSingleton<BinaryListSource>(std::make_shared<FourBinaries>());
-    ProcessLogsTab tab(std::nullopt, QStringLiteral("Logs"));
-    tab.resize(800, 600);
-    tab.show();
-    QCoreApplication::processEvents();
+    ShownProcessTab shown;
     QPixmap frame(800, 600);
     for (auto _ : state) {
         state.PauseTiming();
-        addThousand(*logs, clock);
+        addThousand(*shown.logs, shown.clock);
         state.ResumeTiming();
-        tab.poll();
+        shown.tab->poll();
         QCoreApplication::processEvents();
-        tab.list()->viewport()->render(&frame);
+        shown.tab->list()->viewport()->render(&frame);
     }
-    state.counters["rows"] = double(tab.list()->model()->rowCount());
-    locator().reset();
+    state.counters["rows"] = double(shown.tab->list()->model()->rowCount());
 }
 BENCHMARK(BM_ProcessOutputPollAndPaint)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -85,25 +96,16 @@ BENCHMARK(BM_ProcessOutputPollAndPaint)->Unit(benchmark::kMillisecond)->Iteratio
 // were added (a list view lays itself out anew on an insert; the tab spreads
 // that over many frames, measured here in one pass).
 void BM_ProcessOutputRelayoutAfterPoll(benchmark::State &state) {
-    qint64 clock = 1'700'000'000'000;
-    auto logs = filledStore(clock);
-    locator().reset();
-    locator().registerSingleton<LogProvider>(logs);
-    locator().registerSingleton<BinaryListSource>(std::make_shared<FourBinaries>());
-    ProcessLogsTab tab(std::nullopt, QStringLiteral("Logs"));
-    tab.resize(800, 600);
-    tab.show();
-    QCoreApplication::processEvents();
-    tab.list()->setLayoutMode(QListView::SinglePass);
+    ShownProcessTab shown;
+    shown.tab->list()->setLayoutMode(QListView::SinglePass);
     for (auto _ : state) {
         state.PauseTiming();
-        addThousand(*logs, clock);
+        addThousand(*shown.logs, shown.clock);
         state.ResumeTiming();
-        tab.poll();
-        tab.list()->doItemsLayout();
+        shown.tab->poll();
+        shown.tab->list()->doItemsLayout();
     }
-    state.counters["rows"] = double(tab.list()->model()->rowCount());
-    locator().reset();
+    state.counters["rows"] = double(shown.tab->list()->model()->rowCount());
 }
 BENCHMARK(BM_ProcessOutputRelayoutAfterPoll)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -3,7 +3,13 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/Polling.h"
+#include "ui/pages/logs/OpenLogs.h"
+#include "ui/shell/NodeMenu.h"
 #include "ui/shell/SubWindowFacility.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -59,6 +65,33 @@ TEST_F(SubWindowFacilityTest, ASubWindowIsATopLevelWindowOfThisProcessThatReport
     ASSERT_EQ(provider->windows().size(), 1);
     mainWindow.reset();
     EXPECT_TRUE(provider->windows().isEmpty());
+}
+
+TEST_F(SubWindowFacilityTest, TheNodeMenuOpensTheDebugAndLogWindowsAndViewLogsNeedsTheLogFile) {
+    QTemporaryDir dir;
+    const QString logFile = dir.filePath("debug.log");
+    locator().registerSingleton(awaitTask(WindowProvider::newInstance(logFile, dir.path())));
+    QObject menu;
+    QList<QAction *> items = NodeMenu::items(&menu);
+    QStringList labels;
+    for (const QAction *a : items) labels << a->text();
+    ASSERT_EQ(labels, QStringList({"Debug Window", "View Logs", openLogsLabel()}));
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled()) << "no log file yet";
+    EXPECT_TRUE(items[2]->isEnabled());
+
+    items[0]->trigger();
+    ASSERT_TRUE(pollUntil([&] { return arguments.size() == 1; }));
+    EXPECT_TRUE(arguments[0].startsWith(R"({"window_type":"debug","window_title":"Debug Window")"));
+
+    QFile f(logFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    items = NodeMenu::items(&menu);
+    ASSERT_TRUE(items[1]->isEnabled()) << "built again once the file exists";
+    items[1]->trigger();
+    ASSERT_TRUE(pollUntil([&] { return arguments.size() == 2; }));
+    EXPECT_TRUE(arguments[1].startsWith(R"({"window_type":"logs","window_title":"Logs")"));
 }
 
 } // namespace
