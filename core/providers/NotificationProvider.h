@@ -2,6 +2,7 @@
 
 #include "core/classes/ChangeNotifier.h"
 #include "core/models/NotificationItem.h"
+#include "core/providers/NotificationSink.h"
 
 #include <QList>
 #include <QPair>
@@ -93,4 +94,17 @@ private:
     int writesStarted_ = 0;
     quint64 nextToastKey_ = 1;
     qint64 lastGeneratedId_ = 0;
+};
+
+// The notification provider under the interface pages use to report an
+// outcome, so a page's success or failure reaches the history and a toast.
+class NotificationProviderSink : public NotificationSink {
+public:
+    explicit NotificationProviderSink(std::shared_ptr<NotificationProvider> provider) : provider_(std::move(provider)) {}
+    void add(const QString &message, DialogType type, const QString &title) override {
+        provider_->add(message, type, title);
+    }
+
+private:
+    std::shared_ptr<NotificationProvider> provider_;
 };

@@ -18,6 +18,7 @@
 #include "core/providers/BackendStateProvider.h"
 #include "core/providers/PriceProvider.h"
 #include "core/providers/SidechainBMMProvider.h"
+#include "core/providers/NotificationProvider.h"
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
 #include "core/providers/SyncProvider.h"
@@ -94,6 +95,8 @@ std::vector<std::pair<std::string, const void *>> registeredServices() {
     SERVICE(SyncProvider);
     SERVICE(SidechainTransactionsProvider);
     SERVICE(PriceProvider);
+    SERVICE(NotificationProvider);
+    SERVICE(NotificationSink);
     SERVICE(BackendStateFactory);
 #undef SERVICE
     return out;
@@ -164,6 +167,10 @@ TEST_F(StartupTest, RunningTheSetUpTwiceRegistersEveryServiceOnceAndEachAnswers)
     EXPECT_EQ(static_cast<const void *>(locator().get<BalanceProvider>().get()),
               static_cast<const void *>(static_cast<BalanceProvider *>(locator().get<SidechainBalanceProvider>().get())));
     EXPECT_EQ(locator().get<SyncProvider>()->newBlockListenerCount(), 1);
+    // A page's outcome reported through the sink lands in the one notification history.
+    locator().get<NotificationSink>()->add(QStringLiteral("Reserved"), DialogType::success, QStringLiteral("Success"));
+    ASSERT_FALSE(locator().get<NotificationProvider>()->history().isEmpty());
+    EXPECT_EQ(locator().get<NotificationProvider>()->history().first().content, QStringLiteral("Reserved"));
     EXPECT_TRUE(isSidechainApp());
     EXPECT_EQ(SidechainDisplayName::current(), QStringLiteral("Ridovuvi"));
     const auto orchestrator = locator().get<OrchestratorRPC>();

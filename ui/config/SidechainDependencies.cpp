@@ -230,6 +230,8 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
     });
     locator().registerLazySingleton<PriceProvider>([] { return std::make_shared<PriceProvider>(); });
     locator().registerLazySingleton<NotificationProvider>([] { return std::make_shared<NotificationProvider>(); });
+    locator().registerLazySingleton<NotificationSink>(
+        [] { return std::make_shared<NotificationProviderSink>(locator().get<NotificationProvider>()); });
 
     if (!locator().isRegistered<UpdateProvider>()) {
         const UpdateProvider::Options options = co_await UpdateProvider::optionsFromSettings(settings);
