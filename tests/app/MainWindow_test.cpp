@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -167,19 +169,44 @@ TEST_F(MainWindowTest, AnErrorThatASlotLetsEscapeIsLoggedAndTheProgramGoesOn) {
     EXPECT_TRUE(log.contains(QStringLiteral("slot failed on purpose"))) << log.toStdString();
 }
 
-TEST_F(MainWindowTest, TheErrorScreenShowsTheErrorAndReplacesTheOtherWindows) {
+TEST_F(MainWindowTest, TheErrorScreenReplacesTheMainWindowsContentAndClosingItExitsWithAFailure) {
     openWindow();
+    AppExitHandler::install();
     const QString error = QStringLiteral("the data folder /home/me/ridovuvi is not a folder");
-    StartupErrorScreen::runErrorScreen(error);
-    EXPECT_FALSE(window->isVisible());
+    StartupErrorScreen::runErrorScreen(error, QString(), window);
+    EXPECT_TRUE(window->isVisible());
+    const auto *screen = window->findChild<QWidget *>(QStringLiteral("startupErrorScreen"));
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(window->findChild<VeskApp *>()) << "the root view is gone";
+    const auto *text = screen->findChild<QPlainTextEdit *>(QStringLiteral("startupErrorText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Initialization failed:\n\n") + error);
+    EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("startup-error-screen"))));
+
+    Shutdown::setExitProcess([this](int code) {
+        exitCodes.push_back(code);
+        QCoreApplication::exit(code);
+    });
+    QTimer::singleShot(100, window, [this] { window->close(); });
+    QObject limit; // ends with the test, so the timer cannot end a later test's loop
+    QTimer::singleShot(10000, &limit, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+}
+
+TEST_F(MainWindowTest, AFailureBeforeTheMainWindowShowsTheScreenInAWindowOfItsOwnAndASignalExitsWithAFailure) {
+    auto *other = new QWidget;
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    other->show();
+    QPointer<QWidget> otherAlive(other);
+    StartupErrorScreen::runErrorScreen(QStringLiteral("no settings store"));
     QWidget *screen = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("startupErrorScreen") && w->isVisible()) screen = w;
     ASSERT_TRUE(screen);
-    const auto *text = screen->findChild<QLabel *>(QStringLiteral("startupErrorText"));
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->text(), error);
-    EXPECT_TRUE(screen->grab().save(screenshotPath(QStringLiteral("startup-error-screen"))));
+    EXPECT_TRUE(!otherAlive || !otherAlive->isVisible()) << "every other window closes";
+    awaitTask(Shutdown::handleSignal(SIGTERM), 10000);
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
     screen->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -189,18 +189,28 @@ TEST_F(ProgramRunTest, WithTheDaemonStalledFromTheStartTheWindowAppearsAfterTheB
     EXPECT_EQ(waitForExit(15000), 0);
 }
 
-TEST_F(ProgramRunTest, ADataFolderThatIsAFileShowsTheErrorOnStandardOutput) {
+TEST_F(ProgramRunTest, ADataFolderThatCannotBeMadeShowsTheReportOnStandardOutputAndTheRunEndsAsAFailure) {
     const QString file = instance.useFileAsDataDir();
-    startProgram();
-    QByteArray out;
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            out += program.readAllStandardOutput();
-            return out.contains(file.toUtf8());
-        },
-        20000))
-        << out.toStdString();
-    EXPECT_TRUE(out.startsWith("Initialization failed:\n")) << out.toStdString();
-    signalProgram(SIGTERM);
-    EXPECT_EQ(waitForExit(10000), 0);
+    const struct {
+        const char *what;
+        QString folder;
+    } cases[] = {{"a file", file}, {"under a file", file + QStringLiteral("/data")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        instance.env().set("RIDOVUVI_DATADIR", c.folder);
+        startProgram();
+        QByteArray out;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                out += program.readAllStandardOutput();
+                return out.contains(file.toUtf8());
+            },
+            20000))
+            << out.toStdString();
+        EXPECT_TRUE(out.startsWith("Initialization failed:\n\n")) << out.toStdString();
+        signalProgram(SIGTERM);
+        const int code = waitForExit(10000);
+        EXPECT_NE(code, 0);
+        EXPECT_NE(code, -1) << "an orderly exit, not a crash";
+    }
 }

@@ -63,7 +63,16 @@ bool begin() {
     return true;
 }
 
+static bool &startFailedFlag() {
+    static bool failed = false;
+    return failed;
+}
+
+void markStartFailed() { startFailedFlag() = true; }
+bool startFailed() { return startFailedFlag(); }
+
 void exitProcess(int code) {
+    if (code == 0 && startFailed()) code = 1;
     if (exitFunction()) {
         exitFunction()(code);
         return;
@@ -78,6 +87,7 @@ void setExitProcess(ExitProcess exit) { exitFunction() = std::move(exit); }
 
 void resetForTests() {
     flag() = false;
+    startFailedFlag() = false;
     exitFunction() = nullptr;
 }
 

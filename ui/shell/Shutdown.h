@@ -23,10 +23,15 @@ using ExitProcess = std::function<void(int code)>;
 bool isShuttingDown();
 // Sets the flag; true when this call set it.
 bool begin();
-// Ends the process at once (tests replace it).
+// Ends the process at once (tests replace it); with code 1 instead of 0
+// after markStartFailed.
 void exitProcess(int code);
+// The main window's start-up failed: the run ends as a failure whichever
+// way it ends (the error screen closed, a signal).
+void markStartFailed();
+bool startFailed();
 void setExitProcess(ExitProcess exit);
-// Clears the flag and restores the real exit (tests).
+// Clears the flags and restores the real exit (tests).
 void resetForTests();
 
 // The first signal: logs, tells the orchestrator when a binary provider is

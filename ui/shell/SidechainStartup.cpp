@@ -30,6 +30,7 @@
 #include "ui/shell/VeskApplication.h"
 #include "ui/theme/VeskFonts.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <nlohmann/json.hpp>
@@ -86,12 +87,19 @@ QList<BinaryPtr> orchestratorDaemon() {
     return extra;
 }
 
+// The main window when start-up got as far as making it.
+QWidget *shownMainWindow() {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<SidechainMainWindow *>(window)) return window;
+    return nullptr;
+}
+
 QCoro::Task<void> startMainWindow(std::shared_ptr<SidechainModule> module) {
     try {
         const Result result = co_await init(module, QString());
         co_await runMainWindow(module, result.logger, result.dataDir, result.logFile);
     } catch (...) {
-        StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text);
+        StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text, QString(), shownMainWindow());
     }
 }
 
@@ -195,14 +203,27 @@ QCoro::Task<void> initAutoUpdater(std::shared_ptr<Logger> logger) {
 
 int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **argv) {
     return withWindowsFileRetry([&] {
-        VeskApplication app(argc, argv);
-        QCoreApplication::setApplicationName(module->chain()->name());
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        PlatformBrightness::capture();
-        // From the start, so a signal during start-up also ends the process in order.
-        SignalShutdownHandler::install();
-        detach(startMainWindow(module));
-        const int code = app.exec();
+        std::unique_ptr<VeskApplication> app;
+        try {
+            app = std::make_unique<VeskApplication>(argc, argv);
+        } catch (...) {
+            // No toolkit, no window: the report goes where a terminal or a service log sees it.
+            StartupErrorScreen::printReport(StartupErrorScreen::report(LogError(std::current_exception()).text),
+                                            true);
+            return 1;
+        }
+        try {
+            QCoreApplication::setApplicationName(module->chain()->name());
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+            PlatformBrightness::capture();
+            // From the start, so a signal during start-up also ends the process in order.
+            SignalShutdownHandler::install();
+            detach(startMainWindow(module));
+        } catch (...) {
+            StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text);
+        }
+        int code = app->exec();
+        if (code == 0 && Shutdown::startFailed()) code = 1;
         Shutdown::exitProcess(code);
         return code;
     });

@@ -73,7 +73,10 @@ QCoro::Task<QWidget *> runMultiWindow(std::shared_ptr<SidechainModule> module, Q
     } catch (...) {
         const QString error = LogError(std::current_exception()).text;
         Logger::fromLocator()->e(QStringLiteral("sub-window start failed"), LogError(std::current_exception()));
-        co_return StartupErrorScreen::build(error);
+        // Only this window failed: its screen closes with it, the main window goes on.
+        const QString report = StartupErrorScreen::report(error);
+        StartupErrorScreen::printReport(report);
+        co_return StartupErrorScreen::build(report);
     }
 }
 

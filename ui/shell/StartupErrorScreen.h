@@ -5,13 +5,26 @@
 class QWidget;
 
 // What a start-up failure leaves on screen: "Initialization Failed" and the
-// error text, which the user can select and copy.
+// report, which the user can select, copy and scroll. Built from stock Qt
+// widgets with fixed colours and fonts only, so it still shows when the look,
+// the kit or the bundled fonts are what failed.
 namespace StartupErrorScreen {
 
-QWidget *build(const QString &error);
+// "Initialization failed:\n\n" and the error; our exceptions carry no stack
+// trace, so a stack is added only when one is given.
+QString report(const QString &error, const QString &stack = QString());
 
-// Prints "Initialization failed:" and the error to standard output, closes
-// every other window and shows the error screen in their place.
-void runErrorScreen(const QString &error, const QString &stack = QString());
+// Writes the report and a line break to standard output; also to standard
+// error when toStderr is set (no window can show it).
+void printReport(const QString &report, bool toStderr = false);
+
+// The screen over the report; a top-level widget unless given a parent.
+QWidget *build(const QString &report, QWidget *parent = nullptr);
+
+// Prints the report and shows the screen in place of the window's content
+// (window: the main window, or nothing when it was not made yet, in which
+// case the screen gets a window of its own). Every other window closes. The
+// run has failed: however the process ends from here, its exit code is not 0.
+void runErrorScreen(const QString &error, const QString &stack = QString(), QWidget *window = nullptr);
 
 } // namespace StartupErrorScreen
