@@ -137,6 +137,15 @@ bool RootRouter::pop() {
     return true;
 }
 
+bool RootRouter::removePage(const QWidget *page) {
+    for (const StackEntry &entry : stack_) {
+        if (!page || entry.page != page) continue;
+        removeEntry(entry.id);
+        return true;
+    }
+    return false;
+}
+
 void RootRouter::removeEntry(quint64 id) {
     for (std::size_t i = 0; i < stack_.size(); ++i) {
         if (stack_[i].id != id) continue;

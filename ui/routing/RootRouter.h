@@ -61,6 +61,9 @@ public:
     Pushed pushEntry(RouteValue route, std::shared_ptr<Completion> left = nullptr);
     // Removes one route wherever it is on the stack.
     void removeEntry(quint64 id);
+    // Removes the route that shows this page, wherever it is; false when the
+    // page is on no route of the stack (already closed).
+    bool removePage(const QWidget *page);
 
     // Navigates to the table's initial route, once.
     void start();

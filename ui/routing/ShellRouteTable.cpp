@@ -6,6 +6,8 @@
 #include "ui/pages/configeditors/EnforcerConfEditorPage.h"
 #include "ui/pages/configeditors/SidechainConfEditorPage.h"
 #include "ui/pages/logs/LogPage.h"
+#include "ui/pages/wallet/UnlockWalletPage.h"
+#include "ui/pages/wallet/VeskCreateWalletPage.h"
 #include "ui/routing/NetworkGuard.h"
 #include "ui/routing/PasswordGuard.h"
 #include "ui/routing/PlaceholderPage.h"
@@ -69,13 +71,12 @@ std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, View
         if (!args) throw StateError("a log page needs the file it shows");
         return new LogPage(args->logPath, args->title, args->binaryType, backOn(router));
     }));
-    table.push_back(placeholder(UnlockWalletRoute::kName));
-    table.push_back(entry(VeskCreateWalletRoute::kName, [](const RouteValue &route, RootRouter &) {
+    table.push_back(entry(UnlockWalletRoute::kName,
+                          [](const RouteValue &, RootRouter &router) { return new UnlockWalletPage(&router); }));
+    table.push_back(entry(VeskCreateWalletRoute::kName, [](const RouteValue &route, RootRouter &router) {
         const auto *args = route.argsAs<VeskCreateWalletRouteArgs>();
-        auto *page = new PlaceholderPage(QStringLiteral("VeskCreateWalletPage"), args ? args->appName : QString());
-        if (args && args->additionalRestoreOptionsBuilder)
-            page->addDetail(args->additionalRestoreOptionsBuilder(page));
-        return page;
+        return new VeskCreateWalletPage(args ? VeskCreateWalletPage::paramsFrom(*args) : VeskCreateWalletPage::Params{},
+                                        &router);
     }));
     table.push_back(entry(BackupWalletRoute::kName, [](const RouteValue &route, RootRouter &) {
         const auto *args = route.argsAs<BackupWalletRouteArgs>();

@@ -67,12 +67,8 @@ TEST_F(ShellRouteTableTest, PagesAreBuiltFromTheirArgumentsAndTheBackupPageFalls
     EXPECT_TRUE(logs->hasBackControl()) << "pushed onto the stack it has a way back";
     EXPECT_FALSE(router.pushEntry(RouteValue(LogRoute::kName)).id) << "no page without the file it shows";
 
-    PlaceholderPage *create = build(router, VeskCreateWalletRoute(restoreOptions));
-    EXPECT_EQ(create->pageName(), "VeskCreateWalletPage");
-    EXPECT_EQ(create->detail(), "Cravel");
-    EXPECT_TRUE(create->findChild<QLabel *>("restorePanel")) << "the restore options are on the page";
-
-    for (const char *route : {"UnlockWalletRoute", "NetworkSwitchRoute"})
+    // The create-wallet and unlock pages are real pages: tests/ui/pages/wallet drives them through this table.
+    for (const char *route : {"NetworkSwitchRoute"})
         EXPECT_EQ(build(router, RouteValue(route))->pageName(), QString(route).replace("Route", "Page"));
 }
 

@@ -1,0 +1,319 @@
+// The create-or-restore page driven as a person would, against the stand-in's
+// wallet manager, with only the fake clock moving time; the call log shows
+// what reached the daemon.
+#include "core/models/WalletGradient.h"
+#include "core/providers/NodeModeProvider.h"
+#include "tests/ui/pages/wallet/WalletPageFixture.h"
+#include "ui/pages/wallet/BootTitle.h"
+#include "ui/pages/wallet/VeskCreateWalletPage.h"
+#include "ui/pages/wallet/WalletKindCards.h"
+#include "ui/pages/wallet/WelcomeTile.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/containers/VeskCollapsible.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// A tap as a screen reader's press does it (also reaches a tile scrolled out of view).
+void tap(VeskTappable *target) {
+    ASSERT_TRUE(target);
+    target->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+}
+
+const QString kTwelve = QStringLiteral("abandon ability able about above absent absorb abstract absurd abuse access accident");
+
+class CreateWalletPageTest : public WalletPageTest {
+protected:
+    VeskCreateWalletPage *openCreate(WelcomeScreen screen = WelcomeScreen::initial, bool withPageBelow = false,
+                                     SharedCallback onCreated = {}) {
+        auto *page = qobject_cast<VeskCreateWalletPage *>(
+            open(VeskCreateWalletRoute(restoreOptions, std::move(onCreated), screen), withPageBelow));
+        EXPECT_TRUE(page);
+        // The existing-wallet question is answered before the test acts.
+        pollUntil([&] { return page->model().existingWalletKnown(); });
+        clearCalls();
+        return page;
+    }
+    // Moves the fake clock until done, letting the daemon's answers in.
+    bool runUntil(const std::function<bool()> &done, qint64 maxMs = 5000) {
+        for (qint64 t = 0; t <= maxMs && !done(); t += 50) advance(clock, 50, 50);
+        return pollUntil(done, 2000);
+    }
+    static bool onScreen(VeskCreateWalletPage *page, WelcomeScreen screen) { return page->currentScreen() == screen; }
+    Json onlyCreateCall() {
+        const auto calls = payloads("CreateElectrumWallet");
+        EXPECT_EQ(calls.size(), 1u);
+        return calls.empty() ? Json::object() : calls.front();
+    }
+    static QString str(const Json &payload, const char *key) {
+        return payload.contains(key) ? QString::fromStdString(payload[key].get<std::string>()) : QString();
+    }
+    void typeSeed(VeskCreateWalletPage *page, const QString &text) {
+        page->seedField()->textEdit()->setPlainText(text);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(CreateWalletPageTest, TheFirstWalletIsCreatedWithItsDefaultNameAndLookAndContinueResumes) {
+    int resumed = 0;
+    auto resume = std::make_shared<const std::function<void()>>([&] { ++resumed; });
+    VeskCreateWalletPage *page = openCreate(WelcomeScreen::initial, false, resume);
+    EXPECT_EQ(page->initialTitle()->title()->text(), "Set up your wallet");
+    EXPECT_EQ(page->initialTitle()->subtitle()->text(),
+              "Pick where Cravel reads chain data from. The seed phrase is the same either way.");
+    EXPECT_FALSE(page->appBarBack()->isVisibleTo(page)) << "no way back from the first wallet";
+    EXPECT_EQ(page->createTileFace()->label(), "Create a new wallet");
+
+    tap(page->createTile());
+    ASSERT_TRUE(runUntil([&] { return onScreen(page, WelcomeScreen::success); }));
+    const Json call = onlyCreateCall();
+    EXPECT_EQ(str(call, "name"), "wallet1");
+    EXPECT_EQ(str(call, "customMnemonic"), "");
+    EXPECT_EQ(str(call, "passphrase"), "");
+    EXPECT_EQ(call.value("account", 0), 0);
+    EXPECT_EQ(str(call, "derivationPath"), "");
+    EXPECT_EQ(str(call, "gradientJson"), WalletGradient::fromWalletId("wallet1").toJsonString());
+    EXPECT_TRUE(payloads("GenerateWallet").empty());
+    savePageShot(window.get(), QStringLiteral("create-wallet-success"));
+
+    page->continueButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return resumed == 1; }));
+}
+
+TEST_F(CreateWalletPageTest, TheCreateCallWaitsForTheWalletManagerOneProbeAtATimeForAtMostSixtySeconds) {
+    VeskCreateWalletPage *page = openCreate();
+    // Answers on the third probe.
+    fault("GetWalletStatus", Json{{"code", "unavailable"}, {"message", "starting"}}, 2);
+    tap(page->createTile());
+    ASSERT_TRUE(runUntil([&] { return page->createTileFace()->label() == "Connecting to dorvaned…"; }, 200));
+    EXPECT_TRUE(page->createTileFace()->isBusy());
+    EXPECT_TRUE(payloads("CreateElectrumWallet").empty());
+    ASSERT_TRUE(runUntil([&] { return onScreen(page, WelcomeScreen::success); }, 3000));
+    EXPECT_GE(callCount("GetWalletStatus"), 3);
+    EXPECT_EQ(payloads("CreateElectrumWallet").size(), 1u);
+
+    const struct {
+        const char *what;
+        Json fault;
+        int maxProbes;
+    } cases[] = {
+        {"always failing", Json{{"method", "GetWalletStatus"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}}, 121},
+        {"never answering", Json{{"method", "GetWalletStatus"}, {"delayMs", 600000}}, 31},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        router->pop();
+        flushDeletes();
+        daemon.post("/reset", Json::object());
+        page = openCreate();
+        daemon.post("/faults", c.fault);
+        tap(page->createTile());
+        advance(clock, VeskCreateWalletViewModel::kReadyLimitMs - 1000, 250);
+        EXPECT_TRUE(page->model().connecting());
+        EXPECT_FALSE(page->initialError()->isVisibleTo(page));
+        ASSERT_TRUE(runUntil([&] { return page->initialError()->isVisibleTo(page); }, 2000));
+        EXPECT_EQ(page->initialError()->text(), "Backend not ready after 60s — try again");
+        EXPECT_TRUE(payloads("CreateElectrumWallet").empty());
+        EXPECT_LE(callCount("GetWalletStatus"), c.maxProbes) << "one probe at a time";
+        EXPECT_EQ(page->createTileFace()->label(), "Create a new wallet");
+        EXPECT_FALSE(page->createTileFace()->isBusy());
+        EXPECT_TRUE(page->pasteTile()->accessibleActionNames().size() > 0) << "the tiles work again";
+        EXPECT_TRUE(page->createTile()->accessibleActionNames().size() > 0);
+    }
+}
+
+TEST_F(CreateWalletPageTest, RestoreSendsTheCountedWordsJoinedBySingleBlanksAndThePassphraseAsTyped) {
+    VeskCreateWalletPage *page = openCreate();
+    tap(page->pasteTile());
+    ASSERT_TRUE(onScreen(page, WelcomeScreen::restore));
+    EXPECT_TRUE(page->findChild<QLabel *>(QStringLiteral("restorePanel"))) << "the shell's restore panel";
+    EXPECT_EQ(page->passphraseField()->lineEdit()->echoMode(), QLineEdit::Password) << "hidden at start";
+    page->passphraseToggle()->click();
+    EXPECT_EQ(page->passphraseField()->lineEdit()->echoMode(), QLineEdit::Normal);
+    page->passphraseToggle()->click();
+    EXPECT_EQ(page->passphraseField()->lineEdit()->echoMode(), QLineEdit::Password);
+
+    QStringList words = kTwelve.split(' ');
+    const QString messy = QStringLiteral("  ") + words.mid(0, 4).join("  ") + QStringLiteral("\t") +
+                          words.mid(4, 4).join(' ') + QStringLiteral("\n") + words.mid(8).join(' ') + QStringLiteral(" \n");
+    typeSeed(page, messy);
+    page->passphraseField()->setText(QStringLiteral(" p "));
+    page->accountField()->setText(QStringLiteral("7"));
+    page->pathField()->setText(QStringLiteral("  m/84'/0'/0'  "));
+    page->restoreButton()->click();
+    ASSERT_TRUE(runUntil([&] { return onScreen(page, WelcomeScreen::success); }));
+    const Json call = onlyCreateCall();
+    EXPECT_EQ(str(call, "customMnemonic"), kTwelve);
+    EXPECT_EQ(str(call, "passphrase"), " p ");
+    EXPECT_EQ(call.value("account", 0), 7);
+    EXPECT_EQ(str(call, "derivationPath"), "m/84'/0'/0'");
+
+    const QString text = logged();
+    EXPECT_FALSE(text.contains(kTwelve)) << text.toStdString();
+}
+
+TEST_F(CreateWalletPageTest, BadInputIsRefusedInWordsBeforeAnythingIsSentAndTypingClearsTheError) {
+    VeskCreateWalletPage *page = openCreate(WelcomeScreen::restore);
+    const QString thirteen = kTwelve + QStringLiteral(" acid");
+    const QString invalid = QStringLiteral("Invalid mnemonic format. Enter 12, 15, 18, 21 or 24 words.");
+    const struct {
+        const char *what;
+        QString seed;
+        QString account;
+        QString shown;
+    } cases[] = {
+        {"13 words", thirteen, QString(), invalid},
+        {"empty", QString(), QString(), invalid},
+        {"blank", QStringLiteral(" \t\n "), QString(), invalid},
+        {"account past 32 bits", kTwelve, QStringLiteral("4294967296"), QString()},
+        {"a very long account", kTwelve, QString(60, QLatin1Char('9')), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        typeSeed(page, c.seed);
+        page->accountField()->setText(c.account);
+        page->restoreButton()->click();
+        ASSERT_TRUE(pollUntil([&] { return page->restoreError()->isVisibleTo(page); }));
+        if (!c.shown.isEmpty()) EXPECT_EQ(page->restoreError()->text(), c.shown);
+        else {
+            EXPECT_TRUE(page->restoreError()->text().startsWith("Failed to generate wallet: "));
+            EXPECT_TRUE(page->restoreError()->text().contains("4294967295")) << page->restoreError()->text().toStdString();
+        }
+        settle();
+        EXPECT_TRUE(daemon.calls().empty()) << "nothing sent";
+        EXPECT_EQ(page->accountField()->text(), c.account) << "input kept";
+        // Typing in the phrase clears the error.
+        QTest::keyClicks(page->seedField()->textEdit(), " ");
+        EXPECT_FALSE(page->model().error());
+        EXPECT_TRUE(pollUntil([&] { return !page->restoreError()->isVisibleTo(page); }));
+    }
+}
+
+TEST_F(CreateWalletPageTest, TheOfferedKindsFollowTheNodeModeAndBitcoinCoreGeneratesThenNamesTheWallet) {
+    auto nodeMode = std::make_shared<NodeModeProvider>(log.logger());
+    locator().registerSingleton(nodeMode);
+    awaitTask(nodeMode->load());
+    VeskCreateWalletPage *page = openCreate();
+    ASSERT_EQ(page->initialCards()->cards().size(), 2);
+    EXPECT_TRUE(page->initialCards()->isVisibleTo(page));
+    EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("walletTypeHeader")));
+    EXPECT_TRUE(page->initialCards()->cards()[1]->isSelected()) << "Electrum preselected";
+    savePageShot(window.get(), QStringLiteral("create-wallet-initial-cards"));
+
+    tap(page->findChild<VeskTappable *>(QStringLiteral("walletKindBitcoinCore")));
+    EXPECT_EQ(page->model().selected(), InitialWalletProvider::bitcoinCore);
+    EXPECT_TRUE(page->initialCards()->cards()[0]->isSelected());
+    tap(page->createTile());
+    ASSERT_TRUE(runUntil([&] { return onScreen(page, WelcomeScreen::success); }));
+    QStringList order;
+    for (const Json &call : daemon.calls()) {
+        const QString method = QString::fromStdString(call["method"].get<std::string>()).section('/', -1);
+        if (method == "GenerateWallet" || method == "UpdateWalletMetadata" || method == "CreateElectrumWallet")
+            order << method;
+    }
+    EXPECT_EQ(order, QStringList({"GenerateWallet", "UpdateWalletMetadata"}));
+    EXPECT_EQ(str(payloads("UpdateWalletMetadata").front(), "name"), "wallet1");
+    // The phrase the daemon generated is on no screen and in no log line.
+    const std::string mnemonic = daemon.calls("GenerateWallet").front()["response"].value("mnemonic", "");
+    ASSERT_FALSE(mnemonic.empty());
+    EXPECT_FALSE(logged().contains(QString::fromStdString(mnemonic)));
+
+    router->pop();
+    flushDeletes();
+    daemon.post("/state/wallets/node-mode", Json{{"mode", int(walletmanager::v1::NODE_MODE_LIGHT)}});
+    page = openCreate();
+    EXPECT_EQ(page->initialCards()->cards().size(), 2);
+    awaitTask(nodeMode->load());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->initialCards()->cards().isEmpty()) << "rebuilt at once";
+    EXPECT_FALSE(page->initialCards()->isVisibleTo(page));
+    EXPECT_FALSE(page->restoreCards()->isVisibleTo(page));
+    tap(page->createTile());
+    ASSERT_TRUE(runUntil([&] { return onScreen(page, WelcomeScreen::success); }));
+    EXPECT_EQ(payloads("CreateElectrumWallet").size(), 1u);
+}
+
+TEST_F(CreateWalletPageTest, AFailedCreateShowsTheDaemonsWordsAndKeepsTheInputs) {
+    VeskCreateWalletPage *page = openCreate();
+    page->accountField()->setText(QStringLiteral("3"));
+    fault("CreateElectrumWallet", Json{{"code", "internal"}, {"message", "disk full"}});
+    tap(page->createTile());
+    ASSERT_TRUE(runUntil([&] { return page->initialError()->isVisibleTo(page); }));
+    EXPECT_EQ(page->initialError()->text(), "Failed to generate wallet: disk full");
+    EXPECT_TRUE(onScreen(page, WelcomeScreen::initial));
+    EXPECT_EQ(page->accountField()->text(), "3");
+    EXPECT_FALSE(page->model().generating());
+    savePageShot(window.get(), QStringLiteral("create-wallet-initial-error"));
+}
+
+TEST_F(CreateWalletPageTest, WithAWalletTheBackWaysFollowWhereThePageWasOpened) {
+    wallets("create", Json{{"name", "Main"}});
+    VeskCreateWalletPage *page = openCreate(WelcomeScreen::initial, true);
+    ASSERT_TRUE(pollUntil([&] { return page->model().hasExistingWallet(); }));
+    EXPECT_EQ(page->initialTitle()->title()->text(), "Add a wallet");
+    EXPECT_TRUE(page->appBarBack()->isVisibleTo(page));
+    page->appBarBack()->click();
+    ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }));
+
+    // Opened on the restore screen: "← Back" pops the page.
+    page = openCreate(WelcomeScreen::restore);
+    EXPECT_TRUE(page->appBarBack()->isVisibleTo(page));
+    EXPECT_EQ(page->derivation()->parentWidget()->isVisibleTo(page), true);
+    savePageShot(window.get(), QStringLiteral("create-wallet-restore"));
+    page->backButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }));
+
+    // After a visit to the initial screen, it returns there instead; the derivation inputs go along.
+    page = openCreate(WelcomeScreen::restore);
+    page->setScreen(WelcomeScreen::initial);
+    page->accountField()->setText(QStringLiteral("5"));
+    tap(page->pasteTile());
+    EXPECT_EQ(page->accountField()->text(), "5");
+    page->backButton()->click();
+    EXPECT_TRUE(onScreen(page, WelcomeScreen::initial));
+    EXPECT_EQ(router->topPage(), page);
+}
+
+TEST_F(CreateWalletPageTest, ContinueWithoutACallbackPopsOrLeavesTheHomeRouteAlone) {
+    // Beneath another page: Continue pops.
+    VeskCreateWalletPage *page = openCreate(WelcomeScreen::initial, true);
+    page->setScreen(WelcomeScreen::success);
+    page->continueButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }));
+    router->pop();
+    flushDeletes();
+
+    // Alone: the stack becomes the home route alone.
+    VeskCreateWalletPage::Params params;
+    params.homeRoute = RouteValue(QString::fromLatin1(kBelow));
+    auto *alone = new VeskCreateWalletPage(params, router.get());
+    std::unique_ptr<QWidget> owner(alone);
+    router->pushEntry(VeskCreateWalletRoute(restoreOptions));
+    pollUntil([&] { return router->stack().size() == 1; });
+    alone->setScreen(WelcomeScreen::success);
+    alone->continueButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }));
+}
+
+TEST_F(CreateWalletPageTest, EveryScreenIsDrawnInEveryLook) {
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95}) {
+        KitTestLook look(style);
+        VeskCreateWalletPage *page = openCreate();
+        for (const WelcomeScreen screen : {WelcomeScreen::initial, WelcomeScreen::restore, WelcomeScreen::success}) {
+            page->setScreen(screen);
+            QCoreApplication::processEvents();
+            savePageShot(window.get(), QStringLiteral("create-wallet-%1-%2").arg(int(style)).arg(int(screen)));
+        }
+        router->pop();
+        flushDeletes();
+    }
+}
+
+} // namespace
