@@ -78,6 +78,19 @@ struct MainWindowTest : ::testing::Test {
 
     std::vector<Json> shutdownCalls() { return daemon->calls(QStringLiteral("Shutdown")); }
 
+    // Closes the window from the running event loop, as a user would, and
+    // answers the code the process would end with (99: it did not end).
+    int closeWindowAndRun() {
+        Shutdown::setExitProcess([this](int code) {
+            exitCodes.push_back(code);
+            QCoreApplication::exit(code);
+        });
+        QTimer::singleShot(100, window, [this] { window->close(); });
+        QObject limit; // ends with the call, so the timer cannot end a later test's loop
+        QTimer::singleShot(10000, &limit, [] { QCoreApplication::exit(99); });
+        return QCoreApplication::exec();
+    }
+
     TempInstance instance;
     std::unique_ptr<StandinDaemon> daemon;
     std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
@@ -134,14 +147,7 @@ TEST_F(MainWindowTest, TheWindowIsTitledSizedLoggedAndDrawnInEachStoredLook) {
 
 TEST_F(MainWindowTest, ClosingTheWindowTellsTheDaemonOnceAndEndsWithCodeZero) {
     openWindow();
-    Shutdown::setExitProcess([this](int code) {
-        exitCodes.push_back(code);
-        QCoreApplication::exit(code);
-    });
-    QTimer::singleShot(100, window, [this] { window->close(); });
-    QObject limit; // ends with the test, so the timer cannot end a later test's loop
-    QTimer::singleShot(10000, &limit, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(closeWindowAndRun(), 0);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
     const auto calls = shutdownCalls();
     ASSERT_EQ(calls.size(), 1u);
@@ -183,14 +189,7 @@ TEST_F(MainWindowTest, TheErrorScreenReplacesTheMainWindowsContentAndClosingItEx
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Initialization failed:\n\n") + error);
     EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("startup-error-screen"))));
 
-    Shutdown::setExitProcess([this](int code) {
-        exitCodes.push_back(code);
-        QCoreApplication::exit(code);
-    });
-    QTimer::singleShot(100, window, [this] { window->close(); });
-    QObject limit; // ends with the test, so the timer cannot end a later test's loop
-    QTimer::singleShot(10000, &limit, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_EQ(closeWindowAndRun(), 1);
     EXPECT_EQ(exitCodes, std::vector<int>{1});
 }
 

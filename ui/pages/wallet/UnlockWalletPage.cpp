@@ -2,11 +2,11 @@
 
 #include "core/models/LookEnums.h"
 #include "ui/pages/wallet/BootTitle.h"
+#include "ui/pages/wallet/CentredColumn.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskScaffold.h"
-#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -41,9 +41,8 @@ UnlockWalletPage::UnlockWalletPage(RootRouter *router, QWidget *parent) : VeskWi
 
 QWidget *UnlockWalletPage::build() {
     auto *column = new QWidget;
-    column->setMaximumWidth(kBodyWidth);
     auto *col = new QVBoxLayout(column);
-    col->setContentsMargins(16, 0, 16, 16);
+    col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     header_ = new BootTitle(QStringLiteral("Decrypt Your Wallet"),
                             QStringLiteral("Your wallet is encrypted. Please enter your password to unlock it."),
@@ -81,16 +80,7 @@ QWidget *UnlockWalletPage::build() {
     decrypt_->setObjectName(QStringLiteral("unlockDecrypt"));
     col->addWidget(decrypt_, 0, Qt::AlignHCenter);
     col->addStretch(1);
-
-    auto *centred = new QWidget;
-    auto *centre = new QHBoxLayout(centred);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    auto *scroll = new VeskScrollArea;
-    scroll->setContent(centred);
-    return scroll;
+    return centredScrollColumn(column, kBodyWidth);
 }
 
 void UnlockWalletPage::show(const UnlockWalletViewModel &model) {

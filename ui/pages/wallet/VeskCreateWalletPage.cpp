@@ -2,6 +2,7 @@
 
 #include "core/utils/Async.h"
 #include "ui/pages/wallet/BootTitle.h"
+#include "ui/pages/wallet/CentredColumn.h"
 #include "ui/pages/wallet/WalletKindCards.h"
 #include "ui/pages/wallet/WelcomeTile.h"
 #include "ui/routing/RootRouter.h"
@@ -11,7 +12,6 @@
 #include "ui/widgets/containers/VeskCollapsible.h"
 #include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskScaffold.h"
-#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -81,19 +81,6 @@ QWidget *VeskCreateWalletPage::build() {
     screens_->addWidget(buildRestore());
     screens_->addWidget(buildSuccess());
     return screens_;
-}
-
-QWidget *VeskCreateWalletPage::column(QWidget *content, int width) {
-    content->setMaximumWidth(width);
-    auto *centred = new QWidget;
-    auto *centre = new QHBoxLayout(centred);
-    centre->setContentsMargins(16, 0, 16, 24);
-    centre->addStretch(1);
-    centre->addWidget(content, 100);
-    centre->addStretch(1);
-    auto *scroll = new VeskScrollArea;
-    scroll->setContent(centred);
-    return scroll;
 }
 
 VeskTextView *VeskCreateWalletPage::errorLine(const QString &name) {
@@ -174,7 +161,7 @@ QWidget *VeskCreateWalletPage::buildInitial() {
     initialDerivationSlot_ = new QVBoxLayout;
     col->addLayout(initialDerivationSlot_);
     col->addStretch(1);
-    return column(content, kInitialWidth);
+    return centredScrollColumn(content, kInitialWidth);
 }
 
 QWidget *VeskCreateWalletPage::buildRestore() {
@@ -248,7 +235,7 @@ QWidget *VeskCreateWalletPage::buildRestore() {
     buttons->addWidget(restore_);
     col->addLayout(buttons);
     col->addStretch(1);
-    return column(content, kWideWidth);
+    return centredScrollColumn(content, kWideWidth);
 }
 
 QWidget *VeskCreateWalletPage::buildSuccess() {
@@ -268,7 +255,7 @@ QWidget *VeskCreateWalletPage::buildSuccess() {
     continue_->setObjectName(QStringLiteral("continueButton"));
     row->addWidget(continue_);
     col->addLayout(row);
-    return column(content, kWideWidth);
+    return centredScrollColumn(content, kWideWidth);
 }
 
 void VeskCreateWalletPage::setScreen(WelcomeScreen screen) {

@@ -67,7 +67,6 @@ private:
     QWidget *buildInitial();
     QWidget *buildRestore();
     QWidget *buildSuccess();
-    QWidget *column(QWidget *content, int width);
     VeskTextView *errorLine(const QString &name);
     QWidget *buildDerivation();
     void show(const VeskCreateWalletViewModel &model);
