@@ -329,7 +329,10 @@ TEST_F(BmmPageTest, WithOnlyWatchOnlyWalletsThereIsNoPickerAndStartingSaysWhy) {
     EXPECT_TRUE(isShown(controls()->fundingWarning()));
     clearCalls();
     controls()->startStop()->click();
-    ASSERT_TRUE(pollUntil([&] { return page->errorLine()->text() == BMMProvider::kNoWalletText; }));
+    // The refusal is decided before anything is sent, and the next stream frame
+    // clears the head's error: read the page's redraw before the loop takes a frame.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(page->errorLine()->text(), BMMProvider::kNoWalletText);
     EXPECT_EQ(callCount("Start"), 0);
 }
 
