@@ -21,6 +21,7 @@
 #include "ui/pages/debug/SidechainDebugWindow.h"
 #include "ui/pages/debug/SidechainInfoTab.h"
 #include "ui/pages/logs/LogPage.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/pages/bmm/BmmPage.h"
@@ -31,12 +32,15 @@
 #include "ui/routing/WaitingForDaemonPage.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/nav/TopNav.h"
 #include "ui/shell/SidechainStartup.h"
 #include "ui/shell/SidechainSubWindows.h"
 #include "ui/shell/SubWindowFacility.h"
 #include "ui/shell/VeskWindowScaffold.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/ResetButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskAppBar.h"
 
 #include <QDir>
@@ -140,6 +144,19 @@ TEST_F(ShellRoutesTest, AnUnlockedWalletOnSignetOpensTheHomeTabAndOpenTabSwitche
     ASSERT_TRUE(tabs());
     EXPECT_EQ(tabs()->activeIndex(), 3);
     EXPECT_EQ(locator().get<RootRouter>(), router) << "also the root router";
+    const auto *home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
+    EXPECT_EQ(home->topNav()->routes()[4].label, "Ridovuvi") << "the module's label, not its route";
+    EXPECT_EQ(home->topNav()->routes()[8].label, "Explorer");
+    // The bottom bar's Reset button opens the settings tab on its Reset section.
+    ASSERT_TRUE(home->resetButton());
+    auto *reset = home->resetButton()->findChild<VeskTappable *>();
+    ASSERT_TRUE(reset);
+    reset->setFocus();
+    QTest::keyClick(reset, Qt::Key_Space);
+    EXPECT_EQ(tabs()->activeIndex(), 11);
+    ASSERT_TRUE(SidechainSettingsPage::live());
+    EXPECT_EQ(SidechainSettingsPage::live()->selectedIndex(), 1);
+    tabs()->setActiveIndex(3);
 
     const auto navigator = locator().get<ChainNavigator>();
     awaitTask(navigator->openTab(SidechainSettingsRoute()));

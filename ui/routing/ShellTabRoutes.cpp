@@ -2,6 +2,7 @@
 
 #include "ui/pages/bmm/BmmPage.h"
 #include "ui/pages/console/ConsoleTabPage.h"
+#include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellRoutes.h"
@@ -42,7 +43,11 @@ std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, 
     bmm.name = BmmRoute::kName;
     bmm.page = [](const RouteValue &, RootRouter &) { return new BmmPage; };
     table.push_back(bmm);
-    table.push_back(placeholderEntry(SidechainHomepageRoute::kName, true));
+    RouteEntry dashboard;
+    dashboard.name = SidechainHomepageRoute::kName;
+    dashboard.initial = true;
+    dashboard.page = [](const RouteValue &, RootRouter &) { return new SidechainHomepagePage; };
+    table.push_back(dashboard);
     for (const QString &route : moduleTabRoutes) table.push_back(moduleEntry(route, modulePages));
     RouteEntry settings;
     settings.name = SidechainSettingsRoute::kName;

@@ -1,28 +1,33 @@
 #include "ui/shell/SidechainHomePage.h"
 
+#include "core/classes/SidechainRPC.h"
+#include "core/config/Sidechain.h"
 #include "core/providers/BitcoinConfProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/routing/RootRouter.h"
+#include "ui/routing/ShellRoutes.h"
 #include "ui/routing/ShellTabIndex.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/NetworkDropdown.h"
 #include "ui/shell/PaletteHotkeys.h"
 #include "ui/shell/ShellTopNavRoutes.h"
+#include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePageViewModel.h"
+#include "ui/shell/SidechainModule.h"
 #include "ui/shell/nav/TopNav.h"
-#include "ui/widgets/core/VeskActionErrors.h"
-#include "ui/widgets/feedback/VeskToast.h"
-#include "ui/pages/settings/SidechainSettingsPage.h"
-#include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellRoutes.h"
 #include "ui/widgets/buttons/ResetButton.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskScaffold.h"
+#include "ui/widgets/feedback/VeskToast.h"
 #include "ui/widgets/nav/BottomNav.h"
 #include "ui/widgets/notifications/NotificationBell.h"
 #include "ui/widgets/notifications/NotificationToastOverlay.h"
-#include "core/classes/SidechainRPC.h"
-#include "core/config/Sidechain.h"
 
-#include <QPointer>
+#include <QCloseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,6 +44,21 @@ std::function<void()> &paletteHook() {
     return hook;
 }
 
+// The top bar's labels of the module tabs in tabOrder: the registered
+// module's label of each route, else the route's name.
+QStringList moduleLabels(const QStringList &tabOrder) {
+    const QStringList routes =
+        tabOrder.mid(ShellTabIndex::firstModuleTab, tabOrder.size() - ShellTabIndex::firstModuleTab - 2);
+    QList<ShellTab> tabs;
+    if (const auto module = locator().maybeGet<SidechainModule>()) tabs = module->tabs();
+    QStringList labels;
+    for (const QString &route : routes) {
+        const auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const ShellTab &t) { return t.route == route; });
+        labels << (tab != tabs.end() ? tab->label : route);
+    }
+    return labels;
+}
+
 } // namespace
 
 struct SidechainHomePage::Parts {
@@ -50,17 +70,10 @@ struct SidechainHomePage::Parts {
 
 SidechainHomePage::SidechainHomePage(const RouteValue &route, RootRouter &router, std::vector<RouteEntry> tabTable,
                                      QStringList tabOrder, QStringList moduleTabLabels, QWidget *parent)
-    : SidechainHomePage(
-          makeParts(new TabRouter(std::move(tabTable), tabOrder, ShellTabIndex::home, router, nullptr,
-                                  childTab(route.initialChildren, tabOrder)),
-                    !moduleTabLabels.isEmpty()
-                        ? moduleTabLabels
-                        : tabOrder.mid(ShellTabIndex::firstModuleTab, tabOrder.size() - ShellTabIndex::firstModuleTab - 2)),
-          parent) {
-    // The bar's actions push on the root router.
-    router_ = &router;
-    follow();
-}
+    : SidechainHomePage(makeParts(new TabRouter(std::move(tabTable), tabOrder, ShellTabIndex::home, router, nullptr,
+                                                childTab(route.initialChildren, tabOrder)),
+                                  !moduleTabLabels.isEmpty() ? moduleTabLabels : moduleLabels(tabOrder)),
+                        router, parent) {}
 
 SidechainHomePage::Parts SidechainHomePage::makeParts(TabRouter *tabs, const QStringList &moduleTabLabels) {
     auto *body = new QWidget;
@@ -83,11 +96,21 @@ SidechainHomePage::Parts SidechainHomePage::makeParts(TabRouter *tabs, const QSt
     return Parts{tabs, body, nav, bottom};
 }
 
-SidechainHomePage::SidechainHomePage(Parts parts, QWidget *parent)
-    : VeskScaffold(parts.body, &VeskColor::background, parts.topNav, parent), tabs_(parts.tabs),
-      topNav_(parts.topNav), bottomBar_(parts.bottomBar) {
+SidechainHomePage::SidechainHomePage(Parts parts, RootRouter &router, QWidget *parent)
+    : QWidget(parent), root_(router), tabs_(parts.tabs), topNav_(parts.topNav),
+      scaffold_(new VeskScaffold(parts.body, &VeskColor::background, parts.topNav)), menuBar_(new QWidget),
+      bottomBar_(parts.bottomBar) {
     setObjectName(QStringLiteral("SidechainHomePage"));
     setAccessibleName(QStringLiteral("SidechainHomePage"));
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    menuBar_->setObjectName(QStringLiteral("menuBarSlot"));
+    auto *menuRow = new QVBoxLayout(menuBar_);
+    menuRow->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(menuBar_);
+    frame->addWidget(scaffold_, 1);
+
     // Failures of the page's actions (network switch, route pushes, windows,
     // shutdown) end here: logged, shown, never thrown into the event loop.
     VeskActionErrors::setHandler(this, [this](std::exception_ptr error) {
@@ -104,7 +127,10 @@ SidechainHomePage::SidechainHomePage(Parts parts, QWidget *parent)
     new NotificationToastOverlay(this);
 }
 
-SidechainHomePage::~SidechainHomePage() { model_->dispose(); }
+SidechainHomePage::~SidechainHomePage() {
+    if (window_) window_->removeEventFilter(this);
+    model_->dispose();
+}
 
 void SidechainHomePage::follow() {
     const bool editing = model_->editingHomepage();
@@ -115,6 +141,8 @@ void SidechainHomePage::follow() {
 
 BottomNav *SidechainHomePage::bottomNav() const { return bottomBar_->findChild<BottomNav *>(); }
 
+ResetButton *SidechainHomePage::resetButton() const { return bottomBar_->findChild<ResetButton *>(); }
+
 void SidechainHomePage::placeBottomNav(bool shown) {
     BottomNav *current = bottomNav();
     if (!shown) {
@@ -122,27 +150,101 @@ void SidechainHomePage::placeBottomNav(bool shown) {
         delete current;
         return;
     }
-    if (current || !router_ || !BottomNav::servicesReady()) return;
+    if (current || !BottomNav::servicesReady()) return;
     const auto rpc = locator().get<SidechainRPC>();
-    RootRouter *router = router_;
+    // Its actions run through the page, whose handler catches their failures.
     BottomNav::Actions actions;
-    actions.openLogs = [router](const QString &title, const QString &logPath, BinaryType type) {
-        router->push(LogRoute(type, logPath, title));
+    actions.openLogs = [this](const QString &title, const QString &logPath, BinaryType type) {
+        openLogs(title, logPath, type);
     };
-    actions.openBitcoinConf = [router] { router->push(BitcoinConfEditorRoute()); };
-    actions.openEnforcerConf = [router] { router->push(EnforcerConfEditorRoute()); };
-    actions.openSidechainConf = [router] { router->push(SidechainConfEditorRoute()); };
-    QPointer<TabRouter> tabs(tabs_);
-    auto *reset = new ResetButton([tabs] {
-        SidechainSettingsPage::setSection(1);
-        if (tabs) tabs->setActiveIndex(tabs->indexOf(SidechainSettingsRoute::kName));
-    });
+    actions.openBitcoinConf = [this] { openBitcoinConf(); };
+    actions.openEnforcerConf = [this] { openEnforcerConf(); };
+    actions.openSidechainConf = [this] { openSidechainConf(); };
+    auto *reset = new ResetButton([this] { openResetSettings(); });
     auto *bar = new BottomNav(ConnectionMonitor{rpc, rpc->chain()->name()}, actions, {reset});
     bottomBar_->layout()->addWidget(bar);
 }
 
 void SidechainHomePage::showChildren(const std::vector<RouteValue> &children) {
     tabs_->setActiveIndex(childTab(children, tabs_->tabRoutes()));
+}
+
+void SidechainHomePage::openResetSettings() {
+    SidechainSettingsPage::setSection(1);
+    tabs_->setActiveIndex(tabs_->indexOf(SidechainSettingsRoute::kName));
+}
+
+void SidechainHomePage::push(RouteValue route) {
+    try {
+        root_.push(std::move(route));
+    } catch (...) {
+        VeskActionErrors::report(this, std::current_exception());
+    }
+}
+
+void SidechainHomePage::openLogs(const QString &title, const QString &logPath, std::optional<BinaryType> type) {
+    push(LogRoute(type, logPath, title));
+}
+
+void SidechainHomePage::openBitcoinConf() { push(BitcoinConfEditorRoute()); }
+void SidechainHomePage::openEnforcerConf() { push(EnforcerConfEditorRoute()); }
+void SidechainHomePage::openSidechainConf() { push(SidechainConfEditorRoute()); }
+
+void SidechainHomePage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The close button of the window the page is shown in leads to the
+    // orderly shutdown instead of closing at once.
+    if (window() != window_) {
+        if (window_) window_->removeEventFilter(this);
+        window_ = window();
+        window_->installEventFilter(this);
+    }
+}
+
+bool SidechainHomePage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window_ && event->type() == QEvent::Close && !closeAllowed_) {
+        event->ignore();
+        detach(leave(QStringLiteral("window close")), QStringLiteral("home page window close"));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<void> SidechainHomePage::quit() { return leave(QStringLiteral("quit")); }
+
+QCoro::Task<void> SidechainHomePage::leave(QString reason) {
+    // A close, a Quit, a signal or an exit request while a shutdown runs:
+    // that shutdown tells the daemon once and ends the process.
+    if (!Shutdown::begin()) co_return;
+    QPointer<SidechainHomePage> self(this);
+    Logger::fromLocator()->w(QStringLiteral("received ") + reason + QStringLiteral(", shutting down ") +
+                             Shutdown::chainDisplayName() + QStringLiteral(" runtime"));
+    const auto binaries = locator().maybeGet<BinaryProvider>();
+    if (!binaries) {
+        closeWindowOnce();
+        co_return;
+    }
+    // Named before the co_await: GCC 12 frees captures of a lambda written
+    // inside the awaited expression twice.
+    ShutdownOptions options{[self] {
+        if (self) self->closeWindowOnce();
+    }};
+    try {
+        co_await binaries->onShutdown(std::move(options));
+    } catch (...) {
+        // The window closes all the same; nothing must keep the user in.
+        if (!self) co_return;
+        VeskActionErrors::report(self, std::current_exception());
+        self->closeWindowOnce();
+    }
+}
+
+void SidechainHomePage::closeWindowOnce() {
+    if (closeAllowed_ || !window_) return;
+    closeAllowed_ = true;
+    // Closing the last window is the application's exit request, which
+    // ends the process (see AppExitHandler).
+    window_->close();
 }
 
 void SidechainHomePage::setOpenPaletteHook(std::function<void()> hook) { paletteHook() = std::move(hook); }

@@ -1,57 +1,95 @@
 #pragma once
 
+#include "core/config/BinaryTables.h"
 #include "ui/routing/NestedRouteHost.h"
 #include "ui/routing/RouteEntry.h"
-#include "ui/widgets/core/VeskScaffold.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
 
 class BottomNav;
 class PaletteHotkeys;
+class ResetButton;
 class RootRouter;
 class SidechainHomePageViewModel;
 class TabRouter;
 class TopNav;
+class VeskScaffold;
 
-// The home page: the top bar over its nested tab router, which shows the tab
-// the route's initial children name, else the home tab (index 3), and the
-// bottom bar's place below. A navigation back to the page switches the tab
-// the same way. While the dashboard is edited the top bar is inert and the
-// bottom bar gone. Failures of its actions are logged and shown as a toast.
-class SidechainHomePage : public VeskScaffold, public NestedRouteHost {
+// The home page: the menu bar's place over a scaffold of the top bar, the
+// nested tab router (the tab the route's initial children name, else the
+// home tab, index 3) and the bottom bar. A navigation back to the page
+// switches the tab the same way. While the dashboard is edited the top bar is
+// inert and the bottom bar gone. Closing its window and Quit tell the daemon
+// that this frontend leaves (once per process, shared with the signal and
+// exit-request paths), then close the window. Failures of its actions are
+// logged and shown as a toast.
+class SidechainHomePage : public QWidget, public NestedRouteHost {
     Q_OBJECT
 public:
-    // `moduleTabLabels`: the top bar's labels of the module's tabs (the route
-    // names when not given).
+    // `moduleTabLabels`: the top bar's labels of the module's tabs (the
+    // registered module's labels when not given, else the route names).
     SidechainHomePage(const RouteValue &route, RootRouter &router, std::vector<RouteEntry> tabTable,
                       QStringList tabOrder, QStringList moduleTabLabels = {}, QWidget *parent = nullptr);
     ~SidechainHomePage() override;
 
     TabRouter *tabRouter() const { return tabs_; }
     TopNav *topNav() const { return topNav_; }
+    VeskScaffold *scaffold() const { return scaffold_; }
+    // Where the in-window menu bar goes (empty until it exists).
+    QWidget *menuBarSlot() const { return menuBar_; }
     // The bottom bar's place; it holds the bar (when the state it shows is
     // registered) except while the dashboard is edited.
     QWidget *bottomBar() const { return bottomBar_; }
     BottomNav *bottomNav() const;
+    // The bar's Reset button (none while the bar is left out).
+    ResetButton *resetButton() const;
     SidechainHomePageViewModel *viewModel() const { return model_; }
     void showChildren(const std::vector<RouteValue> &children) override;
+
+    // The bottom bar's actions: the settings tab on its Reset section; the
+    // log page; the three configuration editors.
+    void openResetSettings();
+    void openLogs(const QString &title, const QString &logPath, std::optional<BinaryType> type);
+    void openBitcoinConf();
+    void openEnforcerConf();
+    void openSidechainConf();
+
+    // The Quit command: tells the daemon unless a shutdown already runs,
+    // then closes the window.
+    QCoro::Task<void> quit();
 
     // What the palette keys open; the command palette sets it.
     static void setOpenPaletteHook(std::function<void()> hook);
     static void openPalette();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct Parts;
-    SidechainHomePage(Parts parts, QWidget *parent);
+    SidechainHomePage(Parts parts, RootRouter &router, QWidget *parent);
     static Parts makeParts(TabRouter *tabs, const QStringList &moduleTabLabels);
     void follow();
     void placeBottomNav(bool shown);
+    void push(RouteValue route);
+    QCoro::Task<void> leave(QString reason);
+    void closeWindowOnce();
 
+    RootRouter &root_;
     TabRouter *tabs_;
     TopNav *topNav_;
+    VeskScaffold *scaffold_;
+    QWidget *menuBar_;
     QWidget *bottomBar_;
-    RootRouter *router_ = nullptr;
     SidechainHomePageViewModel *model_;
     PaletteHotkeys *keys_;
+    QPointer<QWidget> window_;
+    bool closeAllowed_ = false;
 };

@@ -4,7 +4,11 @@
 #include "core/providers/HomepageEditing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/ui/routing/RouterTestSupport.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/routing/ShellRouteArgs.h"
+#include "ui/routing/ShellRoutes.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellTabIndex.h"
 #include "ui/routing/ShellTabRoutes.h"
@@ -71,7 +75,8 @@ protected:
 
     CapturedLog log;
     std::shared_ptr<EditableHomepage> homepage;
-    RootRouter root{{}};
+    RootRouter root{{plainEntry(LogRoute::kName), plainEntry(BitcoinConfEditorRoute::kName),
+                     plainEntry(EnforcerConfEditorRoute::kName), plainEntry(SidechainConfEditorRoute::kName)}};
     std::unique_ptr<QWidget> window;
     SidechainHomePage *page = nullptr;
 };
@@ -125,6 +130,40 @@ TEST_F(SidechainHomeFrameTest, PaletteKeysOpenThePaletteOnAnyTab) {
         QTest::keyClick(page->tabRouter()->currentWidget(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     }
     EXPECT_EQ(opened, 4);
+}
+
+// The bar's Reset button runs openResetSettings (the bar itself needs the
+// daemon clients; the click on it is tested against the stand-in).
+TEST_F(SidechainHomeFrameTest, TheResetActionLandsOnTheResetSection) {
+    for (const Module &m : {kSix, kTwo}) {
+        open(m);
+        page->openResetSettings();
+        EXPECT_EQ(page->tabRouter()->activeIndex(), ShellTabIndex{int(m.routes.size())}.settings());
+        ASSERT_TRUE(SidechainSettingsPage::live());
+        EXPECT_EQ(SidechainSettingsPage::live()->selectedIndex(), 1);
+        EXPECT_FALSE(SidechainSettingsPage::pendingSection());
+        // Again with the settings tab already built and on another section.
+        SidechainSettingsPage::live()->setSelectedIndex(2);
+        page->tabRouter()->setActiveIndex(ShellTabIndex::home);
+        page->openResetSettings();
+        EXPECT_EQ(SidechainSettingsPage::live()->selectedIndex(), 1);
+    }
+}
+
+TEST_F(SidechainHomeFrameTest, TheBottomBarsActionsPushTheLogPageAndTheEditorsOnTheRootRouter) {
+    open(kSix);
+    page->openLogs("Ridovuvi Logs", "/tmp/ridovuvi.log", BinaryType::BINARY_TYPE_RIDOVUVI);
+    ASSERT_EQ(root.stackNames(), QStringList{LogRoute::kName});
+    const auto *args = root.stack().back().route.argsAs<LogRouteArgs>();
+    ASSERT_TRUE(args);
+    EXPECT_EQ(args->title, "Ridovuvi Logs");
+    EXPECT_EQ(args->logPath, "/tmp/ridovuvi.log");
+    EXPECT_EQ(args->binaryType, BinaryType::BINARY_TYPE_RIDOVUVI);
+    page->openBitcoinConf();
+    page->openEnforcerConf();
+    page->openSidechainConf();
+    EXPECT_EQ(root.stackNames(), QStringList({LogRoute::kName, BitcoinConfEditorRoute::kName,
+                                              EnforcerConfEditorRoute::kName, SidechainConfEditorRoute::kName}));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
     void TearDown() override { locator().reset(); }
 
     TabRouter *tabs() const { return static_cast<SidechainHomePage *>(router->topPage())->tabRouter(); }
-    QString activePage() const { return static_cast<PlaceholderPage *>(tabs()->currentWidget())->pageName(); }
+    QString activePage() const { return tabs()->currentWidget()->objectName(); }
 
     CapturedLog log;
     std::shared_ptr<RootRouter> router;

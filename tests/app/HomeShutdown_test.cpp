@@ -1,0 +1,161 @@
+// The home page's ways out against the stand-in daemon: its window's close
+// button and the Quit command tell the daemon once per process, then the
+// window closes and the process ends with code 0, also when the daemon is
+// silent.
+#include "app/RidovuviModule.h"
+
+#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/WalletWriterProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Async.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Instance.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "ui/routing/AppRouter.h"
+#include "ui/routing/ShellRoutes.h"
+#include "ui/shell/Shutdown.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/SidechainStartup.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the times a window is hidden.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Hide) ++hides;
+        return false;
+    }
+};
+
+class HomeShutdownTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Environment::overrideInTest(true);
+        locator().reset();
+        SidechainStartup::resetForTests();
+        Shutdown::resetForTests();
+        Shutdown::setExitProcess([this](int code) { exitCodes.push_back(code); });
+        instance.useFreeInstancePort();
+        StandinDaemon::Options options;
+        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
+        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
+        daemon->start();
+        daemon->post(QStringLiteral("/state/wallets/create"), StandinDaemon::Json{{"name", "Main"}});
+        auto reader = std::make_shared<WalletReaderProvider>();
+        locator().registerSingleton(reader);
+        locator().registerAlias<WalletReaderSource, WalletReaderProvider>();
+        locator().registerSingleton(std::make_shared<WalletWriterProvider>(instance.dorvaneDir()));
+        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
+        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
+        ASSERT_TRUE(window);
+        const auto router = locator().get<AppRouter>();
+        ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList{SidechainHomeRoute::kName}; }, 10000));
+        home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
+        ASSERT_TRUE(home);
+        daemon->control("DELETE", QStringLiteral("/calls"));
+    }
+    void TearDown() override {
+        daemon->post(QStringLiteral("/connections/stall"), {{"on", false}});
+        delete window;
+        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
+        pollUntil([] { return false; }, 50);
+        locator().reset();
+        SidechainStartup::resetForTests();
+        Shutdown::resetForTests();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    // Runs the event loop as the program does (the last window closing is
+    // the exit request only there) until the process would end; answers its
+    // exit code, 99 when it did not end within the limit.
+    int runUntilExit(const std::function<void()> &start, int limitMs) {
+        Shutdown::setExitProcess([this](int code) {
+            exitCodes.push_back(code);
+            QCoreApplication::exit(code);
+        });
+        QObject scope; // ends with the call, so its timers cannot end a later loop
+        QTimer::singleShot(0, &scope, start);
+        QTimer::singleShot(limitMs, &scope, [] { QCoreApplication::exit(99); });
+        return QCoreApplication::exec();
+    }
+    void expectOneFarewell() {
+        const auto calls = daemon->calls(QStringLiteral("Shutdown"));
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0]["payload"].value("onlyIfLast", false), true);
+        EXPECT_EQ(exitCodes, std::vector<int>{0});
+        EXPECT_FALSE(window->isVisible());
+    }
+
+    TempInstance instance;
+    std::unique_ptr<StandinDaemon> daemon;
+    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
+    SidechainStartup::Result startup;
+    QWidget *window = nullptr;
+    SidechainHomePage *home = nullptr;
+    std::vector<int> exitCodes;
+};
+
+TEST_F(HomeShutdownTest, ClosingTwiceQuicklyTellsTheDaemonOnceAndClosesTheWindowOnce) {
+    HideCounter counter;
+    window->installEventFilter(&counter);
+    bool stayedOpen = false;
+    ASSERT_EQ(runUntilExit(
+                  [&] {
+                      window->close();
+                      window->close();
+                      stayedOpen = window->isVisible();
+                  },
+                  10000),
+              0);
+    EXPECT_TRUE(stayedOpen) << "the window stays until the daemon was told";
+    expectOneFarewell();
+    EXPECT_EQ(counter.hides, 1);
+    window->removeEventFilter(&counter);
+}
+
+TEST_F(HomeShutdownTest, ClosingThenQuitTellsTheDaemonOnce) {
+    ASSERT_EQ(runUntilExit(
+                  [&] {
+                      window->close();
+                      detach(home->quit());
+                  },
+                  10000),
+              0);
+    expectOneFarewell();
+}
+
+TEST_F(HomeShutdownTest, QuitThenASignalTellsTheDaemonOnce) {
+    ASSERT_EQ(runUntilExit(
+                  [&] {
+                      detach(home->quit());
+                      detach(Shutdown::handleSignal(SIGTERM));
+                  },
+                  10000),
+              0);
+    expectOneFarewell();
+}
+
+TEST_F(HomeShutdownTest, WithASilentDaemonTheWindowClosesAfterTheFarewellsLimit) {
+    daemon->post(QStringLiteral("/connections/stall"), {{"on", true}});
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(runUntilExit([&] { window->close(); }, BinaryProvider::kShutdownCallLimitMs + 10000), 0);
+    EXPECT_GE(clock.elapsed(), BinaryProvider::kShutdownCallLimitMs - 100);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
