@@ -33,6 +33,7 @@
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/TopNav.h"
+#include "ui/pages/settings/SettingsInfo.h"
 #include "ui/shell/SidechainStartup.h"
 #include "ui/shell/SidechainSubWindows.h"
 #include "ui/shell/SubWindowFacility.h"
@@ -161,6 +162,11 @@ TEST_F(ShellRoutesTest, AnUnlockedWalletOnSignetOpensTheHomeTabAndOpenTabSwitche
     const auto navigator = locator().get<ChainNavigator>();
     awaitTask(navigator->openTab(SidechainSettingsRoute()));
     EXPECT_EQ(tabs()->activeIndex(), 11);
+    // The product's own sections, not their placeholders.
+    SidechainSettingsPage::setSection(2);
+    ASSERT_TRUE(SidechainSettingsPage::live());
+    EXPECT_EQ(SidechainSettingsPage::live()->selectedIndex(), 2);
+    EXPECT_TRUE(SidechainSettingsPage::live()->findChild<SettingsInfo *>());
     awaitTask(navigator->openTab(ParentChainRoute()));
     EXPECT_EQ(tabs()->activeIndex(), 0);
     EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));

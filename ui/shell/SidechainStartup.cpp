@@ -23,6 +23,7 @@
 #include "ui/shell/ChainEvents.h"
 #include "ui/shell/SidechainAppContent.h"
 #include "ui/shell/SidechainMainWindow.h"
+#include "ui/shell/nav/SideNav.h"
 #include "ui/shell/SidechainModule.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/StartupErrorScreen.h"
@@ -159,6 +160,8 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
 QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, std::shared_ptr<Logger> logger,
                                      QString dataDir, QString logFile) {
     const SidechainPtr chain = module->chain();
+    // The settings tab: the shell's side list and the product's sections.
+    SideNav::install();
     installSettingsSections(chain->type(), chain->name());
     auto *window = new SidechainMainWindow(chain->name());
     window->show();

@@ -1,9 +1,9 @@
 #include "ui/pages/settings/SettingsInfo.h"
 
-#include "core/config/BuildInfo.h"
 #include "core/providers/UpdateProvider.h"
 #include "core/rpcs/ErrorClassification.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/pages/settings/SidechainAppVersion.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/core/VeskSelectableText.h"
@@ -40,8 +40,8 @@ QWidget *confirmCard(const QString &title, const QString &text) {
 } // namespace
 
 SettingsInfo::Texts SettingsInfo::Texts::ofThisBuild(const QString &appName) {
-    const BuildInfo b = BuildInfo::current();
-    return Texts{appName, b.versionText(), b.buildDate, b.commitId, b.applicationId};
+    const SidechainAppVersion v = SidechainAppVersion::current();
+    return Texts{appName, v.displayVersion, v.buildTime, v.commitId, v.appName};
 }
 
 SettingsInfo::SettingsInfo(Texts texts, QWidget *parent)

@@ -1,6 +1,8 @@
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/pages/settings/ChainSettingsCard.h"
+#include "ui/pages/settings/SidechainAppVersion.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
+#include <QRegularExpression>
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSegments.h"
@@ -98,6 +100,20 @@ TEST_F(SidechainSettingsPageTest, LookSwitchKeepsTheSection) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(page.scaffold());
     EXPECT_EQ(page.scaffold()->shownIndex(), 2);
+}
+
+TEST(SidechainAppVersionTest, DisplayVersionNamesTheVersionAndTheShortCommit) {
+    const SidechainAppVersion v = SidechainAppVersion::current();
+    EXPECT_EQ(v.appName, "ridovuvi");
+    EXPECT_FALSE(v.version.isEmpty());
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(v.buildTime).hasMatch())
+        << v.buildTime.toStdString();
+    if (v.commitId.isEmpty()) {
+        EXPECT_EQ(v.displayVersion, "v" + v.version);
+    } else {
+        EXPECT_EQ(v.commitId.size(), 40);
+        EXPECT_EQ(v.displayVersion, "v" + v.version + " (" + v.commitId.left(7) + ")");
+    }
 }
 
 } // namespace

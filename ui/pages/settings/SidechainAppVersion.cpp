@@ -1,0 +1,9 @@
+#include "ui/pages/settings/SidechainAppVersion.h"
+
+#include "core/config/BuildInfo.h"
+
+SidechainAppVersion SidechainAppVersion::current() {
+    const BuildInfo build = BuildInfo::current();
+    return SidechainAppVersion{build.version, build.versionText(), build.buildDate, build.commitId,
+                               build.applicationId};
+}
