@@ -1,5 +1,7 @@
 #include "app/RidovuviModule.h"
 
+#include "app/homepage/RidovuviWidgetCatalog.h"
+
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/providers/RidovuviProvider.h"
 
@@ -97,6 +99,8 @@ QStringList RidovuviModule::defaultHomepageWidgets() const {
     return {QStringLiteral("quote_bar"), QStringLiteral("balance_card"), QStringLiteral("receive_card"),
             QStringLiteral("send_card"), QStringLiteral("ridovuvi_table")};
 }
+
+HomepageCatalog RidovuviModule::homepageCatalog() const { return RidovuviWidgetCatalog::getCatalogMap(); }
 
 QStringList RidovuviModule::tabRoutes() const {
     QStringList routes;

@@ -17,6 +17,7 @@ public:
 
     QCoro::Task<void> registerChainProviders(ServiceLocator &locator) const override;
     QStringList defaultHomepageWidgets() const override;
+    HomepageCatalog homepageCatalog() const override;
     QStringList tabRoutes() const override;
     QList<ShellTab> tabs() const override;
     ModuleTabPages tabPages() const override;

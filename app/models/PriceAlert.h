@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/IsoDateTime.h"
+#include "core/models/IsoDateTime.h"
 
 #include <QString>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,8 @@
 #include "ui/routing/ShellTabRoutes.h"
 
 #include "ui/pages/bmm/BmmPage.h"
+#include "core/providers/HomepageProvider.h"
+#include "core/utils/ServiceLocator.h"
 #include "ui/pages/console/ConsoleTabPage.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
@@ -43,10 +45,14 @@ std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, 
     bmm.name = BmmRoute::kName;
     bmm.page = [](const RouteValue &, RootRouter &) { return new BmmPage; };
     table.push_back(bmm);
+    // The dashboard's provider is registered by the start-up; a frame built
+    // without one (tests of the frame alone) shows the placeholder.
     RouteEntry dashboard;
     dashboard.name = SidechainHomepageRoute::kName;
     dashboard.initial = true;
-    dashboard.page = [](const RouteValue &, RootRouter &) { return new SidechainHomepagePage; };
+    dashboard.page = [](const RouteValue &, RootRouter &) {
+        return new SidechainHomepagePage(locator().maybeGet<HomepageProvider>());
+    };
     table.push_back(dashboard);
     for (const QString &route : moduleTabRoutes) table.push_back(moduleEntry(route, modulePages));
     RouteEntry settings;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/Sidechain.h"
+#include "core/models/HomepageWidgetInfo.h"
 #include "core/models/SettingsMap.h"
 #include "ui/shell/ShellTab.h"
 
@@ -45,6 +46,8 @@ public:
 
     // The dashboard's card ids, in order.
     virtual QStringList defaultHomepageWidgets() const = 0;
+    // A fresh copy of the dashboard's catalogue; the default has no cards.
+    virtual HomepageCatalog homepageCatalog() const { return {}; }
     // Starts the product's own chain-event watchers; the default starts none.
     virtual Disposer watchChainEvents() const;
 

@@ -22,6 +22,7 @@
 #include "ui/shell/SubWindowFacility.h"
 #include "ui/shell/ChainEvents.h"
 #include "ui/shell/SidechainAppContent.h"
+#include "ui/shell/SidechainHomepageProvider.h"
 #include "ui/shell/SidechainMainWindow.h"
 #include "ui/shell/nav/SideNav.h"
 #include "ui/shell/SidechainModule.h"
@@ -152,6 +153,13 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
 
     co_await module->registerChainProviders(locator());
     co_await module->onChainProvidersRegistered();
+
+    // Made now, so the stored dashboard layout is being read from the first moment.
+    if (!locator().isRegistered<SidechainHomepageProvider>()) {
+        locator().registerSingleton(SidechainHomepageProvider::create());
+        locator().registerAlias<HomepageProvider, SidechainHomepageProvider>();
+        locator().registerAlias<HomepageEditing, SidechainHomepageProvider>();
+    }
 
     started() = Result{dataDir, logFile, logger};
     co_return Result{dataDir, logFile, logger};

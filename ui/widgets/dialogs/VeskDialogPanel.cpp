@@ -31,7 +31,7 @@ int VeskDialogPanel::heightForWidth(int width) const {
 void VeskDialogPanel::paintEvent(QPaintEvent *) {
     QPainter p(this);
     VeskBoxDecoration d;
-    d.color = theme().colors().surface;
+    d.color = theme().colors().*fill_;
     d.radius = radius(theme());
     d.paint(p, QRectF(rect()));
 }

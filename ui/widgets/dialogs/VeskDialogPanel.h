@@ -13,6 +13,11 @@ public:
     VeskDialogPanel(QWidget *content, int maxWidth, QWidget *parent = nullptr);
 
     QWidget *content() const { return content_; }
+    // The colour role it is filled with (`surface` unless set).
+    void setFill(VeskColor::Role fill) {
+        fill_ = fill;
+        update();
+    }
     int maxWidth() const { return maxWidth_; }
     // Large corners in Dorvane v2; the plain dialog corners elsewhere.
     static qreal radius(const VeskThemeData &theme);
@@ -28,5 +33,6 @@ protected:
 private:
     QWidget *content_;
     int maxWidth_;
+    VeskColor::Role fill_ = &VeskColor::surface;
     VeskScrollArea *scroll_;
 };

@@ -92,8 +92,9 @@ bool VeskDialogRoute::focusNextPrevChild(bool next) {
 
 QCoro::Task<QVariant> VeskDialogRoute::open(QWidget *context, const QString &title, std::function<QWidget *()> builder,
                                             VeskDialogRouteOptions options) {
+    const QString kind = options.bottomSheetMaxHeight > 0 ? QStringLiteral("sheet") : QStringLiteral("dialog");
     if (!options.fullPage)
-        if (const std::optional<QVariant> answer = VeskDialogSeam::take(QStringLiteral("dialog"), title))
+        if (const std::optional<QVariant> answer = VeskDialogSeam::take(kind, title))
             co_return *answer;
     VeskOverlayHost *overlay = VeskOverlayHost::of(context);
     if (!overlay) co_return QVariant();
@@ -146,6 +147,13 @@ void VeskDialogRoute::relayout() {
     setGeometry(window->rect());
     if (options_.fullPage) {
         content_->setGeometry(rect());
+        return;
+    }
+    if (options_.bottomSheetMaxHeight > 0) {
+        const int most = int(height() * options_.bottomSheetMaxHeight);
+        int want = content_->hasHeightForWidth() ? content_->heightForWidth(width()) : content_->sizeHint().height();
+        want = qBound(qMin(content_->minimumSizeHint().height(), most), want, most);
+        content_->setGeometry(QRect(0, height() - want, width(), want));
         return;
     }
     const QSize room(qMax(0, width() - 2 * kInsetH), qMax(0, height() - 2 * kInsetV));

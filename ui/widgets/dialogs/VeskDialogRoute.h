@@ -20,6 +20,10 @@ struct VeskDialogRouteOptions {
     // background; no barrier, and no answer from VeskDialogSeam (tests drive
     // pages through their widgets).
     bool fullPage = false;
+    // A sheet that rises from the bottom edge: the content spans the window's
+    // width, as tall as it asks for but at most this share of the window's
+    // height (0 for a centred dialog). Tests answer it as kind "sheet".
+    qreal bottomSheetMaxHeight = 0;
 };
 
 // A modal dialog inside its window: a barrier over the whole window with the

@@ -5,6 +5,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/DialogButtons.h"
+#include "ui/widgets/dialogs/VeskBottomSheet.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
@@ -64,6 +65,14 @@ QCoro::Task<QVariant> VeskDialogs::pushPage(QWidget *context, const QString &tit
     o.barrier = Qt::transparent;
     o.barrierDismissible = false;
     return VeskDialogRoute::open(context, title, std::move(builder), o);
+}
+
+QCoro::Task<QVariant> VeskDialogs::showModalBottomSheet(QWidget *context, const QString &title, Builder builder,
+                                                        qreal maxHeight) {
+    VeskDialogRouteOptions o;
+    o.bottomSheetMaxHeight = maxHeight;
+    return VeskDialogRoute::open(context, title, [builder = std::move(builder)] { return new VeskBottomSheet(builder()); },
+                                 o);
 }
 
 QCoro::Task<QVariant> VeskDialogs::showVeskDialog(QWidget *context, const QString &title, Builder builder) {

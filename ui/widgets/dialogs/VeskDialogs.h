@@ -24,6 +24,12 @@ public:
     // window until it closes itself (VeskDialogRoute::closeOf) and gives the
     // value it closed with. Escape is the page's own to handle.
     static QCoro::Task<QVariant> pushPage(QWidget *context, const QString &title, Builder builder);
+    // A modal sheet rising from the bottom of the window over a dimmed page:
+    // full width, at most maxHeight of the window's height, its content on a
+    // VeskBottomSheet. A click outside or Escape closes it without a value;
+    // the content closes it with VeskDialogRoute::closeOf.
+    static QCoro::Task<QVariant> showModalBottomSheet(QWidget *context, const QString &title, Builder builder,
+                                                      qreal maxHeight = 0.88);
     // The plain dimmed background.
     static QCoro::Task<QVariant> showVeskDialog(QWidget *context, const QString &title, Builder builder);
     // A card with the title (and subtitle), a close button, the content and

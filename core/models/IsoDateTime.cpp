@@ -1,4 +1,4 @@
-#include "app/models/IsoDateTime.h"
+#include "core/models/IsoDateTime.h"
 
 #include <QRegularExpression>
 #include <cstdlib>
@@ -26,6 +26,14 @@ IsoDateTime IsoDateTime::nowLocal() {
     localtime_r(&seconds, &local);
     const auto offset = std::chrono::seconds(local.tm_gmtoff);
     return IsoDateTime::local(now + offset);
+}
+
+IsoDateTime IsoDateTime::localFromEpochMs(qint64 epochMs) {
+    const sys_time<microseconds> point{milliseconds{epochMs}};
+    const std::time_t seconds = std::time_t(floor<std::chrono::seconds>(point).time_since_epoch().count());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return IsoDateTime::local(point + std::chrono::seconds(local.tm_gmtoff));
 }
 
 QString IsoDateTime::toIsoString() const {
