@@ -34,6 +34,7 @@
 #include "ui/widgets/dialogs/ActionHeaderChip.h"
 #include "ui/widgets/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/DialogButtons.h"
+#include "ui/widgets/dialogs/VeskBottomSheet.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
@@ -251,4 +252,14 @@ void galleryDialogPanelsSection(QVBoxLayout *body) {
     auto *help = new DepositWithdrawHelp(QStringLiteral("Ridovuvi"));
     help->setFixedSize(380, 260);
     body->addWidget(help);
+    // A bottom sheet's panel as it rises over a page (the card library opens in one).
+    auto *sheetBody = new QWidget;
+    auto *sheetColumn = new QVBoxLayout(sheetBody);
+    sheetColumn->setContentsMargins(25, 16, 16, 16);
+    sheetColumn->addWidget(VeskText::primary20(QStringLiteral("Add Widget")));
+    sheetColumn->addWidget(note(QStringLiteral("A sheet rises from the bottom of the window.")));
+    auto *sheet = new VeskBottomSheet(sheetBody);
+    sheet->setObjectName(QStringLiteral("galleryBottomSheet"));
+    sheet->setFixedSize(380, 110);
+    body->addWidget(sheet);
 }

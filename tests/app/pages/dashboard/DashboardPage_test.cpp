@@ -168,6 +168,9 @@ TEST_F(DashboardPageTest, PicturesInEveryLook) {
             savePageShot(window.get(), name + "-size-dialog");
             for (VeskDialogRoute *r : VeskDialogRoute::openIn(window.get())) r->close();
             QCoreApplication::processEvents();
+            // The next look starts from the default cards again.
+            provider->add("send_card", std::nullopt);
+            provider->moveTo("send_card", "ridovuvi_table");
             awaitTask(provider->finishEdit());
         }
 }
