@@ -145,6 +145,8 @@ QWidget *WalletBackupRestoreOptions::buildOptions() {
     restore_->setObjectName(QStringLiteral("restoreSelectedBackup"));
     buttons->addWidget(restore_);
     col->addLayout(buttons);
+    // Given more height than it needs (a tall window), the form stays at the top.
+    col->addStretch(1);
     return root;
 }
 
@@ -194,11 +196,15 @@ QWidget *WalletBackupRestoreOptions::buildProgress() {
     card_->setObjectName(QStringLiteral("restoreProgressCard"));
     card_->setMaximumSize(kCardMaxWidth, kCardMaxHeight);
     auto *holder = new QWidget;
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(card_, 100);
     row->addStretch(1);
+    column->addLayout(row);
+    // The card takes the height it needs, never the page's.
+    column->addStretch(1);
     return holder;
 }
 
