@@ -1,10 +1,10 @@
 #include "ui/pages/network/DataDirSelectPage.h"
 
 #include "core/rpcs/ErrorClassification.h"
+#include "ui/pages/wallet/CentredColumn.h"
 #include "ui/pages/wallet/OutlinedBox.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskPage.h"
-#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSeparator.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -65,7 +65,6 @@ DataDirSelectPage::DataDirSelectPage(BitcoinNetwork network, Picker picker, QWid
     outer->setSpacing(0);
 
     auto *column = new QWidget;
-    column->setMaximumWidth(kColumnWidth);
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(24, 24, 24, 24);
     col->setSpacing(12);
@@ -91,15 +90,7 @@ DataDirSelectPage::DataDirSelectPage(BitcoinNetwork network, Picker picker, QWid
     col->addWidget(browse_, 0, Qt::AlignHCenter);
     col->addStretch(1);
 
-    auto *centredRow = new QWidget;
-    auto *centre = new QHBoxLayout(centredRow);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    auto *scroll = new VeskScrollArea;
-    scroll->setContent(centredRow);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(centredScrollColumn(column, kColumnWidth), 1);
 
     outer->addWidget(new VeskSeparator);
     auto *bar = new QWidget;

@@ -115,8 +115,16 @@ TEST_F(NetworkSwitchPageTest, WithNoCapableOptionThePageStaysAndOptionsThatArriv
 }
 
 TEST_F(NetworkSwitchPageTest, APrivateConfigurationOrAnIgnoredSwitchStaysUntilTheNetworkReallyChanges) {
-    configs("switch-ignored", {{"on", true}});
+    configs("bitcoin", {{"fields", {{"hasPrivateConf", true}}}});
     open();
+    pressSwitch();
+    EXPECT_EQ(errorShown(), "Error switching network: the network did not change") << "a private configuration";
+    EXPECT_EQ(callCount("SetBitcoinConfigNetwork"), 0);
+    EXPECT_EQ(closes, 0);
+
+    configs("bitcoin", {{"fields", Json::object()}});
+    reload();
+    configs("switch-ignored", {{"on", true}});
     pressSwitch();
     EXPECT_EQ(errorShown(), "Error switching network: the network did not change");
     EXPECT_EQ(callCount("SetBitcoinConfigNetwork"), 1) << "accepted, not carried out";
@@ -126,6 +134,21 @@ TEST_F(NetworkSwitchPageTest, APrivateConfigurationOrAnIgnoredSwitchStaysUntilTh
     configs("network", {{"id", "signet"}});
     reload();
     ASSERT_TRUE(pollUntil([&] { return closes == 1; }));
+}
+
+TEST_F(NetworkSwitchPageTest, ASwitchTheDaemonNeverAnswersEndsAtItsTimeLimitAndTheButtonWorksAgain) {
+    FakeClock clock;
+    open();
+    daemon->post("/connections/stall", {{"on", true}});
+    page->switchButton()->click();
+    settle(50);
+    EXPECT_TRUE(page->switchButton()->isLoading());
+    advance(clock, 35'000, 500);
+    ASSERT_TRUE(pollUntil([&] { return !page->switchButton()->isLoading(); }, 20000));
+    settle(20);
+    EXPECT_TRUE(errorShown().startsWith("Error switching network: ")) << errorShown().toStdString();
+    EXPECT_EQ(closes, 0);
+    daemon->post("/connections/stall", {{"on", false}});
 }
 
 TEST_F(NetworkSwitchPageTest, AFolderPlanOpensTheFolderPageWhoseBackAndCancelDeclineAndWhoseConfirmSendsTheFolder) {

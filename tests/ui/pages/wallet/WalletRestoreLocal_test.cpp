@@ -178,6 +178,22 @@ TEST_F(LocalRestoreTest, FailedStepsUnknownStepsAndStreamsThatStopShort) {
     for (const auto &step : steps()) EXPECT_TRUE(step.finishMs && !step.failed) << "no step changed";
 }
 
+TEST_F(LocalRestoreTest, LeavingDuringARestoreReadsTheStreamToItsEnd) {
+    open();
+    tapRow(0);
+    pressRestore();
+    ASSERT_TRUE(pollUntil([&] { return !panel->model().steps().isEmpty(); }));
+    window.reset(); // the page is gone while the daemon restores
+    // The daemon adds the backup's wallet with its last frame, sent only to a reader.
+    ASSERT_TRUE(pollUntil([&] {
+        const Json state = daemon.get("/state");
+        for (const Json &w : state["wallets"]["wallets"])
+            if (w.value("id", std::string()) == "w-restored") return true;
+        return false;
+    }, 10000));
+    EXPECT_TRUE(pollUntil([&] { return log.has(Logger::Level::Info, "Wallet restore completed via orchestrator backup RPC"); }));
+}
+
 TEST_F(LocalRestoreTest, ASilentStreamFailsAfterItsLimitWithAWayOut) {
     open();
     daemon.post("/streams/silence", {{"method", "RestoreWalletBackupStream"}, {"on", true}});
