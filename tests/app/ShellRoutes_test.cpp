@@ -21,6 +21,7 @@
 #include "ui/pages/debug/SidechainDebugWindow.h"
 #include "ui/pages/debug/SidechainInfoTab.h"
 #include "ui/pages/logs/LogPage.h"
+#include "ui/pages/network/NetworkSwitchPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ChainNavigator.h"
@@ -180,9 +181,9 @@ TEST_F(ShellRoutesTest, OnMainnetTheSwitchPageComesFirstThenWalletCreationWithIt
     startDaemon({"--network", "mainnet"});
     openWindow();
     ASSERT_TRUE(shows({"NetworkSwitchRoute"}));
-    QObject context;
-    awaitTask(locator().get<BitcoinConfProvider>()->swapNetworkById(&context, "signet"));
-    router->pop();
+    auto *switchPage = qobject_cast<NetworkSwitchPage *>(router->topPage());
+    ASSERT_TRUE(switchPage);
+    switchPage->switchButton()->click();
 
     ASSERT_TRUE(shows({"VeskCreateWalletRoute"}));
     const auto *args = router->stack().back().route.argsAs<VeskCreateWalletRouteArgs>();

@@ -9,6 +9,7 @@
 #include "core/providers/AddressProvider.h"
 #include "core/providers/BackendStateProvider.h"
 #include "core/providers/BitcoinConfProvider.h"
+#include "core/providers/DataDirPrompt.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/EnforcerConfProvider.h"
 #include "core/providers/FormatterProvider.h"
@@ -38,6 +39,7 @@
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/SidechainDisplayName.h"
+#include "ui/pages/network/DataDirSelectPage.h"
 #include "ui/routing/AppRouter.h"
 
 #include <QDir>
@@ -166,7 +168,8 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
     }
 
     // The configuration providers, each with its own connection to the daemon.
-    // (The data-folder prompt of a network switch joins with the folder page.)
+    // A network switch whose plan needs a data folder asks for it on a page.
+    if (!DataDirPrompt::current()) DataDirPrompt::install(promptForBitcoinDataDir);
     if (!locator().isRegistered<BitcoinConfProvider>()) {
         const auto bitcoinConf = co_await BitcoinConfProvider::create();
         BitcoinConfProvider::registerInLocator(bitcoinConf);

@@ -14,7 +14,7 @@ namespace {
 ViewBuilder restoreOptionsBuilder(const SidechainModule &module) {
     // The module registered at start-up boots; the one given may be a temporary.
     auto restart = [](std::shared_ptr<Logger> logger) {
-        SidechainStartup::bootSidechainBinaries(*locator().get<SidechainModule>(), std::move(logger));
+        return SidechainStartup::bootSidechainBinaries(*locator().get<SidechainModule>(), std::move(logger));
     };
     const QList<BinaryPtr> binaries = module.binariesToStop();
     return [restart, binaries](QWidget *parent) -> QWidget * {

@@ -6,11 +6,12 @@
 #include "ui/pages/configeditors/EnforcerConfEditorPage.h"
 #include "ui/pages/configeditors/SidechainConfEditorPage.h"
 #include "ui/pages/logs/LogPage.h"
+#include "ui/pages/network/NetworkSwitchPage.h"
+#include "ui/pages/wallet/BackupWalletPage.h"
 #include "ui/pages/wallet/UnlockWalletPage.h"
 #include "ui/pages/wallet/VeskCreateWalletPage.h"
 #include "ui/routing/NetworkGuard.h"
 #include "ui/routing/PasswordGuard.h"
-#include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/ShellTabRoutes.h"
@@ -44,10 +45,6 @@ std::function<void()> backOn(RootRouter &router) {
     };
 }
 
-RouteEntry placeholder(const QString &name) {
-    return entry(name, [page = pageNameOf(name)](const RouteValue &, RootRouter &) { return new PlaceholderPage(page); });
-}
-
 } // namespace
 
 std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, ViewBuilder restoreOptions,
@@ -78,10 +75,10 @@ std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, View
         return new VeskCreateWalletPage(args ? VeskCreateWalletPage::paramsFrom(*args) : VeskCreateWalletPage::Params{},
                                         &router);
     }));
-    table.push_back(entry(BackupWalletRoute::kName, [](const RouteValue &route, RootRouter &) {
+    table.push_back(entry(BackupWalletRoute::kName, [](const RouteValue &route, RootRouter &router) {
         const auto *args = route.argsAs<BackupWalletRouteArgs>();
         const QString appName = args ? args->appName : route.pathParams.value(QStringLiteral("appName"), QStringLiteral("wallet"));
-        return new PlaceholderPage(QStringLiteral("BackupWalletPage"), appName);
+        return new BackupWalletPage(appName, backOn(router));
     }));
     table.push_back(entry(BitcoinConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {
         return new BitcoinConfEditorPage(backOn(router));
@@ -92,6 +89,7 @@ std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, View
     table.push_back(entry(SidechainConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {
         return new SidechainConfEditorPage(editorProduct(), backOn(router));
     }));
-    table.push_back(placeholder(NetworkSwitchRoute::kName));
+    table.push_back(entry(NetworkSwitchRoute::kName,
+                          [](const RouteValue &, RootRouter &router) { return new NetworkSwitchPage(&router); }));
     return table;
 }

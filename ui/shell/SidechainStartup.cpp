@@ -203,8 +203,8 @@ std::shared_ptr<SidechainConfProvider> sidechainConfProvider(std::shared_ptr<Sid
         [module](const QString &network) { return module->confPorts(network); });
 }
 
-void bootSidechainBinaries(const SidechainModule &, std::shared_ptr<Logger> logger) {
-    detach(BackendRuntime::bootBackendManagedSidechain(locator().maybeGet<SidechainRPC>(), std::move(logger)));
+QCoro::Task<void> bootSidechainBinaries(const SidechainModule &, std::shared_ptr<Logger> logger) {
+    return BackendRuntime::bootBackendManagedSidechain(locator().maybeGet<SidechainRPC>(), std::move(logger));
 }
 
 QCoro::Task<void> initAutoUpdater(std::shared_ptr<Logger> logger) {

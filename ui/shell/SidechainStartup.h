@@ -44,8 +44,8 @@ QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, st
 std::shared_ptr<SidechainConfProvider> sidechainConfProvider(std::shared_ptr<SidechainModule> module);
 
 // The restart action of the wallet restore: boots the backend again with the
-// registered node client, without waiting.
-void bootSidechainBinaries(const SidechainModule &module, std::shared_ptr<Logger> logger);
+// registered node client; completes when the boot ended (its failure is logged).
+QCoro::Task<void> bootSidechainBinaries(const SidechainModule &module, std::shared_ptr<Logger> logger);
 
 QCoro::Task<void> initAutoUpdater(std::shared_ptr<Logger> logger);
 

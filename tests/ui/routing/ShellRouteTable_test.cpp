@@ -1,6 +1,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/CapturedLog.h"
 #include "ui/pages/logs/LogPage.h"
+#include "ui/pages/wallet/BackupWalletPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/RouteGuard.h"
@@ -29,6 +30,13 @@ protected:
         return qobject_cast<PlaceholderPage *>(router.topPage());
     }
 
+    // The app name of the backup page the table builds for route.
+    std::string backupPage(RootRouter &router, RouteValue route) {
+        EXPECT_TRUE(router.pushEntry(std::move(route)).id);
+        auto *page = qobject_cast<BackupWalletPage *>(router.topPage());
+        return page ? page->model().appName().toStdString() : std::string("<no backup page: ") + (router.topPage() ? router.topPage()->metaObject()->className() : "null") + ">";
+    }
+
     CapturedLog log;
     ViewBuilder restoreOptions = [](QWidget *parent) {
         auto *panel = new QLabel(QStringLiteral("restore panel"), parent);
@@ -55,21 +63,17 @@ TEST_F(ShellRouteTableTest, TheRootTableListsItsRoutesWithTheHomeRouteGuardedAnd
 TEST_F(ShellRouteTableTest, PagesAreBuiltFromTheirArgumentsAndTheBackupPageFallsBackToWallet) {
     RootRouter router(sidechainShellRoutes(kModuleTabs, restoreOptions));
 
-    EXPECT_EQ(build(router, BackupWalletRoute("Ridovuvi"))->detail(), "Ridovuvi");
+    EXPECT_EQ(backupPage(router, BackupWalletRoute("Ridovuvi")), "Ridovuvi");
     RouteValue restored(BackupWalletRoute::kName);
     restored.pathParams.insert("appName", "Cravel");
-    EXPECT_EQ(build(router, restored)->detail(), "Cravel") << "the path parameter without arguments";
-    EXPECT_EQ(build(router, RouteValue(BackupWalletRoute::kName))->detail(), "wallet");
+    EXPECT_EQ(backupPage(router, restored), "Cravel") << "the path parameter without arguments";
+    EXPECT_EQ(backupPage(router, RouteValue(BackupWalletRoute::kName)), "wallet");
 
     ASSERT_TRUE(router.pushEntry(LogRoute(std::nullopt, "/data/debug.log", "Ridovuvi Logs")).id);
     auto *logs = qobject_cast<LogPage *>(router.topPage());
     ASSERT_TRUE(logs);
     EXPECT_TRUE(logs->hasBackControl()) << "pushed onto the stack it has a way back";
     EXPECT_FALSE(router.pushEntry(RouteValue(LogRoute::kName)).id) << "no page without the file it shows";
-
-    // The create-wallet and unlock pages are real pages: tests/ui/pages/wallet drives them through this table.
-    for (const char *route : {"NetworkSwitchRoute"})
-        EXPECT_EQ(build(router, RouteValue(route))->pageName(), QString(route).replace("Route", "Page"));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ export function orchestratorService(state, rt) {
       return {};
     },
     stopBinary(req) {
-      state.binaries.stop(req.name);
+      state.binaries.stopRequested(req.name);
       return {};
     },
     restartDaemon(req) {

@@ -41,19 +41,28 @@ export function walletManagerService(state) {
       if (!w.wallets.length) throw new ConnectError('no wallet', Code.FailedPrecondition);
       return {};
     },
-    listWalletBackups: () => ({ backups: w.backups }),
+    listWalletBackups: () => ({ backups: w.listedBackups() }),
     restoreWalletBackupStream(req, call) {
       const backup = w.backups.find((b) => b.backupId === req.backupId);
       if (!backup) throw new ConnectError(`unknown backup "${req.backupId}"`, Code.NotFound);
       if (!backup.valid) throw new ConnectError(backup.errorMessage, Code.FailedPrecondition);
+      // An encrypted backup wants its password; the text is never repeated.
+      if (backup.encrypted && req.password !== (backup.password ?? '')) throw new ConnectError('wrong password', Code.Unauthenticated);
+      const plan = backup.restore ?? {};
       const steps = [{ stepId: 'stop', name: 'Stop wallets' }, { stepId: 'copy', name: 'Copy wallet files' }, { stepId: 'start', name: 'Start wallets' }];
       const frames = [{ steps }];
+      if (plan.unknownStep) frames.push({ status: { stepId: 'mystery', state: 2, error: 'step mystery is not in the plan' } });
       for (const s of steps) {
         frames.push({ status: { stepId: s.stepId, state: 1 } });
+        if (s.stepId === plan.failStep) {
+          frames.push({ status: { stepId: s.stepId, state: 3, error: plan.failError ?? '' } });
+          return paced(call, frames);
+        }
         frames.push({ status: { stepId: s.stepId, state: 2 } });
       }
+      if (plan.noComplete) return paced(call, frames);
       frames.push(() => {
-        for (const summary of backup.wallets) {
+        for (const summary of backup.wallets ?? []) {
           if (!w.wallets.some((x) => x.id === summary.id)) {
             w.add({ id: summary.id, name: summary.name, walletType: 1, mnemonic: Wallets.mnemonic('') });
           }

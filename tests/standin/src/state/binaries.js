@@ -26,6 +26,14 @@ export class Binaries {
     this.rows = new Map();
     for (const name of Object.keys(DEFAULTS)) this.add(name);
     this.timers = new Set();
+    // StopBinary refusals by name: name -> message.
+    this.stopFailures = new Map();
+  }
+
+  // StopBinary of one name, refused when a test asked for that.
+  stopRequested(name) {
+    if (this.stopFailures.has(name)) throw new ConnectError(this.stopFailures.get(name), Code.FailedPrecondition);
+    this.stop(name);
   }
 
   add(name) {
@@ -136,6 +144,10 @@ export class Binaries {
     switch (action) {
       case 'start': this.start(name); break;
       case 'stop': this.stop(name); break;
+      case 'stop-fails':
+        if (body.message == null) this.stopFailures.delete(name);
+        else this.stopFailures.set(name, String(body.message));
+        break;
       case 'set': {
         const row = this.add(name);
         for (const [k, v] of Object.entries(body.fields ?? {})) {

@@ -46,6 +46,8 @@ export class Configs {
     this.bitcoinFields = {};
     this.planFields = {};
     this.ignoreSwitch = false;
+    // The option ids the daemon lists; null lists them all.
+    this.listedIds = null;
   }
 
   get dir() {
@@ -54,10 +56,11 @@ export class Configs {
 
   // Every option: the fixed networks and the Yssel deployments added by control.
   options() {
-    return [
+    const all = [
       ...NETWORKS.map((n) => ({ ...n, ysselId: n.network === 'yssel' ? n.id : undefined })),
       ...this.extraYsselOptions,
     ];
+    return this.listedIds ? all.filter((o) => this.listedIds.includes(o.id)) : all;
   }
 
   isCurrent(option) {
@@ -191,7 +194,7 @@ export class Configs {
     return {
       network: this.network, ysselId: this.ysselId, nodeRpcDiffers: this.nodeRpcDiffers,
       sidechains: [...this.sidechainTexts.keys()], bitcoinFields: this.bitcoinFields, planFields: this.planFields,
-      ignoreSwitch: this.ignoreSwitch,
+      ignoreSwitch: this.ignoreSwitch, listedIds: this.listedIds,
     };
   }
 
@@ -212,6 +215,21 @@ export class Configs {
       case 'switch-ignored':
         this.ignoreSwitch = !!body.on;
         break;
+      case 'networks':
+        this.listedIds = Array.isArray(body.ids) ? body.ids.map(String) : null;
+        this.state.changed('bitcoinConf');
+        break;
+      case 'network': {
+        // Another client carried a switch out (a switch that settles late).
+        const ignored = this.ignoreSwitch;
+        this.ignoreSwitch = false;
+        try {
+          if (!this.switchTo(String(body.id ?? ''))) throw new Error(`no network option "${body.id}"`);
+        } finally {
+          this.ignoreSwitch = ignored;
+        }
+        break;
+      }
       case 'yssel-option': {
         if (!body.id) throw new Error('yssel-option needs an id');
         if (this.options().some((o) => o.id === body.id)) throw new Error(`option "${body.id}" exists`);

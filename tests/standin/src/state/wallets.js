@@ -34,6 +34,28 @@ export class Wallets {
     ];
   }
 
+  // The backups as ListWalletBackups sends them: without the test's password and restore plan.
+  listedBackups() {
+    return this.backups.map(({ password, restore, ...b }) => b);
+  }
+
+  // A backup given to the control: numbers become the wire's 64-bit values,
+  // createdAt (seconds) a timestamp; a missing createdAt stays missing.
+  static backupFrom(b) {
+    const backup = {
+      backupId: String(b.backupId ?? ''), sourceName: String(b.sourceName ?? ''), encrypted: !!b.encrypted,
+      hasMetadata: !!b.hasMetadata, activeWalletId: String(b.activeWalletId ?? ''), valid: b.valid ?? true,
+      errorMessage: String(b.errorMessage ?? ''), wallets: b.wallets ?? [],
+      latestKnownBalance: (b.latestKnownBalance ?? []).map((e) => ({
+        binary: e.binary ?? 0, displayName: String(e.displayName ?? ''),
+        confirmedSats: BigInt(e.confirmedSats ?? 0), pendingSats: BigInt(e.pendingSats ?? 0),
+      })),
+      password: b.password, restore: b.restore,
+    };
+    if (b.createdAt != null) backup.createdAt = { seconds: BigInt(b.createdAt), nanos: 0 };
+    return backup;
+  }
+
   changed() {
     this.seq++;
     this.state.changed('wallets');
@@ -114,7 +136,7 @@ export class Wallets {
 
   // POST /state/wallets/<action>:
   //   create {name, watchOnly, multisig}; encrypt {password} (locks the store); lock; withhold {on};
-  //   balance {walletId, confirmed, unconfirmed, immature}; clear (no wallet).
+  //   balance {walletId, confirmed, unconfirmed, immature}; clear (no wallet); backups {backups}.
   control(action, body) {
     switch (action) {
       case 'create': {
@@ -128,6 +150,7 @@ export class Wallets {
       case 'balance': this.balances.set(body.walletId ?? this.activeWalletId, { confirmed: 0, unconfirmed: 0, immature: 0, ...body }); this.changed(); break;
       case 'clear': this.wallets = []; this.activeWalletId = ''; this.balances.clear(); this.changed(); break;
       case 'node-mode': this.nodeMode = { ...this.nodeMode, ...body }; return this.nodeMode;
+      case 'backups': this.backups = (body.backups ?? []).map((b) => Wallets.backupFrom(b)); return { backups: this.backups.length };
       default: throw new Error(`wallets has no action "${action}"`);
     }
     return this.snapshot();
