@@ -1,5 +1,7 @@
 #include "core/rpcs/Http2Connection.h"
 
+#include <atomic>
+
 #include "core/auth/DaemonOwner.h"
 #include "core/rpcs/Http2Exchange.h"
 #include "core/rpcs/TransportError.h"
@@ -162,7 +164,20 @@ Http2Connection::Http2Connection(const QString &host, quint16 port)
 }
 
 Http2Connection::~Http2Connection() {
+    setPingOutstanding(false);
     if (session_) nghttp2_session_del(session_);
+}
+
+namespace {
+std::atomic<int> gOutstandingPings{0};
+} // namespace
+
+int Http2Connection::outstandingPings() { return gOutstandingPings.load(); }
+
+void Http2Connection::setPingOutstanding(bool outstanding) {
+    if (outstanding == pingOutstanding_) return;
+    pingOutstanding_ = outstanding;
+    gOutstandingPings += outstanding ? 1 : -1;
 }
 
 QTcpSocket *Http2Connection::socket() const { return socket_; }
@@ -365,7 +380,7 @@ void Http2Connection::pingThen(std::function<void(bool)> callback) {
 
 void Http2Connection::sendPing() {
     if (state_ != State::Open || pingOutstanding_) return;
-    pingOutstanding_ = true;
+    setPingOutstanding(true);
     pingTimer_->stop();
     nghttp2_submit_ping(session_, NGHTTP2_FLAG_NONE, nullptr);
     ackTimer_->start(kPingAckTimeoutMs);
@@ -374,7 +389,7 @@ void Http2Connection::sendPing() {
 
 void Http2Connection::onPingAck() {
     if (!pingOutstanding_) return;
-    pingOutstanding_ = false;
+    setPingOutstanding(false);
     ackTimer_->stop();
     lastAckAt_ = Clock::instance().elapsedMs();
     if (!streams_.empty() && state_ == State::Open) pingTimer_->start(kPingIntervalMs);
@@ -444,7 +459,7 @@ void Http2Connection::fail(const QString &text) {
     pingTimer_->stop();
     ackTimer_->stop();
     idleTimer_->stop();
-    pingOutstanding_ = false;
+    setPingOutstanding(false);
     std::vector<QPointer<Http2Exchange>> victims;
     for (auto &[id, s] : streams_) victims.push_back(s.exchange);
     for (auto &q : queued_) victims.push_back(q.exchange);

@@ -35,6 +35,9 @@ public:
     // Open, but no PING has confirmed the peer for a while: check before reuse.
     bool needsPingBeforeReuse() const;
     int openStreams() const { return int(streams_.size()); }
+    // PINGs sent and not yet acknowledged, over every connection of the process
+    // (tests that drive a fake clock wait for it to reach 0 before moving on).
+    static int outstandingPings();
 
     // Sends a PING (unless one is on its way) and calls back once with whether
     // it was acknowledged. An unacknowledged PING terminates the connection.
@@ -105,6 +108,7 @@ private:
     Timer *pingTimer_;
     Timer *ackTimer_;
     Timer *idleTimer_;
+    void setPingOutstanding(bool outstanding);
     bool pingOutstanding_ = false;
     std::vector<std::function<void(bool)>> pingWaiters_;
     qint64 openedAt_ = 0;

@@ -21,7 +21,8 @@
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
-#include "ui/widgets/containers/VeskCard.h"
+#include "ui/pages/daemoncard/DaemonConnectionCard.h"
+#include "ui/widgets/daemon/MainchainSyncStatus.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -42,15 +43,6 @@ using namespace orchestrator::v1;
 namespace {
 
 QString wholeNumber(double value) { return QString::number(qint64(std::trunc(value))); }
-
-QString phaseLabel(MainchainSyncPhase phase) {
-    switch (phase) {
-    case MAINCHAIN_SYNC_PHASE_HEADERS: return QStringLiteral("Fetching mainchain headers");
-    case MAINCHAIN_SYNC_PHASE_WRITING: return QStringLiteral("Writing mainchain headers");
-    case MAINCHAIN_SYNC_PHASE_STATE: return QStringLiteral("Syncing mainchain state");
-    default: return QStringLiteral("Syncing mainchain");
-    }
-}
 
 QString blockCountText(const std::optional<SyncInfo> &info) {
     const QString number = info ? formatWithThousandSpacers(qint64(std::trunc(info->blocks))) : QStringLiteral("Loading");
@@ -73,98 +65,6 @@ BinaryPtr binaryOf(const RPCConnection &connection) {
     }
 }
 
-// A daemon's card: its name, what it is doing, its sync phase, and its actions.
-struct DaemonCardFacts {
-    QString name;
-    bool connected = false;
-    bool initializing = false;
-    std::optional<QString> error;
-    std::optional<QString> startupError;
-    std::optional<SyncInfo> syncInfo;
-    std::optional<QString> infoMessage;
-    bool errorAsInfo = false;
-    BinaryPtr binary;
-    bool canRestartAndStop = false;
-    std::function<void()> openSettings;
-    OpenLogsAction openLogs;
-};
-
-QString statusOf(const DaemonCardFacts &facts) {
-    if (facts.error && !facts.errorAsInfo) return *facts.error;
-    if (facts.connected) return QStringLiteral("Connected");
-    if (facts.startupError) return *facts.startupError;
-    if (facts.initializing) return QStringLiteral("Initializing…");
-    return QStringLiteral("Not connected");
-}
-
-QWidget *daemonCard(const DaemonCardFacts &facts) {
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    const bool failing = facts.error && !facts.errorAsInfo;
-    VeskTextOptions statusColor;
-    if (failing) statusColor.color = QColor::fromRgba(BottomNavViewModel::kRed);
-    else if (facts.connected) statusColor.color = QColor::fromRgba(BottomNavViewModel::kGreen);
-    auto *status = VeskText::primary12(statusOf(facts), statusColor);
-    status->setObjectName(QStringLiteral("daemonCardStatus"));
-    column->addWidget(status);
-    std::optional<QString> info = facts.errorAsInfo && facts.error ? facts.error : facts.infoMessage;
-    if (info) {
-        auto *infoText = VeskText::secondary12(*info);
-        infoText->setObjectName(QStringLiteral("daemonCardInfo"));
-        column->addWidget(infoText);
-    }
-    if (facts.syncInfo) {
-        const SyncInfo &s = *facts.syncInfo;
-        const QString line = s.mainchainSyncPhase != MAINCHAIN_SYNC_PHASE_UNSPECIFIED
-                                 ? phaseLabel(s.mainchainSyncPhase)
-                                 : QStringLiteral("Blocks ") + wholeNumber(s.blocks) + QStringLiteral(" / ") +
-                                       wholeNumber(s.headers);
-        column->addWidget(VeskText::secondary12(line));
-    }
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    VeskButtonOptions small;
-    small.variant = ButtonVariant::outline;
-    small.small = true;
-    const BinaryPtr binary = facts.binary;
-    if (facts.canRestartAndStop && binary) {
-        actions->addWidget(new VeskButton(QStringLiteral("Restart"), [binary]() -> QCoro::Task<void> {
-            co_await locator().get<BinaryProvider>()->restart(binary);
-        }, small));
-        actions->addWidget(new VeskButton(QStringLiteral("Stop"), [binary]() -> QCoro::Task<void> {
-            co_await locator().get<BinaryProvider>()->stop(binary);
-        }, small));
-    }
-    if (facts.openLogs && binary) {
-        const auto openLogs = facts.openLogs;
-        const QString name = facts.name;
-        actions->addWidget(new VeskButton(QStringLiteral("Logs"), VeskButton::sync([openLogs, binary, name] {
-            openLogs(name, logPath(*binary), binary->type());
-        }), small));
-    }
-    if (facts.openSettings)
-        actions->addWidget(new VeskButton(QStringLiteral("Settings"), VeskButton::sync(facts.openSettings), small));
-    actions->addStretch(1);
-    column->addLayout(actions);
-    VeskCardOptions options;
-    options.title = facts.name;
-    auto *card = new VeskCard(body, options);
-    card->setObjectName(QStringLiteral("daemonCard"));
-    return card;
-}
-
-DaemonCardFacts specOf(const QString &name, const RPCConnection &connection) {
-    DaemonCardFacts facts;
-    facts.name = name;
-    facts.connected = connection.connected();
-    facts.initializing = connection.initializingBinary();
-    facts.error = connection.connectionError();
-    facts.startupError = connection.startupError();
-    return facts;
-}
-
 // The dialog's column of cards, rebuilt from the model.
 void fillDaemonCards(QVBoxLayout *column, BottomNavViewModel &vm, const BottomNav::Actions &actions) {
     while (QLayoutItem *item = column->takeAt(0)) {
@@ -172,59 +72,64 @@ void fillDaemonCards(QVBoxLayout *column, BottomNavViewModel &vm, const BottomNa
         delete item;
     }
     const bool local = NodeModeProvider::runsLocalBackends();
+    const OpenLogsAction openLogs = actions.openLogs;
+    const auto viewLogs = [openLogs](const QString &binary, const QString &logPath, BinaryType type) {
+        if (openLogs) openLogs(binary, logPath, type);
+    };
+    // Restart (a stopped binary starts) and stop act on the binary of that name.
+    const auto withBinary = [](BinaryPtr binary, bool stop) -> VeskButton::Action {
+        if (!binary) return {};
+        return [binary, stop]() -> QCoro::Task<void> {
+            const auto provider = locator().get<BinaryProvider>();
+            if (stop) co_await provider->stop(binary);
+            else co_await provider->restart(binary);
+        };
+    };
+    const auto add = [&](std::shared_ptr<RPCConnection> connection, DaemonConnectionCard::Options options,
+                         BinaryPtr binary) {
+        options.onViewLogs = viewLogs;
+        options.onStart = withBinary(binary, false);
+        options.onStop = withBinary(binary, true);
+        column->addWidget(new DaemonConnectionCard(std::move(connection), std::move(options)));
+    };
+
     const auto bitcoind = vm.bitcoinCore();
     const auto mainchain = vm.mainchainSyncInfo();
     const bool bitcoinShows = (local || bitcoind->connected() || bitcoind->initializingBinary()) &&
                               !(bitcoind->connected() && mainchain && mainchain->allSyncsComplete());
     if (bitcoinShows) {
-        DaemonCardFacts facts = specOf(QStringLiteral("Bitcoin Core"), *bitcoind);
-        facts.syncInfo = mainchain;
-        facts.binary = binaryOf(*bitcoind);
-        facts.canRestartAndStop = true;
-        facts.openSettings = actions.openBitcoinConf;
-        facts.openLogs = actions.openLogs;
-        column->addWidget(daemonCard(facts));
+        DaemonConnectionCard::Options o;
+        o.syncInfo = mainchain;
+        o.onOpenConfigurator = actions.openBitcoinConf;
+        const BinaryPtr b = binaryOf(*bitcoind);
+        add(bitcoind, std::move(o), b ? binaryNamed(b->name()) : nullptr);
     }
     const auto enforcer = vm.enforcer();
     const auto enforcerSync = vm.enforcerSyncInfo();
     const bool enforcerShows = (vm.needsEnforcer() || enforcer->connected() || enforcer->initializingBinary()) &&
                                !(enforcer->connected() && enforcerSync && enforcerSync->allSyncsComplete());
     if (enforcerShows) {
-        DaemonCardFacts facts = specOf(QStringLiteral("Enforcer"), *enforcer);
-        facts.syncInfo = enforcerSync;
-        facts.infoMessage = vm.enforcerWaitingMessage();
-        facts.errorAsInfo = !local;
-        facts.binary = binaryOf(*enforcer);
-        facts.canRestartAndStop = local;
-        facts.openSettings = actions.openEnforcerConf;
-        facts.openLogs = actions.openLogs;
-        column->addWidget(daemonCard(facts));
+        DaemonConnectionCard::Options o;
+        o.syncInfo = enforcerSync;
+        // Remote backends: the card shows the enforcer's error as information instead.
+        o.isRemote = !local;
+        if (local) o.infoMessage = vm.enforcerWaitingMessage();
+        o.onOpenConfigurator = actions.openEnforcerConf;
+        const BinaryPtr b = binaryOf(*enforcer);
+        add(enforcer, std::move(o), local && b ? binaryNamed(b->name()) : nullptr);
     }
     if (const auto own = vm.connection().rpc) {
-        DaemonCardFacts facts = specOf(vm.connection().name, *own);
-        if (vm.ownNodeWaitsForBitcoinCore()) {
-            facts.infoMessage = QStringLiteral("Waiting for Bitcoin Core header sync");
-        } else {
-            facts.syncInfo = vm.additionalSyncInfo();
-        }
-        const BinaryPtr ownBinary = binaryOf(*own);
-        facts.binary = ownBinary ? binaryNamed(ownBinary->name()) : nullptr;
-        facts.canRestartAndStop = true;
-        facts.openSettings = actions.openSidechainConf;
-        facts.openLogs = actions.openLogs;
-        column->addWidget(daemonCard(facts));
+        DaemonConnectionCard::Options o;
+        if (vm.ownNodeWaitsForBitcoinCore()) o.infoMessage = QStringLiteral("Waiting for Bitcoin Core header sync");
+        else o.syncInfo = vm.additionalSyncInfo();
+        o.onOpenConfigurator = actions.openSidechainConf;
+        const BinaryPtr b = binaryOf(*own);
+        add(own, std::move(o), b ? binaryNamed(b->name()) : nullptr);
     }
     if (const auto craveld = vm.craveld()) {
-        DaemonCardFacts facts;
-        facts.name = QStringLiteral("Orchestrator");
-        facts.connected = craveld->connected();
-        facts.error = craveld->connectionError();
-        try {
-            facts.binary = craveld->binary();
-        } catch (const std::exception &) {
-        }
-        facts.openLogs = actions.openLogs;
-        column->addWidget(daemonCard(facts));
+        DaemonConnectionCard::Options o;
+        o.onViewLogs = viewLogs;
+        column->addWidget(new DaemonConnectionCard(craveld, std::move(o)));
     }
     column->addStretch(1);
 }
@@ -239,7 +144,7 @@ ChainLoader::ChainLoader(QString name, QWidget *parent) : QWidget(parent), name_
     options.percentInside = true;
     bar_ = new ProgressBar(0, 0, options);
     row->addWidget(bar_, 1);
-    phase_ = VeskText::secondary12(QString());
+    phase_ = new MainchainSyncStatus(SyncInfo{}, true);
     row->addWidget(phase_, 1);
 }
 
@@ -248,7 +153,7 @@ void ChainLoader::set(const SyncInfo &info) {
     bar_->setVisible(!phase);
     phase_->setVisible(phase);
     if (phase) {
-        phase_->setText(phaseLabel(info.mainchainSyncPhase));
+        phase_->setInfo(info);
         setToolTip(QString());
         return;
     }

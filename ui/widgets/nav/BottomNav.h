@@ -9,6 +9,7 @@
 
 class BottomNavBalance;
 class ElectrumScanStatus;
+class MainchainSyncStatus;
 class MiningStatus;
 class QHBoxLayout;
 class UpdateIndicator;
@@ -24,11 +25,13 @@ public:
     ChainLoader(QString name, QWidget *parent = nullptr);
     void set(const SyncInfo &info);
     const QString &name() const { return name_; }
+    // The mainchain's sync line, shown in place of the bar while a sync phase runs.
+    MainchainSyncStatus *phaseStatus() const { return phase_; }
 
 private:
     QString name_;
     QWidget *bar_;
-    VeskTextView *phase_;
+    MainchainSyncStatus *phase_;
 };
 
 // The loaders of the chains still syncing, then the own chain's block count.

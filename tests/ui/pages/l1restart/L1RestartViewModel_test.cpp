@@ -1,5 +1,6 @@
 #include "ui/pages/l1restart/L1RestartViewModel.h"
 
+#include "core/rpcs/Http2Connection.h"
 #include "core/rpcs/HttpClients.h"
 #include "tests/ui/pages/l1restart/L1RestartFixture.h"
 #include "ui/widgets/components/ProgressStepTile.h"
@@ -46,7 +47,8 @@ TEST_F(L1RestartTest, ARestartPastItsTimeLimitFails) {
     // Unary calls over HTTP/2 here: the HTTP/1.1 client gives up on a
     // connection whose request it has not seen leave after 30 s of the
     // (fake) clock, long before the restart's own limit. The clock moves in
-    // steps with real I/O between them, so the connection's PINGs are answered.
+    // steps, each only once every PING sent so far has been answered, so the
+    // connection lives however slowly the machine runs.
     OrchestratorRPC::HttpFactories http2;
     http2.unary = &streamingHttpClient;
     http2.stream = &streamingHttpClient;
@@ -61,7 +63,8 @@ TEST_F(L1RestartTest, ARestartPastItsTimeLimitFails) {
     ASSERT_TRUE(pollUntil([&] { return restartCalls() == 1; }, 5000));
     for (int ms = 0; ms < L1RestartViewModel::kRestartLimitMs; ms += 5'000) {
         clock->advance(5'000);
-        pollUntil([] { return false; }, 15);
+        pollUntil([] { return false; }, 5);
+        ASSERT_TRUE(pollUntil([] { return Http2Connection::outstandingPings() == 0; }, 5000));
     }
     ASSERT_TRUE(pollUntil([&] { return vm.state() == State::failed; }, 5000));
     EXPECT_TRUE(vm.error()->contains("within 600 s")) << vm.error()->toStdString();

@@ -35,8 +35,14 @@ protected:
         auto *page = qobject_cast<VeskCreateWalletPage *>(
             open(VeskCreateWalletRoute(restoreOptions, std::move(onCreated), screen), withPageBelow));
         EXPECT_TRUE(page);
-        // The existing-wallet question is answered before the test acts.
-        pollUntil([&] { return page->model().existingWalletKnown(); });
+        // The existing-wallet question is answered, and the page has redrawn with the answer (the
+        // redraw is queued after the model changes), before the test acts.
+        pollUntil([&] {
+            if (!page->model().existingWalletKnown()) return false;
+            const QString title = page->model().hasExistingWallet() ? QStringLiteral("Add a wallet")
+                                                                     : QStringLiteral("Set up your wallet");
+            return page->initialTitle()->title()->text() == title;
+        });
         clearCalls();
         return page;
     }

@@ -11,7 +11,8 @@
 #include "tests/ui/widgets/KitTestLook.h"
 #include "tests/ui/widgets/nav/NavTestStack.h"
 #include "ui/widgets/buttons/VeskTappable.h"
-#include "ui/widgets/containers/VeskCard.h"
+#include "ui/pages/daemoncard/DaemonConnectionCard.h"
+#include "ui/widgets/daemon/MainchainSyncStatus.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -135,6 +136,15 @@ TEST_F(BottomNavWidgets, AnUnsyncedMainchainMovesItsLineIntoTheTooltipBesideTheL
         EXPECT_EQ(m->loaders()->visibleLoaders()[0]->toolTip(), "Bitcoin Core\nCurrent height 400\nHeader height 1000");
         shoot(QStringLiteral("syncing"));
     }
+    // While the mainchain is in a sync phase, its loader shows the phase's sync line instead of the bar.
+    auto headers = chainAt(400, 1000);
+    headers.set_mainchain_sync_phase(MAINCHAIN_SYNC_PHASE_HEADERS);
+    syncAll(1000, 500, headers);
+    BottomNav *bar = showBar(1300);
+    ASSERT_EQ(bar->monitor()->loaders()->visibleLoaders().size(), 1);
+    ChainLoader *loader = bar->monitor()->loaders()->visibleLoaders()[0];
+    EXPECT_TRUE(loader->phaseStatus()->isVisible());
+    EXPECT_EQ(loader->phaseStatus()->labelText()->text(), "Fetching mainchain headers");
 }
 
 TEST_F(BottomNavWidgets, TheMonitorRedrawsOnlyOnATrackedChange) {
@@ -165,9 +175,17 @@ TEST_F(BottomNavWidgets, TheDaemonStatusDialogHasACardPerDaemon) {
     ASSERT_TRUE(pollUntil([&] { return window->findChild<QWidget *>(QStringLiteral("daemonStatusCards")) != nullptr; }, 2000));
     settleBar();
     QStringList titles;
-    for (auto *card : window->findChildren<VeskCard *>(QStringLiteral("daemonCard"))) titles << card->options().title;
-    EXPECT_EQ(titles, QStringList({"Bitcoin Core", "Ridovuvi", "Orchestrator"}))
+    DaemonConnectionCard *bitcoinCard = nullptr;
+    for (auto *card : window->findChildren<DaemonConnectionCard *>()) {
+        titles << card->title()->text();
+        if (titles.last() == "Bitcoin Core daemon") bitcoinCard = card;
+    }
+    EXPECT_EQ(titles, QStringList({"Bitcoin Core daemon", "Ridovuvi daemon", "Craveld daemon"}))
         << "a synced, connected enforcer has no card";
+    // The syncing mainchain's card carries its start/stop and settings; the orchestrator's only its logs.
+    ASSERT_TRUE(bitcoinCard);
+    EXPECT_TRUE(bitcoinCard->startStop());
+    EXPECT_TRUE(bitcoinCard->settingsButton());
     shoot(QStringLiteral("daemon-status"));
 }
 

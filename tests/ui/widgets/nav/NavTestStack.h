@@ -5,6 +5,7 @@
 #include "core/providers/BackendStateSource.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/SyncProvider.h"
+#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
@@ -61,6 +62,7 @@ protected:
         locator().registerSingleton(sync);
         downloads = std::make_shared<DownloadProvider>();
         locator().registerSingleton(downloads);
+        locator().registerSingleton(std::make_shared<LogProvider>());
     }
     void TearDown() override {
         binaryProvider->dispose();
