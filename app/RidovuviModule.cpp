@@ -1,7 +1,8 @@
 #include "app/RidovuviModule.h"
 
 #include "app/homepage/RidovuviWidgetCatalog.h"
-
+#include "app/pages/amm/AmmTabPage.h"
+#include "app/pages/dutchauction/DutchAuctionTabPage.h"
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/providers/RidovuviProvider.h"
 
@@ -125,6 +126,8 @@ QList<ShellTab> RidovuviModule::tabs() const {
 ModuleTabPages RidovuviModule::tabPages() const {
     return [](const QString &route) -> QWidget * {
         if (route == QLatin1String("RidovuviTabRoute")) return new RidovuviTabPage;
+        if (route == QLatin1String("DutchAuctionTabRoute")) return new DutchAuctionTabPage;
+        if (route == QLatin1String("AmmTabRoute")) return new AmmTabPage;
         return nullptr;
     };
 }

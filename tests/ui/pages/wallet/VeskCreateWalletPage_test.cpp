@@ -262,15 +262,16 @@ TEST_F(CreateWalletPageTest, WithAWalletTheBackWaysFollowWhereThePageWasOpened) 
     wallets("create", Json{{"name", "Main"}});
     VeskCreateWalletPage *page = openCreate(WelcomeScreen::initial, true);
     ASSERT_TRUE(pollUntil([&] { return page->model().hasExistingWallet(); }));
-    EXPECT_EQ(page->initialTitle()->title()->text(), "Add a wallet");
-    EXPECT_TRUE(page->appBarBack()->isVisibleTo(page));
+    // The page draws the model's answer on a queued call: wait for what it shows.
+    EXPECT_TRUE(pollUntil([&] { return page->initialTitle()->title()->text() == "Add a wallet"; }, 20000));
+    ASSERT_TRUE(pollUntil([&] { return page->appBarBack()->isVisibleTo(page); }, 20000));
     page->appBarBack()->click();
     ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }));
 
     // Opened on the restore screen: "← Back" pops the page.
     page = openCreate(WelcomeScreen::restore);
-    EXPECT_TRUE(page->appBarBack()->isVisibleTo(page));
-    EXPECT_EQ(page->derivation()->parentWidget()->isVisibleTo(page), true);
+    EXPECT_TRUE(pollUntil([&] { return page->appBarBack()->isVisibleTo(page); }, 20000));
+    EXPECT_TRUE(pollUntil([&] { return page->derivation()->parentWidget()->isVisibleTo(page); }, 20000));
     savePageShot(window.get(), QStringLiteral("create-wallet-restore"));
     page->backButton()->click();
     ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }));

@@ -1,0 +1,179 @@
+#include "app/pages/amm/AmmTabPage.h"
+
+#include "app/pages/amm/AmmQuote.h"
+#include "app/pages/ridovuvi/FormColumn.h"
+#include "core/models/Ticker.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskCollapsible.h"
+#include "ui/widgets/containers/VeskDetailGroup.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/core/QtPage.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+VeskTextView *sideLabel(const QString &text) {
+    VeskTextOptions o;
+    o.bold = true;
+    return VeskText::primary13(text, o);
+}
+
+QString slippageLabel(double percent) {
+    return QStringLiteral("Min. received (") + amm_quote::percentText(percent) + QStringLiteral("% slippage)");
+}
+
+} // namespace
+
+AmmTabPage::AmmTabPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ammTabPage"));
+    builder_ = new ViewModelBuilder<AmmSwapViewModel>(
+        [] { return new AmmSwapViewModel; },
+        [this](AmmSwapViewModel &m, QWidget *current) {
+            QWidget *content = current ? current : build(m);
+            show(m);
+            return content;
+        },
+        {}, false, this);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(builder_);
+}
+
+QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
+    AmmSwapViewModel *m = &model;
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+
+    // One side of the swap: its asset dropdown (2 parts) and its field (3 parts).
+    const auto side = [col](VeskDropdownButton<QString> *asset, VeskTextField *field) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(asset, 2);
+        row->addWidget(field, 3);
+        col->addLayout(row);
+    };
+
+    col->addWidget(sideLabel(QStringLiteral("You pay")));
+    spendAsset_ = new VeskDropdownButton<QString>({}, model.assetSpend(), [m](QString v) { m->setAssetSpend(v); });
+    spendAsset_->setObjectName(QStringLiteral("ammSpendAsset"));
+    spendAsset_->setAccessibleName(QStringLiteral("Asset you pay"));
+    VeskTextFieldOptions a;
+    a.hintText = QStringLiteral("0");
+    a.onChanged = [m](const QString &text) { m->setAmountText(text); };
+    amount_ = new VeskTextField(a);
+    amount_->setObjectName(QStringLiteral("ammAmount"));
+    amount_->setAccessibleName(QStringLiteral("You pay"));
+    side(spendAsset_, amount_);
+
+    direction_ = new VeskIconBoxButton(VeskSvgAsset::arrowDownUp, [m] { m->swapAssets(); },
+                                       QStringLiteral("Swap direction"), 28);
+    direction_->setObjectName(QStringLiteral("ammDirection"));
+    col->addWidget(direction_, 0, Qt::AlignHCenter);
+
+    col->addWidget(sideLabel(QStringLiteral("You receive (estimated)")));
+    receiveAsset_ = new VeskDropdownButton<QString>({}, model.assetReceive(), [m](QString v) { m->setAssetReceive(v); });
+    receiveAsset_->setObjectName(QStringLiteral("ammReceiveAsset"));
+    receiveAsset_->setAccessibleName(QStringLiteral("Asset you receive"));
+    VeskTextFieldOptions r;
+    r.hintText = QStringLiteral("0");
+    r.readOnly = true;
+    receive_ = new VeskTextField(r);
+    receive_->setObjectName(QStringLiteral("ammReceive"));
+    receive_->setAccessibleName(QStringLiteral("You receive (estimated)"));
+    side(receiveAsset_, receive_);
+
+    rate_ = new VeskDetailLine(QStringLiteral("Rate"), QString());
+    rate_->setObjectName(QStringLiteral("ammRate"));
+    fee_ = new VeskDetailLine(QStringLiteral("Swap Fee (0.3%)"), QString());
+    fee_->setObjectName(QStringLiteral("ammFee"));
+    minimum_ = new VeskDetailLine(slippageLabel(model.slippage()), QString());
+    minimum_->setObjectName(QStringLiteral("ammMinimum"));
+    quote_ = new VeskDetailGroup({rate_, fee_, minimum_});
+    quote_->setObjectName(QStringLiteral("ammQuote"));
+    col->addWidget(quote_);
+
+    QStringList choices;
+    for (double c : AmmSwapViewModel::kSlippageChoices) choices << amm_quote::percentText(c) + QLatin1Char('%');
+    auto *settings = new QWidget;
+    auto *settingsCol = new QVBoxLayout(settings);
+    settingsCol->setContentsMargins(0, 8, 0, 0);
+    settingsCol->setSpacing(8);
+    settingsCol->addWidget(VeskText::secondary13(QStringLiteral("Slippage Tolerance")));
+    slippage_ = new VeskSegments(choices, -1, [m](int index) {
+        if (index >= 0 && index < int(AmmSwapViewModel::kSlippageChoices.size()))
+            m->setSlippage(AmmSwapViewModel::kSlippageChoices[size_t(index)]);
+    });
+    slippage_->setObjectName(QStringLiteral("ammSlippage"));
+    slippage_->setAccessibleName(QStringLiteral("Slippage Tolerance"));
+    settingsCol->addWidget(slippage_, 0, Qt::AlignLeft);
+    advanced_ = new VeskCollapsible(sideLabel(QStringLiteral("Advanced Settings")), settings);
+    advanced_->setObjectName(QStringLiteral("ammAdvanced"));
+    col->addWidget(advanced_);
+
+    VeskButtonOptions s;
+    s.loadingLabel = QStringLiteral("Swapping...");
+    swap_ = new VeskButton(QStringLiteral("Swap"), [m] { return m->executeSwap(); }, s);
+    swap_->setObjectName(QStringLiteral("ammSwap"));
+    col->addSpacing(8);
+    col->addWidget(swap_);
+
+    VeskCardOptions o;
+    o.title = QStringLiteral("Swap");
+    o.subtitle = QStringLiteral("Trade Ridovuvi");
+    card_ = new VeskCard(body, o);
+    card_->setObjectName(QStringLiteral("ammCard"));
+    return new QtPage(new FormColumn(card_, kMaxWidth));
+}
+
+void AmmTabPage::show(AmmSwapViewModel &model) {
+    const std::vector<AmmSwapViewModel::AssetOption> options = model.assetOptions();
+    if (options != shownOptions_) {
+        shownOptions_ = options;
+        QList<VeskDropdownItem<QString>> items;
+        for (const auto &o : options) items.append({o.label, o.value});
+        spendAsset_->setItems(items);
+        receiveAsset_->setItems(items);
+    }
+    spendAsset_->setValue(model.assetSpend());
+    receiveAsset_->setValue(model.assetReceive());
+
+    const QString symbol = activeTicker().symbol;
+    amount_->box()->setSuffixText(model.assetSpend().isEmpty() ? symbol : QString());
+    receive_->box()->setSuffixText(model.assetReceive().isEmpty() ? symbol : QString());
+    // Only a change made by the model (a swap of sides, a cleared form) is
+    // written back, so typing keeps its cursor.
+    if (amount_->text() != model.amountText()) amount_->setText(model.amountText());
+    if (receive_->text() != model.receiveText()) receive_->setText(model.receiveText());
+
+    const std::optional<QString> &rate = model.rateText();
+    quote_->setVisible(rate.has_value());
+    rate_->valueView()->setText(rate.value_or(QString()));
+    const std::optional<qint64> fee = model.feeEstimate();
+    fee_->setVisible(fee.has_value());
+    if (fee) fee_->valueView()->setText(QStringLiteral("~") + QString::number(*fee) + QLatin1Char(' ') + activeTicker().subunit);
+    const std::optional<qint64> minimum = model.minimumReceived();
+    minimum_->setVisible(minimum.has_value());
+    minimum_->labelView()->setText(slippageLabel(model.slippage()));
+    if (minimum) minimum_->valueView()->setText(QStringLiteral("~") + QString::number(*minimum));
+
+    const std::optional<int> choice = model.slippageChoice();
+    if (slippage_->selectedIndex() != choice.value_or(-1)) slippage_->setSelectedIndex(choice.value_or(-1));
+
+    swap_->setButtonDisabled(!model.canSwap());
+    swap_->setLoading(model.isSwapping());
+    card_->setErrorText(model.swapError());
+}

@@ -1,0 +1,411 @@
+// The AMM tab driven as a person would, against the stand-in node (running,
+// funded, GOLD granted and named in the sibling's map, a pool of 2000 sats
+// and 1000 GOLD) with the fake clock: what each change asks the node (the
+// daemon's call log) and what the page shows.
+#include "app/RidovuviModule.h"
+#include "app/pages/amm/AmmTabPage.h"
+#include "app/providers/RidovuviProvider.h"
+#include "app/settings/SlippageToleranceSetting.h"
+#include "core/providers/NotificationSink.h"
+#include "core/rpcs/HttpClients.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/RidovuviLive.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Hashing.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "tests/ui/pages/PageShots.h"
+#include "tests/ui/widgets/KitKeyboard.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
+#include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskCollapsible.h"
+#include "ui/widgets/containers/VeskDetailGroup.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+constexpr int kAmmWaitMs = 20'000;
+
+struct AmmNotes : NotificationSink {
+    QStringList messages;
+    QStringList titles;
+    void add(const QString &message, DialogType type, const QString &title) override {
+        EXPECT_EQ(type, DialogType::success);
+        messages << message;
+        titles << title;
+    }
+};
+
+class AmmTabPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        Environment::overrideInTest(true);
+        locator().registerSingleton<Logger>(log.logger());
+        daemon.start();
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+        locator().registerSingleton<RidovuviRPC>(
+            std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
+        locator().registerSingleton<ClientSettings>(
+            std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));
+        locator().registerSingleton<DorvaneClientSettings>(
+            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
+        locator().registerSingleton<NotificationSink>(notes);
+        awaitTask(RidovuviModule().registerChainProviders(locator()));
+        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
+        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
+        daemon.post("/state/velmora/grant", {{"name", "GOLD"}, {"amount", 5000}});
+        awaitTask(locator().get<RidovuviProvider>()->saveHashNameMapping(QStringLiteral("GOLD")));
+        daemon.post("/state/amm/pool", {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 2000}, {"reserve1", 1000}});
+        daemon.control("DELETE", "/calls");
+    }
+    void TearDown() override {
+        window.reset();
+        if (auto provider = locator().maybeGet<RidovuviProvider>()) provider->dispose();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    // The page with the registry fetched (GOLD offered on both sides).
+    void open() {
+        window = keyboardWindow(900, 760);
+        page = new AmmTabPage;
+        (new QVBoxLayout(window.get()))->addWidget(page);
+        ASSERT_TRUE(pollUntil([&] { return optionLabels().contains("GOLD"); }, kAmmWaitMs));
+        rendered();
+    }
+    QStringList optionLabels() const {
+        QStringList out;
+        for (const auto &o : page->model().assetOptions()) out << o.label;
+        return out;
+    }
+    // Renders are queued: this lets the page draw what the model holds now.
+    static void rendered() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    VeskMenuItem *menuItem(const QString &text) const {
+        for (auto *item : window->findChildren<VeskMenuItem *>())
+            if (item->accessibleText() == text && item->isVisible()) return item;
+        return nullptr;
+    }
+    // Chooses an entry of a dropdown from its open menu, as a click would.
+    void choose(VeskDropdownButton<QString> *dropdown, const QString &label) {
+        dropdown->open();
+        ASSERT_TRUE(pollUntil([&] { return menuItem(label) != nullptr; }, kAmmWaitMs));
+        menuItem(label)->select();
+        rendered();
+    }
+    void typeAmount(const QString &text) {
+        QLineEdit *edit = page->amount()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        rendered();
+    }
+    void pause() { clock.advance(AmmSwapViewModel::kTypingPauseMs); }
+    // The page has applied the newest price answer and drawn it.
+    bool answered() {
+        if (page->model().isQuoting()) return false;
+        rendered();
+        return true;
+    }
+    int priceCalls() { return int(daemon.calls("GetAmmPrice").size()); }
+    // Every price request has its answer in the call log.
+    bool priceCallsAnswered() {
+        const auto list = daemon.calls("GetAmmPrice");
+        for (const auto &c : list)
+            if (!c.contains("response") && !c.contains("error")) return false;
+        return true;
+    }
+    bool quoteShows(const QString &rate) const {
+        return page->quote()->isVisibleTo(page) && page->rateLine()->valueView()->text() == rate;
+    }
+    // A member of the app's settings.json as stored (a JSON text).
+    Json storedSetting(const char *key) const {
+        QFile file(QDir(instance.dataDir()).filePath("settings.json"));
+        if (!file.open(QIODevice::ReadOnly)) return Json();
+        const Json all = Json::parse(file.readAll().toStdString(), nullptr, false);
+        return all.is_object() && all.contains(key) ? all[key] : Json();
+    }
+    QString shownError() const {
+        auto *line = page->card()->findChild<VeskTextView *>(QStringLiteral("cardError"));
+        return line && line->isVisibleTo(page) ? line->text() : QString();
+    }
+
+    CapturedLog log;
+    TempInstance instance;
+    StandinDaemon daemon{instance.dorvaneDir()};
+    FakeClock clock;
+    std::shared_ptr<AmmNotes> notes = std::make_shared<AmmNotes>();
+    std::unique_ptr<QWidget> window;
+    AmmTabPage *page = nullptr;
+    const QString gold = blake3Hex("GOLD");
+};
+
+TEST_F(AmmTabPageTest, OpensNativeOnBothSidesAndTheSameAssetOnBothSidesOffersNoQuote) {
+    open();
+    EXPECT_EQ(page->spendAsset()->value(), QString());
+    EXPECT_EQ(page->receiveAsset()->value(), QString());
+    EXPECT_EQ(optionLabels().first(), "BTC (Native)");
+    EXPECT_EQ(page->spendAsset()->accessibleValueText(), "BTC (Native)");
+    EXPECT_FALSE(page->quote()->isVisibleTo(page));
+    EXPECT_TRUE(page->swapButton()->isDisabled());
+    EXPECT_EQ(page->direction()->accessibleText(), "Swap direction");
+
+    typeAmount("100");
+    pause();
+    rendered();
+    EXPECT_EQ(priceCalls(), 0);
+    EXPECT_FALSE(page->quote()->isVisibleTo(page));
+    EXPECT_EQ(page->receive()->text(), "");
+    EXPECT_TRUE(page->swapButton()->isDisabled());
+
+    choose(page->receiveAsset(), "GOLD");
+    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 BTC = 0.500000 GOLD"); }, kAmmWaitMs));
+    choose(page->spendAsset(), "GOLD");
+    ASSERT_TRUE(pollUntil([&] { return !page->quote()->isVisibleTo(page); }, kAmmWaitMs));
+    EXPECT_EQ(page->receive()->text(), "");
+    EXPECT_TRUE(page->swapButton()->isDisabled());
+}
+
+TEST_F(AmmTabPageTest, TypingAsksOnceAfterThePauseAndASwapReportsWhatTheNodeGave) {
+    open();
+    choose(page->receiveAsset(), "GOLD");
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && quoteShows("1 BTC = 0.500000 GOLD"); }, kAmmWaitMs));
+    EXPECT_EQ(daemon.calls("GetAmmPrice").back()["payload"], Json::parse(R"({"base":"btc","quote":")" + gold.toStdString() + R"("})"));
+
+    // Three keystrokes inside the pause: one request, after it.
+    typeAmount("1");
+    clock.advance(100);
+    QTest::keyClicks(page->amount()->lineEdit(), "0");
+    clock.advance(100);
+    QTest::keyClicks(page->amount()->lineEdit(), "0");
+    rendered();
+    EXPECT_EQ(priceCalls(), 1);
+    EXPECT_FALSE(page->swapButton()->isDisabled());
+    EXPECT_EQ(page->feeLine()->valueView()->text(), "~0 sats");
+    pause();
+    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50"; }, kAmmWaitMs));
+    EXPECT_EQ(priceCalls(), 2);
+    EXPECT_EQ(page->minimumLine()->labelView()->text(), "Min. received (0.5% slippage)");
+    EXPECT_EQ(page->minimumLine()->valueView()->text(), "~50");
+
+    // Moving the cursor or the selection asks nothing.
+    QTest::keyClick(page->amount()->lineEdit(), Qt::Key_Left);
+    QTest::keyClick(page->amount()->lineEdit(), Qt::Key_Home, Qt::ShiftModifier);
+    pause();
+    rendered();
+    EXPECT_EQ(priceCalls(), 2);
+
+    daemon.control("DELETE", "/calls");
+    page->swapButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return notes->messages.size() == 1; }, kAmmWaitMs));
+    const auto swaps = daemon.calls("AmmSwap");
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_EQ(swaps.back()["payload"],
+              Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"100"})"));
+    const std::string received = swaps.back()["response"]["amountReceive"];
+    EXPECT_EQ(notes->messages, QStringList({QString::fromStdString("Received " + received + " GOLD")}));
+    EXPECT_EQ(notes->titles, QStringList({"Swap Successful"}));
+    ASSERT_TRUE(pollUntil([&] { return !page->swapButton()->isLoading(); }, kAmmWaitMs));
+    rendered();
+    EXPECT_EQ(page->amount()->text(), "");
+    EXPECT_EQ(page->receive()->text(), "");
+    EXPECT_TRUE(page->swapButton()->isDisabled());
+}
+
+TEST_F(AmmTabPageTest, AnOlderSlowerAnswerNeverReplacesTheNewerOne) {
+    open();
+    choose(page->receiveAsset(), "GOLD");
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && answered(); }, kAmmWaitMs));
+    daemon.post("/faults", {{"method", "GetAmmPrice"}, {"delayMs", 500}, {"times", 1}});
+    typeAmount("100");
+    pause();
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 2; }, kAmmWaitMs));
+    typeAmount("10");
+    pause();
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 3 && answered(); }, kAmmWaitMs));
+    EXPECT_EQ(page->receive()->text(), "5");
+    EXPECT_EQ(page->minimumLine()->valueView()->text(), "~5");
+    // The slow answer (an estimate of 50) arrives afterwards and is dropped.
+    ASSERT_TRUE(pollUntil([&] { return priceCallsAnswered(); }, kAmmWaitMs));
+    EXPECT_FALSE(pollUntil([&] { return page->receive()->text() != "5"; }, 1000)) << page->receive()->text().toStdString();
+}
+
+TEST_F(AmmTabPageTest, TheQuoteFollowsThePoolPriceTheSlippageAndTheDirection) {
+    awaitTask(locator().get<ClientSettings>()->setValue(SlippageToleranceSetting(0.3)));
+    open();
+    choose(page->receiveAsset(), "GOLD");
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && answered(); }, kAmmWaitMs));
+    // A stored value outside the four choices: no segment, and it still applies.
+    EXPECT_EQ(page->slippage()->selectedIndex(), -1);
+
+    struct Figures {
+        const char *price;
+        const char *amount;
+        const char *rate;
+        const char *receive;
+        const char *fee;
+        const char *minimum;
+    };
+    const std::vector<Figures> table = {
+        {R"({"base":2,"quote":1})", "5", "1 BTC = 0.500000 GOLD", "3", "~0 sats", "~3"},
+        {R"({"base":1,"quote":1})", "1000", "1 BTC = 1.000000 GOLD", "1000", "~3 sats", "~997"},
+        {R"({"base":3,"quote":2})", "500", "1 BTC = 0.666667 GOLD", "333", "~2 sats", "~332"},
+    };
+    for (const Figures &f : table) {
+        daemon.post("/answers", {{"method", "GetAmmPrice"}, {"message", {{"priceJson", f.price}}}, {"times", 1}});
+        const int asked = priceCalls();
+        typeAmount(QString::fromLatin1(f.amount));
+        pause();
+        ASSERT_TRUE(pollUntil([&] { return priceCalls() == asked + 1 && answered(); }, kAmmWaitMs)) << f.price;
+        EXPECT_TRUE(quoteShows(QString::fromLatin1(f.rate))) << f.price;
+        EXPECT_EQ(page->receive()->text(), f.receive) << f.price;
+        EXPECT_EQ(page->feeLine()->valueView()->text(), f.fee) << f.price;
+        EXPECT_EQ(page->minimumLine()->labelView()->text(), "Min. received (0.3% slippage)");
+        EXPECT_EQ(page->minimumLine()->valueView()->text(), f.minimum) << f.price;
+    }
+
+    // Choosing 2.0 % shows it at once and stores it as the sibling versions read it.
+    page->advanced()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    clock.advance(400);
+    ASSERT_TRUE(pollUntil([&] { return page->slippage()->isVisible(); }, kAmmWaitMs));
+    QTest::mouseClick(page->slippage()->segments()[3], Qt::LeftButton);
+    rendered();
+    EXPECT_EQ(page->slippage()->selectedIndex(), 3);
+    EXPECT_EQ(page->minimumLine()->labelView()->text(), "Min. received (2.0% slippage)");
+    EXPECT_EQ(page->minimumLine()->valueView()->text(), "~326"); // 333 × 0.98
+    ASSERT_TRUE(pollUntil([&] { return storedSetting("amm_slippage_tolerance") == "2.0"; }, kAmmWaitMs));
+
+    // The direction button exchanges the sides and both texts, then asks again.
+    const int before = priceCalls();
+    page->direction()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(page->model().amountText(), "333");
+    EXPECT_EQ(page->model().receiveText(), "500");
+    EXPECT_EQ(page->model().assetSpend(), gold);
+    EXPECT_EQ(page->model().assetReceive(), "");
+    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 GOLD = 2.000000 BTC"); }, kAmmWaitMs));
+    EXPECT_EQ(priceCalls(), before + 1);
+    EXPECT_EQ(daemon.calls("GetAmmPrice").back()["payload"],
+              Json::parse(R"({"base":")" + gold.toStdString() + R"(","quote":"btc"})"));
+    rendered();
+    EXPECT_EQ(page->amount()->text(), "333");
+    EXPECT_EQ(page->receive()->text(), "666");
+}
+
+TEST_F(AmmTabPageTest, NoPoolFailuresAndOddPriceAnswersNeverShowABadRate) {
+    // SILVER has no pool and no name in the sibling's map.
+    daemon.post("/state/velmora/grant", {{"name", "SILVER"}, {"amount", 10}});
+    const QString silver = blake3Hex("SILVER");
+    open();
+    ASSERT_TRUE(pollUntil([&] { return optionLabels().contains(silver.left(12)); }, kAmmWaitMs));
+    typeAmount("100");
+    choose(page->receiveAsset(), silver.left(12));
+    ASSERT_TRUE(pollUntil([&] { return quoteShows("No liquidity pool exists for this pair"); }, kAmmWaitMs));
+    EXPECT_EQ(page->receive()->text(), "");
+    EXPECT_FALSE(page->swapButton()->isDisabled());
+
+    // The node refuses the swap: its words on the card, the form kept.
+    page->swapButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return !shownError().isEmpty(); }, kAmmWaitMs));
+    const QString refusal = shownError();
+    EXPECT_TRUE(refusal.contains("no pool")) << refusal.toStdString();
+    EXPECT_EQ(page->amount()->text(), "100");
+    EXPECT_TRUE(notes->messages.isEmpty());
+
+    // An unnamed asset is named by 8 characters of its hash in the rate line.
+    daemon.post("/answers", {{"method", "GetAmmPrice"}, {"message", {{"priceJson", R"({"base":1,"quote":3})"}}}, {"times", 1}});
+    typeAmount("10");
+    pause();
+    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 BTC = 3.000000 " + silver.left(8)); }, kAmmWaitMs));
+    EXPECT_EQ(shownError(), refusal) << "the error stays until the next swap";
+
+    choose(page->receiveAsset(), "GOLD");
+    typeAmount("100");
+    pause();
+    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50" && answered(); }, kAmmWaitMs));
+    struct Odd {
+        const char *price;
+        const char *amount;
+        bool shown;
+        const char *receive;
+    };
+    const std::vector<Odd> answers = {
+        {R"({"base":4,"quote":1})", "200", true, "50"},
+        {R"({"quote":1})", "400", true, "50"},                     // a member missing: all as it was
+        {R"({"base":0,"quote":5})", "100", false, ""},              // an infinite rate
+        {R"({"base":"2","quote":1})", "200", false, ""},            // a number as text
+        {R"({"base":-2,"quote":1})", "100", false, ""},             // a negative rate
+        {R"({"base":1,"quote":9223372036854775807})", "2", false, ""}, // an estimate past 64 bits
+        {R"({"base":0,"quote":0})", "100", false, ""},              // not a number
+    };
+    for (const Odd &o : answers) {
+        daemon.post("/answers", {{"method", "GetAmmPrice"}, {"message", {{"priceJson", o.price}}}, {"times", 1}});
+        const int before = priceCalls();
+        typeAmount(QString::fromLatin1(o.amount));
+        pause();
+        ASSERT_TRUE(pollUntil([&] { return priceCalls() == before + 1 && answered(); }, kAmmWaitMs)) << o.price;
+        EXPECT_EQ(page->quote()->isVisibleTo(page), o.shown) << o.price;
+        EXPECT_EQ(page->receive()->text(), o.receive) << o.price;
+        if (o.shown) {
+            EXPECT_EQ(page->rateLine()->valueView()->text(), "1 BTC = 0.250000 GOLD") << o.price;
+        }
+    }
+    EXPECT_TRUE(notes->messages.isEmpty());
+}
+
+class AmmTabPageShots : public AmmTabPageTest {
+protected:
+    void TearDown() override {
+        VeskTheme::application().setData(previousLook);
+        AmmTabPageTest::TearDown();
+    }
+    VeskThemeData previousLook = VeskTheme::application().data();
+};
+
+TEST_F(AmmTabPageShots, ThePageWithAQuoteInEveryLook) {
+    open();
+    choose(page->receiveAsset(), "GOLD");
+    typeAmount("100");
+    pause();
+    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50"; }, kAmmWaitMs));
+    page->advanced()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    clock.advance(400);
+    rendered();
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+        rendered();
+        const QImage image = window->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        savePageShot(window.get(), b.id() + QStringLiteral("-amm"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,392 @@
+// The Dutch Auction tab driven as a person would, against the stand-in node
+// (running, funded, GOLD granted) with the fake clock: what creating and
+// bidding send (the daemon's call log), what the user is told, and what the
+// table and the side panels show of the node's auctions.
+#include "app/RidovuviModule.h"
+#include "app/pages/auctions/PanelKeyValue.h"
+#include "app/pages/dutchauction/CreateAuctionForm.h"
+#include "app/pages/dutchauction/DutchAuctionDetailsPanel.h"
+#include "app/pages/dutchauction/DutchAuctionTabPage.h"
+#include "app/pages/dutchauction/DutchAuctionTableModel.h"
+#include "app/providers/RidovuviProvider.h"
+#include "core/providers/NotificationSink.h"
+#include "core/rpcs/HttpClients.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/RidovuviLive.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Hashing.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "tests/ui/pages/PageShots.h"
+#include "tests/ui/widgets/KitKeyboard.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
+#include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskSidePanel.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskStackedDetail.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogActionButton.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/loaders/VeskSkeletonizer.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+constexpr int kDutchWaitMs = 20'000;
+
+struct DutchNote {
+    QString message;
+    DialogType type;
+    QString title;
+};
+
+struct DutchNotes : NotificationSink {
+    QList<DutchNote> notes;
+    void add(const QString &message, DialogType type, const QString &title) override {
+        notes.append({message, type, title});
+    }
+};
+
+// A node answer for DutchAuctions: [id, fields] pairs as the node writes them.
+Json auctionPair(const std::string &id, const std::string &base, const std::string &status,
+                 std::optional<qint64> price) {
+    Json fields = {{"base_asset", base}, {"quote_asset", "btc"}, {"base_amount", 40},     {"initial_price", 100},
+                   {"final_price", 10},  {"start_block", 5},    {"duration", 20},        {"status", status}};
+    if (price) fields["current_price"] = *price;
+    return Json::array({id, fields});
+}
+
+class DutchAuctionTabPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        Environment::overrideInTest(true);
+        locator().registerSingleton<Logger>(log.logger());
+        daemon.start();
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+        locator().registerSingleton<RidovuviRPC>(
+            std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
+        locator().registerSingleton<ClientSettings>(
+            std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));
+        locator().registerSingleton<DorvaneClientSettings>(
+            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
+        locator().registerSingleton<NotificationSink>(notes);
+        awaitTask(RidovuviModule().registerChainProviders(locator()));
+        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
+        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
+        daemon.post("/state/velmora/grant", {{"name", "GOLD"}, {"amount", 5000}});
+        daemon.control("DELETE", "/calls");
+    }
+    void TearDown() override {
+        window.reset();
+        if (auto provider = locator().maybeGet<RidovuviProvider>()) provider->dispose();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    void open() {
+        window = keyboardWindow(1300, 800);
+        page = new DutchAuctionTabPage;
+        (new QVBoxLayout(window.get()))->addWidget(page);
+        ASSERT_TRUE(pollUntil([&] { return !page->skeleton()->isSkeletonEnabled(); }, kDutchWaitMs));
+        rendered();
+    }
+    // Renders are queued: this lets the page draw what the model holds now.
+    static void rendered() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    static void fill(VeskTextField *field, const QString &text) {
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), text);
+        if (text.isEmpty()) QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    }
+    void fillForm(const QStringList &values) {
+        CreateAuctionForm *f = page->createForm();
+        const QList<VeskTextField *> fields = {f->baseAsset(),  f->quoteAsset(),   f->baseAmount(), f->startBlock(),
+                                               f->duration(),   f->initialPrice(), f->finalPrice()};
+        for (int i = 0; i < fields.size(); ++i) fill(fields[i], values.value(i));
+        rendered();
+    }
+    void pressCreate() {
+        VeskButton *button = page->createForm()->createButton();
+        button->click();
+        ASSERT_TRUE(pollUntil([&] { return !button->isLoading() && !page->model().isCreating(); }, kDutchWaitMs));
+        rendered();
+    }
+    int calls(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
+    VeskMenuItem *menuItem(const QString &text) const {
+        for (auto *item : window->findChildren<VeskMenuItem *>())
+            if (item->accessibleText() == text && item->isVisible()) return item;
+        return nullptr;
+    }
+    VeskDialogRoute *dialog() const {
+        for (auto *d : VeskDialogRoute::openIn(window.get()))
+            if (!d->isClosed()) return d;
+        return nullptr;
+    }
+    int rowOf(const QString &id) const {
+        const auto &rows = page->rows()->rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].id == id) return int(i);
+        return -1;
+    }
+    void clickRow(int row) {
+        QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {}, page->table()->rowRect(row).center().toPoint());
+        rendered();
+    }
+    // Opens the bid dialog from a row's menu.
+    VeskDialogRoute *bidDialogFromMenu(int row) {
+        page->table()->openRowMenu(row);
+        if (!pollUntil([&] { return menuItem("Place Bid") != nullptr; }, kDutchWaitMs)) return nullptr;
+        menuItem("Place Bid")->select();
+        pollUntil([&] { return dialog() != nullptr; }, kDutchWaitMs);
+        return dialog();
+    }
+    void bid(VeskDialogRoute *d, const QString &text) {
+        auto *field = d->findChild<VeskTextField *>("bidSizeField");
+        ASSERT_TRUE(field);
+        fill(field, text);
+        d->findChild<VeskDialogActionButton *>()->click();
+        rendered();
+    }
+    QStringList detailLabels() const {
+        QStringList out;
+        for (const auto &[label, value] : DutchAuctionDetailsPanel::detailLines(*page->model().detailsAuction())) out << label;
+        return out;
+    }
+
+    CapturedLog log;
+    TempInstance instance;
+    StandinDaemon daemon{instance.dorvaneDir()};
+    FakeClock clock;
+    std::shared_ptr<DutchNotes> notes = std::make_shared<DutchNotes>();
+    std::unique_ptr<QWidget> window;
+    DutchAuctionTabPage *page = nullptr;
+    const QString gold = blake3Hex("GOLD");
+};
+
+TEST_F(DutchAuctionTabPageTest, ShowsTheNodesAuctionsAsReportedSearchesThemAndOpensTheirDetails) {
+    const std::string longAsset(64, 'e');
+    const Json list = Json::array({auctionPair("abc", "gold", "Active", std::nullopt),
+                                   auctionPair(std::string(64, 'a'), longAsset, "Ended", 10),
+                                   auctionPair(std::string(64, 'b'), "silver", "Pending", 100)});
+    daemon.post("/faults", {{"method", "DutchAuctions"}, {"delayMs", 300}, {"times", 1}});
+    daemon.post("/answers", {{"method", "DutchAuctions"}, {"message", {{"auctionsJson", list.dump()}}}, {"times", 1}});
+    window = keyboardWindow(1300, 800);
+    page = new DutchAuctionTabPage;
+    (new QVBoxLayout(window.get()))->addWidget(page);
+    rendered();
+    EXPECT_TRUE(page->skeleton()->isSkeletonEnabled());
+    EXPECT_TRUE(page->createPanel()->isVisibleTo(page)) << "the create panel is open at first";
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 3; }, kDutchWaitMs));
+    rendered();
+    EXPECT_FALSE(page->skeleton()->isSkeletonEnabled());
+
+    const auto cells = [&](int row) {
+        QStringList out;
+        for (const VeskTableCell &c : page->rows()->cells(row, false)) out << c.value;
+        return out;
+    };
+    EXPECT_EQ(cells(0), QStringList({"abc..", "gold", "btc", "40", "N/A", "\u2003 Active"}));
+    EXPECT_EQ(cells(1), QStringList({"aaaaaaaaaa..", QString(34, 'e') + "...", "btc", "40", "10", "\u2003 Ended"}));
+    EXPECT_EQ(page->rows()->cells(1, false)[1].copyValue, QString::fromStdString(longAsset));
+    EXPECT_EQ(page->rows()->cells(1, false)[0].copyValue, QString(64, 'a'));
+
+    // Searching "act" finds by status; the case of the text does not matter.
+    fill(page->search(), "ACT");
+    rendered();
+    ASSERT_EQ(page->rows()->rowCount(), 1);
+    EXPECT_EQ(page->rows()->rows()[0].id, "abc");
+    fill(page->search(), "eeee");
+    rendered();
+    ASSERT_EQ(page->rows()->rowCount(), 1);
+    EXPECT_EQ(page->rows()->rows()[0].id, QString(64, 'a'));
+    fill(page->search(), "");
+    rendered();
+    ASSERT_EQ(page->rows()->rowCount(), 3);
+
+    // Choosing a row shows its details in place of the create panel.
+    clickRow(rowOf("abc"));
+    ASSERT_TRUE(page->detailsPanel());
+    EXPECT_FALSE(page->createPanel()->isVisibleTo(page));
+    EXPECT_EQ(page->detailsPanel()->objectName(), "dutch_auction_abc");
+    EXPECT_EQ(page->detailsPanel()->price()->value(), "N/A");
+    EXPECT_EQ(page->table()->selectedRowId(), "abc");
+    EXPECT_EQ(detailLabels(), QStringList({"ID", "Base Asset", "Quote Asset", "Base Amount", "Initial Price", "Final Price",
+                                           "Start Block", "Duration", "Status"}));
+    clickRow(rowOf(QString(64, 'a')));
+    ASSERT_TRUE(page->detailsPanel());
+    EXPECT_EQ(page->detailsPanel()->price()->value(), "10");
+    EXPECT_EQ(detailLabels().last(), "Current Price");
+    QStringList values;
+    for (auto *line : page->detailsPanel()->findChildren<VeskTextView *>()) values << line->text();
+    EXPECT_TRUE(values.contains(QString::fromStdString(longAsset))) << "whole in the panel";
+
+    // "Create New Auction" brings the form back; the close button closes every panel.
+    page->createNewButton()->click();
+    rendered();
+    EXPECT_TRUE(page->createPanel()->isVisibleTo(page));
+    EXPECT_FALSE(page->detailsPanel());
+    EXPECT_EQ(page->table()->selectedRowId(), std::nullopt);
+    page->model().closePanel();
+    rendered();
+    EXPECT_FALSE(page->createPanel()->isVisibleTo(page));
+    EXPECT_FALSE(page->detailsPanel());
+}
+
+TEST_F(DutchAuctionTabPageTest, CreatingChecksTheFormSendsItTrimmedAndRefreshesTheList) {
+    open();
+    EXPECT_EQ(page->rows()->rowCount(), 0);
+    const QString v = gold;
+    const std::vector<QStringList> invalid = {
+        {v, "btc", "10", "0", "5", "100", ""},
+        {v, "  ", "10", "0", "5", "100", "10"},
+        {v, "btc", "1.5", "0", "5", "100", "10"},
+        {v, "btc", "10", "0", "9223372036854775808", "100", "10"},
+        {v, "btc", "10", "abc", "5", "100", "10"},
+    };
+    for (const QStringList &values : invalid) {
+        fillForm(values);
+        pressCreate();
+        EXPECT_EQ(page->createForm()->errorLine()->text(), "All fields are required and must be valid numbers")
+            << values.join('|').toStdString();
+        EXPECT_TRUE(page->createForm()->errorLine()->isVisibleTo(page));
+    }
+    EXPECT_EQ(calls("DutchAuctionCreate"), 0);
+
+    // Numbers with blanks around them are fine; so are the asset ids.
+    fillForm({" " + v + " ", " btc", " 12 ", " 3 ", " 30 ", " 100 ", " 12 "});
+    pressCreate();
+    ASSERT_EQ(calls("DutchAuctionCreate"), 1);
+    const Json sent = daemon.calls("DutchAuctionCreate").back();
+    EXPECT_EQ(sent["payload"], Json::parse(R"({"startBlock":"3","duration":"30","baseAsset":")" + v.toStdString() +
+                                           R"(","baseAmount":"12","quoteAsset":"btc","initialPrice":"100","finalPrice":"12"})"));
+    const std::string txid = sent["response"]["txid"];
+    ASSERT_EQ(notes->notes.size(), 1);
+    EXPECT_EQ(notes->notes[0].message, QString::fromStdString("Dutch auction created successfully: " + txid));
+    EXPECT_EQ(notes->notes[0].title, "Success");
+    EXPECT_EQ(notes->notes[0].type, DialogType::success);
+    EXPECT_EQ(page->createForm()->baseAsset()->text(), "");
+    EXPECT_EQ(page->createForm()->finalPrice()->text(), "");
+    EXPECT_FALSE(page->createForm()->errorLine()->isVisibleTo(page));
+    EXPECT_GE(calls("DutchAuctions"), 2);
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }, kDutchWaitMs));
+    EXPECT_TRUE(page->createPanel()->isVisibleTo(page)) << "the create panel stays open";
+
+    // The node's refusal: its words under the form, the form kept.
+    fillForm({v, "btc", "10", "0", "5", "1", "100"});
+    pressCreate();
+    EXPECT_TRUE(page->createForm()->errorLine()->text().contains("the price must not rise"))
+        << page->createForm()->errorLine()->text().toStdString();
+    EXPECT_EQ(page->createForm()->initialPrice()->text(), "1");
+    EXPECT_EQ(notes->notes.size(), 1);
+}
+
+TEST_F(DutchAuctionTabPageTest, BidsMustBeWholeAndAboveZeroAndReportWhatTheNodeSays) {
+    open();
+    fillForm({gold, "btc", "100", "0", "1000000", "10", "1"});
+    pressCreate();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }, kDutchWaitMs));
+    const QString id = page->rows()->rows()[0].id;
+    notes->notes.clear();
+
+    VeskDialogRoute *d = bidDialogFromMenu(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->title(), "Place Bid");
+    for (const char *bad : {"0", "-1", "abc", "1.5", " 5", ""}) {
+        bid(d, QString::fromLatin1(bad));
+        EXPECT_FALSE(d->isClosed()) << bad;
+        auto *error = d->findChild<VeskTextView *>("bidSizeError");
+        ASSERT_TRUE(error && error->isVisibleTo(d)) << bad;
+        EXPECT_EQ(error->text(), "Please enter a valid bid amount") << bad;
+    }
+    EXPECT_EQ(calls("DutchAuctionBid"), 0);
+    const int fetches = calls("DutchAuctions");
+    bid(d, "50");
+    EXPECT_TRUE(d->isClosed());
+    ASSERT_TRUE(pollUntil([&] { return notes->notes.size() == 1 && calls("DutchAuctions") > fetches; }, kDutchWaitMs));
+    const Json sent = daemon.calls("DutchAuctionBid").back();
+    EXPECT_EQ(sent["payload"], Json::parse(R"({"dutchAuctionId":")" + id.toStdString() + R"(","bidSize":"50"})"));
+    const std::string received = sent["response"]["baseAmount"];
+    EXPECT_EQ(notes->notes[0].message,
+              QString::fromStdString("Bid placed successfully. You will receive " + received + " base asset"));
+    EXPECT_EQ(notes->notes[0].title, "Success");
+
+    // On an auction the node has closed: its text in an error notification.
+    daemon.post("/faults", {{"method", "DutchAuctionBid"},
+                            {"error", {{"code", "failed_precondition"}, {"message", "auction is not active"}}},
+                            {"times", 1}});
+    clickRow(0);
+    ASSERT_TRUE(page->detailsPanel());
+    page->detailsPanel()->bidButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }, kDutchWaitMs));
+    bid(dialog(), "7");
+    ASSERT_TRUE(pollUntil([&] { return notes->notes.size() == 2; }, kDutchWaitMs));
+    EXPECT_EQ(notes->notes[1].type, DialogType::error);
+    EXPECT_EQ(notes->notes[1].title, "Error");
+    EXPECT_TRUE(notes->notes[1].message.startsWith("Failed to place bid: ")) << notes->notes[1].message.toStdString();
+    EXPECT_TRUE(notes->notes[1].message.contains("auction is not active"));
+}
+
+class DutchAuctionTabPageShots : public DutchAuctionTabPageTest {
+protected:
+    void TearDown() override {
+        VeskTheme::application().setData(previousLook);
+        DutchAuctionTabPageTest::TearDown();
+    }
+    void shoot(const QString &name) {
+        // Lets the layout and any opening animation settle before the picture.
+        pollUntil([] { return false; }, 60);
+        rendered();
+        const QImage image = window->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        savePageShot(window.get(), name);
+    }
+    VeskThemeData previousLook = VeskTheme::application().data();
+};
+
+TEST_F(DutchAuctionTabPageShots, EachPanelAndTheBidDialogInEveryLook) {
+    open();
+    fillForm({gold, "btc", "100", "0", "1000000", "10", "1"});
+    pressCreate();
+    fillForm({gold, "btc", "5", "900000", "100", "500", "400"});
+    pressCreate();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 2; }, kDutchWaitMs));
+    fillForm({gold, "btc", "1.5", "", "", "", ""});
+    pressCreate();
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+        page->createNewButton()->click();
+        shoot(b.id() + QStringLiteral("-dutch-create"));
+        clickRow(0);
+        ASSERT_TRUE(page->detailsPanel());
+        shoot(b.id() + QStringLiteral("-dutch-details"));
+        page->detailsPanel()->bidButton()->click();
+        ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }, kDutchWaitMs));
+        bid(dialog(), "0");
+        shoot(b.id() + QStringLiteral("-dutch-bid"));
+        dialog()->close();
+        rendered();
+        page->model().closePanel();
+        shoot(b.id() + QStringLiteral("-dutch-closed"));
+    }
+}
+
+} // namespace
