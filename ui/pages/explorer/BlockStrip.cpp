@@ -178,7 +178,7 @@ void BlockStrip::paintEvent(QPaintEvent *event) {
         const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(c.border, 1));
         p.setBrush(i == 0 ? c.surfaceSecondary : c.surface);
-        p.drawRoundedRect(box, 8, 8);
+        p.drawRoundedRect(box, t.chrome().borderRadius, t.chrome().borderRadius);
         const int x = card.left() + kPad;
         const int w = kCardWidth - 2 * kPad;
         p.setFont(titleFont);
@@ -227,7 +227,7 @@ void BlockStrip::paintEvent(QPaintEvent *event) {
         if (i == current_ && hasFocus() && VeskFocusRing::usedFromKeyboard(this)) {
             p.setPen(QPen(c.primary, VeskFocusRing::kWidth));
             p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), t.chrome().borderRadius, t.chrome().borderRadius);
         }
     }
 }

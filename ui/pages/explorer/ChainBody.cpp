@@ -68,8 +68,10 @@ ChainBody::ChainBody(ExplorerModel &model, Actions actions, QWidget *parent) : Q
 void ChainBody::setWide(bool wide) {
     wide_ = wide;
     if (wide) {
+        // Undo the narrow layout's fixed height, size policy included.
         recentCard_->setMinimumHeight(200);
         recentCard_->setMaximumHeight(QWIDGETSIZE_MAX);
+        recentCard_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     } else {
         recentCard_->setFixedHeight(kNarrowTableHeight);
     }

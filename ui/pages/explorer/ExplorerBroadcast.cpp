@@ -122,6 +122,7 @@ ExplorerBroadcastDialog::ExplorerBroadcastDialog(ExplorerModel &model, QWidget *
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(card_);
+    setMinimumWidth(480);
     setMaximumSize(600, 600);
 }
 

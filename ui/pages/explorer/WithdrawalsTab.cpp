@@ -93,8 +93,10 @@ void WithdrawalsTab::setWide(bool wide) {
     wide_ = wide;
     if (!tableCard_) return;
     if (wide) {
+        // Undo the narrow layout's fixed height, size policy included.
         tableCard_->setMinimumHeight(200);
         tableCard_->setMaximumHeight(QWIDGETSIZE_MAX);
+        tableCard_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     } else {
         tableCard_->setFixedHeight(kNarrowTableHeight);
     }
