@@ -30,7 +30,7 @@ std::string hex64(quint64 seed) {
     return out;
 }
 
-Block blockAt(quint32 height) {
+Block makeBlock(quint32 height) {
     Block b;
     b.set_height(height);
     b.set_hash(hex64(height));
@@ -48,7 +48,7 @@ Block blockAt(quint32 height) {
 class Blocks : public ExplorerBlockSource {
 public:
     explicit Blocks(int count) {
-        for (int i = 0; i < count; ++i) blocks.push_back(blockAt(quint32(20000 - i)));
+        for (int i = 0; i < count; ++i) blocks.push_back(makeBlock(quint32(20000 - i)));
     }
     int blockCount() const override { return int(blocks.size()); }
     const Block &blockAt(int index) const override { return blocks[std::size_t(index)]; }
@@ -80,7 +80,7 @@ void BM_StripAppend20OlderBlocks(benchmark::State &state) {
         if (source.blocks.size() > 12'000) source.blocks.resize(10'000);
         state.ResumeTiming();
         const quint32 lowest = source.blocks.back().height();
-        for (quint32 i = 1; i <= 20; ++i) source.blocks.push_back(blockAt(lowest - i));
+        for (quint32 i = 1; i <= 20; ++i) source.blocks.push_back(makeBlock(lowest - i));
         strip.refresh();
         strip.viewport()->repaint();
     }
@@ -113,7 +113,7 @@ void showPanel(VeskSidePanel *panel) {
 
 void BM_BlockPanelWith10kActivities(benchmark::State &state) {
     GetBlockResponse answer;
-    *answer.mutable_block() = blockAt(100);
+    *answer.mutable_block() = makeBlock(100);
     for (int i = 0; i < 10'000; ++i) {
         Activity *a = answer.add_activity();
         a->set_kind(i % 10 == 0 ? KIND_DEPOSIT : KIND_TRANSFER);
@@ -160,7 +160,7 @@ BENCHMARK(BM_TransactionPanelWith10kCoins)->Unit(benchmark::kMillisecond);
 
 void BM_ChangeTestOfAnUnchangedOverview(benchmark::State &state) {
     GetOverviewResponse overview;
-    for (int i = 0; i < 10; ++i) *overview.add_blocks() = blockAt(quint32(100 - i));
+    for (int i = 0; i < 10; ++i) *overview.add_blocks() = makeBlock(quint32(100 - i));
     for (int i = 0; i < 1000; ++i) {
         Activity *a = overview.add_recent();
         a->set_id(hex64(quint64(i)));

@@ -150,4 +150,21 @@ TEST_F(ExplorerBroadcastTest, WithdrawalsPollWhileTheirSegmentIsShownWhicheverTa
     EXPECT_EQ(callCount("GetWithdrawals"), 0);
 }
 
+TEST_F(ExplorerBroadcastTest, WithdrawalsShowAFailureOnlyUntilTheFirstAnswer) {
+    open();
+    answerBytes("GetWithdrawals", QByteArray("\xff\xff\xff", 3));
+    tab()->selectSegment(1);
+    WithdrawalsTab *w = tab()->withdrawalsTab();
+    ASSERT_TRUE(pollUntil([&] { return w->model().error().has_value(); }));
+    ASSERT_TRUE(pollUntil([&] { return w->placeholder()->isVisible(); }));
+    advance(*clock, 3000);
+    ASSERT_TRUE(pollUntil([&] { return w->summaryLine()->isVisible(); }));
+    daemon.post("/faults", {{"method", "GetWithdrawals"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}});
+    advance(*clock, 3000);
+    ASSERT_TRUE(pollUntil([&] { return w->model().error().has_value(); }));
+    settle(50);
+    EXPECT_TRUE(w->summaryLine()->isVisible()) << "the last answer stays";
+    EXPECT_EQ(w->summaryLine()->text(), "The chain proposes none");
+}
+
 } // namespace

@@ -266,4 +266,14 @@ TEST_F(ExplorerPageTest, AFailureBeforeTheFirstOverviewShowsInTheExplorerCardAnd
     EXPECT_EQ(strip()->cardText(1).title, "100");
 }
 
+TEST_F(ExplorerPageTest, ADetailAnswerThatDoesNotDecodeShowsNotFound) {
+    open();
+    answerBytes("GetTransaction", QByteArray("\x0a\x02\xff\xfe", 4)); // a txid that is no UTF-8
+    tab()->open(ExplorerTarget::transaction(QString(64, 'a')));
+    ASSERT_TRUE(panelShows("Not found"));
+    ASSERT_TRUE(tab()->detail()->error());
+    EXPECT_FALSE(tab()->detail()->error()->isEmpty());
+    EXPECT_TRUE(strip()->isVisible());
+}
+
 } // namespace
