@@ -101,7 +101,7 @@ VeskDetailLine *line(const QString &label, const QString &value, std::function<v
 
 QWidget *group(const QList<QWidget *> &children) { return new VeskDetailGroup(children); }
 
-ExplorerRowList *rowList(QStringList headers, std::vector<ExplorerRow> rows, const QString &empty, const QString &name,
+ExplorerRowList *rowList(QStringList headers, ExplorerRowSource rows, const QString &empty, const QString &name,
                          std::optional<int> firstWidth = 136) {
     auto *list = new ExplorerRowList(std::move(headers), std::move(rows), empty, firstWidth);
     list->setObjectName(name);
@@ -157,28 +157,44 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
                     opener(c, ExplorerTarget::block(text(b.prev_hash()))));
     body.add(group(bmm));
 
-    std::vector<ExplorerRow> txs;
-    std::vector<ExplorerRow> deposits;
-    for (const Activity &a : answer.activity()) {
-        if (a.kind() == KIND_DEPOSIT) {
-            ExplorerRow r;
-            r.cells = {shorten(text(a.id())), amount(a.value_sats())};
-            if (!a.address().empty()) r.secondLine = shorten(text(a.address()));
-            r.action = opener(c, ExplorerTarget::deposit(a));
-            deposits.push_back(std::move(r));
-        } else {
-            ExplorerRow r;
-            r.cells = {shorten(text(a.id())), ExplorerFormat::kindLabel(a.kind()), amount(a.value_sats())};
-            r.action = opener(c, ExplorerTarget::transaction(text(a.id())));
-            txs.push_back(std::move(r));
-        }
-    }
+    // The answer is shared by the lists, which format only the rows in view.
+    const auto shared = std::make_shared<const GetBlockResponse>(answer);
+    auto txs = std::make_shared<std::vector<int>>();
+    auto deposits = std::make_shared<std::vector<int>>();
+    for (int i = 0; i < answer.activity_size(); ++i)
+        (answer.activity(i).kind() == KIND_DEPOSIT ? deposits : txs)->push_back(i);
+    ExplorerRowSource txRows;
+    txRows.count = int(txs->size());
+    txRows.row = [shared, txs](int i) {
+        const Activity &a = shared->activity((*txs)[std::size_t(i)]);
+        ExplorerRow r;
+        r.cells = {shorten(text(a.id())), ExplorerFormat::kindLabel(a.kind()), amount(a.value_sats())};
+        return r;
+    };
+    txRows.action = [shared, txs, c](int i) {
+        return opener(c, ExplorerTarget::transaction(text(shared->activity((*txs)[std::size_t(i)]).id())));
+    };
+    ExplorerRowSource depositRows;
+    depositRows.count = int(deposits->size());
+    depositRows.row = [shared, deposits](int i) {
+        const Activity &a = shared->activity((*deposits)[std::size_t(i)]);
+        ExplorerRow r;
+        r.cells = {shorten(text(a.id())), amount(a.value_sats())};
+        if (!a.address().empty()) r.secondLine = shorten(text(a.address()));
+        return r;
+    };
+    depositRows.twoLines = [shared, deposits](int i) {
+        return !shared->activity((*deposits)[std::size_t(i)]).address().empty();
+    };
+    depositRows.action = [shared, deposits, c](int i) {
+        return opener(c, ExplorerTarget::deposit(shared->activity((*deposits)[std::size_t(i)])));
+    };
     body.add(new VeskDetailHeading(QStringLiteral("Transactions"), num(b.tx_count()) + QStringLiteral(" in this block")));
     body.add(group({rowList({QStringLiteral("Transaction"), QStringLiteral("Kind"), QStringLiteral("Value")},
-                            std::move(txs), QStringLiteral("Nothing in this block"),
+                            std::move(txRows), QStringLiteral("Nothing in this block"),
                             QStringLiteral("Block transactions"))}));
     body.add(new VeskDetailHeading(QStringLiteral("Deposits"), num(b.deposit_count()) + QStringLiteral(" in this block")));
-    body.add(group({rowList({QStringLiteral("Mainchain transaction"), QStringLiteral("Amount")}, std::move(deposits),
+    body.add(group({rowList({QStringLiteral("Mainchain transaction"), QStringLiteral("Amount")}, std::move(depositRows),
                             QStringLiteral("No deposits yet"), QStringLiteral("Block deposits"))}));
     return panel(QStringLiteral("Block ") + num(b.height()), body, c, copyItem(QStringLiteral("Copy hash"), text(b.hash())));
 }
@@ -205,22 +221,33 @@ VeskSidePanel *transaction(const Transaction &t, const ExplorerPanelContext &c) 
                                    num(t.inputs_size()) + QStringLiteral(" in · ") + num(t.outputs_size()) +
                                        QStringLiteral(" out")));
     if (t.inputs_size() + t.outputs_size() > 0) {
-        std::vector<ExplorerRow> coins;
-        coins.reserve(std::size_t(t.inputs_size() + t.outputs_size()));
-        const auto add = [&](const Coin &coin) {
-            ExplorerRow r;
-            r.cells = {shorten(text(coin.address())), amount(coin.value_sats())};
-            r.secondaryFirst = true;
-            if (!coin.main_address().empty())
-                r.secondLine = QStringLiteral("Withdrawal to ") + shorten(text(coin.main_address())) +
-                               QStringLiteral(" · mainchain fee ") + amount(coin.main_fee_sats());
-            else if (coin.outpoint_kind() == "deposit")
-                r.secondLine = QStringLiteral("Deposit ") + shorten(text(coin.txid()));
-            if (!coin.address().empty()) r.action = opener(c, ExplorerTarget::address(text(coin.address())));
-            coins.push_back(std::move(r));
+        const auto shared = std::make_shared<const Transaction>(t);
+        const auto coin = [shared](int i) -> const Coin & {
+            return i < shared->inputs_size() ? shared->inputs(i) : shared->outputs(i - shared->inputs_size());
         };
-        for (const Coin &coin : t.inputs()) add(coin);
-        for (const Coin &coin : t.outputs()) add(coin);
+        ExplorerRowSource coins;
+        coins.count = t.inputs_size() + t.outputs_size();
+        coins.row = [coin](int i) {
+            const Coin &k = coin(i);
+            ExplorerRow r;
+            r.cells = {shorten(text(k.address())), amount(k.value_sats())};
+            r.secondaryFirst = true;
+            if (!k.main_address().empty())
+                r.secondLine = QStringLiteral("Withdrawal to ") + shorten(text(k.main_address())) +
+                               QStringLiteral(" · mainchain fee ") + amount(k.main_fee_sats());
+            else if (k.outpoint_kind() == "deposit")
+                r.secondLine = QStringLiteral("Deposit ") + shorten(text(k.txid()));
+            return r;
+        };
+        coins.twoLines = [coin](int i) {
+            const Coin &k = coin(i);
+            return !k.main_address().empty() || k.outpoint_kind() == "deposit";
+        };
+        coins.action = [coin, c](int i) -> std::function<void()> {
+            const Coin &k = coin(i);
+            if (k.address().empty()) return {};
+            return opener(c, ExplorerTarget::address(text(k.address())));
+        };
         body.add(group({rowList({}, std::move(coins), QString(), QStringLiteral("Coins"), std::nullopt)}));
     }
     VeskRowMenuButton::ItemsBuilder menu = [txid = text(t.txid()), actions, actionsView]() -> QList<VeskMenuEntity *> {
@@ -273,9 +300,11 @@ VeskSidePanel *address(const GetAddressResponse &answer, const ExplorerPanelCont
                     line(QStringLiteral("Unconfirmed coins"), num(answer.unconfirmed_coin_count())),
                     line(QStringLiteral("Transactions"), num(answer.tx_count()))}));
     if (answer.transactions_size() > 0) {
-        std::vector<ExplorerRow> rows;
-        rows.reserve(std::size_t(answer.transactions_size()));
-        for (const Transaction &t : answer.transactions()) {
+        const auto shared = std::make_shared<const GetAddressResponse>(answer);
+        ExplorerRowSource rows;
+        rows.count = answer.transactions_size();
+        rows.row = [shared](int i) {
+            const Transaction &t = shared->transactions(i);
             ExplorerRow r;
             r.cells = {shorten(text(t.txid())), amount(t.fee_sats()) + QStringLiteral(" fee · ") + num(t.inputs_size()) +
                                                     QStringLiteral(" in · ") + num(t.outputs_size()) +
@@ -283,9 +312,15 @@ VeskSidePanel *address(const GetAddressResponse &answer, const ExplorerPanelCont
             r.boldFirst = true;
             r.secondLine = ExplorerFormat::kindLabel(t.kind()) + QStringLiteral(" · ") +
                            (t.confirmed() ? QStringLiteral("Block ") + num(t.block_height()) : QStringLiteral("Unconfirmed"));
-            if (t.kind() != KIND_DEPOSIT) r.action = opener(c, ExplorerTarget::transaction(text(t.txid())));
-            rows.push_back(std::move(r));
-        }
+            return r;
+        };
+        rows.twoLines = [](int) { return true; };
+        rows.action = [shared, c](int i) -> std::function<void()> {
+            const Transaction &t = shared->transactions(i);
+            // A deposit's parent-chain transaction is not in this explorer.
+            if (t.kind() == KIND_DEPOSIT) return {};
+            return opener(c, ExplorerTarget::transaction(text(t.txid())));
+        };
         body.add(new VeskDetailHeading(QStringLiteral("Transactions")));
         body.add(group({rowList({}, std::move(rows), QString(), QStringLiteral("Address transactions"), std::nullopt)}));
     }

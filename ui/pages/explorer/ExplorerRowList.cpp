@@ -15,38 +15,38 @@ constexpr int kGap = 16;
 constexpr int kPad = 8;
 } // namespace
 
-ExplorerRowList::ExplorerRowList(QStringList headers, std::vector<ExplorerRow> rows, QString emptyText,
+ExplorerRowList::ExplorerRowList(QStringList headers, ExplorerRowSource rows, QString emptyText,
                                  std::optional<int> firstColumnWidth, QWidget *parent)
     : VeskWidget(parent), headers_(std::move(headers)), rows_(std::move(rows)), emptyText_(std::move(emptyText)),
       firstWidth_(firstColumnWidth) {
-    tops_.reserve(rows_.size() + 1);
+    tops_.reserve(std::size_t(rows_.count) + 1);
     int y = 0;
-    for (const ExplorerRow &r : rows_) {
+    for (int i = 0; i < rows_.count; ++i) {
         tops_.push_back(y);
-        y += r.secondLine.isEmpty() ? kLineHeight : kTwoLineHeight;
+        y += rows_.twoLines && rows_.twoLines(i) ? kTwoLineHeight : kLineHeight;
     }
     tops_.push_back(y);
     setMouseTracking(true);
-    if (!rows_.empty()) setKeyActivation(VeskKeys::spaceAndEnter);
+    if (rows_.count > 0) setKeyActivation(VeskKeys::spaceAndEnter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 int ExplorerRowList::headerHeight() const { return headers_.isEmpty() ? 0 : 22; }
 
 QSize ExplorerRowList::sizeHint() const {
-    const int body = rows_.empty() ? (emptyText_.isEmpty() ? 0 : kLineHeight) : tops_.back();
+    const int body = rows_.count == 0 ? (emptyText_.isEmpty() ? 0 : kLineHeight) : tops_.back();
     return QSize(300, headerHeight() + body);
 }
 
 QString ExplorerRowList::accessibleText() const {
-    if (rows_.empty()) return emptyText_;
+    if (rows_.count == 0) return emptyText_;
     if (current_ >= 0) return row(current_).cells.join(QStringLiteral(", "));
     return headers_.join(QStringLiteral(", "));
 }
 
 int ExplorerRowList::rowAt(int y) const {
     const int body = y - bodyTop();
-    if (rows_.empty() || body < 0 || body >= tops_.back()) return -1;
+    if (rows_.count == 0 || body < 0 || body >= tops_.back()) return -1;
     const auto it = std::upper_bound(tops_.begin(), tops_.end(), body);
     return int(it - tops_.begin()) - 1;
 }
@@ -56,11 +56,16 @@ QRect ExplorerRowList::rowRect(int index) const {
                  tops_[std::size_t(index) + 1] - tops_[std::size_t(index)]);
 }
 
+bool ExplorerRowList::tappable(int index) const {
+    return rows_.action && index >= 0 && index < rowCount() && bool(rows_.action(index));
+}
+
 void ExplorerRowList::tap(int index) {
     if (index < 0 || index >= rowCount()) return;
     current_ = index;
     update();
-    if (const auto action = row(index).action) VeskActionErrors::call(this, action);
+    if (rows_.action)
+        if (const auto action = rows_.action(index)) VeskActionErrors::call(this, action);
 }
 
 void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRow &r, bool header) {
@@ -126,7 +131,7 @@ void ExplorerRowList::paintEvent(QPaintEvent *event) {
         header.cells = headers_;
         paintCells(p, QRect(inner.left(), 2, inner.width(), headerHeight()), header, true);
     }
-    if (rows_.empty()) {
+    if (rows_.count == 0) {
         const VeskTextStyle s = VeskText::style(VeskText::Kind::secondary13);
         p.setFont(s.font(t, textScale()));
         p.setPen(s.resolveColor(t, t.colors().textSecondary));
@@ -139,8 +144,8 @@ void ExplorerRowList::paintEvent(QPaintEvent *event) {
     for (int i = first; i < rowCount(); ++i) {
         const QRect box = rowRect(i);
         if (box.top() > event->rect().bottom()) break;
-        const ExplorerRow &r = row(i);
-        if (r.action && (i == hovered_ || (i == current_ && hasFocus()))) {
+        const ExplorerRow r = row(i);
+        if (i == hovered_ && tappable(i)) {
             QColor fill = t.colors().text;
             fill.setAlphaF(0.06);
             p.fillRect(box, fill);
@@ -157,12 +162,12 @@ void ExplorerRowList::paintEvent(QPaintEvent *event) {
 void ExplorerRowList::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) return VeskWidget::mousePressEvent(event);
     const int i = rowAt(int(event->position().y()));
-    if (i >= 0 && row(i).action) tap(i);
+    if (tappable(i)) tap(i);
 }
 
 void ExplorerRowList::mouseMoveEvent(QMouseEvent *event) {
     const int i = rowAt(int(event->position().y()));
-    const int hovered = i >= 0 && row(i).action ? i : -1;
+    const int hovered = tappable(i) ? i : -1;
     setCursor(hovered >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (hovered == hovered_) return;
     const int old = hovered_;
@@ -179,7 +184,7 @@ void ExplorerRowList::leaveEvent(QEvent *) {
 
 void ExplorerRowList::keyPressEvent(QKeyEvent *event) {
     const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
-    if (step == 0 || rows_.empty()) return VeskWidget::keyPressEvent(event);
+    if (step == 0 || rows_.count == 0) return VeskWidget::keyPressEvent(event);
     current_ = std::clamp(current_ + step, 0, rowCount() - 1);
     update();
     QAccessibleEvent focus(this, QAccessible::NameChanged);
@@ -187,7 +192,7 @@ void ExplorerRowList::keyPressEvent(QKeyEvent *event) {
 }
 
 void ExplorerRowList::keyActivated() {
-    if (current_ >= 0 && row(current_).action) tap(current_);
+    if (tappable(current_)) tap(current_);
 }
 
 void ExplorerRowList::themeChanged() {

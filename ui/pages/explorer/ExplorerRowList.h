@@ -8,13 +8,23 @@
 #include <vector>
 
 // One line of an explorer panel's list: its cells (the first may have a
-// second line under it) and what tapping it does (none: not tappable).
+// second line under it).
 struct ExplorerRow {
     QStringList cells;
     QString secondLine;
-    std::function<void()> action;
     bool boldFirst = false;
     bool secondaryFirst = false;
+};
+
+// The rows of a list, made only when painted or tapped: a panel of 10,000
+// rows formats the few in view, never all of them.
+struct ExplorerRowSource {
+    int count = 0;
+    std::function<ExplorerRow(int index)> row;
+    // Whether a row has a second line (its height), asked once per row.
+    std::function<bool(int index)> twoLines;
+    // What tapping a row does; none, or an empty function, for no action.
+    std::function<std::function<void()>(int index)> action;
 };
 
 // The lists of the explorer's detail panels (a block's transactions and
@@ -32,11 +42,12 @@ public:
     static constexpr int kLineHeight = 28;
     static constexpr int kTwoLineHeight = 42;
 
-    ExplorerRowList(QStringList headers, std::vector<ExplorerRow> rows, QString emptyText = {},
+    ExplorerRowList(QStringList headers, ExplorerRowSource rows, QString emptyText = {},
                     std::optional<int> firstColumnWidth = 136, QWidget *parent = nullptr);
 
-    int rowCount() const { return int(rows_.size()); }
-    const ExplorerRow &row(int index) const { return rows_[std::size_t(index)]; }
+    int rowCount() const { return rows_.count; }
+    ExplorerRow row(int index) const { return rows_.row(index); }
+    bool tappable(int index) const;
     int currentRow() const { return current_; }
     // The row at a point of the widget, or -1.
     int rowAt(int y) const;
@@ -64,7 +75,7 @@ private:
     void paintCells(QPainter &p, const QRect &box, const ExplorerRow &row, bool header);
 
     QStringList headers_;
-    std::vector<ExplorerRow> rows_;
+    ExplorerRowSource rows_;
     QString emptyText_;
     std::optional<int> firstWidth_;
     std::vector<int> tops_; // top of each row below the header, and the end
