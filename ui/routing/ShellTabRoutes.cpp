@@ -4,6 +4,7 @@
 #include "core/providers/HomepageProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/console/ConsoleTabPage.h"
+#include "ui/pages/explorer/ExplorerPage.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/PlaceholderPage.h"
@@ -40,7 +41,10 @@ QString pageNameOf(const QString &routeName) {
 std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, ModuleTabPages modulePages) {
     std::vector<RouteEntry> table;
     table.push_back(placeholderEntry(ParentChainRoute::kName));
-    table.push_back(placeholderEntry(ExplorerRoute::kName));
+    RouteEntry explorer;
+    explorer.name = ExplorerRoute::kName;
+    explorer.page = [](const RouteValue &, RootRouter &) { return new ExplorerPage; };
+    table.push_back(explorer);
     RouteEntry bmm;
     bmm.name = BmmRoute::kName;
     bmm.page = [](const RouteValue &, RootRouter &) { return new BmmPage; };

@@ -2,8 +2,10 @@
 // entries and indices, dashboard editing, and the palette keys.
 #include "core/classes/ChangeNotifier.h"
 #include "core/providers/HomepageEditing.h"
+#include "core/rpcs/OrchestratorRPC.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/FakeSidechainRPC.h"
 #include "tests/ui/routing/RouterTestSupport.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
@@ -50,6 +52,9 @@ protected:
     void SetUp() override {
         locator().reset();
         locator().registerSingleton<Logger>(log.logger());
+        // The explorer tab reads the chain through these; nothing answers on port 1.
+        locator().registerSingleton<OrchestratorRPC>(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), 1));
+        locator().registerSingleton<SidechainRPC>(std::make_shared<FakeSidechainRPC>());
         homepage = std::make_shared<EditableHomepage>();
         locator().registerSingleton<HomepageEditing>(homepage);
     }

@@ -1,6 +1,8 @@
+#include "core/rpcs/OrchestratorRPC.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/FakeSidechainRPC.h"
 #include "tests/ui/routing/RouterTestSupport.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellChainNavigator.h"
@@ -22,6 +24,9 @@ protected:
     void SetUp() override {
         locator().reset();
         locator().registerSingleton<Logger>(log.logger());
+        // The explorer tab reads the chain through these; nothing answers on port 1.
+        locator().registerSingleton<OrchestratorRPC>(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), 1));
+        locator().registerSingleton<SidechainRPC>(std::make_shared<FakeSidechainRPC>());
         std::vector<RouteEntry> table;
         RouteEntry home;
         home.name = SidechainHomeRoute::kName;

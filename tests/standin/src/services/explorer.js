@@ -1,29 +1,50 @@
-// explorer.v1.ExplorerService over the sidechain node's blocks and transactions.
+// explorer.v1.ExplorerService over the sidechain node's blocks and transactions,
+// with the treasury, the withdrawal bundle and block overrides of state/explorer.js.
+import { create, fromJson, toJson } from '@bufbuild/protobuf';
 import { Code, ConnectError } from '@connectrpc/connect';
-import { ExplorerService } from '../../gen/explorer/v1/explorer_pb.js';
+import { BlockSchema, ExplorerService } from '../../gen/explorer/v1/explorer_pb.js';
+
+// Sidechain and parent-chain addresses alike are base58, bech32 or hex words.
+const ADDRESS = /^[0-9A-Za-z]{26,90}$/;
 
 export function explorerService(state) {
   const n = state.node;
+  const x = state.explorer;
   const chain = (req) => {
     if (req.chain !== 'ridovuvi') throw new ConnectError(`unknown chain "${req.chain}"`, Code.NotFound);
   };
+  const block = (height) => {
+    const b = n.block(height);
+    if (!b) return undefined;
+    const fields = x.overrides(height);
+    if (!fields) return b;
+    return fromJson(BlockSchema, { ...toJson(BlockSchema, create(BlockSchema, b)), ...fields });
+  };
   const blocksBelow = (top, limit) => {
     const out = [];
-    for (let h = top; h >= 0 && out.length < limit; h--) out.push(n.block(h));
+    for (let h = top; h >= 0 && out.length < limit; h--) out.push(block(h));
     return out;
   };
   const transaction = (txid) => {
     const tx = n.txs.get(txid);
     if (!tx) throw new ConnectError(`unknown transaction "${txid}"`, Code.NotFound);
-    const block = tx.height > 0 ? n.block(tx.height) : undefined;
+    const b = tx.height > 0 ? n.block(tx.height) : undefined;
+    const withdrawal = tx.kind === 2;
     return {
-      txid, kind: tx.kind, feeSats: tx.feeSats, sizeBytes: 250n, confirmed: !!block, blockHeight: tx.height,
-      blockHash: block?.hash ?? '', blockTime: block?.blockTime ?? 0n, inputs: [],
-      outputs: [{ address: tx.address, valueSats: tx.valueSats, outpointKind: 'regular', contentType: tx.kind === 2 ? 'withdrawal' : 'value' }],
+      txid, kind: tx.kind, feeSats: tx.feeSats, sizeBytes: 250n, confirmed: !!b, blockHeight: tx.height,
+      blockHash: b?.hash ?? '', blockTime: b?.blockTime ?? 0n, inputs: [],
+      outputs: [{
+        address: withdrawal ? '' : tx.address, valueSats: tx.valueSats, outpointKind: 'regular',
+        contentType: withdrawal ? 'withdrawal' : 'value', mainAddress: withdrawal ? tx.address : '',
+        mainFeeSats: tx.mainFeeSats ?? 0n, txid, vout: 0,
+      }],
     };
   };
   const noBundle = { present: false };
-  const activities = (filter) => [...n.txs.entries()].filter(([, t]) => filter(t)).map(([id, t]) => n.activity(id, t));
+  const activities = (filter) => [
+    ...[...n.txs.entries()].map(([id, t]) => n.activity(id, t)),
+    ...n.depositActivities(),
+  ].filter(filter);
   const mempool = () => {
     const pending = [...n.txs.values()].filter((t) => t.height === 0);
     return { txCount: pending.length, feesSats: pending.reduce((s, t) => s + t.feeSats, 0n), sizeBytes: BigInt(pending.length * 250) };
@@ -34,8 +55,7 @@ export function explorerService(state) {
       chain(req);
       return {
         blocks: blocksBelow(n.height, 10), recent: activities(() => true).reverse().slice(0, 20), mempool: mempool(),
-        treasury: { slot: 4, balanceSats: 0n, ctipTxid: '', ctipVout: 0, activationHeight: 0 }, pendingBundle: noBundle,
-        tipHeight: n.height, source: 'craveld stand-in',
+        treasury: x.treasury ?? undefined, pendingBundle: x.bundle(), tipHeight: n.height, source: 'craveld stand-in',
       };
     },
     listBlocks(req) {
@@ -50,9 +70,9 @@ export function explorerService(state) {
         height = -1;
         for (let h = n.height; h >= 0; h--) if (n.blockHash(h) === req.hash) { height = h; break; }
       }
-      const block = n.block(height);
-      if (!block) throw new ConnectError(`unknown block "${req.hash || req.height}"`, Code.NotFound);
-      return { block, activity: activities((t) => t.height === height) };
+      const b = block(height);
+      if (!b) throw new ConnectError(`unknown block "${req.hash || req.height}"`, Code.NotFound);
+      return { block: b, activity: activities((a) => a.confirmed && a.blockHeight === height) };
     },
     getTransaction(req) {
       chain(req);
@@ -60,6 +80,7 @@ export function explorerService(state) {
     },
     getAddress(req) {
       chain(req);
+      if (!ADDRESS.test(req.address)) throw new ConnectError(`"${req.address}" is not an address`, Code.InvalidArgument);
       const txs = [...n.txs.entries()].filter(([, t]) => t.address === req.address);
       const received = txs.reduce((s, [, t]) => s + t.valueSats, 0n);
       const confirmed = txs.filter(([, t]) => t.height > 0);
@@ -93,7 +114,7 @@ export function explorerService(state) {
     },
     getWithdrawals(req) {
       chain(req);
-      return { bundle: noBundle, lastFailedHeight: 0 };
+      return { bundle: x.bundle() ?? noBundle, lastFailedHeight: x.lastFailedHeight };
     },
   }];
 }

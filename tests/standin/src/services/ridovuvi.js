@@ -27,7 +27,8 @@ export function ridovuviService(state) {
     }),
     withdraw: up((req) => {
       n.spend(req.amountSats + req.mainFeeSats, req.sideFeeSats);
-      return txid(2, req.address, req.amountSats, req.sideFeeSats);
+      state.explorer.onWithdrawal();
+      return { txid: n.addTx(2, req.address, req.amountSats, req.sideFeeSats, { mainFeeSats: BigInt(req.mainFeeSats) }) };
     }),
     callRaw: up((req) => {
       if (req.paramsJson) {

@@ -8,6 +8,7 @@ import { Binaries } from './binaries.js';
 import { Bmm } from './bmm.js';
 import { Configs } from './configs.js';
 import { Downloads } from './downloads.js';
+import { Explorer } from './explorer.js';
 import { Logs } from './logs.js';
 import { Node } from './node.js';
 import { Resets } from './resets.js';
@@ -28,6 +29,7 @@ export class State {
     this.configs = new Configs(this, network);
     this.wallets = new Wallets(this);
     this.node = new Node(this);
+    this.explorer = new Explorer(this);
     this.velmora = new Velmora(this);
     this.amm = new Amm(this);
     this.auctions = new Auctions(this);
@@ -51,6 +53,7 @@ export class State {
       wallets: this.wallets,
       logs: this.logs,
       node: this.node,
+      explorer: this.explorer,
       velmora: this.velmora,
       amm: this.amm,
       auctions: this.auctions,

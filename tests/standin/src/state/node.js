@@ -18,6 +18,8 @@ export class Node {
     this.ownAddresses = new Set();
     this.txs = new Map(); // txid -> { kind, address, valueSats, feeSats, height (0: mempool) }
     this.encryptionKeys = new Set();
+    this.startSeconds = Math.floor(Date.now() / 1000);
+    this.minedAt = new Map(); // height -> seconds
     // Deposits from the mainchain: outpoint text -> { sats, confirmed (by the next mined block) }.
     this.deposits = new Map();
     // What list_peers answers: any JSON value (the node's objects, or a wrong shape).
@@ -82,27 +84,48 @@ export class Node {
     this.totalSats -= total;
   }
 
-  addTx(kind, address, valueSats, feeSats) {
+  addTx(kind, address, valueSats, feeSats, extra = {}) {
     const txid = hash(`tx ${this.txs.size} ${Date.now()} ${Math.random()}`);
-    this.txs.set(txid, { kind, address, valueSats: BigInt(valueSats), feeSats: BigInt(feeSats), height: 0 });
+    this.txs.set(txid, { kind, address, valueSats: BigInt(valueSats), feeSats: BigInt(feeSats), height: 0, ...extra });
     this.state.changed('node');
     return txid;
   }
 
   // Mempool transactions are confirmed by the next block.
   onBlock() {
+    if (!this.minedAt.has(this.height)) this.minedAt.set(this.height, Math.floor(Date.now() / 1000));
     for (const tx of this.txs.values()) if (tx.height === 0) tx.height = this.height;
-    for (const d of this.deposits.values()) d.confirmed = true;
+    for (const d of this.deposits.values()) {
+      if (!d.confirmed) d.height = this.height;
+      d.confirmed = true;
+    }
+  }
+
+  // The deposits as explorer activities: the parent-chain transaction's id,
+  // the sidechain address it pays.
+  depositActivities() {
+    return [...this.deposits].map(([outpoint, d]) => ({
+      kind: 3, id: outpoint.split(':')[0], valueSats: d.sats, feeSats: 0n, sizeBytes: 0n, confirmed: d.confirmed,
+      blockHeight: d.height ?? 0, blockTime: d.height ? this.blockTime(d.height) : 0n, address: d.address,
+    }));
+  }
+
+  // Ten minutes apart, the starting tip at start-up; later blocks as they are mined.
+  blockTime(height) {
+    return BigInt(this.minedAt.get(height) ?? this.startSeconds - (100 - height) * 600);
   }
 
   block(height) {
     if (height < 0 || height > this.height) return undefined;
     const txs = [...this.txs.entries()].filter(([, t]) => t.height === height);
+    const deposits = this.depositActivities().filter((d) => d.confirmed && d.blockHeight === height);
     return {
       height, hash: this.blockHash(height), prevHash: height > 0 ? this.blockHash(height - 1) : '',
-      merkleRoot: hash(`merkle ${height}`), mainchainHash: '', mainchainHeight: 0, blockTime: BigInt(1767225600 + height * 600),
-      txCount: txs.length + 1, feesSats: txs.reduce((s, [, t]) => s + t.feeSats, 0n), sizeBytes: 0n, feesKnown: true,
-      valueSats: 0n, valueKnown: false, depositCount: 0, depositValueSats: 0n,
+      merkleRoot: hash(`merkle ${height}`), mainchainHash: '', mainchainHeight: 0, blockTime: this.blockTime(height),
+      txCount: txs.length + 1, feesSats: txs.reduce((s, [, t]) => s + t.feeSats, 0n), feesKnown: true,
+      valueSats: txs.reduce((s, [, t]) => s + t.valueSats, 0n), valueKnown: true, depositCount: deposits.length,
+      depositValueSats: deposits.reduce((s, d) => s + d.valueSats, 0n), sizeBytes: BigInt(250 * txs.length + 180),
+      ...this.state.explorer.blockExtras(height),
     };
   }
 
@@ -123,12 +146,13 @@ export class Node {
 
   // POST /state/node/fund {sats}: gives the node wallet spendable coins.
   // POST /state/node/peers {peers}: what list_peers answers from now on.
-  // POST /state/node/deposit {sats, outpoint}: a deposit output in the wallet,
+  // POST /state/node/deposit {sats, outpoint, address}: a deposit output in the wallet (to `address`),
   // unconfirmed until the next mined block; answers its outpoint.
   control(action, body) {
     if (action === 'deposit') {
       const outpoint = body.outpoint ?? `${hash(`deposit ${this.deposits.size}`)}:0`;
-      this.deposits.set(outpoint, { sats: BigInt(body.sats ?? 0), confirmed: false });
+      const address = body.address ?? hash('address 0').slice(0, 40);
+      this.deposits.set(outpoint, { sats: BigInt(body.sats ?? 0), confirmed: false, address });
       this.state.changed('node');
       return { outpoint, ...this.snapshot() };
     }

@@ -1,0 +1,318 @@
+#include "ui/pages/explorer/BlockStrip.h"
+
+#include "core/providers/FormatterProvider.h"
+#include "ui/pages/explorer/ExplorerFormat.h"
+#include "ui/pages/explorer/ExplorerModel.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskFocusRing.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+using namespace explorer::v1;
+
+namespace {
+constexpr int kPad = 12;
+const QColor kDepositGreen(0x2A, 0xB5, 0x17);
+
+struct Lines {
+    int title = 0, amount = 0, count = 0, deposit = 0, trailing = 0;
+};
+
+Lines lineTops(qreal scale, bool deposits) {
+    Lines l;
+    int y = kPad;
+    l.title = y;
+    y += int(22 * scale);
+    l.amount = y;
+    y += int(30 * scale);
+    l.count = y;
+    y += int(20 * scale);
+    l.deposit = y;
+    if (deposits) y += int(20 * scale);
+    l.trailing = y + 6;
+    return l;
+}
+} // namespace
+
+BlockStrip::BlockStrip(const ExplorerBlockSource &model, Actions actions, QWidget *parent)
+    : QAbstractScrollArea(parent), model_(model), actions_(std::move(actions)),
+      watcher_(new VeskThemeWatcher(this, [this] {
+          cardHeight_ = computeCardHeight();
+          updateGeometry();
+          updateRanges();
+          viewport()->update();
+      })) {
+    setFrameShape(QFrame::NoFrame);
+    VeskScrollArea::useKitScrollBars(this);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
+    refresh();
+}
+
+int BlockStrip::cardCount() const { return 1 + model_.blockCount(); }
+
+int BlockStrip::computeCardHeight() const {
+    bool deposits = false;
+    for (int i = 0; i < model_.blockCount() && !deposits; ++i) deposits = model_.blockAt(i).deposit_count() != 0;
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const Lines l = lineTops(scale, deposits);
+    return std::max(kMinCardHeight, l.trailing + int(24 * scale) + kPad);
+}
+
+void BlockStrip::refresh() {
+    const int height = computeCardHeight();
+    if (height != cardHeight_) {
+        cardHeight_ = height;
+        updateGeometry();
+    }
+    if (current_ >= cardCount()) current_ = cardCount() - 1;
+    updateRanges();
+    viewport()->update();
+}
+
+QSize BlockStrip::sizeHint() const {
+    return QSize(3 * (kCardWidth + kGap), cardHeight_ + horizontalScrollBar()->sizeHint().height() + 4);
+}
+
+QSize BlockStrip::minimumSizeHint() const { return QSize(kCardWidth, sizeHint().height()); }
+
+void BlockStrip::updateRanges() {
+    const int content = cardCount() * (kCardWidth + kGap) - kGap;
+    horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(kCardWidth + kGap);
+}
+
+int BlockStrip::scrollValue() const { return horizontalScrollBar()->value(); }
+int BlockStrip::scrollMaximum() const { return horizontalScrollBar()->maximum(); }
+void BlockStrip::scrollTo(int value) { horizontalScrollBar()->setValue(value); }
+
+void BlockStrip::scrolled() {
+    viewport()->update();
+    if (scrollMaximum() - scrollValue() < kLoadWithinPx && actions_.nearEnd) actions_.nearEnd();
+}
+
+QRect BlockStrip::cardRect(int index) const {
+    return QRect(index * (kCardWidth + kGap) - scrollValue(), 0, kCardWidth, cardHeight_);
+}
+
+QRect BlockStrip::parentLabelRect(int index) const {
+    const QRect card = cardRect(index);
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    return QRect(card.left() + kCardWidth / 2, card.top() + kPad, kCardWidth / 2 - kPad, int(20 * scale));
+}
+
+int BlockStrip::cardAt(const QPoint &pos) const {
+    if (pos.y() < 0 || pos.y() >= cardHeight_) return -1;
+    const int x = pos.x() + scrollValue();
+    const int index = x / (kCardWidth + kGap);
+    if (x % (kCardWidth + kGap) >= kCardWidth || index >= cardCount()) return -1;
+    return index;
+}
+
+BlockStrip::CardText BlockStrip::cardText(int index) const {
+    CardText c;
+    if (index == 0) {
+        c.title = QStringLiteral("Next");
+        c.parentLabel = QStringLiteral("—");
+        const Mempool mempool = model_.mempool();
+        c.amount = BitcoinFormatting::formatSatsWithUnit(mempool.fees_sats());
+        c.count = ExplorerFormat::transactionCount(mempool.tx_count());
+        c.trailing = QStringLiteral("Waits for a bid");
+        return c;
+    }
+    const Block &b = model_.blockAt(index - 1);
+    c.title = QString::number(b.height());
+    const QString mainHash = QString::fromStdString(b.mainchain_hash());
+    c.parentLabel = b.mainchain_height() != 0 ? QString::number(b.mainchain_height()) : ExplorerFormat::shorten(mainHash);
+    c.parentTappable = !mainHash.isEmpty();
+    if (b.value_known()) c.amount = BitcoinFormatting::formatSatsWithUnit(b.value_sats());
+    else if (b.fees_known()) c.amount = BitcoinFormatting::formatSatsWithUnit(b.fees_sats());
+    c.count = ExplorerFormat::transactionCount(b.tx_count());
+    if (b.deposit_count() != 0)
+        c.deposit = QStringLiteral("+") + BitcoinFormatting::formatSatsWithUnit(b.deposit_value_sats()) +
+                    QStringLiteral(" deposited");
+    c.trailing = ExplorerFormat::age(b.block_time());
+    return c;
+}
+
+QString BlockStrip::accessibleText() const {
+    if (current_ < 0) return QStringLiteral("Blocks");
+    const CardText c = cardText(current_);
+    return QStringList{c.title, c.amount, c.count, c.deposit, c.trailing}.join(QStringLiteral(", "));
+}
+
+void BlockStrip::paintEvent(QPaintEvent *event) {
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    const VeskThemeData &t = watcher_->data();
+    const VeskColor &c = t.colors();
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const Lines lines = lineTops(scale, cardHeight_ > lineTops(scale, false).trailing + int(24 * scale) + kPad);
+    VeskTextOptions bold;
+    bold.bold = true;
+    const QFont titleFont = VeskText::style(VeskText::Kind::primary15, bold).font(t, scale);
+    const QFont amountFont = VeskText::style(VeskText::Kind::primary20, bold).font(t, scale);
+    const QFont smallFont = VeskText::style(VeskText::Kind::secondary13).font(t, scale);
+    const QFont labelFont = VeskText::style(VeskText::Kind::secondary12).font(t, scale);
+    const int first = std::max(0, (event->rect().left() + scrollValue()) / (kCardWidth + kGap));
+    for (int i = first; i < cardCount(); ++i) {
+        const QRect card = cardRect(i);
+        if (card.left() > event->rect().right()) break;
+        const CardText text = cardText(i);
+        const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(i == 0 ? c.surfaceSecondary : c.surface);
+        p.drawRoundedRect(box, t.chrome().borderRadius, t.chrome().borderRadius);
+        const int x = card.left() + kPad;
+        const int w = kCardWidth - 2 * kPad;
+        p.setFont(titleFont);
+        p.setPen(c.text);
+        p.drawText(QRect(x, lines.title, w / 2, int(20 * scale)), Qt::AlignLeft | Qt::AlignVCenter, text.title);
+        p.setFont(labelFont);
+        QFont link = labelFont;
+        link.setUnderline(text.parentTappable && i == hoveredLabel_);
+        p.setFont(link);
+        p.setPen(text.parentTappable ? c.linkButtonText : c.textSecondary);
+        const QRect label = parentLabelRect(i);
+        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(text.parentLabel, Qt::ElideMiddle, label.width()));
+        p.setFont(amountFont);
+        p.setPen(c.text);
+        p.drawText(QRect(x, lines.amount, w, int(28 * scale)), Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(text.amount, Qt::ElideRight, w));
+        p.setFont(smallFont);
+        p.setPen(c.textSecondary);
+        p.drawText(QRect(x, lines.count, w, int(18 * scale)), Qt::AlignLeft | Qt::AlignVCenter, text.count);
+        if (!text.deposit.isEmpty()) {
+            p.setPen(kDepositGreen);
+            p.drawText(QRect(x, lines.deposit, w, int(18 * scale)), Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(text.deposit, Qt::ElideRight, w));
+        }
+        const int bottom = card.bottom() - kPad;
+        if (i == 0) {
+            // The status pill in the warning tone.
+            p.setFont(labelFont);
+            const QColor tone = VeskStatusDot::toneColor(VeskStatusTone::warning, c);
+            const int pillW = p.fontMetrics().horizontalAdvance(text.trailing) + 16;
+            const QRectF pill(x, bottom - 20 * scale, pillW, 20 * scale);
+            QColor fill = tone;
+            fill.setAlphaF(0.16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+            p.setPen(c.text);
+            p.drawText(pill, Qt::AlignCenter, text.trailing);
+        } else {
+            p.setFont(labelFont);
+            p.setPen(c.textSecondary);
+            p.drawText(QRect(x, bottom - int(18 * scale), w, int(18 * scale)), Qt::AlignLeft | Qt::AlignVCenter,
+                       text.trailing);
+        }
+        if (i == current_ && hasFocus() && VeskFocusRing::usedFromKeyboard(this)) {
+            p.setPen(QPen(c.primary, VeskFocusRing::kWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), t.chrome().borderRadius, t.chrome().borderRadius);
+        }
+    }
+}
+
+void BlockStrip::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateRanges();
+}
+
+bool BlockStrip::viewportEvent(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const int i = cardAt(pos);
+        const bool onLabel = i > 0 && parentLabelRect(i).contains(pos) && cardText(i).parentTappable;
+        const int hovered = onLabel ? i : -1;
+        viewport()->setCursor(i > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (hovered != hoveredLabel_) {
+            hoveredLabel_ = hovered;
+            viewport()->update();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (m->button() != Qt::LeftButton) break;
+        const QPoint pos = m->position().toPoint();
+        const int i = cardAt(pos);
+        if (i <= 0) return true;
+        const Block &b = model_.blockAt(i - 1);
+        if (parentLabelRect(i).contains(pos) && !b.mainchain_hash().empty()) {
+            if (actions_.openParentBlock)
+                VeskActionErrors::call(this, [a = actions_.openParentBlock, h = QString::fromStdString(b.mainchain_hash())] { a(h); });
+            return true;
+        }
+        current_ = i;
+        activate(i);
+        return true;
+    }
+    default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void BlockStrip::activate(int index) {
+    if (index <= 0 || index >= cardCount() || !actions_.openBlock) return;
+    const QString hash = QString::fromStdString(model_.blockAt(index - 1).hash());
+    VeskActionErrors::call(this, [open = actions_.openBlock, hash] { open(hash); });
+}
+
+void BlockStrip::setCurrentCard(int index) {
+    if (cardCount() == 0) return;
+    current_ = std::clamp(index, 0, cardCount() - 1);
+    ensureVisible(current_);
+    viewport()->update();
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void BlockStrip::ensureVisible(int index) {
+    const int left = index * (kCardWidth + kGap);
+    if (left < scrollValue()) scrollTo(left);
+    else if (left + kCardWidth > scrollValue() + viewport()->width()) scrollTo(left + kCardWidth - viewport()->width());
+}
+
+void BlockStrip::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Left: setCurrentCard(current_ - 1); return;
+    case Qt::Key_Right: setCurrentCard(current_ + 1); return;
+    case Qt::Key_Home: setCurrentCard(0); return;
+    case Qt::Key_End: setCurrentCard(cardCount() - 1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: activate(current_); return;
+    default: QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void BlockStrip::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (current_ < 0) current_ = 0;
+    viewport()->update();
+}
+
+void BlockStrip::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}

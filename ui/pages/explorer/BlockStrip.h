@@ -1,0 +1,80 @@
+#pragma once
+
+#include "explorer/v1/explorer.pb.h"
+#include "ui/widgets/core/VeskAccessible.h"
+
+#include <QAbstractScrollArea>
+#include <functional>
+
+class ExplorerBlockSource;
+class VeskThemeWatcher;
+
+// The chain view's horizontal strip of block cards: "Next" (the mempool),
+// then every block of the model, newest first. The cards are painted by the
+// strip (no widget per card), so 10,000 loaded blocks cost only the ones in
+// view. Within 400 px of its end the strip asks the model for older blocks.
+// From the keyboard: a Tab stop; Left and Right move between cards, Home and
+// End jump, Enter or Space opens the current block.
+class BlockStrip : public QAbstractScrollArea, public VeskAccessibleSource {
+    Q_OBJECT
+public:
+    static constexpr int kCardWidth = 196;
+    static constexpr int kGap = 12;
+    static constexpr int kMinCardHeight = 124;
+    static constexpr int kLoadWithinPx = 400;
+
+    struct Actions {
+        std::function<void(const QString &hash)> openBlock;
+        std::function<void(const QString &mainchainHash)> openParentBlock;
+        std::function<void()> nearEnd;
+    };
+
+    BlockStrip(const ExplorerBlockSource &model, Actions actions, QWidget *parent = nullptr);
+
+    // The model changed: new cards, sizes and texts; keeps the scroll position.
+    void refresh();
+    int cardCount() const;
+    QRect cardRect(int index) const;       // in the viewport, scrolled
+    QRect parentLabelRect(int index) const; // the parent-chain label of a block card
+    int cardAt(const QPoint &viewportPos) const;
+    int currentCard() const { return current_; }
+    void setCurrentCard(int index);
+    // What a card shows, top to bottom (tests and the screen reader).
+    struct CardText {
+        QString title, parentLabel, amount, count, deposit, trailing;
+        bool parentTappable = false;
+    };
+    CardText cardText(int index) const;
+    int cardHeight() const { return cardHeight_; }
+    // Scroll position and its maximum.
+    int scrollValue() const;
+    int scrollMaximum() const;
+    void scrollTo(int value);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::List; }
+    QString accessibleText() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void updateRanges();
+    void scrolled();
+    void activate(int index);
+    void ensureVisible(int index);
+    int computeCardHeight() const;
+
+    const ExplorerBlockSource &model_;
+    Actions actions_;
+    VeskThemeWatcher *watcher_;
+    int cardHeight_ = kMinCardHeight;
+    int current_ = -1;
+    int hoveredLabel_ = -1;
+};

@@ -1,0 +1,225 @@
+#include "ui/pages/explorer/ExplorerModel.h"
+
+#include "core/classes/SidechainRPC.h"
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/UnaryTimeLimit.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+
+#include <QPointer>
+
+using namespace explorer::v1;
+
+std::string explorerChangeKey(const google::protobuf::Message &answer) { return answer.SerializeAsString(); }
+
+bool ageRefreshDue(qint64 lastDrawMs, qint64 nowMs) { return nowMs - lastDrawMs >= ExplorerModel::kAgeRedrawMs; }
+
+QString ExplorerModel::chainKey() {
+    const std::shared_ptr<SidechainRPC> side = locator().get<SidechainRPC>();
+    try {
+        return side->chain()->registryKey();
+    } catch (const std::exception &) {
+        // Before the binary list is known the client's type still names the chain.
+        return SidechainRPC::chainTipKey(side->binaryType()).value_or(QString());
+    }
+}
+
+ExplorerModel::ExplorerModel(QObject *parent)
+    : BaseViewModel(parent), rpc_(locator().get<OrchestratorRPC>()), chain_(chainKey()),
+      lastDrawMs_(Clock::instance().elapsedMs()) {
+    setShown(true);
+}
+
+std::vector<Block> ExplorerModel::blocks() const {
+    std::vector<Block> all;
+    all.reserve(std::size_t(blockCount()));
+    if (overview_) all.insert(all.end(), overview_->blocks().begin(), overview_->blocks().end());
+    all.insert(all.end(), olderBlocks_.begin(), olderBlocks_.end());
+    return all;
+}
+
+int ExplorerModel::blockCount() const {
+    return (overview_ ? overview_->blocks_size() : 0) + int(olderBlocks_.size());
+}
+
+Mempool ExplorerModel::mempool() const { return overview_ ? overview_->mempool() : Mempool(); }
+
+const Block &ExplorerModel::blockAt(int index) const {
+    const int top = overview_ ? overview_->blocks_size() : 0;
+    if (index < top) return overview_->blocks(index);
+    return olderBlocks_.at(std::size_t(index - top));
+}
+
+void ExplorerModel::setShown(bool shown) {
+    if (shown == (pollTimer_ != nullptr)) return;
+    if (!shown) {
+        pollTimer_->stop();
+        pollTimer_->deleteLater();
+        pollTimer_ = nullptr;
+        return;
+    }
+    detach(refresh(), QStringLiteral("ExplorerModel.refresh"));
+    pollTimer_ = new Timer(this);
+    pollTimer_->setInterval(kPollMs);
+    connect(pollTimer_, &Timer::timeout, this, [this] { detach(refresh(), QStringLiteral("ExplorerModel.refresh")); });
+    pollTimer_->start();
+}
+
+QCoro::Task<void> ExplorerModel::refresh() {
+    if (refreshing_ || isDisposed()) co_return;
+    refreshing_ = true;
+    QPointer<ExplorerModel> self(this);
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    std::optional<GetOverviewResponse> answer;
+    std::optional<QString> failure;
+    try {
+        // A daemon that never answers fails the call at the limit, so the flag clears.
+        const auto call = [&] { return rpc->explorer.getOverview(chain); };
+        answer = co_await withUnaryTimeLimit(kCallLimitMs, call);
+    } catch (...) {
+        failure = VeskActionErrors::describe(std::current_exception());
+    }
+    if (!self) co_return;
+    refreshing_ = false;
+    if (failure) {
+        error_ = failure;
+        notifyListeners();
+        co_return;
+    }
+    std::string bytes = explorerChangeKey(*answer);
+    if (!overview_ || bytes != overviewBytes_) {
+        overview_ = std::move(*answer);
+        overviewBytes_ = std::move(bytes);
+        trimOlderBlocks();
+        error_.reset();
+        draw();
+    } else if (error_) {
+        error_.reset();
+        draw();
+    } else if (ageRefreshDue(lastDrawMs_, Clock::instance().elapsedMs())) {
+        draw();
+    }
+}
+
+void ExplorerModel::draw() {
+    lastDrawMs_ = Clock::instance().elapsedMs();
+    notifyListeners();
+}
+
+void ExplorerModel::trimOlderBlocks() {
+    const auto &top = overview_->blocks();
+    if (top.empty()) return;
+    qint64 expected = qint64(top[top.size() - 1].height()) - 1;
+    std::size_t kept = 0;
+    while (kept < olderBlocks_.size() && qint64(olderBlocks_[kept].height()) == expected) {
+        ++kept;
+        --expected;
+    }
+    olderBlocks_.resize(kept);
+    const Block &lowest = kept ? olderBlocks_.back() : top[top.size() - 1];
+    reachedStart_ = lowest.height() == 0;
+}
+
+QCoro::Task<void> ExplorerModel::loadOlderBlocks() {
+    if (loadingOlder_ || reachedStart_ || isDisposed()) co_return;
+    const int count = blockCount();
+    if (count == 0 || blockAt(count - 1).height() == 0) {
+        reachedStart_ = true;
+        co_return;
+    }
+    loadingOlder_ = true;
+    QPointer<ExplorerModel> self(this);
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    const quint32 before = blockAt(count - 1).height() - 1;
+    std::vector<Block> answer;
+    std::optional<QString> failure;
+    try {
+        const auto call = [&] { return rpc->explorer.listBlocks(chain, before); };
+        answer = co_await withUnaryTimeLimit(kCallLimitMs, call);
+    } catch (...) {
+        failure = VeskActionErrors::describe(std::current_exception());
+    }
+    if (!self) co_return;
+    loadingOlder_ = false;
+    if (failure) {
+        error_ = failure;
+        notifyListeners();
+        co_return;
+    }
+    if (answer.empty()) {
+        reachedStart_ = true;
+        notifyListeners();
+        co_return;
+    }
+    appendOlder(answer);
+}
+
+void ExplorerModel::appendOlder(const std::vector<Block> &answer) {
+    // A refresh may have trimmed the list while this load was out: only blocks
+    // that continue the list as it now stands are taken, so the strip never
+    // skips or repeats a height. An answer that does not join is dropped and
+    // the strip asks again as it scrolls.
+    const int count = blockCount();
+    if (count == 0) return;
+    qint64 expected = qint64(blockAt(count - 1).height()) - 1;
+    std::size_t taken = 0;
+    while (taken < answer.size() && qint64(answer[taken].height()) == expected) {
+        olderBlocks_.push_back(answer[taken]);
+        ++taken;
+        --expected;
+    }
+    if (taken == 0) return;
+    reachedStart_ = olderBlocks_.back().height() == 0;
+    notifyListeners();
+}
+
+QCoro::Task<GetBlockResponse> ExplorerModel::block(std::optional<QString> hash, std::optional<quint32> height) {
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    const auto call = [&] { return rpc->explorer.getBlock(chain, hash, height); };
+    co_return co_await withUnaryTimeLimit(kCallLimitMs, call);
+}
+
+QCoro::Task<Transaction> ExplorerModel::transaction(QString txid) {
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    const auto call = [&] { return rpc->explorer.getTransaction(chain, txid); };
+    co_return co_await withUnaryTimeLimit(kCallLimitMs, call);
+}
+
+QCoro::Task<GetAddressResponse> ExplorerModel::address(QString address) {
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    const auto call = [&] { return rpc->explorer.getAddress(chain, address); };
+    co_return co_await withUnaryTimeLimit(kCallLimitMs, call);
+}
+
+QCoro::Task<QString> ExplorerModel::signedTransaction(QString txid) {
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    const auto call = [&] { return rpc->explorer.getSignedTransaction(chain, txid); };
+    co_return co_await withUnaryTimeLimit(kCallLimitMs, call);
+}
+
+QCoro::Task<BroadcastTransactionResponse> ExplorerModel::broadcastTransaction(QString signedTransaction) {
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    const auto call = [&] { return rpc->explorer.broadcastTransaction(chain, signedTransaction); };
+    co_return co_await withUnaryTimeLimit(kBroadcastLimitMs, call);
+}
+
+QCoro::Task<RebroadcastTransactionResponse> ExplorerModel::rebroadcastTransaction(QString txid) {
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    const auto call = [&] { return rpc->explorer.rebroadcastTransaction(chain, txid); };
+    co_return co_await withUnaryTimeLimit(kBroadcastLimitMs, call);
+}
+
+void ExplorerModel::dispose() {
+    setShown(false);
+    BaseViewModel::dispose();
+}

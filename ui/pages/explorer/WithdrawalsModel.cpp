@@ -1,0 +1,60 @@
+#include "ui/pages/explorer/WithdrawalsModel.h"
+
+#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/UnaryTimeLimit.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/explorer/ExplorerModel.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+
+#include <QPointer>
+
+using namespace explorer::v1;
+
+WithdrawalsModel::WithdrawalsModel(QObject *parent)
+    : BaseViewModel(parent), rpc_(locator().get<OrchestratorRPC>()), chain_(ExplorerModel::chainKey()),
+      pollTimer_(new Timer(this)) {
+    detach(refresh(), QStringLiteral("WithdrawalsModel.refresh"));
+    pollTimer_->setInterval(kPollMs);
+    connect(pollTimer_, &Timer::timeout, this, [this] { detach(refresh(), QStringLiteral("WithdrawalsModel.refresh")); });
+    pollTimer_->start();
+}
+
+QCoro::Task<void> WithdrawalsModel::refresh() {
+    if (refreshing_ || isDisposed()) co_return;
+    refreshing_ = true;
+    QPointer<WithdrawalsModel> self(this);
+    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
+    const QString chain = chain_;
+    std::optional<GetWithdrawalsResponse> answer;
+    std::optional<QString> failure;
+    try {
+        const auto call = [&] { return rpc->explorer.getWithdrawals(chain); };
+        answer = co_await withUnaryTimeLimit(kCallLimitMs, call);
+    } catch (...) {
+        failure = VeskActionErrors::describe(std::current_exception());
+    }
+    if (!self) co_return;
+    refreshing_ = false;
+    if (failure) {
+        error_ = failure;
+        notifyListeners();
+        co_return;
+    }
+    std::string bytes = explorerChangeKey(*answer);
+    if (!state_ || bytes != stateBytes_) {
+        state_ = std::move(*answer);
+        stateBytes_ = std::move(bytes);
+        error_.reset();
+        notifyListeners();
+    } else if (error_) {
+        error_.reset();
+        notifyListeners();
+    }
+}
+
+void WithdrawalsModel::dispose() {
+    pollTimer_->stop();
+    BaseViewModel::dispose();
+}
