@@ -1,5 +1,6 @@
 #include "app/RidovuviModule.h"
 
+#include "app/pages/ridovuvi/RidovuviMessagingPage.h"
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/providers/RidovuviProvider.h"
 
@@ -121,6 +122,7 @@ QList<ShellTab> RidovuviModule::tabs() const {
 ModuleTabPages RidovuviModule::tabPages() const {
     return [](const QString &route) -> QWidget * {
         if (route == QLatin1String("RidovuviTabRoute")) return new RidovuviTabPage;
+        if (route == QLatin1String("RidovuviMessagingRoute")) return new RidovuviMessagingPage;
         return nullptr;
     };
 }
