@@ -3,6 +3,7 @@
 #include "ui/pages/bmm/BmmPage.h"
 #include "ui/pages/console/ConsoleTabPage.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
+#include "ui/pages/parentchain/ParentChainPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellRoutes.h"
@@ -37,7 +38,10 @@ QString pageNameOf(const QString &routeName) {
 
 std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, ModuleTabPages modulePages) {
     std::vector<RouteEntry> table;
-    table.push_back(placeholderEntry(ParentChainRoute::kName));
+    RouteEntry parentChain;
+    parentChain.name = ParentChainRoute::kName;
+    parentChain.page = [](const RouteValue &, RootRouter &) { return new ParentChainPage; };
+    table.push_back(parentChain);
     table.push_back(placeholderEntry(ExplorerRoute::kName));
     RouteEntry bmm;
     bmm.name = BmmRoute::kName;
