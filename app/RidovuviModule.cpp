@@ -3,6 +3,7 @@
 #include "app/homepage/RidovuviWidgetCatalog.h"
 #include "app/pages/amm/AmmTabPage.h"
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"
+#include "app/pages/ridovuvi/RidovuviMessagingPage.h"
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/providers/RidovuviProvider.h"
 
@@ -128,6 +129,7 @@ ModuleTabPages RidovuviModule::tabPages() const {
         if (route == QLatin1String("RidovuviTabRoute")) return new RidovuviTabPage;
         if (route == QLatin1String("DutchAuctionTabRoute")) return new DutchAuctionTabPage;
         if (route == QLatin1String("AmmTabRoute")) return new AmmTabPage;
+        if (route == QLatin1String("RidovuviMessagingRoute")) return new RidovuviMessagingPage;
         return nullptr;
     };
 }

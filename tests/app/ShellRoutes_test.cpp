@@ -26,6 +26,7 @@
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/pages/bmm/BmmPage.h"
+#include "ui/pages/parentchain/ParentChainPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/RouterOutlet.h"
 #include "ui/routing/ShellRoutes.h"
@@ -170,6 +171,7 @@ TEST_F(ShellRoutesTest, AnUnlockedWalletOnSignetOpensTheHomeTabAndOpenTabSwitche
     EXPECT_TRUE(SidechainSettingsPage::live()->findChild<SettingsInfo *>());
     awaitTask(navigator->openTab(ParentChainRoute()));
     EXPECT_EQ(tabs()->activeIndex(), 0);
+    EXPECT_TRUE(qobject_cast<ParentChainPage *>(tabs()->currentWidget()));
     EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
     // The BMM page builds over what the set-up registered.
     awaitTask(navigator->openTab(BmmRoute()));

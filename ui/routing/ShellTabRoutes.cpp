@@ -6,6 +6,7 @@
 #include "ui/pages/console/ConsoleTabPage.h"
 #include "ui/pages/explorer/ExplorerPage.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
+#include "ui/pages/parentchain/ParentChainPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellRoutes.h"
@@ -40,7 +41,10 @@ QString pageNameOf(const QString &routeName) {
 
 std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, ModuleTabPages modulePages) {
     std::vector<RouteEntry> table;
-    table.push_back(placeholderEntry(ParentChainRoute::kName));
+    RouteEntry parentChain;
+    parentChain.name = ParentChainRoute::kName;
+    parentChain.page = [](const RouteValue &, RootRouter &) { return new ParentChainPage; };
+    table.push_back(parentChain);
     RouteEntry explorer;
     explorer.name = ExplorerRoute::kName;
     explorer.page = [](const RouteValue &, RootRouter &) { return new ExplorerPage; };

@@ -77,9 +77,9 @@ TEST_F(SidechainHomePageTest, StartsOnTheHomeTabAndOpenTabSwitchesWithoutASecond
     ShellChainNavigator navigator(router);
     awaitTask(navigator.openTab(SidechainSettingsRoute()));
     EXPECT_EQ(tabs()->activeIndex(), 11);
-    awaitTask(navigator.openTab(ParentChainRoute()));
-    EXPECT_EQ(tabs()->activeIndex(), ShellTabIndex::parentChain);
-    EXPECT_EQ(activePage(), "ParentChainPage");
+    awaitTask(navigator.openTab(RouteValue("RidovuviMessagingRoute")));
+    EXPECT_EQ(tabs()->activeIndex(), ShellTabIndex::firstModuleTab + 1);
+    EXPECT_EQ(activePage(), "RidovuviMessagingPage");
     EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
     EXPECT_EQ(homeBuilds, 1);
 

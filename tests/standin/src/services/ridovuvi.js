@@ -4,6 +4,7 @@ import { Code, ConnectError } from '@connectrpc/connect';
 import { RidovuviService } from '../../gen/ridovuvi/v1/ridovuvi_pb.js';
 
 const MNEMONIC = 'abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about';
+const ENCRYPTION_KEY = /^enc1[0-9a-f]{40}$/;
 const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
 
 export function ridovuviService(state) {
@@ -26,6 +27,7 @@ export function ridovuviService(state) {
       return txid(1, req.address, req.amountSats, req.feeSats);
     }),
     withdraw: up((req) => {
+      if (req.amountSats <= 0n) throw new ConnectError('amount must be above 0', Code.InvalidArgument);
       n.spend(req.amountSats + req.mainFeeSats, req.sideFeeSats);
       state.explorer.onWithdrawal();
       return { txid: n.addTx(2, req.address, req.amountSats, req.sideFeeSats, { mainFeeSats: BigInt(req.mainFeeSats) }) };
@@ -82,6 +84,8 @@ export function ridovuviService(state) {
     // Stand-in "encryption": deterministic, reversible, and bound to the recipient's key.
     encryptMsg: up((req) => {
       if (!req.encryptionPubkey) throw new ConnectError('encryption key is required', Code.InvalidArgument);
+      // The node refuses a key that is not Bech32m; here: one unlike GetNewEncryptionKey's.
+      if (!ENCRYPTION_KEY.test(req.encryptionPubkey)) throw new ConnectError('invalid encryption pubkey', Code.InvalidArgument);
       return { ciphertext: hex(JSON.stringify([req.encryptionPubkey, req.msg])) };
     }),
     // Answers the message bytes in hex, as the node does.

@@ -1,0 +1,63 @@
+#include "app/pages/dashboard/SidechainBalanceCard.h"
+
+#include "core/providers/FormatterProvider.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/pages/overview/BalanceRow.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/loaders/VeskSkeletonizer.h"
+
+#include <QVBoxLayout>
+
+namespace {
+const QString kWaiting = QStringLiteral("Waiting for velmoras to boot...");
+}
+
+SidechainBalanceCard::SidechainBalanceCard(QWidget *parent)
+    : QWidget(parent), formatter_(locator().get<FormatterProvider>()) {
+    setObjectName(QStringLiteral("balanceCard"));
+    builder_ = new ViewModelBuilder<OverviewTabViewModel>(
+        [] { return new OverviewTabViewModel; },
+        [this](OverviewTabViewModel &m, QWidget *current) {
+            QWidget *content = current ? current : build();
+            show(m);
+            return content;
+        },
+        {}, false, this);
+    // A new unit or format redraws the amounts.
+    connect(formatter_.get(), &ChangeNotifier::changed, this, [this] { show(model()); });
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(builder_);
+}
+
+QWidget *SidechainBalanceCard::build() {
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    total_ = VeskText::primary24(QString());
+    total_->setObjectName(QStringLiteral("balanceTotal"));
+    totalSkeleton_ = new VeskSkeletonizer(total_, kWaiting, true);
+    col->addWidget(totalSkeleton_);
+    available_ = new BalanceRow(QStringLiteral("Available"), 0.0, true);
+    pending_ = new BalanceRow(QStringLiteral("Pending"), 0.0, true);
+    col->addWidget(available_);
+    col->addWidget(pending_);
+    col->addStretch(1);
+    VeskCardOptions o;
+    o.title = QStringLiteral("Balance");
+    card_ = new VeskCard(body, o);
+    return card_;
+}
+
+void SidechainBalanceCard::show(OverviewTabViewModel &model) {
+    const bool loading = !model.balanceInitialized();
+    total_->setText(formatter_->formatBTC(model.totalBalance()));
+    if (totalSkeleton_->isSkeletonEnabled() != loading) totalSkeleton_->setSkeletonEnabled(loading);
+    available_->setAmount(model.balance());
+    available_->setLoading(loading);
+    pending_->setAmount(model.pendingBalance());
+    pending_->setLoading(loading);
+}

@@ -1,0 +1,204 @@
+// The dashboard's sidechain cards driven as a person would against the
+// stand-in node, with the fake clock: the balance skeletons, the receive
+// address, what a send sends and shows, and the transaction table's sorting.
+#include "tests/ui/pages/parentchain/SidechainWalletFixture.h"
+
+#include "app/pages/dashboard/SidechainBalanceCard.h"
+#include "app/pages/dashboard/SidechainReceiveCard.h"
+#include "app/pages/dashboard/SidechainSendCard.h"
+#include "app/pages/dashboard/TransactionHistoryBox.h"
+#include "core/providers/FormatterProvider.h"
+#include "core/providers/SettingsProvider.h"
+#include "core/utils/BitcoinFormatting.h"
+#include "core/utils/Clock.h"
+#include "tests/support/FakeSidechainRPC.h"
+#include "ui/pages/overview/BalanceRow.h"
+#include "ui/pages/overview/TransactionTable.h"
+#include "ui/pages/overview/TransactionTableModel.h"
+#include "ui/widgets/buttons/CopyButton.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/inputs/NumericField.h"
+#include "ui/widgets/loaders/VeskSkeletonizer.h"
+
+#include <QHBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A node client that never answers the fee estimate.
+class FeelessSidechainRPC : public FakeSidechainRPC {
+public:
+    QCoro::Task<double> sideEstimateFee() override {
+        co_await delay(24 * 3600 * 1000);
+        co_return 0.00001;
+    }
+};
+
+class SidechainCardsTest : public SidechainWalletTest {
+protected:
+    void SetUp() override {
+        SidechainWalletTest::SetUp();
+        locator().registerSingleton<FormatterProvider>(
+            std::make_shared<FormatterProvider>(std::make_shared<SettingsProvider>()));
+    }
+    // Presses "Send" and waits until the send has ended, answering its dialog.
+    std::optional<std::pair<QString, QString>> send(SidechainSendCard *card) {
+        card->sendButton()->click();
+        QCoreApplication::processEvents();
+        std::optional<std::pair<QString, QString>> dialog;
+        if (pollUntil([&] { return !VeskDialogRoute::openIn(window.get()).isEmpty() || !card->sendButton()->isLoading(); },
+                      10000) &&
+            !VeskDialogRoute::openIn(window.get()).isEmpty())
+            dialog = takeDialog();
+        EXPECT_TRUE(pollUntil([&] { return !card->sendButton()->isLoading(); }, 10000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+};
+
+TEST_F(SidechainCardsTest, TheSendCardCapsOnlyOnceTheBalanceLoadedAndSendsTheTrimmedAddress) {
+    auto *card = show(new SidechainSendCard, 600, 400);
+    EXPECT_EQ(card->addressField()->options().hintText, "Enter a Ridovuvi address");
+    // Typed before the balance loaded: kept as typed, and a sum past 64-bit
+    // satoshis is the client's range error.
+    typeInto(card->addressField(), "addr");
+    typeInto(card->amountField(), "999999999999");
+    EXPECT_EQ(card->amountField()->text(), "999999999999");
+    EXPECT_FALSE(send(card));
+    EXPECT_FALSE(errorLine(card->card()).isEmpty());
+    EXPECT_EQ(callCount("Transfer"), 0);
+    EXPECT_EQ(card->amountField()->text(), "999999999999");
+
+    loadBalance();
+    typeInto(card->amountField(), "1");
+    EXPECT_EQ(card->amountField()->text(), "0.49999");
+
+    for (const auto &[address, amount, error] : std::vector<std::tuple<QString, QString, QString>>{
+             {"addr", "", "Please enter a valid amount"}, {"   ", "0.1", "Please enter a destination address"}}) {
+        typeInto(card->addressField(), address);
+        typeInto(card->amountField(), amount);
+        EXPECT_FALSE(send(card));
+        EXPECT_EQ(errorLine(card->card()), error);
+    }
+    EXPECT_EQ(callCount("Transfer"), 0);
+
+    // A refusal: its text on the card, the form kept.
+    daemon.post("/faults", {{"method", "Transfer"}, {"error", {{"code", "failed_precondition"}, {"message", "node says no"}}}, {"times", 1}});
+    typeInto(card->addressField(), " addr ");
+    typeInto(card->amountField(), "0.1");
+    EXPECT_FALSE(send(card));
+    EXPECT_TRUE(errorLine(card->card()).contains("node says no")) << errorLine(card->card()).toStdString();
+    EXPECT_EQ(card->addressField()->text(), " addr ");
+    EXPECT_EQ(card->amountField()->text(), "0.1");
+    shootEveryLook(QStringLiteral("send-card-error"));
+
+    const auto dialog = send(card);
+    const auto calls = daemon.calls("Transfer");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1]["payload"], Json({{"address", "addr"}, {"amountSats", "10000000"}, {"feeSats", "1000"}}));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->first, "You sent 0.1 BTC to addr");
+    EXPECT_EQ(dialog->second, QString::fromStdString("TXID: " + calls[1]["response"]["txid"].get<std::string>()));
+    EXPECT_EQ(card->addressField()->text(), "");
+    EXPECT_EQ(card->amountField()->text(), "");
+    EXPECT_EQ(errorLine(card->card()), "");
+    EXPECT_TRUE(log.has(Logger::Level::Info, "doing sidechain withdrawal: 0.1 BTC to addr"));
+}
+
+TEST_F(SidechainCardsTest, WithoutAFeeEstimateASendSaysSoAndCallsNothing) {
+    locator().unregister<SidechainRPC>();
+    auto feeless = std::make_shared<FeelessSidechainRPC>();
+    locator().registerSingleton<SidechainRPC>(feeless);
+    auto *card = show(new SidechainSendCard, 600, 400);
+    typeInto(card->addressField(), "addr");
+    typeInto(card->amountField(), "0.1");
+    EXPECT_FALSE(send(card));
+    EXPECT_EQ(errorLine(card->card()), "Could not calculate network fee");
+    EXPECT_EQ(callCount("Transfer"), 0);
+}
+
+TEST_F(SidechainCardsTest, BalanceAndReceiveCardsWaitForTheNodeThenShowItsFigures) {
+    daemon.post("/faults", {{"method", "GetNewAddress"}, {"delayMs", 1500}, {"times", 1}});
+    auto *row = new QWidget;
+    auto *l = new QHBoxLayout(row);
+    auto *balanceCard = new SidechainBalanceCard;
+    auto *receive = new SidechainReceiveCard;
+    l->addWidget(balanceCard, 1, Qt::AlignTop);
+    l->addWidget(receive, 1, Qt::AlignTop);
+    show(row, 900, 320);
+    EXPECT_TRUE(balanceCard->totalSkeleton()->isSkeletonEnabled());
+    EXPECT_EQ(balanceCard->totalSkeleton()->description(), "Waiting for velmoras to boot...");
+    EXPECT_TRUE(balanceCard->available()->skeleton()->isSkeletonEnabled());
+    EXPECT_TRUE(balanceCard->pending()->skeleton()->isSkeletonEnabled());
+    ASSERT_TRUE(receive->addressField()->options().loading);
+    EXPECT_TRUE(receive->addressField()->options().loading->enabled);
+    EXPECT_EQ(receive->addressField()->options().loading->description, "Waiting for velmoras to boot...");
+    EXPECT_EQ(receive->card()->height(), SidechainReceiveCard::kHeight);
+
+    loadBalance();
+    ASSERT_TRUE(pollUntil([&] { return addresses->sidechainAddress().has_value(); }, 10000));
+    redraw();
+    EXPECT_FALSE(balanceCard->totalSkeleton()->isSkeletonEnabled());
+    EXPECT_EQ(balanceCard->total()->text(), locator().get<FormatterProvider>()->formatBTC(0.5));
+    EXPECT_EQ(balanceCard->available()->amountText(), formatBitcoin(0.5));
+    EXPECT_EQ(balanceCard->pending()->amountText(), formatBitcoin(0.0));
+    EXPECT_FALSE(balanceCard->available()->skeleton()->isSkeletonEnabled());
+    ASSERT_TRUE(addresses->sidechainAddress());
+    EXPECT_EQ(receive->addressField()->text(), *addresses->sidechainAddress());
+    EXPECT_EQ(receive->copyButton()->copyText(), *addresses->sidechainAddress());
+    EXPECT_FALSE(receive->addressField()->options().loading->enabled);
+    shootEveryLook(QStringLiteral("balance-receive-cards"));
+}
+
+TEST_F(SidechainCardsTest, TheTableSortsByTheChosenColumnAndSaysWhenItIsEmpty) {
+    auto *box = show(new TransactionHistoryBox, 900, 460);
+    EXPECT_EQ(box->height(), TransactionHistoryBox::kHeight);
+    TransactionTable *t = box->table();
+    EXPECT_EQ(t->sortColumn(), "date");
+    EXPECT_FALSE(t->sortAscending());
+    EXPECT_EQ(t->table()->sortColumn(), 1);
+    t->table()->handleSort(1);
+    EXPECT_EQ(t->sortColumn(), "date");
+    EXPECT_TRUE(t->sortAscending());
+    t->table()->handleSort(3);
+    EXPECT_EQ(t->sortColumn(), "amount");
+    EXPECT_TRUE(t->sortAscending());
+    t->chooseColumn(3);
+    EXPECT_FALSE(t->sortAscending());
+    EXPECT_FALSE(t->table()->sortAscending());
+
+    // The node lists no wallet transactions: with or without a search the table is empty.
+    EXPECT_EQ(t->rows()->rowCount(), 0);
+    typeInto(box->searchField(), "abc");
+    EXPECT_EQ(box->model().searchText(), "abc");
+    EXPECT_EQ(t->rows()->rowCount(), 0);
+    QStringList headers;
+    for (const auto &h : t->rows()->headers()) headers << h.name;
+    EXPECT_EQ(headers, QStringList({"TxID", "Date", "Confirmations", "Amount"}));
+    shootEveryLook(QStringLiteral("transaction-table"));
+
+    // The sort keys, on rows the node would list.
+    const auto tx = [](const char *txid, double amount, qint64 confirmations, qint64 time) {
+        CoreTransaction t;
+        t.txid = QString::fromLatin1(txid);
+        t.amount = amount;
+        t.confirmations = confirmations;
+        t.time = time;
+        return t;
+    };
+    const std::vector<CoreTransaction> rows{tx("b", 2, 1, 30), tx("a", 3, 5, 10), tx("c", 1, 3, 20)};
+    const auto ids = [](const std::vector<CoreTransaction> &list) {
+        QString out;
+        for (const auto &r : list) out += r.txid;
+        return out;
+    };
+    EXPECT_EQ(ids(TransactionTableModel::sorted(rows, "date", false)), "bca");
+    EXPECT_EQ(ids(TransactionTableModel::sorted(rows, "date", true)), "acb");
+    EXPECT_EQ(ids(TransactionTableModel::sorted(rows, "amount", true)), "cba");
+    EXPECT_EQ(ids(TransactionTableModel::sorted(rows, "confirmations", false)), "acb");
+    EXPECT_EQ(ids(TransactionTableModel::sorted(rows, "txid", true)), "abc");
+}
+
+} // namespace

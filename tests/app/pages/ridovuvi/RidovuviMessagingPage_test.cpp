@@ -1,0 +1,273 @@
+// The Messaging tab driven as a person would, against the stand-in node
+// (running and funded) with the fake clock: what each button sends, what the
+// cards show, and what typing a Velmora's name writes into the sibling's
+// settings.json.
+#include "app/RidovuviModule.h"
+#include "app/pages/ridovuvi/RidovuviMessagingPage.h"
+#include "app/providers/RidovuviProvider.h"
+#include "core/rpcs/HttpClients.h"
+#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/RidovuviLive.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Hashing.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "tests/ui/pages/PageShots.h"
+#include "tests/ui/widgets/KitKeyboard.h"
+#include "ui/pages/messaging/MessageResultBox.h"
+#include "ui/pages/messaging/MessagingView.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
+#include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+using Side = MessagingView::Side;
+
+class MessagingPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        Environment::overrideInTest(true);
+        locator().registerSingleton<Logger>(log.logger());
+        daemon.start();
+        LocalAuth::configure(instance.dorvaneDir());
+        LocalAuth::invalidate();
+        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        locator().registerSingleton<RidovuviRPC>(rpc);
+        locator().registerSingleton<ClientSettings>(
+            std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));
+        locator().registerSingleton<DorvaneClientSettings>(
+            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
+        awaitTask(RidovuviModule().registerChainProviders(locator()));
+        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
+        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
+        // "GOLD" registered elsewhere with a key of ours: the registry knows its hash, nobody here its name.
+        key = awaitTask(rpc->getNewEncryptionKey());
+        awaitTask(rpc->reserveVelmora(QStringLiteral("GOLD")));
+        VelmoraRequest request;
+        request.encryptionPubkey = key;
+        awaitTask(rpc->registerVelmora(QStringLiteral("GOLD"), request));
+        // The provider's own first fetch may have run before the registration.
+        ASSERT_TRUE(pollUntil([&] { return !provider().isFetching(); }));
+        awaitTask(provider().fetch());
+        ASSERT_EQ(provider().entries().size(), 1u);
+        ASSERT_FALSE(provider().entries()[0].plaintextName);
+        daemon.control("DELETE", "/calls");
+    }
+    void TearDown() override {
+        window.reset();
+        if (auto p = locator().maybeGet<RidovuviProvider>()) p->dispose();
+        locator().reset();
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    MessagingView *open() {
+        window = keyboardWindow(1200, 760);
+        page = new RidovuviMessagingPage;
+        (new QVBoxLayout(window.get()))->addWidget(page);
+        QCoreApplication::processEvents();
+        return page->view();
+    }
+    RidovuviProvider &provider() { return *locator().get<RidovuviProvider>(); }
+    int calls(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
+    Json lastRequest(const char *method) {
+        const auto list = daemon.calls(QString::fromLatin1(method));
+        return list.empty() ? Json() : list.back()["payload"];
+    }
+    static void typeInto(VeskTextField *field, const QString &text) {
+        QWidget *editor = field->editor();
+        if (auto *line = field->lineEdit()) line->selectAll();
+        if (auto *plain = field->textEdit()) plain->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+        QCoreApplication::processEvents();
+    }
+    static void press(VeskButton *button) {
+        button->click();
+        ASSERT_TRUE(pollUntil([&] { return !button->isLoading(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+    static QString errorLine(const Side &side) {
+        auto *line = side.card->findChild<VeskTextView *>(QStringLiteral("cardError"));
+        return line && line->isVisibleTo(side.card) ? line->text() : QString();
+    }
+    // One picture per look (with RIDOVUVI_PAGE_SHOTS set).
+    void shootEveryLook(const QString &name) {
+        const VeskThemeData previous = VeskTheme::application().data();
+        for (const VeskThemeBundle &b : veskThemeBundles()) {
+            VeskTheme::application().setData(
+                VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+            pollUntil([] { return false; }, 40);
+            savePageShot(window.get(), b.id() + QStringLiteral("-") + name);
+        }
+        VeskTheme::application().setData(previous);
+    }
+    static std::optional<QString> shownResult(const Side &side) {
+        if (!side.resultBox->isVisibleTo(side.card)) return std::nullopt;
+        return side.resultBox->text();
+    }
+    static bool iconShown(const Side &side) {
+        QWidget *icon = side.key->findChild<QWidget *>(QStringLiteral("keyMatch"));
+        return icon && icon->isVisibleTo(side.key);
+    }
+    Json storedNames() {
+        QFile file(QDir(instance.dorvaneDir()).filePath("settings.json"));
+        if (!file.open(QIODevice::ReadOnly)) return Json();
+        const Json all = Json::parse(file.readAll().toStdString());
+        return all.contains("hash_name_mappings") ? Json::parse(all["hash_name_mappings"].get<std::string>()) : Json();
+    }
+
+    CapturedLog log;
+    TempInstance instance;
+    StandinDaemon daemon{instance.dorvaneDir()};
+    FakeClock clock;
+    std::shared_ptr<RidovuviLive> rpc;
+    QString key;
+    std::unique_ptr<QWidget> window;
+    RidovuviMessagingPage *page = nullptr;
+    const QString goldHash = blake3Hex("GOLD");
+};
+
+TEST_F(MessagingPageTest, ANameTypedResolvesToItsKeyIsRecordedOnceAndEncryptsAndDecrypts) {
+    MessagingView *view = open();
+    const Side &enc = view->encryptSide();
+    const Side &dec = view->decryptSide();
+    EXPECT_FALSE(iconShown(enc));
+
+    typeInto(enc.key, " GOLD ");
+    EXPECT_TRUE(iconShown(enc));
+    const Json recorded = Json::parse(R"({")" + goldHash.toStdString() + R"(":{"name":"GOLD"}})");
+    ASSERT_TRUE(pollUntil([&] { return storedNames() == recorded && !provider().isLearning(goldHash); }));
+    ASSERT_TRUE(pollUntil([&] { return provider().entries()[0].plaintextName == QStringLiteral("GOLD"); }));
+    // However often the view redraws from now on, the name is neither written nor fetched for again.
+    const int fetches = calls("ListRidovuvi");
+    const QFileInfo before(QDir(instance.dorvaneDir()).filePath("settings.json"));
+    typeInto(enc.key, " GOLD");
+    typeInto(enc.key, " GOLD ");
+    typeInto(dec.key, "GOLD");
+    typeInto(enc.message, "  hello  ");
+    view->refresh();
+    pollUntil([] { return false; }, 200);
+    EXPECT_EQ(calls("ListRidovuvi"), fetches);
+    EXPECT_FALSE(provider().isLearning(goldHash));
+    EXPECT_EQ(QFileInfo(before.filePath()).lastModified(), before.lastModified());
+    EXPECT_EQ(storedNames(), recorded);
+
+    press(enc.button);
+    EXPECT_EQ(lastRequest("EncryptMsg"), Json({{"msg", "hello"}, {"encryptionPubkey", key.toStdString()}}));
+    const std::string ciphertext = daemon.calls("EncryptMsg").back()["response"]["ciphertext"];
+    EXPECT_EQ(shownResult(enc), QString::fromStdString(ciphertext));
+    EXPECT_EQ(enc.key->text(), " GOLD ");
+    EXPECT_EQ(errorLine(enc), "");
+
+    typeInto(dec.message, QStringLiteral(" ") + QString::fromStdString(ciphertext) + QStringLiteral(" "));
+    EXPECT_TRUE(iconShown(dec));
+    press(dec.button);
+    EXPECT_EQ(lastRequest("DecryptMsg"), Json({{"ciphertext", ciphertext}, {"encryptionPubkey", key.toStdString()}}));
+    EXPECT_EQ(shownResult(dec), "hello");
+    shootEveryLook(QStringLiteral("messaging"));
+
+    // The hash stands for the asset in any case; the name only as spelled.
+    typeInto(dec.key, goldHash.toUpper());
+    EXPECT_TRUE(iconShown(dec));
+    typeInto(dec.key, "gold");
+    EXPECT_FALSE(iconShown(dec));
+
+    // Neither message text reaches the log.
+    for (const QString &line : log.lines()) EXPECT_FALSE(line.contains("hello")) << line.toStdString();
+
+    typeInto(dec.key, "notakey");
+    press(dec.button);
+    EXPECT_FALSE(errorLine(dec).isEmpty());
+    shootEveryLook(QStringLiteral("messaging-error"));
+}
+
+TEST_F(MessagingPageTest, RefusalsAndBadAnswersShowOnTheirOwnCard) {
+    MessagingView *view = open();
+    const Side &enc = view->encryptSide();
+    const Side &dec = view->decryptSide();
+
+    // Blanks that resolve to nothing: refused before any call, on the card used.
+    typeInto(enc.key, "   ");
+    typeInto(enc.message, "hi");
+    press(enc.button);
+    EXPECT_EQ(errorLine(enc), "Must enter a valid pubkey");
+    EXPECT_EQ(errorLine(dec), "");
+    EXPECT_EQ(calls("EncryptMsg"), 0);
+
+    // A first good result, then a text that is no name and no key: sent
+    // trimmed, the node's refusal replaces the result.
+    typeInto(enc.key, key);
+    press(enc.button);
+    ASSERT_TRUE(shownResult(enc));
+    EXPECT_EQ(errorLine(enc), "");
+    typeInto(enc.key, " notakey ");
+    press(enc.button);
+    EXPECT_EQ(lastRequest("EncryptMsg")["encryptionPubkey"], "notakey");
+    EXPECT_TRUE(errorLine(enc).contains("invalid encryption pubkey")) << errorLine(enc).toStdString();
+    EXPECT_FALSE(shownResult(enc));
+
+    // A ciphertext that is no hex: the node's refusal.
+    typeInto(dec.key, key);
+    typeInto(dec.message, "zz");
+    press(dec.button);
+    EXPECT_TRUE(errorLine(dec).contains("cannot decrypt")) << errorLine(dec).toStdString();
+    EXPECT_FALSE(shownResult(dec));
+
+    // Answers that are no UTF-8, odd or no hex: the client's error, no text.
+    for (const auto &[answer, error] : std::vector<std::pair<std::string, QString>>{
+             {"c328", "Invalid UTF-8 in the decrypted message."}, {"abc", ""}, {"zz", ""}}) {
+        daemon.post("/answers", {{"method", "DecryptMsg"}, {"message", {{"plaintext", answer}}}, {"times", 1}});
+        press(dec.button);
+        EXPECT_FALSE(shownResult(dec)) << answer;
+        EXPECT_FALSE(errorLine(dec).isEmpty()) << answer;
+        if (!error.isEmpty()) {
+            EXPECT_EQ(errorLine(dec), error);
+        }
+        EXPECT_FALSE(errorLine(dec).contains(QChar(0xFFFD)));
+    }
+    EXPECT_TRUE(errorLine(enc).contains("invalid encryption pubkey"));
+
+    // Encrypting again clears the old result before the answer arrives, and
+    // the other card stays usable meanwhile.
+    typeInto(enc.key, key);
+    press(enc.button);
+    ASSERT_TRUE(shownResult(enc));
+    daemon.post("/faults", {{"method", "EncryptMsg"}, {"delayMs", 800}, {"times", 1}});
+    enc.button->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(enc.button->isLoading());
+    EXPECT_FALSE(shownResult(enc));
+    EXPECT_EQ(errorLine(enc), "");
+    EXPECT_FALSE(dec.button->isLoading());
+    EXPECT_FALSE(dec.button->isDisabled());
+    typeInto(dec.message, "zz");
+    press(dec.button);
+    EXPECT_TRUE(errorLine(dec).contains("cannot decrypt"));
+    ASSERT_TRUE(pollUntil([&] { return !enc.button->isLoading(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownResult(enc));
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The parent-chain tab driven as a person would against the stand-in node,
+// with the fake clock: what "MAX" writes, what a peg-out sends, what each
+// refusal shows, and the deposit card while the node is away.
+#include "tests/ui/pages/parentchain/SidechainWalletFixture.h"
+
+#include "core/utils/BitcoinFormatting.h"
+#include "ui/pages/parentchain/DepositTab.h"
+#include "ui/pages/parentchain/FeeRow.h"
+#include "ui/pages/parentchain/ParentChainPage.h"
+#include "ui/pages/parentchain/TransferTab.h"
+#include "ui/pages/parentchain/WithdrawTab.h"
+#include "ui/widgets/buttons/CopyButton.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/inputs/NumericField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParentChainClipboard : VeskClipboard {
+    std::optional<QString> copied;
+    void setText(const QString &text) override { copied = text; }
+};
+
+class ParentChainPageTest : public SidechainWalletTest {
+protected:
+    WithdrawTab *open() {
+        page = show(new ParentChainPage);
+        return page->transfer()->withdraw();
+    }
+    // Presses "Send" and waits until the peg-out has ended, answering its dialog.
+    std::optional<std::pair<QString, QString>> send(WithdrawTab *w) {
+        w->sendButton()->click();
+        QCoreApplication::processEvents();
+        std::optional<std::pair<QString, QString>> dialog;
+        if (pollUntil([&] { return !VeskDialogRoute::openIn(window.get()).isEmpty() || !w->sendButton()->isLoading(); },
+                      10000) &&
+            !VeskDialogRoute::openIn(window.get()).isEmpty())
+            dialog = takeDialog();
+        EXPECT_TRUE(pollUntil([&] { return !w->sendButton()->isLoading(); }, 10000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+
+    ParentChainPage *page = nullptr;
+};
+
+TEST_F(ParentChainPageTest, MaxFillsWhatTheBalanceAllowsAndAPegOutSendsItsFeesAndKeepsTheForm) {
+    WithdrawTab *w = open();
+    // Before the balance has loaded, a typed amount is no more than text.
+    typeInto(w->amountField(), "1,5");
+    EXPECT_EQ(w->amountField()->text(), "1.5");
+    loadBalance();
+    EXPECT_EQ(w->amountField()->text(), "1.5") << "nothing typed since";
+    typeInto(w->amountField(), "");
+    EXPECT_EQ(w->totalRow()->amountText(), formatBitcoin(0.00011));
+
+    w->maxButton()->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->amountField()->text(), "0.49989");
+    EXPECT_EQ(w->amountRow()->amountText(), formatBitcoin(0.49989));
+    EXPECT_EQ(w->sidechainFeeRow()->amountText(), formatBitcoin(0.00001));
+    EXPECT_EQ(w->mainchainFeeRow()->amountText(), formatBitcoin(0.0001));
+    EXPECT_EQ(w->totalRow()->amountText(), formatBitcoin(0.5));
+    // More than that is cut back to it, the caret at its end.
+    typeInto(w->amountField(), "2");
+    EXPECT_EQ(w->amountField()->text(), "0.49989");
+    EXPECT_EQ(w->amountField()->lineEdit()->cursorPosition(), 7);
+
+    typeInto(w->addressField(), "tb1qparentaddress");
+    typeInto(w->labelField(), "rent");
+    typeInto(w->amountField(), "0.25");
+    const auto dialog = send(w);
+    const auto calls = daemon.calls("Withdraw");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["payload"], Json({{"address", "tb1qparentaddress"}, {"amountSats", "25000000"},
+                                         {"sideFeeSats", "1000"}, {"mainFeeSats", "10000"}}));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->first, "Submitted withdraw successfully");
+    EXPECT_EQ(dialog->second, QString::fromStdString("TXID: " + calls[0]["response"]["txid"].get<std::string>()));
+    EXPECT_EQ(w->addressField()->text(), "tb1qparentaddress");
+    EXPECT_EQ(w->amountField()->text(), "0.25");
+    EXPECT_EQ(w->labelField()->text(), "rent");
+    EXPECT_EQ(errorLine(w->card()), "");
+    shootEveryLook(QStringLiteral("parent-chain"));
+
+    // "Clear All" empties the three fields.
+    w->menuButton()->open();
+    auto *layer = VeskMenuLayer::openIn(window.get());
+    ASSERT_TRUE(layer);
+    auto items = layer->menu()->findChildren<VeskMenuItem *>();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->accessibleText(), "Clear All");
+    items[0]->select();
+    settle(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->addressField()->text(), "");
+    EXPECT_EQ(w->amountField()->text(), "");
+    EXPECT_EQ(w->labelField()->text(), "");
+}
+
+TEST_F(ParentChainPageTest, RefusedPegOutsShowTheirTextOnTheCardAndInTheDialogWithTheFormKept) {
+    WithdrawTab *w = open();
+    // Nothing reaches the node without an amount or an address.
+    typeInto(w->addressField(), "tb1qparentaddress");
+    EXPECT_FALSE(send(w));
+    EXPECT_EQ(errorLine(w->card()), "Invalid amount or fees not calculated");
+    typeInto(w->addressField(), "");
+    typeInto(w->amountField(), "0.1");
+    EXPECT_FALSE(send(w));
+    EXPECT_EQ(errorLine(w->card()), "Bitcoin address is required");
+    EXPECT_EQ(callCount("Withdraw"), 0);
+
+    // An amount past 64-bit satoshis (typed before the balance loaded, so not
+    // capped) fails in the client; zero goes to the node, which refuses it.
+    typeInto(w->addressField(), "tb1qparentaddress");
+    for (const char *amount : {"999999999999", "0"}) {
+        typeInto(w->amountField(), amount);
+        const auto dialog = send(w);
+        ASSERT_TRUE(dialog) << amount;
+        EXPECT_EQ(dialog->first, "Could not execute withdrawal");
+        EXPECT_FALSE(dialog->second.isEmpty());
+        EXPECT_EQ(errorLine(w->card()), dialog->second);
+        EXPECT_EQ(w->amountField()->text(), amount);
+    }
+    EXPECT_EQ(callCount("Withdraw"), 1);
+    EXPECT_TRUE(errorLine(w->card()).contains("amount must be above 0")) << errorLine(w->card()).toStdString();
+
+    loadBalance();
+    daemon.post("/faults", {{"method", "Withdraw"}, {"error", {{"code", "failed_precondition"}, {"message", "no peg-outs today"}}}, {"times", 1}});
+    typeInto(w->amountField(), "0.2");
+    const auto dialog = send(w);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->first, "Could not execute withdrawal");
+    EXPECT_TRUE(dialog->second.contains("no peg-outs today"));
+    EXPECT_EQ(errorLine(w->card()), dialog->second);
+    EXPECT_EQ(w->addressField()->text(), "tb1qparentaddress");
+    EXPECT_EQ(w->amountField()->text(), "0.2");
+    EXPECT_TRUE(log.has(Logger::Level::Error, "Could not execute withdrawal"));
+    shootEveryLook(QStringLiteral("parent-chain-error"));
+
+    // The next attempt clears the line before it asks.
+    daemon.post("/faults", {{"method", "Withdraw"}, {"delayMs", 600}, {"times", 1}});
+    w->sendButton()->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errorLine(w->card()), "");
+    EXPECT_TRUE(takeDialog());
+}
+
+TEST_F(ParentChainPageTest, TheDepositCardWaitsForTheNodeWithoutAnErrorThenOffersTheAddress) {
+    daemon.post("/state/binaries/stop", {{"name", "ridovuvi"}});
+    setConnected(false);
+    open();
+    ASSERT_TRUE(addresses);
+    ASSERT_TRUE(pollUntil([&] { return !addresses->fetching() && addresses->depositAddressError(); }));
+    redraw();
+    DepositTab *d = page->transfer()->deposit();
+    EXPECT_EQ(errorLine(d->card()), "");
+    ASSERT_TRUE(d->addressField()->options().loading);
+    EXPECT_TRUE(d->addressField()->options().loading->enabled);
+    EXPECT_EQ(d->addressField()->options().loading->description, "Waiting for Ridovuvi to boot...");
+    ParentChainClipboard clipboard;
+    VeskClipboard::install(&clipboard);
+    d->copyButton()->click();
+    EXPECT_EQ(clipboard.copied, "");
+
+    // Connected, its error shows; once the node answers, the address.
+    setConnected(true);
+    ASSERT_TRUE(pollUntil([&] { return !addresses->fetching() && addresses->depositAddressError(); }));
+    redraw();
+    EXPECT_FALSE(errorLine(d->card()).isEmpty());
+    ASSERT_TRUE(pollUntil([&] { return !daemon.get("/state")["binaries"]["ridovuvi"]["running"].get<bool>(); }));
+    startBinary("ridovuvi");
+    awaitTask(addresses->fetch());
+    redraw();
+    ASSERT_TRUE(addresses->depositAddress());
+    EXPECT_EQ(d->addressField()->text(), *addresses->depositAddress());
+    EXPECT_FALSE(d->addressField()->options().loading->enabled);
+    d->copyButton()->click();
+    EXPECT_EQ(clipboard.copied, *addresses->depositAddress());
+    VeskClipboard::install(nullptr);
+}
+
+} // namespace
