@@ -18,6 +18,7 @@
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/shell/Shutdown.h"
+#include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainStartup.h"
 
@@ -142,6 +143,21 @@ TEST_F(HomeShutdownTest, QuitThenASignalTellsTheDaemonOnce) {
                   [&] {
                       detach(home->quit());
                       detach(Shutdown::handleSignal(SIGTERM));
+                  },
+                  10000),
+              0);
+    expectOneFarewell();
+}
+
+TEST_F(HomeShutdownTest, TheMenuBarsQuitTellsTheDaemonOnce) {
+    const VeskMenuNode node = home->commands()->menus().first();
+    ASSERT_EQ(node.label, "Ridovuvi");
+    const VeskMenuNode quit = node.children.at(1).children.at(0);
+    ASSERT_EQ(quit.label, "Quit Ridovuvi");
+    ASSERT_EQ(runUntilExit(
+                  [&] {
+                      quit.action();
+                      quit.action();
                   },
                   10000),
               0);

@@ -7,10 +7,6 @@
 #include "ui/shell/SidechainModule.h"
 #include "ui/shell/SidechainStartup.h"
 
-namespace {
-
-// The restore panel of wallet creation: it stops the module's binaries before
-// a restore and boots them again after it.
 ViewBuilder restoreOptionsBuilder(const SidechainModule &module) {
     // The module registered at start-up boots; the one given may be a temporary.
     auto restart = [](std::shared_ptr<Logger> logger) {
@@ -21,8 +17,6 @@ ViewBuilder restoreOptionsBuilder(const SidechainModule &module) {
         return new WalletBackupRestoreOptions(restart, binaries, parent);
     };
 }
-
-} // namespace
 
 AppRouter::AppRouter() : AppRouter(*locator().get<SidechainModule>()) {}
 

@@ -12,6 +12,7 @@
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/ShellTabIndex.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/HomeCommands.h"
 #include "ui/shell/NetworkDropdown.h"
 #include "ui/shell/PaletteHotkeys.h"
 #include "ui/shell/ShellTopNavRoutes.h"
@@ -42,6 +43,11 @@ int childTab(const std::vector<RouteValue> &children, const QStringList &tabOrde
 std::function<void()> &paletteHook() {
     static std::function<void()> hook;
     return hook;
+}
+
+QPointer<SidechainHomePage> &newestHome() {
+    static QPointer<SidechainHomePage> page;
+    return page;
 }
 
 // The top bar's labels of the module tabs in tabOrder: the registered
@@ -123,6 +129,13 @@ SidechainHomePage::SidechainHomePage(Parts parts, RootRouter &router, QWidget *p
     connect(model_, &ChangeNotifier::changed, this, [this] { follow(); });
     follow();
     keys_ = new PaletteHotkeys(this, [] { openPalette(); }, this);
+    commands_ = new HomeCommands(*this);
+    menuBar_->layout()->addWidget(commands_->menuBar());
+    newestHome() = this;
+    if (!paletteHook())
+        setOpenPaletteHook([] {
+            if (SidechainHomePage *home = newestHome()) home->commands()->openCommandPalette();
+        });
     // Above everything of the page.
     new NotificationToastOverlay(this);
 }

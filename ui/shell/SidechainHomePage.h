@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 class BottomNav;
+class HomeCommands;
 class PaletteHotkeys;
 class ResetButton;
 class RootRouter;
@@ -50,6 +51,9 @@ public:
     // The bar's Reset button (none while the bar is left out).
     ResetButton *resetButton() const;
     SidechainHomePageViewModel *viewModel() const { return model_; }
+    RootRouter &rootRouter() const { return root_; }
+    // The menu bar's menus and the palette's commands.
+    HomeCommands *commands() const { return commands_; }
     void showChildren(const std::vector<RouteValue> &children) override;
 
     // The bottom bar's actions: the settings tab on its Reset section; the
@@ -64,7 +68,8 @@ public:
     // then closes the window.
     QCoro::Task<void> quit();
 
-    // What the palette keys open; the command palette sets it.
+    // What the palette keys open: unless set otherwise, the command palette
+    // of the newest home page.
     static void setOpenPaletteHook(std::function<void()> hook);
     static void openPalette();
 
@@ -90,6 +95,7 @@ private:
     QWidget *bottomBar_;
     SidechainHomePageViewModel *model_;
     PaletteHotkeys *keys_;
+    HomeCommands *commands_;
     QPointer<QWidget> window_;
     bool closeAllowed_ = false;
 };

@@ -19,6 +19,7 @@
 #include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 
+#include <QCursor>
 #include <QLayout>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -65,6 +66,10 @@ protected:
     }
     SidechainHomePage *open(const Module &m, int width = 1300) {
         window.reset(testWindow(width, 700));
+        // The pointer rests away from the menu bar, whose menus open on hover.
+        // (Qt places a synthetic pointer entry at the cursor's position.)
+        QCursor::setPos(window->mapToGlobal(QPoint(width - 2, 698)));
+        QTest::mouseMove(window->windowHandle(), QPoint(width - 2, 698));
         page = new SidechainHomePage(RouteValue("SidechainHomeRoute"), root, shellTabRouteConfig(m.routes),
                                      shellTabOrder(m.routes), m.labels, window.get());
         page->resize(window->size());

@@ -1,0 +1,231 @@
+// The in-window menu bar driven by real pointer moves on the fake clock: hover
+// opening, the 150 ms close, the aim test between neighbours, and the panel's
+// entries, labels and widths.
+#include "tests/support/FakeClock.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskMenuItemDivider.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/menubar/VeskMenuBar.h"
+
+#include <QCursor>
+#include <QGraphicsEffect>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QList<VeskMenuNode> barMenus(int *ran = nullptr) {
+    const auto count = [ran] {
+        if (ran) ++*ran;
+    };
+    return {VeskMenuNode::menu("File", {VeskMenuNode::group({VeskMenuNode::item("Open a rather long file name", count)})}),
+            VeskMenuNode::menu("Edit", {VeskMenuNode::group({VeskMenuNode::item("Undo", count)})}),
+            VeskMenuNode::menu("Help", {VeskMenuNode::group({VeskMenuNode::item("Search", count)})}),
+            VeskMenuNode::item("not a menu", count)};
+}
+
+class MenuBarPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.reset(testWindow(900, 500));
+        bar = new VeskMenuBar(barMenus(&ran), window.get());
+        bar->setGeometry(0, 0, 900, VeskMenuBar::kHeight);
+        bar->show();
+        QCoreApplication::processEvents();
+        // The pointer starts in the window, away from the bar.
+        QCursor::setPos(window->mapToGlobal(kAway));
+        moveTo(kAway);
+    }
+    static constexpr QPoint kAway{890, 300};
+    void TearDown() override { window.reset(); }
+
+    void moveTo(QPoint at) {
+        QTest::mouseMove(window->windowHandle(), at);
+        QCoreApplication::processEvents();
+    }
+    QPoint centreOf(QWidget *w) const { return w->mapTo(window.get(), w->rect().center()); }
+    MenuButton *button(int i) const { return bar->buttons().at(i); }
+
+    FakeClock clock;
+    std::unique_ptr<QWidget> window;
+    VeskMenuBar *bar = nullptr;
+    int ran = 0;
+};
+
+TEST_F(MenuBarPointerTest, OnlyMenuNodesBecomeButtons) {
+    ASSERT_EQ(bar->buttons().size(), 3);
+    EXPECT_EQ(button(2)->node().label, "Help");
+    EXPECT_EQ(bar->height(), 40);
+}
+
+TEST_F(MenuBarPointerTest, EnteringOpensAndLeavingClosesAfter150ms) {
+    moveTo(kAway);
+    moveTo(centreOf(button(0)));
+    ASSERT_TRUE(button(0)->isOpen());
+    moveTo(kAway);
+    clock.advance(149);
+    EXPECT_TRUE(button(0)->isOpen());
+    clock.advance(1);
+    EXPECT_FALSE(button(0)->isOpen());
+}
+
+TEST_F(MenuBarPointerTest, ComingBackWithin150msKeepsTheMenuOpen) {
+    moveTo(centreOf(button(0)));
+    ASSERT_TRUE(button(0)->isOpen());
+    moveTo(kAway);
+    clock.advance(100);
+    moveTo(centreOf(button(0)));
+    clock.advance(200);
+    EXPECT_TRUE(button(0)->isOpen());
+    // Over the panel counts as well.
+    moveTo(centreOf(button(0)->panel()->items().first()));
+    clock.advance(200);
+    EXPECT_TRUE(button(0)->isOpen());
+}
+
+TEST_F(MenuBarPointerTest, AimingAcrossTheNeighbourDoesNotOpenItUntilThePointerRests) {
+    // File's panel is wide and reaches beneath Edit.
+    const QPoint fileAt(int(button(0)->buttonRect().center().x()), 12);
+    moveTo(fileAt);
+    ASSERT_TRUE(button(0)->isOpen());
+    const QRectF panel = button(0)->panelRect();
+    const QRectF edit = button(1)->buttonRect();
+    ASSERT_LT(edit.center().x() + 10, panel.right()) << "the panel must reach under the neighbour for this path";
+    // Diagonally down and right, in steps of more than 2.5 px, across Edit
+    // towards the panel's top edge.
+    const QPoint end(int(edit.center().x()), int(panel.top()) - 8);
+    bool crossed = false;
+    for (int step = 1; step <= 8; ++step) {
+        const QPoint at = fileAt + (end - fileAt) * step / 8;
+        moveTo(at);
+        if (edit.contains(at)) {
+            crossed = true;
+            EXPECT_FALSE(button(1)->isOpen()) << "step " << step;
+        }
+    }
+    ASSERT_TRUE(crossed);
+    EXPECT_TRUE(button(0)->isOpen());
+    // Resting on Edit: a move of less than 2.5 px opens it.
+    moveTo(end + QPoint(1, 1));
+    EXPECT_TRUE(button(1)->isOpen());
+}
+
+TEST_F(MenuBarPointerTest, ClickTogglesAndChoosingAnItemClosesThenRuns) {
+    const QPoint at = centreOf(button(2));
+    moveTo(at);
+    ASSERT_TRUE(button(2)->isOpen());
+    // Entering opened it; the click closes it again.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(button(2)->isOpen());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button(2)->isOpen());
+    VeskMenuItem *search = button(2)->panel()->items().first();
+    search->select();
+    EXPECT_FALSE(button(2)->isOpen());
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(MenuBarPointerTest, KeyboardOpensTheMenuAndTheArrowsAndEnterRunItsItems) {
+    button(1)->setFocus();
+    QTest::keyClick(button(1), Qt::Key_Space);
+    ASSERT_TRUE(button(1)->isOpen());
+    MenuPanel *panel = button(1)->panel();
+    EXPECT_TRUE(panel->items().first()->isHovered()) << "the first item is lit";
+    QTest::keyClick(panel, Qt::Key_Return);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(button(1)->isOpen());
+}
+
+TEST(MenuBarPanelTest, GroupsAreSeparatedWithoutATrailingLineAndAnItemWithoutActionIsDisabled) {
+    int quits = 0;
+    const VeskMenuNode menu = VeskMenuNode::menu(
+        "Ridovuvi", {VeskMenuNode::group({VeskMenuNode::item("About Ridovuvi", {})}),
+                     VeskMenuNode::group({VeskMenuNode::item("Quit Ridovuvi", [&] { ++quits; },
+                                                             VeskMenuShortcut{Qt::Key_Q, Qt::MetaModifier})})});
+    const QList<VeskMenuEntity *> entries = VeskMenuBar::buildMenuItems(menu, [] {});
+    ASSERT_EQ(entries.size(), 3);
+    auto *about = qobject_cast<VeskMenuItem *>(entries[0]);
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(qobject_cast<VeskMenuItemDivider *>(entries[1]));
+    auto *quit = qobject_cast<VeskMenuItem *>(entries[2]);
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(about->accessibleText(), "About Ridovuvi");
+    EXPECT_EQ(quit->accessibleText(), "Quit Ridovuvi Ctrl+Q");
+    EXPECT_FALSE(about->isEnabledEntry());
+    ASSERT_TRUE(about->child()->graphicsEffect()) << "drawn at 30 %";
+    about->select();
+    quit->select();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(about->height(), 33);
+    qDeleteAll(entries);
+}
+
+TEST(MenuBarPanelTest, AnEnabledRuleIsAskedWhenThePanelIsBuiltAndSubmenusGetAHeader) {
+    bool logFile = false;
+    VeskMenuNode menu = VeskMenuNode::menu(
+        "This Node", {VeskMenuNode::item("View Logs", [] {}, std::nullopt, [&] { return logFile; }),
+                      VeskMenuNode::menu("More", {VeskMenuNode::item("Inner", [] {})})});
+    auto entries = VeskMenuBar::buildMenuItems(menu, [] {});
+    EXPECT_FALSE(qobject_cast<VeskMenuItem *>(entries[0])->isEnabledEntry());
+    ASSERT_EQ(entries.size(), 4) << "View Logs, a line, the header and its item";
+    EXPECT_FALSE(qobject_cast<VeskMenuItem *>(entries[2])->isEnabledEntry()) << "a header runs nothing";
+    qDeleteAll(entries);
+    logFile = true;
+    entries = VeskMenuBar::buildMenuItems(menu, [] {});
+    EXPECT_TRUE(qobject_cast<VeskMenuItem *>(entries[0])->isEnabledEntry());
+    qDeleteAll(entries);
+}
+
+TEST(MenuBarPanelTest, ShortcutLabelsAndItemWidths) {
+    EXPECT_EQ(VeskMenuBar::shortcutLabel({Qt::Key_Q, Qt::MetaModifier}), "Ctrl+Q");
+    EXPECT_EQ(VeskMenuBar::shortcutLabel({Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier}), "Ctrl+Shift+P");
+    EXPECT_EQ(VeskMenuBar::shortcutLabel({Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier}), "Shift+Alt+F");
+    EXPECT_EQ(VeskMenuBar::itemWidth(100, std::nullopt), 200);
+    EXPECT_EQ(VeskMenuBar::itemWidth(180, 40), 292);
+    EXPECT_EQ(VeskMenuBar::itemWidth(160, std::nullopt), 208);
+}
+
+TEST(MenuAimTest, TheTriangleAndThePendingOpen) {
+    MenuAimController aim;
+    auto *open = reinterpret_cast<MenuButton *>(1);
+    auto *neighbour = reinterpret_cast<MenuButton *>(2);
+    const QRectF panel(0, 40, 300, 200);
+    aim.notifyOpened(open, panel);
+    // Moving down-right from (40, 20) to (100, 30): inside the triangle.
+    aim.updatePointer({40, 20});
+    aim.updatePointer({100, 30});
+    EXPECT_TRUE(aim.isAiming());
+    int opened = 0;
+    aim.requestOpen(QRectF(80, 4, 60, 32), neighbour, [&] { ++opened; });
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(aim.pendingMenu(), neighbour);
+    aim.updatePointer({101, 31}); // less than 2.5 px: resting
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(aim.pendingMenu());
+
+    // Leaving the pending button's rectangle drops the request.
+    aim.updatePointer({40, 20});
+    aim.updatePointer({100, 30});
+    aim.requestOpen(QRectF(80, 4, 60, 32), neighbour, [&] { ++opened; });
+    aim.updatePointer({200, 10});
+    EXPECT_FALSE(aim.pendingMenu());
+    EXPECT_EQ(opened, 1);
+
+    // Moving away from the panel is not aiming; nor is anything once it closed.
+    aim.updatePointer({100, 20});
+    aim.updatePointer({160, 18});
+    EXPECT_FALSE(aim.isAiming());
+    aim.notifyClosed(open);
+    aim.updatePointer({100, 30});
+    EXPECT_FALSE(aim.isAiming());
+    EXPECT_TRUE(MenuAimController::inTriangle({5, 5}, {0, 0}, {10, 0}, {5, 10}));
+    EXPECT_TRUE(MenuAimController::inTriangle({5, 0}, {0, 0}, {10, 0}, {5, 10})) << "on an edge";
+    EXPECT_FALSE(MenuAimController::inTriangle({11, 5}, {0, 0}, {10, 0}, {5, 10}));
+}
+
+} // namespace

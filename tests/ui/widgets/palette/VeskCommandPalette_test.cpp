@@ -1,0 +1,145 @@
+// The command palette in a real dialog: its results per query, the keys, the
+// label cut and the order of closing and running.
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/palette/VeskCommandPalette.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class CommandPaletteTest : public ::testing::Test {
+protected:
+    void SetUp() override { window.reset(testWindow(900, 700)); }
+    void TearDown() override {
+        window.reset();
+        flushDeletes();
+    }
+
+    QList<VeskCommandPaletteItem> items() {
+        QList<VeskCommandPaletteItem> list;
+        for (const QString &label : {"Backup Wallet", "Restore Wallet", "Console", "Settings"})
+            list.append({label, label == "Console" || label == "Settings" ? "Navigation" : "Your Wallet", std::nullopt,
+                         [this, label] {
+                             chosen << label;
+                             // The palette is gone when the action runs.
+                             dialogsWhenRun = int(VeskDialogRoute::openIn(window.get()).size());
+                         }});
+        return list;
+    }
+    static bool contains(const VeskCommandPaletteItem &item, const QString &query) {
+        return item.label.toLower().contains(query) || item.category.toLower().contains(query);
+    }
+    VeskCommandPalette *open() {
+        const auto extra = [this](const QString &query) {
+            ++extraCalls;
+            if (query != "na") return QList<VeskCommandPaletteItem>();
+            return QList<VeskCommandPaletteItem>{{"\"" + query + "\" in a file", "settings_reset", "Line 12", [] {}}};
+        };
+        openTask = std::make_unique<QCoro::Task<void>>(VeskCommandPalette::open(window.get(), items(), contains, extra));
+        QCoreApplication::processEvents();
+        const auto dialogs = VeskDialogRoute::openIn(window.get());
+        if (dialogs.isEmpty()) return nullptr;
+        return dialogs.last()->findChild<VeskCommandPalette *>();
+    }
+    QStringList labels(const VeskCommandPalette &p) const {
+        QStringList out;
+        for (const auto &item : p.results()) out << item.label;
+        return out;
+    }
+    void type(VeskCommandPalette *p, const QString &text) {
+        QTest::keyClicks(p->queryField(), text);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QCoro::Task<void>> openTask;
+    QStringList chosen;
+    int dialogsWhenRun = -1;
+    int extraCalls = 0;
+};
+
+TEST_F(CommandPaletteTest, ResultsPerQuery) {
+    VeskCommandPalette *p = open();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(labels(*p), QStringList({"Backup Wallet", "Restore Wallet", "Console", "Settings"}));
+    EXPECT_EQ(p->width(), 500);
+    EXPECT_LE(p->height(), 450);
+    EXPECT_TRUE(p->queryField()->hasFocus());
+    EXPECT_EQ(p->queryField()->placeholderText(), "Search commands and code...");
+    type(p, "n");
+    EXPECT_EQ(labels(*p), QStringList({"Console", "Settings"})) << "one character adds no extras";
+    EXPECT_EQ(extraCalls, 0);
+    type(p, "a");
+    EXPECT_EQ(labels(*p), QStringList({"Console", "Settings", "\"na\" in a file"}))
+        << "the category matches too; two characters add the extras after the commands";
+    EXPECT_EQ(p->results().last().subtitle, "Line 12");
+    type(p, "zz");
+    EXPECT_TRUE(p->results().isEmpty());
+    EXPECT_TRUE(p->showsNoResults());
+    QTest::keyClick(p->queryField(), Qt::Key_Down);
+    QTest::keyClick(p->queryField(), Qt::Key_Return);
+    EXPECT_TRUE(chosen.isEmpty()) << "nothing to move to or run";
+    EXPECT_EQ(VeskDialogRoute::openIn(window.get()).size(), 1);
+}
+
+TEST_F(CommandPaletteTest, ArrowsWrapTypingReturnsToTheFirstRowAndEnterClosesBeforeRunning) {
+    VeskCommandPalette *p = open();
+    ASSERT_TRUE(p);
+    QTest::keyClick(p->queryField(), Qt::Key_Up);
+    EXPECT_EQ(p->selectedIndex(), 3) << "Up on the first row selects the last";
+    QTest::keyClick(p->queryField(), Qt::Key_Down);
+    EXPECT_EQ(p->selectedIndex(), 0) << "Down on the last selects the first";
+    QTest::keyClick(p->queryField(), Qt::Key_Down);
+    EXPECT_EQ(p->selectedIndex(), 1);
+    type(p, "o");
+    EXPECT_EQ(p->selectedIndex(), 0);
+    QTest::keyClick(p->queryField(), Qt::Key_Down);
+    QTest::keyClick(p->queryField(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, QStringList{"Restore Wallet"});
+    EXPECT_EQ(dialogsWhenRun, 0) << "the palette closed before the action ran";
+}
+
+TEST_F(CommandPaletteTest, HoverSelectsWithoutSearchingAndAClickRuns) {
+    VeskCommandPalette *p = open();
+    ASSERT_TRUE(p);
+    type(p, "n");
+    const int searches = p->searches();
+    const int extras = extraCalls;
+    PaletteResultList *list = p->resultList();
+    const QPoint row1 = list->mapTo(window.get(), list->rowRect(1).center());
+    QTest::mouseMove(window->windowHandle(), row1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p->selectedIndex(), 1);
+    EXPECT_EQ(p->searches(), searches);
+    EXPECT_EQ(extraCalls, extras);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, row1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, QStringList{"Settings"});
+}
+
+TEST_F(CommandPaletteTest, AClickOutsideClosesWithoutRunning) {
+    ASSERT_TRUE(open());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(VeskDialogRoute::openIn(window.get()).isEmpty());
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+TEST(CommandPaletteLabelTest, LongLabelsAreCutAt60CharactersNeverInsideOne) {
+    const QString sixty(60, QLatin1Char('a'));
+    EXPECT_EQ(VeskCommandPalette::shownLabel(sixty), sixty);
+    EXPECT_EQ(VeskCommandPalette::shownLabel(sixty + "b"), sixty + "...");
+    // 61 characters that each take two UTF-16 units.
+    QString emoji;
+    for (int i = 0; i < 61; ++i) emoji += QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString cut = VeskCommandPalette::shownLabel(emoji);
+    EXPECT_EQ(cut, emoji.left(120) + "...");
+    EXPECT_EQ(VeskCommandPalette::shownLabel(emoji.left(120)), emoji.left(120));
+}
+
+} // namespace

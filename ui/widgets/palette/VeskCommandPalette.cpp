@@ -1,0 +1,306 @@
+#include "ui/widgets/palette/VeskCommandPalette.h"
+
+#include "ui/theme/VeskSvgAsset.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/dialogs/VeskDialogs.h"
+
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kRowPadX = 12;
+constexpr int kRowPadY = 8;
+
+QFont fontOf(const VeskWidget &w, VeskText::Kind kind, const VeskTextOptions &o = {}) {
+    return VeskText::style(kind, o).font(w.theme(), w.textScale());
+}
+
+} // namespace
+
+QString VeskCommandPalette::shownLabel(const QString &label) {
+    // Counted in characters, so a pair of surrogates is never cut apart.
+    qsizetype cut = 0;
+    int characters = 0;
+    while (cut < label.size() && characters < kLabelLimit) {
+        cut += (label.at(cut).isHighSurrogate() && cut + 1 < label.size() && label.at(cut + 1).isLowSurrogate()) ? 2 : 1;
+        ++characters;
+    }
+    if (cut >= label.size()) return label;
+    return label.left(cut) + QStringLiteral("...");
+}
+
+VeskCommandPalette::VeskCommandPalette(QList<VeskCommandPaletteItem> items, Filter filter, ExtraResults extraResults,
+                                       QWidget *parent)
+    : VeskWidget(parent), items_(std::move(items)), filter_(std::move(filter)), extra_(std::move(extraResults)) {
+    setObjectName(QStringLiteral("veskCommandPalette"));
+    setFixedWidth(kWidth);
+    setMaximumHeight(kMaxHeight);
+
+    auto *search = new QWidget;
+    search->setObjectName(QStringLiteral("paletteSearchRow"));
+    auto *row = new QHBoxLayout(search);
+    row->setContentsMargins(12, 12, 12, 13); // the last pixel is the bottom border
+    row->setSpacing(12);
+    auto *icon = new VeskSvgView(VeskSvgAsset::search, std::nullopt, true, QSizeF(16, 16));
+    icon->setFixedSize(16, 16);
+    icon->setTintRole(&VeskColor::textSecondary);
+    row->addWidget(icon);
+    query_ = new QLineEdit;
+    query_->setObjectName(QStringLiteral("paletteQuery"));
+    query_->setFrame(false);
+    query_->setTextMargins(0, 0, 0, 0);
+    query_->setPlaceholderText(QStringLiteral("Search commands and code..."));
+    query_->setAccessibleName(QStringLiteral("Search commands and code"));
+    query_->setProperty("veskAutofocus", true);
+    query_->installEventFilter(this);
+    row->addWidget(query_, 1);
+
+    list_ = new PaletteResultList(*this);
+    scroll_ = new VeskScrollArea;
+    scroll_->setContent(list_);
+    scroll_->setWidgetResizable(true);
+    empty_ = new QWidget;
+    auto *emptyCol = new QVBoxLayout(empty_);
+    emptyCol->setContentsMargins(24, 24, 24, 24);
+    emptyCol->addWidget(VeskText::secondary13(QStringLiteral("No matching results")));
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(1, 1, 1, 1);
+    col->setSpacing(0);
+    col->addWidget(search);
+    col->addWidget(scroll_, 1);
+    col->addWidget(empty_);
+
+    connect(query_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    styleQuery();
+    recompute();
+}
+
+void VeskCommandPalette::recompute() {
+    ++searches_;
+    const QString query = query_->text().toLower();
+    results_.clear();
+    for (const VeskCommandPaletteItem &item : items_)
+        if (query.isEmpty() || (filter_ && filter_(item, query))) results_.append(item);
+    if (query.size() > 1 && extra_) results_ += extra_(query);
+    selected_ = 0;
+    const bool any = !results_.isEmpty();
+    scroll_->setVisible(any);
+    empty_->setVisible(!any);
+    list_->reset();
+    scroll_->verticalScrollBar()->setValue(0);
+    // The list takes only the height its rows need, within the dialog's limit.
+    const int chrome = 2 + query_->parentWidget()->sizeHint().height();
+    scroll_->setFixedHeight(qMin(list_->sizeHint().height(), kMaxHeight - chrome));
+    updateGeometry();
+    adjustSize();
+}
+
+void VeskCommandPalette::setSelectedIndex(int index) {
+    if (index == selected_ || index < 0 || index >= results_.size()) return;
+    const QRect before = list_->rowRect(selected_);
+    selected_ = index;
+    list_->update(before);
+    list_->update(list_->rowRect(selected_));
+    scroll_->ensureVisible(0, list_->rowRect(selected_).center().y(), 0, list_->rowRect(selected_).height() / 2 + 1);
+}
+
+bool VeskCommandPalette::showsNoResults() const { return empty_->isVisible(); }
+
+void VeskCommandPalette::selectResult(int index) {
+    if (index < 0 || index >= results_.size()) return;
+    const auto action = results_[index].onSelected;
+    // The dialog goes first, so what the item opens or switches is not under it.
+    QPointer<QWidget> host = window();
+    if (!VeskDialogRoute::closeOf(this)) hide();
+    if (action) VeskActionErrors::call(host, action);
+}
+
+bool VeskCommandPalette::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != query_ || event->type() != QEvent::KeyPress) return VeskWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const int k = key->key();
+    if (k != Qt::Key_Up && k != Qt::Key_Down && k != Qt::Key_Return && k != Qt::Key_Enter) return false;
+    const int n = int(results_.size());
+    if (n == 0) return true;
+    if (k == Qt::Key_Down)
+        setSelectedIndex((selected_ + 1) % n);
+    else if (k == Qt::Key_Up)
+        setSelectedIndex((selected_ + n - 1) % n);
+    else if (!key->isAutoRepeat())
+        selectResult(selected_);
+    return true;
+}
+
+void VeskCommandPalette::showEvent(QShowEvent *event) {
+    VeskWidget::showEvent(event);
+    // After the first frame the field takes the keys.
+    QPointer<QLineEdit> field = query_;
+    QTimer::singleShot(0, this, [field] {
+        if (field) field->setFocus(Qt::PopupFocusReason);
+    });
+}
+
+void VeskCommandPalette::styleQuery() {
+    query_->setFont(fontOf(*this, VeskText::Kind::primary13));
+    QPalette p = query_->palette();
+    const VeskColor &c = theme().colors();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Text, c.text);
+    p.setColor(QPalette::PlaceholderText, c.textSecondary);
+    p.setColor(QPalette::Highlight, veskWithOpacity(c.primary, 0.3));
+    p.setColor(QPalette::HighlightedText, c.text);
+    query_->setPalette(p);
+}
+
+void VeskCommandPalette::themeChanged() {
+    styleQuery();
+    VeskWidget::themeChanged();
+}
+
+void VeskCommandPalette::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const VeskColor &c = theme().colors();
+    const qreal r = theme().chrome().borderRadiusSmall;
+    p.setPen(QPen(c.border, 1));
+    p.setBrush(c.surface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+    // The search row's bottom border.
+    const QWidget *search = query_->parentWidget();
+    p.fillRect(QRect(1, search->geometry().bottom(), width() - 2, 1), c.border);
+}
+
+QCoro::Task<void> VeskCommandPalette::open(QWidget *context, QList<VeskCommandPaletteItem> items, Filter filter,
+                                           ExtraResults extraResults) {
+    const auto build = [items = std::move(items), filter = std::move(filter), extra = std::move(extraResults)]() -> QWidget * {
+        return new VeskCommandPalette(items, filter, extra);
+    };
+    // Made before the co_await: GCC 12 frees temporaries of the awaited
+    // expression twice.
+    auto dialog = VeskDialogs::showThemedDialog(context, QStringLiteral("Command palette"), build);
+    co_await std::move(dialog);
+}
+
+// --- Rows -----------------------------------------------------------------------
+
+PaletteResultList::PaletteResultList(VeskCommandPalette &palette) : palette_(palette) {
+    setObjectName(QStringLiteral("paletteResults"));
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    measure();
+}
+
+void PaletteResultList::measure() {
+    VeskTextOptions o;
+    const qreal label = QFontMetricsF(fontOf(*this, VeskText::Kind::primary13)).height();
+    const qreal sub = QFontMetricsF(fontOf(*this, VeskText::Kind::secondary12)).height();
+    plainHeight_ = int(std::ceil(label)) + 2 * kRowPadY;
+    subtitledHeight_ = int(std::ceil(label + 2 + sub)) + 2 * kRowPadY;
+}
+
+int PaletteResultList::rowHeight(int index) const {
+    return palette_.results()[index].subtitle ? subtitledHeight_ : plainHeight_;
+}
+
+void PaletteResultList::reset() {
+    tops_.clear();
+    int y = 0;
+    for (int i = 0; i < palette_.results().size(); ++i) {
+        tops_.append(y);
+        y += rowHeight(i);
+    }
+    tops_.append(y);
+    updateGeometry();
+    setMinimumHeight(y);
+    update();
+}
+
+QSize PaletteResultList::sizeHint() const { return QSize(VeskCommandPalette::kWidth - 2, tops_.isEmpty() ? 0 : tops_.last()); }
+
+int PaletteResultList::rowAt(int y) const {
+    if (tops_.size() < 2 || y < 0 || y >= tops_.last()) return -1;
+    const auto it = std::upper_bound(tops_.begin(), tops_.end(), y);
+    return int(it - tops_.begin()) - 1;
+}
+
+QRect PaletteResultList::rowRect(int index) const {
+    if (index < 0 || index + 1 >= tops_.size()) return {};
+    return QRect(0, tops_[index], width(), tops_[index + 1] - tops_[index]);
+}
+
+QString PaletteResultList::accessibleText() const {
+    const int i = palette_.selectedIndex();
+    if (i < 0 || i >= palette_.results().size()) return QString();
+    const auto &item = palette_.results()[i];
+    return item.label + QStringLiteral(", ") + item.category;
+}
+
+void PaletteResultList::paintEvent(QPaintEvent *event) {
+    QPainter p(this);
+    const VeskColor &c = theme().colors();
+    const QFont labelFont = fontOf(*this, VeskText::Kind::primary13);
+    const QFont smallFont = fontOf(*this, VeskText::Kind::secondary12);
+    const QFontMetricsF lm(labelFont);
+    const QFontMetricsF sm(smallFont);
+    const auto &results = palette_.results();
+    const int first = qMax(0, rowAt(event->rect().top()));
+    for (int i = first; i < results.size(); ++i) {
+        const QRect row = rowRect(i);
+        if (row.top() > event->rect().bottom()) break;
+        if (i == palette_.selectedIndex()) p.fillRect(row, veskWithOpacity(c.primary, 0.1));
+        const auto &item = results[i];
+        const QRect inner = row.adjusted(kRowPadX, kRowPadY, -kRowPadX, -kRowPadY);
+        const qreal categoryWidth = sm.horizontalAdvance(item.category);
+        const QRectF labelRect(inner.left(), inner.top(), inner.width() - categoryWidth - 12, lm.height());
+        p.setFont(labelFont);
+        p.setPen(c.text);
+        p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter,
+                   lm.elidedText(VeskCommandPalette::shownLabel(item.label), Qt::ElideRight, labelRect.width()));
+        p.setFont(smallFont);
+        if (item.subtitle) {
+            p.setPen(c.textTertiary);
+            p.drawText(QRectF(inner.left(), labelRect.bottom() + 2, labelRect.width(), sm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, *item.subtitle);
+        }
+        p.setPen(c.textSecondary);
+        p.drawText(QRectF(inner.right() - categoryWidth, inner.top(), categoryWidth + 1, inner.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, item.category);
+    }
+}
+
+void PaletteResultList::mouseMoveEvent(QMouseEvent *event) {
+    // Hovering only moves the selection; nothing is searched again.
+    const int row = rowAt(int(event->position().y()));
+    if (row >= 0) palette_.setSelectedIndex(row);
+}
+
+void PaletteResultList::mouseReleaseEvent(QMouseEvent *event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    const int row = rowAt(int(event->position().y()));
+    if (row >= 0) palette_.selectResult(row);
+}
+
+void PaletteResultList::themeChanged() {
+    measure();
+    reset();
+    VeskWidget::themeChanged();
+}
