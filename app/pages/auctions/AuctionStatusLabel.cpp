@@ -1,0 +1,72 @@
+#include "app/pages/auctions/AuctionStatusLabel.h"
+
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeData.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+
+constexpr qreal kDotSize = 7;
+constexpr qreal kDotGap = 8;
+
+} // namespace
+
+VeskStatusTone auctionStatusTone(const QString &status) {
+    const QString word = status.toLower();
+    if (word == QLatin1String("active")) return VeskStatusTone::success;
+    if (word == QLatin1String("upcoming")) return VeskStatusTone::info;
+    return VeskStatusTone::neutral;
+}
+
+QString auctionStatusCellValue(const QString &status) {
+    return QStringLiteral("\u2003 ") + status;
+}
+
+VeskTableCell auctionStatusCell(const QString &status) {
+    VeskTableCell cell;
+    cell.value = auctionStatusCellValue(status);
+    cell.copyValue = status;
+    const VeskStatusTone tone = auctionStatusTone(status);
+    cell.paint = [status, tone](QPainter &p, const QRectF &box, const VeskThemeData &theme) {
+        const qreal mid = box.center().y();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(VeskStatusDot::toneColor(tone, theme.colors()));
+        p.drawEllipse(QRectF(box.left(), mid - kDotSize / 2, kDotSize, kDotSize));
+        const VeskTextStyle style = VeskText::style(VeskText::Kind::primary13);
+        const QFont font = style.font(theme, VeskTheme::application().kitTextScale());
+        const QFontMetricsF fm(font);
+        const qreal x = box.left() + kDotSize + kDotGap;
+        p.setFont(font);
+        p.setPen(style.resolveColor(theme, theme.colors().text));
+        p.drawText(QPointF(x, mid - fm.height() / 2 + fm.ascent()),
+                   fm.elidedText(status, Qt::ElideRight, qMax<qreal>(0, box.right() - x)));
+    };
+    return cell;
+}
+
+AuctionStatusLabel::AuctionStatusLabel(const QString &status, QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("auctionStatusLabel"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(kDotGap));
+    dot_ = new VeskStatusDot(auctionStatusTone(status), this);
+    row->addWidget(dot_, 0, Qt::AlignVCenter);
+    text_ = VeskText::primary13(status);
+    row->addWidget(text_, 1, Qt::AlignVCenter);
+}
+
+void AuctionStatusLabel::setStatus(const QString &status) {
+    dot_->setTone(auctionStatusTone(status));
+    text_->setText(status);
+}
+
+QString AuctionStatusLabel::status() const {
+    return text_->text();
+}
