@@ -1,6 +1,9 @@
 #include "app/RidovuviModule.h"
 
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
+#include "app/providers/AssetAnalyticsProvider.h"
+#include "app/providers/FavoritesProvider.h"
+#include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
 
 #include "core/config/BinaryPaths.h"
@@ -90,6 +93,13 @@ QString RidovuviModule::defaultConf(const QString &network) const {
 QCoro::Task<void> RidovuviModule::registerChainProviders(ServiceLocator &locator) const {
     if (!locator.isRegistered<RidovuviProvider>())
         locator.registerLazySingleton<RidovuviProvider>([] { return std::make_shared<RidovuviProvider>(); });
+    if (!locator.isRegistered<AssetAnalyticsProvider>())
+        locator.registerLazySingleton<AssetAnalyticsProvider>([] { return std::make_shared<AssetAnalyticsProvider>(); });
+    if (!locator.isRegistered<FavoritesProvider>())
+        locator.registerLazySingleton<FavoritesProvider>([] { return std::make_shared<FavoritesProvider>(); });
+    // Only the auction browser asks for it, so alerts are checked from its first opening on.
+    if (!locator.isRegistered<PriceAlertProvider>())
+        locator.registerLazySingleton<PriceAlertProvider>([] { return std::make_shared<PriceAlertProvider>(); });
     co_return;
 }
 
