@@ -1,5 +1,7 @@
 #include "app/RidovuviModule.h"
 
+#include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
+#include "app/pages/explorer/AssetExplorerTabPage.h"
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/providers/AssetAnalyticsProvider.h"
 #include "app/providers/FavoritesProvider.h"
@@ -131,6 +133,8 @@ QList<ShellTab> RidovuviModule::tabs() const {
 ModuleTabPages RidovuviModule::tabPages() const {
     return [](const QString &route) -> QWidget * {
         if (route == QLatin1String("RidovuviTabRoute")) return new RidovuviTabPage;
+        if (route == QLatin1String("AssetExplorerTabRoute")) return new AssetExplorerTabPage;
+        if (route == QLatin1String("AuctionBrowserTabRoute")) return new AuctionBrowserTabPage;
         return nullptr;
     };
 }
