@@ -5,6 +5,7 @@
 #include "app/pages/auctionbrowser/AuctionBrowserTableModel.h"
 #include "app/pages/auctionbrowser/AuctionPanel.h"
 #include "app/pages/explorer/AssetEmptyState.h"
+#include "app/pages/explorer/AssetPageParts.h"
 #include "core/utils/Async.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskCard.h"
@@ -31,23 +32,21 @@ const QList<AuctionFilter> kSegmentOrder = {AuctionFilter::all, AuctionFilter::a
 
 enum Area { spinnerArea = 0, emptyArea, tableArea };
 
-AuctionBrowserTableModel::Row rowOf(const DutchAuctionEntry &a, const AuctionBrowserViewModel &m) {
-    AuctionBrowserTableModel::Row r;
-    r.id = a.id;
-    r.favorite = m.isFavorite(a.baseAsset);
-    r.status = m.getAuctionStatus(a);
-    r.shortId = AuctionBrowserViewModel::cut(a.id, 16);
-    r.baseName = m.getAssetName(a.baseAsset);
-    r.quoteName = m.getAssetName(a.quoteAsset);
-    r.amount = AuctionBrowserViewModel::formatAuctionAmount(a.baseAmount);
-    r.priceRange = AuctionBrowserViewModel::formatAuctionAmount(a.finalPrice) + QStringLiteral(" - ") +
+AuctionBrowserTableModel::Texts textsOf(const DutchAuctionEntry &a, const AuctionBrowserViewModel &m) {
+    AuctionBrowserTableModel::Texts t;
+    t.status = m.getAuctionStatus(a);
+    t.shortId = AuctionBrowserViewModel::cut(a.id, 16);
+    t.baseName = m.getAssetName(a.baseAsset);
+    t.quoteName = m.getAssetName(a.quoteAsset);
+    t.amount = AuctionBrowserViewModel::formatAuctionAmount(a.baseAmount);
+    t.priceRange = AuctionBrowserViewModel::formatAuctionAmount(a.finalPrice) + QStringLiteral(" - ") +
                    AuctionBrowserViewModel::formatAuctionAmount(a.initialPrice);
-    const bool upcoming = r.status == QLatin1String("Upcoming");
-    r.current = upcoming ? QStringLiteral("\u2014") : AuctionBrowserViewModel::formatAuctionAmount(m.getCurrentPrice(a));
-    r.duration = QString::number(a.duration) + QStringLiteral(" blocks");
-    if (upcoming) r.durationNote = QStringLiteral("Not started");
-    if (r.status == QLatin1String("Ended")) r.durationNote = QStringLiteral("Ended");
-    return r;
+    const bool upcoming = t.status == QLatin1String("Upcoming");
+    t.current = upcoming ? QStringLiteral("\u2014") : AuctionBrowserViewModel::formatAuctionAmount(m.getCurrentPrice(a));
+    t.duration = QString::number(a.duration) + QStringLiteral(" blocks");
+    if (upcoming) t.durationNote = QStringLiteral("Not started");
+    if (t.status == QLatin1String("Ended")) t.durationNote = QStringLiteral("Ended");
+    return t;
 }
 
 } // namespace
@@ -70,16 +69,13 @@ AuctionBrowserTabPage::AuctionBrowserTabPage(QWidget *parent) : QWidget(parent) 
 QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     QPointer<AuctionBrowserViewModel> m(&model);
 
-    VeskTextFieldOptions s;
-    s.hintText = QStringLiteral("Search by auction ID or asset...");
-    s.size = TextFieldSize::small;
-    s.prefix = new VeskSvgView(VeskSvgAsset::search, std::nullopt, true, QSizeF(16, 16));
-    s.onChanged = [m](const QString &text) {
-        if (m) m->setSearchText(text);
-    };
-    search_ = new VeskTextField(s);
+    search_ = asset_page_parts::searchField(
+        QStringLiteral("Search by auction ID or asset..."), QStringLiteral("Search auctions"),
+        [m](const QString &text) {
+            if (m) m->setSearchText(text);
+        },
+        true);
     search_->setObjectName(QStringLiteral("auctionSearch"));
-    search_->setAccessibleName(QStringLiteral("Search auctions"));
     search_->setFixedWidth(260);
 
     QList<VeskDropdownItem<AuctionSort>> sorts;
@@ -91,12 +87,9 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     sort_->setAccessibleName(QStringLiteral("Sort auctions"));
     sort_->setFixedWidth(150);
 
-    auto *refresh = new VeskIconBoxButton(
-        VeskSvgAsset::refreshCw,
-        [m] {
-            if (m) detach(m->refresh(), "AuctionBrowserViewModel.refresh");
-        },
-        QStringLiteral("Refresh"), 40);
+    auto *refresh = asset_page_parts::refreshButton([m] {
+        if (m) detach(m->refresh(), "AuctionBrowserViewModel.refresh");
+    });
     refresh->setObjectName(QStringLiteral("auctionRefresh"));
 
     auto *controls = new QWidget;
@@ -121,16 +114,13 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     statusRow->addWidget(currentBlock_);
 
     area_ = new QStackedWidget;
-    auto *spinnerBox = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinner_ = new VeskCircularProgressIndicator;
-    spinner_->setFixedSize(24, 24);
-    spinnerLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    area_->addWidget(spinnerBox);
+    area_->addWidget(asset_page_parts::spinnerBox());
     empty_ = new AssetEmptyState(VeskSvgAsset::iconCalendar);
     empty_->setObjectName(QStringLiteral("auctionEmptyState"));
     area_->addWidget(empty_);
-    rows_ = new AuctionBrowserTableModel([this](const QString &id) { return menuItems(id); }, this);
+    rows_ = new AuctionBrowserTableModel(
+        [m](const DutchAuctionEntry &a) { return m ? textsOf(a, *m) : AuctionBrowserTableModel::Texts(); },
+        [this](const QString &id) { return menuItems(id); }, this);
     table_ = new VeskTable(rows_);
     table_->setObjectName(QStringLiteral("auctionTable"));
     table_->setAccessibleName(QStringLiteral("Dutch Auctions"));
@@ -192,8 +182,8 @@ void AuctionBrowserTabPage::show(AuctionBrowserViewModel &model) {
     if (search_->text() != model.searchText()) search_->setText(model.searchText());
     if (sort_->value() != model.sort()) sort_->setValue(model.sort());
 
-    const auto &all = model.allAuctions();
-    const QList<int> counts = {int(all.size()), model.activeCount(), model.upcomingCount(), model.endedCount()};
+    const AuctionBrowserViewModel::Counts c = model.counts();
+    const QList<int> counts = {c.all, c.active, c.upcoming, c.ended};
     QStringList labels;
     for (int i = 0; i < kSegmentOrder.size(); ++i)
         labels << auctionFilterLabel(kSegmentOrder[i]) + QLatin1Char(' ') + QString::number(counts[i]);
@@ -222,8 +212,8 @@ void AuctionBrowserTabPage::show(AuctionBrowserViewModel &model) {
     }
     std::vector<AuctionBrowserTableModel::Row> rows;
     rows.reserve(filtered.size());
-    for (const DutchAuctionEntry &a : filtered) rows.push_back(rowOf(a, model));
-    rows_->setRows(std::move(rows));
+    for (const DutchAuctionEntry &a : filtered) rows.push_back({a, model.isFavorite(a.baseAsset)});
+    rows_->setRows(std::move(rows), model.currentBlock());
     if (table_->selectedRowId() != model.selectedAuctionId()) table_->setSelectedRowId(model.selectedAuctionId());
     showPanel(model);
 }

@@ -11,7 +11,6 @@ class AuctionBrowserTableModel;
 class AuctionPanel;
 class QHBoxLayout;
 class QStackedWidget;
-class VeskCircularProgressIndicator;
 class VeskSegments;
 class VeskTable;
 class VeskTextField;
@@ -55,7 +54,6 @@ private:
     VeskSegments *segments_ = nullptr;
     VeskTextView *currentBlock_ = nullptr;
     QStackedWidget *area_ = nullptr;
-    VeskCircularProgressIndicator *spinner_ = nullptr;
     AssetEmptyState *empty_ = nullptr;
     AuctionBrowserTableModel *rows_ = nullptr;
     VeskTable *table_ = nullptr;

@@ -14,11 +14,21 @@ VeskTableCell cell(const QString &value, Qt::Alignment align = Qt::AlignLeft) {
 
 } // namespace
 
-AuctionBrowserTableModel::AuctionBrowserTableModel(MenuItems menuItems, QObject *parent)
-    : VeskTableModel(parent), menuItems_(std::move(menuItems)) {}
+AuctionBrowserTableModel::AuctionBrowserTableModel(MakeTexts makeTexts, MenuItems menuItems, QObject *parent)
+    : VeskTableModel(parent), makeTexts_(std::move(makeTexts)), menuItems_(std::move(menuItems)) {}
 
-void AuctionBrowserTableModel::setRows(std::vector<Row> rows) {
+void AuctionBrowserTableModel::setRows(std::vector<Row> rows, qint64 height) {
+    const bool newHeight = height != height_;
+    height_ = height;
+    if (newHeight && rows == rows_) {
+        if (!rows_.empty()) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnCount() - 1));
+        return;
+    }
     replaceRows(rows_, std::move(rows));
+}
+
+AuctionBrowserTableModel::Texts AuctionBrowserTableModel::textsOf(int row) const {
+    return makeTexts_(rows_[size_t(row)].auction);
 }
 
 QList<VeskTableHeaderCell> AuctionBrowserTableModel::headers() const {
@@ -40,24 +50,25 @@ int AuctionBrowserTableModel::rowCount(const QModelIndex &parent) const {
 
 QList<VeskTableCell> AuctionBrowserTableModel::cells(int row, bool) const {
     const Row &r = rows_[size_t(row)];
-    VeskTableCell id = cell(r.shortId);
-    id.copyValue = r.id;
+    const Texts t = makeTexts_(r.auction);
+    VeskTableCell id = cell(t.shortId);
+    id.copyValue = r.auction.id;
     id.monospace = true;
-    VeskTableCell duration = cell(r.duration);
-    duration.secondaryValue = r.durationNote;
+    VeskTableCell duration = cell(t.duration);
+    duration.secondaryValue = t.durationNote;
     return {favoriteStarCell(r.favorite),
-            auctionStatusCell(r.status),
+            auctionStatusCell(t.status),
             id,
-            cell(r.baseName),
-            cell(r.quoteName),
-            cell(r.amount, Qt::AlignRight),
-            cell(r.priceRange, Qt::AlignRight),
-            cell(r.current, Qt::AlignRight),
+            cell(t.baseName),
+            cell(t.quoteName),
+            cell(t.amount, Qt::AlignRight),
+            cell(t.priceRange, Qt::AlignRight),
+            cell(t.current, Qt::AlignRight),
             duration};
 }
 
 QString AuctionBrowserTableModel::rowId(int row) const {
-    return rows_[size_t(row)].id;
+    return rows_[size_t(row)].auction.id;
 }
 
 QList<VeskMenuEntity *> AuctionBrowserTableModel::contextMenuItems(const QString &rowId) const {

@@ -6,15 +6,21 @@
 #include <functional>
 #include <vector>
 
-// The browser's nine columns, the favourite star first. The page computes
-// each row's texts once per render (status, names, amounts at the current
-// height); setRows keeps the model and tells the table only what changed.
+// The browser's nine columns, the favourite star first. A row keeps its
+// auction; its texts (status, names, amounts at the current height) are made
+// only for the rows the table draws or measures, so a search over thousands
+// of auctions stays within a frame. setRows keeps the model and tells the
+// table only what changed.
 class AuctionBrowserTableModel : public VeskTableModel {
     Q_OBJECT
 public:
     struct Row {
-        QString id;
+        DutchAuctionEntry auction;
         bool favorite = false;
+        bool operator==(const Row &) const = default;
+    };
+    // What a row shows.
+    struct Texts {
         QString status;
         QString shortId;
         QString baseName;
@@ -24,14 +30,16 @@ public:
         QString current;
         QString duration;
         std::optional<QString> durationNote;
-        bool operator==(const Row &) const = default;
     };
+    using MakeTexts = std::function<Texts(const DutchAuctionEntry &auction)>;
     using MenuItems = std::function<QList<VeskMenuEntity *>(const QString &auctionId)>;
 
-    explicit AuctionBrowserTableModel(MenuItems menuItems, QObject *parent = nullptr);
+    AuctionBrowserTableModel(MakeTexts makeTexts, MenuItems menuItems, QObject *parent = nullptr);
 
-    void setRows(std::vector<Row> rows);
+    // `height` is what the texts are judged at: a new one redraws every row.
+    void setRows(std::vector<Row> rows, qint64 height);
     const std::vector<Row> &rows() const { return rows_; }
+    Texts textsOf(int row) const;
 
     QList<VeskTableHeaderCell> headers() const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -41,6 +49,8 @@ public:
     QList<VeskMenuEntity *> contextMenuItems(const QString &rowId) const override;
 
 private:
+    MakeTexts makeTexts_;
     MenuItems menuItems_;
     std::vector<Row> rows_;
+    qint64 height_ = 0;
 };

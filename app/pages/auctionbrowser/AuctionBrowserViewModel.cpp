@@ -93,19 +93,16 @@ std::vector<DutchAuctionEntry> AuctionBrowserViewModel::filteredAuctions() const
 
 const std::vector<DutchAuctionEntry> &AuctionBrowserViewModel::allAuctions() const { return registry_->auctions(); }
 
-int AuctionBrowserViewModel::activeCount() const {
-    const auto &all = registry_->auctions();
-    return int(std::count_if(all.begin(), all.end(), [this](const auto &a) { return getAuctionStatus(a) == kActive; }));
-}
-
-int AuctionBrowserViewModel::upcomingCount() const {
-    const auto &all = registry_->auctions();
-    return int(std::count_if(all.begin(), all.end(), [this](const auto &a) { return getAuctionStatus(a) == kUpcoming; }));
-}
-
-int AuctionBrowserViewModel::endedCount() const {
-    const auto &all = registry_->auctions();
-    return int(std::count_if(all.begin(), all.end(), [this](const auto &a) { return getAuctionStatus(a) == kEnded; }));
+AuctionBrowserViewModel::Counts AuctionBrowserViewModel::counts() const {
+    Counts c;
+    for (const DutchAuctionEntry &a : registry_->auctions()) {
+        ++c.all;
+        const QString status = getAuctionStatus(a);
+        if (status == kActive) ++c.active;
+        else if (status == kUpcoming) ++c.upcoming;
+        else if (status == kEnded) ++c.ended;
+    }
+    return c;
 }
 
 QString AuctionBrowserViewModel::cut(const QString &id, int n) { return id.left(n) + QStringLiteral("..."); }

@@ -50,9 +50,17 @@ public:
     std::optional<DutchAuctionEntry> selectedAuction() const;
     std::vector<DutchAuctionEntry> filteredAuctions() const;
     const std::vector<DutchAuctionEntry> &allAuctions() const;
-    int activeCount() const;
-    int upcomingCount() const;
-    int endedCount() const;
+    int activeCount() const { return counts().active; }
+    int upcomingCount() const { return counts().upcoming; }
+    int endedCount() const { return counts().ended; }
+    // The whole list by status (search and filter not applied), in one pass.
+    struct Counts {
+        int all = 0;
+        int active = 0;
+        int upcoming = 0;
+        int ended = 0;
+    };
+    Counts counts() const;
     // The ticker's symbol for the native coin, a registered name, else the
     // first 8 characters and "...".
     QString getAssetName(const QString &identifier) const;

@@ -3,6 +3,7 @@
 #include "app/pages/explorer/AssetDetailsPanel.h"
 #include "app/pages/explorer/AssetEmptyState.h"
 #include "app/pages/explorer/AssetExplorerTableModel.h"
+#include "app/pages/explorer/AssetPageParts.h"
 #include "core/utils/Async.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/components/VeskStat.h"
@@ -45,21 +46,14 @@ AssetExplorerTabPage::AssetExplorerTabPage(QWidget *parent) : QWidget(parent) {
 QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     QPointer<AssetExplorerViewModel> m(&model);
 
-    VeskTextFieldOptions s;
-    s.hintText = QStringLiteral("Search by name or hash...");
-    s.prefix = new VeskSvgView(VeskSvgAsset::search, std::nullopt, true, QSizeF(16, 16));
-    s.onChanged = [m](const QString &text) {
-        if (m) m->setSearchText(text);
-    };
-    search_ = new VeskTextField(s);
+    search_ = asset_page_parts::searchField(QStringLiteral("Search by name or hash..."), QStringLiteral("Search assets"),
+                                            [m](const QString &text) {
+                                                if (m) m->setSearchText(text);
+                                            });
     search_->setObjectName(QStringLiteral("assetSearch"));
-    search_->setAccessibleName(QStringLiteral("Search assets"));
-    auto *refresh = new VeskIconBoxButton(
-        VeskSvgAsset::refreshCw,
-        [m] {
-            if (m) detach(m->refresh(), "AssetExplorerViewModel.refresh");
-        },
-        QStringLiteral("Refresh"), 40);
+    auto *refresh = asset_page_parts::refreshButton([m] {
+        if (m) detach(m->refresh(), "AssetExplorerViewModel.refresh");
+    });
     refresh->setObjectName(QStringLiteral("assetRefresh"));
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(8);
@@ -82,12 +76,7 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     view_->setAccessibleName(QStringLiteral("Assets shown"));
 
     area_ = new QStackedWidget;
-    auto *spinnerBox = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerBox);
-    auto *spinner = new VeskCircularProgressIndicator;
-    spinner->setFixedSize(24, 24);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    area_->addWidget(spinnerBox);
+    area_->addWidget(asset_page_parts::spinnerBox());
     empty_ = new AssetEmptyState(VeskSvgAsset::iconCoins);
     empty_->setObjectName(QStringLiteral("assetEmptyState"));
     area_->addWidget(empty_);

@@ -24,11 +24,10 @@ QString AssetExplorerTableModel::shortHash(const QString &hash) {
     return hash.left(16) + QStringLiteral("...");
 }
 
-void AssetExplorerTableModel::setRows(std::vector<VelmoraEntry> rows) {
+void AssetExplorerTableModel::setRows(const std::vector<VelmoraEntry> &rows) {
     std::vector<Row> next;
     next.reserve(rows.size());
     for (const VelmoraEntry &e : rows) next.push_back({e, actions_.isFavorite(e.hash)});
-    rows_ = std::move(rows);
     replaceRows(shown_, std::move(next));
 }
 

@@ -22,8 +22,8 @@ public:
 
     explicit AssetExplorerTableModel(Actions actions, QObject *parent = nullptr);
 
-    void setRows(std::vector<VelmoraEntry> rows);
-    const std::vector<VelmoraEntry> &rows() const { return rows_; }
+    void setRows(const std::vector<VelmoraEntry> &rows);
+    const VelmoraEntry &entryAt(int row) const { return shown_[size_t(row)].entry; }
 
     QList<VeskTableHeaderCell> headers() const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -43,6 +43,5 @@ private:
     };
 
     Actions actions_;
-    std::vector<VelmoraEntry> rows_;
     std::vector<Row> shown_;
 };

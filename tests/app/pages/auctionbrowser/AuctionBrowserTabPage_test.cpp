@@ -36,9 +36,10 @@ protected:
         detach(page->model().refresh());
         ASSERT_TRUE(pollUntil([&] { return page->currentBlockText()->text() == "Current Block: " + QString::number(h); }));
     }
-    AuctionBrowserTableModel::Row row(const QString &id) {
-        for (const auto &r : page->rows()->rows())
-            if (r.id == id) return r;
+    // What the table shows in the row of that auction.
+    AuctionBrowserTableModel::Texts row(const QString &id) {
+        for (int i = 0; i < page->rows()->rowCount(); ++i)
+            if (page->rows()->rowId(i) == id) return page->rows()->textsOf(i);
         ADD_FAILURE() << "no row " << id.toStdString();
         return {};
     }
@@ -149,6 +150,24 @@ TEST_F(AuctionBrowserTest, StatusProgressSegmentsAndEmptyStatesAtTheHeightThePag
     choose(page->menuItems("stepper-auction-000001"), "Copy auction ID");
     EXPECT_EQ(clipboard.copied, "stepper-auction-000001");
     EXPECT_EQ(notes->lines.last(), "success Copied: Auction ID copied to clipboard");
+}
+
+TEST_F(AuctionBrowserTest, ThePanelClosesWhileItsAuctionIsGoneAndReopensWhenItReturns) {
+    const qint64 h = height();
+    const QString id = addAuction("coming-and-going", h, 10, 100, 50);
+    open();
+    atHeight();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }));
+    page->table()->handleRowSelection(id);
+    ASSERT_TRUE(pollUntil([&] { return page->panel() != nullptr; }));
+    // One auction list from the node without it.
+    daemon.post("/answers", {{"method", "DutchAuctions"}, {"message", {{"auctionsJson", ""}}}, {"times", 1}});
+    awaitTask(registry().fetch());
+    ASSERT_TRUE(pollUntil([&] { return page->panel() == nullptr && emptyTitle() == "No auctions yet"; }));
+    EXPECT_EQ(page->model().selectedAuctionId(), id);
+    awaitTask(registry().fetch());
+    ASSERT_TRUE(pollUntil([&] { return page->panel() != nullptr && page->panel()->auctionId() == id; }));
+    EXPECT_EQ(page->table()->selectedRowId(), id);
 }
 
 TEST_F(AuctionBrowserTest, AnOlderBlockCountArrivingLateNeverMovesTheHeightBack) {

@@ -35,7 +35,7 @@ protected:
     }
     QStringList names() {
         QStringList out;
-        for (const VelmoraEntry &e : page->rows()->rows()) out << e.plaintextName.value_or("-");
+        for (int i = 0; i < page->rows()->rowCount(); ++i) out << page->rows()->entryAt(i).plaintextName.value_or("-");
         return out;
     }
     FavoritesProvider &favorites() { return *locator().get<FavoritesProvider>(); }
