@@ -2,9 +2,14 @@
 
 #include "app/homepage/RidovuviWidgetCatalog.h"
 #include "app/pages/amm/AmmTabPage.h"
+#include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"
+#include "app/pages/explorer/AssetExplorerTabPage.h"
 #include "app/pages/ridovuvi/RidovuviMessagingPage.h"
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
+#include "app/providers/AssetAnalyticsProvider.h"
+#include "app/providers/FavoritesProvider.h"
+#include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
 
 #include "core/config/BinaryPaths.h"
@@ -94,6 +99,13 @@ QString RidovuviModule::defaultConf(const QString &network) const {
 QCoro::Task<void> RidovuviModule::registerChainProviders(ServiceLocator &locator) const {
     if (!locator.isRegistered<RidovuviProvider>())
         locator.registerLazySingleton<RidovuviProvider>([] { return std::make_shared<RidovuviProvider>(); });
+    if (!locator.isRegistered<AssetAnalyticsProvider>())
+        locator.registerLazySingleton<AssetAnalyticsProvider>([] { return std::make_shared<AssetAnalyticsProvider>(); });
+    if (!locator.isRegistered<FavoritesProvider>())
+        locator.registerLazySingleton<FavoritesProvider>([] { return std::make_shared<FavoritesProvider>(); });
+    // Only the auction browser asks for it, so alerts are checked from its first opening on.
+    if (!locator.isRegistered<PriceAlertProvider>())
+        locator.registerLazySingleton<PriceAlertProvider>([] { return std::make_shared<PriceAlertProvider>(); });
     co_return;
 }
 
@@ -130,6 +142,8 @@ ModuleTabPages RidovuviModule::tabPages() const {
         if (route == QLatin1String("DutchAuctionTabRoute")) return new DutchAuctionTabPage;
         if (route == QLatin1String("AmmTabRoute")) return new AmmTabPage;
         if (route == QLatin1String("RidovuviMessagingRoute")) return new RidovuviMessagingPage;
+        if (route == QLatin1String("AssetExplorerTabRoute")) return new AssetExplorerTabPage;
+        if (route == QLatin1String("AuctionBrowserTabRoute")) return new AuctionBrowserTabPage;
         return nullptr;
     };
 }

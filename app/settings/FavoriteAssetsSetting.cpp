@@ -7,15 +7,24 @@
 
 using nlohmann::ordered_json;
 
-std::optional<QStringList> FavoriteAssetsSetting::fromJson(const QString &text) const {
+std::optional<FavoriteAssetsSetting::Elements> FavoriteAssetsSetting::readElements(const QString &text) {
     const std::optional<ordered_json> parsed = JsonText::tryParse(text.toStdString(), StoreText::kMaxBytes);
     if (!parsed || !parsed->is_array()) return std::nullopt;
-    QStringList out;
+    Elements out;
     for (const ordered_json &element : *parsed) {
-        if (!element.is_string()) return std::nullopt;
-        out << QString::fromStdString(element.get<std::string>());
+        if (element.is_string())
+            out.kept << QString::fromStdString(element.get<std::string>());
+        else
+            out.whole = false;
     }
-    return normalized(std::move(out));
+    out.kept.removeDuplicates();
+    return out;
+}
+
+std::optional<QStringList> FavoriteAssetsSetting::fromJson(const QString &text) const {
+    std::optional<Elements> elements = readElements(text);
+    if (!elements) return std::nullopt;
+    return std::move(elements->kept);
 }
 
 QString FavoriteAssetsSetting::encode(const QStringList &v) const {

@@ -10,11 +10,19 @@ class FavoriteAssetsSetting : public SettingValue<FavoriteAssetsSetting, QString
 public:
     static constexpr const char *kClassName = "FavoriteAssetsSetting";
 
+    // The texts of a stored array, and whether every element was one.
+    struct Elements {
+        QStringList kept;
+        bool whole = true;
+    };
+
     explicit FavoriteAssetsSetting(std::optional<QStringList> v = std::nullopt) : SettingValue(std::move(v)) {}
 
     QString key() const { return QStringLiteral("favorite_assets"); }
     QStringList defaultValue() const { return {}; }
-    // An array of strings, repeats dropped; anything else gives nothing.
+    // The text elements of an array, repeats dropped; an element of another
+    // type costs only itself. Nothing for a text that is no JSON array.
+    static std::optional<Elements> readElements(const QString &text);
     std::optional<QStringList> fromJson(const QString &text) const;
     QString encode(const QStringList &v) const;
     QStringList normalized(QStringList v) const;

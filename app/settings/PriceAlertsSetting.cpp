@@ -7,16 +7,24 @@
 
 using nlohmann::ordered_json;
 
-std::optional<QList<PriceAlert>> PriceAlertsSetting::fromJson(const QString &text) const {
+std::optional<PriceAlertsSetting::Elements> PriceAlertsSetting::readElements(const QString &text) {
     const std::optional<ordered_json> parsed = JsonText::tryParse(text.toStdString(), StoreText::kMaxBytes);
     if (!parsed || !parsed->is_array()) return std::nullopt;
-    QList<PriceAlert> out;
-    try {
-        for (const ordered_json &element : *parsed) out << PriceAlert::fromJson(element);
-    } catch (const std::exception &) {
-        return std::nullopt;
+    Elements out;
+    for (const ordered_json &element : *parsed) {
+        try {
+            out.kept << PriceAlert::fromJson(element);
+        } catch (const std::exception &) {
+            out.whole = false;
+        }
     }
     return out;
+}
+
+std::optional<QList<PriceAlert>> PriceAlertsSetting::fromJson(const QString &text) const {
+    std::optional<Elements> elements = readElements(text);
+    if (!elements) return std::nullopt;
+    return std::move(elements->kept);
 }
 
 QString PriceAlertsSetting::encode(const QList<PriceAlert> &v) const {

@@ -1,5 +1,8 @@
 #include "app/RidovuviModule.h"
 
+#include "app/providers/AssetAnalyticsProvider.h"
+#include "app/providers/FavoritesProvider.h"
+#include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
 #include "core/config/KnownBinaries.h"
 #include "core/rpcs/RidovuviLive.h"
@@ -90,6 +93,9 @@ TEST_F(RidovuviModuleTest, ChainProvidersAreRegisteredLazilyAndOnlyWhenAbsent) {
     // Nothing they need is registered: building one now would throw.
     awaitTask(module.registerChainProviders(locator()));
     EXPECT_TRUE(locator().isRegistered<RidovuviProvider>());
+    EXPECT_TRUE(locator().isRegistered<AssetAnalyticsProvider>());
+    EXPECT_TRUE(locator().isRegistered<FavoritesProvider>());
+    EXPECT_TRUE(locator().isRegistered<PriceAlertProvider>());
     locator().unregister<RidovuviProvider>();
     auto made = std::make_shared<bool>(false);
     locator().registerLazySingleton<RidovuviProvider>([made]() -> std::shared_ptr<RidovuviProvider> {

@@ -50,7 +50,11 @@ TEST(AssetSettings, FavouritesAreASetOfTexts) {
     const FavoriteAssetsSetting s;
     EXPECT_EQ(readBack(s, R"(["a","a"])"), QStringList({"a"}));
     EXPECT_EQ(readBack(s, R"(["b","a","b"])"), QStringList({"b", "a"}));
-    EXPECT_EQ(readBack(s, R"(["a",1])"), QStringList());
+    // An element that is no text costs only itself.
+    EXPECT_EQ(readBack(s, R"(["a",1])"), QStringList({"a"}));
+    EXPECT_FALSE(FavoriteAssetsSetting::readElements(R"(["a",1])")->whole);
+    EXPECT_TRUE(FavoriteAssetsSetting::readElements(R"(["a","a"])")->whole);
+    EXPECT_FALSE(FavoriteAssetsSetting::readElements(R"({"a":1})"));
     EXPECT_EQ(readBack(s, R"({"a":1})"), QStringList());
     EXPECT_EQ(readBack(s, "not json"), QStringList());
     EXPECT_EQ(s.withValue(QStringList{"x", "y", "x"}).toJson(), R"(["x","y"])");
@@ -92,7 +96,7 @@ TEST(AssetSettings, PriceAlertWritesItsSixMembersInOrderAndRoundTripsToTheMicros
     EXPECT_FALSE(IsoDateTime::parse("yesterday"));
 }
 
-TEST(AssetSettings, OneBadAlertMakesTheWholeListReadEmpty) {
+TEST(AssetSettings, OneBadAlertCostsOnlyItself) {
     const PriceAlertsSetting s;
     const PriceAlert good = sampleAlert("2024-03-05T07:08:09.123456Z");
     const QString list = s.withValue(QList<PriceAlert>{good, good}).toJson();
@@ -112,7 +116,11 @@ TEST(AssetSettings, OneBadAlertMakesTheWholeListReadEmpty) {
         broken.push_back(mistyped);
     }
     for (const ordered_json &bad : broken) {
-        const ordered_json stored = ordered_json::array({valid, bad});
-        EXPECT_EQ(s.withValue(s.fromJson(QString::fromStdString(stored.dump()))).value(), QList<PriceAlert>()) << bad.dump();
+        const QString stored = QString::fromStdString(ordered_json::array({valid, bad, valid}).dump());
+        EXPECT_EQ(s.withValue(s.fromJson(stored)).value(), QList<PriceAlert>({good, good})) << bad.dump();
+        EXPECT_FALSE(PriceAlertsSetting::readElements(stored)->whole) << bad.dump();
     }
+    EXPECT_TRUE(PriceAlertsSetting::readElements(list)->whole);
+    EXPECT_FALSE(PriceAlertsSetting::readElements("{}"));
+    EXPECT_EQ(s.withValue(s.fromJson("not json")).value(), QList<PriceAlert>());
 }

@@ -28,6 +28,7 @@
 #include "tests/support/TempEnv.h"
 
 #include <QDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 using Json = StandinDaemon::Json;
@@ -231,6 +232,46 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
     EXPECT_EQ(lastAnswer("DutchAuctionBid"), Json({{"baseAmount", "2"}}));
     EXPECT_EQ(awaitTask(rpc->dutchAuctions())[0].baseAmount, 8);
     EXPECT_EQ(failureOf(rpc->dutchAuctionBid("nope", 1)), "not_found: unknown auction");
+}
+
+// The stand-in's switches the asset pages' tests stand on: an asset granted
+// with published details, an auction added with any numbers, a pool whose LP
+// tokens are set.
+TEST_F(RidovuviLiveTest, StandinGrantsAddsAuctionsAndSetsPoolTokens) {
+    daemon.post("/state/velmora/grant",
+                {{"name", "silver"},
+                 {"amount", 5},
+                 {"details", {{"encryption_pubkey", "ek"}, {"signingPubkey", "sk"}, {"socket_addr_v6", "[::1]:80"}}}});
+    const QString silver = blake3Hex(QByteArrayLiteral("silver"));
+    const auto entries = awaitTask(rpc->listRidovuvi());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].hash, silver);
+    EXPECT_EQ(entries[0].details.encryptionPubkey, "ek");
+    EXPECT_EQ(entries[0].details.signingPubkey, "sk");
+    EXPECT_EQ(entries[0].details.socketAddrV6, "[::1]:80");
+    EXPECT_FALSE(entries[0].details.commitment);
+    EXPECT_FALSE(entries[0].details.socketAddrV4);
+
+    const Json added = daemon.post("/state/auctions/add", {{"id", "a1"},
+                                                           {"baseAsset", silver.toStdString()},
+                                                           {"initialPrice", "100"},
+                                                           {"finalPrice", "9223372036854775807"},
+                                                           {"startBlock", "9223372036854775800"},
+                                                           {"duration", "9223372036854775807"}});
+    EXPECT_EQ(added, Json({{"id", "a1"}}));
+    const auto auctions = awaitTask(rpc->dutchAuctions());
+    ASSERT_EQ(auctions.size(), 1u);
+    EXPECT_EQ(auctions[0].id, "a1");
+    EXPECT_EQ(auctions[0].quoteAsset, "btc");
+    EXPECT_EQ(auctions[0].finalPrice, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(auctions[0].startBlock, 9223372036854775800LL);
+
+    daemon.post("/state/amm/pool",
+                {{"asset0", "btc"}, {"asset1", silver.toStdString()}, {"reserve0", 10}, {"reserve1", 20}, {"lpTokens", 0}});
+    const auto pool = awaitTask(rpc->getAmmPoolState("btc", silver));
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->outstandingLpTokens, 0);
+    EXPECT_EQ(pool->reserve1, 20);
 }
 
 TEST_F(RidovuviLiveTest, MessagesRoundTripThroughTheNodeAndTheDetachedActions) {

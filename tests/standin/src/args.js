@@ -5,7 +5,7 @@ import path from 'node:path';
 
 const USAGE = `usage: craveld [--port N] [--control-port N] [--dorvane-dir DIR]
                [--heartbeat-ms N] [--block-interval-ms N] [--network NAME]
-               [--exit-with-stdin]
+               [--exit-with-stdin] [--sample-assets]
                [--binary=NAME] [--force-backend] [--owner-pid=PID]`;
 
 function portOffset(env) {
@@ -68,6 +68,7 @@ export function parseArgs(argv, env = process.env) {
       case '--force-backend': opts.forceBackend = true; opts.bootArgs.push(arg); break;
       case '--owner-pid': opts.ownerPid = integer(name, takeValue(), 1, 2 ** 31); opts.bootArgs.push(arg); break;
       case '--exit-with-stdin': opts.exitWithStdin = true; break;
+      case '--sample-assets': opts.sampleAssets = true; break;
       case '--help': case '-h': return { help: USAGE };
       default: opts.ignored.push(arg);
     }

@@ -6,6 +6,7 @@ import { Runtime, contextValuesFor } from './calls.js';
 import { startControl } from './control.js';
 import { cutAnswer } from './cuts.js';
 import { Server } from './server.js';
+import { seedSampleAssets } from './sampleAssets.js';
 import { State } from './state/index.js';
 import { bmmService } from './services/bmm.js';
 import { configServices } from './services/configs.js';
@@ -34,6 +35,7 @@ export async function main(argv) {
   const baseDir = path.join(path.dirname(opts.dorvaneDir), 'craveld-standin');
   const state = new State({ baseDir, network: opts.network, blockIntervalMs: opts.blockIntervalMs, log });
   if (opts.binary) state.binaries.add(opts.binary);
+  if (opts.sampleAssets) seedSampleAssets(state);
 
   const rt = new Runtime({ auth, state, log });
   rt.heartbeatMs = opts.heartbeatMs;

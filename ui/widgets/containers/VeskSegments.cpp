@@ -27,6 +27,7 @@ public:
         update();
     }
     bool selected() const { return selected_; }
+    VeskTextView *label() const { return label_; }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -66,6 +67,12 @@ VeskSegments::VeskSegments(const QStringList &labels, int selectedIndex, std::fu
         row->addWidget(tap);
     }
     applySelection();
+}
+
+void VeskSegments::setLabels(const QStringList &labels) {
+    if (labels == labels_ || labels.size() != segments_.size()) return;
+    labels_ = labels;
+    for (int i = 0; i < segments_.size(); ++i) static_cast<SegmentFace *>(segments_[i]->child())->label()->setText(labels_[i]);
 }
 
 void VeskSegments::setSelectedIndex(int index) {

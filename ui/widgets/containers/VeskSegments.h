@@ -21,6 +21,10 @@ public:
 
     int selectedIndex() const { return selected_; }
     void setSelectedIndex(int index);
+    // New texts for the same number of segments (a count beside each label);
+    // the selection and the focus stay.
+    void setLabels(const QStringList &labels);
+    const QStringList &labels() const { return labels_; }
     QList<VeskTappable *> segments() const { return segments_; }
     void setOnSelected(std::function<void(int)> onSelected) { onSelected_ = std::move(onSelected); }
 

@@ -582,8 +582,13 @@ bool VeskTable::viewportEvent(QEvent *event) {
             // A header cell sorts when sortable; any other header view always does.
             if (h.plain || h.sortable) handleSort(pressedHeader_);
         } else if (pressedRow_ >= 0 && rowAt(pos) == pressedRow_) {
+            const int column = columnAt(pos);
+            const QList<VeskTableCell> cells =
+                model_ && column >= 0 ? model_->cells(pressedRow_, false) : QList<VeskTableCell>();
             if (pressedOnButton_ && actionButtonRect(pressedRow_).contains(pos))
                 openRowMenu(pressedRow_);
+            else if (column < cells.size() && cells[column].onTap)
+                VeskActionErrors::call(this, cells[column].onTap);
             else if (model_)
                 handleRowSelection(model_->rowId(pressedRow_));
         }

@@ -23,4 +23,7 @@ struct VeskTableCell {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::optional<QColor> textColor;       // the look's text colour when none
     bool monospace = false;
+    // A click on this cell runs this instead of selecting the row (a star
+    // that toggles a favourite); the row's menu should offer the same.
+    std::function<void()> onTap;
 };

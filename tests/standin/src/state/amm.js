@@ -58,8 +58,9 @@ export class Amm {
     }));
   }
 
-  // POST /state/amm/pool {"asset0", "asset1", "reserve0", "reserve1", "ours"}:
-  // opens (or replaces) a pool; with "ours" the wallet holds its LP tokens.
+  // POST /state/amm/pool {"asset0", "asset1", "reserve0", "reserve1", "ours",
+  // "lpTokens"}: opens (or replaces) a pool; with "ours" the wallet holds its
+  // LP tokens; "lpTokens" (0 allowed) replaces the outstanding amount.
   control(action, body) {
     if (action === 'pool') {
       const { asset0, asset1 } = body;
@@ -67,7 +68,8 @@ export class Amm {
       const r0 = BigInt(body.reserve0 ?? 0);
       const r1 = BigInt(body.reserve1 ?? 0);
       if (r0 <= 0n || r1 <= 0n) throw new Error('reserves must be above 0');
-      const lp = BigInt(Math.floor(Math.sqrt(Number(r0 * r1))));
+      const lp = body.lpTokens === undefined ? BigInt(Math.floor(Math.sqrt(Number(r0 * r1)))) : BigInt(body.lpTokens);
+      if (lp < 0n) throw new Error('lpTokens must not be negative');
       const creationTxid = this.state.node.addTx(1, '', 0n, 0n);
       this.pools.set(key(asset0, asset1), { reserves: { [asset0]: r0, [asset1]: r1 }, lpTokens: lp, creationTxid, ours: !!body.ours });
       this.state.changed('node');

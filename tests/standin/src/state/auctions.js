@@ -80,7 +80,29 @@ export class Auctions {
     return this.list.map((a) => ({ id: a.id, status: this.status(a, h), price: String(this.priceAt(a, h)), baseAmount: String(a.baseAmount) }));
   }
 
-  control(action) {
+  // POST /state/auctions/add {"baseAsset", "quoteAsset", "baseAmount",
+  // "initialPrice", "finalPrice", "startBlock", "duration", "id"}: an auction
+  // someone else created, with any blocks and prices (a rising price, a
+  // duration of 0 and numbers near 2^63 too; give those as strings). Nothing
+  // is taken from the wallet. Answers its id.
+  control(action, body) {
+    if (action === 'add') {
+      const num = (name, fallback) => {
+        const v = body[name] ?? fallback;
+        if (v === undefined) throw new Error(`an auction needs ${name}`);
+        const n = BigInt(v);
+        if (n < -(2n ** 63n) || n >= 2n ** 63n) throw new Error(`${name} is outside 64 bits`);
+        return n;
+      };
+      const id = body.id ?? crypto.createHash('sha256').update(`added auction ${this.list.length} ${Date.now()} ${Math.random()}`).digest('hex');
+      if (this.list.some((a) => a.id === id)) throw new Error('an auction with that id exists');
+      this.list.push({
+        id, baseAsset: body.baseAsset ?? 'btc', quoteAsset: body.quoteAsset ?? 'btc', baseAmount: num('baseAmount', 1),
+        initialPrice: num('initialPrice'), finalPrice: num('finalPrice'), startBlock: num('startBlock'), duration: num('duration'),
+      });
+      this.state.changed('node');
+      return { id };
+    }
     throw new Error(`auctions has no action "${action}"`);
   }
 }

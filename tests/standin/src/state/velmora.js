@@ -11,6 +11,22 @@ export function assetId(name) {
 // The registration data members the registry publishes.
 const DETAILS = ['commitment', 'encryption_pubkey', 'signing_pubkey', 'socket_addr_v4', 'socket_addr_v6'];
 
+// The details a granted asset publishes: the registry's member names, or
+// their camelCase forms (encryptionPubkey); absent ones are null.
+function grantDetails(given) {
+  if (given !== undefined && (given === null || typeof given !== 'object' || Array.isArray(given))) {
+    throw new Error('details must be an object');
+  }
+  const camel = (k) => k.replace(/_([a-z0-9])/g, (_, c) => c.toUpperCase());
+  const details = {};
+  for (const key of DETAILS) {
+    const value = given?.[key] ?? given?.[camel(key)] ?? null;
+    if (value !== null && typeof value !== 'string') throw new Error(`details.${key} must be a string`);
+    details[key] = value;
+  }
+  return details;
+}
+
 export class Velmora {
   constructor(state) {
     this.state = state;
@@ -116,9 +132,9 @@ export class Velmora {
     };
   }
 
-  // POST /state/velmora/grant {"name" or "id", "amount"}: the wallet receives an
-  // amount of an asset (registered under name when it is new, controlled by
-  // someone else).
+  // POST /state/velmora/grant {"name" or "id", "amount", "details"}: the wallet
+  // receives an amount of an asset (registered under name when it is new,
+  // controlled by someone else, publishing the given details).
   control(action, body) {
     if (action === 'grant') {
       let id = body.id;
@@ -126,7 +142,7 @@ export class Velmora {
         if (!body.name) throw new Error('grant needs a name or an id');
         id = assetId(body.name);
         if (!this.registry.some((e) => e.hash === id)) {
-          const details = Object.fromEntries(DETAILS.map((k) => [k, null]));
+          const details = grantDetails(body.details);
           this.registry.push({ sequenceId: this.registry.length, hash: id, name: body.name, details });
         }
       }

@@ -1,0 +1,128 @@
+#include "app/pages/auctionbrowser/AuctionBrowserDialogs.h"
+
+#include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
+#include "core/models/Ticker.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskDetailGroup.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/core/VeskColumn.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include <memory>
+
+namespace auction_browser_dialogs {
+
+namespace {
+
+QWidget *column(const QList<QWidget *> &children) {
+    VeskFlexOptions o;
+    o.spacing = 12;
+    o.cross = VeskCrossAlign::stretch;
+    o.mainAxisMin = true;
+    return new VeskColumn(children, o);
+}
+
+QCoro::Task<void> untilClosed(QCoro::Task<QVariant> dialog) { co_await std::move(dialog); }
+
+} // namespace
+
+QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model, DutchAuctionEntry auction) {
+    if (!model) co_return;
+    const QString quote = model->getAssetName(auction.quoteAsset);
+    const QStringList values = {
+        AuctionBrowserViewModel::cut(auction.id, 20),
+        QString::number(model->getCurrentPrice(auction)) + QStringLiteral(" sats per unit"),
+        QString::number(auction.baseAmount) + QLatin1Char(' ') + model->getAssetName(auction.baseAsset)};
+    auto field = std::make_shared<QPointer<VeskTextField>>();
+    const auto builder = [field, values, quote]() -> QWidget * {
+        auto *group = new VeskDetailGroup({new VeskDetailLine(QStringLiteral("Auction:"), values[0]),
+                                           new VeskDetailLine(QStringLiteral("Current Price:"), values[1]),
+                                           new VeskDetailLine(QStringLiteral("Available:"), values[2])});
+        VeskTextFieldOptions o;
+        o.label = QStringLiteral("Bid amount in ") + quote;
+        o.suffixText = quote;
+        o.autofocus = true;
+        auto *input = new VeskTextField(o);
+        input->setObjectName(QStringLiteral("bidAmountField"));
+        input->setAccessibleName(o.label);
+        *field = input;
+        return column({group, input});
+    };
+    VeskDialogAction place;
+    place.label = QStringLiteral("Place Bid");
+    place.onPressed = [field, model, auction]() -> QCoro::Task<void> {
+        if (!*field || !model) co_return;
+        const QPointer<VeskTextField> input = *field;
+        const bool placed = co_await model->placeBid(auction, input->text());
+        if (placed && input) VeskDialogRoute::closeOf(input, true);
+    };
+    co_await untilClosed(VeskDialogs::widgetDialog(context, QStringLiteral("Bid on Auction"), builder, place, 440));
+}
+
+QCoro::Task<void> priceAlert(QWidget *context, QPointer<AuctionBrowserViewModel> model, DutchAuctionEntry auction) {
+    if (!model) co_return;
+    const AuctionBrowserViewModel::AlertForm form = model->alertFormFor(auction.id);
+    const QString unit = activeTicker().subunit;
+    const QString id = AuctionBrowserViewModel::cut(auction.id, 20);
+    const QString price = QString::number(model->getCurrentPrice(auction)) + QLatin1Char(' ') + unit;
+    auto below = std::make_shared<bool>(form.alertWhenBelow);
+    auto field = std::make_shared<QPointer<VeskTextField>>();
+    const auto save = [field, model, auction, below]() -> QCoro::Task<void> {
+        if (!*field || !model) co_return;
+        const QPointer<VeskTextField> input = *field;
+        const bool stored = co_await model->saveAlert(auction, input->text(), *below);
+        if (stored && input) VeskDialogRoute::closeOf(input, true);
+    };
+    const auto remove = [field, model, auction]() -> QCoro::Task<void> {
+        if (!*field || !model) co_return;
+        const QPointer<VeskTextField> input = *field;
+        const bool removed = co_await model->removeAlert(auction.id);
+        if (removed && input) VeskDialogRoute::closeOf(input, true);
+    };
+    const auto builder = [=]() -> QWidget * {
+        auto *group = new VeskDetailGroup({new VeskDetailLine(QStringLiteral("Auction:"), id),
+                                           new VeskDetailLine(QStringLiteral("Current Price:"), price)});
+        VeskTextFieldOptions o;
+        o.label = QStringLiteral("Target Price (sats)");
+        o.hintText = QStringLiteral("Alert when price reaches this value");
+        o.autofocus = true;
+        auto *input = new VeskTextField(o);
+        input->setObjectName(QStringLiteral("alertTargetField"));
+        input->setAccessibleName(o.label);
+        input->setText(form.targetText);
+        *field = input;
+        VeskTextOptions bold;
+        bold.bold = true;
+        auto *direction = new VeskSegments({QStringLiteral("Drops below"), QStringLiteral("Rises above")},
+                                           *below ? 0 : 1, nullptr);
+        direction->setObjectName(QStringLiteral("alertDirection"));
+        direction->setAccessibleName(QStringLiteral("Alert when price"));
+        QPointer<VeskSegments> d(direction);
+        direction->setOnSelected([below, d](int index) {
+            *below = index == 0;
+            if (d) d->setSelectedIndex(index);
+        });
+        auto *action = new VeskButton(form.exists ? QStringLiteral("Update Alert") : QStringLiteral("Set Alert"), save);
+        action->setObjectName(QStringLiteral("alertSaveButton"));
+        action->setDefault(true);
+        QList<QWidget *> children{group, input, VeskText::primary13(QStringLiteral("Alert when price:"), bold), direction,
+                                  action};
+        if (form.exists) {
+            VeskButtonOptions ghost;
+            ghost.variant = ButtonVariant::ghost;
+            auto *removeButton = new VeskButton(QStringLiteral("Remove Alert"), remove, ghost);
+            removeButton->setObjectName(QStringLiteral("alertRemoveButton"));
+            children << removeButton;
+        }
+        return column(children);
+    };
+    const QString title = form.exists ? QStringLiteral("Edit Price Alert") : QStringLiteral("Set Price Alert");
+    co_await untilClosed(VeskDialogs::widgetDialog(context, title, builder, std::nullopt, 440));
+}
+
+} // namespace auction_browser_dialogs

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/models/AuctionQuery.h"
+#include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
+#include "ui/viewmodels/ViewModelBuilder.h"
+
+#include <QWidget>
+
+class AssetEmptyState;
+class AuctionBrowserTableModel;
+class AuctionPanel;
+class QHBoxLayout;
+class QStackedWidget;
+class VeskSegments;
+class VeskTable;
+class VeskTextField;
+class VeskTextView;
+class VeskMenuEntity;
+template <class T>
+class VeskDropdownButton;
+
+// The "Auctions" tab: every Dutch auction judged at the chain height the
+// page reads, searchable, filtered by status and sorted six ways, one of them
+// in the side panel with bidding, favourites and price alerts. Built once;
+// each render writes the model's values in place, so focus, selection,
+// scroll position and typed text survive every refresh.
+class AuctionBrowserTabPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit AuctionBrowserTabPage(QWidget *parent = nullptr);
+
+    AuctionBrowserViewModel &model() const { return builder_->model(); }
+    VeskTextField *search() const { return search_; }
+    VeskDropdownButton<AuctionSort> *sortDropdown() const { return sort_; }
+    VeskSegments *segments() const { return segments_; }
+    VeskTextView *currentBlockText() const { return currentBlock_; }
+    VeskTable *table() const { return table_; }
+    AuctionBrowserTableModel *rows() const { return rows_; }
+    AssetEmptyState *emptyState() const { return empty_; }
+    QStackedWidget *area() const { return area_; }
+    AuctionPanel *panel() const { return panel_; }
+
+    // The row and panel menu of one auction.
+    QList<VeskMenuEntity *> menuItems(const QString &auctionId);
+
+private:
+    QWidget *build(AuctionBrowserViewModel &model);
+    void show(AuctionBrowserViewModel &model);
+    void showPanel(AuctionBrowserViewModel &model);
+
+    ViewModelBuilder<AuctionBrowserViewModel> *builder_ = nullptr;
+    VeskTextField *search_ = nullptr;
+    VeskDropdownButton<AuctionSort> *sort_ = nullptr;
+    VeskSegments *segments_ = nullptr;
+    VeskTextView *currentBlock_ = nullptr;
+    QStackedWidget *area_ = nullptr;
+    AssetEmptyState *empty_ = nullptr;
+    AuctionBrowserTableModel *rows_ = nullptr;
+    VeskTable *table_ = nullptr;
+    QHBoxLayout *row_ = nullptr;
+    AuctionPanel *panel_ = nullptr;
+};

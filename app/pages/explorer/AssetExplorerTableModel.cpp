@@ -1,0 +1,78 @@
+#include "app/pages/explorer/AssetExplorerTableModel.h"
+
+#include "app/pages/explorer/FavoriteStarCell.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+
+namespace {
+
+VeskTableCell plainCell(const QString &value) {
+    VeskTableCell cell;
+    cell.value = value;
+    return cell;
+}
+
+QString yesNo(const std::optional<QString> &value) {
+    return value ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+} // namespace
+
+AssetExplorerTableModel::AssetExplorerTableModel(Actions actions, QObject *parent)
+    : VeskTableModel(parent), actions_(std::move(actions)) {}
+
+QString AssetExplorerTableModel::shortHash(const QString &hash) {
+    return hash.left(16) + QStringLiteral("...");
+}
+
+void AssetExplorerTableModel::setRows(const std::vector<VelmoraEntry> &rows) {
+    std::vector<Row> next;
+    next.reserve(rows.size());
+    for (const VelmoraEntry &e : rows) next.push_back({e, actions_.isFavorite(e.hash)});
+    replaceRows(shown_, std::move(next));
+}
+
+QList<VeskTableHeaderCell> AssetExplorerTableModel::headers() const {
+    return {{QString()},
+            {QStringLiteral("Seq #")},
+            {QStringLiteral("Name")},
+            {QStringLiteral("Hash")},
+            {QStringLiteral("Encryption")},
+            {QStringLiteral("Signing")},
+            {QStringLiteral("Network")}};
+}
+
+int AssetExplorerTableModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(shown_.size());
+}
+
+QList<VeskTableCell> AssetExplorerTableModel::cells(int row, bool) const {
+    const Row &r = shown_[size_t(row)];
+    const VelmoraEntry &e = r.entry;
+    const auto toggle = actions_.toggleFavorite;
+    VeskTableCell star = favoriteStarCell(r.favorite, [toggle, hash = e.hash] { toggle(hash); });
+    VeskTableCell hash = plainCell(shortHash(e.hash));
+    hash.copyValue = e.hash;
+    hash.monospace = true;
+    const VelmoraDetails &d = e.details;
+    const bool network = d.socketAddrV4 || d.socketAddrV6;
+    return {star,
+            plainCell(QString::number(e.sequenceId)),
+            plainCell(e.plaintextName.value_or(QStringLiteral("-"))),
+            hash,
+            plainCell(yesNo(d.encryptionPubkey)),
+            plainCell(yesNo(d.signingPubkey)),
+            plainCell(network ? QStringLiteral("Available") : QStringLiteral("None"))};
+}
+
+QString AssetExplorerTableModel::rowId(int row) const {
+    return shown_[size_t(row)].entry.hash;
+}
+
+QList<VeskMenuEntity *> AssetExplorerTableModel::contextMenuItems(const QString &rowId) const {
+    const Actions a = actions_;
+    const bool favorite = a.isFavorite(rowId);
+    return {VeskMenuItem::text(QStringLiteral("Show Details"), [a, rowId] { a.showDetails(rowId); }),
+            VeskMenuItem::text(favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites"),
+                               [a, rowId] { a.toggleFavorite(rowId); }),
+            VeskMenuItem::text(QStringLiteral("Copy hash"), [a, rowId] { a.copyHash(rowId); })};
+}

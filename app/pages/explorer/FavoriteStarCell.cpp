@@ -1,0 +1,20 @@
+#include "app/pages/explorer/FavoriteStarCell.h"
+
+#include "ui/widgets/core/VeskSvg.h"
+#include "ui/theme/VeskThemeData.h"
+
+#include <QPainter>
+
+VeskTableCell favoriteStarCell(bool favorite, std::function<void()> onTap) {
+    VeskTableCell cell;
+    // Measured and copied; a screen reader reads it too.
+    cell.value = favorite ? QStringLiteral("Favorite") : QString();
+    cell.width = 40;
+    cell.onTap = std::move(onTap);
+    cell.paint = [favorite](QPainter &painter, const QRectF &content, const VeskThemeData &theme) {
+        const QColor color = favorite ? QColor::fromRgba(kFavoriteStarColor) : theme.colors().textMuted;
+        const QRectF star(content.left(), content.center().y() - 7, 14, 14);
+        VeskSvg::paint(painter, star, VeskSvgAsset::star, color);
+    };
+    return cell;
+}

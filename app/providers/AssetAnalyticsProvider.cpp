@@ -1,0 +1,208 @@
+#include "app/providers/AssetAnalyticsProvider.h"
+
+#include "app/models/AuctionRules.h"
+#include "core/models/Ticker.h"
+#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/RidovuviRPC.h"
+#include "core/rpcs/ridovuvi/RidovuviPayloads.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/Environment.h"
+#include "core/utils/ServiceLocator.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString kNative = QStringLiteral("btc");
+
+bool holds(const QString &text, const QString &query) {
+    return text.contains(query, Qt::CaseInsensitive);
+}
+
+// Whether the filter admits an auction at height h, by its locally judged status.
+bool admits(AuctionFilter filter, const DutchAuctionEntry &a, qint64 h) {
+    if (filter == AuctionFilter::all) return true;
+    const QString status = auction_rules::statusAt(a, h);
+    switch (filter) {
+    case AuctionFilter::active: return status == QLatin1String("Active");
+    case AuctionFilter::ended: return status == QLatin1String("Ended");
+    case AuctionFilter::upcoming: return status == QLatin1String("Upcoming");
+    case AuctionFilter::all: break;
+    }
+    return true;
+}
+
+QCoro::Task<std::optional<AmmPoolState>> poolState(std::shared_ptr<RidovuviRPC> rpc, QString asset0, QString asset1) {
+    const auto call = [rpc, asset0, asset1] { return rpc->getAmmPoolState(asset0, asset1); };
+    co_return co_await withTimeLimit(AssetAnalyticsProvider::kCallLimitMs, QStringLiteral("GetAmmPoolState"), call);
+}
+
+} // namespace
+
+AssetAnalyticsProvider::AssetAnalyticsProvider() : rpc_(locator().get<RidovuviRPC>()) {
+    clientListener_ = connect(rpc_.get(), &ChangeNotifier::changed, this, [this] { detach(fetch()); });
+    detach(fetch());
+    if (Environment::isInTest()) return;
+    refreshTimer_ = new Timer(this);
+    refreshTimer_->setInterval(kRefreshIntervalMs);
+    connect(refreshTimer_, &Timer::timeout, this, [this] { detach(fetch()); });
+    refreshTimer_->start();
+}
+
+AssetAnalyticsProvider::~AssetAnalyticsProvider() = default;
+
+void AssetAnalyticsProvider::setAssetSearchQuery(const QString &text) {
+    assetSearchQuery_ = text;
+    notifyListeners();
+}
+
+void AssetAnalyticsProvider::setAuctionSearchQuery(const QString &text) {
+    auctionSearchQuery_ = text;
+    notifyListeners();
+}
+
+void AssetAnalyticsProvider::setAuctionFilter(AuctionFilter filter) {
+    auctionFilter_ = filter;
+    notifyListeners();
+}
+
+void AssetAnalyticsProvider::setAuctionSort(AuctionSort sort) {
+    auctionSort_ = sort;
+    notifyListeners();
+}
+
+QCoro::Task<void> AssetAnalyticsProvider::fetch() {
+    if (isFetching_ || isDisposed()) co_return;
+    isFetching_ = true;
+    QPointer<AssetAnalyticsProvider> self(this);
+    // Both start at once and interleave at their awaits; they touch disjoint fields.
+    QCoro::Task<void> holdings = fetchHoldings();
+    QCoro::Task<void> pools = fetchPools();
+    co_await std::move(holdings);
+    co_await std::move(pools);
+    if (!self) co_return;
+    self->isFetching_ = false;
+    self->notifyListeners();
+}
+
+QCoro::Task<void> AssetAnalyticsProvider::fetchHoldings() {
+    QPointer<AssetAnalyticsProvider> self(this);
+    const auto rpc = rpc_;
+    holdingsError_.reset();
+    try {
+        const auto getBalance = [rpc] { return rpc->getBalance(); };
+        const BalanceResponse balance = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetBalance"), getBalance);
+        if (!self) co_return;
+        self->availableSats_ = balance.availableSats;
+        // A node reporting less in total than available is not trusted into a negative.
+        self->pendingSats_ = balance.totalSats > balance.availableSats ? balance.totalSats - balance.availableSats : 0;
+        const auto listUtxos = [rpc] { return rpc->listUTXOs(); };
+        const SidechainUTXOList utxos = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetWalletUtxos"), listUtxos);
+        if (!self) co_return;
+        std::vector<AssetHolding> next;
+        const qint64 available = self->availableSats_;
+        const qint64 pending = self->pendingSats_;
+        if (available > 0 || pending > 0) {
+            qint64 native = 0;
+            if (__builtin_add_overflow(available, pending, &native)) native = std::numeric_limits<qint64>::max();
+            next.push_back({kNative, activeTicker().symbol + QStringLiteral(" (Native)"), native});
+        }
+        for (const auto &[hash, amount] : RidovuviPayloads::velmoraAmounts(utxos))
+            next.push_back({hash, std::nullopt, amount});
+        self->holdings_ = std::move(next);
+    } catch (...) {
+        if (self) self->holdingsError_ = extractConnectException(std::current_exception());
+    }
+}
+
+QCoro::Task<void> AssetAnalyticsProvider::fetchPools() {
+    QPointer<AssetAnalyticsProvider> self(this);
+    const auto rpc = rpc_;
+    poolsError_.reset();
+    std::vector<VelmoraEntry> entries;
+    try {
+        const auto listRegistry = [rpc] { return rpc->listRidovuvi(); };
+        entries = co_await withTimeLimit(kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
+    } catch (...) {
+        if (self) self->poolsError_ = extractConnectException(std::current_exception());
+        co_return;
+    }
+    if (!self) co_return;
+    // One call at a time, each awaited: the node serves the wallet too.
+    std::vector<PoolAnalytics> next;
+    for (const VelmoraEntry &entry : entries) {
+        try {
+            const std::optional<AmmPoolState> state = co_await poolState(rpc, kNative, entry.hash);
+            if (state && state->outstandingLpTokens >= 1)
+                next.push_back({kNative, entry.hash, state->reserve0, state->reserve1});
+        } catch (...) {
+            // One pool's failure is not the list's.
+        }
+        if (!self) co_return;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (size_t j = i + 1; j < entries.size(); ++j) {
+            try {
+                const std::optional<AmmPoolState> state = co_await poolState(rpc, entries[i].hash, entries[j].hash);
+                if (state && state->outstandingLpTokens > 0)
+                    next.push_back({entries[i].hash, entries[j].hash, state->reserve0, state->reserve1});
+            } catch (...) {
+            }
+            if (!self) co_return;
+        }
+    }
+    self->pools_ = std::move(next);
+}
+
+std::vector<VelmoraEntry> AssetAnalyticsProvider::getFilteredAssets(const std::vector<VelmoraEntry> &entries) const {
+    if (assetSearchQuery_.isEmpty()) return entries;
+    std::vector<VelmoraEntry> out;
+    for (const VelmoraEntry &e : entries)
+        if (holds(e.hash, assetSearchQuery_) || (e.plaintextName && holds(*e.plaintextName, assetSearchQuery_)))
+            out.push_back(e);
+    return out;
+}
+
+std::vector<DutchAuctionEntry> AssetAnalyticsProvider::getFilteredAuctions(const std::vector<DutchAuctionEntry> &auctions,
+                                                                           qint64 h) const {
+    const QString &q = auctionSearchQuery_;
+    std::vector<DutchAuctionEntry> kept;
+    for (const DutchAuctionEntry &a : auctions) {
+        if (!q.isEmpty() && !holds(a.id, q) && !holds(a.baseAsset, q) && !holds(a.quoteAsset, q)) continue;
+        if (admits(auctionFilter_, a, h)) kept.push_back(a);
+    }
+    const auto byKey = [&kept](auto key, bool descending) {
+        // Keys computed once per auction, not once per comparison.
+        std::vector<std::pair<qint64, size_t>> keys;
+        keys.reserve(kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) keys.emplace_back(key(kept[i]), i);
+        std::sort(keys.begin(), keys.end(), [descending](const auto &x, const auto &y) {
+            return descending ? x.first > y.first : x.first < y.first;
+        });
+        std::vector<DutchAuctionEntry> sorted;
+        sorted.reserve(kept.size());
+        for (const auto &k : keys) sorted.push_back(std::move(kept[k.second]));
+        return sorted;
+    };
+    const auto start = [](const DutchAuctionEntry &a) { return a.startBlock; };
+    const auto price = [h](const DutchAuctionEntry &a) { return auction_rules::priceAt(a, h); };
+    const auto amount = [](const DutchAuctionEntry &a) { return a.baseAmount; };
+    switch (auctionSort_) {
+    case AuctionSort::startBlockDesc: return byKey(start, true);
+    case AuctionSort::startBlockAsc: return byKey(start, false);
+    case AuctionSort::priceDesc: return byKey(price, true);
+    case AuctionSort::priceAsc: return byKey(price, false);
+    case AuctionSort::amountDesc: return byKey(amount, true);
+    case AuctionSort::amountAsc: return byKey(amount, false);
+    }
+    return kept;
+}
+
+void AssetAnalyticsProvider::dispose() {
+    if (refreshTimer_) refreshTimer_->stop();
+    disconnect(clientListener_);
+    ChangeNotifier::dispose();
+}
