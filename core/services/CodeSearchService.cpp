@@ -42,7 +42,14 @@ QCoro::Task<void> CodeSearchService::loadFiles() {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         if (!contents_.contains(path)) paths_.append(path);
-        contents_.insert(path, QString::fromUtf8(file.readAll()));
+        const QString text = QString::fromUtf8(file.readAll());
+        contents_.insert(path, text);
+        // Kept only where lower-casing keeps every offset (it nearly always does).
+        const QString lower = text.toLower();
+        if (lower.size() == text.size())
+            lowered_.insert(path, lower);
+        else
+            lowered_.remove(path);
     }
     co_return;
 }
@@ -54,12 +61,30 @@ QList<CodeSearchResult> CodeSearchService::search(const QString &query) const {
     for (const QString &path : paths_) {
         const auto text = contents_.constFind(path);
         if (text == contents_.cend()) continue;
-        const QStringList lines = text->split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString &line = lines[i];
-            if (!line.toLower().contains(needle) || !isUserVisibleText(line, needle)) continue;
-            results.append(CodeSearchResult{path, QFileInfo(path).completeBaseName(), line.trimmed(), int(i + 1)});
-            break;
+        const auto lower = lowered_.constFind(path);
+        if (lower == lowered_.cend()) {
+            const QStringList lines = text->split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QString &line = lines[i];
+                if (!line.toLower().contains(needle) || !isUserVisibleText(line, needle)) continue;
+                results.append(CodeSearchResult{path, QFileInfo(path).completeBaseName(), line.trimmed(), int(i + 1)});
+                break;
+            }
+            continue;
+        }
+        // Only the lines that hold the query are looked at, first to last.
+        qsizetype at = lower->indexOf(needle);
+        while (at >= 0) {
+            const qsizetype start = lower->lastIndexOf(QLatin1Char('\n'), at) + 1;
+            qsizetype end = lower->indexOf(QLatin1Char('\n'), at);
+            if (end < 0) end = lower->size();
+            if (isUserVisibleText(text->mid(start, end - start), needle)) {
+                const int lineNumber = int(QStringView(*text).left(start).count(QLatin1Char('\n'))) + 1;
+                results.append(CodeSearchResult{path, QFileInfo(path).completeBaseName(),
+                                                text->mid(start, end - start).trimmed(), lineNumber});
+                break;
+            }
+            at = lower->indexOf(needle, end);
         }
     }
     return results;

@@ -38,5 +38,8 @@ public:
 private:
     QString assetRoot_;
     QHash<QString, QString> contents_;
+    // Each file lower-cased once, so a search finds its candidates with one
+    // scan per file instead of lower-casing every line on every key press.
+    QHash<QString, QString> lowered_;
     QStringList paths_;
 };
