@@ -1,5 +1,6 @@
 #include "ui/widgets/homepage/HomepageCell.h"
 
+#include "ui/widgets/homepage/HomepageParts.h"
 #include "ui/widgets/homepage/HomepagePreview.h"
 
 #include <QApplication>
@@ -30,25 +31,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
     }
 };
-
-// The dragged card's place: a `surface` box with the look's corners.
-class DropPlace : public VeskWidget {
-public:
-    explicit DropPlace(QWidget *parent) : VeskWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setObjectName(QStringLiteral("HomepageDropPlace"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme().colors().surface);
-        const qreal r = theme().chrome().borderRadius;
-        p.drawRoundedRect(QRectF(rect()), r, r);
-    }
-};
 } // namespace
 
 HomepageCell::HomepageCell(const HomepageWidgetEntry &entry, DragStart onDragStart, QWidget *parent)
@@ -56,7 +38,10 @@ HomepageCell::HomepageCell(const HomepageWidgetEntry &entry, DragStart onDragSta
     setObjectName(QStringLiteral("HomepageWidget-") + entry_.info.id);
     setProperty("cardName", entry_.info.name);
     outline_ = new DashedOutline(this);
-    dropPlace_ = new DropPlace(this);
+    // While dragged, the card's place is a `surface` box of its size.
+    dropPlace_ = new HomepageSurfaceBox(this);
+    dropPlace_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dropPlace_->setObjectName(QStringLiteral("HomepageDropPlace"));
     outline_->hide();
     dropPlace_->hide();
     build();

@@ -10,6 +10,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/homepage/HomepageParts.h"
 #include "ui/widgets/homepage/HomepagePreview.h"
 #include "ui/widgets/homepage/HomepageRoundBadge.h"
 #include "ui/widgets/homepage/HomepageRows.h"
@@ -33,17 +34,8 @@ WidgetLibrary::WidgetLibrary(std::shared_ptr<HomepageProvider> provider, QWidget
     root->setContentsMargins(0, 16, 0, 0);
     root->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
+    QHBoxLayout *header = homepageDialogHeader(QStringLiteral("Add Widget"), this);
     header->setContentsMargins(25, 0, 16, 16);
-    header->addWidget(VeskText::primary20(QStringLiteral("Add Widget")), 1);
-    VeskButtonOptions o;
-    o.variant = ButtonVariant::icon;
-    o.icon = VeskSvgAsset::x;
-    o.small = true;
-    auto *close = new VeskButton(QString(), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), o);
-    close->setObjectName(QStringLiteral("WidgetLibraryClose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    header->addWidget(close, 0, Qt::AlignTop);
     root->addLayout(header);
 
     auto *list = list_ = new QWidget;

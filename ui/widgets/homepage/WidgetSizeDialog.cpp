@@ -7,39 +7,11 @@
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/homepage/HomepageParts.h"
 #include "ui/widgets/homepage/HomepagePreview.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-// The segmented selector's box: `surface`, the look's corners.
-class SegmentBox : public VeskWidget {
-public:
-    using VeskWidget::VeskWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme().colors().surface);
-        const qreal r = theme().chrome().borderRadius;
-        p.drawRoundedRect(QRectF(rect()), r, r);
-    }
-};
-
-VeskButton *closeButton(QWidget *dialog) {
-    VeskButtonOptions o;
-    o.variant = ButtonVariant::icon;
-    o.icon = VeskSvgAsset::x;
-    o.small = true;
-    auto *close = new VeskButton(QString(), VeskButton::sync([dialog] { VeskDialogRoute::closeOf(dialog); }), o);
-    close->setAccessibleName(QStringLiteral("Close"));
-    return close;
-}
-} // namespace
 
 WidgetSizeDialog::WidgetSizeDialog(HomepageWidgetInfo info, std::optional<WidgetSize> current, QWidget *parent)
     : QWidget(parent), info_(std::move(info)), size_(current.value_or(info_.defaultSize())) {
@@ -48,13 +20,10 @@ WidgetSizeDialog::WidgetSizeDialog(HomepageWidgetInfo info, std::optional<Widget
     column->setContentsMargins(25, 25, 25, 25);
     column->setSpacing(16);
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(VeskText::primary20(info_.name), 1);
-    header->addWidget(closeButton(this), 0, Qt::AlignTop);
-    column->addLayout(header);
+    column->addLayout(homepageDialogHeader(info_.name, this));
 
     if (info_.sizes.size() >= 2) {
-        auto *box = new SegmentBox;
+        auto *box = new HomepageSurfaceBox;
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(4, 5, 4, 5);
         row->setSpacing(0);
