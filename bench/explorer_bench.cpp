@@ -56,12 +56,17 @@ public:
     std::vector<Block> blocks;
 };
 
-void BM_StripRedrawWith10kBlocks(benchmark::State &state) {
-    Blocks source(10'000);
-    BlockStrip strip(source, {});
+// A strip as wide as a window's chain view, laid out and on screen.
+void show(BlockStrip &strip) {
     strip.resize(1200, 200);
     strip.show();
     QCoreApplication::processEvents();
+}
+
+void BM_StripRedrawWith10kBlocks(benchmark::State &state) {
+    Blocks source(10'000);
+    BlockStrip strip(source, {});
+    show(strip);
     for (auto _ : state) {
         strip.refresh();
         strip.viewport()->repaint();
@@ -72,9 +77,7 @@ BENCHMARK(BM_StripRedrawWith10kBlocks)->Unit(benchmark::kMillisecond);
 void BM_StripAppend20OlderBlocks(benchmark::State &state) {
     Blocks source(10'000);
     BlockStrip strip(source, {});
-    strip.resize(1200, 200);
-    strip.show();
-    QCoreApplication::processEvents();
+    show(strip);
     for (auto _ : state) {
         state.PauseTiming();
         if (source.blocks.size() > 12'000) source.blocks.resize(10'000);
@@ -90,9 +93,7 @@ BENCHMARK(BM_StripAppend20OlderBlocks)->Unit(benchmark::kMillisecond);
 void BM_StripScrollOnePage(benchmark::State &state) {
     Blocks source(10'000);
     BlockStrip strip(source, {});
-    strip.resize(1200, 200);
-    strip.show();
-    QCoreApplication::processEvents();
+    show(strip);
     int value = 0;
     for (auto _ : state) {
         value = (value + 1200) % std::max(1, strip.scrollMaximum());

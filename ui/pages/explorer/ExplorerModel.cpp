@@ -2,11 +2,10 @@
 
 #include "core/classes/SidechainRPC.h"
 #include "core/rpcs/OrchestratorRPC.h"
-#include "core/rpcs/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/pages/explorer/ExplorerCall.h"
 
 #include <QPointer>
 
@@ -71,27 +70,18 @@ QCoro::Task<void> ExplorerModel::refresh() {
     if (refreshing_ || isDisposed()) co_return;
     refreshing_ = true;
     QPointer<ExplorerModel> self(this);
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
-    std::optional<GetOverviewResponse> answer;
-    std::optional<QString> failure;
-    try {
-        // A daemon that never answers fails the call at the limit, so the flag clears.
-        const auto call = [&] { return rpc->explorer.getOverview(chain); };
-        answer = co_await withUnaryTimeLimit(kCallLimitMs, call);
-    } catch (...) {
-        failure = VeskActionErrors::describe(std::current_exception());
-    }
+    const auto call = [rpc = rpc_, chain = chain_] { return rpc->explorer.getOverview(chain); };
+    ExplorerOutcome<GetOverviewResponse> outcome = co_await explorerOutcome(kCallLimitMs, call);
     if (!self) co_return;
     refreshing_ = false;
-    if (failure) {
-        error_ = failure;
+    if (outcome.failure) {
+        error_ = outcome.failure;
         notifyListeners();
         co_return;
     }
-    std::string bytes = explorerChangeKey(*answer);
+    std::string bytes = explorerChangeKey(*outcome.answer);
     if (!overview_ || bytes != overviewBytes_) {
-        overview_ = std::move(*answer);
+        overview_ = std::move(*outcome.answer);
         overviewBytes_ = std::move(bytes);
         trimOlderBlocks();
         error_.reset();
@@ -132,24 +122,17 @@ QCoro::Task<void> ExplorerModel::loadOlderBlocks() {
     }
     loadingOlder_ = true;
     QPointer<ExplorerModel> self(this);
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
     const quint32 before = blockAt(count - 1).height() - 1;
-    std::vector<Block> answer;
-    std::optional<QString> failure;
-    try {
-        const auto call = [&] { return rpc->explorer.listBlocks(chain, before); };
-        answer = co_await withUnaryTimeLimit(kCallLimitMs, call);
-    } catch (...) {
-        failure = VeskActionErrors::describe(std::current_exception());
-    }
+    const auto call = [rpc = rpc_, chain = chain_, before] { return rpc->explorer.listBlocks(chain, before); };
+    const ExplorerOutcome<std::vector<Block>> outcome = co_await explorerOutcome(kCallLimitMs, call);
     if (!self) co_return;
     loadingOlder_ = false;
-    if (failure) {
-        error_ = failure;
+    if (outcome.failure) {
+        error_ = outcome.failure;
         notifyListeners();
         co_return;
     }
+    const std::vector<Block> &answer = *outcome.answer;
     if (answer.empty()) {
         reachedStart_ = true;
         notifyListeners();
@@ -178,45 +161,34 @@ void ExplorerModel::appendOlder(const std::vector<Block> &answer) {
 }
 
 QCoro::Task<GetBlockResponse> ExplorerModel::block(std::optional<QString> hash, std::optional<quint32> height) {
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
-    const auto call = [&] { return rpc->explorer.getBlock(chain, hash, height); };
-    co_return co_await withUnaryTimeLimit(kCallLimitMs, call);
+    return explorerCall(kCallLimitMs, [rpc = rpc_, chain = chain_, hash, height] {
+        return rpc->explorer.getBlock(chain, hash, height);
+    });
 }
 
 QCoro::Task<Transaction> ExplorerModel::transaction(QString txid) {
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
-    const auto call = [&] { return rpc->explorer.getTransaction(chain, txid); };
-    co_return co_await withUnaryTimeLimit(kCallLimitMs, call);
+    return explorerCall(kCallLimitMs, [rpc = rpc_, chain = chain_, txid] { return rpc->explorer.getTransaction(chain, txid); });
 }
 
 QCoro::Task<GetAddressResponse> ExplorerModel::address(QString address) {
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
-    const auto call = [&] { return rpc->explorer.getAddress(chain, address); };
-    co_return co_await withUnaryTimeLimit(kCallLimitMs, call);
+    return explorerCall(kCallLimitMs,
+                        [rpc = rpc_, chain = chain_, address] { return rpc->explorer.getAddress(chain, address); });
 }
 
 QCoro::Task<QString> ExplorerModel::signedTransaction(QString txid) {
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
-    const auto call = [&] { return rpc->explorer.getSignedTransaction(chain, txid); };
-    co_return co_await withUnaryTimeLimit(kCallLimitMs, call);
+    return explorerCall(kCallLimitMs,
+                        [rpc = rpc_, chain = chain_, txid] { return rpc->explorer.getSignedTransaction(chain, txid); });
 }
 
 QCoro::Task<BroadcastTransactionResponse> ExplorerModel::broadcastTransaction(QString signedTransaction) {
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
-    const auto call = [&] { return rpc->explorer.broadcastTransaction(chain, signedTransaction); };
-    co_return co_await withUnaryTimeLimit(kBroadcastLimitMs, call);
+    return explorerCall(kBroadcastLimitMs, [rpc = rpc_, chain = chain_, signedTransaction] {
+        return rpc->explorer.broadcastTransaction(chain, signedTransaction);
+    });
 }
 
 QCoro::Task<RebroadcastTransactionResponse> ExplorerModel::rebroadcastTransaction(QString txid) {
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
-    const auto call = [&] { return rpc->explorer.rebroadcastTransaction(chain, txid); };
-    co_return co_await withUnaryTimeLimit(kBroadcastLimitMs, call);
+    return explorerCall(kBroadcastLimitMs,
+                        [rpc = rpc_, chain = chain_, txid] { return rpc->explorer.rebroadcastTransaction(chain, txid); });
 }
 
 void ExplorerModel::dispose() {

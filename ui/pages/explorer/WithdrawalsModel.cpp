@@ -1,12 +1,11 @@
 #include "ui/pages/explorer/WithdrawalsModel.h"
 
 #include "core/rpcs/OrchestratorRPC.h"
-#include "core/rpcs/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/pages/explorer/ExplorerCall.h"
 #include "ui/pages/explorer/ExplorerModel.h"
-#include "ui/widgets/core/VeskActionErrors.h"
 
 #include <QPointer>
 
@@ -25,26 +24,18 @@ QCoro::Task<void> WithdrawalsModel::refresh() {
     if (refreshing_ || isDisposed()) co_return;
     refreshing_ = true;
     QPointer<WithdrawalsModel> self(this);
-    const std::shared_ptr<OrchestratorRPC> rpc = rpc_;
-    const QString chain = chain_;
-    std::optional<GetWithdrawalsResponse> answer;
-    std::optional<QString> failure;
-    try {
-        const auto call = [&] { return rpc->explorer.getWithdrawals(chain); };
-        answer = co_await withUnaryTimeLimit(kCallLimitMs, call);
-    } catch (...) {
-        failure = VeskActionErrors::describe(std::current_exception());
-    }
+    const auto call = [rpc = rpc_, chain = chain_] { return rpc->explorer.getWithdrawals(chain); };
+    ExplorerOutcome<GetWithdrawalsResponse> outcome = co_await explorerOutcome(kCallLimitMs, call);
     if (!self) co_return;
     refreshing_ = false;
-    if (failure) {
-        error_ = failure;
+    if (outcome.failure) {
+        error_ = outcome.failure;
         notifyListeners();
         co_return;
     }
-    std::string bytes = explorerChangeKey(*answer);
+    std::string bytes = explorerChangeKey(*outcome.answer);
     if (!state_ || bytes != stateBytes_) {
-        state_ = std::move(*answer);
+        state_ = std::move(*outcome.answer);
         stateBytes_ = std::move(bytes);
         error_.reset();
         notifyListeners();
