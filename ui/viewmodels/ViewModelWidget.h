@@ -25,14 +25,21 @@ protected:
     virtual void build(T &model) = 0;
 
     bool event(QEvent *e) override {
-        if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) bind();
+        // A part built before its page is placed under the builder has none
+        // above it yet: only a shown part without one is a fault.
+        if (e->type() == QEvent::Show) bind();
+        if (e->type() == QEvent::ParentChange && findBuilder()) bind();
         return QWidget::event(e);
     }
 
 private:
-    ViewModelBuilder<T> &lookUp() {
+    ViewModelBuilder<T> *findBuilder() const {
         for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-            if (auto *b = dynamic_cast<ViewModelBuilder<T> *>(w)) return *b;
+            if (auto *b = dynamic_cast<ViewModelBuilder<T> *>(w)) return b;
+        return nullptr;
+    }
+    ViewModelBuilder<T> &lookUp() {
+        if (ViewModelBuilder<T> *b = findBuilder()) return *b;
         throw std::logic_error(std::string("No ViewModelBuilder<") + T::staticMetaObject.className() + "> above " +
                                viewTypeName(this) + ".");
     }

@@ -1,5 +1,6 @@
 #include "app/pages/dashboard/SidechainBalanceCard.h"
 
+#include "app/pages/dashboard/CardHost.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/overview/BalanceRow.h"
@@ -17,19 +18,10 @@ const QString kWaiting = QStringLiteral("Waiting for velmoras to boot...");
 SidechainBalanceCard::SidechainBalanceCard(QWidget *parent)
     : QWidget(parent), formatter_(locator().get<FormatterProvider>()) {
     setObjectName(QStringLiteral("balanceCard"));
-    builder_ = new ViewModelBuilder<OverviewTabViewModel>(
-        [] { return new OverviewTabViewModel; },
-        [this](OverviewTabViewModel &m, QWidget *current) {
-            QWidget *content = current ? current : build();
-            show(m);
-            return content;
-        },
-        {}, false, this);
+    builder_ = hostCardModel<OverviewTabViewModel>(
+        this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { show(m); });
     // A new unit or format redraws the amounts.
     connect(formatter_.get(), &ChangeNotifier::changed, this, [this] { show(model()); });
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
 }
 
 QWidget *SidechainBalanceCard::build() {

@@ -5,9 +5,8 @@
 
 #include <QWidget>
 
-class CopyButton;
+class AddressCopyField;
 class VeskCard;
-class VeskTextField;
 
 // The dashboard's "Receive on Sidechain" card: the wallet's sidechain address
 // to copy.
@@ -20,8 +19,7 @@ public:
 
     OverviewTabViewModel &model() const { return builder_->model(); }
     VeskCard *card() const { return card_; }
-    VeskTextField *addressField() const { return address_; }
-    CopyButton *copyButton() const { return copy_; }
+    AddressCopyField *address() const { return address_; }
 
 private:
     QWidget *build();
@@ -29,6 +27,5 @@ private:
 
     ViewModelBuilder<OverviewTabViewModel> *builder_ = nullptr;
     VeskCard *card_ = nullptr;
-    VeskTextField *address_ = nullptr;
-    CopyButton *copy_ = nullptr;
+    AddressCopyField *address_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/pages/dashboard/SidechainSendCard.h"
 
+#include "app/pages/dashboard/CardHost.h"
 #include "ui/pages/overview/SendAddressHint.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
@@ -13,17 +14,8 @@
 
 SidechainSendCard::SidechainSendCard(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sendCard"));
-    builder_ = new ViewModelBuilder<OverviewTabViewModel>(
-        [] { return new OverviewTabViewModel; },
-        [this](OverviewTabViewModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            show(m);
-            return content;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+    builder_ = hostCardModel<OverviewTabViewModel>(
+        this, [this](OverviewTabViewModel &m) { return build(m); }, [this](OverviewTabViewModel &m) { show(m); });
 }
 
 QWidget *SidechainSendCard::build(OverviewTabViewModel &model) {

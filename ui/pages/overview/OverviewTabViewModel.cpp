@@ -10,6 +10,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/pages/overview/SidechainFacts.h"
 #include "ui/pages/overview/TrackedTransactions.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 
@@ -62,13 +63,7 @@ std::optional<QString> OverviewTabViewModel::receiveError() const {
 
 bool OverviewTabViewModel::allConnected() const { return rpc_->connected(); }
 
-QString OverviewTabViewModel::sidechainName() const {
-    try {
-        return rpc_->chain()->name();
-    } catch (const std::exception &) {
-        return QStringLiteral("Sidechain"); // no descriptor of the client's type yet
-    }
-}
+QString OverviewTabViewModel::sidechainName() const { return sidechainNameOf(*rpc_); }
 
 QString OverviewTabViewModel::ticker() const { return activeTicker().symbol; }
 
@@ -81,9 +76,7 @@ double OverviewTabViewModel::maxAmount() const {
 
 QCoro::Task<void> OverviewTabViewModel::estimateSidechainFee() {
     QPointer<OverviewTabViewModel> self(this);
-    const auto rpc = rpc_;
-    const auto estimate = [rpc] { return rpc->sideEstimateFee(); };
-    const double fee = co_await withTimeLimit(kFeeLimitMs, QStringLiteral("sideEstimateFee"), estimate);
+    const double fee = co_await estimateSidechainFeeOf(rpc_, kFeeLimitMs);
     if (!self) co_return;
     self->sidechainFee_ = fee;
     self->notifyListeners();

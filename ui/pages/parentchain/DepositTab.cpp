@@ -1,23 +1,14 @@
 #include "ui/pages/parentchain/DepositTab.h"
 
-#include "ui/widgets/buttons/CopyButton.h"
+#include "ui/pages/overview/AddressCopyField.h"
 #include "ui/widgets/buttons/HelpButton.h"
 #include "ui/widgets/containers/VeskCard.h"
-#include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QVBoxLayout>
 
 DepositTab::DepositTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewModel>(parent) {
-    copy_ = new CopyButton(QString());
-    copy_->setObjectName(QStringLiteral("depositCopy"));
-    VeskTextFieldOptions f;
-    f.hintText = QStringLiteral("Generating deposit address...");
-    f.readOnly = true;
-    f.suffix = copy_;
-    address_ = new VeskTextField(f);
+    address_ = new AddressCopyField(QStringLiteral("Deposit address"));
     address_->setObjectName(QStringLiteral("depositAddress"));
-    address_->setAccessibleName(QStringLiteral("Deposit address"));
-
     auto *help = new HelpButton([this]() -> QCoro::Task<void> { co_await model().castHelp(this); });
     help->setObjectName(QStringLiteral("depositHelp"));
     VeskCardOptions o;
@@ -32,13 +23,6 @@ DepositTab::DepositTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMode
 }
 
 void DepositTab::build(ParentChainTabViewModel &model) {
-    const std::optional<QString> address = model.depositAddress();
-    if (address_->text() != address.value_or(QString())) address_->setText(address.value_or(QString()));
-    copy_->setCopyText(address.value_or(QString()));
-    const QString waiting = QStringLiteral("Waiting for ") + model.sidechainName() + QStringLiteral(" to boot...");
-    const LoadingDetails loading{!address.has_value(), waiting};
-    const std::optional<LoadingDetails> &current = address_->options().loading;
-    if (!current || current->enabled != loading.enabled || current->description != loading.description)
-        address_->setLoading(loading);
+    address_->showAddress(model.depositAddress(), QStringLiteral("Waiting for ") + model.sidechainName() + QStringLiteral(" to boot..."));
     card_->setErrorText(model.depositError());
 }

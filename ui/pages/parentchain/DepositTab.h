@@ -3,9 +3,8 @@
 #include "ui/pages/parentchain/ParentChainTabViewModel.h"
 #include "ui/viewmodels/ViewModelWidget.h"
 
-class CopyButton;
+class AddressCopyField;
 class VeskCard;
-class VeskTextField;
 
 // The deposit card: the sidechain's deposit address to pay to from a layer-1
 // wallet, with a copy button and the help in the header.
@@ -15,14 +14,12 @@ public:
     explicit DepositTab(QWidget *parent = nullptr);
 
     VeskCard *card() const { return card_; }
-    VeskTextField *addressField() const { return address_; }
-    CopyButton *copyButton() const { return copy_; }
+    AddressCopyField *address() const { return address_; }
 
 protected:
     void build(ParentChainTabViewModel &model) override;
 
 private:
     VeskCard *card_;
-    VeskTextField *address_;
-    CopyButton *copy_;
+    AddressCopyField *address_;
 };

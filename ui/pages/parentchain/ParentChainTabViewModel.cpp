@@ -10,6 +10,7 @@
 #include "core/utils/DecimalText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/pages/overview/SidechainFacts.h"
 #include "ui/pages/overview/TrackedTransactions.h"
 #include "ui/widgets/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
@@ -69,13 +70,7 @@ std::optional<QString> ParentChainTabViewModel::depositError() const {
     return addresses_->depositAddressError();
 }
 
-QString ParentChainTabViewModel::sidechainName() const {
-    try {
-        return rpc_->chain()->name();
-    } catch (const std::exception &) {
-        return QStringLiteral("Sidechain"); // no descriptor of the client's type yet
-    }
-}
+QString ParentChainTabViewModel::sidechainName() const { return sidechainNameOf(*rpc_); }
 
 std::optional<double> ParentChainTabViewModel::pegAmount() const { return parseDecimal(amount_); }
 
@@ -96,9 +91,7 @@ QCoro::Task<void> ParentChainTabViewModel::estimateMainchainFee() {
 
 QCoro::Task<void> ParentChainTabViewModel::estimateSidechainFee() {
     QPointer<ParentChainTabViewModel> self(this);
-    const auto rpc = rpc_;
-    const auto estimate = [rpc] { return rpc->sideEstimateFee(); };
-    const double fee = co_await withTimeLimit(kFeeLimitMs, QStringLiteral("sideEstimateFee"), estimate);
+    const double fee = co_await estimateSidechainFeeOf(rpc_, kFeeLimitMs);
     if (!self) co_return;
     self->sidechainFee_ = fee;
     self->notifyListeners();

@@ -12,6 +12,7 @@
 #include "core/utils/BitcoinFormatting.h"
 #include "core/utils/Clock.h"
 #include "tests/support/FakeSidechainRPC.h"
+#include "ui/pages/overview/AddressCopyField.h"
 #include "ui/pages/overview/BalanceRow.h"
 #include "ui/pages/overview/TransactionTable.h"
 #include "ui/pages/overview/TransactionTableModel.h"
@@ -132,9 +133,9 @@ TEST_F(SidechainCardsTest, BalanceAndReceiveCardsWaitForTheNodeThenShowItsFigure
     EXPECT_EQ(balanceCard->totalSkeleton()->description(), "Waiting for velmoras to boot...");
     EXPECT_TRUE(balanceCard->available()->skeleton()->isSkeletonEnabled());
     EXPECT_TRUE(balanceCard->pending()->skeleton()->isSkeletonEnabled());
-    ASSERT_TRUE(receive->addressField()->options().loading);
-    EXPECT_TRUE(receive->addressField()->options().loading->enabled);
-    EXPECT_EQ(receive->addressField()->options().loading->description, "Waiting for velmoras to boot...");
+    ASSERT_TRUE(receive->address()->field()->options().loading);
+    EXPECT_TRUE(receive->address()->field()->options().loading->enabled);
+    EXPECT_EQ(receive->address()->field()->options().loading->description, "Waiting for velmoras to boot...");
     EXPECT_EQ(receive->card()->height(), SidechainReceiveCard::kHeight);
 
     loadBalance();
@@ -146,9 +147,9 @@ TEST_F(SidechainCardsTest, BalanceAndReceiveCardsWaitForTheNodeThenShowItsFigure
     EXPECT_EQ(balanceCard->pending()->amountText(), formatBitcoin(0.0));
     EXPECT_FALSE(balanceCard->available()->skeleton()->isSkeletonEnabled());
     ASSERT_TRUE(addresses->sidechainAddress());
-    EXPECT_EQ(receive->addressField()->text(), *addresses->sidechainAddress());
-    EXPECT_EQ(receive->copyButton()->copyText(), *addresses->sidechainAddress());
-    EXPECT_FALSE(receive->addressField()->options().loading->enabled);
+    EXPECT_EQ(receive->address()->field()->text(), *addresses->sidechainAddress());
+    EXPECT_EQ(receive->address()->copyButton()->copyText(), *addresses->sidechainAddress());
+    EXPECT_FALSE(receive->address()->field()->options().loading->enabled);
     shootEveryLook(QStringLiteral("balance-receive-cards"));
 }
 

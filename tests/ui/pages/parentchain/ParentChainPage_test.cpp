@@ -4,6 +4,7 @@
 #include "tests/ui/pages/parentchain/SidechainWalletFixture.h"
 
 #include "core/utils/BitcoinFormatting.h"
+#include "ui/pages/overview/AddressCopyField.h"
 #include "ui/pages/parentchain/DepositTab.h"
 #include "ui/pages/parentchain/FeeRow.h"
 #include "ui/pages/parentchain/ParentChainPage.h"
@@ -164,12 +165,12 @@ TEST_F(ParentChainPageTest, TheDepositCardWaitsForTheNodeWithoutAnErrorThenOffer
     redraw();
     DepositTab *d = page->transfer()->deposit();
     EXPECT_EQ(errorLine(d->card()), "");
-    ASSERT_TRUE(d->addressField()->options().loading);
-    EXPECT_TRUE(d->addressField()->options().loading->enabled);
-    EXPECT_EQ(d->addressField()->options().loading->description, "Waiting for Ridovuvi to boot...");
+    ASSERT_TRUE(d->address()->field()->options().loading);
+    EXPECT_TRUE(d->address()->field()->options().loading->enabled);
+    EXPECT_EQ(d->address()->field()->options().loading->description, "Waiting for Ridovuvi to boot...");
     ParentChainClipboard clipboard;
     VeskClipboard::install(&clipboard);
-    d->copyButton()->click();
+    d->address()->copyButton()->click();
     EXPECT_EQ(clipboard.copied, "");
 
     // Connected, its error shows; once the node answers, the address.
@@ -182,9 +183,9 @@ TEST_F(ParentChainPageTest, TheDepositCardWaitsForTheNodeWithoutAnErrorThenOffer
     awaitTask(addresses->fetch());
     redraw();
     ASSERT_TRUE(addresses->depositAddress());
-    EXPECT_EQ(d->addressField()->text(), *addresses->depositAddress());
-    EXPECT_FALSE(d->addressField()->options().loading->enabled);
-    d->copyButton()->click();
+    EXPECT_EQ(d->address()->field()->text(), *addresses->depositAddress());
+    EXPECT_FALSE(d->address()->field()->options().loading->enabled);
+    d->address()->copyButton()->click();
     EXPECT_EQ(clipboard.copied, *addresses->depositAddress());
     VeskClipboard::install(nullptr);
 }

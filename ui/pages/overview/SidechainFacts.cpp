@@ -1,0 +1,17 @@
+#include "ui/pages/overview/SidechainFacts.h"
+
+#include "core/classes/SidechainRPC.h"
+#include "core/rpcs/TaskTimeLimit.h"
+
+QString sidechainNameOf(const SidechainRPC &rpc) {
+    try {
+        return rpc.chain()->name();
+    } catch (const std::exception &) {
+        return QStringLiteral("Sidechain");
+    }
+}
+
+QCoro::Task<double> estimateSidechainFeeOf(std::shared_ptr<SidechainRPC> rpc, int limitMs) {
+    const auto estimate = [rpc] { return rpc->sideEstimateFee(); };
+    co_return co_await withTimeLimit(limitMs, QStringLiteral("sideEstimateFee"), estimate);
+}
