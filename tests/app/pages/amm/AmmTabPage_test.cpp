@@ -2,24 +2,9 @@
 // funded, GOLD granted and named in the sibling's map, a pool of 2000 sats
 // and 1000 GOLD) with the fake clock: what each change asks the node (the
 // daemon's call log) and what the page shows.
-#include "app/RidovuviModule.h"
 #include "app/pages/amm/AmmTabPage.h"
-#include "app/providers/RidovuviProvider.h"
 #include "app/settings/SlippageToleranceSetting.h"
-#include "core/providers/NotificationSink.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/RidovuviLive.h"
-#include "core/settings/DorvaneClientSettings.h"
-#include "core/utils/Environment.h"
-#include "core/utils/Hashing.h"
-#include "core/utils/ServiceLocator.h"
-#include "tests/support/AwaitTask.h"
-#include "tests/support/CapturedLog.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/Polling.h"
-#include "tests/support/StandinDaemon.h"
-#include "tests/support/TempEnv.h"
+#include "tests/app/pages/AssetTradePageTest.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/theme/VeskTheme.h"
@@ -27,13 +12,12 @@
 #include "ui/theme/VeskThemeData.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskCollapsible.h"
 #include "ui/widgets/containers/VeskDetailGroup.h"
 #include "ui/widgets/containers/VeskDetailLine.h"
-#include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskSegments.h"
-#include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -43,53 +27,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
-using Json = StandinDaemon::Json;
-constexpr int kAmmWaitMs = 20'000;
-
-struct AmmNotes : NotificationSink {
-    QStringList messages;
-    QStringList titles;
-    void add(const QString &message, DialogType type, const QString &title) override {
-        EXPECT_EQ(type, DialogType::success);
-        messages << message;
-        titles << title;
-    }
-};
-
-class AmmTabPageTest : public ::testing::Test {
+class AmmTabPageTest : public AssetTradePageTest {
 protected:
     void SetUp() override {
-        locator().reset();
-        Environment::overrideInTest(true);
-        locator().registerSingleton<Logger>(log.logger());
-        daemon.start();
-        LocalAuth::configure(instance.dorvaneDir());
-        LocalAuth::invalidate();
-        locator().registerSingleton<RidovuviRPC>(
-            std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
-        locator().registerSingleton<ClientSettings>(
-            std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));
-        locator().registerSingleton<DorvaneClientSettings>(
-            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
-        locator().registerSingleton<NotificationSink>(notes);
-        awaitTask(RidovuviModule().registerChainProviders(locator()));
-        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
-        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
-        daemon.post("/state/velmora/grant", {{"name", "GOLD"}, {"amount", 5000}});
+        AssetTradePageTest::SetUp();
         awaitTask(locator().get<RidovuviProvider>()->saveHashNameMapping(QStringLiteral("GOLD")));
         daemon.post("/state/amm/pool", {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 2000}, {"reserve1", 1000}});
         daemon.control("DELETE", "/calls");
-    }
-    void TearDown() override {
-        window.reset();
-        if (auto provider = locator().maybeGet<RidovuviProvider>()) provider->dispose();
-        locator().reset();
-        Environment::overrideInTest(std::nullopt);
     }
 
     // The page with the registry fetched (GOLD offered on both sides).
@@ -97,7 +44,7 @@ protected:
         window = keyboardWindow(900, 760);
         page = new AmmTabPage;
         (new QVBoxLayout(window.get()))->addWidget(page);
-        ASSERT_TRUE(pollUntil([&] { return optionLabels().contains("GOLD"); }, kAmmWaitMs));
+        ASSERT_TRUE(pollUntil([&] { return optionLabels().contains("GOLD"); }, kPageWaitMs));
         rendered();
     }
     QStringList optionLabels() const {
@@ -105,20 +52,10 @@ protected:
         for (const auto &o : page->model().assetOptions()) out << o.label;
         return out;
     }
-    // Renders are queued: this lets the page draw what the model holds now.
-    static void rendered() {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-    VeskMenuItem *menuItem(const QString &text) const {
-        for (auto *item : window->findChildren<VeskMenuItem *>())
-            if (item->accessibleText() == text && item->isVisible()) return item;
-        return nullptr;
-    }
     // Chooses an entry of a dropdown from its open menu, as a click would.
     void choose(VeskDropdownButton<QString> *dropdown, const QString &label) {
         dropdown->open();
-        ASSERT_TRUE(pollUntil([&] { return menuItem(label) != nullptr; }, kAmmWaitMs));
+        ASSERT_TRUE(pollUntil([&] { return menuItem(label) != nullptr; }, kPageWaitMs));
         menuItem(label)->select();
         rendered();
     }
@@ -159,14 +96,13 @@ protected:
         return line && line->isVisibleTo(page) ? line->text() : QString();
     }
 
-    CapturedLog log;
-    TempInstance instance;
-    StandinDaemon daemon{instance.dorvaneDir()};
-    FakeClock clock;
-    std::shared_ptr<AmmNotes> notes = std::make_shared<AmmNotes>();
-    std::unique_ptr<QWidget> window;
+    QStringList messages() const {
+        QStringList out;
+        for (const RecordedNote &n : notes->notes) out << n.message;
+        return out;
+    }
+
     AmmTabPage *page = nullptr;
-    const QString gold = blake3Hex("GOLD");
 };
 
 TEST_F(AmmTabPageTest, OpensNativeOnBothSidesAndTheSameAssetOnBothSidesOffersNoQuote) {
@@ -188,9 +124,9 @@ TEST_F(AmmTabPageTest, OpensNativeOnBothSidesAndTheSameAssetOnBothSidesOffersNoQ
     EXPECT_TRUE(page->swapButton()->isDisabled());
 
     choose(page->receiveAsset(), "GOLD");
-    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 BTC = 0.500000 GOLD"); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 BTC = 0.500000 GOLD"); }, kPageWaitMs));
     choose(page->spendAsset(), "GOLD");
-    ASSERT_TRUE(pollUntil([&] { return !page->quote()->isVisibleTo(page); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return !page->quote()->isVisibleTo(page); }, kPageWaitMs));
     EXPECT_EQ(page->receive()->text(), "");
     EXPECT_TRUE(page->swapButton()->isDisabled());
 }
@@ -198,7 +134,7 @@ TEST_F(AmmTabPageTest, OpensNativeOnBothSidesAndTheSameAssetOnBothSidesOffersNoQ
 TEST_F(AmmTabPageTest, TypingAsksOnceAfterThePauseAndASwapReportsWhatTheNodeGave) {
     open();
     choose(page->receiveAsset(), "GOLD");
-    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && quoteShows("1 BTC = 0.500000 GOLD"); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && quoteShows("1 BTC = 0.500000 GOLD"); }, kPageWaitMs));
     EXPECT_EQ(daemon.calls("GetAmmPrice").back()["payload"], Json::parse(R"({"base":"btc","quote":")" + gold.toStdString() + R"("})"));
 
     // Three keystrokes inside the pause: one request, after it.
@@ -212,7 +148,7 @@ TEST_F(AmmTabPageTest, TypingAsksOnceAfterThePauseAndASwapReportsWhatTheNodeGave
     EXPECT_FALSE(page->swapButton()->isDisabled());
     EXPECT_EQ(page->feeLine()->valueView()->text(), "~0 sats");
     pause();
-    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50"; }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50"; }, kPageWaitMs));
     EXPECT_EQ(priceCalls(), 2);
     EXPECT_EQ(page->minimumLine()->labelView()->text(), "Min. received (0.5% slippage)");
     EXPECT_EQ(page->minimumLine()->valueView()->text(), "~50");
@@ -226,15 +162,16 @@ TEST_F(AmmTabPageTest, TypingAsksOnceAfterThePauseAndASwapReportsWhatTheNodeGave
 
     daemon.control("DELETE", "/calls");
     page->swapButton()->click();
-    ASSERT_TRUE(pollUntil([&] { return notes->messages.size() == 1; }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return notes->notes.size() == 1; }, kPageWaitMs));
     const auto swaps = daemon.calls("AmmSwap");
     ASSERT_EQ(swaps.size(), 1u);
     EXPECT_EQ(swaps.back()["payload"],
               Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"100"})"));
     const std::string received = swaps.back()["response"]["amountReceive"];
-    EXPECT_EQ(notes->messages, QStringList({QString::fromStdString("Received " + received + " GOLD")}));
-    EXPECT_EQ(notes->titles, QStringList({"Swap Successful"}));
-    ASSERT_TRUE(pollUntil([&] { return !page->swapButton()->isLoading(); }, kAmmWaitMs));
+    EXPECT_EQ(messages(), QStringList({QString::fromStdString("Received " + received + " GOLD")}));
+    EXPECT_EQ(notes->notes[0].title, "Swap Successful");
+    EXPECT_EQ(notes->notes[0].type, DialogType::success);
+    ASSERT_TRUE(pollUntil([&] { return !page->swapButton()->isLoading(); }, kPageWaitMs));
     rendered();
     EXPECT_EQ(page->amount()->text(), "");
     EXPECT_EQ(page->receive()->text(), "");
@@ -244,18 +181,18 @@ TEST_F(AmmTabPageTest, TypingAsksOnceAfterThePauseAndASwapReportsWhatTheNodeGave
 TEST_F(AmmTabPageTest, AnOlderSlowerAnswerNeverReplacesTheNewerOne) {
     open();
     choose(page->receiveAsset(), "GOLD");
-    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && answered(); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && answered(); }, kPageWaitMs));
     daemon.post("/faults", {{"method", "GetAmmPrice"}, {"delayMs", 500}, {"times", 1}});
     typeAmount("100");
     pause();
-    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 2; }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 2; }, kPageWaitMs));
     typeAmount("10");
     pause();
-    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 3 && answered(); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 3 && answered(); }, kPageWaitMs));
     EXPECT_EQ(page->receive()->text(), "5");
     EXPECT_EQ(page->minimumLine()->valueView()->text(), "~5");
     // The slow answer (an estimate of 50) arrives afterwards and is dropped.
-    ASSERT_TRUE(pollUntil([&] { return priceCallsAnswered(); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return priceCallsAnswered(); }, kPageWaitMs));
     EXPECT_FALSE(pollUntil([&] { return page->receive()->text() != "5"; }, 1000)) << page->receive()->text().toStdString();
 }
 
@@ -263,7 +200,7 @@ TEST_F(AmmTabPageTest, TheQuoteFollowsThePoolPriceTheSlippageAndTheDirection) {
     awaitTask(locator().get<ClientSettings>()->setValue(SlippageToleranceSetting(0.3)));
     open();
     choose(page->receiveAsset(), "GOLD");
-    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && answered(); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && answered(); }, kPageWaitMs));
     // A stored value outside the four choices: no segment, and it still applies.
     EXPECT_EQ(page->slippage()->selectedIndex(), -1);
 
@@ -285,7 +222,7 @@ TEST_F(AmmTabPageTest, TheQuoteFollowsThePoolPriceTheSlippageAndTheDirection) {
         const int asked = priceCalls();
         typeAmount(QString::fromLatin1(f.amount));
         pause();
-        ASSERT_TRUE(pollUntil([&] { return priceCalls() == asked + 1 && answered(); }, kAmmWaitMs)) << f.price;
+        ASSERT_TRUE(pollUntil([&] { return priceCalls() == asked + 1 && answered(); }, kPageWaitMs)) << f.price;
         EXPECT_TRUE(quoteShows(QString::fromLatin1(f.rate))) << f.price;
         EXPECT_EQ(page->receive()->text(), f.receive) << f.price;
         EXPECT_EQ(page->feeLine()->valueView()->text(), f.fee) << f.price;
@@ -296,22 +233,24 @@ TEST_F(AmmTabPageTest, TheQuoteFollowsThePoolPriceTheSlippageAndTheDirection) {
     // Choosing 2.0 % shows it at once and stores it as the sibling versions read it.
     page->advanced()->doAccessibleAction(QAccessibleActionInterface::pressAction());
     clock.advance(400);
-    ASSERT_TRUE(pollUntil([&] { return page->slippage()->isVisible(); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return page->slippage()->isVisible(); }, kPageWaitMs));
     QTest::mouseClick(page->slippage()->segments()[3], Qt::LeftButton);
     rendered();
     EXPECT_EQ(page->slippage()->selectedIndex(), 3);
     EXPECT_EQ(page->minimumLine()->labelView()->text(), "Min. received (2.0% slippage)");
     EXPECT_EQ(page->minimumLine()->valueView()->text(), "~326"); // 333 × 0.98
-    ASSERT_TRUE(pollUntil([&] { return storedSetting("amm_slippage_tolerance") == "2.0"; }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return storedSetting("amm_slippage_tolerance") == "2.0"; }, kPageWaitMs));
 
     // The direction button exchanges the sides and both texts, then asks again.
     const int before = priceCalls();
+    // The new price comes late, so the exchanged texts can be seen before it.
+    daemon.post("/faults", {{"method", "GetAmmPrice"}, {"delayMs", 1000}, {"times", 1}});
     page->direction()->doAccessibleAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(page->model().amountText(), "333");
-    EXPECT_EQ(page->model().receiveText(), "500");
+    EXPECT_EQ(page->model().receiveText(), "500") << page->model().receiveText().toStdString();
     EXPECT_EQ(page->model().assetSpend(), gold);
     EXPECT_EQ(page->model().assetReceive(), "");
-    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 GOLD = 2.000000 BTC"); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 GOLD = 2.000000 BTC"); }, kPageWaitMs));
     EXPECT_EQ(priceCalls(), before + 1);
     EXPECT_EQ(daemon.calls("GetAmmPrice").back()["payload"],
               Json::parse(R"({"base":")" + gold.toStdString() + R"(","quote":"btc"})"));
@@ -325,32 +264,32 @@ TEST_F(AmmTabPageTest, NoPoolFailuresAndOddPriceAnswersNeverShowABadRate) {
     daemon.post("/state/velmora/grant", {{"name", "SILVER"}, {"amount", 10}});
     const QString silver = blake3Hex("SILVER");
     open();
-    ASSERT_TRUE(pollUntil([&] { return optionLabels().contains(silver.left(12)); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return optionLabels().contains(silver.left(12)); }, kPageWaitMs));
     typeAmount("100");
     choose(page->receiveAsset(), silver.left(12));
-    ASSERT_TRUE(pollUntil([&] { return quoteShows("No liquidity pool exists for this pair"); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return quoteShows("No liquidity pool exists for this pair"); }, kPageWaitMs));
     EXPECT_EQ(page->receive()->text(), "");
     EXPECT_FALSE(page->swapButton()->isDisabled());
 
     // The node refuses the swap: its words on the card, the form kept.
     page->swapButton()->click();
-    ASSERT_TRUE(pollUntil([&] { return !shownError().isEmpty(); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return !shownError().isEmpty(); }, kPageWaitMs));
     const QString refusal = shownError();
     EXPECT_TRUE(refusal.contains("no pool")) << refusal.toStdString();
     EXPECT_EQ(page->amount()->text(), "100");
-    EXPECT_TRUE(notes->messages.isEmpty());
+    EXPECT_TRUE(notes->notes.isEmpty());
 
     // An unnamed asset is named by 8 characters of its hash in the rate line.
     daemon.post("/answers", {{"method", "GetAmmPrice"}, {"message", {{"priceJson", R"({"base":1,"quote":3})"}}}, {"times", 1}});
     typeAmount("10");
     pause();
-    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 BTC = 3.000000 " + silver.left(8)); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return quoteShows("1 BTC = 3.000000 " + silver.left(8)); }, kPageWaitMs));
     EXPECT_EQ(shownError(), refusal) << "the error stays until the next swap";
 
     choose(page->receiveAsset(), "GOLD");
     typeAmount("100");
     pause();
-    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50" && answered(); }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50" && answered(); }, kPageWaitMs));
     struct Odd {
         const char *price;
         const char *amount;
@@ -371,14 +310,14 @@ TEST_F(AmmTabPageTest, NoPoolFailuresAndOddPriceAnswersNeverShowABadRate) {
         const int before = priceCalls();
         typeAmount(QString::fromLatin1(o.amount));
         pause();
-        ASSERT_TRUE(pollUntil([&] { return priceCalls() == before + 1 && answered(); }, kAmmWaitMs)) << o.price;
+        ASSERT_TRUE(pollUntil([&] { return priceCalls() == before + 1 && answered(); }, kPageWaitMs)) << o.price;
         EXPECT_EQ(page->quote()->isVisibleTo(page), o.shown) << o.price;
         EXPECT_EQ(page->receive()->text(), o.receive) << o.price;
         if (o.shown) {
             EXPECT_EQ(page->rateLine()->valueView()->text(), "1 BTC = 0.250000 GOLD") << o.price;
         }
     }
-    EXPECT_TRUE(notes->messages.isEmpty());
+    EXPECT_TRUE(notes->notes.isEmpty());
 }
 
 class AmmTabPageShots : public AmmTabPageTest {
@@ -395,7 +334,7 @@ TEST_F(AmmTabPageShots, ThePageWithAQuoteInEveryLook) {
     choose(page->receiveAsset(), "GOLD");
     typeAmount("100");
     pause();
-    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50"; }, kAmmWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return page->receive()->text() == "50"; }, kPageWaitMs));
     page->advanced()->doAccessibleAction(QAccessibleActionInterface::pressAction());
     clock.advance(400);
     rendered();

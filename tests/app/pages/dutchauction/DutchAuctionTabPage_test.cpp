@@ -2,37 +2,20 @@
 // (running, funded, GOLD granted) with the fake clock: what creating and
 // bidding send (the daemon's call log), what the user is told, and what the
 // table and the side panels show of the node's auctions.
-#include "app/RidovuviModule.h"
 #include "app/pages/auctions/PanelKeyValue.h"
 #include "app/pages/dutchauction/CreateAuctionForm.h"
 #include "app/pages/dutchauction/DutchAuctionDetailsPanel.h"
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"
 #include "app/pages/dutchauction/DutchAuctionTableModel.h"
-#include "app/providers/RidovuviProvider.h"
-#include "core/providers/NotificationSink.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/RidovuviLive.h"
-#include "core/settings/DorvaneClientSettings.h"
-#include "core/utils/Environment.h"
-#include "core/utils/Hashing.h"
-#include "core/utils/ServiceLocator.h"
-#include "tests/support/AwaitTask.h"
-#include "tests/support/CapturedLog.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/Polling.h"
-#include "tests/support/StandinDaemon.h"
-#include "tests/support/TempEnv.h"
+#include "tests/app/pages/AssetTradePageTest.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/theme/VeskThemeData.h"
 #include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/containers/VeskTable.h"
-#include "ui/widgets/core/VeskStackedDetail.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogActionButton.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -41,25 +24,10 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
 using Json = StandinDaemon::Json;
-constexpr int kDutchWaitMs = 20'000;
-
-struct DutchNote {
-    QString message;
-    DialogType type;
-    QString title;
-};
-
-struct DutchNotes : NotificationSink {
-    QList<DutchNote> notes;
-    void add(const QString &message, DialogType type, const QString &title) override {
-        notes.append({message, type, title});
-    }
-};
 
 // A node answer for DutchAuctions: [id, fields] pairs as the node writes them.
 Json auctionPair(const std::string &id, const std::string &base, const std::string &status,
@@ -70,47 +38,14 @@ Json auctionPair(const std::string &id, const std::string &base, const std::stri
     return Json::array({id, fields});
 }
 
-class DutchAuctionTabPageTest : public ::testing::Test {
+class DutchAuctionTabPageTest : public AssetTradePageTest {
 protected:
-    void SetUp() override {
-        locator().reset();
-        Environment::overrideInTest(true);
-        locator().registerSingleton<Logger>(log.logger());
-        daemon.start();
-        LocalAuth::configure(instance.dorvaneDir());
-        LocalAuth::invalidate();
-        locator().registerSingleton<RidovuviRPC>(
-            std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
-        locator().registerSingleton<ClientSettings>(
-            std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));
-        locator().registerSingleton<DorvaneClientSettings>(
-            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
-        locator().registerSingleton<NotificationSink>(notes);
-        awaitTask(RidovuviModule().registerChainProviders(locator()));
-        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
-        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
-        daemon.post("/state/velmora/grant", {{"name", "GOLD"}, {"amount", 5000}});
-        daemon.control("DELETE", "/calls");
-    }
-    void TearDown() override {
-        window.reset();
-        if (auto provider = locator().maybeGet<RidovuviProvider>()) provider->dispose();
-        locator().reset();
-        Environment::overrideInTest(std::nullopt);
-    }
-
     void open() {
         window = keyboardWindow(1300, 800);
         page = new DutchAuctionTabPage;
         (new QVBoxLayout(window.get()))->addWidget(page);
-        ASSERT_TRUE(pollUntil([&] { return !page->skeleton()->isSkeletonEnabled(); }, kDutchWaitMs));
+        ASSERT_TRUE(pollUntil([&] { return !page->skeleton()->isSkeletonEnabled(); }, kPageWaitMs));
         rendered();
-    }
-    // Renders are queued: this lets the page draw what the model holds now.
-    static void rendered() {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
     }
     static void fill(VeskTextField *field, const QString &text) {
         field->lineEdit()->selectAll();
@@ -127,14 +62,8 @@ protected:
     void pressCreate() {
         VeskButton *button = page->createForm()->createButton();
         button->click();
-        ASSERT_TRUE(pollUntil([&] { return !button->isLoading() && !page->model().isCreating(); }, kDutchWaitMs));
+        ASSERT_TRUE(pollUntil([&] { return !button->isLoading() && !page->model().isCreating(); }, kPageWaitMs));
         rendered();
-    }
-    int calls(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
-    VeskMenuItem *menuItem(const QString &text) const {
-        for (auto *item : window->findChildren<VeskMenuItem *>())
-            if (item->accessibleText() == text && item->isVisible()) return item;
-        return nullptr;
     }
     VeskDialogRoute *dialog() const {
         for (auto *d : VeskDialogRoute::openIn(window.get()))
@@ -154,9 +83,9 @@ protected:
     // Opens the bid dialog from a row's menu.
     VeskDialogRoute *bidDialogFromMenu(int row) {
         page->table()->openRowMenu(row);
-        if (!pollUntil([&] { return menuItem("Place Bid") != nullptr; }, kDutchWaitMs)) return nullptr;
+        if (!pollUntil([&] { return menuItem("Place Bid") != nullptr; }, kPageWaitMs)) return nullptr;
         menuItem("Place Bid")->select();
-        pollUntil([&] { return dialog() != nullptr; }, kDutchWaitMs);
+        pollUntil([&] { return dialog() != nullptr; }, kPageWaitMs);
         return dialog();
     }
     void bid(VeskDialogRoute *d, const QString &text) {
@@ -172,14 +101,7 @@ protected:
         return out;
     }
 
-    CapturedLog log;
-    TempInstance instance;
-    StandinDaemon daemon{instance.dorvaneDir()};
-    FakeClock clock;
-    std::shared_ptr<DutchNotes> notes = std::make_shared<DutchNotes>();
-    std::unique_ptr<QWidget> window;
     DutchAuctionTabPage *page = nullptr;
-    const QString gold = blake3Hex("GOLD");
 };
 
 TEST_F(DutchAuctionTabPageTest, ShowsTheNodesAuctionsAsReportedSearchesThemAndOpensTheirDetails) {
@@ -195,7 +117,7 @@ TEST_F(DutchAuctionTabPageTest, ShowsTheNodesAuctionsAsReportedSearchesThemAndOp
     rendered();
     EXPECT_TRUE(page->skeleton()->isSkeletonEnabled());
     EXPECT_TRUE(page->createPanel()->isVisibleTo(page)) << "the create panel is open at first";
-    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 3; }, kDutchWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 3; }, kPageWaitMs));
     rendered();
     EXPECT_FALSE(page->skeleton()->isSkeletonEnabled());
 
@@ -287,7 +209,7 @@ TEST_F(DutchAuctionTabPageTest, CreatingChecksTheFormSendsItTrimmedAndRefreshesT
     EXPECT_EQ(page->createForm()->finalPrice()->text(), "");
     EXPECT_FALSE(page->createForm()->errorLine()->isVisibleTo(page));
     EXPECT_GE(calls("DutchAuctions"), 2);
-    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }, kDutchWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }, kPageWaitMs));
     EXPECT_TRUE(page->createPanel()->isVisibleTo(page)) << "the create panel stays open";
 
     // The node's refusal: its words under the form, the form kept.
@@ -303,7 +225,7 @@ TEST_F(DutchAuctionTabPageTest, BidsMustBeWholeAndAboveZeroAndReportWhatTheNodeS
     open();
     fillForm({gold, "btc", "100", "0", "1000000", "10", "1"});
     pressCreate();
-    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }, kDutchWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }, kPageWaitMs));
     const QString id = page->rows()->rows()[0].id;
     notes->notes.clear();
 
@@ -321,7 +243,7 @@ TEST_F(DutchAuctionTabPageTest, BidsMustBeWholeAndAboveZeroAndReportWhatTheNodeS
     const int fetches = calls("DutchAuctions");
     bid(d, "50");
     EXPECT_TRUE(d->isClosed());
-    ASSERT_TRUE(pollUntil([&] { return notes->notes.size() == 1 && calls("DutchAuctions") > fetches; }, kDutchWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return notes->notes.size() == 1 && calls("DutchAuctions") > fetches; }, kPageWaitMs));
     const Json sent = daemon.calls("DutchAuctionBid").back();
     EXPECT_EQ(sent["payload"], Json::parse(R"({"dutchAuctionId":")" + id.toStdString() + R"(","bidSize":"50"})"));
     const std::string received = sent["response"]["baseAmount"];
@@ -336,9 +258,9 @@ TEST_F(DutchAuctionTabPageTest, BidsMustBeWholeAndAboveZeroAndReportWhatTheNodeS
     clickRow(0);
     ASSERT_TRUE(page->detailsPanel());
     page->detailsPanel()->bidButton()->click();
-    ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }, kDutchWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }, kPageWaitMs));
     bid(dialog(), "7");
-    ASSERT_TRUE(pollUntil([&] { return notes->notes.size() == 2; }, kDutchWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return notes->notes.size() == 2; }, kPageWaitMs));
     EXPECT_EQ(notes->notes[1].type, DialogType::error);
     EXPECT_EQ(notes->notes[1].title, "Error");
     EXPECT_TRUE(notes->notes[1].message.startsWith("Failed to place bid: ")) << notes->notes[1].message.toStdString();
@@ -368,7 +290,7 @@ TEST_F(DutchAuctionTabPageShots, EachPanelAndTheBidDialogInEveryLook) {
     pressCreate();
     fillForm({gold, "btc", "5", "900000", "100", "500", "400"});
     pressCreate();
-    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 2; }, kDutchWaitMs));
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 2; }, kPageWaitMs));
     fillForm({gold, "btc", "1.5", "", "", "", ""});
     pressCreate();
     for (const VeskThemeBundle &b : veskThemeBundles()) {
@@ -379,7 +301,7 @@ TEST_F(DutchAuctionTabPageShots, EachPanelAndTheBidDialogInEveryLook) {
         ASSERT_TRUE(page->detailsPanel());
         shoot(b.id() + QStringLiteral("-dutch-details"));
         page->detailsPanel()->bidButton()->click();
-        ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }, kDutchWaitMs));
+        ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }, kPageWaitMs));
         bid(dialog(), "0");
         shoot(b.id() + QStringLiteral("-dutch-bid"));
         dialog()->close();
