@@ -255,15 +255,16 @@ TEST_F(CreateWalletPageTest, AFailedCreateShowsTheDaemonsWordsAndKeepsTheInputs)
 TEST_F(CreateWalletPageTest, WithAWalletTheBackWaysFollowWhereThePageWasOpened) {
     wallets("create", Json{{"name", "Main"}});
     VeskCreateWalletPage *page = openCreate(WelcomeScreen::initial, true);
-    ASSERT_TRUE(pollUntil([&] { return page->model().hasExistingWallet(); }));
+    // The page redraws on a queued call after the model learned of the wallet.
+    ASSERT_TRUE(pollUntil([&] { return page->appBarBack()->isVisibleTo(page); }));
+    EXPECT_TRUE(page->model().hasExistingWallet());
     EXPECT_EQ(page->initialTitle()->title()->text(), "Add a wallet");
-    EXPECT_TRUE(page->appBarBack()->isVisibleTo(page));
     page->appBarBack()->click();
     ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }));
 
     // Opened on the restore screen: "← Back" pops the page.
     page = openCreate(WelcomeScreen::restore);
-    EXPECT_TRUE(page->appBarBack()->isVisibleTo(page));
+    EXPECT_TRUE(pollUntil([&] { return page->appBarBack()->isVisibleTo(page); }));
     EXPECT_EQ(page->derivation()->parentWidget()->isVisibleTo(page), true);
     savePageShot(window.get(), QStringLiteral("create-wallet-restore"));
     page->backButton()->click();
