@@ -42,10 +42,16 @@ QHash<QString, NavigationTarget> shellNavigationRegistry(const SidechainModule *
 
 namespace {
 
-// The product's node: the registered module's, else the node client's.
+// The product's node: the registered module's, else the node client's (none
+// while the client's executable is not in the binary list yet).
 SidechainPtr productChain(const std::shared_ptr<SidechainModule> &module) {
     if (module) return module->chain();
-    if (const auto rpc = locator().maybeGet<SidechainRPC>()) return rpc->chain();
+    if (const auto rpc = locator().maybeGet<SidechainRPC>()) {
+        try {
+            return rpc->chain();
+        } catch (const std::exception &) {
+        }
+    }
     return nullptr;
 }
 
