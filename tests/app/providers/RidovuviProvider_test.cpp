@@ -6,6 +6,7 @@
 #include "app/providers/RidovuviProvider.h"
 
 #include "app/settings/OwnedRidovuviSetting.h"
+#include "core/providers/SyncProvider.h"
 #include "core/rpcs/HttpClients.h"
 #include "core/rpcs/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
@@ -144,6 +145,44 @@ TEST_F(RidovuviProviderTest, RetriesEveryHalfSecondUntilBothListsAnsweredThenPol
     provider->dispose();
     for (int i = 0; i < 4; ++i) tick(clock, 10'000);
     EXPECT_EQ(fetches(), afterFailure);
+}
+
+TEST_F(RidovuviProviderTest, ANewBlockAndAChangeOfTheNodeClientEachFetchOnce) {
+    startNode();
+    startBinary("bitcoind");
+    Environment::overrideInTest(false);
+    FakeClock clock;
+    auto sync = std::make_shared<SyncProvider>(SyncConnection{QStringLiteral("Ridovuvi")});
+    locator().registerSingleton<SyncProvider>(sync);
+    ASSERT_TRUE(pollUntil([&] { return sync->lastBlockHeight() > 0; }));
+    create();
+    settle(300);
+    clearCalls();
+
+    // The block arrives on the sync stream; the clock stands still, so no timer fetches.
+    const QString gold = grant("gold", 4);
+    const int height = sync->lastBlockHeight();
+    daemon.post("/state/sync/mine", {{"count", 1}});
+    ASSERT_TRUE(pollUntil([&] { return sync->lastBlockHeight() > height && !provider->isFetching() && fetches() == 1; }));
+    settle(300);
+    EXPECT_EQ(fetches(), 1);
+    EXPECT_EQ(entryHashes(), QStringList({gold}));
+
+    ConnectionState state = rpc->state();
+    state.connectionError = QStringLiteral("node restarting");
+    ASSERT_TRUE(rpc->setState(state));
+    ASSERT_TRUE(pollUntil([&] { return !provider->isFetching() && fetches() == 2; }));
+    settle(300);
+    EXPECT_EQ(fetches(), 2);
+
+    // Once disposed, neither starts a fetch.
+    provider->dispose();
+    daemon.post("/state/sync/mine", {{"count", 1}});
+    state.connectionError.reset();
+    rpc->setState(state);
+    settle(300);
+    EXPECT_EQ(fetches(), 2);
+    sync->dispose();
 }
 
 TEST_F(RidovuviProviderTest, BadAnswersAndANodeThatNeverAnswersKeepTheLastLists) {

@@ -12,6 +12,7 @@
 #include "core/providers/NotificationSink.h"
 #include "core/rpcs/HttpClients.h"
 #include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/OrchestratorRPC.h"
 #include "core/rpcs/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Async.h"
@@ -21,12 +22,19 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeSidechainRPC.h"
 #include "tests/support/MemoryStore.h"
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 #include "tests/ui/widgets/KitKeyboard.h"
+#include "ui/routing/RootRouter.h"
+#include "ui/routing/ShellTabRoutes.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/nav/QtTab.h"
+#include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
@@ -150,6 +158,7 @@ protected:
     TempInstance instance;
     StandinDaemon daemon{instance.dorvaneDir()};
     FakeClock clock;
+    RootRouter root{{}};
     std::shared_ptr<RecordedNotes> notes = std::make_shared<RecordedNotes>();
     std::unique_ptr<QWidget> window;
     RidovuviTabPage *page = nullptr;
@@ -188,6 +197,43 @@ TEST_F(RidovuviTabPageTest, OpeningAsksTheNodeOnceAndShowsTheSkeletonUntilTheReg
         page->tabs()->setIndex(RidovuviTabPage::myAssetsTab);
     }
     VeskClipboard::install(nullptr);
+}
+
+TEST_F(RidovuviTabPageTest, TheHomePageOpensTheTabThroughItsRouteWithTheNodesAssets) {
+    const QString gold = blake3Hex("gold");
+    daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 25}});
+    awaitTask(locator().get<DorvaneClientSettings>()->store()->setString(
+        "hash_name_mappings", QStringLiteral(R"({"%1":{"name":"gold"}})").arg(gold)));
+    // The home page's other tabs read the chain through these; nothing answers on port 1.
+    locator().registerSingleton<OrchestratorRPC>(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), 1));
+    locator().registerSingleton<SidechainRPC>(std::make_shared<FakeSidechainRPC>());
+    const RidovuviModule module;
+    const QStringList routes = module.tabRoutes();
+    QStringList labels;
+    for (const ShellTab &t : module.tabs()) labels << t.label;
+    window = keyboardWindow(1300, 800);
+    auto *home = new SidechainHomePage(RouteValue("SidechainHomeRoute"), root, shellTabRouteConfig(routes, module.tabPages()),
+                                       shellTabOrder(routes), labels, window.get());
+    home->resize(window->size());
+    home->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->findChild<RidovuviTabPage *>()) << "built only when its tab opens";
+
+    const int index = int(shellTabOrder(routes).indexOf("RidovuviTabRoute"));
+    ASSERT_EQ(home->topNav()->routes()[std::size_t(index)].label, "Ridovuvi");
+    QtTab *tab = home->topNav()->tab(index);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, tab->mapTo(window.get(), tab->rect().center()));
+    ASSERT_TRUE(pollUntil([&] { return home->tabRouter()->activeIndex() == index; }));
+    page = qobject_cast<RidovuviTabPage *>(home->tabRouter()->currentWidget());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pollUntil([&] { return names(page->myAssets()) == QStringList({"gold"}); }));
+    EXPECT_TRUE(page->isVisibleTo(window.get()));
+    EXPECT_FALSE(page->myAssets()->skeleton()->isSkeletonEnabled());
+    EXPECT_EQ(page->myAssets()->rows()->cells(0, false)[0].value, "gold");
+    QStringList shown;
+    for (const VeskTableCell &cell : page->myAssets()->rows()->cells(0, false)) shown << cell.value;
+    EXPECT_TRUE(shown.contains("25")) << shown.join(" | ").toStdString();
+    EXPECT_EQ(calls("ListRidovuvi"), 1);
 }
 
 TEST_F(RidovuviTabPageTest, ReserveRecordsTheNameInBothStoresAndSaysSoWithTheTxid) {
