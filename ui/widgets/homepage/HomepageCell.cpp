@@ -99,6 +99,14 @@ void HomepageCell::placeLayers() {
     outline_->raise();
 }
 
+bool HomepageCell::event(QEvent *event) {
+    // The cell places its card by hand, so a card whose size hint changed
+    // (figures replacing a placeholder) only asks the cell; pass it on to
+    // whoever places the cell.
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return VeskWidget::event(event);
+}
+
 void HomepageCell::paintEvent(QPaintEvent *) {}
 
 void HomepageCell::resizeEvent(QResizeEvent *) { placeLayers(); }

@@ -39,6 +39,7 @@ public:
     int heightForWidth(int width) const override { return heightAt(width); }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -50,6 +50,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override {
         if (event->size().width() != event->oldSize().width()) view_->arrangeBoard();
     }
+    // A card's height changed.
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::LayoutRequest) view_->arrangeBoard();
+        return QWidget::event(event);
+    }
 
 private:
     HomepageView *view_;
@@ -192,7 +197,11 @@ void HomepageView::showFilled(const HomepageEntriesBySize &by) {
     root->addLayout(row, 1);
 
     filledHost_->layout()->addWidget(content);
-    if (filledContent_) filledContent_->deleteLater();
+    if (filledContent_) {
+        // Hidden at once: until it is deleted it would share the height with the new one.
+        filledContent_->hide();
+        filledContent_->deleteLater();
+    }
     filledContent_ = content;
     filledHost_->show();
     scroll_->hide();

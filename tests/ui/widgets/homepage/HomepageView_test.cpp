@@ -17,6 +17,7 @@
 #include "ui/widgets/homepage/HomepageRoundBadge.h"
 #include "ui/widgets/homepage/HomepageView.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -240,6 +241,39 @@ TEST_F(HomepageViewTest, WhileSavingAddWidgetIsDisabledAndDoneShowsItsLoadingSta
     EXPECT_TRUE(view->editBar()->done()->isLoading());
     gate.complete();
     ASSERT_TRUE(pollUntil([&] { return !provider->isEditingHomepage(); }));
+}
+
+TEST_F(HomepageViewTest, ACardThatGrowsAfterItsFirstShowingGetsItsNewHeight) {
+    // A card that shows a short placeholder first, then its taller figures.
+    QPointer<QWidget> inner;
+    HomepageCatalog catalog = testHomepageCatalog();
+    catalog.insert({"balance_card", "Balance Card", {WidgetSize::half}, std::nullopt, [&inner](WidgetSize) {
+                        auto *card = new QWidget;
+                        auto *l = new QVBoxLayout(card);
+                        l->setContentsMargins(0, 0, 0, 0);
+                        inner = new QWidget;
+                        inner->setFixedHeight(40);
+                        l->addWidget(inner);
+                        return card;
+                    }});
+    for (int height : {700, 479}) {
+        open(kTestDefaultCards, QSize(1200, height), catalog);
+        ASSERT_EQ(view->isFilled(), height >= 480);
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(placeOf("balance_card").height(), 40) << height;
+        inner->setFixedHeight(160);
+        EXPECT_TRUE(pollUntil([&] { return placeOf("balance_card").height() == 160; })) << height;
+        EXPECT_GT(placeOf("receive_card").top(), placeOf("balance_card").bottom()) << height;
+    }
+}
+
+TEST_F(HomepageViewTest, ALookWithAnotherGapRebuildsTheFilledLayoutInPlace) {
+    open(kTestDefaultCards);
+    ASSERT_TRUE(view->isFilled());
+    KitTestLook v2(VeskThemeStyle::dorvaneV2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placeOf("quote_bar").top(), 0);
+    EXPECT_EQ(placeOf("balance_card").top(), placeOf("quote_bar").bottom() + 1 + 12);
 }
 
 TEST_F(HomepageViewTest, TheGapIsTwelveInDorvaneV2) {
