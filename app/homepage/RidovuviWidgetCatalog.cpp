@@ -1,32 +1,25 @@
 #include "app/homepage/RidovuviWidgetCatalog.h"
 
-#include "ui/widgets/containers/VeskCard.h"
-#include "ui/widgets/core/VeskText.h"
-#include "ui/widgets/core/VeskTextView.h"
+#include "app/pages/dashboard/SidechainBalanceCard.h"
+#include "app/pages/dashboard/SidechainReceiveCard.h"
+#include "app/pages/dashboard/SidechainSendCard.h"
+#include "app/pages/dashboard/TransactionHistoryBox.h"
 #include "ui/widgets/homepage/QuoteBar.h"
 
 namespace {
-// The sidechain cards are built with the sidechain overview; until then each
-// shows its name.
-QWidget *placeholderCard(const QString &name) {
-    VeskCardOptions o;
-    o.title = name;
-    return new VeskCard(VeskText::secondary13(QStringLiteral("Coming soon")), o);
-}
-
+template <class Widget>
 HomepageWidgetInfo entry(const char *id, const char *name, WidgetSize size) {
-    const QString title = QString::fromUtf8(name);
-    return {QString::fromUtf8(id), title, {size}, std::nullopt, [title](WidgetSize) { return placeholderCard(title); }};
+    return {QString::fromUtf8(id), QString::fromUtf8(name), {size}, std::nullopt,
+            [](WidgetSize) -> QWidget * { return new Widget; }};
 }
 
 HomepageCatalog build() {
     HomepageCatalog catalog;
-    catalog.insert({QStringLiteral("quote_bar"), QStringLiteral("Quotes"), {WidgetSize::bar}, std::nullopt,
-                    [](WidgetSize) -> QWidget * { return new QuoteBar; }});
-    catalog.insert(entry("balance_card", "Balance Card", WidgetSize::half));
-    catalog.insert(entry("receive_card", "Receive Card", WidgetSize::half));
-    catalog.insert(entry("send_card", "Send Card", WidgetSize::half));
-    catalog.insert(entry("ridovuvi_table", "Transaction History", WidgetSize::full));
+    catalog.insert(entry<QuoteBar>("quote_bar", "Quotes", WidgetSize::bar));
+    catalog.insert(entry<SidechainBalanceCard>("balance_card", "Balance Card", WidgetSize::half));
+    catalog.insert(entry<SidechainReceiveCard>("receive_card", "Receive Card", WidgetSize::half));
+    catalog.insert(entry<SidechainSendCard>("send_card", "Send Card", WidgetSize::half));
+    catalog.insert(entry<TransactionHistoryBox>("ridovuvi_table", "Transaction History", WidgetSize::full));
     return catalog;
 }
 } // namespace

@@ -1,14 +1,16 @@
-// The dashboard tab inside the real home page, over the shell's provider and
-// a settings store: editing hides the bottom bar, a store that refuses the
-// write shows the toast and keeps edit mode and the stored text. Pictures of
-// the dashboard, edit mode, a drag, the library and the size dialog in every
-// look and palette (RIDOVUVI_PAGE_SHOTS=<dir> writes them).
+// The dashboard tab inside the real home page, over the shell's provider, a
+// settings store and the cards' providers on a canned node client: editing
+// hides the bottom bar, a store that refuses the write shows the toast and
+// keeps edit mode and the stored text. Pictures of the dashboard, edit mode, a
+// drag, the library and the size dialog in every look and palette
+// (RIDOVUVI_PAGE_SHOTS=<dir> writes them).
 #include "app/RidovuviModule.h"
 #include "core/settings/ClientSettings.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/MemoryStore.h"
+#include "tests/support/SidechainCardProviders.h"
 #include "tests/support/Polling.h"
 #include "tests/ui/pages/PageShots.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
@@ -32,6 +34,7 @@
 #include "ui/widgets/homepage/WidgetLibrary.h"
 #include "ui/widgets/homepage/WidgetSizeDialog.h"
 
+#include <QCursor>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +51,8 @@ protected:
         locator().registerSingleton<Logger>(log.logger());
         locator().registerSingleton<SidechainModule>(module);
         locator().registerSingleton(std::make_shared<ClientSettings>(store, log.logger()));
+        cards.reset();
+        cards = std::make_unique<SidechainCardProviders>();
         locator().registerSingleton(SidechainHomepageProvider::create());
         locator().registerAlias<HomepageProvider, SidechainHomepageProvider>();
         locator().registerAlias<HomepageEditing, SidechainHomepageProvider>();
@@ -58,16 +63,21 @@ protected:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         VeskTheme::application().setData(previousLook);
+        cards.reset();
         locator().reset();
     }
     void open(QSize size = QSize(1280, 820)) {
         window.reset(new QWidget);
         window->resize(size);
+        // The pointer rests away from the menu bar, whose menus open on hover.
+        const QPoint rest(size.width() - 2, size.height() - 2);
+        QCursor::setPos(rest);
         const QStringList routes = module->tabRoutes();
         page = new SidechainHomePage(RouteValue("SidechainHomeRoute"), root, shellTabRouteConfig(routes),
                                      shellTabOrder(routes), {}, window.get());
         page->resize(size);
         window->show();
+        QTest::mouseMove(window->windowHandle(), rest);
         ASSERT_TRUE(pollUntil([&] { return dashboard() != nullptr; }));
         QCoreApplication::processEvents();
     }
@@ -89,6 +99,7 @@ protected:
     std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
     std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
     CapturedLog log;
+    std::unique_ptr<SidechainCardProviders> cards;
     std::shared_ptr<SidechainHomepageProvider> provider;
     RootRouter root{{}};
     std::unique_ptr<QWidget> window;
