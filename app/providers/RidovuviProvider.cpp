@@ -23,16 +23,6 @@ namespace {
 const QString kOwnedKey = QStringLiteral("owned_velmora_hashes");
 const QString kMappingKey = QStringLiteral("hash_name_mappings");
 
-// Same number of hashes, and every stored hash in the new map with the same name.
-bool mappingsEqual(const HashNameMap &stored, const HashNameMap &next) {
-    if (stored.size() != next.size()) return false;
-    for (const QString &hash : stored.hashes()) {
-        const std::optional<HashMapping> other = next.value(hash);
-        if (!other || *other != *stored.value(hash)) return false;
-    }
-    return true;
-}
-
 QSet<QString> setOf(const QStringList &list) {
     return QSet<QString>(list.begin(), list.end());
 }
@@ -119,7 +109,7 @@ bool RidovuviProvider::dataHasChanged(const Snapshot &held, const Fetched &fetch
     if (fetched.entries && *fetched.entries != held.entries) return true;
     // The first auction list, even an empty one, ends the auctions' loading state.
     if (fetched.auctions && (held.isLoadingAuctions || *fetched.auctions != held.auctions)) return true;
-    if (fetched.hashNameMapping && !mappingsEqual(held.hashNameMapping.value(), fetched.hashNameMapping->value()))
+    if (fetched.hashNameMapping && !held.hashNameMapping.value().sameMappings(fetched.hashNameMapping->value()))
         return true;
     return false;
 }
@@ -207,6 +197,7 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
         state.auctions = std::move(*next.auctions);
         state.isLoadingAuctions = false;
     }
+    ++self->generation_;
     self->notifyListeners();
 }
 
@@ -222,9 +213,11 @@ QCoro::Task<void> RidovuviProvider::saveHashNameMapping(QString name, bool isMin
     const HashNameMappingSetting merged = co_await sibling->mergeValue(HashNameMappingSetting(), record);
     if (!self) co_return;
     self->state_.hashNameMapping = merged;
+    ++self->generation_;
     if (isMine) {
         if (!self->persistedOwnedHashes_.contains(hash)) self->persistedOwnedHashes_ << hash;
         self->state_.ownedHashes.insert(hash);
+        ++self->generation_;
         const OwnedRidovuviSetting owned = OwnedRidovuviSetting::of(self->persistedOwnedHashes_);
         co_await app->setValue(owned);
         if (!self) co_return;

@@ -65,6 +65,9 @@ public:
     const QSet<QString> &ownedHashes() const { return state_.ownedHashes; }
     const QMap<QString, qint64> &balances() const { return state_.balances; }
     bool isPolling() const { return polling_; }
+    // Goes up whenever anything above changes, so readers can keep what they
+    // derive from it until then.
+    quint64 generation() const { return generation_; }
     bool isFetching() const { return isFetching_; }
 
     // One refresh: UTXOs, registry, auctions, each on its own time limit.
@@ -108,6 +111,7 @@ private:
     bool utxosLoaded_ = false;
     bool isFetching_ = false;
     bool polling_ = false;
+    quint64 generation_ = 0;
     Timer *timer_ = nullptr;
     QMetaObject::Connection clientListener_;
     QSet<QString> learning_;

@@ -63,46 +63,96 @@ bool RidovuviViewModel::initialized() const {
     return provider_->initialized();
 }
 
-std::vector<VelmoraEntry> RidovuviViewModel::myEntries() const {
-    std::vector<VelmoraEntry> out;
+void RidovuviViewModel::refreshRows() {
+    if (rowsGeneration_ == provider_->generation()) return;
+    rowsGeneration_ = provider_->generation();
+    myRows_.clear();
+    searchRows_.clear();
+    const std::vector<VelmoraEntry> &all = provider_->entries();
     const QSet<QString> &owned = provider_->ownedHashes();
-    for (const VelmoraEntry &e : provider_->entries())
-        if (owned.contains(e.hash)) out.push_back(e);
+    for (qsizetype i = 0; i < qsizetype(all.size()); ++i)
+        if (owned.contains(all[size_t(i)].hash)) myRows_.push_back(i);
+}
+
+const std::vector<RidovuviViewModel::SearchRow> &RidovuviViewModel::searchRows() {
+    refreshRows();
+    const std::vector<VelmoraEntry> &all = provider_->entries();
+    if (!searchRows_.empty() || all.empty()) return searchRows_;
+    searchRows_.reserve(all.size());
+    for (const VelmoraEntry &e : all) {
+        const VelmoraDetails &d = e.details;
+        QString texts = e.hash;
+        for (const std::optional<QString> *text : {&e.plaintextName, &d.encryptionPubkey, &d.signingPubkey,
+                                                   &d.socketAddrV4, &d.socketAddrV6, &d.commitment}) {
+            texts += QChar(0);
+            if (*text) texts += **text;
+        }
+        searchRows_.push_back({e.hash.toCaseFolded(), texts.toCaseFolded(), QString::number(e.sequenceId)});
+    }
+    return searchRows_;
+}
+
+std::vector<VelmoraEntry> RidovuviViewModel::myEntries() {
+    refreshRows();
+    const std::vector<VelmoraEntry> &all = provider_->entries();
+    std::vector<VelmoraEntry> out;
+    out.reserve(myRows_.size());
+    for (const qsizetype i : myRows_) out.push_back(all[size_t(i)]);
     return out;
 }
 
 std::vector<VelmoraEntry> RidovuviViewModel::entries() {
-    return matching(provider_->entries());
+    return matching(nullptr);
 }
 
 std::vector<VelmoraEntry> RidovuviViewModel::myEntriesMatching() {
-    return matching(myEntries());
+    refreshRows();
+    return matching(&myRows_);
 }
 
-std::vector<VelmoraEntry> RidovuviViewModel::matching(const std::vector<VelmoraEntry> &list) {
+std::vector<VelmoraEntry> RidovuviViewModel::matching(const std::vector<qsizetype> *rows) {
+    const std::vector<VelmoraEntry> &all = provider_->entries();
     const QString t = searchText_.trimmed();
-    if (t.isEmpty()) return list;
+    if (t.isEmpty() && !rows) return all;
+    std::vector<VelmoraEntry> out;
+    if (t.isEmpty()) {
+        out.reserve(rows->size());
+        for (const qsizetype i : *rows) out.push_back(all[size_t(i)]);
+        return out;
+    }
+    const std::vector<SearchRow> &index = searchRows();
     const QString digest = blake3Hex(t.toUtf8());
-    // Case-insensitive tests instead of lower-cased copies: this runs over the
-    // whole registry on every keystroke.
+    // Case-folded once here and once per registry, then compared exactly:
+    // the same matches as a case-insensitive test of every field.
+    const QString folded = t.toCaseFolded();
+    // The texts are joined with NUL: a search holding one goes field by field.
+    const bool joined = !t.contains(QChar(0));
     const auto has = [&t](const std::optional<QString> &text) { return text && text->contains(t, Qt::CaseInsensitive); };
     // Only digits can be part of a sequence number's decimal text.
     bool digits = true;
     for (const QChar c : t) digits = digits && c.isDigit();
-    std::vector<VelmoraEntry> out;
-    for (const VelmoraEntry &e : list) {
-        if (e.hash.compare(digest, Qt::CaseInsensitive) == 0) {
+    const qsizetype count = rows ? qsizetype(rows->size()) : qsizetype(all.size());
+    // Picked first, copied once: copies of entries are what a keystroke costs most.
+    std::vector<qsizetype> picked;
+    for (qsizetype n = 0; n < count; ++n) {
+        const qsizetype i = rows ? (*rows)[size_t(n)] : n;
+        const VelmoraEntry &e = all[size_t(i)];
+        const SearchRow &row = index[size_t(i)];
+        if (row.hash == digest) {
             // The exact name of an asset whose name nobody recorded: learn it.
             if (!e.plaintextName && !provider_->hashNameMapping().nameFromHash(e.hash)) provider_->learnName(t);
-            out.push_back(e);
+            picked.push_back(i);
             continue;
         }
         const VelmoraDetails &d = e.details;
-        if (has(e.plaintextName) || e.hash.contains(t, Qt::CaseInsensitive) ||
-            (digits && QString::number(e.sequenceId).contains(t)) || has(d.encryptionPubkey) || has(d.signingPubkey) ||
-            has(d.socketAddrV4) || has(d.socketAddrV6) || has(d.commitment))
-            out.push_back(e);
+        const bool inTexts = joined ? row.texts.contains(folded)
+                                    : has(e.plaintextName) || e.hash.contains(t, Qt::CaseInsensitive) ||
+                                          has(d.encryptionPubkey) || has(d.signingPubkey) || has(d.socketAddrV4) ||
+                                          has(d.socketAddrV6) || has(d.commitment);
+        if (inTexts || (digits && row.sequence.contains(t))) picked.push_back(i);
     }
+    out.reserve(picked.size());
+    for (const qsizetype i : picked) out.push_back(all[size_t(i)]);
     return out;
 }
 

@@ -31,7 +31,7 @@ public:
     const QString &searchText() const { return searchText_; }
     void setSearchText(const QString &text);
     // The registry entries the wallet owns, in registry order.
-    std::vector<VelmoraEntry> myEntries() const;
+    std::vector<VelmoraEntry> myEntries();
     // The registry entries matching the search, in registry order. Searching
     // for an asset's exact name teaches the provider that name.
     std::vector<VelmoraEntry> entries();
@@ -103,7 +103,19 @@ public:
     void dispose() override;
 
 private:
-    std::vector<VelmoraEntry> matching(const std::vector<VelmoraEntry> &list);
+    // What the search reads of one registry entry, case-folded once per
+    // registry rather than on every keystroke.
+    struct SearchRow {
+        QString hash;
+        // The name, hash, keys, addresses and commitment, NUL between them.
+        QString texts;
+        QString sequence;
+    };
+    // Brings the owned rows and the search rows up to the provider's state.
+    void refreshRows();
+    const std::vector<SearchRow> &searchRows();
+    // The entries at rows (every entry when rows is null) matching the search.
+    std::vector<VelmoraEntry> matching(const std::vector<qsizetype> *rows);
     void notifyUser(const QString &message);
     QCoro::Task<void> keyLoop();
 
@@ -116,6 +128,10 @@ private:
 
     QString searchText_;
     std::optional<VelmoraEntry> selectedEntry_;
+    // Derived from the provider's state at rowsGeneration_.
+    std::optional<quint64> rowsGeneration_;
+    std::vector<qsizetype> myRows_;
+    std::vector<SearchRow> searchRows_;
 
     std::optional<QString> selectedAssetId_;
     QString destination_;

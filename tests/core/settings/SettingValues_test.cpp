@@ -116,6 +116,30 @@ TEST_F(StoredText, HashNameMappingsSkipNonObjectsAndFailWholeOnANamelessEntry) {
     EXPECT_EQ(setting.nameFromHash("ff"), std::nullopt);
 }
 
+TEST(HashNameMapEquality, SameMappingsIgnoresOrderButNotNamesOrHashes) {
+    const auto mapOf = [](std::initializer_list<std::pair<const char *, const char *>> items) {
+        HashNameMap map;
+        for (const auto &[hash, name] : items) map.set(hash, {name});
+        return map;
+    };
+    const HashNameMap held = mapOf({{"ab", "x"}, {"cd", "y"}});
+    const std::vector<std::tuple<HashNameMap, bool, bool>> cases = {
+        // other map, same mappings, equal (in order)
+        {mapOf({{"ab", "x"}, {"cd", "y"}}), true, true},
+        {mapOf({{"cd", "y"}, {"ab", "x"}}), true, false},
+        {mapOf({{"ab", "x"}, {"cd", "z"}}), false, false},
+        {mapOf({{"cd", "x"}, {"ab", "y"}}), false, false},
+        {mapOf({{"ab", "x"}, {"ef", "y"}}), false, false},
+        {mapOf({{"ab", "x"}}), false, false},
+        {mapOf({{"ab", "z"}, {"cd", "y"}, {"ab", "x"}}), true, true},
+    };
+    for (const auto &[other, same, equal] : cases) {
+        EXPECT_EQ(held.sameMappings(other), same) << other.hashes().join(',').toStdString();
+        EXPECT_EQ(other.sameMappings(held), same) << other.hashes().join(',').toStdString();
+        EXPECT_EQ(held == other, equal) << other.hashes().join(',').toStdString();
+    }
+}
+
 TEST_F(StoredText, NotificationHistoryWithOneBadItemReadsEmpty) {
     const char *good = R"([{"id":"1","title":"t"},{"id":"2","read":true}])";
     const NotificationHistory history = readBack(NotificationHistorySetting(), good);

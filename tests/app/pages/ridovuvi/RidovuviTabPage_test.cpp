@@ -390,6 +390,14 @@ TEST_F(RidovuviTabPageTest, SearchingTheExactNameOfAnUnknownAssetListsAndLearnsI
     EXPECT_TRUE(names(page->myAssets()).contains("gold"));
     EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings")[gold.toStdString()], Json::parse(R"({"name":"gold"})"));
 
+    // Case does not matter; a text running from one field into the next matches nothing.
+    for (const QString &text : {QStringLiteral("GOLD"), gold.right(3).toUpper()}) {
+        type(page->allAssets()->search(), text);
+        EXPECT_EQ(names(page->allAssets()), QStringList({"gold"})) << text.toStdString();
+    }
+    type(page->allAssets()->search(), gold.right(2) + "go");
+    EXPECT_TRUE(page->allAssets()->rows()->rows().empty());
+
     // A sequence number matches by its digits; a row opens its details.
     type(page->allAssets()->search(), "");
     EXPECT_EQ(page->allAssets()->rows()->rows().size(), 2u);
