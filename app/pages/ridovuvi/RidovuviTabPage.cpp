@@ -51,7 +51,7 @@ QWidget *RidovuviTabPage::build(RidovuviViewModel &model) {
 
 void RidovuviTabPage::show(RidovuviViewModel &model) {
     // One pass over the registry per render for each list.
-    const std::vector<VelmoraEntry> mine = model.myEntries();
+    const VelmoraRows mine = model.myEntries();
     myAssets_->show(model.myEntriesMatching());
     allAssets_->show(model.entries());
     send_->show(mine);

@@ -66,9 +66,10 @@ bool RidovuviViewModel::initialized() const {
 void RidovuviViewModel::refreshRows() {
     if (rowsGeneration_ == provider_->generation()) return;
     rowsGeneration_ = provider_->generation();
+    registry_ = std::make_shared<const std::vector<VelmoraEntry>>(provider_->entries());
     myRows_.clear();
     searchRows_.clear();
-    const std::vector<VelmoraEntry> &all = provider_->entries();
+    const std::vector<VelmoraEntry> &all = *registry_;
     const QSet<QString> &owned = provider_->ownedHashes();
     for (qsizetype i = 0; i < qsizetype(all.size()); ++i)
         if (owned.contains(all[size_t(i)].hash)) myRows_.push_back(i);
@@ -76,7 +77,7 @@ void RidovuviViewModel::refreshRows() {
 
 const std::vector<RidovuviViewModel::SearchRow> &RidovuviViewModel::searchRows() {
     refreshRows();
-    const std::vector<VelmoraEntry> &all = provider_->entries();
+    const std::vector<VelmoraEntry> &all = *registry_;
     if (!searchRows_.empty() || all.empty()) return searchRows_;
     searchRows_.reserve(all.size());
     for (const VelmoraEntry &e : all) {
@@ -92,34 +93,25 @@ const std::vector<RidovuviViewModel::SearchRow> &RidovuviViewModel::searchRows()
     return searchRows_;
 }
 
-std::vector<VelmoraEntry> RidovuviViewModel::myEntries() {
+VelmoraRows RidovuviViewModel::myEntries() {
     refreshRows();
-    const std::vector<VelmoraEntry> &all = provider_->entries();
-    std::vector<VelmoraEntry> out;
-    out.reserve(myRows_.size());
-    for (const qsizetype i : myRows_) out.push_back(all[size_t(i)]);
-    return out;
+    return VelmoraRows(registry_, myRows_);
 }
 
-std::vector<VelmoraEntry> RidovuviViewModel::entries() {
+VelmoraRows RidovuviViewModel::entries() {
     return matching(nullptr);
 }
 
-std::vector<VelmoraEntry> RidovuviViewModel::myEntriesMatching() {
+VelmoraRows RidovuviViewModel::myEntriesMatching() {
     refreshRows();
     return matching(&myRows_);
 }
 
-std::vector<VelmoraEntry> RidovuviViewModel::matching(const std::vector<qsizetype> *rows) {
-    const std::vector<VelmoraEntry> &all = provider_->entries();
+VelmoraRows RidovuviViewModel::matching(const std::vector<qsizetype> *rows) {
+    refreshRows();
     const QString t = searchText_.trimmed();
-    if (t.isEmpty() && !rows) return all;
-    std::vector<VelmoraEntry> out;
-    if (t.isEmpty()) {
-        out.reserve(rows->size());
-        for (const qsizetype i : *rows) out.push_back(all[size_t(i)]);
-        return out;
-    }
+    if (t.isEmpty()) return rows ? VelmoraRows(registry_, *rows) : VelmoraRows(registry_);
+    const std::vector<VelmoraEntry> &all = *registry_;
     const std::vector<SearchRow> &index = searchRows();
     const QString digest = blake3Hex(t.toUtf8());
     // Case-folded once here and once per registry, then compared exactly:
@@ -132,7 +124,6 @@ std::vector<VelmoraEntry> RidovuviViewModel::matching(const std::vector<qsizetyp
     bool digits = true;
     for (const QChar c : t) digits = digits && c.isDigit();
     const qsizetype count = rows ? qsizetype(rows->size()) : qsizetype(all.size());
-    // Picked first, copied once: copies of entries are what a keystroke costs most.
     std::vector<qsizetype> picked;
     for (qsizetype n = 0; n < count; ++n) {
         const qsizetype i = rows ? (*rows)[size_t(n)] : n;
@@ -151,9 +142,7 @@ std::vector<VelmoraEntry> RidovuviViewModel::matching(const std::vector<qsizetyp
                                           has(d.socketAddrV6) || has(d.commitment);
         if (inTexts || (digits && row.sequence.contains(t))) picked.push_back(i);
     }
-    out.reserve(picked.size());
-    for (const qsizetype i : picked) out.push_back(all[size_t(i)]);
-    return out;
+    return VelmoraRows(registry_, std::move(picked));
 }
 
 qint64 RidovuviViewModel::amountOf(const QString &hash) const {
@@ -165,7 +154,7 @@ void RidovuviViewModel::showDetails(const VelmoraEntry &entry) {
     notifyListeners();
 }
 
-void RidovuviViewModel::showDetailsById(const std::vector<VelmoraEntry> &list, const QString &hash) {
+void RidovuviViewModel::showDetailsById(const VelmoraRows &list, const QString &hash) {
     for (const VelmoraEntry &e : list) {
         if (e.hash != hash) continue;
         showDetails(e);

@@ -2,7 +2,7 @@
 
 #include "core/classes/BaseViewModel.h"
 #include "core/rpcs/TaskTimeLimit.h"
-#include "core/rpcs/ridovuvi/VelmoraEntry.h"
+#include "app/pages/ridovuvi/VelmoraRows.h"
 
 #include <memory>
 #include <optional>
@@ -31,18 +31,18 @@ public:
     const QString &searchText() const { return searchText_; }
     void setSearchText(const QString &text);
     // The registry entries the wallet owns, in registry order.
-    std::vector<VelmoraEntry> myEntries();
+    VelmoraRows myEntries();
     // The registry entries matching the search, in registry order. Searching
     // for an asset's exact name teaches the provider that name.
-    std::vector<VelmoraEntry> entries();
+    VelmoraRows entries();
     // The owned entries matching the same search: My Assets' own search field
     // filters its list too.
-    std::vector<VelmoraEntry> myEntriesMatching();
+    VelmoraRows myEntriesMatching();
     qint64 amountOf(const QString &hash) const;
     bool initialized() const;
     const std::optional<VelmoraEntry> &selectedEntry() const { return selectedEntry_; }
     void showDetails(const VelmoraEntry &entry);
-    void showDetailsById(const std::vector<VelmoraEntry> &list, const QString &hash);
+    void showDetailsById(const VelmoraRows &list, const QString &hash);
     void closeDetails();
 
     // Send.
@@ -115,7 +115,7 @@ private:
     void refreshRows();
     const std::vector<SearchRow> &searchRows();
     // The entries at rows (every entry when rows is null) matching the search.
-    std::vector<VelmoraEntry> matching(const std::vector<qsizetype> *rows);
+    VelmoraRows matching(const std::vector<qsizetype> *rows);
     void notifyUser(const QString &message);
     QCoro::Task<void> keyLoop();
 
@@ -130,6 +130,8 @@ private:
     std::optional<VelmoraEntry> selectedEntry_;
     // Derived from the provider's state at rowsGeneration_.
     std::optional<quint64> rowsGeneration_;
+    // The provider's entries, copied once per state and shared by the tables.
+    VelmoraRows::Registry registry_;
     std::vector<qsizetype> myRows_;
     std::vector<SearchRow> searchRows_;
 

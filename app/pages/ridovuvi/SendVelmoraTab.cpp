@@ -57,7 +57,7 @@ SendVelmoraTab::SendVelmoraTab(RidovuviViewModel &model, QWidget *parent) : QWid
     l->addWidget(new FormColumn(card_));
 }
 
-void SendVelmoraTab::show(const std::vector<VelmoraEntry> &myEntries) {
+void SendVelmoraTab::show(const VelmoraRows &myEntries) {
     QList<VeskDropdownItem<QString>> items;
     for (const VelmoraEntry &e : myEntries) {
         const QString name = e.plaintextName.value_or(e.hash.left(10) + QStringLiteral("..."));

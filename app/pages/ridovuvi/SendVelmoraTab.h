@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/ridovuvi/VelmoraEntry.h"
+#include "app/pages/ridovuvi/VelmoraRows.h"
 #include "ui/widgets/inputs/NumericField.h"
 
 #include <QWidget>
@@ -21,7 +21,7 @@ class SendVelmoraTab : public QWidget {
 public:
     explicit SendVelmoraTab(RidovuviViewModel &model, QWidget *parent = nullptr);
 
-    void show(const std::vector<VelmoraEntry> &myEntries);
+    void show(const VelmoraRows &myEntries);
 
     VeskDropdownButton<QString> *assetChoice() const { return asset_; }
     VeskTextField *destination() const { return destination_; }

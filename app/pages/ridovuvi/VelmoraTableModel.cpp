@@ -29,10 +29,12 @@ QString VelmoraTableModel::shortCommitment(const QString &commitment) {
     return commitment.left(36) + QStringLiteral("...");
 }
 
-void VelmoraTableModel::setRows(std::vector<VelmoraEntry> rows) {
+void VelmoraTableModel::setRows(VelmoraRows rows) {
     std::vector<qint64> amounts;
-    amounts.reserve(rows.size());
-    for (const VelmoraEntry &e : rows) amounts.push_back(kind_ == Kind::myAssets ? amountOf_(e.hash) : 0);
+    if (kind_ == Kind::myAssets) {
+        amounts.reserve(rows.size());
+        for (const VelmoraEntry &e : rows) amounts.push_back(amountOf_(e.hash));
+    }
     if (rows == rows_ && amounts == amounts_) return;
     if (rows.size() != rows_.size()) {
         beginResetModel();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/ridovuvi/VelmoraEntry.h"
+#include "app/pages/ridovuvi/VelmoraRows.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 
 #include <functional>
@@ -19,8 +19,8 @@ public:
 
     VelmoraTableModel(Kind kind, AmountOf amountOf, ShowDetails showDetails, QObject *parent = nullptr);
 
-    void setRows(std::vector<VelmoraEntry> rows);
-    const std::vector<VelmoraEntry> &rows() const { return rows_; }
+    void setRows(VelmoraRows rows);
+    const VelmoraRows &rows() const { return rows_; }
 
     QList<VeskTableHeaderCell> headers() const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -39,6 +39,7 @@ private:
     Kind kind_;
     AmountOf amountOf_;
     ShowDetails showDetails_;
-    std::vector<VelmoraEntry> rows_;
+    VelmoraRows rows_;
+    // My Assets only: the amount held of each row.
     std::vector<qint64> amounts_;
 };

@@ -503,7 +503,7 @@ TEST(VelmoraTableCells, HashesAndCommitmentsAreShortenedWithTheWholeValueToCopy)
     e.hash = QString(64, 'b');
     e.details.commitment = QString(37, 'c');
     VelmoraTableModel all(VelmoraTableModel::Kind::allAssets, [](const QString &) { return 0; }, [](const VelmoraEntry &) {});
-    all.setRows({e});
+    all.setRows(VelmoraRows(std::vector<VelmoraEntry>{e}));
     const QList<VeskTableCell> cells = all.cells(0, false);
     EXPECT_EQ(cells[1].copyValue, e.hash);
     EXPECT_EQ(cells[3].copyValue, e.details.commitment);
