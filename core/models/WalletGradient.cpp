@@ -11,7 +11,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-std::string utf8(const QString &s) { return s.toStdString(); }
+std::string stdText(const QString &s) { return s.toStdString(); }
 QString fromUtf8(const std::string &s) { return QString::fromStdString(s); }
 
 [[noreturn]] void wrongType(const char *member, const char *expected) {
@@ -72,10 +72,10 @@ const QStringList &WalletGradient::backgroundPictures() {
 
 json WalletGradient::toJson() const {
     json out = json::object();
-    if (backgroundSvg) out["background_svg"] = utf8(*backgroundSvg);
-    if (picturePath) out["picture_path"] = utf8(*picturePath);
+    if (backgroundSvg) out["background_svg"] = stdText(*backgroundSvg);
+    if (picturePath) out["picture_path"] = stdText(*picturePath);
     json colorList = json::array();
-    for (const auto &c : colors) colorList.push_back(utf8(c));
+    for (const auto &c : colors) colorList.push_back(stdText(c));
     out["colors"] = std::move(colorList);
     json stopList = json::array();
     for (double s : stops) stopList.push_back(s);

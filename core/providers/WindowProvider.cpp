@@ -62,7 +62,7 @@ std::optional<BinaryType> binaryTypeArgument(const Json &arguments) {
     return type;
 }
 
-QDateTime now() { return QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()); }
+QDateTime clockNow() { return QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()); }
 
 } // namespace
 
@@ -141,7 +141,7 @@ QCoro::Task<std::optional<WindowInfo>> WindowProvider::openWith(std::shared_ptr<
     }
     if (!self) throw StateError("the window provider went away");
 
-    WindowInfo info{id, window, now()};
+    WindowInfo info{id, window, clockNow()};
     windows_.append(info);
     notifyListeners();
     co_return info;
@@ -203,7 +203,7 @@ std::optional<WindowProvider::Json> WindowProvider::handleCall(const QString &me
     if (method == QLatin1String("data_request")) {
         Json reply = Json::object();
         reply["status"] = "data_available";
-        reply["timestamp"] = now().toString(Qt::ISODateWithMs).toStdString();
+        reply["timestamp"] = clockNow().toString(Qt::ISODateWithMs).toStdString();
         return reply;
     }
     if (method == QLatin1String("status_update")) return Json("Status update received");

@@ -1,29 +1,29 @@
 #include "core/rpcs/BMMServiceClient.h"
 
 namespace {
-const QString kPrefix = QStringLiteral("/bmm.v1.BMMService/");
+const QString kBMMPrefix = QStringLiteral("/bmm.v1.BMMService/");
 }
 
 ServerStream<bmm::v1::WatchResponse> BMMServiceClient::watch(const ConnectTransport &transport, const bmm::v1::WatchRequest &request) {
-    return transport.serverStream<bmm::v1::WatchResponse>(kPrefix + QStringLiteral("Watch"), request);
+    return transport.serverStream<bmm::v1::WatchResponse>(kBMMPrefix + QStringLiteral("Watch"), request);
 }
 
 QCoro::Task<bmm::v1::StartResponse> BMMServiceClient::start(const ConnectTransport &transport, const bmm::v1::StartRequest &request) {
-    return transport.unary<bmm::v1::StartResponse>(kPrefix + QStringLiteral("Start"), request);
+    return transport.unary<bmm::v1::StartResponse>(kBMMPrefix + QStringLiteral("Start"), request);
 }
 
 QCoro::Task<bmm::v1::StopResponse> BMMServiceClient::stop(const ConnectTransport &transport, const bmm::v1::StopRequest &request) {
-    return transport.unary<bmm::v1::StopResponse>(kPrefix + QStringLiteral("Stop"), request);
+    return transport.unary<bmm::v1::StopResponse>(kBMMPrefix + QStringLiteral("Stop"), request);
 }
 
 QCoro::Task<bmm::v1::CreateBidResponse> BMMServiceClient::createBid(const ConnectTransport &transport, const bmm::v1::CreateBidRequest &request) {
-    return transport.unary<bmm::v1::CreateBidResponse>(kPrefix + QStringLiteral("CreateBid"), request);
+    return transport.unary<bmm::v1::CreateBidResponse>(kBMMPrefix + QStringLiteral("CreateBid"), request);
 }
 
 QCoro::Task<bmm::v1::ClearHistoryResponse> BMMServiceClient::clearHistory(const ConnectTransport &transport, const bmm::v1::ClearHistoryRequest &request) {
-    return transport.unary<bmm::v1::ClearHistoryResponse>(kPrefix + QStringLiteral("ClearHistory"), request);
+    return transport.unary<bmm::v1::ClearHistoryResponse>(kBMMPrefix + QStringLiteral("ClearHistory"), request);
 }
 
 QCoro::Task<bmm::v1::GetRoundBidsResponse> BMMServiceClient::getRoundBids(const ConnectTransport &transport, const bmm::v1::GetRoundBidsRequest &request) {
-    return transport.unary<bmm::v1::GetRoundBidsResponse>(kPrefix + QStringLiteral("GetRoundBids"), request);
+    return transport.unary<bmm::v1::GetRoundBidsResponse>(kBMMPrefix + QStringLiteral("GetRoundBids"), request);
 }

@@ -220,7 +220,8 @@ QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() {
 
 QCoro::Task<BalanceResponse> RidovuviLive::getBalance() {
     const Transport client = _client;
-    const GetBalanceResponse r = co_await RidovuviServiceClient::getBalance(*client, GetBalanceRequest());
+    const ridovuvi::v1::GetBalanceResponse r =
+        co_await RidovuviServiceClient::getBalance(*client, ridovuvi::v1::GetBalanceRequest());
     BalanceResponse out;
     out.totalSats = r.total_sats();
     out.availableSats = r.available_sats();

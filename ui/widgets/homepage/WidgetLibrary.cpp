@@ -23,7 +23,7 @@
 
 namespace {
 // The badge sits 8 left of and 8 above the tile's preview.
-constexpr int kBadgeOutset = 8;
+constexpr int kLibraryBadgeOutset = 8;
 constexpr int kGap = 16;
 } // namespace
 
@@ -40,7 +40,7 @@ WidgetLibrary::WidgetLibrary(std::shared_ptr<HomepageProvider> provider, QWidget
 
     auto *list = list_ = new QWidget;
     auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(25 - kBadgeOutset, 0, 25, 25);
+    column->setContentsMargins(25 - kLibraryBadgeOutset, 0, 25, 25);
     column->setSpacing(kGap);
     for (const HomepageLibraryGroup &group : libraryGroups(provider_->catalog())) {
         if (group.title) column->addWidget(VeskText::primary15(*group.title));
@@ -80,7 +80,7 @@ QWidget *WidgetLibrary::makeTile(const HomepageWidgetInfo &info) {
     t.box = new QWidget;
     t.box->setObjectName(QStringLiteral("WidgetLibrary-") + info.id);
     auto *layout = new QVBoxLayout(t.box);
-    layout->setContentsMargins(kBadgeOutset, kBadgeOutset, 0, 0);
+    layout->setContentsMargins(kLibraryBadgeOutset, kLibraryBadgeOutset, 0, 0);
     QWidget *preview = homepagePreview(info, info.defaultSize());
     t.fade = new QGraphicsOpacityEffect(preview);
     preview->setGraphicsEffect(t.fade);

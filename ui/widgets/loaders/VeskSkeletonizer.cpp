@@ -12,7 +12,7 @@
 
 namespace {
 constexpr qint64 kSweepMs = 3000;
-constexpr int kFrameMs = 33;
+constexpr int kShimmerFrameMs = 33;
 } // namespace
 
 // Draws the bones above the (invisible) child.
@@ -65,7 +65,7 @@ VeskSkeletonizer::VeskSkeletonizer(QWidget *child, const QString &description, b
     child->installEventFilter(this);
     overlay_->setObjectName(QStringLiteral("skeletonOverlay"));
     overlay_->setToolTip(description_);
-    timer_->setInterval(kFrameMs);
+    timer_->setInterval(kShimmerFrameMs);
     connect(timer_, &Timer::timeout, overlay_, qOverload<>(&QWidget::update));
     applyEnabled();
 }

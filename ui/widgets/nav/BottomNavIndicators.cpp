@@ -19,7 +19,7 @@
 #include <QPointer>
 
 namespace {
-constexpr QRgb kGreen = 0xFF2AB517;
+constexpr QRgb kIndicatorGreen = 0xFF2AB517;
 
 // The pill's face: green at 20 % with a green border at 50 %.
 class UpdatePill : public VeskWidget {
@@ -28,9 +28,9 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 2, 8, 2);
         row->setSpacing(4);
-        row->addWidget(new VeskSvgView(VeskSvgAsset::clockClockwise, QColor::fromRgba(kGreen), false, QSizeF(14, 14)));
+        row->addWidget(new VeskSvgView(VeskSvgAsset::clockClockwise, QColor::fromRgba(kIndicatorGreen), false, QSizeF(14, 14)));
         VeskTextOptions green;
-        green.color = QColor::fromRgba(kGreen);
+        green.color = QColor::fromRgba(kIndicatorGreen);
         row->addWidget(VeskText::primary12(QStringLiteral("Update available"), green));
     }
 
@@ -38,9 +38,9 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = QColor::fromRgba(kGreen);
+        QColor fill = QColor::fromRgba(kIndicatorGreen);
         fill.setAlphaF(0.2);
-        QColor border = QColor::fromRgba(kGreen);
+        QColor border = QColor::fromRgba(kIndicatorGreen);
         border.setAlphaF(0.5);
         p.setPen(QPen(border, 1));
         p.setBrush(fill);
