@@ -1,5 +1,7 @@
 #include "tests/support/Polling.h"
 
+#include "core/rpcs/Http2Connection.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -12,4 +14,8 @@ bool pollUntil(const std::function<bool()> &done, int timeoutMs) {
         QThread::msleep(1);
     }
     return true;
+}
+
+bool awaitAnsweredPings(int timeoutMs) {
+    return pollUntil([] { return Http2Connection::outstandingPings() == 0; }, timeoutMs);
 }

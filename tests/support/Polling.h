@@ -5,3 +5,9 @@
 // Runs the event loop until done() holds or timeoutMs of real time pass, the
 // QTRY_* way. Gives done()'s last answer.
 bool pollUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+// Runs the event loop until every HTTP/2 PING sent has been answered (or
+// timeoutMs pass). Tests that move a fake clock in steps call it in between:
+// under load an answer can take longer than the real time a step allows, and
+// the next step would then time the PING out and drop the connection.
+bool awaitAnsweredPings(int timeoutMs = 5000);

@@ -71,6 +71,7 @@ protected:
         for (qint64 done = 0; done < ms; done += step) {
             clock.advance(std::min(step, ms - done));
             settle(5);
+            awaitAnsweredPings();
         }
     }
 

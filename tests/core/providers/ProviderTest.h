@@ -60,6 +60,7 @@ protected:
         for (qint64 done = 0; done < ms; done += step) {
             clock.advance(std::min(step, ms - done));
             settle(10);
+            awaitAnsweredPings();
         }
     }
     int callCount(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }

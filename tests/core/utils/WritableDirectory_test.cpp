@@ -23,7 +23,9 @@ TEST(WritableDirectory, TellsWhyAndTouchesNothing) {
     const QString locked = dir.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(locked));
     ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-    if (::geteuid() != 0) EXPECT_EQ(directoryNotWritableReason(locked), QStringLiteral("Permission denied"));
+    if (::geteuid() != 0) {
+        EXPECT_EQ(directoryNotWritableReason(locked), QStringLiteral("Permission denied"));
+    }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

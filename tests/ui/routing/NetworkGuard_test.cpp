@@ -111,7 +111,12 @@ TEST_F(MainnetGuardTest, BeforeTheFirstConfigurationTheGuardWaitsInsteadOfTaking
     EXPECT_TRUE(router->stack().empty()) << "no page while the configuration is unknown";
 
     daemon->post("/reset", Json::object());
-    for (int i = 0; i < 20 && router->stack().empty(); ++i) advance(clock, NetworkGuard::kRetryMs);
+    // Retry rounds until the guard has read the configuration, however slow the machine.
+    pollUntil([&] {
+        if (!router->stack().empty()) return true;
+        advance(clock, NetworkGuard::kRetryMs);
+        return false;
+    }, 20000);
     EXPECT_EQ(router->stackNames(), QStringList({"NetworkSwitchRoute"})) << "mainnet, once known";
     EXPECT_FALSE(router->isWaiting());
     EXPECT_EQ(outlet.currentWidget(), router->topPage());

@@ -35,7 +35,6 @@ bool terminal(const VeskThemeData &t) { return t.chrome().terminal; }
 bool modern(const VeskThemeData &t) { return t.chrome().modernControls; }
 bool dorvane(const VeskThemeData &t) { return t.style() == VeskThemeStyle::dorvaneV2; }
 bool filledButtons(const VeskThemeData &t) { return !t.chrome().terminal; }
-bool plainChecks(const VeskThemeData &t) { return !bevel(t) && !terminal(t) && !modern(t); }
 
 struct Pair {
     QString where;
@@ -205,9 +204,10 @@ TEST(VeskContrastTest, EveryTextAndMarkReadsOnItsFillInEveryPalette) {
             const double r = VeskContrast::ratio(pair.fg(t), pair.bg(t));
             const bool below = r < pair.need;
             std::printf(" %16.2f%s", r, below ? (kept(pair.where, p.name, r) ? "*" : "!") : " ");
-            if (below)
+            if (below) {
                 EXPECT_TRUE(kept(pair.where, p.name, r))
                     << qPrintable(pair.where) << " in " << qPrintable(p.name) << ": " << r << ":1";
+            }
         }
         std::printf("\n");
     }

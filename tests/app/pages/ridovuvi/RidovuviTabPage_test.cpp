@@ -432,8 +432,9 @@ TEST_F(RidovuviTabPageTest, EveryTabAndTheDetailsPanelInEveryLook) {
             const QString look = toName(style) + (dark ? "-dark" : "-light");
             for (int i = 0; i < tabNames.size(); ++i) {
                 page->tabs()->setIndex(i);
-                if (i == RidovuviTabPage::receiveTab)
+                if (i == RidovuviTabPage::receiveTab) {
                     ASSERT_TRUE(pollUntil([&] { return !page->model().isLoadingAddress(); }));
+                }
                 pollUntil([] { return false; }, 30);
                 EXPECT_TRUE(window->grab().save(dir + "/" + look + "-" + tabNames[i] + ".png"));
             }

@@ -39,7 +39,9 @@ protected:
         pollUntil([] { return false; }, 30);
         const QImage image = window->grab().toImage();
         ASSERT_FALSE(image.isNull());
-        if (!dir.isEmpty()) ASSERT_TRUE(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        if (!dir.isEmpty()) {
+            ASSERT_TRUE(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        }
     }
     template <class Page>
     void shootEditor(Page *page, const QString &name) {

@@ -122,7 +122,9 @@ TEST_F(UnlockWalletPageTest, TheHeaderIsCompactOnlyUnderDorvaneV2AndEveryLookIsD
         EXPECT_EQ(page->header()->title()->textStyle().size, v2 ? 24 : 40);
         EXPECT_EQ(page->header()->subtitle()->textStyle().size, v2 ? 13 : 15);
         EXPECT_EQ(page->passwordField()->width(), 400);
-        if (v2) EXPECT_EQ(page->decryptButton()->width(), 400);
+        if (v2) {
+            EXPECT_EQ(page->decryptButton()->width(), 400);
+        }
         EXPECT_EQ(page->decryptButton()->label(), "Decrypt Wallet");
         savePageShot(window.get(), QStringLiteral("unlock-wallet-") + QString::number(int(style)));
         router->pop();

@@ -106,7 +106,7 @@ TEST_F(WidgetLibraryTest, TheSheetRisesFromTheBottomAndTilesShowWhetherTheyArePl
     EXPECT_LE(panel->height(), int(window->height() * 0.88));
     EXPECT_EQ(route->title(), "Add Widget");
 
-    for (const QString &id : {"quote_bar", "balance_card", "two_sizes"}) {
+    for (const QString &id : QStringList{"quote_bar", "balance_card", "two_sizes"}) {
         EXPECT_TRUE(library->isPlaced(id)) << id.toStdString();
         auto *badge = library->tile(id)->findChild<HomepageRoundBadge *>();
         EXPECT_EQ(badge->icon(), VeskSvgAsset::check);

@@ -21,7 +21,7 @@ protected:
 
     QList<VeskCommandPaletteItem> items() {
         QList<VeskCommandPaletteItem> list;
-        for (const QString &label : {"Backup Wallet", "Restore Wallet", "Console", "Settings"})
+        for (const QString &label : QStringList{"Backup Wallet", "Restore Wallet", "Console", "Settings"})
             list.append({label, label == "Console" || label == "Settings" ? "Navigation" : "Your Wallet", std::nullopt,
                          [this, label] {
                              chosen << label;
