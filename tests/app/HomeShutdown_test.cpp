@@ -65,6 +65,8 @@ protected:
         ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList{SidechainHomeRoute::kName}; }, 10000));
         home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
         ASSERT_TRUE(home);
+        // The page takes over the window's close button once it is shown.
+        ASSERT_TRUE(pollUntil([&] { return home->isVisible(); }, 10000));
         daemon->control("DELETE", QStringLiteral("/calls"));
     }
     void TearDown() override {
