@@ -66,8 +66,8 @@ void BitcoinConfigEditorViewModel::applyPreset(ConfigPreset preset) {
         for (const auto &[key, value] : pairs.entries()) working_->setSetting(key, value);
         working_->setSetting(QStringLiteral("chain"), chain.value_or(networkSection()));
         const QString signet = QStringLiteral("signet");
-        for (const auto &[key, value] : ConfigPresets::signetSectionSettings().entries())
-            working_->setSetting(key, value, signet);
+        const SettingsMap signetPairs = ConfigPresets::signetSectionSettings();
+        for (const auto &[key, value] : signetPairs.entries()) working_->setSetting(key, value, signet);
         working_->setSetting(QStringLiteral("zmqpubsequence"), QLatin1String(ConfigPresets::kZmqSequence));
     }
     preset_ = preset;

@@ -46,8 +46,8 @@ void EnforcerConfigEditorViewModel::applyPreset(EnforcerConfigPreset preset) {
     } else {
         if (!working_) return;
         for (const QString &key : working_->settings().keys()) working_->removeSetting(key);
-        for (const auto &[key, value] : EnforcerConfigPresets::getPresetSettings(preset).entries())
-            working_->setSetting(key, value);
+        const SettingsMap pairs = EnforcerConfigPresets::getPresetSettings(preset);
+        for (const auto &[key, value] : pairs.entries()) working_->setSetting(key, value);
     }
     preset_ = preset;
     workingReplaced();
