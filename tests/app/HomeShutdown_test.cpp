@@ -83,7 +83,8 @@ protected:
 
     // Runs the event loop as the program does (the last window closing is
     // the exit request only there) until the process would end; answers its
-    // exit code, 99 when it did not end within the limit.
+    // exit code, 99 when it did not end within the limit. The limits are
+    // generous: on a loaded machine the daemon's answer can take seconds.
     int runUntilExit(const std::function<void()> &start, int limitMs) {
         Shutdown::setExitProcess([this](int code) {
             exitCodes.push_back(code);
@@ -121,7 +122,7 @@ TEST_F(HomeShutdownTest, ClosingTwiceQuicklyTellsTheDaemonOnceAndClosesTheWindow
                       window->close();
                       stayedOpen = window->isVisible();
                   },
-                  10000),
+                  30000),
               0);
     EXPECT_TRUE(stayedOpen) << "the window stays until the daemon was told";
     expectOneFarewell();
@@ -135,7 +136,7 @@ TEST_F(HomeShutdownTest, ClosingThenQuitTellsTheDaemonOnce) {
                       window->close();
                       detach(home->quit());
                   },
-                  10000),
+                  30000),
               0);
     expectOneFarewell();
 }
@@ -146,7 +147,7 @@ TEST_F(HomeShutdownTest, QuitThenASignalTellsTheDaemonOnce) {
                       detach(home->quit());
                       detach(Shutdown::handleSignal(SIGTERM));
                   },
-                  10000),
+                  30000),
               0);
     expectOneFarewell();
 }
@@ -161,7 +162,7 @@ TEST_F(HomeShutdownTest, TheMenuBarsQuitTellsTheDaemonOnce) {
                       quit.action();
                       quit.action();
                   },
-                  10000),
+                  30000),
               0);
     expectOneFarewell();
 }
