@@ -7,6 +7,7 @@
 #include "core/providers/WalletReaderProvider.h"
 #include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/OrchestratorRPC.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
@@ -26,16 +27,20 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Counts the times a window is hidden.
+// Counts the times a window is hidden; onHide runs at each.
 class HideCounter : public QObject {
 public:
     int hides = 0;
+    std::function<void()> onHide;
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Hide) ++hides;
+        if (event->type() != QEvent::Hide) return false;
+        ++hides;
+        if (onHide) onHide();
         return false;
     }
 };
@@ -114,17 +119,19 @@ protected:
 
 TEST_F(HomeShutdownTest, ClosingTwiceQuicklyTellsTheDaemonOnceAndClosesTheWindowOnce) {
     HideCounter counter;
+    // Asked when the window goes, not after the closes: the daemon's answer
+    // may be read before the first close has returned.
+    std::size_t toldBeforeHiding = 0;
+    counter.onHide = [&] { toldBeforeHiding = daemon->calls(QStringLiteral("Shutdown")).size(); };
     window->installEventFilter(&counter);
-    bool stayedOpen = false;
     ASSERT_EQ(runUntilExit(
                   [&] {
                       window->close();
                       window->close();
-                      stayedOpen = window->isVisible();
                   },
                   30000),
               0);
-    EXPECT_TRUE(stayedOpen) << "the window stays until the daemon was told";
+    EXPECT_EQ(toldBeforeHiding, 1u) << "the window stays until the daemon was told";
     expectOneFarewell();
     EXPECT_EQ(counter.hides, 1);
     window->removeEventFilter(&counter);
@@ -165,6 +172,20 @@ TEST_F(HomeShutdownTest, TheMenuBarsQuitTellsTheDaemonOnce) {
                   30000),
               0);
     expectOneFarewell();
+}
+
+// The farewell can end before the close that started it has returned: the
+// daemon's answer may already be waiting when the request has been written.
+// Without an orchestrator client it ends that way every time.
+TEST_F(HomeShutdownTest, AFarewellEndingWithinTheCloseStillClosesTheWindow) {
+    locator().unregister<OrchestratorRPC>();
+    HideCounter counter;
+    window->installEventFilter(&counter);
+    ASSERT_EQ(runUntilExit([&] { window->close(); }, 30000), 0);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(counter.hides, 1);
+    window->removeEventFilter(&counter);
 }
 
 TEST_F(HomeShutdownTest, WithASilentDaemonTheWindowClosesAfterTheFarewellsLimit) {

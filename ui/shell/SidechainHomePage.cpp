@@ -216,8 +216,13 @@ void SidechainHomePage::showEvent(QShowEvent *event) {
 
 bool SidechainHomePage::eventFilter(QObject *watched, QEvent *event) {
     if (watched == window_ && event->type() == QEvent::Close && !closeAllowed_) {
-        event->ignore();
+        handlingClose_ = true;
         detach(leave(QStringLiteral("window close")), QStringLiteral("home page window close"));
+        handlingClose_ = false;
+        // The farewell may already have ended (an answer read at once): then
+        // this close is the window's last one.
+        if (closeAllowed_) return QWidget::eventFilter(watched, event);
+        event->ignore();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -255,6 +260,9 @@ QCoro::Task<void> SidechainHomePage::leave(QString reason) {
 void SidechainHomePage::closeWindowOnce() {
     if (closeAllowed_ || !window_) return;
     closeAllowed_ = true;
+    // A close of the window within its own close event does nothing; the
+    // close being handled goes ahead instead.
+    if (handlingClose_) return;
     // Closing the last window is the application's exit request, which
     // ends the process (see AppExitHandler).
     window_->close();

@@ -98,4 +98,6 @@ private:
     HomeCommands *commands_;
     QPointer<QWidget> window_;
     bool closeAllowed_ = false;
+    // The window's close event is being handled.
+    bool handlingClose_ = false;
 };
