@@ -74,9 +74,11 @@ struct CurlResult {
 
 class StandinDaemonTest : public ::testing::Test {
 protected:
+    static constexpr int kHeartbeatMs = 100;
+
     void SetUp() override {
         StandinDaemon::Options options;
-        options.heartbeatMs = 100;
+        options.heartbeatMs = kHeartbeatMs;
         daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
         daemon->start();
     }
@@ -273,8 +275,15 @@ TEST_F(StandinDaemonTest, StreamFaultsAreVisibleToTheClient) {
         daemon->post(QStringLiteral("/streams/silence"), {{"method", "WatchSyncStatus"}, {"on", true}});
         auto stream = openStream(kWatchSync, emptyEnvelope(), "--http2-prior-knowledge");
         EXPECT_TRUE(readEnvelopes(*stream, 1, 600).isEmpty());
+        QElapsedTimer sinceLifted;
+        sinceLifted.start();
         daemon->post(QStringLiteral("/streams/silence"), {{"method", "WatchSyncStatus"}, {"on", false}});
-        EXPECT_EQ(envelopes(readEnvelopes(*stream, 1, 5000)).size(), 1u);
+        // One frame at once, then heartbeats at their pace (a slow reader may
+        // find some waiting): nothing held back by the silence comes in a burst.
+        const std::size_t resumed = envelopes(readEnvelopes(*stream, 1, 5000)).size();
+        EXPECT_GE(resumed, 1u);
+        EXPECT_LE(resumed, 2 + std::size_t(sinceLifted.elapsed() / kHeartbeatMs))
+            << "after " << sinceLifted.elapsed() << " ms";
         stream->kill();
         stream->waitForFinished();
     }
