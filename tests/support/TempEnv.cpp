@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <algorithm>
 
 ScopedEnv::~ScopedEnv() {
     for (auto &[name, value] : saved_) {
@@ -47,14 +48,36 @@ TempInstance::TempInstance() {
 
 TempInstance::~TempInstance() { expectNoSecretsInLogs(dir_.path()); }
 
-int TempInstance::useFreeInstancePort() {
-    for (;;) {
-        const int offset = 1 + int(QRandomGenerator::global()->bounded(7000));
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, quint16(kBasePort + offset))) continue;
-        env_.set("DORVANE_PORT_OFFSET", QString::number(offset));
-        return kBasePort + offset;
+namespace {
+
+// The first local port the system gives connections, as Linux tells it.
+int firstConnectionPort() {
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const int first = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt(&ok);
+        if (ok) return first;
     }
+    return 32768;
+}
+
+} // namespace
+
+int freeInstancePortOffset() {
+    // A few hundred ports keep parallel tests from picking the same one.
+    const int room = firstConnectionPort() - kBasePort - 1;
+    const int span = room >= 500 ? std::min(room, kMaxPortOffset) : kMaxPortOffset;
+    for (;;) {
+        const int offset = 1 + int(QRandomGenerator::global()->bounded(span));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(kBasePort + offset))) return offset;
+    }
+}
+
+int TempInstance::useFreeInstancePort() {
+    const int offset = freeInstancePortOffset();
+    env_.set("DORVANE_PORT_OFFSET", QString::number(offset));
+    return kBasePort + offset;
 }
 
 QString TempInstance::useFileAsDataDir() {

@@ -22,6 +22,12 @@ private:
     std::map<QByteArray, std::optional<QByteArray>> saved_;
 };
 
+// A DORVANE_PORT_OFFSET whose instance port nobody listens on now. The port
+// lies below the range the system picks local ports of connections from, when
+// that leaves room: a connection could otherwise take it before a daemon of
+// the test listens on it.
+int freeInstancePortOffset();
+
 // A throw-away instance: <tmp>/share/<app> as the data folder and
 // <tmp>/share/dorvane as the sibling's folder, through RIDOVUVI_DATADIR and
 // XDG_DATA_HOME, with HOME and DORVANE_HOME pointing inside the temp folder.

@@ -24,8 +24,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
-#include <QTcpServer>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -53,14 +51,6 @@ public:
     }
 };
 
-int freePortOffset() {
-    for (;;) {
-        const int offset = 1 + int(QRandomGenerator::global()->bounded(7000));
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::LocalHost, quint16(kBasePort + offset))) return offset;
-    }
-}
-
 // The accepted StreamLogs calls for one daemon name (a call with a stale
 // token is refused and made again later).
 std::vector<Json> streamLogCalls(StandinDaemon &daemon, const std::string &name) {
@@ -78,7 +68,7 @@ protected:
         debugLog.registerInLocator();
         logs = std::make_shared<LogProvider>();
         locator().registerSingleton<LogProvider>(logs);
-        instance.env().set("DORVANE_PORT_OFFSET", QString::number(freePortOffset()));
+        instance.env().set("DORVANE_PORT_OFFSET", QString::number(freeInstancePortOffset()));
         // A stand-in started by the boot ends with this process, even after a crash.
         instance.env().set("CRAVELD_STANDIN_EXIT_WITH_OWNER", QStringLiteral("1"));
         LocalAuth::configure(instance.dorvaneDir());

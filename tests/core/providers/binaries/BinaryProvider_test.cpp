@@ -23,8 +23,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QTcpServer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <functional>
@@ -42,15 +40,6 @@ public:
     QCoro::Task<QString> callRAW(QString, QString) override { co_return QString(); }
 };
 
-// A port offset whose instance port nobody listens on.
-int freePortOffset() {
-    for (;;) {
-        const int offset = 1 + int(QRandomGenerator::global()->bounded(7000));
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::LocalHost, quint16(kBasePort + offset))) return offset;
-    }
-}
-
 class BinaryProviderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +48,7 @@ protected:
         locator().registerSingleton<Logger>(appLog.logger());
         logs = std::make_shared<LogProvider>();
         locator().registerSingleton<LogProvider>(logs);
-        instance.env().set("DORVANE_PORT_OFFSET", QString::number(freePortOffset()));
+        instance.env().set("DORVANE_PORT_OFFSET", QString::number(freeInstancePortOffset()));
         LocalAuth::configure(instance.dorvaneDir());
         LocalAuth::invalidate();
     }
