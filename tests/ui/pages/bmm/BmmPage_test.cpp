@@ -141,15 +141,14 @@ TEST_F(BmmPageTest, TheManualBidIsPrefilledWarnsOfTheWorthAndStaysOpenOnABadAmou
 TEST_F(BmmPageTest, FailuresShowInTheHeadAndALowBalanceWarns) {
     open();
     daemon.post("/faults", {{"method", "Start"}, {"error", {{"code", "failed_precondition"}, {"message", "no coins"}}}, {"times", 1}});
-    // Read before the next frame clears it.
-    std::optional<QString> shown;
-    QObject::connect(&page->model(), &ChangeNotifier::changed, [&] {
-        if (!shown && page->errorLine()->isVisibleTo(page) && !page->errorLine()->text().isEmpty())
-            shown = page->errorLine()->text();
-    });
+    // The next stream frame clears the failure; under load it could come
+    // before the page has drawn it. Held back until the page shows it.
+    daemon.post("/streams/silence", {{"method", "bmm.v1.BMMService/Watch"}, {"on", true}});
     controls()->startStop()->click();
-    ASSERT_TRUE(pollUntil([&] { return shown.has_value(); }));
-    EXPECT_TRUE(shown->contains("no coins")) << shown->toStdString();
+    ASSERT_TRUE(pollUntil([&] { return isShown(page->errorLine()) && !page->errorLine()->text().isEmpty(); }, 20000));
+    EXPECT_TRUE(page->errorLine()->text().contains("no coins")) << page->errorLine()->text().toStdString();
+    daemon.post("/streams/silence", {{"method", "bmm.v1.BMMService/Watch"}, {"on", false}});
+    ASSERT_TRUE(pollUntil([&] { return !isShown(page->errorLine()); }, 20000)) << "the next frame clears it";
     ASSERT_TRUE(pollUntil([&] { return !controls()->startStop()->isLoading(); }));
     EXPECT_EQ(controls()->startStop()->label(), "Start auto-bidding");
 
