@@ -32,9 +32,11 @@ struct Answers {
         QString text;
     };
     QMap<QString, std::shared_ptr<Call>> pending;
+    // Every call, also one whose word was sent again before it was answered.
+    QList<std::shared_ptr<Call>> all;
 
     ~Answers() {
-        for (const auto &call : std::as_const(pending)) call->done.complete(std::make_exception_ptr(std::runtime_error("gone")));
+        for (const auto &call : std::as_const(all)) call->done.complete(std::make_exception_ptr(std::runtime_error("gone")));
     }
 
     ConsoleService service(const QString &name, QStringList commands) {
@@ -45,6 +47,7 @@ struct Answers {
         s.exec = [this](QString word, QStringList) -> QCoro::Task<QString> {
             auto call = std::make_shared<Call>();
             pending.insert(word, call);
+            all.append(call);
             co_await call->done.wait();
             co_return QString(call->text);
         };
