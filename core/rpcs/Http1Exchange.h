@@ -2,6 +2,7 @@
 
 #include "core/rpcs/Http1Client.h"
 #include "core/rpcs/HttpExchange.h"
+#include "core/rpcs/LiveExchangeCount.h"
 
 #include <curl/curl.h>
 #include <memory>
@@ -58,4 +59,5 @@ private:
     bool answered_ = false;
     QByteArray answer_;
     std::optional<QString> refusal_;
+    LiveExchangeCount counted_;
 };

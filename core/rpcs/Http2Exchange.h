@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rpcs/HttpExchange.h"
+#include "core/rpcs/LiveExchangeCount.h"
 
 #include <QPointer>
 
@@ -21,4 +22,5 @@ private:
     friend struct Http2Callbacks;
     QPointer<Http2Connection> connection_;
     qint32 streamId_ = 0;
+    LiveExchangeCount counted_;
 };

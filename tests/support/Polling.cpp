@@ -1,13 +1,15 @@
 #include "tests/support/Polling.h"
 
 #include "core/rpcs/Http2Connection.h"
+#include "tests/support/TimeScale.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 
 bool pollUntil(const std::function<bool()> &done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
+    // Scaled here, so every poll's limit fits the build.
+    QDeadlineTimer deadline(scaledMs(timeoutMs));
     while (!done()) {
         if (deadline.hasExpired()) return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -11,11 +11,20 @@
 namespace {
 
 // A target whose answers the test hands out: each call waits until
-// answer(word) or fail(word) is called.
+// answer(word) or fail(word) is called. A call keeps its own answer, so one
+// that resumes after the target went away reads nothing of it.
 struct ScriptedTarget {
-    QMap<QString, std::shared_ptr<Completion>> pending;
-    QMap<QString, QString> answers;
+    struct Call {
+        Completion done;
+        QString answer;
+    };
+    QMap<QString, std::shared_ptr<Call>> pending;
     QList<QStringList> calls;
+
+    // Calls left unanswered fail, as a target's calls do when it goes.
+    ~ScriptedTarget() {
+        for (const auto &call : std::as_const(pending)) call->done.complete(std::make_exception_ptr(std::runtime_error("gone")));
+    }
 
     ConsoleService service(const QString &name, QStringList commands) {
         ConsoleService s;
@@ -29,17 +38,18 @@ struct ScriptedTarget {
         QStringList call = args;
         call.prepend(word);
         calls.append(call);
-        auto done = std::make_shared<Completion>();
-        pending.insert(word, done);
-        co_await done->wait();
-        co_return answers.value(word);
+        auto pendingCall = std::make_shared<Call>();
+        pending.insert(word, pendingCall);
+        co_await pendingCall->done.wait();
+        co_return QString(pendingCall->answer);
     }
     void answer(const QString &word, const QString &text) {
-        answers.insert(word, text);
-        pending.take(word)->complete();
+        const auto call = pending.take(word);
+        call->answer = text;
+        call->done.complete();
     }
     void fail(const QString &word, const std::string &error) {
-        pending.take(word)->complete(std::make_exception_ptr(std::runtime_error(error)));
+        pending.take(word)->done.complete(std::make_exception_ptr(std::runtime_error(error)));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/settings/FileStorage.h"
 #include "core/utils/Errors.h"
+#include "core/utils/Logger.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/HostileFiles.h"
@@ -178,20 +179,33 @@ private:
 
 TEST_F(StoreFolder, WithDescriptorsRunningOutAWriteFailsWithItsErrorAndTheStoreStaysAsItWas) {
     set("a", QStringLiteral("1"));
+    // The undefined-behaviour checker checks the type of an object of a new
+    // kind through a pipe and, with no descriptor left, reports a sound one as
+    // broken: what the starved stretch makes (a read's state, the silent logger
+    // the store reports through) is made once before it, and its failure is
+    // read after it.
+    EXPECT_EQ(get("a"), QStringLiteral("1"));
+    Logger::fromLocator();
     const QByteArray before = content();
     for (int spare : {0, 1}) {
         // With one left, the write gets its lock file and nothing for reading the store.
         SCOPED_TRACE(spare);
         std::string error;
         std::optional<QString> read;
+        std::exception_ptr failure;
         {
             SpareDescriptors limit(spare);
             read = get("a");
             try {
                 set("b", QStringLiteral("2"));
-            } catch (const FileSystemError &e) {
-                error = e.what();
+            } catch (...) {
+                failure = std::current_exception();
             }
+        }
+        try {
+            if (failure) std::rethrow_exception(failure);
+        } catch (const FileSystemError &e) {
+            error = e.what();
         }
         // A read never fails: with nothing to open it with, the store reads as empty.
         EXPECT_EQ(read, spare == 0 ? std::nullopt : std::optional<QString>("1"));

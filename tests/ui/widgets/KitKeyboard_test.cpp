@@ -487,4 +487,32 @@ TEST(KitKeyboardTest, TheFocusRingFollowsTheKeyboardAndHidesAfterAClick) {
     QTest::mouseClick(first, Qt::LeftButton);
     EXPECT_FALSE(VeskFocusRing::current()) << "a click hides the ring";
 }
+
+TEST(KitKeyboardTest, AControlDeletedUnderItsRingTakesTheRingAlong) {
+    KitTestLook look(VeskThemeStyle::yssel, false);
+    auto window = keyboardWindow(400, 300);
+    auto *first = new VeskButton(QStringLiteral("First"), VeskButton::sync([] {}));
+    auto *second = new VeskCheckbox(false, [](bool) {});
+    auto *l = new QVBoxLayout(window.get());
+    l->addWidget(first);
+    l->addWidget(second);
+    focusOn(first, Qt::MouseFocusReason);
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(VeskFocusRing::current());
+    ASSERT_EQ(VeskFocusRing::current()->target(), second);
+    QPointer<VeskFocusRing> pinned = VeskFocusRing::pin(first);
+
+    // Deleting the focused control hands the focus on from inside its
+    // destructor, while the ring still points at it.
+    delete second;
+    if (VeskFocusRing *ring = VeskFocusRing::current()) {
+        EXPECT_EQ(ring->target(), first);
+    }
+    delete first;
+    ASSERT_TRUE(pinned);
+    EXPECT_EQ(pinned->target(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(pinned) << "a pinned ring goes with its control";
+    EXPECT_FALSE(window->grab().isNull());
+}
 } // namespace

@@ -365,7 +365,8 @@ void ChainSettingsModal::render(const ChainSettingsViewModel &m) {
         tabs_ = new VeskSegments(tabNames_, selected_, [this](int i) { selectTab(i); });
         tabs_->setObjectName(old->objectName());
         tabs_->setAccessibleName(old->accessibleName());
-        old->parentWidget()->layout()->replaceWidget(old, tabs_);
+        // The layout hands back the old entry, which it no longer owns.
+        delete old->parentWidget()->layout()->replaceWidget(old, tabs_);
         old->deleteLater();
     }
     renderOverview(m);

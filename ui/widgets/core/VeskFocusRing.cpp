@@ -93,7 +93,7 @@ void VeskFocusRing::install() {
 
 VeskFocusRing *VeskFocusRing::current() {
     VeskFocusTracker *t = trackerSlot();
-    if (!t || !t->ring || !t->ring->target_ || !t->ring->isVisible()) return nullptr;
+    if (!t || !t->ring || !t->ring->target() || !t->ring->isVisible()) return nullptr;
     return t->ring;
 }
 
@@ -106,6 +106,8 @@ VeskFocusRing *VeskFocusRing::pin(VeskWidget *target) {
     connect(target, &QObject::destroyed, ring, &QObject::deleteLater);
     return ring;
 }
+
+VeskWidget *VeskFocusRing::target() const { return qobject_cast<VeskWidget *>(target_.data()); }
 
 void VeskFocusRing::targetMoved(QWidget *target) {
     VeskFocusTracker *t = trackerSlot();
@@ -149,11 +151,12 @@ void VeskFocusRing::follow(VeskWidget *target) {
 }
 
 void VeskFocusRing::relayout() {
-    if (!target_ || !parentWidget()) {
+    const VeskWidget *kit = target();
+    if (!kit || !parentWidget()) {
         hide();
         return;
     }
-    const std::optional<FocusShape> shape = target_->focusShape();
+    const std::optional<FocusShape> shape = kit->focusShape();
     if (!shape || !target_->isVisible()) {
         hide();
         return;

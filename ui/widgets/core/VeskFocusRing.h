@@ -31,7 +31,7 @@ public:
     // Whether the window of `w` is being used from the keyboard now.
     static bool usedFromKeyboard(const QWidget *w);
 
-    VeskWidget *target() const { return target_; }
+    VeskWidget *target() const;
     // The ring's outline in its parent's coordinates (centre of the line).
     QRectF ringRect() const { return ring_; }
     qreal ringRadius() const { return radius_; }
@@ -48,7 +48,9 @@ private:
     void watchChain(bool on);
 
     bool pinned_;
-    QPointer<VeskWidget> target_;
+    // A plain widget: QWidget's destructor still hands the focus on, and by
+    // then the control is a kit control no more (target() gives null).
+    QPointer<QWidget> target_;
     QList<QPointer<QWidget>> watched_;
     QRectF ring_;
     qreal radius_ = 0;

@@ -13,6 +13,7 @@
 #include "tests/support/InstalledHelper.h"
 #include "tests/support/Polling.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/TimeScale.h"
 
 #include <QFile>
 #include <QProcess>
@@ -301,7 +302,7 @@ TEST_F(ProcessManagerTest, AProcessThatIsNoLongerTheAdoptedOneIsNeverSignalled) 
 TEST_F(ProcessManagerTest, AChildKeepsRunningAfterTheFrontendThatStartedItExits) {
     QProcess frontend;
     frontend.start(helperProgram("frontend"), {instance.dataDir(), QStringLiteral("--tick-ms"), QStringLiteral("100")});
-    ASSERT_TRUE(frontend.waitForFinished(20'000));
+    ASSERT_TRUE(frontend.waitForFinished(scaledMs(20'000)));
     ASSERT_EQ(frontend.exitCode(), 0) << frontend.readAllStandardError().toStdString();
     const QByteArray said = frontend.readAllStandardOutput().trimmed();
     ASSERT_TRUE(said.startsWith("started ")) << said.toStdString();

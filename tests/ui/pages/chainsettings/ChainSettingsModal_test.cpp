@@ -225,21 +225,25 @@ TEST_F(ChainSettingsModalTest, BitcoinCoreResetsToABlockStepByStepAndCannotBeClo
     // A real target: the steps, no closing meanwhile, then the done message and the heights again.
     const QString target = QString::number(tip - 2);
     modal->targetField()->lineEdit()->setText(target);
+    // Every frame as it arrives: on a slow machine several can come between two polls.
+    QStringList labels;
+    const ChainSettingsViewModel *vm = &modal->model();
+    const QMetaObject::Connection seen = QObject::connect(vm, &ChangeNotifier::changed, modal, [&labels, vm] {
+        const auto &frame = vm->resetProgress();
+        if (frame && !frame->done()) {
+            const QString label = frame->phase() == RESET_PHASE_SYNC_FORWARD ? "Syncs forward" : "Moves back";
+            if (labels.isEmpty() || labels.last() != label) labels << label;
+        }
+    });
     VeskDialogSeam::answerNext(QVariant(true));
     modal->resetButton()->click();
     ASSERT_TRUE(waitFor([&] { return modal->model().resetRunning(); }));
     modal->requestClose();
     QTest::keyClick(modal, Qt::Key_Escape);
     EXPECT_NE(window->findChild<ChainSettingsModal *>(), nullptr) << "no closing while the daemon resets";
-    QStringList labels;
-    ASSERT_TRUE(waitFor([&] {
-        const auto &frame = modal->model().resetProgress();
-        if (frame && !frame->done()) {
-            const QString label = frame->phase() == RESET_PHASE_SYNC_FORWARD ? "Syncs forward" : "Moves back";
-            if (labels.isEmpty() || labels.last() != label) labels << label;
-        }
-        return !modal->model().resetRunning();
-    }));
+    ASSERT_TRUE(waitFor([&] { return !modal->model().resetRunning(); }));
+    QObject::disconnect(seen);
+    ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.first(), "Moves back");
     EXPECT_TRUE(labels.contains("Syncs forward")) << labels.join(", ").toStdString();
     EXPECT_EQ(modal->resetMessage()->text(), "Reset to block " + target + " complete");

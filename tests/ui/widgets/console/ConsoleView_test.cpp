@@ -24,9 +24,20 @@
 
 namespace {
 
+// A call keeps its own answer, so one that resumes after the test's answers
+// went away reads nothing of them; calls left unanswered fail then.
 struct Answers {
-    QMap<QString, std::shared_ptr<Completion>> pending;
-    QMap<QString, QString> texts;
+    struct Call {
+        Completion done;
+        QString text;
+    };
+    QMap<QString, std::shared_ptr<Call>> pending;
+    // Every call, also one whose word was sent again before it was answered.
+    QList<std::shared_ptr<Call>> all;
+
+    ~Answers() {
+        for (const auto &call : std::as_const(all)) call->done.complete(std::make_exception_ptr(std::runtime_error("gone")));
+    }
 
     ConsoleService service(const QString &name, QStringList commands) {
         ConsoleService s;
@@ -34,16 +45,18 @@ struct Answers {
         commands.prepend(name);
         s.commands = commands;
         s.exec = [this](QString word, QStringList) -> QCoro::Task<QString> {
-            auto done = std::make_shared<Completion>();
-            pending.insert(word, done);
-            co_await done->wait();
-            co_return texts.value(word);
+            auto call = std::make_shared<Call>();
+            pending.insert(word, call);
+            all.append(call);
+            co_await call->done.wait();
+            co_return QString(call->text);
         };
         return s;
     }
     void answer(const QString &word, const QString &text) {
-        texts.insert(word, text);
-        pending.take(word)->complete();
+        const auto call = pending.take(word);
+        call->text = text;
+        call->done.complete();
     }
 };
 
