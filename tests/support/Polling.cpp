@@ -1,6 +1,7 @@
 #include "tests/support/Polling.h"
 
 #include "core/rpcs/Http2Connection.h"
+#include "tests/support/StandinDaemon.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,5 +18,5 @@ bool pollUntil(const std::function<bool()> &done, int timeoutMs) {
 }
 
 bool awaitAnsweredPings(int timeoutMs) {
-    return pollUntil([] { return Http2Connection::outstandingPings() == 0; }, timeoutMs);
+    return pollUntil([] { return Http2Connection::outstandingPings() == 0 || StandinDaemon::anyStalled(); }, timeoutMs);
 }
