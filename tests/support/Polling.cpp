@@ -1,6 +1,7 @@
 #include "tests/support/Polling.h"
 
 #include "core/rpcs/Http2Connection.h"
+#include "tests/support/StandinDaemon.h"
 #include "tests/support/TimeScale.h"
 
 #include <QCoreApplication>
@@ -19,5 +20,5 @@ bool pollUntil(const std::function<bool()> &done, int timeoutMs) {
 }
 
 bool awaitAnsweredPings(int timeoutMs) {
-    return pollUntil([] { return Http2Connection::outstandingPings() == 0; }, timeoutMs);
+    return pollUntil([] { return Http2Connection::outstandingPings() == 0 || StandinDaemon::anyStalled(); }, timeoutMs);
 }

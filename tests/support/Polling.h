@@ -10,4 +10,6 @@ bool pollUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 // timeoutMs pass). Tests that move a fake clock in steps call it in between:
 // under load an answer can take longer than the real time a step allows, and
 // the next step would then time the PING out and drop the connection.
+// While a stand-in of the process is stalled no answer can come, so it
+// returns at once (the test means the PINGs to time out).
 bool awaitAnsweredPings(int timeoutMs = 5000);

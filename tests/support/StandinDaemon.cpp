@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +19,9 @@ constexpr int kControlTimeoutMs = 10000;
 QString standinDir() { return sourcePath(QStringLiteral("tests/standin")); }
 
 std::runtime_error failure(const QString &message) { return std::runtime_error(message.toStdString()); }
+
+// Stand-ins of this process that are stalled now.
+std::atomic<int> gStalledStandins{0};
 
 } // namespace
 
@@ -30,6 +34,14 @@ StandinDaemon::StandinDaemon(QString dorvaneDir, Options options)
 }
 
 StandinDaemon::~StandinDaemon() { stop(); }
+
+bool StandinDaemon::anyStalled() { return gStalledStandins.load() > 0; }
+
+void StandinDaemon::noteStalled(bool stalled) {
+    if (stalled == stalled_) return;
+    stalled_ = stalled;
+    gStalledStandins += stalled ? 1 : -1;
+}
 
 std::unique_ptr<StandinDaemon> StandinDaemon::attach(QString dorvaneDir, int port, int controlPort) {
     auto daemon = std::make_unique<StandinDaemon>(std::move(dorvaneDir));
@@ -88,6 +100,7 @@ void StandinDaemon::start() {
 }
 
 void StandinDaemon::stop() {
+    noteStalled(false);
     if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();
     if (!process_.waitForFinished(5000)) {
@@ -165,6 +178,8 @@ StandinDaemon::Json StandinDaemon::control(const char *method, const QString &pa
         throw failure(QStringLiteral("stand-in control %1 %2 answered %3: %4")
                           .arg(QString::fromLatin1(method), path, QString::number(status), QString::fromUtf8(payload)));
     }
+    if (qstrcmp(method, "POST") == 0 && path == QLatin1String("/connections/stall")) noteStalled(body.value("on", false));
+    if (qstrcmp(method, "POST") == 0 && path == QLatin1String("/reset")) noteStalled(false);
     if (payload.trimmed().isEmpty()) return Json::object();
     return Json::parse(payload.toStdString());
 }

@@ -79,8 +79,14 @@ public:
     // {"tcpConnections": n, "requests": {"1.1": n, "2": n}, "openConnections": n}
     Json counters() { return get(QStringLiteral("/counters")); }
 
+    // Whether a stand-in of this process has its connections stalled now
+    // (POST /connections/stall, until it is switched off, /reset or stop()):
+    // a PING sent to it goes unanswered until then.
+    static bool anyStalled();
+
 private:
     QByteArray request(const char *method, const QString &path, const QByteArray &body, int *status);
+    void noteStalled(bool stalled);
 
     QString dorvaneDir_;
     Options options_;
@@ -89,4 +95,5 @@ private:
     int port_ = 0;
     int controlPort_ = 0;
     bool attached_ = false;
+    bool stalled_ = false;
 };

@@ -2,10 +2,13 @@
 // framing of the reference server on both HTTP versions, the token check, and
 // each fault switch of the control endpoint. Also proves the test fixture.
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
 #include "tests/support/TempEnv.h"
 
 #include "bmm/v1/bmm.pb.h"
 #include "core/gen/walletmanager/v1/WalletManagerProto.h"
+#include "core/rpcs/Http2Connection.h"
 #include "core/rpcs/ProtoDecode.h"
 #include "explorer/v1/explorer.pb.h"
 #include "orchestrator/v1/bitcoin_conf.pb.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -347,6 +351,41 @@ TEST_F(StandinDaemonTest, ConnectionFaultsAreVisibleToTheClient) {
         daemon->post(QStringLiteral("/connections/refuse"), {{"on", false}});
         EXPECT_EQ(unary(kListBinaries).status, 200);
     }
+}
+
+// Fake-clock tests wait for PING answers between steps, except from a stalled
+// stand-in, which answers none until the stall ends.
+TEST_F(StandinDaemonTest, ThePingWaitSkipsOnlyAStalledDaemonsPings) {
+    FakeClock clock; // the PING's own time limit stands still
+    QPointer<Http2Connection> connection = new Http2Connection(QStringLiteral("127.0.0.1"), quint16(daemon->port()));
+    ASSERT_TRUE(pollUntil([&] { return connection && connection->state() == Http2Connection::State::Open; }, 10000));
+    std::vector<bool> answers;
+    const auto ping = [&] { connection->pingThen([&](bool acknowledged) { answers.push_back(acknowledged); }); };
+
+    ping();
+    EXPECT_TRUE(awaitAnsweredPings(20000));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+
+    daemon->post(QStringLiteral("/connections/stall"), {{"on", true}});
+    EXPECT_TRUE(StandinDaemon::anyStalled());
+    ping();
+    EXPECT_TRUE(awaitAnsweredPings(20000));
+    EXPECT_EQ(Http2Connection::outstandingPings(), 1) << "it did not wait for the answer";
+    EXPECT_EQ(answers.size(), 1u);
+
+    daemon->post(QStringLiteral("/connections/stall"), {{"on", false}});
+    EXPECT_FALSE(StandinDaemon::anyStalled());
+    EXPECT_TRUE(awaitAnsweredPings(20000));
+    EXPECT_EQ(answers, (std::vector<bool>{true, true})) << "the answer comes once the stall ends";
+    delete connection.data();
+
+    // A reset or a stopped daemon is no longer stalled.
+    daemon->post(QStringLiteral("/connections/stall"), {{"on", true}});
+    daemon->post(QStringLiteral("/reset"));
+    EXPECT_FALSE(StandinDaemon::anyStalled());
+    daemon->post(QStringLiteral("/connections/stall"), {{"on", true}});
+    daemon->stop();
+    EXPECT_FALSE(StandinDaemon::anyStalled());
 }
 
 TEST_F(StandinDaemonTest, TokenRotationInBothModes) {

@@ -2,6 +2,7 @@
 // each, the menus and dialogs, and that passing messages never take the focus.
 #include "core/models/BitcoinUnit.h"
 #include "core/utils/Async.h"
+#include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
@@ -433,8 +434,8 @@ TEST(KitKeyboardTest, ToastsTooltipsSnackbarsAndMenusLeaveATypedFieldItsFocus) {
     showVeskToast(window.get(), QStringLiteral("Copied to clipboard"));
     showSnackBar(window.get(), QStringLiteral("Could not copy"));
     tipped->tooltip()->hoverEnter();
-    QTest::qWait(450);
-    EXPECT_TRUE(tipped->tooltip()->isShown());
+    // It shows after its delay; a loaded machine can run that timer late.
+    EXPECT_TRUE(pollUntil([&] { return tipped->tooltip()->isShown(); }, 10000));
     bool chosen = false;
     auto running = showVeskMenu(window.get(), new VeskMenu({VeskMenuItem::text(QStringLiteral("Paste"), [&] { chosen = true; })}),
                                 window->mapToGlobal(QPoint(20, 80)));
