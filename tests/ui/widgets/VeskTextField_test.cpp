@@ -6,8 +6,11 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -102,6 +105,57 @@ TEST(VeskTextFieldTest, LineLimits) {
     const int eight = area.textEdit()->height();
     area.setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13"));
     EXPECT_EQ(area.textEdit()->height(), eight);
+}
+
+// The visual lines of a multi-line field's first paragraph, as laid out.
+QList<QTextLine> fieldLines(VeskTextField &field) {
+    QPlainTextEdit *edit = field.textEdit();
+    const QTextBlock block = edit->document()->firstBlock();
+    edit->document()->documentLayout()->blockBoundingRect(block); // lays the paragraph out
+    QList<QTextLine> lines;
+    for (int i = 0; i < block.layout()->lineCount(); ++i) lines << block.layout()->lineAt(i);
+    return lines;
+}
+
+VeskTextFieldOptions threeLines(bool monospace) {
+    VeskTextFieldOptions o;
+    o.minLines = 3;
+    o.maxLines = 3;
+    o.monospace = monospace;
+    return o;
+}
+
+TEST(VeskTextFieldTest, MachineTextWrapsAnywhereProseAtWordBoundaries) {
+    // A short word, then one longer than the line: prose moves the long word
+    // to its own line, machine text runs on into it.
+    const QString text = QStringLiteral("ab ") + QString(400, QLatin1Char('c'));
+    for (const bool monospace : {false, true}) {
+        SCOPED_TRACE(monospace ? "monospace" : "prose");
+        VeskTextField field(threeLines(monospace));
+        field.resize(240, field.sizeHint().height());
+        field.show();
+        field.setText(text);
+        const QList<QTextLine> lines = fieldLines(field);
+        ASSERT_GT(lines.size(), 2);
+        if (monospace) EXPECT_GT(lines[0].textLength(), 3) << "filled to the edge";
+        else EXPECT_EQ(lines[0].textLength(), 3) << "the word and its space";
+    }
+}
+
+TEST(VeskTextFieldTest, APastedTransactionOfOneLongLineWrapsIntoFullLines) {
+    VeskTextField field(threeLines(true));
+    field.resize(480, field.sizeHint().height());
+    field.show();
+    const int length = 200000;
+    field.textEdit()->setPlainText(QString(length, QLatin1Char('f')));
+    QCoreApplication::processEvents();
+    const QList<QTextLine> lines = fieldLines(field);
+    ASSERT_GT(lines.size(), 1);
+    const int perLine = lines[0].textLength();
+    ASSERT_GT(perLine, 10);
+    EXPECT_EQ(lines.size(), (length + perLine - 1) / perLine) << "every line but the last is full";
+    EXPECT_EQ(lines.last().textStart() + lines.last().textLength(), length) << "nothing left out";
+    EXPECT_EQ(field.text().size(), length);
 }
 
 TEST(VeskTextFieldTest, ErrorAndFocusTurnTheBorderRedDisabledDrawsNone) {

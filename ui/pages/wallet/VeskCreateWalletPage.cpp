@@ -19,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -184,6 +185,10 @@ QWidget *VeskCreateWalletPage::buildRestore() {
     s.onChanged = [this](const QString &) { model().clearError(); };
     seed_ = new VeskTextField(s);
     seed_->setObjectName(QStringLiteral("seedPhrase"));
+    // A seed phrase is words, not machine text: never split one across lines.
+    // Wrapping at word boundaries only still lays a long unbroken paste out in
+    // one pass (it runs on past the edge instead).
+    seed_->textEdit()->setWordWrapMode(QTextOption::WordWrap);
     col->addWidget(seed_);
 
     // The passphrase is a secret: hidden until the user shows it.

@@ -67,6 +67,12 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
         plain_->document()->setDocumentMargin(0);
         plain_->setVerticalScrollBarPolicy(options_.expands ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAsNeeded);
         plain_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Machine text (a transaction, hex, a key) wraps anywhere. Word wrapping
+        // searches the rest of an unbroken line for a break on every visual line,
+        // so a pasted transaction of 200,000 characters held the window for
+        // seconds; wrapping anywhere lays it out in one pass.
+        plain_->setWordWrapMode(options_.monospace ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
         connect(plain_, &QPlainTextEdit::textChanged, this, [this] {
             if (settingText_) return;
             applyPlainFilter();

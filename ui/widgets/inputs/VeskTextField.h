@@ -38,7 +38,8 @@ struct VeskTextFieldOptions {
 // The kit's one text input: label, the field (filled, outlined, with prefix,
 // suffix text, suffix or spinner), and an error line, all in the current look.
 // Single-line fields edit in a QLineEdit, multi-line ones in a QPlainTextEdit
-// that grows between its line limits.
+// that grows between its line limits; a monospace one holds machine text and
+// wraps anywhere, any other wraps at word boundaries.
 class VeskTextField : public VeskWidget {
     Q_OBJECT
 public:

@@ -14,8 +14,11 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -162,6 +165,21 @@ TEST_F(CreateWalletPageTest, RestoreSendsTheCountedWordsJoinedBySingleBlanksAndT
 
     const QString text = logged();
     EXPECT_FALSE(text.contains(kTwelve)) << text.toStdString();
+}
+
+TEST_F(CreateWalletPageTest, APastedPhraseWrapsBetweenItsWordsNeverInsideOne) {
+    VeskCreateWalletPage *page = openCreate(WelcomeScreen::restore);
+    const QString phrase = kTwelve + QLatin1Char(' ') + kTwelve;
+    typeSeed(page, phrase);
+    QPlainTextEdit *edit = page->seedField()->textEdit();
+    const QTextBlock block = edit->document()->firstBlock();
+    edit->document()->documentLayout()->blockBoundingRect(block); // lays the phrase out
+    const QTextLayout *layout = block.layout();
+    ASSERT_GT(layout->lineCount(), 1);
+    for (int i = 1; i < layout->lineCount(); ++i) {
+        const int start = layout->lineAt(i).textStart();
+        EXPECT_EQ(phrase.at(start - 1), QLatin1Char(' ')) << "line " << i << " starts inside a word";
+    }
 }
 
 TEST_F(CreateWalletPageTest, BadInputIsRefusedInWordsBeforeAnythingIsSentAndTypingClearsTheError) {
