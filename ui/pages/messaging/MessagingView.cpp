@@ -19,10 +19,10 @@ MessagingView::MessagingView(QString noun, Resolver resolver, Encrypt encrypt, D
       decrypt_fn_(std::move(decrypt)) {
     setObjectName(QStringLiteral("messagingView"));
     buildSide(encrypt_, QStringLiteral("Encrypt"), QStringLiteral("Encrypt a message for a ") + noun_ + QStringLiteral(" or pubkey"),
-              QStringLiteral("Plaintext message:"), QStringLiteral("Enter a message to encrypt"), QStringLiteral("Encrypt"),
-              [this] { return handleEncrypt(); });
+              QStringLiteral("Plaintext message:"), QStringLiteral("Enter a message to encrypt"), false,
+              QStringLiteral("Encrypt"), [this] { return handleEncrypt(); });
     buildSide(decrypt_, QStringLiteral("Decrypt"), QStringLiteral("Decrypt a message using your pubkey"),
-              QStringLiteral("Ciphertext message (hex):"), QStringLiteral("Enter a ciphertext message"),
+              QStringLiteral("Ciphertext message (hex):"), QStringLiteral("Enter a ciphertext message"), true,
               QStringLiteral("Decrypt"), [this] { return handleDecrypt(); });
     encrypt_.card->setObjectName(QStringLiteral("encryptCard"));
     decrypt_.card->setObjectName(QStringLiteral("decryptCard"));
@@ -47,7 +47,7 @@ MessagingView::MessagingView(QString noun, Resolver resolver, Encrypt encrypt, D
 }
 
 void MessagingView::buildSide(Side &side, const QString &title, const QString &subtitle, const QString &messageLabel,
-                              const QString &messageHint, const QString &buttonLabel,
+                              const QString &messageHint, bool hexMessage, const QString &buttonLabel,
                               std::function<QCoro::Task<void>()> action) {
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -67,6 +67,9 @@ void MessagingView::buildSide(Side &side, const QString &title, const QString &s
     m.hintText = messageHint;
     m.minLines = 1;
     m.maxLines = 6;
+    // A pasted ciphertext is machine text, as long as its message: monospace,
+    // wrapped anywhere.
+    m.monospace = hexMessage;
     side.message = new VeskTextField(m);
     col->addWidget(side.message);
 

@@ -52,7 +52,8 @@ public:
 private:
     using Call = std::function<QCoro::Task<QString>(QString text, QString key)>;
     void buildSide(Side &side, const QString &title, const QString &subtitle, const QString &messageLabel,
-                   const QString &messageHint, const QString &buttonLabel, std::function<QCoro::Task<void>()> action);
+                   const QString &messageHint, bool hexMessage, const QString &buttonLabel,
+                   std::function<QCoro::Task<void>()> action);
     QCoro::Task<void> handle(Side &side, Call call);
     void render();
     void renderSide(Side &side);

@@ -183,6 +183,9 @@ TEST_F(MessagingPageTest, ANameTypedResolvesToItsKeyIsRecordedOnceAndEncryptsAnd
 
     typeInto(dec.message, QStringLiteral(" ") + QString::fromStdString(ciphertext) + QStringLiteral(" "));
     EXPECT_TRUE(iconShown(dec));
+    // The hex box wraps anywhere (a long ciphertext lays out at once); the message box keeps words whole.
+    EXPECT_EQ(dec.message->textEdit()->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_EQ(enc.message->textEdit()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     press(dec.button);
     EXPECT_EQ(lastRequest("DecryptMsg"), Json({{"ciphertext", ciphertext}, {"encryptionPubkey", key.toStdString()}}));
     EXPECT_EQ(shownResult(dec), "hello");
