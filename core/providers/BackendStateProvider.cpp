@@ -20,7 +20,7 @@ using namespace orchestrator::v1;
 
 namespace {
 
-const QString kPrefix = QStringLiteral("BackendStateProvider: ");
+const QString kBackendStatePrefix = QStringLiteral("BackendStateProvider: ");
 
 // The daemon names of the status rows and the executables they stand for.
 // Names not listed (the orchestrator's own among them) map to nothing.
@@ -185,11 +185,11 @@ void BackendStateProvider::onPollError(const std::exception_ptr &error) {
     ++failedPolls_;
     const QString text = errorText(error);
     if (failedPolls_ == kFailedPollsBeforeUnreachable) {
-        log_->w(kPrefix + QStringLiteral("orchestrator unreachable, marking binaries disconnected: ") + text);
+        log_->w(kBackendStatePrefix + QStringLiteral("orchestrator unreachable, marking binaries disconnected: ") + text);
         orchestratorReachable_ = false;
         markAllDisconnected();
     }
-    log_->d(kPrefix + QStringLiteral("listBinaries failed: ") + text);
+    log_->d(kBackendStatePrefix + QStringLiteral("listBinaries failed: ") + text);
 }
 
 void BackendStateProvider::markAllDisconnected() {

@@ -18,7 +18,7 @@ using namespace walletmanager::v1;
 
 namespace {
 
-const QString kPrefix = QStringLiteral("WalletReaderProvider: ");
+const QString kWalletReaderPrefix = QStringLiteral("WalletReaderProvider: ");
 
 std::optional<QString> idOrNothing(const std::string &id) {
     if (id.empty()) return std::nullopt;
@@ -71,7 +71,7 @@ std::shared_ptr<OrchestratorRPC> WalletReaderProvider::orchestrator() {
 QCoro::Task<void> WalletReaderProvider::init() {
     if (Environment::isInTest()) co_return;
     if (!orchestrator()) {
-        log_->d(kPrefix + QStringLiteral("OrchestratorRPC not registered yet, skipping seed"));
+        log_->d(kWalletReaderPrefix + QStringLiteral("OrchestratorRPC not registered yet, skipping seed"));
         co_return;
     }
     ensureSupervisor();
@@ -109,14 +109,14 @@ void WalletReaderProvider::applyState(bool encrypted, const std::optional<QStrin
     // A frame that lists wallets but names none keeps the one we had.
     const bool keep = !activeId && activeWalletId_ && !messages.empty();
     if (!keep && activeId != activeWalletId_) {
-        log_->i(kPrefix + QStringLiteral("activeWalletId ") + idText(activeWalletId_) + QStringLiteral(" -> ") +
+        log_->i(kWalletReaderPrefix + QStringLiteral("activeWalletId ") + idText(activeWalletId_) + QStringLiteral(" -> ") +
                 idText(activeId) + QStringLiteral(" (wallets=%1)").arg(messages.size()));
         activeWalletId_ = activeId;
     }
     walletStateKnown_ = true;
     const bool onDisk = state != WALLET_STATE_NO_WALLET;
     if (onDisk != hasWalletOnDisk_) {
-        log_->i(kPrefix + QStringLiteral("hasWalletOnDisk ") + boolText(hasWalletOnDisk_) + QStringLiteral(" -> ") +
+        log_->i(kWalletReaderPrefix + QStringLiteral("hasWalletOnDisk ") + boolText(hasWalletOnDisk_) + QStringLiteral(" -> ") +
                 boolText(onDisk));
         hasWalletOnDisk_ = onDisk;
     }
@@ -158,11 +158,11 @@ QCoro::Task<std::optional<WalletReaderProvider::Seed>> WalletReaderProvider::fet
         } catch (...) {
             const auto again = std::current_exception();
             if (!isExpectedBootError(again))
-                log->w(kPrefix + reason + QStringLiteral(" seed retry failed: ") + errorText(again));
+                log->w(kWalletReaderPrefix + reason + QStringLiteral(" seed retry failed: ") + errorText(again));
         }
         co_return std::nullopt;
     }
-    if (!isExpectedBootError(failure)) log->w(kPrefix + reason + QStringLiteral(" seed failed: ") + errorText(failure));
+    if (!isExpectedBootError(failure)) log->w(kWalletReaderPrefix + reason + QStringLiteral(" seed failed: ") + errorText(failure));
     co_return std::nullopt;
 }
 
@@ -175,10 +175,10 @@ QCoro::Task<bool> WalletReaderProvider::unlockWallet(QString password) {
         co_await withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->wallet.unlockWallet(password); });
     } catch (const ConnectError &e) {
         if (e.code() == ConnectCode::unauthenticated) co_return false;
-        log->e(kPrefix + QStringLiteral("unlock failed: ") + errorText(e));
+        log->e(kWalletReaderPrefix + QStringLiteral("unlock failed: ") + errorText(e));
         throw;
     } catch (const std::exception &e) {
-        log->e(kPrefix + QStringLiteral("unlock failed: ") + errorText(e));
+        log->e(kWalletReaderPrefix + QStringLiteral("unlock failed: ") + errorText(e));
         throw;
     }
     if (!self) co_return true;

@@ -1,5 +1,7 @@
 #include "core/utils/BitcoinFormatting.h"
 
+#include "core/utils/WholeSats.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,8 +12,6 @@ namespace {
 
 constexpr double kSatsPerCoin = 100'000'000.0;
 constexpr quint64 kSatsPerCoinInt = 100'000'000;
-// 2^63: the first double outside qint64.
-constexpr double kInt64Limit = 9223372036854775808.0;
 
 QString withSymbol(const QString &number, const QString &symbol) {
     return symbol.isEmpty() ? number : number + QLatin1Char(' ') + symbol;
@@ -80,9 +80,9 @@ QString toFixedHalfAwayFromZero(double value, int decimals) {
 
 qint64 btcToSatoshi(double amount) {
     if (!std::isfinite(amount)) throw std::range_error("amount is not a finite number");
-    const double sats = std::round(amount * kSatsPerCoin);
-    if (!(sats >= -kInt64Limit && sats < kInt64Limit)) throw std::range_error("amount is out of range");
-    return qint64(sats);
+    const std::optional<qint64> sats = wholeSats(amount * kSatsPerCoin);
+    if (!sats) throw std::range_error("amount is out of range");
+    return *sats;
 }
 
 QString formatBitcoin(double amount, const Ticker &ticker) {
@@ -107,8 +107,7 @@ QString formatSatoshis(qint64 sats) { return formatSatoshis(sats, activeTicker()
 QString formatBitcoinWithUnit(BitcoinUnit unit, double amount, const Ticker &ticker) {
     if (unit == BitcoinUnit::btc) return formatBitcoin(amount, ticker);
     if (!std::isfinite(amount)) return formatSatoshis(0, ticker);
-    const double sats = std::round(amount * kSatsPerCoin);
-    if (sats >= -kInt64Limit && sats < kInt64Limit) return formatSatoshis(qint64(sats), ticker);
+    if (const std::optional<qint64> sats = wholeSats(amount * kSatsPerCoin)) return formatSatoshis(*sats, ticker);
     // Beyond 64 bits (where the product may even overflow to infinity): the
     // digits of the amount with eight decimals are those of its satoshis.
     QString digits = toFixedHalfAwayFromZero(std::fabs(amount), 8).remove(QLatin1Char('.'));

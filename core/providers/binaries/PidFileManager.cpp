@@ -21,8 +21,6 @@ void writeText(const QString &path, const QString &text) {
     if (!f.commit()) throw FileSystemError(f.errorString().toStdString(), path);
 }
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
 bool isDecimal(const QString &text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
@@ -70,7 +68,7 @@ void PidFileManager::writePidFile(const Binary &binary, const ProcessIdentity &i
         writeText(path, QStringLiteral("%1\nstart=%2\nexe=").arg(identity.pid).arg(identity.startTime) + identity.executable);
         log_->d(QStringLiteral("Wrote PID file for %1: %2 (PID: %3)").arg(binary.name(), path).arg(identity.pid));
     } catch (const std::exception &e) {
-        log_->e(QStringLiteral("Failed to write PID file for %1: %2").arg(binary.name(), errorText(e)));
+        log_->e(QStringLiteral("Failed to write PID file for %1: %2").arg(binary.name(), LogError(e).text));
     }
 }
 
@@ -127,7 +125,7 @@ std::optional<PidRecord> PidFileManager::readPidFile(const Binary &binary) {
             return record;
         }
     } catch (const std::exception &e) {
-        log_->e(QStringLiteral("Failed to read PID file for %1: %2").arg(binary.name(), errorText(e)));
+        log_->e(QStringLiteral("Failed to read PID file for %1: %2").arg(binary.name(), LogError(e).text));
     }
     return std::nullopt;
 }

@@ -43,7 +43,6 @@ struct ProcessManager::StartRace {
 };
 
 namespace {
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 QCoro::Task<void> noNiceShutdown() { co_return; }
 } // namespace
@@ -410,7 +409,7 @@ QCoro::Task<void> ProcessManager::shutdownSingle(VeskProcess record) {
     } catch (const std::exception &e) {
         log->w(QStringLiteral("nice shutdown callback threw for pid=%1 binary=%2: %3")
                    .arg(record.pid)
-                   .arg(name, errorText(e)));
+                   .arg(name, LogError(e).text));
     }
     if (!self) co_return;
     if (isAlive(record.identity)) {

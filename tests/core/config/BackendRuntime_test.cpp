@@ -2,7 +2,6 @@
 
 #include "core/config/BinaryLogStreams.h"
 #include "core/config/KnownBinaries.h"
-#include "core/providers/BackendStateSource.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/WalletReaderSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
@@ -14,6 +13,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
+#include "tests/support/FakeBackendState.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSidechainRPC.h"
 #include "tests/support/Polling.h"
@@ -31,16 +31,6 @@ using namespace orchestrator::v1;
 using Json = StandinDaemon::Json;
 
 namespace {
-
-class FakeMirror : public BackendStateSource {
-public:
-    bool status = false;
-    bool reachable = true;
-    int watches = 0;
-    bool hasStatus() const override { return status; }
-    bool isReachable() const override { return reachable; }
-    void startWatching() override { ++watches; }
-};
 
 class FakeWalletReader : public WalletReaderSource {
 public:
@@ -151,7 +141,7 @@ protected:
     TempInstance instance;
     DebugLogFile debugLog;
     std::shared_ptr<LogProvider> logs;
-    std::shared_ptr<FakeMirror> mirror = std::make_shared<FakeMirror>();
+    std::shared_ptr<FakeBackendState> mirror = std::make_shared<FakeBackendState>();
     std::shared_ptr<FakeWalletReader> reader = std::make_shared<FakeWalletReader>();
     std::shared_ptr<FakeSidechainRPC> connection = std::make_shared<FakeSidechainRPC>();
     BinaryPtr craveld;

@@ -1,27 +1,18 @@
 #include "core/config/CraveldState.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/providers/BackendStateSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/FakeBackendState.h"
 #include "tests/support/TempEnv.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeMirror : public BackendStateSource {
-public:
-    bool status = false;
-    bool reachable = true;
-    bool hasStatus() const override { return status; }
-    bool isReachable() const override { return reachable; }
-    void startWatching() override {}
-};
 
 class CraveldStateTest : public ::testing::Test {
 protected:
@@ -44,7 +35,7 @@ protected:
 
     TempInstance instance;
     std::shared_ptr<BinaryProvider> provider;
-    std::shared_ptr<FakeMirror> mirror = std::make_shared<FakeMirror>();
+    std::shared_ptr<FakeBackendState> mirror = std::make_shared<FakeBackendState>();
 };
 
 } // namespace

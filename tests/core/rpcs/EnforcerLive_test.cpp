@@ -17,7 +17,7 @@ using namespace orchestrator::v1;
 
 namespace {
 
-QString failureOf(QCoro::Task<QString> task) {
+QString enforcerFailure(QCoro::Task<QString> task) {
     try {
         awaitTask(std::move(task));
     } catch (const std::exception &e) {
@@ -99,7 +99,7 @@ TEST_F(EnforcerRaw, AnswersOtherThan200FailWithTheirBody) {
         if (c.expected.isEmpty()) {
             EXPECT_EQ(awaitTask(enforcer.callRAW(tip, QStringLiteral("{}"))), QString());
         } else {
-            EXPECT_EQ(failureOf(enforcer.callRAW(tip, QStringLiteral("{}"))), c.expected);
+            EXPECT_EQ(enforcerFailure(enforcer.callRAW(tip, QStringLiteral("{}"))), c.expected);
         }
     }
     EXPECT_EQ(enforcerCalls().size(), 4u); // one request each, no retries
@@ -120,7 +120,7 @@ TEST_F(EnforcerRaw, ARejectedTokenIsReadAgainAndTheCallSentOnceMore) {
     // A token the cookie does not know yet: one retry, then the refusal.
     daemon.post(QStringLiteral("/token/rotate"), {{"mode", "server"}});
     daemon.control("DELETE", QStringLiteral("/calls"));
-    EXPECT_TRUE(failureOf(enforcer.callRAW(tip, QStringLiteral("{}"))).startsWith(QStringLiteral("Request failed: ")));
+    EXPECT_TRUE(enforcerFailure(enforcer.callRAW(tip, QStringLiteral("{}"))).startsWith(QStringLiteral("Request failed: ")));
     EXPECT_EQ(enforcerCalls().size(), 2u);
 }
 

@@ -4,7 +4,6 @@
 // stand-in cannot produce come from canned answers.
 #include "core/rpcs/RidovuviLive.h"
 
-#include "core/providers/BinaryListSource.h"
 #include "core/config/KnownBinaries.h"
 #include "core/rpcs/ConnectError.h"
 #include "core/rpcs/HttpClients.h"
@@ -21,6 +20,7 @@
 #include "ridovuvi/v1/ridovuvi.pb.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CannedHttpClient.h"
+#include "tests/support/FakeBinaryList.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Polling.h"
@@ -34,11 +34,6 @@
 using Json = StandinDaemon::Json;
 
 namespace {
-
-struct FakeBinaryList : BinaryListSource {
-    QList<BinaryPtr> list;
-    QList<BinaryPtr> binaries() const override { return list; }
-};
 
 class RidovuviLiveTest : public ::testing::Test {
 protected:
@@ -86,7 +81,7 @@ protected:
 
 // A ConnectError's code name and message, or what else was thrown.
 template <class T>
-std::string failureOf(QCoro::Task<T> task) {
+std::string ridovuviFailure(QCoro::Task<T> task) {
     try {
         awaitTask(std::move(task));
     } catch (const ConnectError &e) {
@@ -109,8 +104,8 @@ TEST_F(RidovuviLiveTest, TransferVelmoraSendsTheDestinationAsGivenWithTheFixedFe
     EXPECT_EQ(daemon.get("/state")["velmora"]["holdings"][id.toStdString()], "45");
 
     // The node's refusal reaches the caller unchanged.
-    EXPECT_EQ(failureOf(rpc->transferVelmora(5, "00", "a")), "not_found: unknown asset");
-    EXPECT_EQ(failureOf(rpc->transferVelmora(500, id, "a")), "failed_precondition: insufficient velmora");
+    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(5, "00", "a")), "not_found: unknown asset");
+    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(500, id, "a")), "failed_precondition: insufficient velmora");
     EXPECT_EQ(daemon.calls("TransferVelmora").back()["error"],
               Json::parse(R"({"code":"failed_precondition","message":"insufficient velmora"})"));
 }
@@ -138,7 +133,7 @@ TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingSto
     bare.initialSupply = 1;
     awaitTask(rpc->registerVelmora("silver", bare));
     EXPECT_EQ(lastRequest("RegisterVelmora")["dataJson"], "{}");
-    EXPECT_EQ(failureOf(rpc->registerVelmora("never-reserved", bare)), "failed_precondition: no reservation for this name");
+    EXPECT_EQ(ridovuviFailure(rpc->registerVelmora("never-reserved", bare)), "failed_precondition: no reservation for this name");
 
     const QString gold = blake3Hex("gold");
     const QString silver = blake3Hex("silver");
@@ -197,7 +192,7 @@ TEST_F(RidovuviLiveTest, AmmPoolsPricesAndSwaps) {
     // A pair without a pool.
     EXPECT_FALSE(awaitTask(rpc->getAmmPoolState(gold, "00")));
     EXPECT_FALSE(awaitTask(rpc->getAmmPrice("00", gold)));
-    EXPECT_EQ(failureOf(rpc->ammSwap(10, "00", gold)), "not_found: no pool");
+    EXPECT_EQ(ridovuviFailure(rpc->ammSwap(10, "00", gold)), "not_found: no pool");
 }
 
 TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) {
@@ -231,7 +226,7 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
               Json::parse(R"({"dutchAuctionId":")" + auctions[0].id.toStdString() + R"(","bidSize":"1100"})"));
     EXPECT_EQ(lastAnswer("DutchAuctionBid"), Json({{"baseAmount", "2"}}));
     EXPECT_EQ(awaitTask(rpc->dutchAuctions())[0].baseAmount, 8);
-    EXPECT_EQ(failureOf(rpc->dutchAuctionBid("nope", 1)), "not_found: unknown auction");
+    EXPECT_EQ(ridovuviFailure(rpc->dutchAuctionBid("nope", 1)), "not_found: unknown auction");
 }
 
 // The stand-in's switches the asset pages' tests stand on: an asset granted
@@ -307,9 +302,7 @@ TEST_F(RidovuviLiveTest, MessagesRoundTripThroughTheNodeAndTheDetachedActions) {
 }
 
 TEST_F(RidovuviLiveTest, SidechainOperationsOfTheFrame) {
-    auto binaries = std::make_shared<FakeBinaryList>();
-    binaries->list = {defaultBinaryFor(orchestrator::v1::BINARY_TYPE_RIDOVUVI)};
-    locator().registerSingleton<BinaryListSource>(binaries);
+    FakeBinaryList::registerNew({defaultBinaryFor(orchestrator::v1::BINARY_TYPE_RIDOVUVI)});
 
     const qint64 height = awaitTask(rpc->getBlockCount());
     mine(2);
@@ -401,8 +394,8 @@ TEST_F(RidovuviLiveTest, BlockchainInfoNamesTheConfiguredNetworkAndTheProgressTo
 TEST_F(RidovuviLiveTest, EveryCallFailsWhileTheNodeIsDown) {
     daemon.post("/state/binaries/stop", {{"name", "ridovuvi"}});
     ASSERT_TRUE(pollUntil([&] { return !daemon.get("/state")["binaries"]["ridovuvi"]["running"].get<bool>(); }));
-    EXPECT_EQ(failureOf(rpc->getBlockCount()), "unavailable: ridovuvi is not running");
-    EXPECT_EQ(failureOf(rpc->listRidovuvi()), "unavailable: ridovuvi is not running");
+    EXPECT_EQ(ridovuviFailure(rpc->getBlockCount()), "unavailable: ridovuvi is not running");
+    EXPECT_EQ(ridovuviFailure(rpc->listRidovuvi()), "unavailable: ridovuvi is not running");
 }
 
 namespace {

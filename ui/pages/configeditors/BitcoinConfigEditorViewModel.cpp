@@ -10,14 +10,14 @@
 #include <QPointer>
 
 namespace {
-ConfigEditorNames names() {
+ConfigEditorNames bitcoinEditorNames() {
     return {QStringLiteral("Failed to load config: "), QStringLiteral("Failed to save config: "),
             QStringLiteral("Config parsing failed during editing (this is ok): ")};
 }
 } // namespace
 
 BitcoinConfigEditorViewModel::BitcoinConfigEditorViewModel(QObject *parent)
-    : ConfigEditorModel(names(), parent), provider_(locator().get<BitcoinConfProvider>()),
+    : ConfigEditorModel(bitcoinEditorNames(), parent), provider_(locator().get<BitcoinConfProvider>()),
       binaries_(locator().maybeGet<BinaryProvider>()) {
     watchProvider(provider_.get());
 }

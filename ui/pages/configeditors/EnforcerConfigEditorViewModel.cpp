@@ -8,14 +8,14 @@
 #include <QPointer>
 
 namespace {
-ConfigEditorNames names() {
+ConfigEditorNames enforcerEditorNames() {
     return {QStringLiteral("Failed to load enforcer config: "), QStringLiteral("Failed to save enforcer config: "),
             QStringLiteral("Enforcer config parsing failed during editing (this is ok): ")};
 }
 } // namespace
 
 EnforcerConfigEditorViewModel::EnforcerConfigEditorViewModel(QObject *parent)
-    : ConfigEditorModel(names(), parent), provider_(locator().get<EnforcerConfProvider>()),
+    : ConfigEditorModel(enforcerEditorNames(), parent), provider_(locator().get<EnforcerConfProvider>()),
       bitcoin_(locator().get<BitcoinConfProvider>()) {
     watchProvider(provider_.get());
     // The warning and the Esplora hint follow Bitcoin Core's configuration.

@@ -6,7 +6,7 @@
 
 namespace {
 
-ConfigEditorNames names(const QString &product) {
+ConfigEditorNames sidechainEditorNames(const QString &product) {
     return {QStringLiteral("Failed to load ") + product + QStringLiteral(" config: "),
             QStringLiteral("Failed to save ") + product + QStringLiteral(" config: "),
             product + QStringLiteral(" config parsing failed during editing (this is ok): ")};
@@ -29,7 +29,8 @@ const QList<QPair<QString, QString>> &addressLabels() {
 } // namespace
 
 SidechainConfEditorViewModel::SidechainConfEditorViewModel(SidechainEditorProduct product, QObject *parent)
-    : ConfigEditorModel(names(product.name), parent), provider_(locator().get<GenericSidechainConfProvider>()),
+    : ConfigEditorModel(sidechainEditorNames(product.name), parent),
+      provider_(locator().get<GenericSidechainConfProvider>()),
       product_(std::move(product)), reference_(GenericAppConfig::parse(product_.defaultConf(QStringLiteral("signet")))) {
     watchProvider(provider_.get());
 }

@@ -21,7 +21,7 @@
 using namespace explorer::v1;
 
 namespace {
-constexpr int kPad = 12;
+constexpr int kCardPad = 12;
 const QColor kDepositGreen(0x2A, 0xB5, 0x17);
 
 struct Lines {
@@ -30,7 +30,7 @@ struct Lines {
 
 Lines lineTops(qreal scale, bool deposits) {
     Lines l;
-    int y = kPad;
+    int y = kCardPad;
     l.title = y;
     y += int(22 * scale);
     l.amount = y;
@@ -71,7 +71,7 @@ int BlockStrip::computeCardHeight() const {
     for (int i = 0; i < model_.blockCount() && !deposits; ++i) deposits = model_.blockAt(i).deposit_count() != 0;
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     const Lines l = lineTops(scale, deposits);
-    return std::max(kMinCardHeight, l.trailing + int(24 * scale) + kPad);
+    return std::max(kMinCardHeight, l.trailing + int(24 * scale) + kCardPad);
 }
 
 void BlockStrip::refresh() {
@@ -114,7 +114,7 @@ QRect BlockStrip::cardRect(int index) const {
 QRect BlockStrip::parentLabelRect(int index) const {
     const QRect card = cardRect(index);
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    return QRect(card.left() + kCardWidth / 2, card.top() + kPad, kCardWidth / 2 - kPad, int(20 * scale));
+    return QRect(card.left() + kCardWidth / 2, card.top() + kCardPad, kCardWidth / 2 - kCardPad, int(20 * scale));
 }
 
 int BlockStrip::cardAt(const QPoint &pos) const {
@@ -163,7 +163,7 @@ void BlockStrip::paintEvent(QPaintEvent *event) {
     const VeskThemeData &t = watcher_->data();
     const VeskColor &c = t.colors();
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    const Lines lines = lineTops(scale, cardHeight_ > lineTops(scale, false).trailing + int(24 * scale) + kPad);
+    const Lines lines = lineTops(scale, cardHeight_ > lineTops(scale, false).trailing + int(24 * scale) + kCardPad);
     VeskTextOptions bold;
     bold.bold = true;
     const QFont titleFont = VeskText::style(VeskText::Kind::primary15, bold).font(t, scale);
@@ -179,8 +179,8 @@ void BlockStrip::paintEvent(QPaintEvent *event) {
         p.setPen(QPen(c.border, 1));
         p.setBrush(i == 0 ? c.surfaceSecondary : c.surface);
         p.drawRoundedRect(box, t.chrome().borderRadius, t.chrome().borderRadius);
-        const int x = card.left() + kPad;
-        const int w = kCardWidth - 2 * kPad;
+        const int x = card.left() + kCardPad;
+        const int w = kCardWidth - 2 * kCardPad;
         p.setFont(titleFont);
         p.setPen(c.text);
         p.drawText(QRect(x, lines.title, w / 2, int(20 * scale)), Qt::AlignLeft | Qt::AlignVCenter, text.title);
@@ -204,7 +204,7 @@ void BlockStrip::paintEvent(QPaintEvent *event) {
             p.drawText(QRect(x, lines.deposit, w, int(18 * scale)), Qt::AlignLeft | Qt::AlignVCenter,
                        p.fontMetrics().elidedText(text.deposit, Qt::ElideRight, w));
         }
-        const int bottom = card.bottom() - kPad;
+        const int bottom = card.bottom() - kCardPad;
         if (i == 0) {
             // The status pill in the warning tone.
             p.setFont(labelFont);

@@ -29,6 +29,8 @@ QString age(qint64 blockTimeSeconds, qint64 nowSeconds) {
 
 QString age(qint64 blockTimeSeconds) { return age(blockTimeSeconds, Clock::instance().nowMs() / 1000); }
 
+QString text(const std::string &s) { return QString::fromStdString(s); }
+
 QString amount(qint64 sats) {
     if (sats == 0) return QStringLiteral("—");
     return BitcoinFormatting::formatSatsWithUnit(sats);

@@ -17,6 +17,8 @@ QString age(qint64 blockTimeSeconds, qint64 nowSeconds);
 QString age(qint64 blockTimeSeconds);
 // "—" for 0, else the amount in the user's unit.
 QString amount(qint64 sats);
+// A string of a reply (UTF-8) as text.
+QString text(const std::string &s);
 // Fewer than 21 characters unchanged; else the first 8, "…" and the last 8.
 QString shorten(const QString &text);
 // "No transactions", "1 transaction", "N transactions".

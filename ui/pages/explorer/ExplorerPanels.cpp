@@ -25,11 +25,9 @@
 using namespace explorer::v1;
 using ExplorerFormat::amount;
 using ExplorerFormat::shorten;
+using ExplorerFormat::text;
 
 namespace {
-
-QString text(const std::string &s) { return QString::fromStdString(s); }
-QString num(qint64 n) { return QString::number(n); }
 
 class PanelBody {
 public:
@@ -89,7 +87,7 @@ QWidget *pill(const QString &label, VeskStatusTone tone) {
 }
 
 QWidget *confirmationPill(bool confirmed, quint32 height) {
-    return confirmed ? pill(QStringLiteral("Block ") + num(height), VeskStatusTone::success)
+    return confirmed ? pill(QStringLiteral("Block ") + QString::number(height), VeskStatusTone::success)
                      : pill(QStringLiteral("Unconfirmed"), VeskStatusTone::warning);
 }
 
@@ -126,11 +124,11 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
     if (const QString age = ExplorerFormat::age(b.block_time()); !age.isEmpty())
         body.add(pill(age, VeskStatusTone::success));
     body.add(new VeskDetailHeading(QStringLiteral("Details")));
-    QList<QWidget *> details{line(QStringLiteral("Transactions"), num(b.tx_count())),
-                             line(QStringLiteral("Deposits"), num(b.deposit_count())),
+    QList<QWidget *> details{line(QStringLiteral("Transactions"), QString::number(b.tx_count())),
+                             line(QStringLiteral("Deposits"), QString::number(b.deposit_count())),
                              line(QStringLiteral("Value"), amount(b.value_sats()))};
     if (b.deposit_count() != 0) details << line(QStringLiteral("Deposited"), amount(b.deposit_value_sats()));
-    details << line(QStringLiteral("Transaction bytes"), b.size_bytes() == 0 ? QStringLiteral("—") : num(b.size_bytes()));
+    details << line(QStringLiteral("Transaction bytes"), b.size_bytes() == 0 ? QStringLiteral("—") : QString::number(b.size_bytes()));
     if (b.fees_known()) details << line(QStringLiteral("Fees"), amount(b.fees_sats()));
     details << line(QStringLiteral("Merkle root"), shorten(text(b.merkle_root())));
     body.add(group(details));
@@ -141,16 +139,16 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
     if (b.has_bid()) {
         const Bid &bid = b.bid();
         bmm << line(QStringLiteral("Winning bid"), amount(bid.sats()));
-        bmm << line(QStringLiteral("Bid block"), num(bid.block_height()),
+        bmm << line(QStringLiteral("Bid block"), QString::number(bid.block_height()),
                     [c, h = text(bid.block_hash())] { c.openParentBlock(h); });
-        bmm << line(QStringLiteral("Bid outpoint"), shorten(text(bid.txid())) + QStringLiteral(" : ") + num(bid.vout()),
+        bmm << line(QStringLiteral("Bid outpoint"), shorten(text(bid.txid())) + QStringLiteral(" : ") + QString::number(bid.vout()),
                     [c, t = text(bid.txid())] { c.openParentTx(t); });
     }
     const QString mainHash = text(b.mainchain_hash());
     if (mainHash.isEmpty()) bmm << line(QStringLiteral("Parent block"), QStringLiteral("Unknown"));
     else
         bmm << line(QStringLiteral("Parent block"),
-                    b.mainchain_height() != 0 ? num(b.mainchain_height()) : shorten(mainHash),
+                    b.mainchain_height() != 0 ? QString::number(b.mainchain_height()) : shorten(mainHash),
                     [c, mainHash] { c.openParentBlock(mainHash); });
     if (!b.prev_hash().empty())
         bmm << line(QStringLiteral("Previous block"), shorten(text(b.prev_hash())),
@@ -189,14 +187,14 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
     depositRows.action = [shared, deposits, c](int i) {
         return opener(c, ExplorerTarget::deposit(shared->activity((*deposits)[std::size_t(i)])));
     };
-    body.add(new VeskDetailHeading(QStringLiteral("Transactions"), num(b.tx_count()) + QStringLiteral(" in this block")));
+    body.add(new VeskDetailHeading(QStringLiteral("Transactions"), QString::number(b.tx_count()) + QStringLiteral(" in this block")));
     body.add(group({rowList({QStringLiteral("Transaction"), QStringLiteral("Kind"), QStringLiteral("Value")},
                             std::move(txRows), QStringLiteral("Nothing in this block"),
                             QStringLiteral("Block transactions"))}));
-    body.add(new VeskDetailHeading(QStringLiteral("Deposits"), num(b.deposit_count()) + QStringLiteral(" in this block")));
+    body.add(new VeskDetailHeading(QStringLiteral("Deposits"), QString::number(b.deposit_count()) + QStringLiteral(" in this block")));
     body.add(group({rowList({QStringLiteral("Mainchain transaction"), QStringLiteral("Amount")}, std::move(depositRows),
                             QStringLiteral("No deposits yet"), QStringLiteral("Block deposits"))}));
-    return panel(QStringLiteral("Block ") + num(b.height()), body, c, copyItem(QStringLiteral("Copy hash"), text(b.hash())));
+    return panel(QStringLiteral("Block ") + QString::number(b.height()), body, c, copyItem(QStringLiteral("Copy hash"), text(b.hash())));
 }
 
 VeskSidePanel *transaction(const Transaction &t, const ExplorerPanelContext &c) {
@@ -214,11 +212,11 @@ VeskSidePanel *transaction(const Transaction &t, const ExplorerPanelContext &c) 
     }
     body.add(new VeskDetailHeading(QStringLiteral("Details")));
     body.add(group({line(QStringLiteral("Kind"), ExplorerFormat::kindLabel(t.kind())),
-                    line(QStringLiteral("Size"), num(t.size_bytes()) + QStringLiteral(" bytes")),
+                    line(QStringLiteral("Size"), QString::number(t.size_bytes()) + QStringLiteral(" bytes")),
                     line(QStringLiteral("Fee"), amount(t.fee_sats())),
                     line(QStringLiteral("Total value"), amount(total))}));
     body.add(new VeskDetailHeading(QStringLiteral("Inputs and outputs"),
-                                   num(t.inputs_size()) + QStringLiteral(" in · ") + num(t.outputs_size()) +
+                                   QString::number(t.inputs_size()) + QStringLiteral(" in · ") + QString::number(t.outputs_size()) +
                                        QStringLiteral(" out")));
     if (t.inputs_size() + t.outputs_size() > 0) {
         const auto shared = std::make_shared<const Transaction>(t);
@@ -277,7 +275,7 @@ VeskSidePanel *deposit(const Activity &a, const ExplorerPanelContext &c) {
         details << line(QStringLiteral("Sidechain address"), shorten(text(a.address())),
                         opener(c, ExplorerTarget::address(text(a.address()))));
     if (a.confirmed())
-        details << line(QStringLiteral("Block"), num(a.block_height()),
+        details << line(QStringLiteral("Block"), QString::number(a.block_height()),
                         opener(c, ExplorerTarget::block(QString(), qint64(a.block_height()))));
     if (const QString age = ExplorerFormat::age(a.block_time()); !age.isEmpty()) details << line(QStringLiteral("Age"), age);
     if (!details.isEmpty()) {
@@ -291,14 +289,14 @@ VeskSidePanel *address(const GetAddressResponse &answer, const ExplorerPanelCont
     PanelBody body;
     body.add(panelAmount(amount(answer.total_received_sats()), QStringLiteral("Total received")));
     body.add(panelId(text(answer.address())));
-    body.add(new VeskDetailHeading(QStringLiteral("Summary"), num(answer.confirmed_balance_sats()) +
+    body.add(new VeskDetailHeading(QStringLiteral("Summary"), QString::number(answer.confirmed_balance_sats()) +
                                                                   QStringLiteral(" sats confirmed, over ") +
-                                                                  num(answer.confirmed_coin_count()) +
+                                                                  QString::number(answer.confirmed_coin_count()) +
                                                                   QStringLiteral(" coins")));
     body.add(group({line(QStringLiteral("Total received"), amount(answer.total_received_sats())),
                     line(QStringLiteral("Unconfirmed"), amount(answer.unconfirmed_balance_sats())),
-                    line(QStringLiteral("Unconfirmed coins"), num(answer.unconfirmed_coin_count())),
-                    line(QStringLiteral("Transactions"), num(answer.tx_count()))}));
+                    line(QStringLiteral("Unconfirmed coins"), QString::number(answer.unconfirmed_coin_count())),
+                    line(QStringLiteral("Transactions"), QString::number(answer.tx_count()))}));
     if (answer.transactions_size() > 0) {
         const auto shared = std::make_shared<const GetAddressResponse>(answer);
         ExplorerRowSource rows;
@@ -306,12 +304,12 @@ VeskSidePanel *address(const GetAddressResponse &answer, const ExplorerPanelCont
         rows.row = [shared](int i) {
             const Transaction &t = shared->transactions(i);
             ExplorerRow r;
-            r.cells = {shorten(text(t.txid())), amount(t.fee_sats()) + QStringLiteral(" fee · ") + num(t.inputs_size()) +
-                                                    QStringLiteral(" in · ") + num(t.outputs_size()) +
+            r.cells = {shorten(text(t.txid())), amount(t.fee_sats()) + QStringLiteral(" fee · ") + QString::number(t.inputs_size()) +
+                                                    QStringLiteral(" in · ") + QString::number(t.outputs_size()) +
                                                     QStringLiteral(" out")};
             r.boldFirst = true;
             r.secondLine = ExplorerFormat::kindLabel(t.kind()) + QStringLiteral(" · ") +
-                           (t.confirmed() ? QStringLiteral("Block ") + num(t.block_height()) : QStringLiteral("Unconfirmed"));
+                           (t.confirmed() ? QStringLiteral("Block ") + QString::number(t.block_height()) : QStringLiteral("Unconfirmed"));
             return r;
         };
         rows.twoLines = [](int) { return true; };
@@ -392,10 +390,10 @@ QWidget *column(const GetOverviewResponse &overview) {
     if (overview.has_treasury()) {
         const Treasury &t = overview.treasury();
         l->addWidget(escrowCard(QStringLiteral("Treasury"), BitcoinFormatting::formatSatsWithUnit(t.balance_sats()),
-                                QStringLiteral("Slot ") + num(t.slot()) + QStringLiteral(" · activated at mainchain ") +
-                                    num(t.activation_height()),
+                                QStringLiteral("Slot ") + QString::number(t.slot()) + QStringLiteral(" · activated at mainchain ") +
+                                    QString::number(t.activation_height()),
                                 {line(QStringLiteral("CTIP"), shorten(text(t.ctip_txid())) + QStringLiteral(" : ") +
-                                                                  num(t.ctip_vout()))}));
+                                                                  QString::number(t.ctip_vout()))}));
     } else {
         l->addWidget(escrowCard(QStringLiteral("Treasury"), QString(), QStringLiteral("This install reads no mainchain escrow"), {}));
     }
@@ -404,10 +402,10 @@ QWidget *column(const GetOverviewResponse &overview) {
         l->addWidget(escrowCard(QStringLiteral("Pending withdrawals"), QString(), QStringLiteral("No bundle"), {}));
     } else {
         l->addWidget(escrowCard(QStringLiteral("Pending withdrawals"), BitcoinFormatting::formatSatsWithUnit(b.total_value_sats()),
-                                num(b.withdrawals_size()) + QStringLiteral(" withdrawals · bundle ") + num(b.total_weight()) +
-                                    QStringLiteral(" / ") + num(b.max_weight()),
+                                QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals · bundle ") + QString::number(b.total_weight()) +
+                                    QStringLiteral(" / ") + QString::number(b.max_weight()),
                                 {line(QStringLiteral("Total mainchain fees"), amount(b.total_main_fees_sats())),
-                                 line(QStringLiteral("Height created"), num(b.height_created()))}));
+                                 line(QStringLiteral("Height created"), QString::number(b.height_created()))}));
     }
     l->addStretch(1);
     return col;

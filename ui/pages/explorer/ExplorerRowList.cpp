@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kGap = 16;
-constexpr int kPad = 8;
+constexpr int kRowPad = 8;
 } // namespace
 
 ExplorerRowList::ExplorerRowList(QStringList headers, ExplorerRowSource rows, QString emptyText,
@@ -99,7 +99,7 @@ void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRo
         for (int i = n - 1; i >= 1; --i) {
             const int w = fm.horizontalAdvance(r.cells[i]) + 2;
             tail.prepend(QRect(right - w, lineTop, w, firstLineHeight));
-            right -= w + kPad;
+            right -= w + kRowPad;
         }
         boxes << QRect(box.left(), lineTop, std::max(0, right - box.left()), firstLineHeight);
         boxes += tail;
@@ -125,7 +125,7 @@ void ExplorerRowList::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const VeskThemeData &t = theme();
-    const QRect inner = rect().adjusted(kPad, 0, -kPad, 0);
+    const QRect inner = rect().adjusted(kRowPad, 0, -kRowPad, 0);
     if (!headers_.isEmpty()) {
         ExplorerRow header;
         header.cells = headers_;
@@ -155,7 +155,7 @@ void ExplorerRowList::paintEvent(QPaintEvent *event) {
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(QRectF(box).adjusted(1, 1, -1, -1), 4, 4);
         }
-        paintCells(p, box.adjusted(kPad, 0, -kPad, 0), r, false);
+        paintCells(p, box.adjusted(kRowPad, 0, -kRowPad, 0), r, false);
     }
 }
 

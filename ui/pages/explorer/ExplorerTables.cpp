@@ -6,9 +6,9 @@
 #include "ui/widgets/core/VeskClipboard.h"
 
 using namespace explorer::v1;
+using ExplorerFormat::text;
 
 namespace {
-QString text(const std::string &s) { return QString::fromStdString(s); }
 
 // Rows are replaced only when the answer's rows differ, so an unchanged poll
 // keeps the table as it is (selection, scroll).

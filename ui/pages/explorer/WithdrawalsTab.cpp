@@ -13,10 +13,6 @@
 
 using namespace explorer::v1;
 
-namespace {
-QString num(qint64 n) { return QString::number(n); }
-} // namespace
-
 WithdrawalsTab::WithdrawalsTab(bool wide, QWidget *parent) : QWidget(parent), wide_(wide) {
     setObjectName(QStringLiteral("explorerWithdrawals"));
     builder_ = new ViewModelBuilder<WithdrawalsModel>(
@@ -112,9 +108,9 @@ void WithdrawalsTab::refresh(const WithdrawalsModel &m) {
     const WithdrawalBundle &b = m.state()->bundle();
     if (!b.present()) summaryLine_->setText(QStringLiteral("The chain proposes none"));
     else if (b.height_created() != 0)
-        summaryLine_->setText(num(b.withdrawals_size()) + QStringLiteral(" withdrawals, pending since height ") +
-                              num(b.height_created()));
-    else summaryLine_->setText(num(b.withdrawals_size()) + QStringLiteral(" withdrawals pending"));
+        summaryLine_->setText(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals, pending since height ") +
+                              QString::number(b.height_created()));
+    else summaryLine_->setText(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals pending"));
 
     while (QLayoutItem *item = statsLayout_->takeAt(0)) {
         if (QWidget *w = item->widget()) w->deleteLater();
@@ -126,14 +122,14 @@ void WithdrawalsTab::refresh(const WithdrawalsModel &m) {
         statsLayout_->addWidget(s);
     };
     if (b.present()) {
-        stat(QStringLiteral("Total amount"), num(b.total_value_sats()) + QStringLiteral(" sats"));
-        stat(QStringLiteral("Total mainchain fees"), num(b.total_main_fees_sats()) + QStringLiteral(" sats"));
-        stat(QStringLiteral("Bundle weight"), num(b.total_weight()) + QStringLiteral(" / ") + num(b.max_weight()));
+        stat(QStringLiteral("Total amount"), QString::number(b.total_value_sats()) + QStringLiteral(" sats"));
+        stat(QStringLiteral("Total mainchain fees"), QString::number(b.total_main_fees_sats()) + QStringLiteral(" sats"));
+        stat(QStringLiteral("Bundle weight"), QString::number(b.total_weight()) + QStringLiteral(" / ") + QString::number(b.max_weight()));
     }
     const quint32 failed = m.state()->last_failed_height();
-    stat(QStringLiteral("Last failed bundle"), failed == 0 ? QStringLiteral("—") : QStringLiteral("Height ") + num(failed));
+    stat(QStringLiteral("Last failed bundle"), failed == 0 ? QStringLiteral("—") : QStringLiteral("Height ") + QString::number(failed));
 
     rows_->setBundle(b);
-    tableCard_->setSubtitle(num(b.withdrawals_size()) + QStringLiteral(" withdrawals · ") + num(b.total_weight()) +
-                            QStringLiteral(" of ") + num(b.max_weight()) + QStringLiteral(" weight"));
+    tableCard_->setSubtitle(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals · ") + QString::number(b.total_weight()) +
+                            QStringLiteral(" of ") + QString::number(b.max_weight()) + QStringLiteral(" weight"));
 }

@@ -21,12 +21,6 @@
 namespace {
 constexpr int kColumnWidth = 600;
 const QColor kDoneGreen = veskArgb(0xFF2AB517);
-
-VeskTextView *boldLine(const QString &text) {
-    VeskTextOptions o;
-    o.bold = true;
-    return VeskText::primary13(text, o);
-}
 } // namespace
 
 BackupWalletPage::BackupWalletPage(QString appName, std::function<void()> onLeave,

@@ -48,3 +48,9 @@ OutlinedBox *errorBox(VeskTextView **text, const QString &objectName) {
     box->setVisible(false);
     return box;
 }
+
+VeskTextView *boldLine(const QString &text) {
+    VeskTextOptions o;
+    o.bold = true;
+    return VeskText::primary13(text, o);
+}

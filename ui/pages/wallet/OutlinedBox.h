@@ -32,3 +32,6 @@ private:
 // Text in a box tinted with the error colour, written in it: the pages' error box.
 class VeskTextView;
 OutlinedBox *errorBox(VeskTextView **text, const QString &objectName);
+
+// A bold line of text: the heading of a box or of the field below it.
+VeskTextView *boldLine(const QString &text);

@@ -27,12 +27,6 @@ namespace {
 constexpr int kCardMaxWidth = 550;
 constexpr int kCardMaxHeight = 650;
 
-VeskTextView *boldLine(const QString &text) {
-    VeskTextOptions o;
-    o.bold = true;
-    return VeskText::primary13(text, o);
-}
-
 // A text whose colour role follows the row's validity.
 VeskTextView *roleText(VeskText::Kind kind, const QString &text, VeskColor::Role role, bool bold, bool mono) {
     VeskTextStyle style = VeskText::style(kind);

@@ -4,15 +4,11 @@
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/core/WindowsHost.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSysInfo>
-
-namespace {
-bool windowsHost() { return QSysInfo::productType() == QLatin1String("windows"); }
-} // namespace
 
 VeskMenuItem::VeskMenuItem(QWidget *child, std::function<void()> onSelected, qreal width, QWidget *parent)
     : VeskMenuEntity(parent), child_(child), onSelected_(std::move(onSelected)), width_(width) {

@@ -1,7 +1,8 @@
 #include "ui/widgets/containers/VeskMenuItemDivider.h"
 
+#include "ui/widgets/core/WindowsHost.h"
+
 #include <QPainter>
-#include <QSysInfo>
 
 VeskMenuItemDivider::VeskMenuItemDivider(QWidget *parent) : VeskMenuEntity(parent) {
     setObjectName(QStringLiteral("veskMenuDivider"));
@@ -9,7 +10,7 @@ VeskMenuItemDivider::VeskMenuItemDivider(QWidget *parent) : VeskMenuEntity(paren
 }
 
 void VeskMenuItemDivider::paintEvent(QPaintEvent *) {
-    const int inset = QSysInfo::productType() == QLatin1String("windows") ? 8 : 16;
+    const int inset = windowsHost() ? 8 : 16;
     QPainter p(this);
     p.fillRect(QRect(inset, height() / 2, width() - 2 * inset, 1), theme().colors().divider);
 }

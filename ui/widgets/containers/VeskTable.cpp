@@ -14,6 +14,7 @@
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
+#include "ui/widgets/core/WindowsHost.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 
@@ -22,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSysInfo>
 #include <QTimer>
 #include <cmath>
 
@@ -31,7 +31,6 @@ using Sizer = VeskTableColumnSizer;
 constexpr qreal kCellPad = 12;
 constexpr qreal kButton = 28;
 
-bool windowsHost() { return QSysInfo::productType() == QLatin1String("windows"); }
 bool dorvane(const VeskThemeData &t) { return t.style() == VeskThemeStyle::dorvaneV2; }
 
 // Where the label (and arrow) of a header or the text of a cell goes across.

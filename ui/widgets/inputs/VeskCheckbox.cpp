@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kBox = 16;
-constexpr int kGap = 8;
+constexpr int kBoxLabelGap = 8;
 
 // 20 % of the way towards black.
 QColor pressedTone(const QColor &c) {
@@ -58,7 +58,7 @@ QFont VeskCheckbox::labelFont() const { return VeskText::style(VeskText::Kind::p
 QSize VeskCheckbox::sizeHint() const {
     if (label_.isEmpty()) return QSize(kBox, kBox);
     const QFontMetricsF fm(labelFont());
-    return QSize(kBox + kGap + int(std::ceil(fm.horizontalAdvance(label_))) + 1,
+    return QSize(kBox + kBoxLabelGap + int(std::ceil(fm.horizontalAdvance(label_))) + 1,
                  qMax(kBox, int(std::ceil(fm.height()))));
 }
 
@@ -99,7 +99,7 @@ void VeskCheckbox::paintEvent(QPaintEvent *) {
         const QFontMetricsF fm(f);
         p.setFont(f);
         p.setPen(c.text);
-        p.drawText(QPointF(kBox + kGap, (height() - fm.height()) / 2 + fm.ascent()), label_);
+        p.drawText(QPointF(kBox + kBoxLabelGap, (height() - fm.height()) / 2 + fm.ascent()), label_);
     }
 }
 

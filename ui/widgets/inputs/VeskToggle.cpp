@@ -13,7 +13,7 @@ namespace {
 constexpr qreal kPillW = 30;
 constexpr qreal kPillH = 20;
 constexpr qreal kKnob = 15;
-constexpr qreal kGap = 8;
+constexpr qreal kPillLabelGap = 8;
 } // namespace
 
 VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QString &label, QWidget *parent)
@@ -53,7 +53,7 @@ QFont VeskToggle::labelFont() const { return VeskText::style(VeskText::Kind::pri
 QSize VeskToggle::sizeHint() const {
     if (label_.isEmpty()) return QSize(int(kPillW), int(kPillH));
     const QFontMetricsF fm(labelFont());
-    return QSize(int(std::ceil(fm.horizontalAdvance(label_) + kGap + kPillW)), qMax(int(kPillH), int(std::ceil(fm.height()))));
+    return QSize(int(std::ceil(fm.horizontalAdvance(label_) + kPillLabelGap + kPillW)), qMax(int(kPillH), int(std::ceil(fm.height()))));
 }
 
 QRectF VeskToggle::pillRect() const { return QRectF(width() - kPillW, (height() - kPillH) / 2, kPillW, kPillH); }
