@@ -2,8 +2,8 @@
 
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
+#include "core/utils/SignalOrDestroyed.h"
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
@@ -96,7 +96,10 @@ void Completion::complete(std::exception_ptr error) {
 QCoro::Task<void> Completion::wait() {
     if (!done_) {
         QPointer<Completion> self(this);
-        co_await qCoro(this, &Completion::finished);
+        // Also ends when the completion goes unfinished (its owner was
+        // destroyed): a waiter left suspended would keep everything its frame
+        // holds alive for good.
+        co_await signalOrDestroyed(this, &Completion::finished);
         if (!self) co_return;
     }
     if (error_) std::rethrow_exception(error_);

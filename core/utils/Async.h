@@ -41,6 +41,9 @@ public:
 
     bool isDone() const { return done_; }
     void complete(std::exception_ptr error = nullptr);
+    // Returns once complete (rethrowing its failure), or once the completion
+    // is destroyed unfinished: a waiter that needs to know checks its own
+    // guards after the wait.
     QCoro::Task<void> wait();
 
 signals:

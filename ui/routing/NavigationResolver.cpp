@@ -25,16 +25,22 @@ void NavigationResolver::redirectUntil(RouteValue route) {
     }
     redirect_ = pushed.id;
     // Nothing can resolve a navigation whose detour was closed: it is rejected.
+    // So is one whose detour went with its router (destroyed, never finished),
+    // or its waiters would wait for good.
     QPointer<NavigationResolver> self(this);
-    connect(pushed.left.get(), &Completion::finished, this, [self] {
+    const auto left = [self] {
         if (self && !self->decision_) {
             self->redirect_.reset();
             self->next(false);
         }
-    });
+    };
+    connect(pushed.left.get(), &Completion::finished, this, left);
+    connect(pushed.left.get(), &QObject::destroyed, this, left);
 }
 
 QCoro::Task<bool> NavigationResolver::result() {
+    QPointer<NavigationResolver> self(this);
     co_await decided_->wait();
-    co_return decision_.value_or(false);
+    // A resolver destroyed undecided ends the wait too: that is no go-ahead.
+    co_return self && self->decision_.value_or(false);
 }

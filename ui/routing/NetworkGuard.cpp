@@ -31,11 +31,16 @@ QCoro::Task<void> NetworkGuard::onNavigation(std::shared_ptr<NavigationResolver>
         resolver->next(true);
         co_return;
     }
-    const RootRouter::Pushed page = router.pushEntry(NetworkSwitchRoute());
+    RootRouter::Pushed page = router.pushEntry(NetworkSwitchRoute());
     if (!page.id) {
         resolver->next(false);
         co_return;
     }
-    co_await page.left->wait();
+    // The router's stack owns the page's completion; held here it would keep
+    // this wait (and all it holds) alive after a router destroyed meanwhile.
+    const QPointer<Completion> left = page.left.get();
+    page.left.reset();
+    co_await left->wait();
+    if (!alive) co_return;
     resolver->next(isAllowed(conf->network()));
 }

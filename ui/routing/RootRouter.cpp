@@ -12,8 +12,9 @@
 RootRouter::RootRouter(std::vector<RouteEntry> routes, QObject *parent)
     : QObject(parent), routes_(std::move(routes)) {}
 
-// Waiters on the routes still stacked are not resumed: they would find the
-// router half destroyed.
+// The routes still stacked are not completed here: their waiters would run
+// inside a half-destroyed router. Their completions go with the stack, which
+// ends those waits on a later turn of the loop, once the router is gone.
 RootRouter::~RootRouter() {
     for (StackEntry &entry : stack_) delete entry.page.data();
 }
@@ -107,6 +108,8 @@ QCoro::Task<bool> RootRouter::passGuards(RouteValue route) {
                                      LogError(std::current_exception()));
             resolver->next(false);
         }
+        // With the router gone nothing would decide a navigation still pending.
+        if (!self) co_return false;
         const bool proceed = co_await resolver->result();
         if (!self || !proceed) co_return false;
     }

@@ -37,6 +37,11 @@ std::shared_ptr<Completion> unlockPageOn(RootRouter &router) {
 } // namespace
 
 QCoro::Task<void> openUnlockPage(RootRouter &router) {
-    const std::shared_ptr<Completion> closed = unlockPageOn(router);
-    co_await closed->wait();
+    // Not held: the router's stack owns the page's completion, and a router
+    // destroyed with the page open must end this wait instead of leaving it
+    // (and its caller) suspended for good.
+    std::shared_ptr<Completion> page = unlockPageOn(router);
+    const QPointer<Completion> closed = page.get();
+    page.reset();
+    if (closed) co_await closed->wait();
 }

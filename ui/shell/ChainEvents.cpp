@@ -56,13 +56,13 @@ namespace ChainEvents {
 
 Disposer startChainEvents(std::shared_ptr<const SidechainModule> module, std::shared_ptr<ChainNavigator> navigator,
                           std::shared_ptr<NotificationProvider> notifications,
-                          std::shared_ptr<SidechainTransactionsProvider> transactions) {
+                          std::shared_ptr<SidechainTransactionsProvider> transactions, QObject *owner) {
     const auto formatter = locator().get<FormatterProvider>();
     auto formatSats = [formatter](qint64 sats) { return formatter->formatSats(sats); };
     auto onEvent = [notifications, module, navigator](const ChainEvent &event) {
         postChainEvent(*notifications, *module, navigator, event);
     };
-    QPointer<DepositWatcher> watcher = new DepositWatcher(formatSats, module, onEvent, std::move(transactions));
+    QPointer<DepositWatcher> watcher = new DepositWatcher(formatSats, module, onEvent, std::move(transactions), owner);
     const SidechainModule::Disposer own = module->watchChainEvents();
     return [watcher, own] {
         if (watcher) {
@@ -115,7 +115,7 @@ std::optional<RouteValue> chainTabNamed(const SidechainModule &module, const QSt
     return std::nullopt;
 }
 
-void startForMainWindow(std::shared_ptr<const SidechainModule> module) {
+void startForMainWindow(std::shared_ptr<const SidechainModule> module, QObject &window) {
     if (!locator().isRegistered<NotificationActions>()) {
         auto actions = std::make_shared<NotificationActions>();
         auto moduleFor = [module](const QString &key) -> std::shared_ptr<const SidechainModule> {
@@ -125,9 +125,12 @@ void startForMainWindow(std::shared_ptr<const SidechainModule> module) {
         actions->handlers.insert(kSidechainTabAction, sidechainTabHandler(moduleFor, navigatorFor));
         locator().registerSingleton(actions);
     }
-    // Started once per main window and never stopped.
-    startChainEvents(module, locator().get<ChainNavigator>(), locator().get<NotificationProvider>(),
-                     locator().get<SidechainTransactionsProvider>());
+    // Stopped with the window. A watcher left running would hold the providers
+    // it watches while their signals hold it: nothing of the window's set-up
+    // would ever be freed.
+    const Disposer stop = startChainEvents(module, locator().get<ChainNavigator>(), locator().get<NotificationProvider>(),
+                                           locator().get<SidechainTransactionsProvider>(), &window);
+    QObject::connect(&window, &QObject::destroyed, [stop] { stop(); });
 }
 
 } // namespace ChainEvents

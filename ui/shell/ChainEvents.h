@@ -60,10 +60,11 @@ inline const QString kSidechainTabAction = QStringLiteral("sidechain-tab");
 using Disposer = std::function<void()>;
 
 // Starts the deposit watcher and the module's own sources; the disposer stops
-// both, the watcher first.
+// both, the watcher first. With an owner the watcher is its child and goes
+// with it.
 Disposer startChainEvents(std::shared_ptr<const SidechainModule> module, std::shared_ptr<ChainNavigator> navigator,
                           std::shared_ptr<NotificationProvider> notifications,
-                          std::shared_ptr<SidechainTransactionsProvider> transactions);
+                          std::shared_ptr<SidechainTransactionsProvider> transactions, QObject *owner = nullptr);
 
 // A success notification with the "sidechain-tab" action; its toast opens the tab.
 void postChainEvent(NotificationProvider &notifications, const SidechainModule &module,
@@ -79,7 +80,8 @@ NotificationActions::Handler sidechainTabHandler(
 std::optional<RouteValue> chainTabNamed(const SidechainModule &module, const QString &name);
 
 // The main window's start-up: registers the "sidechain-tab" action and starts
-// the chain events of the module over the registered providers.
-void startForMainWindow(std::shared_ptr<const SidechainModule> module);
+// the chain events of the module over the registered providers, for as long
+// as the window lives.
+void startForMainWindow(std::shared_ptr<const SidechainModule> module, QObject &window);
 
 } // namespace ChainEvents

@@ -184,7 +184,7 @@ QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, st
 
     SignalShutdownHandler::install();
     AppExitHandler::install();
-    ChainEvents::startForMainWindow(module);
+    ChainEvents::startForMainWindow(module, *window);
     co_await initAutoUpdater(logger);
     logger->i(QStringLiteral("starting ") + chain->registryKey());
 

@@ -10,6 +10,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestCertificate.h"
+#include "tests/support/TimeScale.h"
 
 #include <QDir>
 #include <QFile>
@@ -342,7 +343,7 @@ TEST_F(UpdateProviderTest, WhenEveryLauncherFailsTheUpdateFailsInsteadOfExiting)
 TEST_F(UpdateProviderTest, ASecondUpdateWhileOneRunsIsRefused) {
     holdScript = true;
     auto o = options();
-    o.http.timeLimitMs = 300;
+    o.http.timeLimitMs = scaledMs(300);
     auto p = make(o);
     auto first = p->performUpdate();
     EXPECT_TRUE(p->isUpdating());

@@ -5,6 +5,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
@@ -189,6 +190,26 @@ TEST(WaitAtMost, GivesUpAtTheLimitWhileTheTaskGoesOnAndPassesAnEarlyFailure) {
     clock.advance(10);
     ASSERT_TRUE(pollUntil([&] { return !failed.error.isEmpty(); }));
     EXPECT_EQ(failed.error, "no config");
+}
+
+TEST(Completion, AWaitAlsoEndsWhenTheCompletionIsDestroyedUnfinishedOrBeforeItsWaiterRan) {
+    // A completion whose owner goes away: its waiters resume (on a later turn
+    // of the loop, never inside the destructor) instead of staying suspended
+    // with everything their frames hold.
+    for (const bool completedFirst : {false, true}) {
+        auto gate = std::make_unique<Completion>();
+        bool ended = false;
+        detach([](Completion *c, bool &flag) -> QCoro::Task<void> {
+            co_await c->wait();
+            flag = true;
+        }(gate.get(), ended));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ended);
+        if (completedFirst) gate->complete();
+        gate.reset();
+        EXPECT_FALSE(ended) << "resumed inside the destructor";
+        EXPECT_TRUE(pollUntil([&] { return ended; })) << "completed first: " << completedFirst;
+    }
 }
 
 TEST(YieldToEventLoop, ResumesOnlyAfterTheCallerReturnsToTheLoop) {

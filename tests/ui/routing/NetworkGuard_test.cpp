@@ -96,6 +96,20 @@ TEST_F(MainnetGuardTest, SwitchingToSignetOnTheSwitchPageLetsTheNavigationOnAndC
     EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
 }
 
+TEST_F(MainnetGuardTest, ARouterDestroyedWhileTheSwitchPageIsOpenEndsTheNavigationRejected) {
+    FakeClock clock;
+    awaitTask(conf->loadConfig(true));
+    auto router = makeRouter();
+    std::optional<bool> shown;
+    detach([](RootRouter *r, std::optional<bool> &out) -> QCoro::Task<void> {
+        out = co_await r->navigate(SidechainHomeRoute());
+    }(router.get(), shown));
+    ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({"NetworkSwitchRoute"}); }));
+    router.reset();
+    ASSERT_TRUE(pollUntil([&] { return shown.has_value(); })) << "the guard still waits on a page that is gone";
+    EXPECT_FALSE(*shown);
+}
+
 TEST_F(MainnetGuardTest, BeforeTheFirstConfigurationTheGuardWaitsInsteadOfTakingTheDefaultSignet) {
     FakeClock clock;
     daemon->post("/connections/refuse", Json{{"on", true}});
@@ -144,6 +158,20 @@ TEST(UnlockPromptTest, TwoCallsOnOneRouterShareOnePageAndBothEndWhenItCloses) {
     router.pop();
     other.pop();
     ASSERT_TRUE(pollUntil([&] { return closed == 4; }));
+}
+
+TEST(UnlockPromptTest, ARouterDestroyedWithThePageOpenEndsEveryCall) {
+    auto router = std::make_unique<RootRouter>(std::vector<RouteEntry>{plainEntry(UnlockWalletRoute::kName)});
+    int closed = 0;
+    const auto open = [&closed](RootRouter &r) -> QCoro::Task<void> {
+        co_await openUnlockPage(r);
+        ++closed;
+    };
+    detach(open(*router));
+    detach(open(*router));
+    ASSERT_EQ(router->stackNames(), QStringList({"UnlockWalletRoute"}));
+    router.reset();
+    EXPECT_TRUE(pollUntil([&] { return closed == 2; })) << closed << " of 2 calls ended";
 }
 
 } // namespace

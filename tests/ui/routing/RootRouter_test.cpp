@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class RootRouterTest : public ::testing::Test {
@@ -147,6 +149,22 @@ TEST_F(RootRouterTest, ARedirectStaysUntilTheGuardDecidesAndLeavingItRejects) {
     EXPECT_FALSE(shown);
     EXPECT_TRUE(router->stack().empty());
     EXPECT_TRUE(held->isResolved());
+}
+
+TEST_F(RootRouterTest, ANavigationPendingOnADetourEndsRejectedWhenItsRouterIsDestroyed) {
+    auto redirecting = std::make_shared<ScriptedGuard>("RedirectingGuard", [](auto resolver, RootRouter &) -> QCoro::Task<void> {
+        resolver->redirectUntil(RouteValue("Detour"));
+        co_return;
+    });
+    auto router = makeRouter({redirecting});
+    std::optional<bool> shown;
+    detach([](RootRouter *r, std::optional<bool> &out) -> QCoro::Task<void> {
+        out = co_await r->navigate(RouteValue("Home"));
+    }(router.get(), shown));
+    ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({"Detour"}); }));
+    router.reset();
+    ASSERT_TRUE(pollUntil([&] { return shown.has_value(); })) << "the navigation never ended";
+    EXPECT_FALSE(*shown);
 }
 
 TEST_F(RootRouterTest, TheOutletStartsTheInitialRouteOnceAndShowsTheWaitingPageAboveTheStack) {

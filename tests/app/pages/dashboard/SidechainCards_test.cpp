@@ -9,8 +9,8 @@
 #include "app/pages/dashboard/TransactionHistoryBox.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/providers/SettingsProvider.h"
+#include "core/utils/Async.h"
 #include "core/utils/BitcoinFormatting.h"
-#include "core/utils/Clock.h"
 #include "tests/support/FakeSidechainRPC.h"
 #include "ui/pages/overview/AddressCopyField.h"
 #include "ui/pages/overview/BalanceRow.h"
@@ -25,15 +25,25 @@
 #include <QHBoxLayout>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
-// A node client that never answers the fee estimate.
+// A node client that does not answer the fee estimate until the test opens
+// its gate (or the gate goes), and then fails it. A wait on the test's clock
+// instead would outlive that clock and never end.
 class FeelessSidechainRPC : public FakeSidechainRPC {
 public:
+    explicit FeelessSidechainRPC(Completion *gate) : gate_(gate) {}
+
     QCoro::Task<double> sideEstimateFee() override {
-        co_await delay(24 * 3600 * 1000);
-        co_return 0.00001;
+        const QPointer<Completion> gate = gate_;
+        if (gate) co_await gate->wait();
+        throw std::runtime_error("the node never answered");
     }
+
+private:
+    QPointer<Completion> gate_;
 };
 
 class SidechainCardsTest : public SidechainWalletTest {
@@ -109,8 +119,9 @@ TEST_F(SidechainCardsTest, TheSendCardCapsOnlyOnceTheBalanceLoadedAndSendsTheTri
 }
 
 TEST_F(SidechainCardsTest, WithoutAFeeEstimateASendSaysSoAndCallsNothing) {
+    Completion unanswered;
     locator().unregister<SidechainRPC>();
-    auto feeless = std::make_shared<FeelessSidechainRPC>();
+    auto feeless = std::make_shared<FeelessSidechainRPC>(&unanswered);
     locator().registerSingleton<SidechainRPC>(feeless);
     auto *card = show(new SidechainSendCard, 600, 400);
     typeInto(card->addressField(), "addr");
@@ -118,6 +129,12 @@ TEST_F(SidechainCardsTest, WithoutAFeeEstimateASendSaysSoAndCallsNothing) {
     EXPECT_FALSE(send(card));
     EXPECT_EQ(errorLine(card->card()), "Could not calculate network fee");
     EXPECT_EQ(callCount("Transfer"), 0);
+
+    // A failed estimate is logged, not lost.
+    unanswered.complete();
+    EXPECT_TRUE(pollUntil([&] {
+        return log.has(Logger::Level::Warning, "OverviewTabViewModel.estimateSidechainFee: background task failed");
+    }));
 }
 
 TEST_F(SidechainCardsTest, BalanceAndReceiveCardsWaitForTheNodeThenShowItsFigures) {
