@@ -118,6 +118,29 @@ TEST_F(ChainEventsTest, OnlyANewlyConfirmedDepositIsAnnouncedOnceAndNeverAgainAf
     EXPECT_TRUE(restarted.notifications->toasts().isEmpty());
 }
 
+TEST_F(ChainEventsTest, TheMainWindowsEventsStopWithTheWindowAndLetGoOfItsProviders) {
+    auto notifications = std::make_shared<NotificationProvider>();
+    auto transactions = std::make_shared<SidechainTransactionsProvider>();
+    locator().registerSingleton(notifications);
+    locator().registerSingleton(transactions);
+    locator().registerSingleton<ChainNavigator>(std::make_shared<RecordingNavigator>());
+    const long notificationHolds = notifications.use_count();
+    const long transactionHolds = transactions.use_count();
+
+    auto window = std::make_unique<QObject>();
+    ChainEvents::startForMainWindow(module, *window);
+    EXPECT_EQ(*module->ownSourcesStarted, 1);
+    EXPECT_GT(transactions.use_count(), transactionHolds);
+
+    // A watcher left running would hold the providers while their signals
+    // hold it: none of them would ever be freed.
+    window.reset();
+    EXPECT_EQ(*module->ownSourcesStopped, 1);
+    EXPECT_EQ(transactions.use_count(), transactionHolds);
+    EXPECT_EQ(notifications.use_count(), notificationHolds);
+    transactions->dispose();
+}
+
 TEST_F(ChainEventsTest, TheTabHandlerAnswersTrueOnlyForThisChainAndAShellTab) {
     auto navigator = std::make_shared<RecordingNavigator>();
     const std::shared_ptr<const SidechainModule> chainModule = module;
