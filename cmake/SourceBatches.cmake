@@ -9,6 +9,10 @@
 # relative to the checkout. Batches never cross folders, so a new file
 # reshuffles only its own folder's.
 #
+# Bigger batches compile faster in all but recompile more after an edit, and a
+# compile's memory grows with its batch: developers keep the default of 6, CI
+# builds make each folder one unit or a few (scripts/build).
+#
 # The files of a batch share one translation unit: names in their anonymous
 # namespaces, static functions and macros must be distinct within a folder.
 # A file compiles alone when it includes its own moc output or has flags of its
