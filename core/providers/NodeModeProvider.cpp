@@ -8,7 +8,13 @@
 
 #include <QPointer>
 
-using namespace walletmanager::v1;
+// Named one by one: this file is compiled in one unit with its neighbours,
+// and a whole namespace opened here would reach the headers they include.
+using walletmanager::v1::GetNodeModeResponse;
+using walletmanager::v1::NODE_MODE_FULL;
+using walletmanager::v1::NODE_MODE_LIGHT;
+using walletmanager::v1::NODE_MODE_UNSPECIFIED;
+using walletmanager::v1::NodeMode_Name;
 
 NodeModeProvider::NodeModeProvider(std::shared_ptr<Logger> log, QObject *parent)
     : ChangeNotifier(parent), log_(log ? std::move(log) : Logger::fromLocator()) {}
