@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -137,6 +138,44 @@ TEST_F(VeskTextTest, LookChangeRepaintsWithoutRebuilding) {
         VeskThemeData::darkTheme(kOrange, VeskFontValues::inter, VeskThemeStyle::dorvaneV2));
     EXPECT_EQ(t->currentColor(), veskArgb(0xFFFFFFFF));
     EXPECT_EQ(layout->itemAt(0)->widget(), t);
+}
+
+TEST_F(VeskTextTest, ALongRunWithoutSpacesFillsEveryLineAndProseStillWrapsAtWords) {
+    VeskTextOptions mono;
+    mono.monospace = true;
+    mono.ellipsis = false;
+    // A ciphertext as the messaging page shows it: one word of 100,000 characters.
+    const int length = 100000;
+    std::unique_ptr<VeskTextView> cipher(VeskText::primary13(QString(length, QLatin1Char('f')), mono));
+    const auto lines = cipher->layoutLines(480);
+    ASSERT_GT(lines.size(), 1);
+    const int perLine = int(lines[0].text.size());
+    ASSERT_GT(perLine, 10);
+    EXPECT_EQ(lines.size(), (length + perLine - 1) / perLine) << "every line but the last is full";
+    qsizetype total = 0;
+    for (const auto &l : lines) total += l.text.size();
+    EXPECT_EQ(total, length) << "nothing left out";
+    EXPECT_EQ(cipher->heightForWidth(480), int(std::ceil(lines.last().rect.bottom())));
+
+    // Prose in the same box keeps whole words on a line; a short text set
+    // after the long one is laid out anew, at the same width.
+    cipher->setText(QStringLiteral("ab ") + QString(40, QLatin1Char('c')));
+    const auto prose = cipher->layoutLines(480);
+    ASSERT_EQ(prose.size(), 1);
+    EXPECT_EQ(prose[0].text, QStringLiteral("ab ") + QString(40, QLatin1Char('c')));
+    cipher->setText(QStringLiteral("ab ") + QString(VeskTextView::kLongRunChars, QLatin1Char('c')));
+    const auto wrapped = cipher->layoutLines(480);
+    ASSERT_GT(wrapped.size(), 1);
+    EXPECT_EQ(wrapped[0].text, QStringLiteral("ab ")) << "the word moves to its own line";
+}
+
+TEST_F(VeskTextTest, TheLayoutFollowsALookThatChangesTheFont) {
+    std::unique_ptr<VeskTextView> t(VeskText::primary13(QStringLiteral("one two three four five six seven eight")));
+    const int before = int(t->layoutLines(120).size());
+    const QSize hintBefore = t->sizeHint();
+    VeskTheme::application().setTextScale(2.0);
+    EXPECT_GT(int(t->layoutLines(120).size()), before);
+    EXPECT_GT(t->sizeHint().width(), hintBefore.width());
 }
 
 TEST_F(VeskTextTest, SelectableTextUsesMonospaceUnlessForced) {

@@ -1,6 +1,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -12,15 +13,28 @@ VeskTextView::VeskTextView(const QString &text, const VeskTextStyle &style, QWid
     setSizePolicy(policy);
 }
 
+namespace {
+bool hasLongRun(const QString &para, int limit) {
+    int run = 0;
+    for (const QChar c : para) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > limit) return true;
+    }
+    return false;
+}
+} // namespace
+
 void VeskTextView::setText(const QString &text) {
     if (text == text_) return;
     text_ = text;
+    dropLayout();
     updateGeometry();
     update();
 }
 
 void VeskTextView::setTextStyle(const VeskTextStyle &style) {
     style_ = style;
+    dropLayout();
     updateGeometry();
     update();
 }
@@ -31,7 +45,20 @@ QColor VeskTextView::currentColor() const {
     return style_.resolveColor(theme(), palette().color(foregroundRole()));
 }
 
+void VeskTextView::dropLayout() { laid_ = Laid(); }
+
 QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
+    // The font follows the look and the text scale, so it is part of the key.
+    const QFont font = currentFont();
+    if (laid_.width != width || laid_.font != font) {
+        laid_.lines = computeLines(width);
+        laid_.width = width;
+        laid_.font = font;
+    }
+    return laid_.lines;
+}
+
+QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
     const QFont font = currentFont();
     const QFontMetricsF fm(font);
     const qreal lineHeight = fm.lineSpacing();
@@ -46,7 +73,8 @@ QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
     for (const QString &para : paragraphs) {
         QTextLayout layout(para, font);
         QTextOption opt;
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        opt.setWrapMode(hasLongRun(para, kLongRunChars) ? QTextOption::WrapAnywhere
+                                                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(opt);
         layout.beginLayout();
         bool any = false;
@@ -98,7 +126,9 @@ QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
 }
 
 QSize VeskTextView::sizeHint() const {
-    const QFontMetricsF fm(currentFont());
+    const QFont current = currentFont();
+    if (laid_.hintFont == current) return laid_.hint;
+    const QFontMetricsF fm(current);
 
     qreal w = 0;
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
@@ -117,7 +147,9 @@ QSize VeskTextView::sizeHint() const {
         layout.endLayout();
     }
     const int lines = qMin(int(paragraphs.size()), limit);
-    return QSize(int(std::ceil(w)) + 1, int(std::ceil(lines * fm.lineSpacing())));
+    laid_.hint = QSize(int(std::ceil(w)) + 1, int(std::ceil(lines * fm.lineSpacing())));
+    laid_.hintFont = current;
+    return laid_.hint;
 }
 
 QSize VeskTextView::minimumSizeHint() const {
@@ -133,11 +165,17 @@ int VeskTextView::heightForWidth(int width) const {
     return int(std::ceil(lines.last().rect.bottom()));
 }
 
-void VeskTextView::paintEvent(QPaintEvent *) {
+void VeskTextView::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const QFont font = currentFont();
     p.setFont(font);
     p.setPen(currentColor());
     const QFontMetricsF fm(font);
-    for (const Line &l : layoutLines(width())) p.drawText(QPointF(l.rect.left(), l.rect.top() + fm.ascent()), l.text);
+    // Only the lines in the damaged part: a long text in a scrolled view has
+    // most of its lines out of sight.
+    const QRectF damaged = QRectF(event->rect()).adjusted(0, -fm.lineSpacing(), 0, fm.lineSpacing());
+    for (const Line &l : layoutLines(width())) {
+        if (l.rect.bottom() < damaged.top() || l.rect.top() > damaged.bottom()) continue;
+        p.drawText(QPointF(l.rect.left(), l.rect.top() + fm.ascent()), l.text);
+    }
 }

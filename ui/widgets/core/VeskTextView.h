@@ -5,7 +5,9 @@
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QList>
+#include <QFont>
 #include <QRectF>
+#include <optional>
 
 // A kit text: soft-wrapped, with an optional line limit and ellipsis, drawn in
 // the style's font and colour resolved against the current look.
@@ -37,10 +39,30 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+    // A paragraph with a run of more than this many characters without a
+    // space (a ciphertext, a raw transaction) wraps anywhere: looking for a
+    // word boundary in it costs time quadratic in its length and finds none.
+    static constexpr int kLongRunChars = 512;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QList<Line> computeLines(int width) const;
+    void dropLayout();
+
     QString text_;
     VeskTextStyle style_;
+    // The last layout and size hint, so that painting and the parent's
+    // layout don't lay a long text out again each time. Dropped when the text
+    // or the style changes; the font, which follows the look, is part of the
+    // key.
+    struct Laid {
+        int width = -1;
+        QFont font;
+        QList<Line> lines;
+        std::optional<QFont> hintFont;
+        QSize hint;
+    };
+    mutable Laid laid_;
 };
