@@ -6,6 +6,7 @@
 #include "core/rpcs/HttpClients.h"
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/PublicChainTips.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
@@ -71,6 +72,10 @@ protected:
         locator().registerSingleton<SidechainRPC>(rpc);
         locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon.port()));
         FakeBitcoinNetworkInfo::registerNew(orchestrator::v1::BITCOIN_NETWORK_REGTEST);
+        // The Information tab asks the public chain tip too: here a closed
+        // local port, so no test reaches the outside, and the call ends at
+        // once instead of being left in flight when the test ends.
+        locator().registerSingleton(std::make_shared<PublicChainTips>(PublicChainTips::Options{"http://127.0.0.1:1/{network}"}));
         binaries = awaitTask(BinaryProvider::create(
             instance.dataDir(), {std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>()}));
         locator().registerSingleton<BinaryProvider>(binaries);
