@@ -226,7 +226,7 @@ TEST_F(AssetProvidersTest, AlertsFireOncePerCrossingAndEndedOnesGoSilently) {
 
     mine(4);
     registryFetched();
-    clearCalls();
+    clearCallsWhenSettled([&] { return !alerts.isChecking(); });
     clock.advance(PriceAlertProvider::kCheckIntervalMs);
     ASSERT_TRUE(pollUntil([&] { return callCount("GetBlockCount") == 1 && !alerts.isChecking(); }));
     settle(50);
@@ -239,7 +239,7 @@ TEST_F(AssetProvidersTest, AlertsFireOncePerCrossingAndEndedOnesGoSilently) {
     // the second finds the first still running and is dropped.
     mine(1);
     registryFetched();
-    clearCalls();
+    clearCallsWhenSettled([&] { return !alerts.isChecking(); });
     daemon.post("/faults", {{"method", "GetBlockCount"}, {"delayMs", 300}, {"times", 1}});
     detach(alerts.checkAlerts());
     ASSERT_TRUE(alerts.isChecking());
@@ -278,7 +278,7 @@ TEST_F(AssetProvidersTest, AFailedRemovalIsWrittenAgainAtTheNextCheckAndTheAlert
     };
     memory->failWritesWith = QStringLiteral("disk full");
     memory->failingWrites = 1;
-    clearCalls();
+    clearCallsWhenSettled([&] { return !alerts.isChecking(); });
     clock.advance(PriceAlertProvider::kCheckIntervalMs);
     ASSERT_TRUE(pollUntil([&] { return callCount("GetBlockCount") == 1 && !alerts.isChecking(); }));
     EXPECT_EQ(notes->lines, QStringList({"info Price Alert Triggered: Auction short-id... price is now 100 sats (target: "

@@ -11,6 +11,7 @@
 #include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 // A provider test: a fresh locator with a captured logger, in test mode
@@ -64,6 +65,33 @@ protected:
         }
     }
     int callCount(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
+    // Calls of a method whose payload `match` accepts: counts what one step of a
+    // test caused, not a poll that happened to fall in between.
+    int callCount(const char *method, const std::function<bool(const Json &)> &match) {
+        int n = 0;
+        for (const Json &c : daemon.calls(QString::fromLatin1(method))) n += match(c.value("payload", Json())) ? 1 : 0;
+        return n;
+    }
+    // Unary calls the stand-in has taken in and not yet answered (an answered
+    // line carries its "response" or "error"); stream calls never count.
+    int unansweredCalls() {
+        int n = 0;
+        for (const Json &c : daemon.calls()) {
+            if (c.contains("response") || c.contains("error") || c.contains("rawResponse")) continue;
+            const std::string m = c.value("method", std::string());
+            const auto slash = m.rfind('/');
+            const std::string name = slash == std::string::npos ? m : m.substr(slash + 1);
+            if (name.rfind("Watch", 0) == 0 || name.rfind("Stream", 0) == 0) continue;
+            ++n;
+        }
+        return n;
+    }
+    // Clears the call log once everything sent so far has its answer and
+    // `idle` holds, so a count taken afterwards sees only what comes next.
+    void clearCallsWhenSettled(const std::function<bool()> &idle = [] { return true; }) {
+        EXPECT_TRUE(pollUntil([&] { return idle() && unansweredCalls() == 0; }, 20000));
+        clearCalls();
+    }
     void clearCalls() { daemon.control("DELETE", "/calls"); }
     void startBinary(const char *name) {
         daemon.post("/state/binaries/start", {{"name", name}});

@@ -131,12 +131,12 @@ TEST_F(ExplorerModelTest, AnswersThatDoNotDecodeAreFailuresAndKeepTheLastOvervie
 
 TEST_F(ExplorerModelTest, OlderBlocksContinueTheStripOneLoadAtATimeDownToHeightZero) {
     open();
-    clearCalls();
+    clearCallsWhenSettled([&] { return !model->refreshing() && !model->loadingOlder(); });
     auto first = model->loadOlderBlocks();
     auto second = model->loadOlderBlocks();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
-    ASSERT_EQ(callCount("ListBlocks"), 1);
+    ASSERT_EQ(callCount("ListBlocks", [](const Json &p) { return p.value("beforeHeight", -1) == 90; }), 1);
     EXPECT_EQ(lastPayload("ListBlocks")["chain"], "ridovuvi");
     EXPECT_EQ(lastPayload("ListBlocks")["beforeHeight"], 90);
     EXPECT_EQ(lastPayload("ListBlocks")["limit"], 20);
@@ -144,7 +144,7 @@ TEST_F(ExplorerModelTest, OlderBlocksContinueTheStripOneLoadAtATimeDownToHeightZ
     for (int i = 0; i < 4; ++i) awaitTask(model->loadOlderBlocks());
     EXPECT_EQ(heights(), range(100, 0));
     EXPECT_TRUE(model->reachedStart());
-    clearCalls();
+    clearCallsWhenSettled([&] { return !model->refreshing() && !model->loadingOlder(); });
     awaitTask(model->loadOlderBlocks());
     EXPECT_EQ(callCount("ListBlocks"), 0);
 }
@@ -182,7 +182,7 @@ TEST_F(ExplorerModelTest, TheBottomOfTheChainEndsLoading) {
     open();
     EXPECT_EQ(heights(), range(1, 0));
     EXPECT_TRUE(model->reachedStart());
-    clearCalls();
+    clearCallsWhenSettled([&] { return !model->refreshing(); });
     awaitTask(model->loadOlderBlocks());
     EXPECT_EQ(callCount("ListBlocks"), 0);
 

@@ -65,8 +65,7 @@ TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) 
 
     tabs->setActiveIndex(1);
     EXPECT_FALSE(tab()->tickerMode());
-    settle(100);
-    clearCalls();
+    clearCallsWhenSettled([&] { return !tab()->model().refreshing(); });
     advance(*clock, 30000, 1000);
     EXPECT_EQ(callCount("GetOverview"), 0) << "no call for 30 s on another tab";
     tabs->setActiveIndex(0);
@@ -81,12 +80,12 @@ TEST_F(ExplorerPageTest, TheStripNearItsEndLoadsOlderBlocksOnce) {
     EXPECT_EQ(strip()->cardText(0).trailing, "Waits for a bid");
     EXPECT_EQ(strip()->cardText(1).title, "100");
     ASSERT_GT(strip()->scrollMaximum(), BlockStrip::kLoadWithinPx);
-    clearCalls();
+    clearCallsWhenSettled([&] { return !tab()->model().refreshing() && !tab()->model().loadingOlder(); });
     daemon.post("/faults", {{"method", "ListBlocks"}, {"delayMs", 300}, {"times", 1}});
     strip()->scrollTo(strip()->scrollMaximum() - 300);
     strip()->scrollTo(strip()->scrollMaximum() - 200);
     ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() == 31; }));
-    ASSERT_EQ(callCount("ListBlocks"), 1);
+    ASSERT_EQ(callCount("ListBlocks", [](const Json &p) { return p.value("beforeHeight", -1) == 90; }), 1);
     EXPECT_EQ(lastPayload("ListBlocks")["beforeHeight"], 90);
     EXPECT_EQ(lastPayload("ListBlocks")["limit"], 20);
     EXPECT_EQ(strip()->cardText(30).title, "71");
