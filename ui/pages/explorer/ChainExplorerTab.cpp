@@ -227,12 +227,16 @@ void ChainExplorerTab::closeDetail() {
 void ChainExplorerTab::submit(const QString &text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return;
-    // A whole number is a height; one out of range is refused by the loader, never wrapped.
+    // 64 hex digits are a hash (a txid or a block hash), also when all are digits.
+    static const QRegularExpression hash(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    if (hash.match(trimmed).hasMatch()) {
+        open(ExplorerTarget::search(trimmed));
+        return;
+    }
+    // Any other whole number is a height; one out of range is refused by the loader, never wrapped.
     static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
     if (integer.match(trimmed).hasMatch()) {
-        bool ok = false;
-        const qint64 height = trimmed.toLongLong(&ok);
-        open(ExplorerTarget::block(QString(), ok ? height : -1));
+        open(ExplorerTarget::blockAtTypedHeight(trimmed));
         return;
     }
     open(ExplorerTarget::search(trimmed));

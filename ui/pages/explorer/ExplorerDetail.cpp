@@ -38,11 +38,13 @@ QCoro::Task<ExplorerDetail::Result> ExplorerDetail::read(ExplorerModel *model, E
     switch (target->kind) {
     case ExplorerTarget::Kind::block: {
         std::optional<quint32> height;
-        if (target->height) {
-            // A typed height outside the chain's range is refused, never wrapped into another block.
-            if (*target->height < 0 || *target->height > kMaxHeight)
-                throw std::out_of_range("Block height " + std::to_string(*target->height) +
-                                        " is out of range (0 to 4294967295)");
+        if (target->height || !target->typedHeight.isEmpty()) {
+            // A typed height outside the chain's range is refused as typed, never wrapped into another block.
+            if (!target->height || *target->height < 0 || *target->height > kMaxHeight) {
+                const std::string shown = target->typedHeight.isEmpty() ? std::to_string(target->height.value_or(0))
+                                                                        : target->typedHeight.toStdString();
+                throw std::out_of_range("Block height " + shown + " is out of range (0 to 4294967295)");
+            }
             height = quint32(*target->height);
         }
         std::optional<QString> hash;

@@ -20,9 +20,18 @@ struct ExplorerTarget {
     std::optional<qint64> height;
     // A deposit: the activity row it was opened from.
     std::optional<explorer::v1::Activity> activity;
+    // A block asked for by a typed height: the text as typed, which a refusal
+    // names (no 64-bit number may hold it).
+    QString typedHeight;
 
     static std::shared_ptr<const ExplorerTarget> block(const QString &hash, std::optional<qint64> height = {}) {
         return make({Kind::block, hash, height, {}});
+    }
+    // A typed whole number; one past every 64-bit number has no height.
+    static std::shared_ptr<const ExplorerTarget> blockAtTypedHeight(const QString &typed) {
+        bool ok = false;
+        const qint64 height = typed.toLongLong(&ok);
+        return make({Kind::block, QString(), ok ? std::optional<qint64>(height) : std::nullopt, {}, typed});
     }
     static std::shared_ptr<const ExplorerTarget> transaction(const QString &txid) {
         return make({Kind::transaction, txid, {}, {}});

@@ -142,6 +142,32 @@ TEST_F(ExplorerPageTest, SearchOpensBlocksByHeightAndSearchesEverythingElseInOrd
     EXPECT_EQ(panelTitle(), "Block 111");
 }
 
+TEST_F(ExplorerPageTest, ASixtyFourCharacterHexTextIsAHashAndANumberNeverWraps) {
+    mine(2);
+    open();
+    // Digits only, yet a hash: searched, never read as a height.
+    for (const QString &hash : {QString(64, QLatin1Char('0')), QString(64, QLatin1Char('1'))}) {
+        clearCalls();
+        searchFor(tab(), hash);
+        // No transaction or block has it; the stand-in takes it for an address.
+        ASSERT_TRUE(pollUntil([&] { return callCount("GetAddress") == 1 && panelTitle() != "Reading"; }, 10000))
+            << hash.toStdString() << " shows " << panelTitle().toStdString();
+        EXPECT_FALSE(panelTitle().startsWith("Block")) << panelTitle().toStdString();
+        EXPECT_EQ(lastPayload("GetTransaction")["txid"], hash.toStdString());
+        EXPECT_EQ(lastPayload("GetBlock")["hash"], hash.toStdString());
+        EXPECT_FALSE(lastPayload("GetBlock").contains("height"));
+    }
+    // A height past every 64-bit number is refused as typed.
+    for (const QString &number : {QStringLiteral("99999999999999999999"), QString(63, QLatin1Char('1')),
+                                  QStringLiteral("-99999999999999999999")}) {
+        clearCalls();
+        searchFor(tab(), number);
+        ASSERT_TRUE(panelShows("Not found")) << number.toStdString();
+        EXPECT_EQ(*tab()->detail()->error(), "Block height " + number + " is out of range (0 to 4294967295)");
+        EXPECT_EQ(callCount("GetBlock"), 0);
+    }
+}
+
 TEST_F(ExplorerPageTest, BlockPanelsShowWhatTheBlockHas) {
     daemon.post("/state/explorer/block",
                 {{"height", 99}, {"fields", {{"mainchainHash", ""}, {"mainchainHeight", 0}, {"sizeBytes", "0"}, {"feesKnown", false}}}});
