@@ -6,6 +6,7 @@
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/pages/logs/FollowingListView.h"
 #include "ui/pages/logs/LogRowDelegate.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
@@ -15,7 +16,6 @@
 
 #include <QDateTime>
 #include <QListView>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -64,7 +64,8 @@ ProcessLogsTab::ProcessLogsTab(std::optional<BinaryType> binaryType, QString tit
       timer_(new Timer(this)) {
     setObjectName(QStringLiteral("processLogsTab"));
     model_ = new ProcessLogModel(&merge_, this);
-    list_ = new QListView;
+    // Follows the newest line while the reader is at the end, else keeps his place.
+    list_ = new FollowingListView(kFollowSlack);
     list_->setObjectName(QStringLiteral("processLogList"));
     list_->setAccessibleName(title);
     list_->setModel(model_);
@@ -79,10 +80,6 @@ ProcessLogsTab::ProcessLogsTab(std::optional<BinaryType> binaryType, QString tit
     list_->setBatchSize(500);
     list_->viewport()->setAutoFillBackground(false);
     VeskScrollArea::useKitScrollBars(list_);
-    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        const QScrollBar *bar = list_->verticalScrollBar();
-        following_ = bar->maximum() - bar->value() <= kFollowSlack;
-    });
 
     VeskTextOptions centred;
     centred.align = Qt::AlignCenter;
@@ -102,7 +99,6 @@ ProcessLogsTab::ProcessLogsTab(std::optional<BinaryType> binaryType, QString tit
     col->addWidget(new VeskCard(body, card));
 
     poll();
-    QMetaObject::invokeMethod(list_, &QListView::scrollToBottom, Qt::QueuedConnection);
     timer_->setInterval(kPollMs);
     connect(timer_, &Timer::timeout, this, &ProcessLogsTab::poll);
     if (!Environment::isInTest()) timer_->start();
@@ -122,6 +118,4 @@ void ProcessLogsTab::poll() {
     const ProcessLogMerge::Update update = merge_.poll(*logs_, binaries());
     if (update.any()) model_->apply(update, before);
     stack_->setCurrentWidget(merge_.rows().empty() ? static_cast<QWidget *>(empty_) : list_);
-    if (update.any() && following_ && list_->isVisible())
-        QMetaObject::invokeMethod(list_, &QListView::scrollToBottom, Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logs/ProcessLogMerge.h"
+#include "ui/pages/logs/FollowingListView.h"
 
 #include <QAbstractListModel>
 #include <QWidget>
@@ -9,7 +10,6 @@
 
 class BinaryListSource;
 class LogProvider;
-class QListView;
 class QStackedLayout;
 class Timer;
 class VeskTextView;
@@ -39,7 +39,7 @@ public:
 
     ProcessLogsTab(std::optional<BinaryType> binaryType, QString title, QWidget *parent = nullptr);
 
-    QListView *list() const { return list_; }
+    FollowingListView *list() const { return list_; }
     VeskTextView *empty() const { return empty_; }
     // Reads what arrived (the timer's tick).
     void poll();
@@ -52,9 +52,8 @@ private:
     std::optional<BinaryType> binaryType_;
     ProcessLogMerge merge_;
     ProcessLogModel *model_;
-    QListView *list_;
+    FollowingListView *list_;
     VeskTextView *empty_;
     QStackedLayout *stack_;
     Timer *timer_;
-    bool following_ = true;
 };

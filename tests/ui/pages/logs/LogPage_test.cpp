@@ -181,6 +181,64 @@ TEST_F(LogPageTest, ProcessOutputInterleavesDaemonsMarksErrorsAndKeepsComingPast
     EXPECT_TRUE(shown(tab->list()).last().endsWith(QStringLiteral("still arriving")));
 }
 
+TEST_F(LogPageTest, ProcessOutputOfEveryDaemonOpensAtTheNewestFollowsItAndLeavesAReaderWhereHeIs) {
+    // More rows than the list lays out in one batch, from two daemons.
+    qint64 ms = 1000;
+    const auto addLines = [&](int count, int length = 120) {
+        for (int i = 0; i < count; ++i, ms += 10)
+            add(i % 2 ? BINARY_TYPE_RIDOVUVI : BINARY_TYPE_BITCOIND, ms,
+                QStringLiteral("line %1 ").arg(ms) + QString(length, QLatin1Char('x')));
+    };
+    addLines(3000);
+    LogPage *page = open();
+    page->tabs()->setIndex(1);
+    ProcessLogsTab *tab = page->processTab();
+    ASSERT_TRUE(tab);
+    QListView *list = tab->list();
+    const auto lastShown = [list] {
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        return list->viewport()->rect().intersects(list->visualRect(last));
+    };
+    // The list lays its rows out in batches, a turn of the loop each: let it finish.
+    const auto laidOut = [] { pollUntil([] { return false; }, 100); };
+    tick(ProcessLogsTab::kPollMs);
+    laidOut();
+    ASSERT_EQ(list->model()->rowCount(), 3000);
+    EXPECT_TRUE(lastShown()) << "opens at the newest line";
+    EXPECT_TRUE(atEnd(list));
+
+    for (int round = 0; round < 3; ++round) {
+        addLines(20);
+        tick(ProcessLogsTab::kPollMs);
+        laidOut();
+        EXPECT_TRUE(lastShown()) << "follows, round " << round;
+    }
+
+    // Full buffers drop their oldest lines as new ones come: still at the end.
+    addLines(1500, 8000);
+    tick(ProcessLogsTab::kPollMs);
+    laidOut();
+    const int kept = list->model()->rowCount();
+    ASSERT_LT(kept, 4560) << "the buffers dropped lines";
+    EXPECT_TRUE(lastShown());
+    addLines(40, 8000);
+    tick(ProcessLogsTab::kPollMs);
+    laidOut();
+    EXPECT_TRUE(lastShown()) << "follows while old lines leave";
+
+    // A reader who scrolled up keeps his line, also while old lines leave.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() - 3000);
+    laidOut();
+    const auto topLine = [list] { return list->indexAt(QPoint(1, 1)).data().toString().left(20).toStdString(); };
+    const std::string read = topLine();
+    for (int round = 0; round < 3; ++round) {
+        addLines(40, 8000);
+        tick(ProcessLogsTab::kPollMs);
+        laidOut();
+        EXPECT_EQ(topLine(), read) << "round " << round;
+    }
+}
+
 } // namespace
 
 namespace {
