@@ -14,6 +14,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/InstalledHelper.h"
 #include "tests/support/TempEnv.h"
 #include "ui/pages/wallet/WalletBackupRestoreOptions.h"
 #include "ui/pages/configeditors/SidechainConfEditorPage.h"
@@ -21,6 +22,7 @@
 #include "ui/pages/debug/SidechainDebugWindow.h"
 #include "ui/pages/debug/SidechainInfoTab.h"
 #include "ui/pages/logs/LogPage.h"
+#include "ui/pages/network/DataDirSelectPage.h"
 #include "ui/pages/network/NetworkSwitchPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/AppRouter.h"
@@ -32,6 +34,7 @@
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/routing/WaitingForDaemonPage.h"
+#include "ui/shell/NetworkDropdown.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/TopNav.h"
@@ -45,10 +48,21 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskAppBar.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/console/CLIConsoleView.h"
+#include "ui/widgets/console/ConsoleView.h"
+#include "core/console/ConsoleSession.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/feedback/VeskToastCard.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/notifications/VeskNotification.h"
+#include "core/providers/NotificationSink.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -209,6 +223,31 @@ TEST_F(ShellRoutesTest, OnMainnetTheSwitchPageComesFirstThenWalletCreationWithIt
     (*resume)();
     pollUntil([] { return false; }, 100);
     EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"})) << "a second call changes nothing";
+}
+
+TEST_F(ShellRoutesTest, ANotificationRaisedWhileADialogIsOpenShowsAboveIt) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    QWidget *home = router->pageFor(SidechainHomeRoute::kName);
+    // As the bid dialog does: an invalid amount is reported while it stays open.
+    auto dialog = VeskDialogs::widgetDialog(home, QStringLiteral("Bid on Auction"),
+                                            [] { return new QLabel(QStringLiteral("Bid amount")); });
+    ASSERT_EQ(VeskDialogRoute::openIn(window).size(), 1);
+    locator().get<NotificationSink>()->add(QStringLiteral("Please enter a valid bid amount"), DialogType::error,
+                                           QStringLiteral("Invalid Bid"));
+    QCoreApplication::processEvents();
+    VeskNotification *card = nullptr;
+    for (auto *c : window->findChildren<VeskNotification *>())
+        if (c->title() == QStringLiteral("Invalid Bid")) card = c;
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->isVisible());
+    const QPoint centre = card->mapTo(window, card->rect().center());
+    QWidget *onTop = window->childAt(centre);
+    EXPECT_TRUE(onTop == card || card->isAncestorOf(onTop))
+        << "under the toast: " << (onTop ? onTop->metaObject()->className() : "nothing");
+    VeskDialogRoute::openIn(window).first()->close();
 }
 
 TEST_F(ShellRoutesTest, ALockedWalletShowsTheUnlockPageAndHomeOnlyOnceUnlocked) {

@@ -37,6 +37,10 @@ void VeskOverlayHost::add(QWidget *layer, Layer kind) {
     restack();
 }
 
+void VeskOverlayHost::remove(QWidget *layer) {
+    entries_.removeIf([layer](const Entry &e) { return e.widget == layer; });
+}
+
 QList<QWidget *> VeskOverlayHost::layers(Layer kind) const {
     QList<QWidget *> out;
     for (const Entry &e : entries_)

@@ -25,6 +25,8 @@ public:
     // Places `layer` into the window above its content; the host forgets it
     // when it is destroyed.
     void add(QWidget *layer, Layer kind);
+    // Forgets `layer` without destroying it (it moves to another window).
+    void remove(QWidget *layer);
     // The live layer widgets of a kind, oldest first.
     QList<QWidget *> layers(Layer kind) const;
     // A point of the screen in the window's coordinates.

@@ -11,15 +11,24 @@
 NotificationToastOverlay::NotificationToastOverlay(QWidget *page) : QWidget(nullptr), page_(page) {
     setObjectName(QStringLiteral("notificationToastOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
-    VeskOverlayHost *host = VeskOverlayHost::of(page);
-    setParent(host->window());
-    host->add(this, VeskOverlayHost::Layer::toast);
+    attach();
     connect(page, &QObject::destroyed, this, &QObject::deleteLater);
     page->installEventFilter(this);
-    connect(host, &VeskOverlayHost::resized, this, &NotificationToastOverlay::relayout);
     provider_ = locator().maybeGet<NotificationProvider>();
     if (provider_) connect(provider_.get(), &ChangeNotifier::changed, this, &NotificationToastOverlay::rebuild);
     rebuild();
+}
+
+void NotificationToastOverlay::attach() {
+    VeskOverlayHost *host = page_ ? VeskOverlayHost::of(page_) : nullptr;
+    if (!host || host == host_) return;
+    if (host_) {
+        disconnect(host_, nullptr, this, nullptr);
+        host_->remove(this);
+    }
+    host_ = host;
+    host->add(this, VeskOverlayHost::Layer::toast);
+    connect(host, &VeskOverlayHost::resized, this, &NotificationToastOverlay::relayout);
 }
 
 QList<VeskNotification *> NotificationToastOverlay::cards() const {
@@ -69,6 +78,7 @@ void NotificationToastOverlay::relayout() {
         hide();
         return;
     }
+    attach();
     const int width = VeskNotification::kWidth;
     int y = 0;
     for (quint64 key : std::as_const(order_)) {

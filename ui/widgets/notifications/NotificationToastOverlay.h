@@ -7,10 +7,13 @@
 
 class NotificationProvider;
 class VeskNotification;
+class VeskOverlayHost;
 
 // The notification toasts over a page: a column sized to its content, 24 px
-// from the page's top and right edges, newest on top, on the window's toast
-// layer. Without a registered NotificationProvider it shows nothing.
+// from the page's top and right edges, newest on top, on the toast layer of
+// the window the page is in now (a page is often built before it is placed
+// in its window), so they stay above that window's dialogs. Without a
+// registered NotificationProvider it shows nothing.
 class NotificationToastOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +30,11 @@ protected:
 private:
     void rebuild();
     void relayout();
+    // Moves onto the overlay of the page's current window.
+    void attach();
 
     QPointer<QWidget> page_;
+    QPointer<VeskOverlayHost> host_;
     std::shared_ptr<NotificationProvider> provider_;
     QHash<quint64, VeskNotification *> cards_;
     QList<quint64> order_;
