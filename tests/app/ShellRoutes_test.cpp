@@ -250,6 +250,35 @@ TEST_F(ShellRoutesTest, ANotificationRaisedWhileADialogIsOpenShowsAboveIt) {
     VeskDialogRoute::openIn(window).first()->close();
 }
 
+TEST_F(ShellRoutesTest, AnotherClientsSwitchIsFollowedByTheDropdownAndTheSwitchPage) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    const auto conf = locator().get<BitcoinConfProvider>();
+    auto *dropdown = router->pageFor(SidechainHomeRoute::kName)->findChild<NetworkDropdown *>();
+    ASSERT_TRUE(dropdown);
+    // Another client switches; the provider hears of it as its watch would.
+    const auto switchedElsewhere = [&](const char *id) {
+        daemon->post(QStringLiteral("/state/configs/network"), Json{{"id", id}});
+        awaitTask(conf->loadConfig());
+    };
+    switchedElsewhere("regtest");
+    EXPECT_EQ(dropdown->dropdown()->value(), QStringLiteral("regtest"));
+    EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
+
+    // Sidechains do not run on mainnet: the switch page comes at once, as at start.
+    switchedElsewhere("mainnet");
+    ASSERT_TRUE(shows({"SidechainHomeRoute", "NetworkSwitchRoute"}));
+    awaitTask(conf->loadConfig());
+    EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute", "NetworkSwitchRoute"})) << "only one";
+    auto *switchPage = qobject_cast<NetworkSwitchPage *>(router->topPage());
+    ASSERT_TRUE(switchPage);
+    switchPage->switchButton()->click();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    EXPECT_EQ(dropdown->dropdown()->value(), QStringLiteral("signet"));
+}
+
 TEST_F(ShellRoutesTest, ALockedWalletShowsTheUnlockPageAndHomeOnlyOnceUnlocked) {
     startDaemon();
     wallets("create", Json{{"name", "Main"}});

@@ -8,6 +8,7 @@
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/routing/NetworkGuard.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/ShellTabIndex.h"
@@ -138,6 +139,20 @@ SidechainHomePage::SidechainHomePage(Parts parts, RootRouter &router, QWidget *p
         });
     // Above everything of the page.
     new NotificationToastOverlay(this);
+    if (auto conf = locator().maybeGet<BitcoinConfProvider>()) {
+        conf_ = conf;
+        connect(conf.get(), &ChangeNotifier::changed, this, &SidechainHomePage::followNetwork);
+    }
+}
+
+void SidechainHomePage::followNetwork() {
+    // The network guard asks before this page is shown; a network that stops
+    // running sidechains while it is shown (another client of the daemon
+    // switched) brings the same switch page at once, not at the next start.
+    if (!conf_ || !conf_->hasConfig() || NetworkGuard::isAllowed(conf_->network())) return;
+    if (root_.pageFor(SidechainHomeRoute::kName) != this) return;
+    if (root_.stackNames().contains(NetworkSwitchRoute::kName)) return;
+    root_.pushEntry(NetworkSwitchRoute());
 }
 
 SidechainHomePage::~SidechainHomePage() {

@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
+class BitcoinConfProvider;
 class BottomNav;
 class HomeCommands;
 class PaletteHotkeys;
@@ -29,7 +31,9 @@ class VeskScaffold;
 // inert and the bottom bar gone. Closing its window and Quit tell the daemon
 // that this frontend leaves (once per process, shared with the signal and
 // exit-request paths), then close the window. Failures of its actions are
-// logged and shown as a toast.
+// logged and shown as a toast. When the configured Bitcoin network stops
+// being one that runs sidechains while the page is shown, the network switch
+// page comes over it, as the guards bring it before.
 class SidechainHomePage : public QWidget, public NestedRouteHost {
     Q_OBJECT
 public:
@@ -82,12 +86,14 @@ private:
     SidechainHomePage(Parts parts, RootRouter &router, QWidget *parent);
     static Parts makeParts(TabRouter *tabs, const QStringList &moduleTabLabels);
     void follow();
+    void followNetwork();
     void placeBottomNav(bool shown);
     void push(RouteValue route);
     QCoro::Task<void> leave(QString reason);
     void closeWindowOnce();
 
     RootRouter &root_;
+    std::shared_ptr<BitcoinConfProvider> conf_;
     TabRouter *tabs_;
     TopNav *topNav_;
     VeskScaffold *scaffold_;
