@@ -279,6 +279,31 @@ TEST_F(ShellRoutesTest, AnotherClientsSwitchIsFollowedByTheDropdownAndTheSwitchP
     EXPECT_EQ(dropdown->dropdown()->value(), QStringLiteral("signet"));
 }
 
+TEST_F(ShellRoutesTest, CancelOnTheDataFolderPageIsNoErrorAndChangesNothing) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    daemon->post(QStringLiteral("/state/configs/plan"), Json{{"fields", {{"mustSelectDatadir", true}}}});
+    auto *dropdown = router->pageFor(SidechainHomeRoute::kName)->findChild<NetworkDropdown *>();
+    ASSERT_TRUE(dropdown);
+    const std::optional<QString> before = dropdown->dropdown()->value();
+    dropdown->choose(QStringLiteral("regtest"));
+    DataDirSelectPage *folder = nullptr;
+    ASSERT_TRUE(pollUntil([&] {
+        folder = window->findChild<DataDirSelectPage *>();
+        return folder && folder->isVisible();
+    }));
+    folder->cancelButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return !dropdown->isSwitching(); }));
+    pollUntil([] { return false; }, 200);
+    QStringList toasts;
+    for (auto *card : window->findChildren<VeskToastCard *>()) toasts << card->message();
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join("; ").toStdString();
+    EXPECT_EQ(calls("SetBitcoinConfigNetwork"), 0);
+    EXPECT_EQ(dropdown->dropdown()->value(), before);
+}
+
 TEST_F(ShellRoutesTest, ALockedWalletShowsTheUnlockPageAndHomeOnlyOnceUnlocked) {
     startDaemon();
     wallets("create", Json{{"name", "Main"}});

@@ -1,6 +1,8 @@
 #include "ui/shell/NetworkDropdown.h"
 
 #include "core/providers/BitcoinConfProvider.h"
+#include "core/providers/NetworkChangeDeclined.h"
+#include "core/utils/Logger.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 
@@ -45,6 +47,10 @@ QCoro::Task<void> NetworkDropdown::swap(QString id) {
     const auto conf = conf_;
     try {
         co_await conf->swapNetworkById(this, id);
+    } catch (const NetworkChangeDeclined &declined) {
+        // The person left the data-folder page without a folder: a choice,
+        // not a failure. The dropdown goes back to the current network.
+        Logger::fromLocator()->i(QStringLiteral("NetworkDropdown: ") + QString::fromStdString(declined.what()));
     } catch (...) {
         if (self) {
             self->switching_ = false;

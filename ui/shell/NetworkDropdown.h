@@ -15,7 +15,7 @@ class VeskDropdownButton;
 // except while the Bitcoin configuration is the user's own or a switch this
 // dropdown started still runs; then nothing is sent and the dropdown keeps
 // showing the current network. A failed switch reaches the page's error
-// handler.
+// handler; a declined one (no data folder chosen) is only logged.
 class NetworkDropdown : public VeskWidget {
     Q_OBJECT
 public:
