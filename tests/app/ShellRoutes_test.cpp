@@ -304,6 +304,28 @@ TEST_F(ShellRoutesTest, CancelOnTheDataFolderPageIsNoErrorAndChangesNothing) {
     EXPECT_EQ(dropdown->dropdown()->value(), before);
 }
 
+TEST_F(ShellRoutesTest, TheConsoleTabFindsACommandLineToolThatAppearsDuringTheRun) {
+    startDaemon();
+    wallets("create", Json{{"name", "Main"}});
+    openWindow();
+    ASSERT_TRUE(shows({"SidechainHomeRoute"}));
+    const auto navigator = locator().get<ChainNavigator>();
+    awaitTask(navigator->openTab(ConsoleTabRoute()));
+    ASSERT_TRUE(tabs());
+    auto *console = tabs()->pageAt(tabs()->activeIndex())->findChild<CLIConsoleView *>();
+    ASSERT_TRUE(console);
+    ASSERT_TRUE(pollUntil([&] { return console->state() == CLIConsoleView::State::empty; }, 10000));
+    EXPECT_EQ(console->message()->text(), QStringLiteral("No CLI services available."));
+
+    // The node's tool is staged while the program runs.
+    installHelperAs(instance.dataDir(), "cli_tool", QStringLiteral("ridovuvi-cli"));
+    awaitTask(navigator->openTab(SidechainHomepageRoute()));
+    awaitTask(navigator->openTab(ConsoleTabRoute()));
+    ASSERT_TRUE(pollUntil([&] { return console->state() == CLIConsoleView::State::ready; }, 10000))
+        << console->message()->text().toStdString();
+    EXPECT_EQ(console->console()->session()->services().first().name, QStringLiteral("ridovuvi-cli"));
+}
+
 TEST_F(ShellRoutesTest, ALockedWalletShowsTheUnlockPageAndHomeOnlyOnceUnlocked) {
     startDaemon();
     wallets("create", Json{{"name", "Main"}});

@@ -50,13 +50,17 @@ CLIConsoleView::CLIConsoleView(QWidget *parent, Build build)
 
 void CLIConsoleView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // The targets are found once, when the view is first shown.
-    if (state_ == State::idle) detach(load(), "CLIConsoleView.load");
+    // The targets are found when the view is first shown. While none was
+    // found, each later showing looks again: a tool may be staged while the
+    // program runs, and the view would otherwise say "none" until a restart.
+    if (state_ == State::idle || (state_ == State::empty && !looking_)) detach(load(), "CLIConsoleView.load");
 }
 
 QCoro::Task<void> CLIConsoleView::load() {
     QPointer<CLIConsoleView> self(this);
-    setState(State::loading);
+    looking_ = true;
+    // Looking again, "none" stays until something is found.
+    if (state_ != State::empty) setState(State::loading);
     QList<ConsoleService> services;
     QString failure;
     try {
@@ -65,6 +69,7 @@ QCoro::Task<void> CLIConsoleView::load() {
         failure = QStringLiteral("Error: ") + redactSecrets(LogError(std::current_exception()).text);
     }
     if (!self) co_return;
+    looking_ = false;
     if (!failure.isEmpty()) {
         message_->setText(failure);
         setState(State::failed);

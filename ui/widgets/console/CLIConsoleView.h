@@ -12,8 +12,9 @@ class VeskTextView;
 
 // The console as pages show it: finds the console's targets when first shown,
 // with a progress indicator meanwhile, then shows the console, "No CLI
-// services available." when there is none, or the failure in words with
-// "Retry". The targets live as long as the view.
+// services available." when there is none (and looks again each time it is
+// shown again), or the failure in words with "Retry". The targets live as
+// long as the view.
 class CLIConsoleView : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ private:
 
     Build build_;
     State state_ = State::idle;
+    bool looking_ = false;
     QStackedLayout *stack_;
     QWidget *loadingPane_;
     QWidget *messagePane_;

@@ -186,6 +186,13 @@ TEST(CLIConsoleViewTest, ShowsProgressThenTheConsoleNothingOrTheFailureWithRetry
     EXPECT_EQ(view->message()->text(), QStringLiteral("No CLI services available."));
     EXPECT_FALSE(view->retry()->isVisible());
     EXPECT_EQ(calls, 2);
+
+    // Shown again while none was found, it looks again and keeps its words meanwhile.
+    view->hide();
+    view->show();
+    EXPECT_EQ(view->state(), CLIConsoleView::State::empty);
+    ASSERT_TRUE(pollUntil([&] { return calls == 3; }));
+    EXPECT_EQ(view->message()->text(), QStringLiteral("No CLI services available."));
 }
 
 } // namespace
