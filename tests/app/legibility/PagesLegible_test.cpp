@@ -245,6 +245,7 @@ TEST_F(PagesLegibleTest, EveryTabInEveryLookAtBothTextSizesAndBothFonts) {
     window->resize(1200, 600);
     // The pointer rests outside the window: a menu of the bar opens under it.
     QCursor::setPos(window->mapToGlobal(QPoint(-500, -500)));
+    for (QWidget *l : VeskOverlayHost::of(window)->layers(VeskOverlayHost::Layer::menu)) delete l;
     TabRouter *tabs = home->tabRouter();
     QElapsedTimer clock;
     clock.start();
