@@ -73,8 +73,7 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
         QStringLiteral("Search by auction ID or asset..."), QStringLiteral("Search auctions"),
         [m](const QString &text) {
             if (m) m->setSearchText(text);
-        },
-        true);
+        });
     search_->setObjectName(QStringLiteral("auctionSearch"));
     search_->setFixedWidth(260);
 

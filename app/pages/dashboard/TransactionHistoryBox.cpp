@@ -14,7 +14,6 @@ TransactionHistoryBox::TransactionHistoryBox(QWidget *parent) : QWidget(parent) 
             if (!current) {
                 VeskTextFieldOptions s;
                 s.hintText = QStringLiteral("Search with txid, address or amount");
-                s.size = TextFieldSize::small;
                 s.onChanged = [this](const QString &text) { model().setSearchText(text); };
                 search_ = new VeskTextField(s);
                 search_->setObjectName(QStringLiteral("transactionSearch"));

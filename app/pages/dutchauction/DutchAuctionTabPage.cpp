@@ -38,7 +38,6 @@ QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
     DutchAuctionViewModel *m = &model;
     VeskTextFieldOptions s;
     s.hintText = QStringLiteral("Search auctions...");
-    s.size = TextFieldSize::small;
     s.onChanged = [m](const QString &text) { m->setSearchText(text); };
     search_ = new VeskTextField(s);
     search_->setObjectName(QStringLiteral("auctionSearch"));

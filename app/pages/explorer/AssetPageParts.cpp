@@ -9,11 +9,9 @@
 
 namespace asset_page_parts {
 
-VeskTextField *searchField(const QString &hint, const QString &accessibleName, std::function<void(const QString &)> onChanged,
-                           bool small) {
+VeskTextField *searchField(const QString &hint, const QString &accessibleName, std::function<void(const QString &)> onChanged) {
     VeskTextFieldOptions s;
     s.hintText = hint;
-    if (small) s.size = TextFieldSize::small;
     s.prefix = new VeskSvgView(VeskSvgAsset::search, std::nullopt, true, QSizeF(16, 16));
     s.onChanged = std::move(onChanged);
     auto *field = new VeskTextField(s);

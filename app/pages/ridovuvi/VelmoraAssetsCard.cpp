@@ -15,7 +15,6 @@ VelmoraAssetsCard::VelmoraAssetsCard(VelmoraTableModel::Kind kind, RidovuviViewM
 
     VeskTextFieldOptions s;
     s.hintText = mine ? QStringLiteral("Search your velmoras...") : QStringLiteral("Search velmoras...");
-    s.size = TextFieldSize::small;
     s.onChanged = [this](const QString &text) { model_.setSearchText(text); };
     search_ = new VeskTextField(s);
     search_->setObjectName(mine ? QStringLiteral("myAssetsSearch") : QStringLiteral("allAssetsSearch"));

@@ -103,6 +103,8 @@ ChainSettingsModal::ChainSettingsModal(std::shared_ptr<RPCConnection> connection
     render(model());
 }
 
+QSize ChainSettingsModal::sizeHint() const { return QSize(kMaxWidth, VeskWidget::sizeHint().height()); }
+
 QCoro::Task<void> ChainSettingsModal::show(QWidget *context, std::shared_ptr<RPCConnection> connection,
                                            std::function<void()> onOpenConfigurator, bool isRemote) {
     QString title;

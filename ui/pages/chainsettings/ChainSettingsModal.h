@@ -69,6 +69,10 @@ public:
     QCoro::Task<void> startReset();
     QCoro::Task<void> wipeAndReinstall();
 
+    // As wide as the dialog may be, whichever chain it shows, so the link
+    // and the notes keep the same lines for every chain.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -72,7 +72,6 @@ OptionBrowser::OptionBrowser(QList<OptionRowSpec> specs, QString noMatchText, Op
 
     VeskTextFieldOptions so;
     so.hintText = QStringLiteral("Search config options");
-    so.size = TextFieldSize::small;
     so.prefix = new VeskSvgView(VeskSvgAsset::search, std::nullopt, true, QSizeF(13, 13));
     so.onChanged = [this](const QString &) { applyQuery(); };
     search_ = new VeskTextField(so);

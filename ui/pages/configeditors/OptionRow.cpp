@@ -51,7 +51,6 @@ OptionRow::OptionRow(OptionRowSpec spec, Changed onChanged, Browse browse, QWidg
         VeskTextFieldOptions o;
         o.hintText = spec_.hint;
         o.suffixText = spec_.unit;
-        o.size = TextFieldSize::small;
         // Blank text removes the key.
         o.onChanged = [this, key](const QString &text) {
             onChanged_(key, text.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(text));

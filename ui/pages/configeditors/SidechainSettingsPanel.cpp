@@ -67,7 +67,6 @@ SidechainSettingsPanel::SidechainSettingsPanel(SidechainConfEditorViewModel &mod
             col->addSpacing(4);
             VeskTextFieldOptions o;
             o.hintText = label;
-            o.size = TextFieldSize::small;
             o.onChanged = [m, key](const QString &text) { m->updateSetting(key, text); };
             auto *f = new VeskTextField(o);
             f->setObjectName(QStringLiteral("setting-") + key);

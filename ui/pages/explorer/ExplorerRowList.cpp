@@ -1,5 +1,7 @@
 #include "ui/pages/explorer/ExplorerRowList.h"
 
+#include "ui/widgets/core/VeskElision.h"
+
 #include "ui/theme/VeskThemeData.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
@@ -19,6 +21,8 @@ ExplorerRowList::ExplorerRowList(QStringList headers, ExplorerRowSource rows, QS
                                  std::optional<int> firstColumnWidth, QWidget *parent)
     : VeskWidget(parent), headers_(std::move(headers)), rows_(std::move(rows)), emptyText_(std::move(emptyText)),
       firstWidth_(firstColumnWidth) {
+    // Rows of ids and amounts are cut with an ellipsis where a panel is narrow.
+    VeskElision::markOnPurpose(this);
     tops_.reserve(std::size_t(rows_.count) + 1);
     int y = 0;
     for (int i = 0; i < rows_.count; ++i) {
@@ -110,7 +114,10 @@ void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRo
         p.setPen(s.resolveColor(t, t.colors().text));
         const bool last = i == n - 1 && n > 1;
         const Qt::Alignment align = (last ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        p.drawText(boxes[i], align, p.fontMetrics().elidedText(r.cells[i], Qt::ElideRight, boxes[i].width()));
+        // An id already shortened to its two ends keeps both ends when it
+        // must shrink further; a second cut at its end would hide the end.
+        const Qt::TextElideMode mode = r.cells[i].contains(QChar(0x2026)) ? Qt::ElideMiddle : Qt::ElideRight;
+        p.drawText(boxes[i], align, p.fontMetrics().elidedText(r.cells[i], mode, boxes[i].width()));
     }
     if (!r.secondLine.isEmpty() && !boxes.isEmpty()) {
         p.setFont(secondStyle.font(t, scale));

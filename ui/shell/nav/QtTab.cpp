@@ -48,7 +48,7 @@ QFont QtTab::labelFont() const {
 
 QSize QtTab::sizeHint() const {
     const QFontMetricsF fm(labelFont());
-    if (label_) return QSize(int(std::ceil(fm.horizontalAdvance(*label_))), int(std::ceil(fm.height())));
+    if (label_) return QSize(int(std::ceil(fm.horizontalAdvance(*label_))) + 1, int(std::ceil(fm.height())));
     if (!icon_) return QSize(0, int(std::ceil(fm.height())));
     const QSizeF natural = VeskSvg::naturalSize(*icon_);
     const qreal h = natural.width() > 0 ? kIconWidth * natural.height() / natural.width() : kIconWidth;

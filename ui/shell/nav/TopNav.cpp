@@ -3,6 +3,7 @@
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/nav/CompactBarsWidth.h"
 #include "ui/shell/nav/QtTab.h"
+#include "ui/widgets/containers/VeskFlowLayout.h"
 #include "ui/widgets/core/VeskSeparator.h"
 
 #include <QGraphicsOpacityEffect>
@@ -54,6 +55,13 @@ TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trai
     row_->setObjectName(QStringLiteral("topNavRow"));
     rowLayout_ = new QHBoxLayout(row_);
     rowLayout_->setContentsMargins(16, 0, 0, 4);
+    tabsHolder_ = new QWidget;
+    tabsHolder_->setObjectName(QStringLiteral("topNavTabs"));
+    tabsHolder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tabsHolder_->setMinimumWidth(1);
+    tabsLayout_ = new VeskFlowLayout(gap(), 0, tabsHolder_);
+    tabsLayout_->setContentsMargins(0, 0, 0, 0);
+    tabsHolder_->installEventFilter(this);
     for (std::size_t p = 0; p < routes_.size(); ++p) {
         const TopNavRoute &route = routes_[p];
         auto *tab = new QtTab(route.label, route.icon, false, [this, p] { tap(int(p)); });
@@ -62,9 +70,9 @@ TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trai
         auto *box = new TopNavTabBox(tab);
         tabs_.push_back(tab);
         boxes_.push_back(box);
-        rowLayout_->addWidget(box, 0, Qt::AlignVCenter);
+        tabsLayout_->addWidget(box);
     }
-    rowLayout_->addStretch(1);
+    rowLayout_->addWidget(tabsHolder_, 1, Qt::AlignVCenter);
     if (!trailing_) trailing_ = new QWidget;
     rowLayout_->addWidget(trailing_, 0, Qt::AlignVCenter);
     if (!bell_) {
@@ -75,6 +83,7 @@ TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trai
     col->addWidget(row_, 1);
     col->addWidget(new VeskSeparator(&VeskColor::divider));
     rowLayout_->setSpacing(gap());
+    tabsLayout_->setSpacing(gap());
     if (router_) connect(router_, &TabRouter::activeIndexChanged, this, [this] { follow(); });
     follow();
 }
@@ -118,14 +127,34 @@ void TopNav::setBarDisabled(bool disabled) {
     row_->setAttribute(Qt::WA_TransparentForMouseEvents, disabled);
 }
 
-QSize TopNav::sizeHint() const { return QSize(VeskWidget::sizeHint().width(), barHeight); }
+QSize TopNav::sizeHint() const { return QSize(VeskWidget::sizeHint().width(), height()); }
+
+bool TopNav::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == tabsHolder_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) fitHeight();
+    return VeskWidget::eventFilter(watched, event);
+}
+
+// The bar keeps its height while the entries fit on one run and grows by a
+// run where they wrap.
+void TopNav::fitHeight() {
+    const int runs = tabsLayout_->heightForWidth(qMax(1, tabsHolder_->width()));
+    if (tabsHolder_->height() != runs) tabsHolder_->setFixedHeight(runs);
+    int single = 0;
+    for (QWidget *b : boxes_) single = qMax(single, b->sizeHint().height());
+    const int extra = qMax(0, runs - single);
+    if (height() != barHeight + extra) setFixedHeight(barHeight + extra);
+}
 
 void TopNav::resizeEvent(QResizeEvent *event) {
     rowLayout_->setSpacing(gap());
+    tabsLayout_->setSpacing(gap());
     VeskWidget::resizeEvent(event);
+    fitHeight();
 }
 
 void TopNav::showEvent(QShowEvent *event) {
     rowLayout_->setSpacing(gap());
+    tabsLayout_->setSpacing(gap());
     VeskWidget::showEvent(event);
+    fitHeight();
 }

@@ -40,11 +40,13 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void follow();
+    void fitHeight();
     void tap(int position);
     int activeIndex() const;
 
@@ -54,6 +56,10 @@ private:
     std::vector<QWidget *> boxes_;
     QWidget *row_;
     QHBoxLayout *rowLayout_;
+    // The entries wrap into a second run where the window is too narrow for
+    // them at the chosen text size, rather than cutting their labels.
+    QWidget *tabsHolder_;
+    class VeskFlowLayout *tabsLayout_;
     QWidget *trailing_;
     QWidget *bell_;
     bool disabled_ = false;

@@ -1,5 +1,7 @@
 #include "ui/widgets/containers/VeskDetailLine.h"
 
+#include "ui/widgets/core/VeskElision.h"
+
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -22,6 +24,7 @@ VeskDetailLine::VeskDetailLine(const QString &label, const QString &value, std::
     o.align = Qt::AlignRight;
     value_ = VeskText::primary13(value, o);
     value_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    VeskElision::markOnPurpose(value_);
     row->addWidget(label_);
     row->addWidget(value_, 1);
     auto *l = new QHBoxLayout(this);

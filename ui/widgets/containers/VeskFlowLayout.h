@@ -21,6 +21,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
+    int spacing() const override { return spacing_; }
+    void setSpacing(int spacing) override {
+        spacing_ = spacing;
+        invalidate();
+    }
 
 private:
     int arrange(const QRect &rect, bool apply) const;

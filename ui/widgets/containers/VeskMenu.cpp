@@ -1,5 +1,7 @@
 #include "ui/widgets/containers/VeskMenu.h"
 
+#include "ui/widgets/feedback/VeskTooltip.h"
+
 #include "core/utils/SignalOrDestroyed.h"
 
 #include "ui/widgets/containers/VeskMenuEntity.h"
@@ -62,6 +64,7 @@ QCoro::Task<void> showVeskMenu(QWidget *context, VeskMenu *menu, QPoint position
         delete menu;
         co_return;
     }
+    VeskTooltip::dismissAllIn(context);
     QPointer<VeskMenuLayer> layer = new VeskMenuLayer(overlay, menu, position, alignment);
     // Also ends when the window takes the open menu down with it.
     co_await signalOrDestroyed(layer.data(), &VeskMenuLayer::closed);

@@ -1,5 +1,7 @@
 #include "ui/widgets/containers/VeskTable.h"
 
+#include "ui/widgets/core/VeskElision.h"
+
 #include "core/utils/Async.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskMenu.h"
@@ -65,6 +67,8 @@ VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWi
     connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
     setFocusPolicy(Qt::StrongFocus);
     VeskTableAccessible::install();
+    // Header names and cell values are cut with an ellipsis where a column is narrower.
+    VeskElision::markOnPurpose(this);
     updateScrollRanges();
 }
 

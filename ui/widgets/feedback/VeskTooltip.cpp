@@ -105,6 +105,17 @@ bool VeskTooltip::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
+void VeskTooltip::dismiss() {
+    showTimer_->stop();
+    hideTimer_->stop();
+    removeBubble();
+}
+
+void VeskTooltip::dismissAllIn(QWidget *widget) {
+    if (!widget || !widget->window()) return;
+    for (VeskTooltip *t : widget->window()->findChildren<VeskTooltip *>()) t->dismiss();
+}
+
 void VeskTooltip::scheduleShow() {
     hideTimer_->stop();
     showTimer_->stop();

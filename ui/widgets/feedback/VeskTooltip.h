@@ -47,6 +47,11 @@ public:
 
     void hoverEnter();
     void hoverLeave();
+    // Takes the bubble down at once and drops a pending show: a menu opened
+    // from the control takes the place the bubble would cover.
+    void dismiss();
+    // dismiss() for every tooltip of the window that holds `widget`.
+    static void dismissAllIn(QWidget *widget);
 
     // The bubble while shown or hiding.
     QWidget *bubble() const;

@@ -41,6 +41,8 @@ public:
     QColor onAccentColor() const;
 
     QSize sizeHint() const override;
+    // The closed button keeps room for its whole choice: a layout never cuts it.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
     QString accessibleText() const override { return hint_; }

@@ -156,9 +156,12 @@ QString VeskTextField::text() const { return line_ ? line_->text() : plain_->toP
 
 void VeskTextField::setText(const QString &text) {
     settingText_ = true;
-    if (line_)
+    if (line_) {
         line_->setText(text);
-    else {
+        // A value shown read-only reads from its start; the end is what
+        // scrolls out where the field is narrower (an edit keeps its cursor).
+        if (line_->isReadOnly()) line_->setCursorPosition(0);
+    } else {
         plain_->setPlainText(text);
         lastPlain_ = text;
     }

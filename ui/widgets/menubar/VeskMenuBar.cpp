@@ -451,6 +451,17 @@ void MenuButton::paintEvent(QPaintEvent *) {
 
 // --- Bar ------------------------------------------------------------------------
 
+void VeskMenuBar::fitHeight() {
+    int need = kHeight;
+    for (const MenuButton *b : buttons_) need = qMax(need, b->sizeHint().height() + 8);
+    if (need != height() || maximumHeight() != need) setFixedHeight(need);
+}
+
+void VeskMenuBar::themeChanged() {
+    VeskWidget::themeChanged();
+    fitHeight();
+}
+
 VeskMenuBar::VeskMenuBar(QList<VeskMenuNode> menus, QWidget *parent) : VeskWidget(parent) {
     setObjectName(QStringLiteral("veskMenuBar"));
     setAccessibleName(QStringLiteral("Menu bar"));
@@ -468,6 +479,7 @@ VeskMenuBar::VeskMenuBar(QList<VeskMenuNode> menus, QWidget *parent) : VeskWidge
         buttons_.append(button);
     }
     row->addStretch(1);
+    fitHeight();
 }
 
 bool VeskMenuBar::eventFilter(QObject *watched, QEvent *event) {

@@ -175,8 +175,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void themeChanged() override;
 
 private:
+    // 40 pixels, or as tall as the buttons' text needs at a larger text size.
+    void fitHeight();
+
     MenuAimController aim_;
     QList<MenuButton *> buttons_;
 };

@@ -39,15 +39,22 @@ NotificationBell::NotificationBell(QWidget *parent) : QWidget(parent) {
     options.variant = ButtonVariant::icon;
     options.icon = VeskSvgAsset::bell;
     options.small = true;
+    // The open panel is the press's answer: the bell keeps its picture
+    // instead of turning into a spinner while the panel is open.
+    options.skipLoading = true;
     button_ = new VeskButton(QString(), [this] { return open(); }, options);
     button_->setAccessibleName(QStringLiteral("Notifications"));
     layout->addWidget(button_);
 }
 
 QCoro::Task<void> NotificationBell::open() {
+    if (panelOpen_) co_return;
+    panelOpen_ = true;
+    QPointer<NotificationBell> self(this);
     const QRect bounds = getGlobalBoundsForContext(button_);
     auto *menu = new VeskMenu({new NotificationPanel(provider_)}, qreal(kPanelWidth));
     co_await showVeskMenu(this, menu, bounds.bottomRight(), VeskAlignment::topRight());
+    if (self) panelOpen_ = false;
 }
 
 NotificationPanel::NotificationPanel(std::shared_ptr<NotificationProvider> provider, QWidget *parent)

@@ -31,6 +31,7 @@ public:
 private:
     std::shared_ptr<NotificationProvider> provider_;
     VeskButton *button_ = nullptr;
+    bool panelOpen_ = false;
 };
 
 // The menu's one entry: "Notifications" with "Clear all", then the history

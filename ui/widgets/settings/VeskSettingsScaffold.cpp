@@ -1,5 +1,6 @@
 #include "ui/widgets/settings/VeskSettingsScaffold.h"
 
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 
 #include "ui/widgets/core/VeskSeparator.h"
@@ -70,7 +71,9 @@ void VeskSettingsScaffold::applyLook() {
     separator_->setVisible(!d);
     separatorGap_->setVisible(!d);
     row_->setSpacing(d ? 12 : 20);
-    nav_->setFixedWidth(d ? 200 : 160);
+    // The list's width grows with text larger than 100 %, so its titles stay whole.
+    const qreal scale = qMax<qreal>(1.0, VeskTheme::holderFor(this).kitTextScale());
+    nav_->setFixedWidth(qRound((d ? 200 : 160) * scale));
 }
 
 void VeskSettingsScaffold::showSection() {

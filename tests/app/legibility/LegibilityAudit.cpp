@@ -1,0 +1,362 @@
+#include "tests/app/legibility/LegibilityAudit.h"
+
+#include "ui/theme/VeskContrast.h"
+#include "ui/widgets/core/VeskElision.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/NumericField.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTextItem>
+
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+
+// One text as a widget drew it, in the widget's coordinates.
+struct DrawnText {
+    QString text;
+    QRectF box;  // advance by ascent and descent
+    QRectF clip; // where the painter let it draw (empty: anywhere)
+    QColor color;
+    qreal opacity = 1;
+    qreal pixelSize = 0;
+    bool bold = false;
+};
+
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawRects(const QRect *, int) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawLines(const QLine *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawPoints(const QPointF *, int) override {}
+    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawTextItem(const QPointF &p, const QTextItem &ti) override {
+        QPainter *painter = this->painter();
+        if (!painter) return;
+        const QTransform t = painter->combinedTransform();
+        DrawnText d;
+        d.text = ti.text();
+        d.box = t.mapRect(QRectF(p.x(), p.y() - ti.ascent(), ti.width(), ti.ascent() + ti.descent()));
+        QRectF clip;
+        if (painter->hasClipping()) clip = t.mapRect(painter->clipBoundingRect());
+        const QRegion system = systemClip();
+        if (!system.isEmpty()) clip = clip.isEmpty() ? QRectF(system.boundingRect()) : clip.intersected(system.boundingRect());
+        d.clip = clip;
+        d.color = painter->pen().color();
+        d.opacity = painter->opacity();
+        const QFontInfo info(ti.font());
+        d.pixelSize = ti.font().pixelSize() > 0 ? ti.font().pixelSize() : info.pixelSize();
+        d.bold = ti.font().weight() >= QFont::DemiBold;
+        texts.append(d);
+    }
+
+    QList<DrawnText> texts;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(QSize size) : size_(size) {}
+    QPaintEngine *paintEngine() const override { return &engine_; }
+    RecordingEngine &engine() { return engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmWidthMM: return size_.width() * 254 / 960;
+        case PdmHeightMM: return size_.height() * 254 / 960;
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize size_;
+    mutable RecordingEngine engine_;
+};
+
+QString pathOf(const QWidget *w) {
+    QStringList parts;
+    for (const QWidget *x = w; x && parts.size() < 4; x = x->parentWidget()) {
+        QString n = QString::fromLatin1(x->metaObject()->className());
+        if (!x->objectName().isEmpty()) n += QLatin1Char('#') + x->objectName();
+        parts.prepend(n);
+    }
+    return parts.join(QStringLiteral(" > "));
+}
+
+bool isScrollViewport(const QWidget *w) {
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
+    return area && area->viewport() == w;
+}
+
+// Where a widget can be seen: inside every ancestor up to the window (hard),
+// and inside the scroll views among them (a text out of that is scrolled away,
+// not cut).
+struct Clips {
+    QRect hard;
+    QRect scroll;
+};
+
+Clips clipsOf(const QWidget *w, const QWidget *window) {
+    Clips c{w->rect(), w->rect()};
+    for (const QWidget *a = w->parentWidget(); a; a = a->parentWidget()) {
+        const QRect r(w->mapFrom(a, QPoint(0, 0)), a->size());
+        if (isScrollViewport(a)) c.scroll &= r;
+        else c.hard &= r;
+        if (a == window) break;
+    }
+    c.scroll &= c.hard;
+    return c;
+}
+
+bool isControl(const QWidget *w) {
+    if (qobject_cast<const VeskTextView *>(w) || qobject_cast<const QAbstractButton *>(w)
+        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w))
+        return true;
+    if (const auto *l = qobject_cast<const QLabel *>(w)) return !l->text().isEmpty();
+    // The kit's own buttons, fields and tabs take focus; layout boxes don't.
+    return w->focusPolicy() != Qt::NoFocus && !qobject_cast<const QAbstractScrollArea *>(w);
+}
+
+bool within(const QWidget *w, const QWidget *ancestor) {
+    for (const QWidget *x = w; x; x = x->parentWidget())
+        if (x == ancestor) return true;
+    return false;
+}
+
+QColor backgroundUnder(const QImage &img, const QRect &r, const QColor &fg) {
+    QHash<QRgb, int> counts;
+    const QRect area = r & img.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[line[x] | 0xFF000000u];
+    }
+    QRgb best = 0, second = 0;
+    int bestN = -1, secondN = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > bestN) {
+            second = best, secondN = bestN;
+            best = it.key(), bestN = it.value();
+        } else if (it.value() > secondN) {
+            second = it.key(), secondN = it.value();
+        }
+    }
+    // Dense bold glyphs can outnumber the fill: then the fill comes second.
+    const QColor b = QColor::fromRgb(best);
+    if (secondN > 0 && VeskContrast::ratio(b, VeskContrast::over(fg, b)) < 1.1) return QColor::fromRgb(second);
+    return b;
+}
+
+} // namespace
+
+QString LegibilityAudit::Finding::line() const {
+    return kind + QStringLiteral(": \"") + text + QStringLiteral("\" in ") + where
+           + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
+}
+
+QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
+    QList<Finding> out;
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // The layer each widget belongs to: the page, or one overlay entry.
+    VeskOverlayHost *host = VeskOverlayHost::of(window);
+    QList<QWidget *> overlayRoots, tooltips, menus;
+    bool covered = false;
+    for (auto kind : {VeskOverlayHost::Layer::dialog, VeskOverlayHost::Layer::menu, VeskOverlayHost::Layer::snackbar,
+                      VeskOverlayHost::Layer::toast, VeskOverlayHost::Layer::tooltip}) {
+        for (QWidget *l : host->layers(kind)) {
+            if (!l->isVisible()) continue;
+            overlayRoots.append(l);
+            if (kind == VeskOverlayHost::Layer::tooltip) tooltips.append(l);
+            if (kind == VeskOverlayHost::Layer::menu) menus.append(l);
+            if (kind == VeskOverlayHost::Layer::dialog) covered = true;
+        }
+    }
+    auto layerOf = [&](const QWidget *w) -> const QWidget * {
+        for (const QWidget *r : overlayRoots)
+            if (within(w, r)) return r;
+        return nullptr;
+    };
+    const QWidget *focusLayer = nullptr;
+    for (QWidget *l : host->layers(VeskOverlayHost::Layer::focus)) focusLayer = l;
+
+    struct Seen {
+        QWidget *w;
+        QRect visible; // in window coordinates
+        const QWidget *layer;
+    };
+    QList<Seen> controls;
+
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
+        if (focusLayer && within(w, focusLayer)) continue;
+        const Clips clips = clipsOf(w, window);
+        if (clips.scroll.isEmpty()) continue; // out of sight
+        const QWidget *layer = layerOf(w);
+        const bool underDialog = covered && !layer;
+        const QPoint origin = w->mapTo(window, QPoint(0, 0));
+
+        if (isControl(w)) controls.append({w, clips.scroll.translated(origin), layer});
+
+        // Field text drawn smaller than the kit's regular field text; the
+        // amount field is small by design.
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
+            bool amount = false;
+            for (QWidget *a = w; a && !amount; a = a->parentWidget()) amount = qobject_cast<NumericField *>(a);
+            const int px = QFontInfo(w->font()).pixelSize();
+            if (!amount && px < qRound(12 * textScale_)) {
+                QString shown;
+                if (auto *e = qobject_cast<QLineEdit *>(w)) shown = e->text().isEmpty() ? e->placeholderText() : e->text();
+                out.append({QStringLiteral("tiny field text"), shown, pathOf(w), QStringLiteral("%1 px").arg(px)});
+            }
+        }
+
+        // A kit text laid out wider or taller than it is.
+        if (auto *tv = qobject_cast<VeskTextView *>(w); tv && !VeskElision::onPurpose(w)) {
+            const auto lines = tv->layoutLines(tv->width());
+            const bool longRun = tv->text().size() > VeskTextView::kLongRunChars;
+            for (int i = 0; i + 1 < lines.size() && !longRun; ++i) {
+                const QString &a = lines[i].text, &b = lines[i + 1].text;
+                if (a.isEmpty() || b.isEmpty() || a.back().isSpace() || b.front().isSpace()) continue;
+                if (!a.back().isLetterOrNumber() || !b.front().isLetterOrNumber()) continue;
+                // The paragraph went on without a break here: a word was split.
+                out.append({QStringLiteral("cut"), tv->text(), pathOf(w),
+                            QStringLiteral("broken inside a word: \"%1\" / \"%2\"").arg(a, b)});
+                break;
+            }
+            if (!lines.isEmpty() && lines.last().rect.bottom() > tv->height() + 2)
+                out.append({QStringLiteral("cut"), tv->text(), pathOf(w),
+                            QStringLiteral("%1 lines need %2 px, it has %3")
+                                .arg(lines.size())
+                                .arg(qCeil(lines.last().rect.bottom()))
+                                .arg(tv->height())});
+        }
+
+        RecordingDevice device(w->size());
+        w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QString source = qobject_cast<VeskTextView *>(w) ? static_cast<VeskTextView *>(w)->text() : QString();
+        const bool onPurpose = VeskElision::onPurpose(w) || (isScrollViewport(w) && VeskElision::onPurpose(w->parentWidget()));
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        // A field's hint is an example: the field keeps the form's width and
+        // Qt cuts a longer hint with an ellipsis.
+        const bool hint = edit && edit->text().isEmpty();
+        // A read-only value shows its start; its end may scroll out of a narrow field.
+        const bool scrollsAtEnd = edit && edit->isReadOnly();
+        for (const DrawnText &d : device.engine().texts) {
+            const QString text = d.text.trimmed();
+            if (text.isEmpty() || d.box.isEmpty()) continue;
+            if (!d.box.intersects(clips.scroll)) continue; // scrolled away
+            const bool visible = d.opacity * d.color.alphaF() > 0.05;
+            if (!visible) continue;
+            // A scroll view's viewport scrolls what lies past it; only a clip
+            // of the painter's own (a table's cell) cuts there.
+            QRectF room;
+            if (isScrollViewport(w)) {
+                const bool ownClip = !d.clip.isEmpty() && d.clip != QRectF(w->rect());
+                room = ownClip ? d.clip : d.box;
+            } else {
+                room = QRectF(clips.hard);
+                if (!d.clip.isEmpty()) room &= d.clip;
+            }
+            const qreal tolY = qMax<qreal>(2, d.box.height() * 0.2);
+            const bool cutX = !hint && (d.box.left() < room.left() - 2 || (!scrollsAtEnd && d.box.right() > room.right() + 2));
+            const bool cutY = d.box.top() < room.top() - tolY || d.box.bottom() > room.bottom() + tolY;
+            if (cutX || cutY) {
+                out.append({QStringLiteral("cut"), text, pathOf(w),
+                            QStringLiteral("drawn %1,%2 %3x%4 in room %5,%6 %7x%8")
+                                .arg(qRound(d.box.x()))
+                                .arg(qRound(d.box.y()))
+                                .arg(qRound(d.box.width()))
+                                .arg(qRound(d.box.height()))
+                                .arg(qRound(room.x()))
+                                .arg(qRound(room.y()))
+                                .arg(qRound(room.width()))
+                                .arg(qRound(room.height()))});
+            }
+            const bool elided = !hint && text.endsWith(kEllipsis) && !(source.trimmed().endsWith(kEllipsis));
+            if (elided) {
+                const QString kept = text.left(text.size() - 1).trimmed();
+                if (!onPurpose || kept.size() < 2)
+                    out.append({QStringLiteral("cut"), text, pathOf(w), QStringLiteral("shortened with an ellipsis")});
+            }
+            // Contrast with what lies under it; a disabled control is drawn
+            // faded by design, and the page under a dialog is dimmed.
+            if (underDialog || !w->isEnabled() || d.opacity < 0.6) continue;
+            const QRect px = (d.box & room).toAlignedRect().translated(origin);
+            if (px.width() < 2 || px.height() < 2) continue;
+            QColor fg = d.color;
+            fg.setAlphaF(d.color.alphaF() * d.opacity);
+            const QColor bg = backgroundUnder(shot, px, fg);
+            const double ratio = VeskContrast::ratio(fg, bg);
+            if (ratio < VeskContrast::kLarge)
+                out.append({QStringLiteral("contrast"), text, pathOf(w),
+                            QStringLiteral("%1 on %2: %3:1").arg(fg.name(QColor::HexArgb), bg.name()).arg(ratio, 0, 'f', 2)});
+        }
+    }
+
+    // Controls lying over each other in one layer (a control inside another
+    // is its part, not an overlap).
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const Seen &a = controls[i], &b = controls[j];
+            if (a.layer != b.layer) continue;
+            if (within(a.w, b.w) || within(b.w, a.w)) continue;
+            const QRect both = a.visible & b.visible;
+            if (both.width() <= 2 || both.height() <= 2) continue;
+            out.append({QStringLiteral("overlap"), pathOf(a.w) + QStringLiteral(" / ") + pathOf(b.w), pathOf(a.w->parentWidget()),
+                        QStringLiteral("%1x%2 px in common").arg(both.width()).arg(both.height())});
+        }
+    }
+    // A tooltip over an open menu hides the entries it lies on.
+    for (const QWidget *t : tooltips) {
+        const QRect tr(t->mapTo(window, QPoint(0, 0)), t->size());
+        for (const QWidget *m : menus) {
+            for (const Seen &c : controls) {
+                if (c.layer != m) continue;
+                const QRect both = tr & c.visible;
+                if (both.width() > 2 && both.height() > 2) {
+                    out.append({QStringLiteral("overlap"), QStringLiteral("tooltip / ") + pathOf(c.w), pathOf(t),
+                                QStringLiteral("the tooltip covers a menu entry")});
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
