@@ -61,6 +61,8 @@ protected:
         instance.env().set("DORVANE_PORT_OFFSET", QString::number(freeInstancePortOffset()));
         // A stand-in started by the boot ends with this process, even after a crash.
         instance.env().set("CRAVELD_STANDIN_EXIT_WITH_OWNER", QStringLiteral("1"));
+        // ... and mines only on command, so the chains' output is what the test writes.
+        instance.env().set("CRAVELD_STANDIN_BLOCK_INTERVAL_MS", QStringLiteral("0"));
         LocalAuth::configure(instance.dorvaneDir());
         LocalAuth::invalidate();
         locator().registerSingleton<BackendStateSource>(mirror);
@@ -195,8 +197,15 @@ TEST_F(BackendRuntimeTest, WithNoDaemonTheBootStartsTheStandinWithTheChainsArgum
     EXPECT_EQ(mirror->watches, 1);
     EXPECT_EQ(reader->inits, 1);
 
-    // The daemon was started knowing its chain: no start request was needed.
+    // The daemon was started knowing its chain: it runs the chain with its
+    // layer-1 stack, and no start request was needed.
     EXPECT_TRUE(daemon->calls(QStringLiteral("StartWithL1")).empty());
+    ASSERT_TRUE(pollUntil([&] {
+        const Json rows = daemon->get(QStringLiteral("/state")).at("binaries");
+        for (const char *name : {"bitcoind", "enforcer", "ridovuvi"})
+            if (!rows.at(name).at("connected").get<bool>()) return false;
+        return true;
+    }));
     ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 3; }));
     for (const char *name : {"ridovuvi", "bitcoind", "enforcer"}) {
         const auto calls = streamLogCalls(*daemon, name);
@@ -225,18 +234,27 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     auto daemon = coldBoot(clock);
     ASSERT_TRUE(daemon);
     ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 3; }));
+    // The chains the daemon started say so first: a line when each starts, one when it is ready.
+    ASSERT_TRUE(pollUntil([&] {
+        return messages(BINARY_TYPE_RIDOVUVI).size() == 2 && messages(BINARY_TYPE_ENFORCER).size() == 2 &&
+               messages(BINARY_TYPE_BITCOIND).size() == 2;
+    }));
+    EXPECT_TRUE(messages(BINARY_TYPE_RIDOVUVI)[1].startsWith(QStringLiteral("Ridovuvi ready on port")));
+    // And the stream of a daemon that has written nothing.
+    locator().get<BinaryLogStreams>()->ensure(locator().get<OrchestratorRPC>(), QStringLiteral("zerith"), BINARY_TYPE_ZERITH);
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 4; }));
 
     daemon->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"lines", {"one", "two"}}});
     daemon->post(QStringLiteral("/state/logs/write"),
                  {{"name", "ridovuvi"}, {"line", "three rpcpassword=hunter2"}, {"stream", "stderr"}});
     daemon->post(QStringLiteral("/state/logs/write"), {{"name", "enforcer"}, {"line", "enforcer line"}});
-    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 3; }));
-    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_ENFORCER).size() == 1; }));
+    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 5; }));
+    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_ENFORCER).size() == 3; }));
     const auto &entries = logs->getLogsForBinary(BINARY_TYPE_RIDOVUVI);
-    EXPECT_EQ(entries[0].message, QStringLiteral("one"));
-    EXPECT_FALSE(entries[0].isStderr);
-    EXPECT_TRUE(entries[2].isStderr);
-    EXPECT_FALSE(entries[2].message.contains(QStringLiteral("hunter2"))) << entries[2].message.toStdString();
+    EXPECT_EQ(entries[2].message, QStringLiteral("one"));
+    EXPECT_FALSE(entries[2].isStderr);
+    EXPECT_TRUE(entries[4].isStderr);
+    EXPECT_FALSE(entries[4].message.contains(QStringLiteral("hunter2"))) << entries[4].message.toStdString();
     const std::string firstRun = daemon->get(QStringLiteral("/state")).at("logs").at("ridovuvi").at("runId");
 
     // The daemon ends the streams: 5 s later each asks for what came after
@@ -245,23 +263,24 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     pollUntil([] { return false; }, 200);
     clock.advance(BinaryLogStream::kReopenDelayMs - 1);
     pollUntil([] { return false; }, 100);
-    EXPECT_EQ(daemon->calls(QStringLiteral("StreamLogs")).size(), 3u);
+    EXPECT_EQ(daemon->calls(QStringLiteral("StreamLogs")).size(), 4u);
     clock.advance(1);
-    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 6; }));
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 8; }));
     auto resumed = streamLogCalls(*daemon, "ridovuvi").back().at("payload");
     EXPECT_EQ(resumed.value("runId", ""), firstRun);
-    EXPECT_EQ(resumed.at("afterSequence"), "3");
-    EXPECT_FALSE(streamLogCalls(*daemon, "bitcoind").back().at("payload").contains("afterSequence"))
+    EXPECT_EQ(resumed.at("afterSequence"), "5");
+    EXPECT_EQ(streamLogCalls(*daemon, "bitcoind").back().at("payload").at("afterSequence"), "2");
+    EXPECT_FALSE(streamLogCalls(*daemon, "zerith").back().at("payload").contains("afterSequence"))
         << "no line came: no cursor";
     daemon->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"line", "four"}});
-    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 4; }));
+    ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 6; }));
     pollUntil([] { return false; }, 100);
-    EXPECT_EQ(messages(BINARY_TYPE_RIDOVUVI).size(), 4);
+    EXPECT_EQ(messages(BINARY_TYPE_RIDOVUVI).size(), 6);
 
     // Killed: the binary provider starts it again with the boot arguments,
     // and the streams come back asking the new daemon to resume after line
-    // four of the old run. It knows only its own runs, so it sends what its
-    // new run has.
+    // four of the old run. It knows only its own runs (the chain it kept
+    // running started again), so it sends what its new run has.
     // A metadata refresh puts a fresh copy without the boot arguments in the
     // list; the automatic restart still starts the booted object.
     provider->updateBinary(BINARY_TYPE_CRAVELD, [](const BinaryPtr &b) { return b->copyWith(); });
@@ -277,17 +296,19 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     EXPECT_EQ(messages(BINARY_TYPE_CRAVELD).count(startedWith), 2);
     resumed = streamLogCalls(*again, "ridovuvi").front().at("payload");
     EXPECT_EQ(resumed.value("runId", ""), firstRun);
-    EXPECT_EQ(resumed.at("afterSequence"), "4");
+    EXPECT_EQ(resumed.at("afterSequence"), "6");
     EXPECT_EQ(resumed.value("tail", 0), 100);
     token = again->serverToken();
 
+    ASSERT_TRUE(pollUntil([&] { return again->get(QStringLiteral("/state")).at("binaries").at("ridovuvi").at("connected").get<bool>(); }));
     again->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"line", "new run"}});
-    ASSERT_TRUE(driveUntil(clock, [&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 5; }));
+    ASSERT_TRUE(driveUntil(clock, [&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 9; }));
     EXPECT_EQ(messages(BINARY_TYPE_RIDOVUVI).last(), QStringLiteral("new run"));
+    EXPECT_TRUE(messages(BINARY_TYPE_RIDOVUVI)[6].startsWith(QStringLiteral("Ridovuvi starting")));
     const auto cursor = locator().get<BinaryLogStreams>()->find(QStringLiteral("ridovuvi"))->cursor();
     ASSERT_TRUE(cursor);
     EXPECT_NE(cursor->run_id(), firstRun);
-    EXPECT_EQ(cursor->sequence(), 1u);
+    EXPECT_EQ(cursor->sequence(), 3u);
 }
 
 TEST_F(BackendRuntimeTest, WithTheStandinUpExactlyOneStartRequestIsSentAndAFailedHotStartIsOnlyLogged) {

@@ -10,9 +10,6 @@ using Level = Logger::Level;
 
 namespace {
 
-// The stand-in's wallets all carry this phrase.
-const QString kStandinMnemonic = QStringLiteral("abandon abandon abandon");
-
 class WalletWriterTest : public StandinProviderTest {
 protected:
     void SetUp() override {
@@ -66,9 +63,11 @@ TEST_F(WalletWriterTest, ABitcoinCoreWalletIsGeneratedThenNamedAndNoMnemonicReac
     EXPECT_TRUE(debugLog.contains("generateWallet: wallet generated via backend, id="));
 
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
-    EXPECT_FALSE(reader->wallets()[0].master.mnemonic.isEmpty()) << "the frames do carry the phrase";
-    EXPECT_FALSE(debugLog.contains(kStandinMnemonic));
-    EXPECT_FALSE(out.contains(kStandinMnemonic));
+    // The phrase the daemon made for the wallet.
+    const QString phrase = reader->wallets()[0].master.mnemonic;
+    EXPECT_EQ(phrase.split(QLatin1Char(' ')).size(), 12) << "the frames do carry the phrase";
+    EXPECT_FALSE(debugLog.contains(phrase.section(QLatin1Char(' '), 0, 2)));
+    EXPECT_FALSE(out.contains(phrase.section(QLatin1Char(' '), 0, 2)));
 }
 
 TEST_F(WalletWriterTest, ATypedMnemonicAndPassphraseAreCutOutOfFailures) {

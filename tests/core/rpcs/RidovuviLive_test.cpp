@@ -20,6 +20,7 @@
 #include "ridovuvi/v1/ridovuvi.pb.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CannedHttpClient.h"
+#include "tests/support/ChainSamples.h"
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/LocalHttpServer.h"
@@ -96,16 +97,21 @@ std::string ridovuviFailure(QCoro::Task<T> task) {
 
 TEST_F(RidovuviLiveTest, TransferVelmoraSendsTheDestinationAsGivenWithTheFixedFee) {
     const QString id = grant("gold", 50);
-    const QString txid = awaitTask(rpc->transferVelmora(5, id, " a "));
+    const std::string dest = chain_samples::kSidechainAddress;
+    const QString txid = awaitTask(rpc->transferVelmora(5, id, QString::fromStdString(dest)));
     EXPECT_EQ(txid.size(), 64);
     EXPECT_EQ(lastAnswer("TransferVelmora"), Json({{"txid", txid.toStdString()}}));
     EXPECT_EQ(onlyRequest("TransferVelmora"),
-              Json::parse(R"({"assetId":")" + id.toStdString() + R"(","dest":" a ","amount":"5","feeSats":"1000"})"));
+              Json::parse(R"({"assetId":")" + id.toStdString() + R"(","dest":")" + dest + R"(","amount":"5","feeSats":"1000"})"));
     EXPECT_EQ(daemon.get("/state")["velmora"]["holdings"][id.toStdString()], "45");
 
-    // The node's refusal reaches the caller unchanged.
-    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(5, "00", "a")), "not_found: unknown asset");
-    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(500, id, "a")), "failed_precondition: insufficient velmora");
+    // The node's refusal reaches the caller unchanged; the destination goes as
+    // typed, blanks and all, and the node refuses what is no address.
+    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(5, id, QString::fromStdString(" " + dest + " "))),
+              "invalid_argument: invalid address: \" " + dest + " \" is not a Ridovuvi address");
+    EXPECT_EQ(lastRequest("TransferVelmora")["dest"], " " + dest + " ");
+    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(5, "00", QString::fromStdString(dest))), "not_found: unknown asset");
+    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(500, id, QString::fromStdString(dest))), "failed_precondition: insufficient velmora");
     EXPECT_EQ(daemon.calls("TransferVelmora").back()["error"],
               Json::parse(R"({"code":"failed_precondition","message":"insufficient velmora"})"));
 }
@@ -183,7 +189,8 @@ TEST_F(RidovuviLiveTest, AmmPoolsPricesAndSwaps) {
     EXPECT_EQ(onlyRequest("GetAmmPrice"), Json::parse(R"({"base":"btc","quote":")" + gold.toStdString() + R"("})"));
 
     const qint64 received = awaitTask(rpc->ammSwap(1000, "btc", gold));
-    EXPECT_EQ(received, 2000LL * 1'000'000 * 997 / (1'000'000LL * 1000 + 1000 * 997));
+    // What the price answer quotes for 1000: 1000 × quote ÷ base.
+    EXPECT_EQ(received, 1000LL * 2'000'000 / 1'000'000);
     EXPECT_EQ(onlyRequest("AmmSwap"),
               Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"1000"})"));
     EXPECT_EQ(lastAnswer("AmmSwap"), Json({{"amountReceive", std::to_string(received)}}));
@@ -318,9 +325,10 @@ TEST_F(RidovuviLiveTest, SidechainOperationsOfTheFrame) {
 
     EXPECT_FALSE(awaitTask(rpc->sideSend(a, 0.1)).isEmpty());
     EXPECT_EQ(onlyRequest("Transfer"), Json::parse(R"({"address":")" + a.toStdString() + R"(","amountSats":"10000000","feeSats":"1000"})"));
-    EXPECT_FALSE(awaitTask(rpc->withdraw("bc1dest", 5000, 1000, 2000)).isEmpty());
+    const std::string parent = chain_samples::kSignetAddress;
+    EXPECT_FALSE(awaitTask(rpc->withdraw(QString::fromStdString(parent), 5000, 1000, 2000)).isEmpty());
     EXPECT_EQ(onlyRequest("Withdraw"),
-              Json::parse(R"({"address":"bc1dest","amountSats":"5000","sideFeeSats":"1000","mainFeeSats":"2000"})"));
+              Json::parse(R"({"address":")" + parent + R"(","amountSats":"5000","sideFeeSats":"1000","mainFeeSats":"2000"})"));
 
     daemon.control("DELETE", "/calls");
     EXPECT_EQ(awaitTask(rpc->callRAW("sidechain_wealth")), Json(89'991'000));

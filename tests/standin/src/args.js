@@ -1,5 +1,6 @@
 // Command line of the stand-in. The boot arguments that the frontend passes to the
-// real daemon (--binary=, --force-backend, --owner-pid=) are accepted and echoed.
+// real daemon (--binary=, --force-backend, --owner-pid=) are echoed to the log;
+// --binary= starts that chain with its layer-1 stack once the daemon listens.
 import os from 'node:os';
 import path from 'node:path';
 
@@ -8,7 +9,7 @@ const USAGE = `usage: craveld [--port N] [--control-port N] [--dorvane-dir DIR]
                [--exit-with-stdin] [--sample-assets]
                [--binary=NAME] [--force-backend] [--owner-pid=PID]`;
 
-function portOffset(env) {
+export function portOffset(env) {
   const raw = env.DORVANE_PORT_OFFSET ?? '';
   if (raw === '') return 0;
   const n = Number(raw);
@@ -39,8 +40,8 @@ export function parseArgs(argv, env = process.env) {
     controlPort: 0,
     dorvaneDir: undefined,
     heartbeatMs: 4000,
-    blockIntervalMs: 5000,
-    network: 'signet',
+    blockIntervalMs: undefined,
+    network: undefined, // given: wins over the saved network
     binary: undefined,
     forceBackend: false,
     ownerPid: undefined,
@@ -72,6 +73,12 @@ export function parseArgs(argv, env = process.env) {
       case '--help': case '-h': return { help: USAGE };
       default: opts.ignored.push(arg);
     }
+  }
+  if (opts.blockIntervalMs === undefined) {
+    // Tests that let the frontend start the daemon (with the frontend's
+    // arguments only) set the interval here; 0 mines only on command.
+    const fromEnv = env.CRAVELD_STANDIN_BLOCK_INTERVAL_MS;
+    opts.blockIntervalMs = fromEnv ? integer('CRAVELD_STANDIN_BLOCK_INTERVAL_MS', fromEnv, 0, 86400000) : 5000;
   }
   if (opts.port === undefined) opts.port = 30400 + portOffset(env);
   if (opts.dorvaneDir === undefined) opts.dorvaneDir = defaultDorvaneDir(env);

@@ -8,6 +8,7 @@ import { cutAnswer } from './cuts.js';
 import { Server } from './server.js';
 import { seedSampleAssets } from './sampleAssets.js';
 import { State } from './state/index.js';
+import { StateFile } from './stateFile.js';
 import { bmmService } from './services/bmm.js';
 import { configServices } from './services/configs.js';
 import { Enforcer } from './services/enforcer.js';
@@ -31,11 +32,31 @@ export async function main(argv) {
 
   const auth = new Auth(opts.dorvaneDir);
   auth.start();
-  // Where the simulated executables keep their files: beside the Dorvane folder.
+  // Where the simulated executables keep their files, and the daemon its
+  // state: beside the Dorvane folder.
   const baseDir = path.join(path.dirname(opts.dorvaneDir), 'craveld-standin');
-  const state = new State({ baseDir, network: opts.network, blockIntervalMs: opts.blockIntervalMs, log });
-  if (opts.binary) state.binaries.add(opts.binary);
-  if (opts.sampleAssets) seedSampleAssets(state);
+  const makeState = () => new State({ baseDir, network: opts.network ?? 'signet', blockIntervalMs: opts.blockIntervalMs, log });
+  const stateFile = new StateFile(path.join(baseDir, 'state.json'), log);
+  let state = makeState();
+  const saved = stateFile.load();
+  let fresh = true;
+  if (saved.data) {
+    try {
+      state.restore(saved.data);
+      fresh = false;
+      log(`state read back from ${stateFile.file}`);
+    } catch (err) {
+      stateFile.startFresh({ unreadable: err.message });
+      state = makeState();
+    }
+  } else {
+    stateFile.startFresh(saved);
+  }
+  // A network given on the command line wins over the saved one.
+  if (opts.network !== undefined) state.configs.startOn(opts.network);
+  // Sample data only in a new state: a restart keeps what the user did with it.
+  if (opts.sampleAssets && fresh) seedSampleAssets(state);
+  state.keepIn(stateFile);
 
   const rt = new Runtime({ auth, state, log });
   rt.heartbeatMs = opts.heartbeatMs;
@@ -68,6 +89,15 @@ export async function main(argv) {
     info: () => ({ pid: process.pid, port, controlPort: control.address().port, dorvaneDir: opts.dorvaneDir, cookiePath: auth.cookiePath }),
   });
   state.start();
+  // The frontend's boot: the chain it serves, with its layer-1 stack, as StartWithL1 does.
+  if (opts.binary) {
+    try {
+      state.binaries.startWithL1(opts.binary);
+    } catch (err) {
+      log(`cannot start ${opts.binary}: ${err.rawMessage ?? err.message}`);
+    }
+  }
+  state.flush();
 
   log(`started with ${opts.bootArgs.length ? opts.bootArgs.join(' ') : 'no boot arguments'}`);
   if (opts.ignored.length) log(`ignoring unknown arguments ${opts.ignored.join(' ')}`);
@@ -76,6 +106,7 @@ export async function main(argv) {
   const stop = (signal) => {
     log(`${signal}: shutting down`);
     state.stop();
+    state.flush();
     server.close();
     control.close();
     control.closeAllConnections?.();

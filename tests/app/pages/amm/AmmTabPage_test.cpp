@@ -168,6 +168,7 @@ TEST_F(AmmTabPageTest, TypingAsksOnceAfterThePauseAndASwapReportsWhatTheNodeGave
     EXPECT_EQ(swaps.back()["payload"],
               Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"100"})"));
     const std::string received = swaps.back()["response"]["amountReceive"];
+    EXPECT_EQ(received, "50") << "the swap gives what the quote said";
     EXPECT_EQ(messages(), QStringList({QString::fromStdString("Received " + received + " GOLD")}));
     EXPECT_EQ(notes->notes[0].title, "Swap Successful");
     EXPECT_EQ(notes->notes[0].type, DialogType::success);

@@ -11,6 +11,7 @@
 #include "core/providers/SettingsProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/BitcoinFormatting.h"
+#include "tests/support/ChainSamples.h"
 #include "tests/support/FakeSidechainRPC.h"
 #include "ui/pages/overview/AddressCopyField.h"
 #include "ui/pages/overview/BalanceRow.h"
@@ -96,26 +97,28 @@ TEST_F(SidechainCardsTest, TheSendCardCapsOnlyOnceTheBalanceLoadedAndSendsTheTri
     EXPECT_EQ(callCount("Transfer"), 0);
 
     // A refusal: its text on the card, the form kept.
+    const std::string addr = chain_samples::kSidechainAddress;
+    const QString typed = QString::fromStdString(" " + addr + " ");
     daemon.post("/faults", {{"method", "Transfer"}, {"error", {{"code", "failed_precondition"}, {"message", "node says no"}}}, {"times", 1}});
-    typeInto(card->addressField(), " addr ");
+    typeInto(card->addressField(), typed);
     typeInto(card->amountField(), "0.1");
     EXPECT_FALSE(send(card));
     EXPECT_TRUE(errorLine(card->card()).contains("node says no")) << errorLine(card->card()).toStdString();
-    EXPECT_EQ(card->addressField()->text(), " addr ");
+    EXPECT_EQ(card->addressField()->text(), typed);
     EXPECT_EQ(card->amountField()->text(), "0.1");
     shootEveryLook(QStringLiteral("send-card-error"));
 
     const auto dialog = send(card);
     const auto calls = daemon.calls("Transfer");
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1]["payload"], Json({{"address", "addr"}, {"amountSats", "10000000"}, {"feeSats", "1000"}}));
+    EXPECT_EQ(calls[1]["payload"], Json({{"address", addr}, {"amountSats", "10000000"}, {"feeSats", "1000"}}));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->first, "You sent 0.1 BTC to addr");
+    EXPECT_EQ(dialog->first, QString::fromStdString("You sent 0.1 BTC to " + addr));
     EXPECT_EQ(dialog->second, QString::fromStdString("TXID: " + calls[1]["response"]["txid"].get<std::string>()));
     EXPECT_EQ(card->addressField()->text(), "");
     EXPECT_EQ(card->amountField()->text(), "");
     EXPECT_EQ(errorLine(card->card()), "");
-    EXPECT_TRUE(log.has(Logger::Level::Info, "doing sidechain withdrawal: 0.1 BTC to addr"));
+    EXPECT_TRUE(log.has(Logger::Level::Info, QString::fromStdString("doing sidechain withdrawal: 0.1 BTC to " + addr)));
 }
 
 TEST_F(SidechainCardsTest, WithoutAFeeEstimateASendSaysSoAndCallsNothing) {

@@ -19,6 +19,7 @@
 #include "core/utils/Environment.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/ChainSamples.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"
@@ -346,7 +347,8 @@ TEST_F(RidovuviTabPageTest, SendChecksInOrderThenTransfersTheTrimmedDestination)
     rendered();
     press(tab->sendButton());
     EXPECT_EQ(errorOf(tab->card()), "Please enter a destination address");
-    type(tab->destination(), " addr ");
+    const std::string dest = chain_samples::kSidechainAddress;
+    type(tab->destination(), QString::fromStdString(" " + dest + " "));
     for (const char *amount : {"", "1.5", "0", "-3", "9223372036854775808"}) {
         page->model().setAmount(amount);
         press(tab->sendButton());
@@ -356,7 +358,7 @@ TEST_F(RidovuviTabPageTest, SendChecksInOrderThenTransfersTheTrimmedDestination)
     type(tab->amount(), "5");
     press(tab->sendButton());
     EXPECT_EQ(lastRequest("TransferVelmora"),
-              Json::parse(R"({"assetId":")" + gold.toStdString() + R"(","dest":"addr","amount":"5","feeSats":"1000"})"));
+              Json::parse(R"({"assetId":")" + gold.toStdString() + R"(","dest":")" + dest + R"(","amount":"5","feeSats":"1000"})"));
     const std::string txid = daemon.calls("TransferVelmora").back()["response"]["txid"];
     EXPECT_EQ(notes->messages.last().toStdString(), "Velmora transferred successfully! TXID: " + txid);
     EXPECT_EQ(tab->destination()->text(), "");

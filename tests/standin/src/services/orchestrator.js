@@ -35,9 +35,7 @@ export function orchestratorService(state, rt) {
       return {};
     },
     startWithL1(req) {
-      state.binaries.add(req.target);
-      for (const name of L1) state.binaries.start(name);
-      if (!L1.includes(req.target)) state.binaries.start(req.target);
+      state.binaries.startWithL1(req.target);
       return {};
     },
     async *streamLogs(req, call) {

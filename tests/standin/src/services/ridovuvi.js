@@ -2,9 +2,10 @@
 // answered by the small sidechain in ../state (node, velmora, amm, auctions).
 import { Code, ConnectError } from '@connectrpc/connect';
 import { RidovuviService } from '../../gen/ridovuvi/v1/ridovuvi_pb.js';
+import { requireParentAddress, requireSidechainAddress } from '../addresses.js';
+import { checkPhrase, newPhrase } from '../phrases.js';
+import { isEncryptionKey } from '../state/node.js';
 
-const MNEMONIC = 'abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about';
-const ENCRYPTION_KEY = /^enc1[0-9a-f]{40}$/;
 const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
 
 export function ridovuviService(state) {
@@ -23,10 +24,12 @@ export function ridovuviService(state) {
     getNewAddress: up(() => ({ address: n.newAddress() })),
     getWalletUtxos: up(() => ({ utxosJson: n.utxosJson() })),
     transfer: up((req) => {
+      requireSidechainAddress(req.address);
       n.spend(req.amountSats, req.feeSats);
       return txid(1, req.address, req.amountSats, req.feeSats);
     }),
     withdraw: up((req) => {
+      requireParentAddress(req.address, state.configs.network);
       if (req.amountSats <= 0n) throw new ConnectError('amount must be above 0', Code.InvalidArgument);
       n.spend(req.amountSats + req.mainFeeSats, req.sideFeeSats);
       state.explorer.onWithdrawal();
@@ -54,17 +57,20 @@ export function ridovuviService(state) {
           if (typeof address !== 'string' || !address) throw new ConnectError('connect_peer needs an address', Code.InvalidArgument);
           if (!Array.isArray(n.peers)) n.peers = [];
           n.peers.push({ address, status: 'connecting' });
+          state.touched();
           return { resultJson: 'null' };
         }
-        // The well-known test phrase: never a wallet anyone uses.
-        case 'generate_mnemonic': return { resultJson: JSON.stringify(MNEMONIC) };
+        case 'generate_mnemonic': return { resultJson: JSON.stringify(newPhrase()) };
         case 'set_seed_from_mnemonic': {
           const [phrase] = req.paramsJson ? JSON.parse(req.paramsJson) : [];
-          if (typeof phrase !== 'string' || phrase.trim().split(/\s+/).length < 12) {
-            throw new ConnectError('set_seed_from_mnemonic needs a phrase of 12 or more words', Code.InvalidArgument);
-          }
+          if (typeof phrase !== 'string') throw new ConnectError('set_seed_from_mnemonic needs a phrase', Code.InvalidArgument);
+          checkPhrase(phrase);
           return { resultJson: 'null' };
         }
+        case 'bitcoin_balance': return { resultJson: `{"total_sats":${n.totalSats},"available_sats":${n.availableSats}}` };
+        case 'get_new_encryption_key': return { resultJson: JSON.stringify(n.newEncryptionKey()) };
+        case 'get_new_verifying_key': return { resultJson: JSON.stringify(n.newVerifyingKey()) };
+        case 'get_wallet_addresses': return { resultJson: JSON.stringify([...n.ownAddresses]) };
         case 'stop':
           state.binaries.stop('ridovuvi');
           return { resultJson: 'null' };
@@ -74,18 +80,17 @@ export function ridovuviService(state) {
     listRidovuvi: up(() => ({ ridovuviJson: v.registryJson() })),
     reserveVelmora: up((req) => ({ txid: v.reserve(req.name) })),
     registerVelmora: up((req) => ({ txid: v.register(req.plaintextName, req.initialSupply, req.dataJson) })),
-    transferVelmora: up((req) => ({ txid: v.transfer(req.assetId, req.dest, req.amount, req.feeSats) })),
-    getNewEncryptionKey: up(() => {
-      const key = `enc1${n.newAddress()}`;
-      n.encryptionKeys.add(key);
-      return { key };
+    transferVelmora: up((req) => {
+      requireSidechainAddress(req.dest);
+      return { txid: v.transfer(req.assetId, req.dest, req.amount, req.feeSats) };
     }),
-    getNewVerifyingKey: up(() => ({ key: `vk1${n.newAddress()}` })),
+    getNewEncryptionKey: up(() => ({ key: n.newEncryptionKey() })),
+    getNewVerifyingKey: up(() => ({ key: n.newVerifyingKey() })),
     // Stand-in "encryption": deterministic, reversible, and bound to the recipient's key.
     encryptMsg: up((req) => {
       if (!req.encryptionPubkey) throw new ConnectError('encryption key is required', Code.InvalidArgument);
-      // The node refuses a key that is not Bech32m; here: one unlike GetNewEncryptionKey's.
-      if (!ENCRYPTION_KEY.test(req.encryptionPubkey)) throw new ConnectError('invalid encryption pubkey', Code.InvalidArgument);
+      // The node refuses a key that is not Bech32m.
+      if (!isEncryptionKey(req.encryptionPubkey)) throw new ConnectError('invalid encryption pubkey', Code.InvalidArgument);
       return { ciphertext: hex(JSON.stringify([req.encryptionPubkey, req.msg])) };
     }),
     // Answers the message bytes in hex, as the node does.

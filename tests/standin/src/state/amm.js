@@ -1,6 +1,10 @@
-// AMM pools between pairs of assets ("btc" is the native coin): constant
-// product with a 0.3% fee. Pools are opened through the control endpoint.
+// AMM pools between pairs of assets ("btc" is the native coin). A swap pays
+// the pool's price applied to the amount, rounded to the nearest unit: the
+// arithmetic by which a GetAmmPrice answer quotes that amount, so that the
+// quote and the swap of the same amount on the same pool agree. Pools are
+// opened through the control endpoint.
 import { Code, ConnectError } from '@connectrpc/connect';
+import { read } from '../stateFile.js';
 
 const key = (a, b) => (a < b ? `${a}|${b}` : `${b}|${a}`);
 
@@ -29,14 +33,21 @@ export class Amm {
     return `{"base":${p.reserves[base]},"quote":${p.reserves[quote]}}`;
   }
 
+  // amount × reserve received ÷ reserve spent, halves up: what the quote of
+  // priceJson(spend, receive) promises for the amount.
+  static payout(inR, outR, amountSpend) {
+    return (2n * amountSpend * outR + inR) / (2n * inR);
+  }
+
   swap(spend, receive, amountSpend) {
     const p = this.pool(spend, receive);
     if (!p) throw new ConnectError('no pool', Code.NotFound);
     if (amountSpend <= 0n) throw new ConnectError('amount must be above 0', Code.InvalidArgument);
     const inR = p.reserves[spend];
     const outR = p.reserves[receive];
-    const out = (outR * amountSpend * 997n) / (inR * 1000n + amountSpend * 997n);
+    const out = Amm.payout(inR, outR, amountSpend);
     if (out <= 0n) throw new ConnectError('swap amount too small', Code.InvalidArgument);
+    if (out >= outR) throw new ConnectError('not enough liquidity in the pool', Code.FailedPrecondition);
     const v = this.state.velmora;
     v.take(spend, amountSpend);
     v.give(receive, out);
@@ -55,6 +66,21 @@ export class Amm {
   snapshot() {
     return [...this.pools.entries()].map(([k, p]) => ({
       pair: k, reserves: Object.fromEntries(Object.entries(p.reserves).map(([a, r]) => [a, String(r)])), lpTokens: String(p.lpTokens),
+    }));
+  }
+
+  persisted() {
+    return [...this.pools].map(([k, p]) => [k, {
+      reserves: Object.fromEntries(Object.entries(p.reserves).map(([a, r]) => [a, String(r)])),
+      lpTokens: String(p.lpTokens), creationTxid: p.creationTxid, ours: p.ours,
+    }]);
+  }
+
+  restore(d) {
+    this.pools = new Map(read.list(d).map(([k, p]) => {
+      const reserves = Object.fromEntries(Object.entries(read.object(p.reserves)).map(([a, r]) => [a, read.big(r)]));
+      if (Object.keys(reserves).length !== 2) throw new Error('a pool has two reserves');
+      return [read.text(k), { reserves, lpTokens: read.big(p.lpTokens), creationTxid: read.text(p.creationTxid), ours: read.bool(p.ours) }];
     }));
   }
 

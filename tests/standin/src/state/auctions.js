@@ -3,6 +3,9 @@
 // sidechain, then stays there. Creating one puts the offered amount in escrow.
 import crypto from 'node:crypto';
 import { Code, ConnectError } from '@connectrpc/connect';
+import { read } from '../stateFile.js';
+
+const NUMBERS = ['baseAmount', 'initialPrice', 'finalPrice', 'startBlock', 'duration'];
 
 export class Auctions {
   constructor(state) {
@@ -78,6 +81,17 @@ export class Auctions {
   snapshot() {
     const h = this.state.node.height;
     return this.list.map((a) => ({ id: a.id, status: this.status(a, h), price: String(this.priceAt(a, h)), baseAmount: String(a.baseAmount) }));
+  }
+
+  persisted() {
+    return this.list.map((a) => ({ ...a, ...Object.fromEntries(NUMBERS.map((k) => [k, String(a[k])])) }));
+  }
+
+  restore(d) {
+    this.list = read.list(d).map((a) => ({
+      id: read.text(a.id), baseAsset: read.text(a.baseAsset), quoteAsset: read.text(a.quoteAsset),
+      ...Object.fromEntries(NUMBERS.map((k) => [k, read.big(a[k])])),
+    }));
   }
 
   // POST /state/auctions/add {"baseAsset", "quoteAsset", "baseAmount",

@@ -2,6 +2,7 @@
 // moment (initializing, then connected); stopping likewise.
 import path from 'node:path';
 import { Code, ConnectError } from '@connectrpc/connect';
+import { read } from '../stateFile.js';
 
 // The daemon's key of each executable and its BinaryType number.
 export const BINARY_TYPES = {
@@ -28,6 +29,19 @@ export class Binaries {
     this.timers = new Set();
     // StopBinary refusals by name: name -> message.
     this.stopFailures = new Map();
+    // Executables that ran when the state was saved: started again once the daemon listens.
+    this.toResume = [];
+  }
+
+  // StartWithL1: the layer-1 stack, then the target.
+  startWithL1(target) {
+    this.add(target);
+    for (const name of L1) this.start(name);
+    if (!L1.includes(target)) this.start(target);
+  }
+
+  resume() {
+    for (const name of this.toResume.splice(0)) this.start(name);
   }
 
   // StopBinary of one name, refused when a test asked for that.
@@ -136,6 +150,23 @@ export class Binaries {
 
   snapshot() {
     return Object.fromEntries([...this.rows].map(([name, r]) => [name, { running: r.running, connected: r.connected, initializing: r.initializing, stopping: r.stopping, downloaded: r.downloaded }]));
+  }
+
+  // Which executables exist, which are downloaded and which run (a starting
+  // one counts as running, a stopping one as stopped).
+  persisted() {
+    return [...this.rows.values()].map((r) => ({
+      name: r.name, running: r.running && !r.stopping, downloaded: r.downloaded, downloadedTimestampUnix: r.downloadedTimestampUnix,
+    }));
+  }
+
+  restore(d) {
+    for (const r of read.list(d)) {
+      const row = this.add(read.text(r.name));
+      row.downloaded = read.bool(r.downloaded);
+      row.downloadedTimestampUnix = read.int(r.downloadedTimestampUnix);
+      if (read.bool(r.running)) this.toResume.push(row.name);
+    }
   }
 
   // POST /state/binaries/<action>: start, stop, set (any row fields, e.g. startupError).

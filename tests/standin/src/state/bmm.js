@@ -2,6 +2,7 @@
 // and wallet, the round under way and the rounds before it. Each mainchain block
 // decides the current round.
 import crypto from 'node:crypto';
+import { read } from '../stateFile.js';
 
 export class Bmm {
   constructor(state) {
@@ -83,6 +84,18 @@ export class Bmm {
 
   snapshot() {
     return { running: this.running, maxBidSats: String(this.maxBidSats), walletId: this.walletId, rounds: this.history.length };
+  }
+
+  // The bidder's settings; rounds are not kept.
+  persisted() {
+    return { running: this.running, maxBidSats: String(this.maxBidSats), walletId: this.walletId };
+  }
+
+  restore(d) {
+    read.object(d);
+    this.running = read.bool(d.running);
+    this.maxBidSats = read.big(d.maxBidSats);
+    this.walletId = read.text(d.walletId);
   }
 
   // POST /state/bmm/<action>: other-bid {sats, emptyTxid} (someone else bids in the

@@ -1,5 +1,7 @@
 // The three configuration texts the daemon owns: bitcoin.conf with the network,
 // the enforcer's settings and each sidechain's settings.
+import { read } from '../stateFile.js';
+
 const NETWORKS = [
   { id: 'mainnet', displayName: 'BTC Mainnet', network: 'mainnet', rpcPort: 8332, sidechains: false },
   { id: 'yssel', displayName: 'Yssel', network: 'yssel', rpcPort: 8332, sidechains: true },
@@ -101,6 +103,15 @@ export class Configs {
     };
   }
 
+  // The network at start, when the command line names one: a saved state on
+  // another network gets that network's bitcoin.conf.
+  startOn(network) {
+    if (!NETWORKS.some((n) => n.network === network)) throw new Error(`unknown network "${network}"`);
+    if (network === this.network) return;
+    this.network = network;
+    this.bitcoinText = bitcoinConf(network);
+  }
+
   // SetBitcoinConfigNetwork: the plan carried out (unless told to ignore switches).
   switchTo(idOrName) {
     const applied = this.plan(idOrName);
@@ -196,6 +207,25 @@ export class Configs {
       sidechains: [...this.sidechainTexts.keys()], bitcoinFields: this.bitcoinFields, planFields: this.planFields,
       ignoreSwitch: this.ignoreSwitch, listedIds: this.listedIds,
     };
+  }
+
+  // The files the daemon keeps: the network and the three texts (not the test overrides).
+  persisted() {
+    return {
+      network: this.network, ysselId: this.ysselId, bitcoinText: this.bitcoinText, enforcerText: this.enforcerText,
+      sidechainTexts: [...this.sidechainTexts],
+    };
+  }
+
+  restore(d) {
+    read.object(d);
+    const network = read.text(d.network);
+    if (!NETWORKS.some((n) => n.network === network)) throw new Error(`unknown network "${network}"`);
+    this.network = network;
+    this.ysselId = read.text(d.ysselId);
+    this.bitcoinText = read.text(d.bitcoinText);
+    this.enforcerText = read.text(d.enforcerText);
+    this.sidechainTexts = new Map(read.list(d.sidechainTexts).map(([k, v]) => [read.text(k), read.text(v)]));
   }
 
   // POST /state/configs/<action> (tests/standin/README.md).

@@ -3,6 +3,7 @@
 // calls and the last failed one, and per-block overrides (a bid, a parent
 // block, unknown fees or value, a size) for the panels' every branch.
 import crypto from 'node:crypto';
+import { read } from '../stateFile.js';
 
 function hash(text) {
   return crypto.createHash('sha256').update(text).digest('hex');
@@ -59,6 +60,16 @@ export class Explorer {
       lastFailedHeight: this.lastFailedHeight, bundleHeightCreated: this.bundleHeightCreated,
       blockFields: Object.fromEntries(this.blockFields),
     };
+  }
+
+  persisted() {
+    return { lastFailedHeight: this.lastFailedHeight, bundleHeightCreated: this.bundleHeightCreated };
+  }
+
+  restore(d) {
+    read.object(d);
+    this.lastFailedHeight = read.int(d.lastFailedHeight);
+    this.bundleHeightCreated = read.int(d.bundleHeightCreated);
   }
 
   // POST /state/explorer/treasury {treasury}: the treasury's fields, or null for none.

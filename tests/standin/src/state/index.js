@@ -2,6 +2,7 @@
 // plain data, changing it through its own methods and announcing every change on
 // the bus under its topic (watch streams wait on these topics).
 import { EventEmitter } from 'node:events';
+import { FORMAT, VERSION } from '../stateFile.js';
 import { Amm } from './amm.js';
 import { Auctions } from './auctions.js';
 import { Binaries } from './binaries.js';
@@ -37,10 +38,54 @@ export class State {
     this.resets = new Resets(this);
     this.blockIntervalMs = blockIntervalMs;
     this.timers = [];
+    this.file = undefined; // the StateFile that keeps this state, once saving is on
   }
 
   changed(topic) {
     this.bus.emit(topic);
+    // Log lines and control switches are not kept.
+    if (!topic.startsWith('logs:') && topic !== 'control') this.touched();
+  }
+
+  // Something kept on disk changed (also where no stream cares).
+  touched() {
+    this.file?.schedule(() => this.persisted());
+  }
+
+  // The modules a restarted daemon reads back, in the order they are restored.
+  get kept() {
+    return {
+      configs: this.configs, sync: this.sync, binaries: this.binaries, wallets: this.wallets, node: this.node,
+      velmora: this.velmora, amm: this.amm, auctions: this.auctions, bmm: this.bmm, explorer: this.explorer,
+    };
+  }
+
+  persisted() {
+    const out = { format: FORMAT, version: VERSION, savedAt: new Date().toISOString() };
+    for (const [name, m] of Object.entries(this.kept)) out[name] = m.persisted();
+    return out;
+  }
+
+  // Throws on any part that does not read; the caller then starts fresh.
+  restore(data) {
+    for (const [name, m] of Object.entries(this.kept)) {
+      if (data[name] === undefined) throw new Error(`no ${name} part`);
+      try {
+        m.restore(data[name]);
+      } catch (err) {
+        throw new Error(`${name}: ${err.message}`);
+      }
+    }
+  }
+
+  // From now on every change is saved to file (a moment later).
+  keepIn(file) {
+    this.file = file;
+  }
+
+  // The last changes, now.
+  flush() {
+    this.file?.flush(() => this.persisted());
   }
 
   // Modules addressed by the control endpoint: POST /state/<module>/<action>.
@@ -77,9 +122,11 @@ export class State {
     }
   }
 
+  // Once the daemon listens: the clocks run and what ran before runs again.
   start() {
     this.timers.push(setInterval(() => this.downloads.tick(), 250));
     if (this.blockIntervalMs > 0) this.timers.push(setInterval(() => this.mine(1), this.blockIntervalMs));
+    this.binaries.resume();
   }
 
   stop() {

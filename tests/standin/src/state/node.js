@@ -4,10 +4,35 @@
 // auctions.js) start empty; the wallet's UTXOs are derived from all of them.
 import crypto from 'node:crypto';
 import { Code, ConnectError } from '@connectrpc/connect';
+import { bech32m } from '@scure/base';
+import { sidechainAddress } from '../addresses.js';
+import { read } from '../stateFile.js';
 
 function hash(text) {
   return crypto.createHash('sha256').update(text).digest('hex');
 }
+
+// A 32-byte public key in Bech32m under a prefix, from a seed text.
+function bech32mKey(prefix, seedText) {
+  return bech32m.encode(prefix, bech32m.toWords(crypto.createHash('sha256').update(seedText).digest()));
+}
+
+// Whether text is a message-encryption key: Bech32m under "enc", 32 bytes.
+export function isEncryptionKey(text) {
+  try {
+    const { prefix, words } = bech32m.decode(text, 90);
+    return prefix === 'enc' && bech32m.fromWords(words).length === 32;
+  } catch {
+    return false;
+  }
+}
+
+const txFrom = (t) => {
+  const tx = { kind: read.int(t.kind), address: read.text(t.address), valueSats: read.big(t.valueSats), feeSats: read.big(t.feeSats), height: read.int(t.height) };
+  if (t.mainFeeSats !== undefined) tx.mainFeeSats = read.big(t.mainFeeSats);
+  if (t.paidOut !== undefined) tx.paidOut = read.bool(t.paidOut);
+  return tx;
+};
 
 export class Node {
   constructor(state) {
@@ -17,6 +42,7 @@ export class Node {
     this.addresses = 0;
     this.ownAddresses = new Set();
     this.txs = new Map(); // txid -> { kind, address, valueSats, feeSats, height (0: mempool) }
+    this.keys = 0;
     this.encryptionKeys = new Set();
     this.startSeconds = Math.floor(Date.now() / 1000);
     this.minedAt = new Map(); // height -> seconds
@@ -40,9 +66,30 @@ export class Node {
 
   newAddress() {
     this.addresses++;
-    const address = hash(`address ${this.addresses}`).slice(0, 40);
+    const address = sidechainAddress(`address ${this.addresses}`);
     this.ownAddresses.add(address);
+    this.state.touched();
     return address;
+  }
+
+  // The address the wallet's own outputs are listed under.
+  get walletAddress() {
+    return sidechainAddress('address 0');
+  }
+
+  // A key pair of the wallet's: the public key is answered, the wallet can decrypt to it.
+  newEncryptionKey() {
+    this.keys++;
+    const key = bech32mKey('enc', `encryption key ${this.keys}`);
+    this.encryptionKeys.add(key);
+    this.state.touched();
+    return key;
+  }
+
+  newVerifyingKey() {
+    this.keys++;
+    this.state.touched();
+    return bech32mKey('vk', `verifying key ${this.keys}`);
   }
 
   // The sidechain fee of an asset operation, from the spendable coins.
@@ -62,7 +109,7 @@ export class Node {
     const utxo = (kind, content, confirmed = true) => {
       const txid = hash(`utxo ${items.length} ${kind}`);
       items.push(`{"outpoint":{"Regular":{"txid":"${txid}","vout":${items.length}}},` +
-        `"output":{"address":"${hash('address 0').slice(0, 40)}","content":${content}},"confirmed":${confirmed}}`);
+        `"output":{"address":"${this.walletAddress}","content":${content}},"confirmed":${confirmed}}`);
     };
     if (this.availableSats > 0n) utxo('btc', `{"BitcoinSats":${this.availableSats}}`);
     if (this.totalSats > this.availableSats) utxo('pending', `{"BitcoinSats":${this.totalSats - this.availableSats}}`, false);
@@ -71,7 +118,7 @@ export class Node {
     for (const lp of this.state.amm.lpHoldings()) utxo('lp', `{"AmmLpToken":{"amount":${lp}}}`);
     for (const [outpoint, d] of this.deposits) {
       items.push(`{"outpoint":{"Deposit":"${outpoint}"},` +
-        `"output":{"address":"${hash('address 0').slice(0, 40)}","content":{"BitcoinSats":${d.sats}}},"confirmed":${d.confirmed}}`);
+        `"output":{"address":"${this.walletAddress}","content":{"BitcoinSats":${d.sats}}},"confirmed":${d.confirmed}}`);
     }
     return items.length ? `[${items.join(',')}]` : '';
   }
@@ -144,6 +191,41 @@ export class Node {
     };
   }
 
+  // What a restarted daemon reads back.
+  persisted() {
+    return {
+      totalSats: String(this.totalSats), availableSats: String(this.availableSats), addresses: this.addresses,
+      ownAddresses: [...this.ownAddresses], keys: this.keys, encryptionKeys: [...this.encryptionKeys],
+      txs: [...this.txs].map(([txid, t]) => [txid, {
+        kind: t.kind, address: t.address, valueSats: String(t.valueSats), feeSats: String(t.feeSats), height: t.height,
+        ...(t.mainFeeSats !== undefined ? { mainFeeSats: String(t.mainFeeSats) } : {}),
+        ...(t.paidOut !== undefined ? { paidOut: t.paidOut } : {}),
+      }]),
+      startSeconds: this.startSeconds, minedAt: [...this.minedAt],
+      deposits: [...this.deposits].map(([o, d]) => [o, { sats: String(d.sats), confirmed: d.confirmed, address: d.address, height: d.height ?? 0 }]),
+      peers: this.peers,
+    };
+  }
+
+  restore(d) {
+    read.object(d);
+    this.totalSats = read.big(d.totalSats);
+    this.availableSats = read.big(d.availableSats);
+    this.addresses = read.int(d.addresses);
+    this.ownAddresses = new Set(read.list(d.ownAddresses).map(read.text));
+    this.keys = read.int(d.keys);
+    this.encryptionKeys = new Set(read.list(d.encryptionKeys).map(read.text));
+    this.txs = new Map(read.list(d.txs).map(([txid, t]) => [read.text(txid), txFrom(read.object(t))]));
+    this.startSeconds = read.int(d.startSeconds);
+    this.minedAt = new Map(read.list(d.minedAt).map(([h, s]) => [read.int(h), read.int(s)]));
+    this.deposits = new Map(read.list(d.deposits).map(([o, v]) => {
+      const dep = { sats: read.big(v.sats), confirmed: read.bool(v.confirmed), address: read.text(v.address) };
+      if (read.int(v.height)) dep.height = v.height;
+      return [read.text(o), dep];
+    }));
+    this.peers = d.peers;
+  }
+
   // POST /state/node/fund {sats}: gives the node wallet spendable coins.
   // POST /state/node/peers {peers}: what list_peers answers from now on.
   // POST /state/node/deposit {sats, outpoint, address}: a deposit output in the wallet (to `address`),
@@ -151,7 +233,7 @@ export class Node {
   control(action, body) {
     if (action === 'deposit') {
       const outpoint = body.outpoint ?? `${hash(`deposit ${this.deposits.size}`)}:0`;
-      const address = body.address ?? hash('address 0').slice(0, 40);
+      const address = body.address ?? this.walletAddress;
       this.deposits.set(outpoint, { sats: BigInt(body.sats ?? 0), confirmed: false, address });
       this.state.changed('node');
       return { outpoint, ...this.snapshot() };

@@ -1,6 +1,7 @@
 // Sync progress: a mainchain whose tip grows by one block per mined block, the
 // local Bitcoin Core and the enforcer following it while they run, and each
 // running sidechain adding one block per mainchain block. Tests can pin any value.
+import { read } from '../stateFile.js';
 import { SIDECHAIN_TYPES } from './binaries.js';
 
 export class Sync {
@@ -56,6 +57,16 @@ export class Sync {
 
   snapshot() {
     return { tip: this.tip, sideHeights: this.sideHeights, pinned: this.pinned };
+  }
+
+  persisted() {
+    return { tip: this.tip, sideHeights: this.sideHeights };
+  }
+
+  restore(d) {
+    read.object(d);
+    this.tip = read.int(d.tip);
+    this.sideHeights = Object.fromEntries(Object.entries(read.object(d.sideHeights)).map(([k, v]) => [k, read.int(v)]));
   }
 
   // POST /state/sync/mine {count}; /state/sync/pin {chain, fields}; /state/sync/unpin {chain}.

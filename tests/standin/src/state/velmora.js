@@ -3,6 +3,7 @@
 // is the lower-case hex BLAKE3 hash of its name, as on the real chain.
 import { blake3 } from '@noble/hashes/blake3';
 import { Code, ConnectError } from '@connectrpc/connect';
+import { read } from '../stateFile.js';
 
 export function assetId(name) {
   return Buffer.from(blake3(Buffer.from(name, 'utf8'))).toString('hex');
@@ -130,6 +131,25 @@ export class Velmora {
       holdings: Object.fromEntries([...this.holdings].map(([k, v]) => [k, String(v)])),
       controlled: [...this.controlled],
     };
+  }
+
+  persisted() {
+    return {
+      reserved: [...this.reserved], registry: this.registry,
+      holdings: [...this.holdings].map(([id, amount]) => [id, String(amount)]), controlled: [...this.controlled],
+    };
+  }
+
+  restore(d) {
+    read.object(d);
+    this.reserved = new Map(read.list(d.reserved).map(([name, txid]) => [read.text(name), read.text(txid)]));
+    this.registry = read.list(d.registry).map((e) => {
+      const details = {};
+      for (const key of DETAILS) details[key] = e.details?.[key] == null ? null : read.text(e.details[key]);
+      return { sequenceId: read.int(e.sequenceId), hash: read.text(e.hash), name: read.text(e.name), details };
+    });
+    this.holdings = new Map(read.list(d.holdings).map(([id, amount]) => [read.text(id), read.big(amount)]));
+    this.controlled = new Set(read.list(d.controlled).map(read.text));
   }
 
   // POST /state/velmora/grant {"name" or "id", "amount", "details"}: the wallet

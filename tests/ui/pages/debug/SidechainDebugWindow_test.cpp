@@ -53,8 +53,6 @@ using Json = StandinDaemon::Json;
 
 namespace {
 
-const char *kPhrase = "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
-
 struct RecordingClipboard : VeskClipboard {
     QStringList copied;
     void setText(const QString &text) override { copied.append(text); }
@@ -88,10 +86,17 @@ protected:
     }
     void TearDown() override {
         VeskDialogSeam::reset();
-        EXPECT_FALSE(log.contains(QString::fromLatin1(kPhrase))) << "a seed phrase reached debug.log";
+        if (!phrase.isEmpty()) EXPECT_FALSE(log.contains(phrase)) << "a seed phrase reached debug.log";
         window.reset();
         binaries->dispose();
         locator().reset();
+    }
+    // The text the node answered to the last raw call of a method.
+    Json lastRawResult(const std::string &method) {
+        Json out;
+        for (const Json &call : daemon.calls(QStringLiteral("CallRaw")))
+            if (call["payload"].value("method", "") == method) out = Json::parse(call["response"].value("resultJson", "null"));
+        return out;
     }
     size_t rawCalls(const std::string &method) {
         size_t n = 0;
@@ -103,6 +108,7 @@ protected:
     TempInstance instance;
     DebugLogFile log;
     StandinDaemon daemon{instance.dorvaneDir()};
+    QString phrase; // a seed phrase the test had the node make
     std::shared_ptr<BinaryProvider> binaries;
     std::unique_ptr<QWidget> window;
     SidechainDebugWindow *debug = nullptr;
@@ -223,15 +229,18 @@ TEST_F(DebugWindowTest, ANewSeedPhraseStaysMaskedUntilShownAndCopiesOnlyThen) {
     methods->selectMethod(QStringLiteral("generate_mnemonic"));
     QTest::mouseClick(methods->executeButton(), Qt::LeftButton);
     ASSERT_TRUE(pollUntil([&] { return methods->result()->isVisible() && !methods->model()->executing(); }, 10000));
-    EXPECT_FALSE(methods->result()->text().contains(QStringLiteral("abandon")));
+    // The node's new phrase, from the daemon's call log.
+    phrase = QString::fromStdString(lastRawResult("generate_mnemonic").get<std::string>());
+    ASSERT_EQ(phrase.split(QLatin1Char(' ')).size(), 12);
+    EXPECT_FALSE(methods->result()->text().contains(phrase.section(QLatin1Char(' '), 0, 1))) << "masked";
     EXPECT_TRUE(methods->showButton()->isVisible());
     QTest::mouseClick(methods->copyButton(), Qt::LeftButton);
     EXPECT_TRUE(clipboard.copied.isEmpty());
     QTest::mouseClick(methods->showButton(), Qt::LeftButton);
-    ASSERT_TRUE(pollUntil([&] { return methods->result()->text() == QString::fromLatin1(kPhrase); }));
+    ASSERT_TRUE(pollUntil([&] { return methods->result()->text() == phrase; }));
     QTest::mouseClick(methods->copyButton(), Qt::LeftButton);
     ASSERT_TRUE(pollUntil([&] { return clipboard.copied.size() == 1; }));
-    EXPECT_EQ(clipboard.copied[0], QString::fromLatin1(kPhrase));
+    EXPECT_EQ(clipboard.copied[0], phrase);
     VeskClipboard::install(nullptr);
 
     // The seed is typed in an obscured field.

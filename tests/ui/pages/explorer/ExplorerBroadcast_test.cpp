@@ -121,8 +121,8 @@ TEST_F(ExplorerBroadcastTest, WithdrawalsPollWhileTheirSegmentIsShownWhicheverTa
     EXPECT_EQ(w->table()->model()->rowCount(), 0);
 
     daemon.post("/state/node/fund", {{"sats", 1'000'000}});
-    withdraw("tb1qsameaddressxxxxxxxxxxxxxxxxxxxxxxxxx", 5000, 700);
-    withdraw("tb1qsameaddressxxxxxxxxxxxxxxxxxxxxxxxxx", 3000, 700);
+    withdraw(chain_samples::kSignetAddress, 5000, 700);
+    withdraw(chain_samples::kSignetAddress, 3000, 700);
     tab()->setTickerMode(false); // another home tab: the withdrawals still poll
     advance(*clock, 3000);
     ASSERT_TRUE(pollUntil([&] { return w->table()->model()->rowCount() == 2; }));
@@ -133,7 +133,7 @@ TEST_F(ExplorerBroadcastTest, WithdrawalsPollWhileTheirSegmentIsShownWhicheverTa
     auto items = model->contextMenuItems(model->rowId(1));
     ASSERT_EQ(items.size(), 1);
     static_cast<VeskMenuItem *>(items[0])->select();
-    EXPECT_EQ(clipboard.held, "tb1qsameaddressxxxxxxxxxxxxxxxxxxxxxxxxx");
+    EXPECT_EQ(clipboard.held, chain_samples::kSignetAddress);
     qDeleteAll(items);
 
     daemon.post("/state/explorer/bundle", {{"fail", true}});

@@ -3,6 +3,7 @@
 #include "core/rpcs/RidovuviServiceClient.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/ChainSamples.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/FakeSidechainRPC.h"
 

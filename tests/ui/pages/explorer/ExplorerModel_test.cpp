@@ -215,8 +215,8 @@ TEST_F(WithdrawalsModelTest, PollsUntilDisposedAndNotifiesOnlyOnChange) {
     ASSERT_TRUE(pollUntil([&] { return callCount("GetWithdrawals") == 2 && !model->refreshing(); }, 20000));
     EXPECT_EQ(notified, 1);
 
-    withdraw("tb1qexampleaddressxxxxxxxxxxxxxxxxxxxxx", 5000, 700);
-    withdraw("tb1qexampleaddressxxxxxxxxxxxxxxxxxxxxx", 3000, 700);
+    withdraw(chain_samples::kSignetAddress, 5000, 700);
+    withdraw(chain_samples::kSignetAddress, 3000, 700);
     advance(*clock, 3000);
     ASSERT_TRUE(pollUntil([&] { return model->state()->bundle().present(); }));
     EXPECT_EQ(notified, 2);

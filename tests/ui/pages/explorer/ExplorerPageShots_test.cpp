@@ -36,8 +36,8 @@ TEST_F(ExplorerPageShots, TheChainViewPanelsWithdrawalsAndBroadcastInEveryLook) 
     daemon.post("/state/explorer/block",
                 {{"height", 100}, {"fields", {{"bid", {{"txid", std::string(64, 'b')}, {"vout", 2}, {"sats", "1500"}, {"blockHash", std::string(64, 'c')}, {"blockHeight", 1100}}}}}});
     daemon.post("/state/explorer/treasury", {{"treasury", {{"slot", 4}, {"balanceSats", "125000000"}, {"ctipTxid", std::string(64, 'e')}, {"ctipVout", 1}, {"activationHeight", 820}}}});
-    withdraw("tb1qexampledestinationxxxxxxxxxxxxxxxxxx", 50000, 700);
-    withdraw("tb1qseconddestinationxxxxxxxxxxxxxxxxxxx", 30000, 900);
+    withdraw(chain_samples::kSignetAddress, 50000, 700);
+    withdraw(chain_samples::kSignetLegacyAddress, 30000, 900);
     mine();
     daemon.post("/state/explorer/fill", {{"count", 3}, {"address", address}});
     open(1280, 860);

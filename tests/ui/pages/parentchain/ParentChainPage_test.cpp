@@ -4,6 +4,7 @@
 #include "tests/ui/pages/parentchain/SidechainWalletFixture.h"
 
 #include "core/utils/BitcoinFormatting.h"
+#include "tests/support/ChainSamples.h"
 #include "ui/pages/overview/AddressCopyField.h"
 #include "ui/pages/parentchain/DepositTab.h"
 #include "ui/pages/parentchain/FeeRow.h"
@@ -75,18 +76,18 @@ TEST_F(ParentChainPageTest, MaxFillsWhatTheBalanceAllowsAndAPegOutSendsItsFeesAn
     EXPECT_EQ(w->amountField()->text(), "0.49989");
     EXPECT_EQ(w->amountField()->lineEdit()->cursorPosition(), 7);
 
-    typeInto(w->addressField(), "tb1qparentaddress");
+    typeInto(w->addressField(), chain_samples::kSignetAddress);
     typeInto(w->labelField(), "rent");
     typeInto(w->amountField(), "0.25");
     const auto dialog = send(w);
     const auto calls = daemon.calls("Withdraw");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0]["payload"], Json({{"address", "tb1qparentaddress"}, {"amountSats", "25000000"},
+    EXPECT_EQ(calls[0]["payload"], Json({{"address", chain_samples::kSignetAddress}, {"amountSats", "25000000"},
                                          {"sideFeeSats", "1000"}, {"mainFeeSats", "10000"}}));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->first, "Submitted withdraw successfully");
     EXPECT_EQ(dialog->second, QString::fromStdString("TXID: " + calls[0]["response"]["txid"].get<std::string>()));
-    EXPECT_EQ(w->addressField()->text(), "tb1qparentaddress");
+    EXPECT_EQ(w->addressField()->text(), chain_samples::kSignetAddress);
     EXPECT_EQ(w->amountField()->text(), "0.25");
     EXPECT_EQ(w->labelField()->text(), "rent");
     EXPECT_EQ(errorLine(w->card()), "");
@@ -110,7 +111,7 @@ TEST_F(ParentChainPageTest, MaxFillsWhatTheBalanceAllowsAndAPegOutSendsItsFeesAn
 TEST_F(ParentChainPageTest, RefusedPegOutsShowTheirTextOnTheCardAndInTheDialogWithTheFormKept) {
     WithdrawTab *w = open();
     // Nothing reaches the node without an amount or an address.
-    typeInto(w->addressField(), "tb1qparentaddress");
+    typeInto(w->addressField(), chain_samples::kSignetAddress);
     EXPECT_FALSE(send(w));
     EXPECT_EQ(errorLine(w->card()), "Invalid amount or fees not calculated");
     typeInto(w->addressField(), "");
@@ -121,7 +122,7 @@ TEST_F(ParentChainPageTest, RefusedPegOutsShowTheirTextOnTheCardAndInTheDialogWi
 
     // An amount past 64-bit satoshis (typed before the balance loaded, so not
     // capped) fails in the client; zero goes to the node, which refuses it.
-    typeInto(w->addressField(), "tb1qparentaddress");
+    typeInto(w->addressField(), chain_samples::kSignetAddress);
     for (const char *amount : {"999999999999", "0"}) {
         typeInto(w->amountField(), amount);
         const auto dialog = send(w);
@@ -142,7 +143,7 @@ TEST_F(ParentChainPageTest, RefusedPegOutsShowTheirTextOnTheCardAndInTheDialogWi
     EXPECT_EQ(dialog->first, "Could not execute withdrawal");
     EXPECT_TRUE(dialog->second.contains("no peg-outs today"));
     EXPECT_EQ(errorLine(w->card()), dialog->second);
-    EXPECT_EQ(w->addressField()->text(), "tb1qparentaddress");
+    EXPECT_EQ(w->addressField()->text(), chain_samples::kSignetAddress);
     EXPECT_EQ(w->amountField()->text(), "0.2");
     EXPECT_TRUE(log.has(Logger::Level::Error, "Could not execute withdrawal"));
     shootEveryLook(QStringLiteral("parent-chain-error"));

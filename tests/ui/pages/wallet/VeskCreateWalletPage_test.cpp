@@ -3,6 +3,7 @@
 // what reached the daemon.
 #include "core/models/WalletGradient.h"
 #include "core/providers/NodeModeProvider.h"
+#include "tests/support/ChainSamples.h"
 #include "tests/ui/pages/wallet/WalletPageFixture.h"
 #include "ui/pages/wallet/BootTitle.h"
 #include "ui/pages/wallet/VeskCreateWalletPage.h"
@@ -29,7 +30,8 @@ void tap(VeskTappable *target) {
     QCoreApplication::processEvents();
 }
 
-const QString kTwelve = QStringLiteral("abandon ability able about above absent absorb abstract absurd abuse access accident");
+// A valid BIP-39 phrase: the daemon refuses any other, as a wallet does.
+const QString kTwelve = QString::fromLatin1(chain_samples::kSeedPhrase);
 
 class CreateWalletPageTest : public WalletPageTest {
 protected:

@@ -1,0 +1,126 @@
+// The simulated state on disk, so that a restarted daemon carries on where the
+// last one stopped: one JSON file, written whole and renamed over the old one
+// a moment after each change (and at shutdown), owner-only. A file that cannot
+// be used is set aside, never overwritten, and the daemon starts fresh.
+import fs from 'node:fs';
+import path from 'node:path';
+
+export const FORMAT = 'craveld-standin-state';
+export const VERSION = 1;
+const MAX_BYTES = 64 * 1024 * 1024;
+const SAVE_DELAY_MS = 200;
+
+// Typed reading of a saved value; a wrong shape throws, which makes the whole file unusable.
+export const read = {
+  big(v) {
+    if (typeof v !== 'string' || !/^-?\d+$/.test(v)) throw new Error(`not an integer text: ${JSON.stringify(v)}`);
+    return BigInt(v);
+  },
+  int(v) {
+    if (!Number.isSafeInteger(v)) throw new Error(`not an integer: ${JSON.stringify(v)}`);
+    return v;
+  },
+  text(v) {
+    if (typeof v !== 'string') throw new Error(`not a text: ${JSON.stringify(v)}`);
+    return v;
+  },
+  bool(v) {
+    if (typeof v !== 'boolean') throw new Error(`not a boolean: ${JSON.stringify(v)}`);
+    return v;
+  },
+  list(v) {
+    if (!Array.isArray(v)) throw new Error('not a list');
+    return v;
+  },
+  object(v) {
+    if (v === null || typeof v !== 'object' || Array.isArray(v)) throw new Error('not an object');
+    return v;
+  },
+};
+
+export class StateFile {
+  constructor(file, log) {
+    this.file = file;
+    this.log = log;
+    this.timer = undefined;
+    this.failing = false;
+  }
+
+  // { data } for a usable file; { missing } or { unreadable: why } otherwise.
+  load() {
+    let text;
+    try {
+      const st = fs.statSync(this.file);
+      if (!st.isFile()) return { unreadable: 'not a regular file' };
+      if (st.size > MAX_BYTES) return { unreadable: `larger than ${MAX_BYTES} bytes` };
+      text = fs.readFileSync(this.file, 'utf8');
+    } catch (err) {
+      if (err.code === 'ENOENT') return { missing: true };
+      return { unreadable: err.message };
+    }
+    let data;
+    try {
+      data = JSON.parse(text);
+    } catch (err) {
+      return { unreadable: `not JSON: ${err.message}` };
+    }
+    if (data === null || typeof data !== 'object' || data.format !== FORMAT) return { unreadable: 'not a state file of the stand-in' };
+    if (data.version !== VERSION) return { unreadable: `version ${JSON.stringify(data.version)}, not ${VERSION}` };
+    return { data };
+  }
+
+  // The one log line of a fresh start. An unusable file moves aside first, so
+  // the first save cannot destroy what it held.
+  startFresh(outcome) {
+    if (outcome.missing) {
+      this.log(`no saved state at ${this.file}: starting fresh`);
+      return;
+    }
+    const aside = `${this.file}.unreadable`;
+    let kept = `kept as ${aside}`;
+    try {
+      fs.renameSync(this.file, aside);
+    } catch (err) {
+      kept = `could not be set aside (${err.message})`;
+    }
+    this.log(`saved state ${this.file} is unusable (${outcome.unreadable}): starting fresh; the file ${kept}`);
+  }
+
+  save(data) {
+    try {
+      fs.mkdirSync(path.dirname(this.file), { recursive: true, mode: 0o700 });
+      const tmp = `${this.file}.${process.pid}.tmp`;
+      const fd = fs.openSync(tmp, 'w', 0o600);
+      try {
+        fs.writeSync(fd, JSON.stringify(data));
+        fs.fsyncSync(fd);
+      } finally {
+        fs.closeSync(fd);
+      }
+      fs.renameSync(tmp, this.file);
+      if (this.failing) this.log(`saving the state to ${this.file} works again`);
+      this.failing = false;
+    } catch (err) {
+      // Said once per run of failures, not on every change.
+      if (!this.failing) this.log(`cannot save the state to ${this.file}: ${err.message}`);
+      this.failing = true;
+    }
+  }
+
+  // A save a moment after the last of a burst of changes.
+  schedule(snapshot) {
+    if (this.timer) return;
+    this.timer = setTimeout(() => {
+      this.timer = undefined;
+      this.save(snapshot());
+    }, SAVE_DELAY_MS);
+    this.timer.unref?.();
+  }
+
+  // The pending save, now (at shutdown).
+  flush(snapshot) {
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = undefined;
+    this.save(snapshot());
+  }
+}
