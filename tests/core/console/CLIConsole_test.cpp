@@ -6,6 +6,7 @@
 #include "core/rpcs/EnforcerLive.h"
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/utils/JsonEncoder.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -15,6 +16,7 @@
 #include "tests/support/FakeSidechainRPC.h"
 #include "tests/support/HelperProgram.h"
 #include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
@@ -188,6 +190,50 @@ TEST_F(CLIConsoleTest, AStagingFolderThatCannotBeListedFailsTheBuildWithTheSyste
     } catch (const std::exception &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(staging)) << e.what();
     }
+}
+
+// The node's tool of the stand-in (tests/standin/ridovuvi-cli), staged as
+// scripts/run stages it: a script that runs it against this test's daemon.
+TEST_F(CLIConsoleTest, TheStandinsNodeToolOffersTheNodesMethodsAndAnswersThroughTheDaemon) {
+    startDaemon();
+    daemon->post(QStringLiteral("/state/binaries/start"), {{"name", "ridovuvi"}});
+    ASSERT_TRUE(pollUntil([&] { return daemon->get(QStringLiteral("/state"))["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+    QDir().mkpath(staging);
+    QFile wrapper(staging + QStringLiteral("/ridovuvi-cli"));
+    ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write(QStringLiteral("#!/bin/sh\nexec '%1' --rpc-url '%2' --dorvane-dir '%3' \"$@\"\n")
+                      .arg(sourcePath(QStringLiteral("tests/standin/ridovuvi-cli")), daemon->baseUrl(), instance.dorvaneDir())
+                      .toUtf8());
+    wrapper.close();
+
+    const QList<ConsoleService> services = build();
+    ASSERT_EQ(names(services), QStringList{QStringLiteral("ridovuvi-cli")});
+    // Its help lists every method of the node, and help.
+    QStringList expected = ridovuviRPCMethods();
+    expected << QStringLiteral("help");
+    std::sort(expected.begin(), expected.end());
+    expected.prepend(QStringLiteral("ridovuvi-cli"));
+    EXPECT_EQ(services[0].commands, expected);
+
+    const ConsoleService &cli = services[0];
+    const auto run = [&](const QString &command, const QStringList &args = {}) { return awaitTask(cli.exec(command, args)); };
+    const std::string height = std::to_string(daemon->get(QStringLiteral("/state"))["node"]["height"].get<int>());
+    EXPECT_EQ(run(QStringLiteral("getblockcount")), QString::fromStdString(height + "\n"));
+    const QString phrase = run(QStringLiteral("generate_mnemonic")).trimmed();
+    EXPECT_TRUE(phrase.startsWith(QLatin1Char('"')) && phrase.count(QLatin1Char(' ')) == 11) << phrase.toStdString();
+    // Arguments become the method's parameters; the node's refusal is the answer.
+    EXPECT_EQ(run(QStringLiteral("set_seed_from_mnemonic"), {"zoo zoo"}),
+              QStringLiteral("error: [invalid_argument] invalid mnemonic: 2 words; a BIP-39 phrase has 12, 15, 18, 21 or 24\n"));
+    const auto raw = daemon->calls(QStringLiteral("CallRaw"));
+    ASSERT_FALSE(raw.empty());
+    EXPECT_EQ(raw.back()["payload"]["paramsJson"], R"(["zoo zoo"])");
+    EXPECT_TRUE(run(QStringLiteral("ridovuvi-cli"), {"nosuch"}).startsWith(QStringLiteral("error: unrecognized subcommand 'nosuch'")));
+    EXPECT_TRUE(run(QStringLiteral("help"), {"transfer"}).startsWith(QStringLiteral("Send coins\n")));
+
+    // Without the daemon it says where it looked.
+    daemon->stop();
+    EXPECT_EQ(run(QStringLiteral("getblockcount")).section(QLatin1Char(':'), 0, 2),
+              QStringLiteral("error: cannot reach the daemon at http") + QStringLiteral("://127.0.0.1"));
 }
 
 TEST(CLIConsoleHelp, ReadsBothLayouts) {
