@@ -126,15 +126,14 @@ ChildProcess *ProcessManager::newWatchedChild(BinaryPtr binary, const QString &p
     auto *child = new ChildProcess();
     QPointer<ChildProcess> handle(child);
     log_->d(QStringLiteral("Setting up stdout listener for ") + path);
-    connect(child, &ChildProcess::stdoutChunk, this, [this, binary, path](const QString &chunk) {
-        onStdout(binary, path, chunk);
-    });
+    // Each line reaches the log once, in addToLogProvider.
+    connect(child, &ChildProcess::stdoutChunk, this,
+            [this, binary](const QString &chunk) { handOn(binary, chunk, false); });
     connect(child, &ChildProcess::stdoutDone, this,
             [this, path] { log_->d(QStringLiteral("stdout stream done for ") + path); });
     log_->d(QStringLiteral("Setting up stderr listener for ") + path);
-    connect(child, &ChildProcess::stderrChunk, this, [this, binary, path](const QString &chunk) {
-        onStderr(binary, path, chunk);
-    });
+    connect(child, &ChildProcess::stderrChunk, this,
+            [this, binary](const QString &chunk) { handOn(binary, chunk, true); });
     connect(child, &ChildProcess::stderrDone, this,
             [this, path] { log_->d(QStringLiteral("stderr stream done for ") + path); });
     connect(child, &ChildProcess::exited, this,
@@ -236,17 +235,6 @@ QCoro::Task<void> ProcessManager::waitUp(UpCheck check, std::shared_ptr<StartRac
     }
 }
 
-void ProcessManager::onStdout(const BinaryPtr &binary, const QString &path, const QString &chunk) {
-    if (!isSpam(chunk) && binary->type() != BINARY_TYPE_DORVANED)
-        log_->d(QFileInfo(path).fileName() + QStringLiteral(": ") + chunk);
-    handOn(binary, chunk, false);
-}
-
-void ProcessManager::onStderr(const BinaryPtr &binary, const QString &path, const QString &chunk) {
-    if (!isSpam(chunk)) log_->e(path + QStringLiteral(": ") + stripColourEscapes(chunk));
-    handOn(binary, chunk, true);
-}
-
 void ProcessManager::handOn(const BinaryPtr &binary, const QString &chunk, bool isStderr) {
     const QList<QRegularExpression> patterns = binary->startupLogPatterns();
     for (const QStringView piece : QStringView(chunk).split(QLatin1Char('\n'))) {
@@ -274,10 +262,17 @@ void ProcessManager::addToLogProvider(const BinaryPtr &binary, const QString &li
         logs->addLog(std::move(entry));
     }
     const QString tagged = QLatin1Char('[') + binary->name() + QStringLiteral("] ") + text;
-    if (binary->type() != BINARY_TYPE_DORVANED || isStderr)
-        log_->i(tagged);
-    else
+    if (binary->type() == BINARY_TYPE_DORVANED && !isStderr) {
         console_->i(tagged);
+        return;
+    }
+    if (isSpam(text)) return;
+    // Most daemons write their whole log to standard error: only a line that
+    // says it is an error goes in at that level.
+    if (isStderr && isErrorLine(text))
+        log_->e(tagged);
+    else
+        log_->i(tagged);
 }
 
 QCoro::Task<void> ProcessManager::onExit(BinaryPtr binary, QPointer<ChildProcess> child, int code) {

@@ -111,8 +111,6 @@ private:
     QCoro::Task<void> onExit(BinaryPtr binary, QPointer<ChildProcess> child, int code);
     QCoro::Task<void> shutdownSingle(VeskProcess record);
     QCoro::Task<void> waitUp(UpCheck check, std::shared_ptr<StartRace> race);
-    void onStdout(const BinaryPtr &binary, const QString &path, const QString &chunk);
-    void onStderr(const BinaryPtr &binary, const QString &path, const QString &chunk);
     void handOn(const BinaryPtr &binary, const QString &chunk, bool isStderr);
     void addToLogProvider(const BinaryPtr &binary, const QString &line, bool isStderr);
     bool holdsAdopted(const QString &name, qint64 pid) const;
