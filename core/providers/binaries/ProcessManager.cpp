@@ -30,6 +30,8 @@ struct ProcessManager::StartRace {
     Completion done;
     bool decided = false;
     bool exited = false;
+    // The up-check answered (the daemon listens on its port).
+    bool up = false;
     ExitTuple exit;
     std::exception_ptr error;
 
@@ -182,8 +184,8 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
     record.adopted = false;
     record.niceShutdown = niceShutdown ? niceShutdown : NiceShutdown(noNiceShutdown);
     record.child = handle;
-    // Exec has happened once the start is reported, so the table shows the
-    // program itself.
+    // What runs now may still be the shell or interpreter of a script we
+    // started; the identity is settled once the start window is over.
     ProcessInfo info;
     if (ProcessTable::read(pid, info) == ProcessTable::Lookup::Found) record.identity = ProcessTable::identityOf(info);
     record.identity.pid = pid;
@@ -200,10 +202,9 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
     window.setSingleShot(true);
     connect(&window, &Timer::timeout, &race->done, [race] { race->decide(false); });
     window.start(kStartWindowMs);
-    auto check = upChecks_.find(binary->type());
-    if (check != upChecks_.end()) {
-        detach(waitUp(check->second, race), [race](std::exception_ptr e) { race->decide(false, e); });
-    }
+    std::optional<UpCheck> upCheck;
+    if (auto check = upChecks_.find(binary->type()); check != upChecks_.end()) upCheck = check->second;
+    if (upCheck) detach(waitUp(*upCheck, race), [race](std::exception_ptr e) { race->decide(false, e); });
     co_await race->done.wait();
     if (self) races_.erase(child);
 
@@ -216,10 +217,42 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
                              .toStdString());
     }
     if (!self || disposed_) co_return pid;
+    const ProcessIdentity settled = co_await settleIdentity(record.identity, path, race->up, upCheck);
+    if (!self || disposed_) co_return pid;
+    if (auto held = processes_.find(name); held != processes_.end() && held->second.child == handle) {
+        held->second.identity = settled;
+    }
     log_->d(QStringLiteral("started \"%1\" with pid %2").arg(path).arg(pid));
-    pids_->writePidFile(*binary, record.identity);
+    pids_->writePidFile(*binary, settled);
     notifyIfLive();
     co_return pid;
+}
+
+QCoro::Task<ProcessIdentity> ProcessManager::settleIdentity(ProcessIdentity identity, QString path, bool portAnswered,
+                                                            std::optional<UpCheck> upCheck) {
+    // A script we start runs its shell or interpreter first, which may exec
+    // the next one ("exec node craveld.js"): the daemon is known only once
+    // the program is no longer a launcher of its script, or once it answers
+    // on its port (then it is the daemon, whatever runs it).
+    const qint64 began = Clock::instance().elapsedMs();
+    for (;;) {
+        ProcessInfo info;
+        if (ProcessTable::read(identity.pid, info) != ProcessTable::Lookup::Found || info.isZombie()) co_return identity;
+        if (portAnswered || !ProcessTable::isLaunching(info, path) ||
+            Clock::instance().elapsedMs() - began >= kIdentitySettleMs) {
+            ProcessIdentity settled = ProcessTable::identityOf(info);
+            if (settled.executable.isEmpty()) settled.executable = identity.executable;
+            co_return settled;
+        }
+        if (upCheck) {
+            try {
+                portAnswered = co_await (*upCheck)();
+            } catch (...) {
+                portAnswered = false; // the start window already judged the check
+            }
+        }
+        if (!portAnswered) co_await delay(kIdentityPollMs);
+    }
 }
 
 QCoro::Task<void> ProcessManager::waitUp(UpCheck check, std::shared_ptr<StartRace> race) {
@@ -228,6 +261,7 @@ QCoro::Task<void> ProcessManager::waitUp(UpCheck check, std::shared_ptr<StartRac
         const bool up = co_await check();
         if (race->decided) co_return;
         if (up) {
+            race->up = !race->decided;
             race->decide(false);
             co_return;
         }

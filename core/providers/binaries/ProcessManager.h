@@ -56,6 +56,10 @@ public:
     static constexpr int kDrainWaitMs = 2000;
     static constexpr int kKillWaitMs = 100;
     static constexpr int kSigtermGraceMs = 500;
+    // How long a started script may take to exec its daemon before we record
+    // whatever runs, and how often we look meanwhile.
+    static constexpr int kIdentitySettleMs = 5000;
+    static constexpr int kIdentityPollMs = 10;
 
     // The orchestrator daemon is up once its instance port takes connections.
     ProcessManager(QString appDir, std::shared_ptr<PidFileManager> pids, QObject *parent = nullptr);
@@ -111,6 +115,8 @@ private:
     QCoro::Task<void> onExit(BinaryPtr binary, QPointer<ChildProcess> child, int code);
     QCoro::Task<void> shutdownSingle(VeskProcess record);
     QCoro::Task<void> waitUp(UpCheck check, std::shared_ptr<StartRace> race);
+    QCoro::Task<ProcessIdentity> settleIdentity(ProcessIdentity identity, QString path, bool portAnswered,
+                                                std::optional<UpCheck> upCheck);
     void handOn(const BinaryPtr &binary, const QString &chunk, bool isStderr);
     void addToLogProvider(const BinaryPtr &binary, const QString &line, bool isStderr);
     bool holdsAdopted(const QString &name, qint64 pid) const;

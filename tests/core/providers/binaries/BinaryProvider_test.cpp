@@ -18,11 +18,14 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/InstalledHelper.h"
 #include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <functional>
@@ -520,4 +523,55 @@ TEST_F(BinaryProviderTest, QueriesReadTheConnectionAndDescriptorChangesNotifyOnl
     core->setState(stopping);
     EXPECT_TRUE(provider->isStopping(*bitcoind));
     EXPECT_FALSE(provider->isStopping(*ridovuvi));
+}
+
+namespace {
+// The wrapper scripts/run places where the program looks for craveld: a
+// shell script that execs the stand-in, itself a script run by Node.js.
+QString installWrappedStandin(const QString &dataDir, const QString &dorvaneDir) {
+    const QString path = dataDir + QStringLiteral("/assets/bin/craveld");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("#!/bin/sh\n# stand-in placed by scripts/run\nexec \"%1\" --dorvane-dir \"%2\" \"$@\"\n")
+                .arg(sourcePath(QStringLiteral("tests/standin/craveld")), dorvaneDir)
+                .toUtf8());
+    f.close();
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
+}
+} // namespace
+
+// The shell runs the wrapper, which execs env, which execs Node.js with the
+// stand-in's script: the pid file names what runs in the end, the script
+// included, and the next start takes the daemon as its own without a warning.
+TEST_F(BinaryProviderTest, ADaemonStartedThroughWrapperScriptsIsRecordedByItsScriptAndAdoptedNextTime) {
+    installWrappedStandin(instance.dataDir(), instance.dorvaneDir());
+    auto craveld = std::make_shared<Craveld>();
+    create({craveld});
+    awaitTask(provider->start(craveld), 30'000);
+    ASSERT_TRUE(provider->processManager().process(QStringLiteral("Craveld")));
+    const qint64 pid = provider->processManager().process(QStringLiteral("Craveld"))->pid;
+    strays.push_back(pid);
+
+    QFile file(pidFile(QStringLiteral("craveld")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    const QString node = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("node"))).canonicalFilePath();
+    const QString script = QFileInfo(sourcePath(QStringLiteral("tests/standin/craveld"))).canonicalFilePath();
+    EXPECT_TRUE(content.contains(QStringLiteral("\nexe=") + node + QLatin1Char('\n'))) << content.toStdString();
+    EXPECT_TRUE(content.endsWith(QStringLiteral("\nscript=") + script)) << content.toStdString();
+
+    // The next start of the program.
+    provider->dispose();
+    provider.reset();
+    log.clear();
+    appLog.clear();
+    create({craveld});
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("Adopting Craveld (PID %1) from previous session").arg(pid)));
+    EXPECT_TRUE(provider->isConnected(*craveld));
+    EXPECT_FALSE(appLog.has(Level::Warning, QStringLiteral("PID %1 is alive but").arg(pid)));
+    const auto record = provider->processManager().process(QStringLiteral("Craveld"));
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(provider->processManager().isAlive(record->identity)) << "and may signal it";
 }
