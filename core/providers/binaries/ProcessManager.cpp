@@ -53,6 +53,20 @@ ProcessManager::ProcessManager(QString appDir, std::shared_ptr<PidFileManager> p
     : ChangeNotifier(parent), appDir_(std::move(appDir)), pids_(std::move(pids)), log_(Logger::fromLocator()),
       console_(makeDevelopmentLogger(Logger::Level::Info)) {
     upChecks_[BINARY_TYPE_CRAVELD] = [] { return tcpUpCheck(instancePort()); };
+    portProbes_[BINARY_TYPE_CRAVELD] = [] { return daemonOnPort(instancePort()); };
+}
+
+std::optional<ProcessManager::PortProbe> ProcessManager::portProbe(BinaryType type) const {
+    auto it = portProbes_.find(type);
+    if (it == portProbes_.end()) return std::nullopt;
+    return it->second;
+}
+
+void ProcessManager::setPortProbe(BinaryType type, PortProbe probe) {
+    if (probe)
+        portProbes_[type] = std::move(probe);
+    else
+        portProbes_.erase(type);
 }
 
 ProcessManager::~ProcessManager() {
@@ -406,6 +420,58 @@ void ProcessManager::adopt(BinaryPtr binary, ProcessIdentity identity) {
     });
     timer->start();
     adoptedWatches_[name] = timer;
+    notifyIfLive();
+}
+
+void ProcessManager::adoptOnPort(BinaryPtr binary) {
+    const QString name = binary->name();
+    const auto probe = portProbe(binary->type());
+    if (!probe) return;
+    cancelAdoptionPoll(name);
+    VeskProcess record;
+    record.binary = binary;
+    record.adopted = true;
+    record.onPort = true;
+    record.niceShutdown = noNiceShutdown;
+    processes_[name] = record;
+    // A child of ours that is still ending no longer speaks for the name.
+    latestChild_.erase(name);
+
+    auto *timer = new Timer(this);
+    timer->setInterval(kAdoptionPollMs);
+    auto asking = std::make_shared<bool>(false);
+    connect(timer, &Timer::timeout, this, [this, name, probe = *probe, asking] {
+        // One question at a time: a slow answer is not asked again meanwhile.
+        if (*asking) return;
+        *asking = true;
+        detach(pollAdoptedPort(name, probe, asking), QStringLiteral("ProcessManager.adoptOnPort"));
+    });
+    timer->start();
+    adoptedWatches_[name] = timer;
+    notifyIfLive();
+}
+
+QCoro::Task<void> ProcessManager::pollAdoptedPort(QString name, PortProbe probe, std::shared_ptr<bool> asking) {
+    QPointer<ProcessManager> self(this);
+    PortAnswer answer = PortAnswer::Silent;
+    try {
+        answer = co_await probe();
+    } catch (...) {
+        answer = PortAnswer::Silent;
+    }
+    *asking = false;
+    if (!self) co_return;
+    auto held = processes_.find(name);
+    if (disposed_ || held == processes_.end() || !held->second.onPort) {
+        cancelAdoptionPoll(name);
+        co_return;
+    }
+    if (answer == PortAnswer::Ours) co_return;
+    const BinaryPtr gone = held->second.binary;
+    cancelAdoptionPoll(name);
+    log_->w(QStringLiteral("the %1 that answered on its port no longer does").arg(name));
+    processes_.erase(held);
+    if (auto logs = locator().maybeGet<LogProvider>()) logs->addExitMarker(gone->type(), name);
     notifyIfLive();
 }
 

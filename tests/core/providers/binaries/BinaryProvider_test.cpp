@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         if (provider) {
             for (const BinaryPtr &b : provider->binaries())
-                if (auto p = provider->processManager().process(b->name())) ::kill(pid_t(p->pid), SIGKILL);
+                if (auto p = provider->processManager().process(b->name()); p && p->pid > 0) ::kill(pid_t(p->pid), SIGKILL);
             provider->dispose();
         }
         for (qint64 pid : strays) ::kill(pid_t(pid), SIGKILL);
@@ -574,4 +574,67 @@ TEST_F(BinaryProviderTest, ADaemonStartedThroughWrapperScriptsIsRecordedByItsScr
     const auto record = provider->processManager().process(QStringLiteral("Craveld"));
     ASSERT_TRUE(record);
     EXPECT_TRUE(provider->processManager().isAlive(record->identity)) << "and may signal it";
+}
+
+// Another user's process holds the port: nothing is started while it does
+// (our daemon could only fail there, and it must not get our token); the port
+// is asked again every 5 s, and starts resume once it is free.
+TEST_F(BinaryProviderTest, WhileAnotherUsersProcessHoldsThePortNothingIsStarted) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
+    create({craveld}, false);
+    PortAnswer port = PortAnswer::Foreign;
+    int asked = 0;
+    provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<PortAnswer> {
+        ++asked;
+        co_return port;
+    });
+    int attempts = 0;
+    QObject::connect(logs.get(), &ChangeNotifier::changed, [&] {
+        const auto &l = logs->getLogsForBinary(BINARY_TYPE_CRAVELD);
+        if (!l.empty() && l.back().message.startsWith(QStringLiteral("--- Starting"))) ++attempts;
+    });
+    EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception);
+    ASSERT_EQ(attempts, 1);
+    for (int i = 0; i < 60; ++i) {
+        clock.advance(1'000);
+        pollUntil([] { return false; }, 5);
+    }
+    EXPECT_EQ(attempts, 1) << "a minute with the port held: no start";
+    EXPECT_GE(asked, 10) << "asked every 5 s";
+    EXPECT_EQ(log.count(Level::Warning, QStringLiteral("Craveld: port")), 1) << "said once";
+    EXPECT_FALSE(provider->isConnected(*craveld));
+
+    port = PortAnswer::Silent;
+    for (int i = 0; i < 6 && attempts == 1; ++i) {
+        clock.advance(1'000);
+        pollUntil([&] { return attempts > 1; }, 50);
+    }
+    EXPECT_EQ(attempts, 2) << "free again: the next start follows";
+}
+
+// A daemon of ours answers when a start fails: it is used, and no restart
+// follows until it stops answering too.
+TEST_F(BinaryProviderTest, AFailedStartWithADaemonOfOursOnThePortUsesIt) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
+    create({craveld}, false);
+    PortAnswer port = PortAnswer::Ours;
+    provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<PortAnswer> { co_return port; });
+    EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception) << "the caller still hears of the failure";
+    ASSERT_TRUE(pollUntil([&] { return provider->isConnected(*craveld); }));
+    EXPECT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->onPort);
+    EXPECT_EQ(provider->processManager().process(QStringLiteral("Craveld"))->pid, 0);
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("Craveld: another Craveld of this user answers on port")));
+    clock.advance(300'000);
+    EXPECT_TRUE(provider->isConnected(*craveld));
+    EXPECT_EQ(log.count(Level::Info, QStringLiteral("Craveld did not stay up")), 1) << "no restart meanwhile";
+
+    port = PortAnswer::Silent;
+    clock.advance(ProcessManager::kAdoptionPollMs);
+    ASSERT_TRUE(pollUntil([&] { return !provider->isConnected(*craveld); }));
+    EXPECT_TRUE(appLog.has(Level::Warning, QStringLiteral("the Craveld that answered on its port no longer does")));
+    clock.advance(BinaryProvider::kFirstRestartDelayMs);
+    ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == 2; }))
+        << "it went away: starts resume at 2 s";
 }
