@@ -85,8 +85,12 @@ protected:
     }
     void create(QList<BinaryPtr> binaries, bool portCheck) {
         create(std::move(binaries));
-        // The fake daemon listens on no port: only the start window counts.
-        if (!portCheck) provider->processManager().setUpCheck(BINARY_TYPE_CRAVELD, {});
+        // The fake daemon listens on no port: only the start window counts,
+        // and there is no port to ask before a restart.
+        if (!portCheck) {
+            provider->processManager().setUpCheck(BINARY_TYPE_CRAVELD, {});
+            provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, {});
+        }
     }
     // Starts an own daemon and lets the start window pass.
     void startPastWindow(FakeClock &clock, const BinaryPtr &binary) {
