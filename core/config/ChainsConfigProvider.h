@@ -14,6 +14,11 @@
 #include <qcoro/qcorotask.h>
 
 class QFileSystemWatcher;
+
+// Called at each step of replacing the file ("written", "flushed", "renamed");
+// tests stop a writer there to kill it.
+using ChainsConfigWriteStepHook = void (*)(const char *step);
+void setChainsConfigWriteStepHook(ChainsConfigWriteStepHook hook);
 class Timer;
 
 // The chains configuration, chains_config.json in the sibling wallet's

@@ -7,6 +7,7 @@
 #include "core/utils/JsonText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/RegularFile.h"
+#include "core/utils/SecretRedaction.h"
 
 #include <QDir>
 #include <algorithm>
@@ -52,6 +53,8 @@ std::optional<QString> LocalAuth::read() {
     const QByteArray token = file.bytes.trimmed();
     if (token.isEmpty()) return std::nullopt;
     if (!isHeaderSafe(token)) throw FormatError(kMalformedText);
+    // A daemon's error text may quote the token back; the log never shows it.
+    rememberSecretValue(QString::fromLatin1(token));
     return QString::fromLatin1(token);
 }
 

@@ -5,6 +5,7 @@
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/RegularFile.h"
+#include "core/utils/WriterTempFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +38,6 @@ void step(const char *name) {
 // Longest pause between two tries of a busy lock. Writers hold it for a few
 // milliseconds, so a short poll keeps waits short without busy looping.
 constexpr int kMaxLockPollMs = 16;
-
-// A temporary store this old is garbage whoever wrote it.
-constexpr qint64 kStaleTempMs = 60 * 60 * 1000;
 
 std::string nativePath(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
@@ -128,30 +126,6 @@ ordered_json readStoreForWrite(const QString &path, FileStorage::Report &report)
     return ordered_json::object();
 }
 
-// settings.json.<pid>.tmp files left by writers that were killed between
-// writing and renaming. A writer only makes one while it holds the lock, which
-// the caller holds now, so any that belongs to a process that is gone (or is
-// over an hour old) is garbage. Removing is best effort.
-void removeStaleTemps(const QString &path) {
-    const QFileInfo store(path);
-    const QString prefix = store.fileName() + QLatin1Char('.');
-    const QString suffix = QStringLiteral(".tmp");
-    const qint64 oldestMs = Clock::instance().nowMs() - kStaleTempMs;
-    const QStringList names = store.dir().entryList({prefix + QStringLiteral("*") + suffix}, QDir::Files | QDir::System | QDir::Hidden);
-    for (const QString &name : names) {
-        const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
-        bool isNumber = false;
-        const qint64 pid = middle.toLongLong(&isNumber, 10);
-        if (!isNumber || middle.startsWith(QLatin1Char('+')) || middle.startsWith(QLatin1Char('-'))) continue;
-        const std::string native = nativePath(store.dir().filePath(name));
-        struct stat st;
-        if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-        const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
-        const bool writerGone = pid > 0 && pid <= std::numeric_limits<pid_t>::max() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-        if (writerGone || modifiedMs < oldestMs) ::unlink(native.c_str());
-    }
-}
-
 int openLockFile(const QString &lockPath) {
     const int fd = ::open(nativePath(lockPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) fail("Cannot open the settings lock file", lockPath, errno);
@@ -188,7 +162,7 @@ QCoro::Task<void> lockExclusively(int fd, QString lockPath) {
 // Writes settings.json.<pid>.tmp, flushes it to disk and renames it over the
 // store, so readers see the old or the new content and never a mixture.
 void replaceStore(const QString &path, const std::string &text) {
-    const QString tmp = path + QLatin1Char('.') + QString::number(::getpid()) + QStringLiteral(".tmp");
+    const QString tmp = WriterTempFiles::pathFor(path);
     const std::string tmpNative = nativePath(tmp);
     auto failAndRemove = [&](const char *what, int err) {
         ::unlink(tmpNative.c_str());
@@ -232,7 +206,10 @@ QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform t
     const QString lockPath = path + QStringLiteral(".lock");
     Descriptor lock(openLockFile(lockPath));
     co_await lockExclusively(lock.get(), lockPath);
-    removeStaleTemps(path);
+    // settings.json.<pid>.tmp files of writers killed between writing and
+    // renaming. A writer only makes one while it holds the lock, which we
+    // hold now, so any whose writer is gone (or over an hour old) is garbage.
+    WriterTempFiles::removeStale(path);
     ordered_json map = readStoreForWrite(path, *report);
     const std::string name = key.toStdString();
     // An existing member keeps its position; a new one goes to the end.

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -157,7 +158,83 @@ QString redactSeedPhrases(const QString &text) {
 
 int seedWordCount() { return int(seedWords().size()); }
 
-QString redactSecrets(const QString &text) { return redactSeedPhrases(redactAssignments(text)); }
+QString redactSecrets(const QString &text) { return redactSeedPhrases(redactAssignments(redactCredentials(text))); }
+
+namespace {
+constexpr qsizetype kMinRememberedLength = 8;
+// Tokens are rotated by daemon restarts; the few seen in one run are all kept.
+constexpr size_t kMaxRemembered = 16;
+
+std::mutex &rememberedMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<QString> &remembered() {
+    static std::vector<QString> values;
+    return values;
+}
+
+// A value that reads as an ordinary word ("token invalid", "token file"), not
+// a credential: letters only and short.
+bool isPlainWord(QStringView value) {
+    if (value.size() >= 16) return false;
+    return std::all_of(value.begin(), value.end(), [](QChar c) { return isAsciiLetter(c.unicode()); });
+}
+
+QString hideRememberedValues(const QString &text) {
+    std::lock_guard lock(rememberedMutex());
+    QString out = text;
+    for (const QString &value : remembered())
+        if (out.contains(value)) out.replace(value, QLatin1String(kRedacted));
+    return out;
+}
+} // namespace
+
+void rememberSecretValue(const QString &value) {
+    const QString trimmed = value.trimmed();
+    if (trimmed.size() < kMinRememberedLength) return;
+    std::lock_guard lock(rememberedMutex());
+    auto &values = remembered();
+    if (std::find(values.begin(), values.end(), trimmed) != values.end()) return;
+    if (values.size() >= kMaxRemembered) values.erase(values.begin());
+    values.push_back(trimmed);
+}
+
+void forgetSecretValuesForTest() {
+    std::lock_guard lock(rememberedMutex());
+    remembered().clear();
+}
+
+QString redactCredentials(const QString &text) {
+    const QString known = hideRememberedValues(text);
+    // Most lines carry no credential word at all.
+    if (!known.contains(QLatin1String("bearer"), Qt::CaseInsensitive) &&
+        !known.contains(QLatin1String("token"), Qt::CaseInsensitive) &&
+        !known.contains(QLatin1String("authorization"), Qt::CaseInsensitive))
+        return known;
+    // The word, the blanks after it, the value up to a blank, quote or separator.
+    static const QRegularExpression credential(
+        QStringLiteral(R"((?<![\w-])(?:(bearer)|(token)|(authorization)\s*[:=]\s*[A-Za-z][\w-]*)\s+([^\s"',;)\]}]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype copied = 0;
+    bool changed = false;
+    QRegularExpressionMatchIterator it = credential.globalMatch(known);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QStringView value = QStringView(known).mid(m.capturedStart(4), m.capturedLength(4));
+        // Hidden already (a text that passes here twice stays as it is).
+        if (QStringView(known).mid(m.capturedStart(4)).startsWith(QLatin1String(kRedacted))) continue;
+        if (m.capturedLength(2) > 0 && isPlainWord(value)) continue;
+        out += QStringView(known).mid(copied, m.capturedStart(4) - copied);
+        out += QLatin1String(kRedacted);
+        copied = m.capturedEnd(4);
+        changed = true;
+    }
+    if (!changed) return known;
+    out += QStringView(known).mid(copied);
+    return out;
+}
 
 namespace {
 QString redactAssignments(const QString &text) {

@@ -15,8 +15,21 @@ bool isSecretKey(const QString &key);
 
 // "key=value", "key: value" and "\"key\": \"value\"" with the value replaced;
 // a seed, mnemonic or passphrase written without quotes hides the rest of its
-// line; and a bare seed phrase (redactSeedPhrases) hidden wherever it stands.
+// line; a bare seed phrase (redactSeedPhrases) hidden wherever it stands; and
+// credentials (redactCredentials).
 QString redactSecrets(const QString &text);
+
+// Hides the secret values this process holds (rememberSecretValue) wherever
+// they appear, and the value after "Bearer", after "token" (unless it is a
+// plain word such as "invalid") and after an "Authorization:" header's scheme.
+QString redactCredentials(const QString &text);
+
+// A secret the program read (the daemon's bearer token): from now on every
+// text that passes redactSecrets has it hidden. Values shorter than 8
+// characters are not taken, as hiding them would blank ordinary words.
+void rememberSecretValue(const QString &value);
+// Tests start without remembered values.
+void forgetSecretValuesForTest();
 
 // Hides every run of 12 or more words of the BIP-39 English list, in any
 // letter case, however the words are separated (blanks, quotes, commas, line

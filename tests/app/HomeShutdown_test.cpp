@@ -24,6 +24,7 @@
 #include "ui/shell/SidechainStartup.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 #include <csignal>
@@ -100,6 +101,15 @@ protected:
         QTimer::singleShot(limitMs, &scope, [] { QCoreApplication::exit(99); });
         return QCoreApplication::exec();
     }
+    // The debug.log line of the way out, which is an ordinary event.
+    void expectLeaveLoggedAtInfo(const QString &reason) {
+        QFile file(startup.logFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(log.contains(QStringLiteral("level=info msg=\"received %1, shutting down Ridovuvi runtime\"").arg(reason)))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("level=warning msg=\"received ")));
+    }
     void expectOneFarewell() {
         const auto calls = daemon->calls(QStringLiteral("Shutdown"));
         ASSERT_EQ(calls.size(), 1u);
@@ -135,6 +145,7 @@ TEST_F(HomeShutdownTest, ClosingTwiceQuicklyTellsTheDaemonOnceAndClosesTheWindow
     expectOneFarewell();
     EXPECT_EQ(counter.hides, 1);
     window->removeEventFilter(&counter);
+    expectLeaveLoggedAtInfo(QStringLiteral("window close"));
 }
 
 TEST_F(HomeShutdownTest, ClosingThenQuitTellsTheDaemonOnce) {
@@ -172,6 +183,7 @@ TEST_F(HomeShutdownTest, TheMenuBarsQuitTellsTheDaemonOnce) {
                   30000),
               0);
     expectOneFarewell();
+    expectLeaveLoggedAtInfo(QStringLiteral("quit"));
 }
 
 // The farewell can end before the close that started it has returned: the

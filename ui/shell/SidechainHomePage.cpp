@@ -250,7 +250,8 @@ QCoro::Task<void> SidechainHomePage::leave(QString reason) {
     // that shutdown tells the daemon once and ends the process.
     if (!Shutdown::begin()) co_return;
     QPointer<SidechainHomePage> self(this);
-    Logger::fromLocator()->w(QStringLiteral("received ") + reason + QStringLiteral(", shutting down ") +
+    // A close or Quit is the user's ordinary way out, not a warning.
+    Logger::fromLocator()->i(QStringLiteral("received ") + reason + QStringLiteral(", shutting down ") +
                              Shutdown::chainDisplayName() + QStringLiteral(" runtime"));
     const auto binaries = locator().maybeGet<BinaryProvider>();
     if (!binaries) {

@@ -429,7 +429,10 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     }
     if (failure) {
         log->i(QStringLiteral("%1 did not stay up: %2").arg(name, errorText(failure)));
-        if (self) scheduleDaemonRestart(binary);
+        // Most often the port is taken: by another daemon of ours, which we
+        // use, or by someone else's, which we wait out.
+        const PortAnswer answer = self ? co_await adoptIfAnswering(binary) : PortAnswer::Silent;
+        if (self && answer != PortAnswer::Ours) scheduleDaemonRestart(binary, answer);
         std::rethrow_exception(failure);
     }
     if (rpc) rpc->onStartedWith(args);
@@ -491,6 +494,58 @@ void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
     });
 }
 
+QCoro::Task<PortAnswer> BinaryProvider::adoptIfAnswering(BinaryPtr binary) {
+    QPointer<BinaryProvider> self(this);
+    const auto probe = processes_->portProbe(binary->type());
+    if (!probe) co_return PortAnswer::Silent;
+    PortAnswer answer = PortAnswer::Silent;
+    try {
+        answer = co_await (*probe)();
+    } catch (...) {
+        co_return PortAnswer::Silent;
+    }
+    if (!self || disposed_ || shuttingDown_) co_return answer;
+    const QString name = binary->name();
+    if (answer == PortAnswer::Foreign) {
+        if (!waitingOutPort_.contains(name))
+            log_->w(QStringLiteral("%1: port %2 is held by another user's process; not starting until it is free")
+                        .arg(name)
+                        .arg(instancePort()));
+        waitingOutPort_.insert(name);
+        co_return answer;
+    }
+    waitingOutPort_.remove(name);
+    if (answer != PortAnswer::Ours || processes_->isRunning(*binary) || stoppedByUser_.contains(name)) co_return answer;
+    log_->i(QStringLiteral("%1: another %1 of this user answers on port %2; using it").arg(name).arg(instancePort()));
+    processes_->adoptOnPort(binary);
+    // Restarts begin again at 2 s should that one go away too.
+    restartAttempts_.erase(name);
+    upSinceMs_[name] = Clock::instance().elapsedMs();
+    syncDaemonConnectionState(*binary, true);
+    notifyListeners();
+    watchDaemonExit(binary);
+    co_return answer;
+}
+
+QCoro::Task<void> BinaryProvider::restartOwnDaemon(BinaryPtr binary) {
+    QPointer<BinaryProvider> self(this);
+    const QString name = binary->name();
+    // Someone may have started the daemon since it exited (a person, a
+    // service manager): a second one would only fail on the taken port.
+    const PortAnswer answer = co_await adoptIfAnswering(binary);
+    if (!self || disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary)) co_return;
+    if (answer == PortAnswer::Foreign) {
+        scheduleDaemonRestart(binary, answer);
+        co_return;
+    }
+    std::shared_ptr<Logger> log = log_;
+    try {
+        co_await startDaemonBinary(binary);
+    } catch (...) {
+        log->w(QStringLiteral("restart of %1 failed: %2").arg(name, errorText(std::current_exception())));
+    }
+}
+
 int BinaryProvider::restartsInARow(const QString &name) const {
     // A daemon that stayed up for a while starts over at the first delay.
     if (auto up = upSinceMs_.find(name); up != upSinceMs_.end()) {
@@ -506,20 +561,22 @@ int BinaryProvider::nextRestartDelayMs(const QString &name) const {
     return int(std::min<qint64>(delayMs, kMaxRestartDelayMs));
 }
 
-void BinaryProvider::scheduleDaemonRestart(BinaryPtr binary) {
+void BinaryProvider::scheduleDaemonRestart(BinaryPtr binary, PortAnswer port) {
     const QString name = binary->name();
     if (restartPending_.contains(name)) return;
     restartPending_.insert(name);
-    const int delayMs = nextRestartDelayMs(name);
-    restartAttempts_[name] = restartsInARow(name) + 1;
+    int delayMs = kPortWaitMs;
+    // While another user's process holds the port, nothing is started: the
+    // port is only asked again, and the attempts do not count.
+    if (port != PortAnswer::Foreign) {
+        delayMs = nextRestartDelayMs(name);
+        restartAttempts_[name] = restartsInARow(name) + 1;
+    }
     upSinceMs_.erase(name);
     Timer::singleShot(delayMs, this, [this, binary, name] {
         restartPending_.remove(name);
         if (disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary)) return;
-        std::shared_ptr<Logger> log = log_;
-        detach(startDaemonBinary(binary), [log, name](std::exception_ptr error) {
-            log->w(QStringLiteral("restart of %1 failed: %2").arg(name, errorText(error)));
-        });
+        detach(restartOwnDaemon(binary), QStringLiteral("BinaryProvider.restartOwnDaemon"));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "core/config/Binary.h"
 #include "core/providers/BinaryListEditor.h"
 #include "core/providers/BinaryListSource.h"
+#include "core/providers/binaries/TcpUpCheck.h"
 
 #include <QSet>
 #include <functional>
@@ -47,6 +48,8 @@ public:
     static constexpr int kRestartAttempts = 3;
     static constexpr int kRestartRetryMs = 5'000;
     static constexpr int kShutdownCallLimitMs = 5'000;
+    // How often a port held by another user's process is asked again.
+    static constexpr int kPortWaitMs = 5'000;
 
     // Refreshes the local metadata of the descriptors, adopts the daemons of
     // an earlier run whose pid files still name them, and starts the metadata
@@ -103,7 +106,12 @@ private:
     QCoro::Task<void> restartAfterUpdate(BinaryPtr binary, QString name);
     void syncDaemonConnectionState(const Binary &binary, bool connected);
     void watchDaemonExit(BinaryPtr binary);
-    void scheduleDaemonRestart(BinaryPtr binary);
+    void scheduleDaemonRestart(BinaryPtr binary, PortAnswer port = PortAnswer::Silent);
+    // Asks the daemon's port; a daemon of this user answering there becomes
+    // the running one (no restart until it goes away too).
+    QCoro::Task<PortAnswer> adoptIfAnswering(BinaryPtr binary);
+    // One automatic restart: unless a daemon already answers, a start.
+    QCoro::Task<void> restartOwnDaemon(BinaryPtr binary);
     int restartsInARow(const QString &name) const;
 
     std::shared_ptr<Logger> log_;
@@ -116,6 +124,8 @@ private:
     QSet<QString> stoppedByUser_;
     QSet<QString> exitWatched_;
     QSet<QString> restartPending_;
+    // Names whose port another user's process holds (said once per stretch).
+    QSet<QString> waitingOutPort_;
     // Automatic restarts in a row, and when each daemon last came up.
     std::map<QString, int> restartAttempts_;
     std::map<QString, qint64> upSinceMs_;

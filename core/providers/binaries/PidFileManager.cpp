@@ -65,7 +65,9 @@ QString PidFileManager::ownerFilePath(const Binary &binary) const {
 void PidFileManager::writePidFile(const Binary &binary, const ProcessIdentity &identity) {
     const QString path = pidFilePath(binary);
     try {
-        writeText(path, QStringLiteral("%1\nstart=%2\nexe=").arg(identity.pid).arg(identity.startTime) + identity.executable);
+        QString text = QStringLiteral("%1\nstart=%2\nexe=").arg(identity.pid).arg(identity.startTime) + identity.executable;
+        if (!identity.script.isEmpty()) text += QStringLiteral("\nscript=") + identity.script;
+        writeText(path, text);
         log_->d(QStringLiteral("Wrote PID file for %1: %2 (PID: %3)").arg(binary.name(), path).arg(identity.pid));
     } catch (const std::exception &e) {
         log_->e(QStringLiteral("Failed to write PID file for %1: %2").arg(binary.name(), LogError(e).text));
@@ -97,6 +99,8 @@ std::optional<PidRecord> PidFileManager::parseRecord(const Binary &binary, const
             if (!ok || !isDecimal(ticks)) why = QStringLiteral("the start time is not a number");
         } else if (line.startsWith(QLatin1String("exe=/")) && !record.executable) {
             record.executable = line.mid(4);
+        } else if (line.startsWith(QLatin1String("script=/")) && !record.script) {
+            record.script = line.mid(7);
         } else {
             why = QStringLiteral("unexpected line");
         }
@@ -175,7 +179,9 @@ std::optional<ProcessIdentity> PidFileManager::identify(const PidRecord &record,
     ProcessInfo info;
     if (ProcessTable::read(record.pid, info) != ProcessTable::Lookup::Found || info.isZombie()) return std::nullopt;
     bool sameProgram = false;
-    if (record.executable) {
+    if (record.script) {
+        sameProgram = ProcessTable::runsScript(info, *record.script);
+    } else if (record.executable) {
         sameProgram = info.executable == *record.executable;
     } else {
         for (const QString &candidate : executables)

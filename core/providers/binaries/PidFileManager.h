@@ -20,6 +20,8 @@ struct PidRecord {
     qint64 pid = 0;
     std::optional<quint64> startTime;
     std::optional<QString> executable;
+    // The script an interpreter runs as the daemon (a "#!" file).
+    std::optional<QString> script;
 };
 
 // The pid and owner files of the daemons we start (<pids>/<executable>.pid and
@@ -37,7 +39,8 @@ public:
     QString pidFilePath(const Binary &binary) const;
     QString ownerFilePath(const Binary &binary) const;
 
-    // Writes "<pid>\nstart=<start time>\nexe=<program>". Never fails: a
+    // Writes "<pid>\nstart=<start time>\nexe=<program>", and
+    // "\nscript=<path>" for a script run by an interpreter. Never fails: a
     // failure is logged and leaves no file.
     void writePidFile(const Binary &binary, const ProcessIdentity &identity);
     // Throws FileSystemError.
@@ -55,8 +58,10 @@ public:
     std::optional<QString> getProcessName(qint64 pid);
     // The identity under which the process the record names may be adopted
     // and signalled: it lives, has the recorded start time, and runs the
-    // recorded program, or one of executables (exact paths) when the record
-    // names none. A live process that fails the check is logged.
+    // recorded script (its command line names it; the interpreter is not
+    // what tells one script daemon from another), else the recorded program,
+    // or one of executables (exact paths) when the record names none. A live
+    // process that fails the check is logged.
     std::optional<ProcessIdentity> identify(const PidRecord &record, const Binary &binary,
                                             const QStringList &executables);
     bool validatePid(const PidRecord &record, const Binary &binary, const QStringList &executables) {

@@ -30,6 +30,8 @@ struct ProcessManager::StartRace {
     Completion done;
     bool decided = false;
     bool exited = false;
+    // The up-check answered (the daemon listens on its port).
+    bool up = false;
     ExitTuple exit;
     std::exception_ptr error;
 
@@ -51,6 +53,20 @@ ProcessManager::ProcessManager(QString appDir, std::shared_ptr<PidFileManager> p
     : ChangeNotifier(parent), appDir_(std::move(appDir)), pids_(std::move(pids)), log_(Logger::fromLocator()),
       console_(makeDevelopmentLogger(Logger::Level::Info)) {
     upChecks_[BINARY_TYPE_CRAVELD] = [] { return tcpUpCheck(instancePort()); };
+    portProbes_[BINARY_TYPE_CRAVELD] = [] { return daemonOnPort(instancePort()); };
+}
+
+std::optional<ProcessManager::PortProbe> ProcessManager::portProbe(BinaryType type) const {
+    auto it = portProbes_.find(type);
+    if (it == portProbes_.end()) return std::nullopt;
+    return it->second;
+}
+
+void ProcessManager::setPortProbe(BinaryType type, PortProbe probe) {
+    if (probe)
+        portProbes_[type] = std::move(probe);
+    else
+        portProbes_.erase(type);
 }
 
 ProcessManager::~ProcessManager() {
@@ -126,15 +142,14 @@ ChildProcess *ProcessManager::newWatchedChild(BinaryPtr binary, const QString &p
     auto *child = new ChildProcess();
     QPointer<ChildProcess> handle(child);
     log_->d(QStringLiteral("Setting up stdout listener for ") + path);
-    connect(child, &ChildProcess::stdoutChunk, this, [this, binary, path](const QString &chunk) {
-        onStdout(binary, path, chunk);
-    });
+    // Each line reaches the log once, in addToLogProvider.
+    connect(child, &ChildProcess::stdoutChunk, this,
+            [this, binary](const QString &chunk) { handOn(binary, chunk, false); });
     connect(child, &ChildProcess::stdoutDone, this,
             [this, path] { log_->d(QStringLiteral("stdout stream done for ") + path); });
     log_->d(QStringLiteral("Setting up stderr listener for ") + path);
-    connect(child, &ChildProcess::stderrChunk, this, [this, binary, path](const QString &chunk) {
-        onStderr(binary, path, chunk);
-    });
+    connect(child, &ChildProcess::stderrChunk, this,
+            [this, binary](const QString &chunk) { handOn(binary, chunk, true); });
     connect(child, &ChildProcess::stderrDone, this,
             [this, path] { log_->d(QStringLiteral("stderr stream done for ") + path); });
     connect(child, &ChildProcess::exited, this,
@@ -183,8 +198,8 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
     record.adopted = false;
     record.niceShutdown = niceShutdown ? niceShutdown : NiceShutdown(noNiceShutdown);
     record.child = handle;
-    // Exec has happened once the start is reported, so the table shows the
-    // program itself.
+    // What runs now may still be the shell or interpreter of a script we
+    // started; the identity is settled once the start window is over.
     ProcessInfo info;
     if (ProcessTable::read(pid, info) == ProcessTable::Lookup::Found) record.identity = ProcessTable::identityOf(info);
     record.identity.pid = pid;
@@ -201,10 +216,9 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
     window.setSingleShot(true);
     connect(&window, &Timer::timeout, &race->done, [race] { race->decide(false); });
     window.start(kStartWindowMs);
-    auto check = upChecks_.find(binary->type());
-    if (check != upChecks_.end()) {
-        detach(waitUp(check->second, race), [race](std::exception_ptr e) { race->decide(false, e); });
-    }
+    std::optional<UpCheck> upCheck;
+    if (auto check = upChecks_.find(binary->type()); check != upChecks_.end()) upCheck = check->second;
+    if (upCheck) detach(waitUp(*upCheck, race), [race](std::exception_ptr e) { race->decide(false, e); });
     co_await race->done.wait();
     if (self) races_.erase(child);
 
@@ -217,10 +231,42 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
                              .toStdString());
     }
     if (!self || disposed_) co_return pid;
+    const ProcessIdentity settled = co_await settleIdentity(record.identity, path, race->up, upCheck);
+    if (!self || disposed_) co_return pid;
+    if (auto held = processes_.find(name); held != processes_.end() && held->second.child == handle) {
+        held->second.identity = settled;
+    }
     log_->d(QStringLiteral("started \"%1\" with pid %2").arg(path).arg(pid));
-    pids_->writePidFile(*binary, record.identity);
+    pids_->writePidFile(*binary, settled);
     notifyIfLive();
     co_return pid;
+}
+
+QCoro::Task<ProcessIdentity> ProcessManager::settleIdentity(ProcessIdentity identity, QString path, bool portAnswered,
+                                                            std::optional<UpCheck> upCheck) {
+    // A script we start runs its shell or interpreter first, which may exec
+    // the next one ("exec node craveld.js"): the daemon is known only once
+    // the program is no longer a launcher of its script, or once it answers
+    // on its port (then it is the daemon, whatever runs it).
+    const qint64 began = Clock::instance().elapsedMs();
+    for (;;) {
+        ProcessInfo info;
+        if (ProcessTable::read(identity.pid, info) != ProcessTable::Lookup::Found || info.isZombie()) co_return identity;
+        if (portAnswered || !ProcessTable::isLaunching(info, path) ||
+            Clock::instance().elapsedMs() - began >= kIdentitySettleMs) {
+            ProcessIdentity settled = ProcessTable::identityOf(info);
+            if (settled.executable.isEmpty()) settled.executable = identity.executable;
+            co_return settled;
+        }
+        if (upCheck) {
+            try {
+                portAnswered = co_await (*upCheck)();
+            } catch (...) {
+                portAnswered = false; // the start window already judged the check
+            }
+        }
+        if (!portAnswered) co_await delay(kIdentityPollMs);
+    }
 }
 
 QCoro::Task<void> ProcessManager::waitUp(UpCheck check, std::shared_ptr<StartRace> race) {
@@ -229,22 +275,12 @@ QCoro::Task<void> ProcessManager::waitUp(UpCheck check, std::shared_ptr<StartRac
         const bool up = co_await check();
         if (race->decided) co_return;
         if (up) {
+            race->up = !race->decided;
             race->decide(false);
             co_return;
         }
         co_await delay(kUpCheckRetryMs);
     }
-}
-
-void ProcessManager::onStdout(const BinaryPtr &binary, const QString &path, const QString &chunk) {
-    if (!isSpam(chunk) && binary->type() != BINARY_TYPE_DORVANED)
-        log_->d(QFileInfo(path).fileName() + QStringLiteral(": ") + chunk);
-    handOn(binary, chunk, false);
-}
-
-void ProcessManager::onStderr(const BinaryPtr &binary, const QString &path, const QString &chunk) {
-    if (!isSpam(chunk)) log_->e(path + QStringLiteral(": ") + stripColourEscapes(chunk));
-    handOn(binary, chunk, true);
 }
 
 void ProcessManager::handOn(const BinaryPtr &binary, const QString &chunk, bool isStderr) {
@@ -274,10 +310,17 @@ void ProcessManager::addToLogProvider(const BinaryPtr &binary, const QString &li
         logs->addLog(std::move(entry));
     }
     const QString tagged = QLatin1Char('[') + binary->name() + QStringLiteral("] ") + text;
-    if (binary->type() != BINARY_TYPE_DORVANED || isStderr)
-        log_->i(tagged);
-    else
+    if (binary->type() == BINARY_TYPE_DORVANED && !isStderr) {
         console_->i(tagged);
+        return;
+    }
+    if (isSpam(text)) return;
+    // Most daemons write their whole log to standard error: only a line that
+    // says it is an error goes in at that level.
+    if (isStderr && isErrorLine(text))
+        log_->e(tagged);
+    else
+        log_->i(tagged);
 }
 
 QCoro::Task<void> ProcessManager::onExit(BinaryPtr binary, QPointer<ChildProcess> child, int code) {
@@ -377,6 +420,58 @@ void ProcessManager::adopt(BinaryPtr binary, ProcessIdentity identity) {
     });
     timer->start();
     adoptedWatches_[name] = timer;
+    notifyIfLive();
+}
+
+void ProcessManager::adoptOnPort(BinaryPtr binary) {
+    const QString name = binary->name();
+    const auto probe = portProbe(binary->type());
+    if (!probe) return;
+    cancelAdoptionPoll(name);
+    VeskProcess record;
+    record.binary = binary;
+    record.adopted = true;
+    record.onPort = true;
+    record.niceShutdown = noNiceShutdown;
+    processes_[name] = record;
+    // A child of ours that is still ending no longer speaks for the name.
+    latestChild_.erase(name);
+
+    auto *timer = new Timer(this);
+    timer->setInterval(kAdoptionPollMs);
+    auto asking = std::make_shared<bool>(false);
+    connect(timer, &Timer::timeout, this, [this, name, probe = *probe, asking] {
+        // One question at a time: a slow answer is not asked again meanwhile.
+        if (*asking) return;
+        *asking = true;
+        detach(pollAdoptedPort(name, probe, asking), QStringLiteral("ProcessManager.adoptOnPort"));
+    });
+    timer->start();
+    adoptedWatches_[name] = timer;
+    notifyIfLive();
+}
+
+QCoro::Task<void> ProcessManager::pollAdoptedPort(QString name, PortProbe probe, std::shared_ptr<bool> asking) {
+    QPointer<ProcessManager> self(this);
+    PortAnswer answer = PortAnswer::Silent;
+    try {
+        answer = co_await probe();
+    } catch (...) {
+        answer = PortAnswer::Silent;
+    }
+    *asking = false;
+    if (!self) co_return;
+    auto held = processes_.find(name);
+    if (disposed_ || held == processes_.end() || !held->second.onPort) {
+        cancelAdoptionPoll(name);
+        co_return;
+    }
+    if (answer == PortAnswer::Ours) co_return;
+    const BinaryPtr gone = held->second.binary;
+    cancelAdoptionPoll(name);
+    log_->w(QStringLiteral("the %1 that answered on its port no longer does").arg(name));
+    processes_.erase(held);
+    if (auto logs = locator().maybeGet<LogProvider>()) logs->addExitMarker(gone->type(), name);
     notifyIfLive();
 }
 

@@ -3,6 +3,7 @@
 #include "core/classes/ChangeNotifier.h"
 #include "core/config/Binary.h"
 #include "core/providers/binaries/ProcessTable.h"
+#include "core/providers/binaries/TcpUpCheck.h"
 
 #include <QMap>
 #include <QPointer>
@@ -29,6 +30,9 @@ struct VeskProcess {
     // What must still hold before we send it a signal.
     ProcessIdentity identity;
     QPointer<ChildProcess> child;
+    // Another daemon of this user that answers on the instance port, taken
+    // as ours: no pid of ours, nothing to signal; held while it answers.
+    bool onPort = false;
 };
 
 // The last exit of a daemon: its code and, for a failure, the error text.
@@ -49,6 +53,7 @@ class ProcessManager : public ChangeNotifier {
 public:
     using UpCheck = std::function<QCoro::Task<bool>()>;
     using NiceShutdown = std::function<QCoro::Task<void>()>;
+    using PortProbe = std::function<QCoro::Task<PortAnswer>()>;
 
     static constexpr int kStartWindowMs = 500;
     static constexpr int kUpCheckRetryMs = 10;
@@ -56,6 +61,10 @@ public:
     static constexpr int kDrainWaitMs = 2000;
     static constexpr int kKillWaitMs = 100;
     static constexpr int kSigtermGraceMs = 500;
+    // How long a started script may take to exec its daemon before we record
+    // whatever runs, and how often we look meanwhile.
+    static constexpr int kIdentitySettleMs = 5000;
+    static constexpr int kIdentityPollMs = 10;
 
     // The orchestrator daemon is up once its instance port takes connections.
     ProcessManager(QString appDir, std::shared_ptr<PidFileManager> pids, QObject *parent = nullptr);
@@ -73,6 +82,15 @@ public:
     // The nice step, then SIGTERM and SIGKILL while it lives; completes once
     // the record is gone.
     QCoro::Task<void> kill(BinaryPtr binary);
+    // Takes the daemon of this user that answers on the kind's port as the
+    // running one (nothing of it to signal); it is asked every 5 s and
+    // dropped once it no longer answers as ours.
+    void adoptOnPort(BinaryPtr binary);
+    // Who answers on the port of that kind of daemon; nothing for a kind
+    // without a port.
+    std::optional<PortProbe> portProbe(BinaryType type) const;
+    // Replaces the port probe of an executable kind (tests).
+    void setPortProbe(BinaryType type, PortProbe probe);
     // SIGTERM, 500 ms, SIGKILL, each only while the pid is still that process.
     QCoro::Task<void> killPid(ProcessIdentity identity);
 
@@ -111,8 +129,9 @@ private:
     QCoro::Task<void> onExit(BinaryPtr binary, QPointer<ChildProcess> child, int code);
     QCoro::Task<void> shutdownSingle(VeskProcess record);
     QCoro::Task<void> waitUp(UpCheck check, std::shared_ptr<StartRace> race);
-    void onStdout(const BinaryPtr &binary, const QString &path, const QString &chunk);
-    void onStderr(const BinaryPtr &binary, const QString &path, const QString &chunk);
+    QCoro::Task<void> pollAdoptedPort(QString name, PortProbe probe, std::shared_ptr<bool> asking);
+    QCoro::Task<ProcessIdentity> settleIdentity(ProcessIdentity identity, QString path, bool portAnswered,
+                                                std::optional<UpCheck> upCheck);
     void handOn(const BinaryPtr &binary, const QString &chunk, bool isStderr);
     void addToLogProvider(const BinaryPtr &binary, const QString &line, bool isStderr);
     bool holdsAdopted(const QString &name, qint64 pid) const;
@@ -123,6 +142,7 @@ private:
     std::shared_ptr<Logger> log_;
     std::shared_ptr<Logger> console_;
     std::map<BinaryType, UpCheck> upChecks_;
+    std::map<BinaryType, PortProbe> portProbes_;
     std::map<QString, ExitTuple> exitTuples_;
     std::map<QString, VeskProcess> processes_;
     std::map<QString, Timer *> adoptedWatches_;

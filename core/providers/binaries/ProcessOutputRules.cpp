@@ -22,6 +22,13 @@ bool isSpam(const QString &text) {
     return has("rpc: fetch completed in");
 }
 
+bool isErrorLine(const QString &text) {
+    // Whole words only: "errors=0", "stderr" and "error_count" are no reports.
+    static const QRegularExpression marker(QStringLiteral(R"((?<![\w-])(error|err|fatal|panic|panicked|critical|crit)(?![\w-]))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return marker.match(text).hasMatch();
+}
+
 QString stripColourEscapes(const QString &text) {
     static const QRegularExpression colour(QStringLiteral("\x1B\\[[0-9;]*m"));
     if (!text.contains(QChar(0x1B))) return text;

@@ -8,6 +8,11 @@
 // chatter and block-by-block sync progress (only every 1000th block stays).
 bool isSpam(const QString &text);
 
+// Whether a daemon's output line reports an error by its own text (a level
+// word such as ERROR, FATAL or panic, "error:" and the like). Standard error
+// carries most daemons' whole log, so the stream alone says nothing.
+bool isErrorLine(const QString &text);
+
 // Removes terminal colour escapes (ESC [ digits and semicolons m).
 QString stripColourEscapes(const QString &text);
 

@@ -1,6 +1,7 @@
 #include "core/providers/binaries/ProcessTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -56,9 +57,63 @@ QString executableOf(qint64 pid) {
     if (path.endsWith(deleted)) path.chop(deleted.size());
     return path;
 }
+QStringList argumentsOf(qint64 pid) {
+    QByteArray cmdline;
+    int err = 0;
+    if (!readSmallFile(QStringLiteral("/proc/%1/cmdline").arg(pid), cmdline, err)) return {};
+    if (cmdline.endsWith('\0')) cmdline.chop(1);
+    QStringList out;
+    if (cmdline.isEmpty()) return out;
+    for (const QByteArray &arg : cmdline.split('\0')) out << QFile::decodeName(arg);
+    return out;
+}
+
+// The path as /proc shows a program: links resolved.
+QString resolved(const QString &path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
 } // namespace
 
 namespace ProcessTable {
+
+std::optional<QString> interpreterOf(const QString &file) {
+    if (!file.startsWith(QLatin1Char('/')) || !QFileInfo(file).isFile()) return std::nullopt;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray head = f.read(256);
+    if (!head.startsWith("#!")) return std::nullopt;
+    const QByteArray line = head.mid(2, head.indexOf('\n') < 0 ? -1 : head.indexOf('\n') - 2).trimmed();
+    const QByteArray program = line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')).trimmed();
+    if (program.isEmpty()) return std::nullopt;
+    return resolved(QFile::decodeName(program));
+}
+
+QString scriptOf(const ProcessInfo &info) {
+    for (qsizetype i = 1; i < info.arguments.size(); ++i) {
+        const QString &arg = info.arguments[i];
+        if (interpreterOf(arg)) return resolved(arg);
+    }
+    return QString();
+}
+
+bool runsScript(const ProcessInfo &info, const QString &script) {
+    if (script.isEmpty()) return false;
+    for (qsizetype i = 1; i < info.arguments.size(); ++i) {
+        const QString &arg = info.arguments[i];
+        if (arg.startsWith(QLatin1Char('/')) && (arg == script || resolved(arg) == script)) return true;
+    }
+    return false;
+}
+
+bool isLaunching(const ProcessInfo &info, const QString &launched) {
+    if (info.executable.isEmpty()) return false;
+    if (interpreterOf(launched) == info.executable) return true;
+    for (qsizetype i = 1; i < info.arguments.size(); ++i) {
+        if (interpreterOf(info.arguments[i]) == info.executable) return true;
+    }
+    return false;
+}
 
 Lookup read(qint64 pid, ProcessInfo &info, QString *error) {
     if (pid <= 0 || pid > kMaxPid) return Lookup::Missing;
@@ -93,6 +148,7 @@ Lookup read(qint64 pid, ProcessInfo &info, QString *error) {
     info.state = rest[0].isEmpty() ? QChar() : QChar::fromLatin1(rest[0].at(0));
     info.startTime = rest[19].toULongLong();
     info.executable = executableOf(pid);
+    info.arguments = argumentsOf(pid);
     return Lookup::Found;
 }
 
@@ -100,7 +156,7 @@ bool isSame(const ProcessIdentity &identity) {
     ProcessInfo info;
     if (read(identity.pid, info) != Lookup::Found) return false;
     return !info.isZombie() && info.startTime == identity.startTime && !identity.executable.isEmpty() &&
-           info.executable == identity.executable;
+           info.executable == identity.executable && (identity.script.isEmpty() || runsScript(info, identity.script));
 }
 
 ProcessIdentity identityOf(const ProcessInfo &info) {
@@ -108,6 +164,9 @@ ProcessIdentity identityOf(const ProcessInfo &info) {
     id.pid = info.pid;
     id.startTime = info.startTime;
     id.executable = info.executable;
+    // A program that is itself the script names no other one.
+    const QString script = scriptOf(info);
+    if (script != info.executable) id.script = script;
     return id;
 }
 

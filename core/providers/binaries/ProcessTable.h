@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -17,6 +18,8 @@ struct ProcessInfo {
     // The path of the program it runs (/proc/<pid>/exe, without the
     // " (deleted)" of a file replaced since); empty when we may not see it.
     QString executable;
+    // Its command line (/proc/<pid>/cmdline), first argument first.
+    QStringList arguments;
 
     bool isZombie() const { return state == QLatin1Char('Z'); }
 };
@@ -27,6 +30,9 @@ struct ProcessIdentity {
     qint64 pid = 0;
     quint64 startTime = 0;
     QString executable;
+    // For a daemon that is a script (a "#!" file) run by an interpreter: the
+    // script's path, which its command line names; empty otherwise.
+    QString script;
 };
 
 // Reads the process table directly instead of running `ps`, and signals a
@@ -43,10 +49,24 @@ Lookup read(qint64 pid, ProcessInfo &info, QString *error = nullptr);
 inline constexpr qint64 kMaxPid = 4'194'304;
 
 // The process exists (and has not merely exited awaiting its parent), has
-// the same start time and runs the same program.
+// the same start time and runs the same program (and script).
 bool isSame(const ProcessIdentity &identity);
-// What read() found, as an identity.
+// What read() found, as an identity, with the script it runs (scriptOf).
 ProcessIdentity identityOf(const ProcessInfo &info);
+
+// The interpreter a "#!" file names (its first word, links resolved), or
+// nothing for any other file.
+std::optional<QString> interpreterOf(const QString &file);
+// The script an interpreter runs: the first argument after the program that
+// is a "#!" file (links resolved); empty when there is none.
+QString scriptOf(const ProcessInfo &info);
+// Whether the command line names script (links resolved) as an argument.
+bool runsScript(const ProcessInfo &info, const QString &script);
+// Whether the process is still on its way to the daemon: it runs the
+// interpreter of the "#!" file we started (launched), or of a "#!" file in
+// its own command line (a wrapper script that is about to exec the next
+// one, "env" on its way to the real interpreter).
+bool isLaunching(const ProcessInfo &info, const QString &launched);
 
 enum class SignalResult { Sent, NotOurs, Failed };
 // Sends sig only when isSame(identity) holds at that moment. Uses a pidfd so

@@ -81,7 +81,7 @@ protected:
     void TearDown() override {
         for (const QString &secret : {token, QStringLiteral("hunter2")})
             EXPECT_FALSE(debugLog.contains(secret)) << "a secret reached debug.log";
-        if (auto p = provider->processManager().process(craveld->name())) ::kill(pid_t(p->pid), SIGKILL);
+        if (auto p = provider->processManager().process(craveld->name()); p && p->pid > 0) ::kill(pid_t(p->pid), SIGKILL);
         provider->dispose();
         locator().reset();
         Environment::overrideInTest(std::nullopt);
@@ -176,7 +176,7 @@ TEST_F(BackendRuntimeTest, WithNoDaemonTheBootStartsTheStandinWithTheChainsArgum
     const BinaryPtr booted = startedCraveld();
     const QString owner = QStringLiteral("--owner-pid=") + QString::number(QCoreApplication::applicationPid());
     const QStringList expected = {QStringLiteral("--binary=ridovuvi"), QStringLiteral("--force-backend"), owner};
-    // The stand-in names its arguments in its output (its process title hides them).
+    // The stand-in names its arguments in its output.
     EXPECT_TRUE(messages(BINARY_TYPE_CRAVELD).contains(QStringLiteral("craveld: started with ") + expected.join(' ')))
         << messages(BINARY_TYPE_CRAVELD).join('\n').toStdString();
     EXPECT_EQ(booted->extraBootArgs(), expected);
@@ -227,6 +227,59 @@ TEST_F(BackendRuntimeTest, WithNoDaemonTheBootStartsTheStandinWithTheChainsArgum
     pollUntil([] { return false; }, 100);
     EXPECT_EQ(daemon->calls(QStringLiteral("StreamLogs")).size(), 3u);
     EXPECT_EQ(mirror->watches, 2);
+}
+
+// The daemon is killed and, within a second, someone (a person, a service
+// manager) starts another on the same port and folder: the program takes that
+// one as its daemon and starts no second one, as long as it answers.
+TEST_F(BackendRuntimeTest, AnotherDaemonOfOursOnThePortIsAdoptedAndNoSecondOneIsStarted) {
+    FakeClock clock;
+    auto first = coldBoot(clock);
+    ASSERT_TRUE(first) << debugLog.contents().toStdString();
+    auto starts = [&] {
+        int n = 0;
+        for (const QString &m : messages(BINARY_TYPE_CRAVELD))
+            if (m.startsWith(QStringLiteral("--- Starting Craveld"))) ++n;
+        return n;
+    };
+    ASSERT_EQ(starts(), 1);
+    const qint64 pid = provider->processManager().process(craveld->name())->pid;
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(pollUntil([&] { return !provider->processManager().isRunning(*craveld); }, 10'000));
+
+    StandinDaemon::Options options;
+    options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
+    StandinDaemon other(instance.dorvaneDir(), options);
+    other.start();
+    // Five minutes of the program's time: its restart timer comes due at 2 s.
+    for (int second = 0; second < 300; ++second) {
+        clock.advance(1'000);
+        pollUntil([] { return false; }, 15);
+    }
+    ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*craveld); }));
+    EXPECT_LE(starts(), 2) << "one restart attempt at most after the other daemon answered";
+    const int startsWhileAdopted = starts();
+    const auto record = provider->processManager().process(craveld->name());
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->onPort) << "the other daemon is ours now, with no pid of ours";
+    EXPECT_TRUE(provider->isConnected(*craveld));
+    EXPECT_FALSE(QFile::exists(instance.dataDir() + QStringLiteral("/pids/craveld.pid")));
+    // The window's client still works, against the daemon that answers.
+    const auto orchestrator = locator().get<OrchestratorRPC>();
+    EXPECT_NO_THROW(awaitTask(orchestrator->listBinaries()));
+    EXPECT_FALSE(other.calls(QStringLiteral("ListBinaries")).empty());
+
+    // Once that one goes too, the program starts its own again.
+    other.stop();
+    for (int second = 0; second < 30 && starts() == startsWhileAdopted; ++second) {
+        clock.advance(1'000);
+        pollUntil([] { return false; }, 15);
+    }
+    EXPECT_EQ(starts(), startsWhileAdopted + 1);
+    ASSERT_TRUE(driveUntil(clock, [&] {
+        const auto now = provider->processManager().process(craveld->name());
+        return now && !now->onPort && !now->adopted;
+    }));
 }
 
 TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAfterTheDaemonWasKilled) {

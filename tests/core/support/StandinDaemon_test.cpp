@@ -2,9 +2,12 @@
 // framing of the reference server on both HTTP versions, the token check, and
 // each fault switch of the control endpoint. Also proves the test fixture.
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
 #include "tests/support/TempEnv.h"
+
+#include <QFileInfo>
 
 #include "bmm/v1/bmm.pb.h"
 #include "core/gen/walletmanager/v1/WalletManagerProto.h"
@@ -504,7 +507,12 @@ TEST(StandinDaemonProcess, EchoesBootArgumentsNamesItselfAndExitsCleanly) {
     EXPECT_EQ(comm.readAll().trimmed(), "craveld");
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(daemon.pid()));
     ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(cmdline.readAll().startsWith("craveld"));
+    // The command line stays as started: it names the script, by which the
+    // frontend recognises its daemon on its next start.
+    const QList<QByteArray> args = cmdline.readAll().split('\0');
+    ASSERT_GE(args.size(), 2);
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(args[1])).canonicalFilePath(),
+              QFileInfo(sourcePath(QStringLiteral("tests/standin/craveld"))).canonicalFilePath());
 
     daemon.stop();
     EXPECT_TRUE(daemon.output().contains(QStringLiteral("started with --binary=ridovuvi --force-backend --owner-pid=4242")))

@@ -25,6 +25,15 @@ TEST(SecretRedactionTest, HidesSecretValuesInText) {
         // Names that only look alike stay.
         {"seednode=1.2.3.4 passthrough=yes", "seednode=1.2.3.4 passthrough=yes"},
         {"token invalid", "token invalid"},
+        {"[unauthenticated] token invalid", "[unauthenticated] token invalid"},
+        // Credentials written as a header or in prose.
+        {"[internal] request failed: Authorization: Bearer 3f9a0c1d2e3f4a5b6c7d", "[internal] request failed: Authorization: Bearer [redacted]"},
+        {"header authorization=Basic dXNlcjpwYXNz sent", "header authorization=Basic [redacted] sent"},
+        {"bearer abc.DEF-123_x", "bearer [redacted]"},
+        {"retrying with token 3f9a0c1d2e3f4a5b, then giving up", "retrying with token [redacted], then giving up"},
+        {"the token abcdefghijklmnopqrstuv leaked", "the token [redacted] leaked"},
+        {"reading token from the cookie", "reading token from the cookie"},
+        {"tokens are counted", "tokens are counted"},
         {"height: 1500 at 12:30:00", "height: 1500 at 12:30:00"},
         {"", ""},
     };
@@ -33,6 +42,19 @@ TEST(SecretRedactionTest, HidesSecretValuesInText) {
         // The log hides secrets again in what callers hid already: no change then.
         EXPECT_EQ(redactSecrets(QString::fromUtf8(c.out)), QString::fromUtf8(c.out)) << c.out;
     }
+}
+
+// The daemon's token, once read, is hidden wherever a text quotes it, even
+// without a word in front that names it.
+TEST(SecretRedactionTest, HidesRememberedValuesWhereverTheyStand) {
+    forgetSecretValuesForTest();
+    const QString token = QStringLiteral("9b1deb4d3b7d4bad9bdd2b0d7b3dcb6d");
+    EXPECT_EQ(redactSecrets(QStringLiteral("echo: ") + token), QStringLiteral("echo: ") + token) << "not known yet";
+    rememberSecretValue(QStringLiteral("  ") + token + QStringLiteral("\n"));
+    rememberSecretValue(QStringLiteral("short")); // too short to hide: would blank ordinary words
+    EXPECT_EQ(redactSecrets(QStringLiteral("echo: %1;x=%1").arg(token)), QStringLiteral("echo: [redacted];x=[redacted]"));
+    EXPECT_EQ(redactSecrets(QStringLiteral("a short word")), QStringLiteral("a short word"));
+    forgetSecretValuesForTest();
 }
 
 TEST(SecretRedactionTest, HidesSecretArgumentsInBothForms) {

@@ -1,3 +1,4 @@
+import fs from 'node:fs';
 import path from 'node:path';
 import { connectNodeAdapter } from '@connectrpc/connect-node';
 import { parseArgs } from './args.js';
@@ -22,13 +23,24 @@ function log(message) {
   process.stderr.write(`craveld: ${message}\n`);
 }
 
+// The short name ps and /proc/<pid>/comm show. Not process.title: that
+// overwrites the command line, which then no longer names this script, and the
+// frontend recognises a daemon run by an interpreter by its script's path there.
+function nameProcess(name) {
+  try {
+    fs.writeFileSync('/proc/self/comm', name);
+  } catch {
+    // No /proc (not Linux): the name stays the interpreter's.
+  }
+}
+
 export async function main(argv) {
   const opts = parseArgs(argv);
   if (opts.help) {
     process.stdout.write(`${opts.help}\n`);
     return;
   }
-  process.title = 'craveld';
+  nameProcess('craveld');
 
   const auth = new Auth(opts.dorvaneDir);
   auth.start();

@@ -18,11 +18,14 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/InstalledHelper.h"
 #include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <functional>
@@ -55,7 +58,7 @@ protected:
     void TearDown() override {
         if (provider) {
             for (const BinaryPtr &b : provider->binaries())
-                if (auto p = provider->processManager().process(b->name())) ::kill(pid_t(p->pid), SIGKILL);
+                if (auto p = provider->processManager().process(b->name()); p && p->pid > 0) ::kill(pid_t(p->pid), SIGKILL);
             provider->dispose();
         }
         for (qint64 pid : strays) ::kill(pid_t(pid), SIGKILL);
@@ -82,8 +85,12 @@ protected:
     }
     void create(QList<BinaryPtr> binaries, bool portCheck) {
         create(std::move(binaries));
-        // The fake daemon listens on no port: only the start window counts.
-        if (!portCheck) provider->processManager().setUpCheck(BINARY_TYPE_CRAVELD, {});
+        // The fake daemon listens on no port: only the start window counts,
+        // and there is no port to ask before a restart.
+        if (!portCheck) {
+            provider->processManager().setUpCheck(BINARY_TYPE_CRAVELD, {});
+            provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, {});
+        }
     }
     // Starts an own daemon and lets the start window pass.
     void startPastWindow(FakeClock &clock, const BinaryPtr &binary) {
@@ -520,4 +527,118 @@ TEST_F(BinaryProviderTest, QueriesReadTheConnectionAndDescriptorChangesNotifyOnl
     core->setState(stopping);
     EXPECT_TRUE(provider->isStopping(*bitcoind));
     EXPECT_FALSE(provider->isStopping(*ridovuvi));
+}
+
+namespace {
+// The wrapper scripts/run places where the program looks for craveld: a
+// shell script that execs the stand-in, itself a script run by Node.js.
+QString installWrappedStandin(const QString &dataDir, const QString &dorvaneDir) {
+    const QString path = dataDir + QStringLiteral("/assets/bin/craveld");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("#!/bin/sh\n# stand-in placed by scripts/run\nexec \"%1\" --dorvane-dir \"%2\" \"$@\"\n")
+                .arg(sourcePath(QStringLiteral("tests/standin/craveld")), dorvaneDir)
+                .toUtf8());
+    f.close();
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
+}
+} // namespace
+
+// The shell runs the wrapper, which execs env, which execs Node.js with the
+// stand-in's script: the pid file names what runs in the end, the script
+// included, and the next start takes the daemon as its own without a warning.
+TEST_F(BinaryProviderTest, ADaemonStartedThroughWrapperScriptsIsRecordedByItsScriptAndAdoptedNextTime) {
+    installWrappedStandin(instance.dataDir(), instance.dorvaneDir());
+    auto craveld = std::make_shared<Craveld>();
+    create({craveld});
+    awaitTask(provider->start(craveld), 30'000);
+    ASSERT_TRUE(provider->processManager().process(QStringLiteral("Craveld")));
+    const qint64 pid = provider->processManager().process(QStringLiteral("Craveld"))->pid;
+    strays.push_back(pid);
+
+    QFile file(pidFile(QStringLiteral("craveld")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    const QString node = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("node"))).canonicalFilePath();
+    const QString script = QFileInfo(sourcePath(QStringLiteral("tests/standin/craveld"))).canonicalFilePath();
+    EXPECT_TRUE(content.contains(QStringLiteral("\nexe=") + node + QLatin1Char('\n'))) << content.toStdString();
+    EXPECT_TRUE(content.endsWith(QStringLiteral("\nscript=") + script)) << content.toStdString();
+
+    // The next start of the program.
+    provider->dispose();
+    provider.reset();
+    log.clear();
+    appLog.clear();
+    create({craveld});
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("Adopting Craveld (PID %1) from previous session").arg(pid)));
+    EXPECT_TRUE(provider->isConnected(*craveld));
+    EXPECT_FALSE(appLog.has(Level::Warning, QStringLiteral("PID %1 is alive but").arg(pid)));
+    const auto record = provider->processManager().process(QStringLiteral("Craveld"));
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(provider->processManager().isAlive(record->identity)) << "and may signal it";
+}
+
+// Another user's process holds the port: nothing is started while it does
+// (our daemon could only fail there, and it must not get our token); the port
+// is asked again every 5 s, and starts resume once it is free.
+TEST_F(BinaryProviderTest, WhileAnotherUsersProcessHoldsThePortNothingIsStarted) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
+    create({craveld}, false);
+    PortAnswer port = PortAnswer::Foreign;
+    int asked = 0;
+    provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<PortAnswer> {
+        ++asked;
+        co_return port;
+    });
+    int attempts = 0;
+    QObject::connect(logs.get(), &ChangeNotifier::changed, [&] {
+        const auto &l = logs->getLogsForBinary(BINARY_TYPE_CRAVELD);
+        if (!l.empty() && l.back().message.startsWith(QStringLiteral("--- Starting"))) ++attempts;
+    });
+    EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception);
+    ASSERT_EQ(attempts, 1);
+    for (int i = 0; i < 60; ++i) {
+        clock.advance(1'000);
+        pollUntil([] { return false; }, 5);
+    }
+    EXPECT_EQ(attempts, 1) << "a minute with the port held: no start";
+    EXPECT_GE(asked, 10) << "asked every 5 s";
+    EXPECT_EQ(log.count(Level::Warning, QStringLiteral("Craveld: port")), 1) << "said once";
+    EXPECT_FALSE(provider->isConnected(*craveld));
+
+    port = PortAnswer::Silent;
+    for (int i = 0; i < 6 && attempts == 1; ++i) {
+        clock.advance(1'000);
+        pollUntil([&] { return attempts > 1; }, 50);
+    }
+    EXPECT_EQ(attempts, 2) << "free again: the next start follows";
+}
+
+// A daemon of ours answers when a start fails: it is used, and no restart
+// follows until it stops answering too.
+TEST_F(BinaryProviderTest, AFailedStartWithADaemonOfOursOnThePortUsesIt) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
+    create({craveld}, false);
+    PortAnswer port = PortAnswer::Ours;
+    provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<PortAnswer> { co_return port; });
+    EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception) << "the caller still hears of the failure";
+    ASSERT_TRUE(pollUntil([&] { return provider->isConnected(*craveld); }));
+    EXPECT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->onPort);
+    EXPECT_EQ(provider->processManager().process(QStringLiteral("Craveld"))->pid, 0);
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("Craveld: another Craveld of this user answers on port")));
+    clock.advance(300'000);
+    EXPECT_TRUE(provider->isConnected(*craveld));
+    EXPECT_EQ(log.count(Level::Info, QStringLiteral("Craveld did not stay up")), 1) << "no restart meanwhile";
+
+    port = PortAnswer::Silent;
+    clock.advance(ProcessManager::kAdoptionPollMs);
+    ASSERT_TRUE(pollUntil([&] { return !provider->isConnected(*craveld); }));
+    EXPECT_TRUE(appLog.has(Level::Warning, QStringLiteral("the Craveld that answered on its port no longer does")));
+    clock.advance(BinaryProvider::kFirstRestartDelayMs);
+    ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == 2; }))
+        << "it went away: starts resume at 2 s";
 }

@@ -91,7 +91,7 @@ TEST_F(ProcessManagerTest, AnEarlyExitFailsTheStartWithItsErrorOutputAndLeavesNo
     EXPECT_EQ(lines[1], "boom");
     EXPECT_TRUE(lines[2].startsWith("--- Craveld exited (code 3) at "));
     EXPECT_TRUE(logs->getLogsForBinary(BINARY_TYPE_CRAVELD)[1].isStderr);
-    EXPECT_TRUE(log.has(Level::Error, path + QStringLiteral(": boom")));
+    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("[Craveld] boom")));
     EXPECT_TRUE(log.has(Level::Info, QStringLiteral("using buffered stderr for error message (1 chunks)")));
 }
 
@@ -202,6 +202,43 @@ TEST_F(ProcessManagerTest, SecretsInArgumentsAndOutputNeverReachTheLog) {
     EXPECT_FALSE(all.contains(QStringLiteral("abandon")));
     EXPECT_TRUE(all.contains(QStringLiteral("--rpcpassword=[redacted]")));
     EXPECT_TRUE(binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("mnemonic: [redacted]")));
+}
+
+// Each line reaches the log once; standard error alone makes no error (most
+// daemons write their whole log there), the line's own text does.
+TEST_F(ProcessManagerTest, EachOutputLineIsLoggedOnceAtTheLevelItsTextGives) {
+    FakeClock clock;
+    const struct {
+        const char *stream;
+        const char *text;
+        Level level;
+    } cases[] = {
+        {"--stderr", "craveld: started with --binary=ridovuvi", Level::Info},
+        {"--stderr", "Shutdown requested, 0 errors", Level::Info},
+        {"--stderr", "2024-01-02T03:04:05Z ERROR wallet: cannot open", Level::Error},
+        {"--stderr", "time=12:00 level=error msg=listen", Level::Error},
+        {"--stderr", "thread 'main' panicked at src/main.rs:3", Level::Error},
+        {"--stdout", "ERROR on stdout is still output", Level::Info},
+        {"--stdout", "listening 127.0.0.1:1 control 2", Level::Info},
+    };
+    QStringList args;
+    for (const auto &c : cases) args << QString::fromLatin1(c.stream) << QString::fromUtf8(c.text);
+    args << QStringLiteral("--stderr") << QStringLiteral("DEBUG tower_http::trace::on_response: finished")
+         << QStringLiteral("--stdout") << QStringLiteral("last") << QStringLiteral("--forever");
+    startPastWindow(clock, args);
+    ASSERT_TRUE(pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("last")); }));
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        int mentions = 0;
+        for (const QString &line : log.lines())
+            if (line.contains(text) && !line.contains(QStringLiteral(" with args ["))) ++mentions;
+        EXPECT_EQ(mentions, 1) << c.text << "\n" << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.has(c.level, QStringLiteral("[Craveld] ") + text)) << c.text;
+    }
+    EXPECT_FALSE(log.lines().join('\n').contains(QStringLiteral("] DEBUG tower_http"))) << "spam stays out of the log";
+    EXPECT_TRUE(binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(
+        QStringLiteral("DEBUG tower_http::trace::on_response: finished")))
+        << "but is shown with the daemon's output";
 }
 
 TEST_F(ProcessManagerTest, DorvaneStdoutStaysOutOfTheApplicationLog) {

@@ -29,3 +29,20 @@ TEST(ProcessOutputRulesTest, ColourEscapesAndStartupTimestampsAreRemoved) {
               "Loading blocks");
     EXPECT_EQ(cleanStartupMessage(QStringLiteral("x 2024-01-02T03:04:05Z y")), "x 2024-01-02T03:04:05Z y");
 }
+
+TEST(ProcessOutputRulesTest, ALineIsAnErrorOnlyWhenItsTextSaysSo) {
+    const std::pair<const char *, bool> cases[] = {
+        {"2024-01-02T03:04:05Z ERROR craveld::wallet: cannot open", true},
+        {"level=error msg=failed", true},
+        {"Error: listen EADDRINUSE", true},
+        {"[FATAL] out of disk", true},
+        {"thread 'main' panicked at src/main.rs:3", true},
+        {"err: no route", true},
+        {"craveld: started with --binary=ridovuvi", false},
+        {"Shutdown requested, 0 errors", false},
+        {"error_count=0 stderr_lines=3", false},
+        {"no-error mode", false},
+        {"INFO terrorists are words too", false},
+    };
+    for (const auto &[text, error] : cases) EXPECT_EQ(isErrorLine(QString::fromUtf8(text)), error) << text;
+}
