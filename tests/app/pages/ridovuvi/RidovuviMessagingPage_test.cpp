@@ -267,8 +267,8 @@ TEST_F(MessagingPageTest, AResultIsSelectedAndCopiedLikeAnyReadOnlyTextAndByItsC
     EXPECT_EQ(clipboard.copied, QStringList({ciphertext}));
 
     // Never cut off and never wider than its card: the text wraps and the box grows.
-    QCoreApplication::processEvents();
-    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    EXPECT_TRUE(pollUntil([&] { return text->height() >= text->heightForWidth(text->width()); }, 2000))
+        << text->height() << " < " << text->heightForWidth(text->width());
     EXPECT_LE(enc.resultBox->width(), enc.card->width());
     for (const QString &line : log.lines()) EXPECT_FALSE(line.contains(ciphertext)) << "results are not logged";
 }
