@@ -12,6 +12,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/ui/routing/RouterTestSupport.h"
+#include "tests/ui/widgets/homepage/TestHomepage.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/pages/logs/OpenLogs.h"
@@ -229,6 +230,21 @@ TEST_F(HomeCommandsTest, ConsoleAndSettingsSwitchTabsAfterThePaletteClosed) {
     choose("Reset Ridovuvi Data");
     EXPECT_EQ(page->tabRouter()->activeIndex(), 11);
     EXPECT_EQ(SidechainSettingsPage::live()->selectedIndex(), 2) << "the Settings commands keep the section";
+}
+
+TEST_F(HomeCommandsTest, EditHomepageSwitchesToTheDashboardAndStartsEditing) {
+    auto homepage = std::make_shared<TestHomepageProvider>(testHomepageLayout(kTestDefaultCards));
+    locator().registerSingleton<HomepageProvider>(homepage);
+    locator().registerSingleton<HomepageEditing>(homepage);
+    ASSERT_TRUE(pollUntil([&] { return homepage->isLoaded(); }));
+    open();
+    page->tabRouter()->setActiveIndex(10);
+    SidechainHomePage::openPalette();
+    QCoreApplication::processEvents();
+    choose("Edit Homepage");
+    EXPECT_EQ(page->tabRouter()->activeIndex(), 3);
+    EXPECT_TRUE(homepage->editing().has_value()) << "the dashboard is in edit mode";
+    EXPECT_TRUE(VeskDialogRoute::openIn(window.get()).isEmpty());
 }
 
 TEST_F(HomeCommandsTest, ACodeHitLeadsToItsPlace) {

@@ -208,6 +208,14 @@ TEST_F(ProgramRunTest, ADataFolderThatCannotBeMadeShowsTheReportOnStandardOutput
             20000))
             << out.toStdString();
         EXPECT_TRUE(out.startsWith("Initialization failed:\n\n")) << out.toStdString();
+        // The stack where start-up caught the failure follows the error.
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                out += program.readAllStandardOutput();
+                return out.contains("\n\n#0 ") && out.contains("\n#1 ");
+            },
+            5000))
+            << out.toStdString();
         signalProgram(SIGTERM);
         const int code = waitForExit(10000);
         EXPECT_NE(code, 0);

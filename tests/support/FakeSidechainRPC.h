@@ -13,6 +13,7 @@ public:
     std::pair<double, double> balanceAnswer{0.0, 0.0};
     std::exception_ptr balanceError;
     qint64 blockCount = 0;
+    std::optional<BlockchainInfo> blockchainInfoAnswer;
 
     QCoro::Task<std::pair<double, double>> balance() override {
         if (balanceError) std::rethrow_exception(balanceError);
@@ -25,7 +26,10 @@ public:
     QCoro::Task<QString> getSideAddress() override { co_return fail<QString>(); }
     QCoro::Task<qint64> getBlockCount() override { co_return blockCount; }
     QCoro::Task<std::optional<QString>> getBestSidechainBlockHash() override { co_return std::nullopt; }
-    QCoro::Task<BlockchainInfo> getBlockchainInfo() override { co_return fail<BlockchainInfo>(); }
+    QCoro::Task<BlockchainInfo> getBlockchainInfo() override {
+        if (blockchainInfoAnswer) co_return BlockchainInfo(*blockchainInfoAnswer);
+        co_return fail<BlockchainInfo>();
+    }
     QCoro::Task<std::optional<nlohmann::ordered_json>> callRAW(QString, std::optional<nlohmann::ordered_json>) override {
         co_return fail<std::optional<nlohmann::ordered_json>>();
     }

@@ -2,6 +2,7 @@
 
 #include "core/classes/SidechainRPC.h"
 #include "core/config/Sidechain.h"
+#include "core/providers/HomepageProvider.h"
 #include "core/services/CodeSearchService.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
@@ -59,7 +60,7 @@ SidechainPtr productChain(const std::shared_ptr<SidechainModule> &module) {
 
 HomeCommands::HomeCommands(SidechainHomePage &page)
     : QObject(&page), page_(page), module_(locator().maybeGet<SidechainModule>()),
-      search_(locator().maybeGet<CodeSearchService>()) {
+      search_(locator().maybeGet<CodeSearchService>()), homepage_(locator().maybeGet<HomepageProvider>()) {
     if (!search_) search_ = std::make_shared<CodeSearchService>();
     bar_ = new VeskMenuBar(menus());
     // The index loads once the page is up; the palette searches what is there.
@@ -104,8 +105,8 @@ void HomeCommands::quit() {
 }
 
 void HomeCommands::editHomepage() {
-    // The dashboard's editing starts here once the dashboard exists.
     switchTab(ShellTabIndex::home);
+    if (homepage_) homepage_->startEdit();
 }
 
 QList<VeskMenuNode> HomeCommands::nodeMenuItems() {

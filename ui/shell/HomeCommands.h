@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 class CodeSearchService;
+class HomepageProvider;
 class SidechainHomePage;
 class SidechainModule;
 
@@ -63,6 +64,8 @@ private:
     SidechainHomePage &page_;
     std::shared_ptr<SidechainModule> module_;
     std::shared_ptr<CodeSearchService> search_;
+    // Optional: the dashboard's provider, which start-up registers before the home page.
+    std::shared_ptr<HomepageProvider> homepage_;
     VeskMenuBar *bar_ = nullptr;
     QPointer<QObject> nodeActions_;
     bool paletteOpen_ = false;

@@ -12,6 +12,7 @@
 #include "core/utils/JsonText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "core/utils/StackTrace.h"
 #include "ui/config/PlatformBrightness.h"
 #include "ui/config/SidechainDependencies.h"
 #include "ui/pages/settings/SettingsSections.h"
@@ -101,7 +102,8 @@ QCoro::Task<void> startMainWindow(std::shared_ptr<SidechainModule> module) {
         const Result result = co_await init(module, QString());
         co_await runMainWindow(module, result.logger, result.dataDir, result.logFile);
     } catch (...) {
-        StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text, QString(), shownMainWindow());
+        StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text, currentStackTrace(),
+                                           shownMainWindow());
     }
 }
 
@@ -219,8 +221,8 @@ int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **ar
             app = std::make_unique<VeskApplication>(argc, argv);
         } catch (...) {
             // No toolkit, no window: the report goes where a terminal or a service log sees it.
-            StartupErrorScreen::printReport(StartupErrorScreen::report(LogError(std::current_exception()).text),
-                                            true);
+            StartupErrorScreen::printReport(
+                StartupErrorScreen::report(LogError(std::current_exception()).text, currentStackTrace()), true);
             return 1;
         }
         try {
@@ -231,7 +233,7 @@ int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **ar
             SignalShutdownHandler::install();
             detach(startMainWindow(module));
         } catch (...) {
-            StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text);
+            StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text, currentStackTrace());
         }
         int code = app->exec();
         if (code == 0 && Shutdown::startFailed()) code = 1;

@@ -6,6 +6,7 @@
 #include "core/utils/JsonText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "core/utils/StackTrace.h"
 #include "ui/pages/debug/SidechainDebugWindow.h"
 #include "ui/pages/logs/LogPage.h"
 #include "ui/shell/SidechainModule.h"
@@ -74,7 +75,7 @@ QCoro::Task<QWidget *> runMultiWindow(std::shared_ptr<SidechainModule> module, Q
         const QString error = LogError(std::current_exception()).text;
         Logger::fromLocator()->e(QStringLiteral("sub-window start failed"), LogError(std::current_exception()));
         // Only this window failed: its screen closes with it, the main window goes on.
-        const QString report = StartupErrorScreen::report(error);
+        const QString report = StartupErrorScreen::report(error, currentStackTrace());
         StartupErrorScreen::printReport(report);
         co_return StartupErrorScreen::build(report);
     }

@@ -10,8 +10,9 @@ class QWidget;
 // the kit or the bundled fonts are what failed.
 namespace StartupErrorScreen {
 
-// "Initialization failed:\n\n" and the error; our exceptions carry no stack
-// trace, so a stack is added only when one is given.
+// "Initialization failed:\n\n", the error and, when one is given, "\n\n" and
+// the stack (start-up takes it where it caught the failure: our exceptions
+// carry none of their own).
 QString report(const QString &error, const QString &stack = QString());
 
 // Writes the report and a line break to standard output; also to standard

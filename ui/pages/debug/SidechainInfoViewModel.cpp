@@ -1,9 +1,7 @@
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 
-#include "core/classes/NetworkExtensions.h"
 #include "core/classes/SidechainRPC.h"
 #include "core/models/Ticker.h"
-#include "core/providers/BitcoinNetworkInfo.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"
@@ -22,7 +20,6 @@ QString coins(std::optional<double> value) {
 SidechainInfoViewModel::SidechainInfoViewModel(QString sidechain, QObject *parent)
     : BaseViewModel(parent),
       rpc_(locator().get<SidechainRPC>()),
-      network_(locator().maybeGet<BitcoinNetworkInfo>()),
       sidechain_(std::move(sidechain)),
       timer_(new Timer(this)) {
     timer_->setInterval(kAutoRefreshMs);
@@ -86,13 +83,9 @@ QList<SidechainInfoViewModel::Section> SidechainInfoViewModel::sections() const 
     const auto loadingOr = [&](qint64 value) {
         return info_ ? QString::number(value) : QStringLiteral("Loading...");
     };
-    // The layer-1 chain this program is configured for, not what the node says.
-    const QString network = network_ ? NetworkExtensions::toDisplayName(network_->network())
-                                     : (info_ ? info_->chain : QStringLiteral("Unknown"));
-    // Blocks over headers: how far the node is behind what it has heard of.
-    int progress = 0;
-    if (info_ && info_->headers > 0)
-        progress = int(std::lround(100.0 * double(qMin(info_->blocks, info_->headers)) / double(info_->headers)));
+    // As the node's block information reports them.
+    const QString network = info_ ? info_->chain : QStringLiteral("Unknown");
+    const int progress = int(std::lround(100.0 * (info_ ? info_->verificationprogress : 0.0)));
     Section general{QStringLiteral("General Info"),
                     {{QStringLiteral("Sidechain"), sidechain_},
                      {QStringLiteral("Network"), network},

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class BitcoinNetworkInfo;
 class SidechainRPC;
 class Timer;
 
@@ -46,8 +45,6 @@ private:
     QCoro::Task<void> loadInfo(quint64 generation);
 
     const std::shared_ptr<SidechainRPC> rpc_;
-    // Optional: the configured layer-1 chain, when the set-up registered it.
-    const std::shared_ptr<BitcoinNetworkInfo> network_;
     QString sidechain_;
     Timer *timer_;
     quint64 generation_ = 0;

@@ -1,6 +1,8 @@
 #include "ui/pages/debug/SidechainProcessesTab.h"
 
+#include "core/providers/BitcoinConfSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/debug/DebugBox.h"
 #include "ui/pages/debug/DebugPanel.h"
@@ -11,7 +13,8 @@
 #include <QVBoxLayout>
 
 SidechainProcessesTab::SidechainProcessesTab(QWidget *parent)
-    : QWidget(parent), binaries_(locator().get<BinaryProvider>()) {
+    : QWidget(parent), binaries_(locator().get<BinaryProvider>()),
+      bitcoinConf_(locator().maybeGet<BitcoinConfSource>()) {
     setObjectName(QStringLiteral("sidechainProcessesTab"));
     rows_ = new StringTableModel({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Port"),
                                   QStringLiteral("Status")},
@@ -45,7 +48,18 @@ void SidechainProcessesTab::render() {
                                : binaries_->isInitializing(*binary) ? QStringLiteral("Initializing")
                                                                     : QStringLiteral("Disconnected");
         rows.append({binary->name(), QString::fromStdString(orchestrator::v1::BinaryType_Name(binary->type())),
-                     QString::number(binary->port()), status});
+                     QString::number(portOf(*binary)), status});
     }
     rows_->setRows(rows);
+}
+
+qint64 SidechainProcessesTab::portOf(const Binary &binary) const {
+    switch (binary.type()) {
+    case orchestrator::v1::BINARY_TYPE_CRAVELD: return instancePort();
+    case orchestrator::v1::BINARY_TYPE_BITCOIND:
+        if (bitcoinConf_) return bitcoinConf_->rpcPort();
+        break;
+    default: break;
+    }
+    return binary.port();
 }

@@ -142,20 +142,9 @@ QCoro::Task<void> ExplorerModel::loadOlderBlocks() {
 }
 
 void ExplorerModel::appendOlder(const std::vector<Block> &answer) {
-    // A refresh may have trimmed the list while this load was out: only blocks
-    // that continue the list as it now stands are taken, so the strip never
-    // skips or repeats a height. An answer that does not join is dropped and
-    // the strip asks again as it scrolls.
-    const int count = blockCount();
-    if (count == 0) return;
-    qint64 expected = qint64(blockAt(count - 1).height()) - 1;
-    std::size_t taken = 0;
-    while (taken < answer.size() && qint64(answer[taken].height()) == expected) {
-        olderBlocks_.push_back(answer[taken]);
-        ++taken;
-        --expected;
-    }
-    if (taken == 0) return;
+    // Taken as it comes, also when a refresh trimmed the list while this load
+    // was out: the next changed overview trims again whatever no longer joins.
+    olderBlocks_.insert(olderBlocks_.end(), answer.begin(), answer.end());
     reachedStart_ = olderBlocks_.back().height() == 0;
     notifyListeners();
 }

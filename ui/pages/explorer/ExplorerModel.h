@@ -84,7 +84,7 @@ public:
 private:
     void trimOlderBlocks();
     void draw();
-    // Appends the blocks of an older-blocks answer that continue the list.
+    // Appends the blocks of an older-blocks answer to the list as it stands.
     void appendOlder(const std::vector<explorer::v1::Block> &answer);
 
     const std::shared_ptr<OrchestratorRPC> rpc_;

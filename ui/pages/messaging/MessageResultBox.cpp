@@ -1,27 +1,37 @@
 #include "ui/pages/messaging/MessageResultBox.h"
 
 #include "ui/theme/VeskBoxDecoration.h"
+#include "ui/widgets/buttons/CopyButton.h"
+#include "ui/widgets/core/VeskSelectableTextView.h"
 #include "ui/widgets/core/VeskText.h"
-#include "ui/widgets/core/VeskTextView.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 MessageResultBox::MessageResultBox(QWidget *parent) : VeskWidget(parent) {
     setObjectName(QStringLiteral("messageResult"));
     VeskTextOptions o;
     o.monospace = true;
     o.ellipsis = false;
-    text_ = VeskText::primary13(QString(), o);
+    text_ = new VeskSelectableTextView(QString(), VeskText::style(VeskText::Kind::primary13, o));
     text_->setObjectName(QStringLiteral("messageResultText"));
-    auto *l = new QVBoxLayout(this);
+    text_->setAccessibleName(QStringLiteral("Result"));
+    copy_ = new CopyButton(QString());
+    copy_->setObjectName(QStringLiteral("messageResultCopy"));
+    copy_->setAccessibleName(QStringLiteral("Copy result"));
+    auto *l = new QHBoxLayout(this);
     l->setContentsMargins(12, 12, 12, 12);
-    l->addWidget(text_);
+    l->setSpacing(8);
+    l->addWidget(text_, 1);
+    l->addWidget(copy_, 0, Qt::AlignTop);
 }
 
 QString MessageResultBox::text() const { return text_->text(); }
 
-void MessageResultBox::setText(const QString &text) { text_->setText(text); }
+void MessageResultBox::setText(const QString &text) {
+    text_->setText(text);
+    if (copy_->copyText() != text) copy_->setCopyText(text);
+}
 
 void MessageResultBox::paintEvent(QPaintEvent *) {
     QPainter p(this);

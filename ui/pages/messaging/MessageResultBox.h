@@ -2,10 +2,12 @@
 
 #include "ui/widgets/core/VeskWidget.h"
 
-class VeskTextView;
+class CopyButton;
+class VeskSelectableTextView;
 
-// One result of the messaging page: the text in monospace, wrapped anywhere
-// and never cut off, full width on the card colour with rounded corners.
+// One result of the messaging page: the text in monospace, wrapped and never
+// cut off, full width on the card colour with rounded corners; selectable and
+// copyable like any read-only text, with the kit's copy button beside it.
 class MessageResultBox : public VeskWidget {
     Q_OBJECT
 public:
@@ -13,11 +15,13 @@ public:
 
     QString text() const;
     void setText(const QString &text);
-    VeskTextView *textView() const { return text_; }
+    VeskSelectableTextView *textView() const { return text_; }
+    CopyButton *copyButton() const { return copy_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    VeskTextView *text_;
+    VeskSelectableTextView *text_;
+    CopyButton *copy_;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/parentchain/WithdrawTab.h"
 
+#include "core/utils/Async.h"
 #include "core/utils/DecimalText.h"
 #include "ui/pages/parentchain/FeeRow.h"
 #include "ui/theme/VeskBoxDecoration.h"
@@ -12,8 +13,11 @@
 #include "ui/widgets/inputs/NumericField.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,7 +89,15 @@ WithdrawTab::WithdrawTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMo
     }
     col->addWidget(summary);
 
-    send_ = new VeskButton(QStringLiteral("Send"), [this]() -> QCoro::Task<void> { co_await model().executePegOut(this); });
+    send_ = new VeskButton(QStringLiteral("Send"), [this]() -> QCoro::Task<void> {
+        QPointer<WithdrawTab> self(this);
+        co_await model().executePegOut(this);
+        if (!self || !self->model().withdrawError()) co_return;
+        self->card_->setErrorText(self->model().withdrawError());
+        // The card shows its new line on the next turn of the loop.
+        co_await yieldToEventLoop();
+        if (self) self->revealError();
+    });
     send_->setObjectName(QStringLiteral("withdrawSend"));
     send_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     col->addWidget(send_);
@@ -117,4 +129,19 @@ void WithdrawTab::build(ParentChainTabViewModel &model) {
     rows_[3]->setAmount(model.totalCost());
     send_->setLoading(model.isBusy());
     card_->setErrorText(model.withdrawError());
+}
+
+void WithdrawTab::revealError() {
+    // The line sits at the card's top, which a short window scrolls away
+    // while Send is in view: a refusal would seem to do nothing.
+    QWidget *line = card_->findChild<QWidget *>(QStringLiteral("cardError"));
+    if (!line) return;
+    // Laid out now, so that its place is known before scrolling to it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            scroll->ensureWidgetVisible(line);
+            return;
+        }
+    }
 }

@@ -11,7 +11,8 @@ class VeskRowMenuButton;
 class VeskTextField;
 
 // The withdraw card: a peg-out from the sidechain wallet to a layer-1
-// address, with the summary of what it costs.
+// address, with the summary of what it costs. A Send that ends in an error
+// scrolls the card's error line into view.
 class WithdrawTab : public ViewModelWidget<ParentChainTabViewModel> {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ protected:
     void build(ParentChainTabViewModel &model) override;
 
 private:
+    void revealError();
+
     VeskCard *card_;
     VeskTextField *address_;
     NumericField *amount_;

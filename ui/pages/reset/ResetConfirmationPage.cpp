@@ -249,6 +249,12 @@ void ResetConfirmationPage::show(const ResetConfirmationViewModel &m) {
         headerIcon_->setColor(kOrange);
         title_->setText(QStringLiteral("Reset Partially Complete"));
         break;
+    case H::failed:
+        headerIcon_->setAsset(VeskSvgAsset::circleAlert);
+        headerIcon_->setColor(std::nullopt);
+        headerIcon_->setTintRole(&VeskColor::error);
+        title_->setText(QStringLiteral("Reset Failed"));
+        break;
     }
     const bool deleting = m.started() && !m.finished();
     statusSpinner_->setVisible(deleting && m.stopping());

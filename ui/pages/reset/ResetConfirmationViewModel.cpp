@@ -210,7 +210,9 @@ QString ResetConfirmationViewModel::verb() const {
 
 ResetConfirmationViewModel::Header ResetConfirmationViewModel::header() const {
     if (!finished_) return Header::confirm;
-    return failedCount() == 0 ? Header::success : Header::partial;
+    if (failedCount() == 0) return Header::success;
+    // Nothing went through: not a partial success.
+    return successCount() == 0 ? Header::failed : Header::partial;
 }
 
 QStringList ResetConfirmationViewModel::previewPaths() const {

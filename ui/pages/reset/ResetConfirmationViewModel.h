@@ -30,7 +30,7 @@ class ResetConfirmationViewModel : public BaseViewModel {
     Q_OBJECT
 public:
     enum class Status { pending, inProgress, success, error };
-    enum class Header { confirm, success, partial };
+    enum class Header { confirm, success, partial, failed };
     // Why a row is shown the way it is.
     enum class Mark { none, outside, notPreviewed, notReported };
 

@@ -30,6 +30,7 @@ UnlockWalletPage::UnlockWalletPage(RootRouter *router, QWidget *parent) : VeskWi
             return content;
         },
         {}, false);
+    connect(&model(), &UnlockWalletViewModel::unlockedByTyping, this, &UnlockWalletPage::close);
     // No back arrow: the page is left only by unlocking.
     auto *appBar = new VeskAppBar(VeskText::secondary12(QString()));
     auto *scaffold = new VeskScaffold(builder_, &VeskColor::background, appBar);
@@ -59,8 +60,9 @@ QWidget *UnlockWalletPage::build() {
     o.obscureText = true;
     o.autofocus = true;
     o.maxLines = 1;
-    // Enter decrypts; typing alone sends nothing.
+    // Enter decrypts; every edit is also tried on its own.
     o.onSubmitted = [this](const QString &) { decrypt_->click(); };
+    o.onChanged = [this](const QString &text) { model().passwordChanged(text); };
     password_ = new VeskTextField(o);
     password_->setObjectName(QStringLiteral("unlockPassword"));
     fields->addWidget(password_);
@@ -101,7 +103,11 @@ QCoro::Task<void> UnlockWalletPage::runDecrypt() {
     case UnlockWalletViewModel::Outcome::failed:
     case UnlockWalletViewModel::Outcome::notSent: break;
     }
-    if (self && !self->closed_ && self->password_->editor()) self->password_->editor()->setFocus(Qt::OtherFocusReason);
+    if (!self || self->closed_ || !self->password_->editor()) co_return;
+    // The field was disabled while the Decrypt ran: enabled now (not at the
+    // next redraw), so it takes the focus and the typing again.
+    self->show(self->model());
+    self->password_->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void UnlockWalletPage::close() {

@@ -13,8 +13,9 @@ class VeskTextField;
 class VeskTextView;
 
 // Asks for the password of the encrypted wallet and unlocks it on Decrypt or
-// Enter. It has no way back: it closes itself, once, when an unlock went
-// through, and never closes any other page of the router.
+// Enter, or by itself when the text typed so far is the password. It has no
+// way back: it closes itself, once, when an unlock went through, and never
+// closes any other page of the router.
 class UnlockWalletPage : public VeskWidget {
     Q_OBJECT
 public:

@@ -2,11 +2,15 @@
 
 #include "core/providers/WalletReaderProvider.h"
 #include "core/rpcs/ErrorClassification.h"
+#include "core/utils/Async.h"
+#include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "core/utils/StackTrace.h"
 
 #include <QPointer>
 
-UnlockWalletViewModel::UnlockWalletViewModel() : reader_(locator().get<WalletReaderProvider>()) {}
+UnlockWalletViewModel::UnlockWalletViewModel()
+    : reader_(locator().get<WalletReaderProvider>()), log_(Logger::fromLocator()) {}
 
 void UnlockWalletViewModel::set(bool unlocking, std::optional<QString> error) {
     if (unlocking == unlocking_ && error == error_) return;
@@ -41,4 +45,36 @@ QCoro::Task<UnlockWalletViewModel::Outcome> UnlockWalletViewModel::decrypt(QStri
         co_return Outcome::refused;
     }
     co_return Outcome::unlocked;
+}
+
+void UnlockWalletViewModel::passwordChanged(const QString &text) {
+    set(unlocking_, std::nullopt);
+    if (text.isEmpty() || unlocking_) return;
+    lastAutoAttempt_ = text;
+    detach(tryAutoDecrypt(text), QStringLiteral("UnlockWalletViewModel.tryAutoDecrypt"));
+}
+
+QCoro::Task<void> UnlockWalletViewModel::tryAutoDecrypt(QString text) {
+    QPointer<UnlockWalletViewModel> self(this);
+    const auto reader = reader_;
+    const auto log = log_;
+    const qsizetype length = text.size();
+    bool unlocked = false;
+    std::optional<QString> failure;
+    try {
+        unlocked = co_await reader->unlockWallet(text);
+    } catch (...) {
+        failure = LogError(std::current_exception()).text;
+    }
+    // The page is gone, or the user typed on: this attempt no longer counts.
+    if (!self || self->isDisposed() || self->lastAutoAttempt_ != text) co_return;
+    if (failure) {
+        log->e(QStringLiteral("Auto-decrypt error: ") + *failure + QLatin1Char('\n') + currentStackTrace());
+        co_return;
+    }
+    if (!unlocked) {
+        log->d(QStringLiteral("_tryAutoDecrypt: Wrong password (length %1)").arg(length));
+        co_return;
+    }
+    emit self->unlockedByTyping();
 }

@@ -224,6 +224,8 @@ void WalletBackupRestoreOptions::show(const WalletRestoreViewModel &m) {
     else
         subtitle_->setText(QStringLiteral("Please wait while your wallet is restored..."));
     const bool failed = !m.done() && m.error().has_value();
+    // A failed restore is over: nothing is left to wait for.
+    subtitle_->setVisible(!failed);
     progressError_->setText(failed ? QStringLiteral("Restore failed: ") + *m.error() : QString());
     progressError_->setVisible(failed);
     showSteps(m);

@@ -67,6 +67,7 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
     QList<Line> out;
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     int paraIndex = 0;
+    int paraStart = 0; // where the paragraph begins in text_
     bool truncated = false;
     int truncatedFrom = 0; // offset in the paragraph where the last kept line starts
     QString truncatedPara;
@@ -88,7 +89,8 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
                 break;
             }
             const QString piece = para.mid(line.textStart(), line.textLength());
-            out.append({piece, QRectF(0, out.size() * lineHeight, line.naturalTextWidth(), lineHeight)});
+            out.append({piece, QRectF(0, out.size() * lineHeight, line.naturalTextWidth(), lineHeight),
+                        paraStart + line.textStart()});
             truncatedFrom = line.textStart();
             truncatedPara = para;
         }
@@ -97,12 +99,13 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
             if (int(out.size()) == limit) {
                 truncated = true;
             } else {
-                out.append({QString(), QRectF(0, out.size() * lineHeight, 0, lineHeight)});
+                out.append({QString(), QRectF(0, out.size() * lineHeight, 0, lineHeight), paraStart});
                 truncatedFrom = 0;
                 truncatedPara = para;
             }
         }
         ++paraIndex;
+        paraStart += int(para.size()) + 1;
         if (truncated) break;
     }
     if (!truncated && paraIndex < paragraphs.size()) truncated = true;

@@ -27,10 +27,13 @@ public:
     QFont currentFont() const;
     QColor currentColor() const;
 
-    // The drawn lines at the given width, in widget coordinates.
+    // The drawn lines at the given width, in widget coordinates; start is
+    // where the line's text begins in text() (the last line of a text cut
+    // with an ellipsis shows more than that).
     struct Line {
         QString text;
         QRectF rect;
+        int start = 0;
     };
     QList<Line> layoutLines(int width) const;
 

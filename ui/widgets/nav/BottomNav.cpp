@@ -10,7 +10,6 @@
 #include "core/config/BinaryPaths.h"
 #include "core/config/CraveldState.h"
 #include "core/config/KnownBinaries.h"
-#include "core/providers/NodeModeProvider.h"
 #include "core/providers/SyncProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/Async.h"
@@ -21,7 +20,6 @@
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
-#include "ui/pages/daemoncard/DaemonConnectionCard.h"
 #include "ui/widgets/daemon/MainchainSyncStatus.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -30,6 +28,7 @@
 #include "ui/widgets/loaders/ProgressBar.h"
 #include "ui/widgets/nav/BalanceDisplay.h"
 #include "ui/widgets/nav/BottomNavIndicators.h"
+#include "ui/widgets/nav/DaemonStatusCards.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -47,91 +46,6 @@ QString wholeNumber(double value) { return QString::number(qint64(std::trunc(val
 QString blockCountText(const std::optional<SyncInfo> &info) {
     const QString number = info ? formatWithThousandSpacers(qint64(std::trunc(info->blocks))) : QStringLiteral("Loading");
     return number + QStringLiteral(" blocks");
-}
-
-BinaryPtr binaryNamed(const QString &name) {
-    const auto provider = locator().maybeGet<BinaryProvider>();
-    if (!provider) return nullptr;
-    for (const BinaryPtr &binary : provider->binaries())
-        if (binary->name() == name) return binary;
-    return nullptr;
-}
-
-BinaryPtr binaryOf(const RPCConnection &connection) {
-    try {
-        return connection.binary();
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-}
-
-// The dialog's column of cards, rebuilt from the model.
-void fillDaemonCards(QVBoxLayout *column, BottomNavViewModel &vm, const BottomNav::Actions &actions) {
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    const bool local = NodeModeProvider::runsLocalBackends();
-    const OpenLogsAction openLogs = actions.openLogs;
-    const auto viewLogs = [openLogs](const QString &binary, const QString &logPath, BinaryType type) {
-        if (openLogs) openLogs(binary, logPath, type);
-    };
-    // Restart (a stopped binary starts) and stop act on the binary of that name.
-    const auto withBinary = [](BinaryPtr binary, bool stop) -> VeskButton::Action {
-        if (!binary) return {};
-        return [binary, stop]() -> QCoro::Task<void> {
-            const auto provider = locator().get<BinaryProvider>();
-            if (stop) co_await provider->stop(binary);
-            else co_await provider->restart(binary);
-        };
-    };
-    const auto add = [&](std::shared_ptr<RPCConnection> connection, DaemonConnectionCard::Options options,
-                         BinaryPtr binary) {
-        options.onViewLogs = viewLogs;
-        options.onStart = withBinary(binary, false);
-        options.onStop = withBinary(binary, true);
-        column->addWidget(new DaemonConnectionCard(std::move(connection), std::move(options)));
-    };
-
-    const auto bitcoind = vm.bitcoinCore();
-    const auto mainchain = vm.mainchainSyncInfo();
-    const bool bitcoinShows = (local || bitcoind->connected() || bitcoind->initializingBinary()) &&
-                              !(bitcoind->connected() && mainchain && mainchain->allSyncsComplete());
-    if (bitcoinShows) {
-        DaemonConnectionCard::Options o;
-        o.syncInfo = mainchain;
-        o.onOpenConfigurator = actions.openBitcoinConf;
-        const BinaryPtr b = binaryOf(*bitcoind);
-        add(bitcoind, std::move(o), b ? binaryNamed(b->name()) : nullptr);
-    }
-    const auto enforcer = vm.enforcer();
-    const auto enforcerSync = vm.enforcerSyncInfo();
-    const bool enforcerShows = (vm.needsEnforcer() || enforcer->connected() || enforcer->initializingBinary()) &&
-                               !(enforcer->connected() && enforcerSync && enforcerSync->allSyncsComplete());
-    if (enforcerShows) {
-        DaemonConnectionCard::Options o;
-        o.syncInfo = enforcerSync;
-        // Remote backends: the card shows the enforcer's error as information instead.
-        o.isRemote = !local;
-        if (local) o.infoMessage = vm.enforcerWaitingMessage();
-        o.onOpenConfigurator = actions.openEnforcerConf;
-        const BinaryPtr b = binaryOf(*enforcer);
-        add(enforcer, std::move(o), local && b ? binaryNamed(b->name()) : nullptr);
-    }
-    if (const auto own = vm.connection().rpc) {
-        DaemonConnectionCard::Options o;
-        if (vm.ownNodeWaitsForBitcoinCore()) o.infoMessage = QStringLiteral("Waiting for Bitcoin Core header sync");
-        else o.syncInfo = vm.additionalSyncInfo();
-        o.onOpenConfigurator = actions.openSidechainConf;
-        const BinaryPtr b = binaryOf(*own);
-        add(own, std::move(o), b ? binaryNamed(b->name()) : nullptr);
-    }
-    if (const auto craveld = vm.craveld()) {
-        DaemonConnectionCard::Options o;
-        o.onViewLogs = viewLogs;
-        column->addWidget(new DaemonConnectionCard(craveld, std::move(o)));
-    }
-    column->addStretch(1);
 }
 
 } // namespace
@@ -364,15 +278,10 @@ QCoro::Task<void> BottomNav::displayConnectionStatusDialog(QWidget *context, Con
                                                            Actions actions) {
     auto child = [connection, actions]() -> QWidget * {
         auto render = [actions](BottomNavViewModel &vm, QWidget *current) -> QWidget * {
-            if (!current) {
-                current = new QWidget;
-                current->setObjectName(QStringLiteral("daemonStatusCards"));
-                auto *column = new QVBoxLayout(current);
-                column->setContentsMargins(0, 0, 0, 0);
-                column->setSpacing(12);
-            }
-            fillDaemonCards(static_cast<QVBoxLayout *>(current->layout()), vm, actions);
-            return current;
+            auto *cards = static_cast<DaemonStatusCards *>(current);
+            if (!cards) cards = new DaemonStatusCards(actions);
+            cards->render(vm);
+            return cards;
         };
         auto *builder = new ViewModelBuilder<BottomNavViewModel>(
             [connection, actions] { return new BottomNavViewModel(connection, actions.openLogs); }, render);

@@ -22,6 +22,9 @@
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/pages/messaging/MessageResultBox.h"
 #include "ui/pages/messaging/MessagingView.h"
+#include "ui/widgets/buttons/CopyButton.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskSelectableTextView.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/theme/VeskThemeData.h"
@@ -30,7 +33,9 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -204,6 +209,68 @@ TEST_F(MessagingPageTest, ANameTypedResolvesToItsKeyIsRecordedOnceAndEncryptsAnd
     press(dec.button);
     EXPECT_FALSE(errorLine(dec).isEmpty());
     shootEveryLook(QStringLiteral("messaging-error"));
+}
+
+struct MessagingClipboard : VeskClipboard {
+    QStringList copied;
+    void setText(const QString &text) override { copied.append(text); }
+};
+
+TEST_F(MessagingPageTest, AResultIsSelectedAndCopiedLikeAnyReadOnlyTextAndByItsCopyButton) {
+    MessagingView *view = open();
+    const Side &enc = view->encryptSide();
+    typeInto(enc.key, key);
+    typeInto(enc.message, "meet at noon by the old mill on the north road; bring the second key, the ledger and the lamp");
+    press(enc.button);
+    const QString ciphertext = QString::fromStdString(daemon.calls("EncryptMsg").back()["response"]["ciphertext"]);
+    ASSERT_EQ(shownResult(enc), ciphertext);
+    ASSERT_GT(ciphertext.size(), 100);
+    VeskSelectableTextView *text = enc.resultBox->textView();
+    MessagingClipboard clipboard;
+    VeskClipboard::install(&clipboard);
+
+    // Selected with the mouse across two lines, as a person would, and copied from the keyboard.
+    QCoreApplication::processEvents();
+    const auto lines = text->layoutLines(text->width());
+    ASSERT_GT(lines.size(), 2) << "a long ciphertext takes several lines";
+    const QPoint from = lines[0].rect.topLeft().toPoint() + QPoint(0, 2);
+    const QPoint to = lines[1].rect.center().toPoint();
+    QTest::mousePress(text, Qt::LeftButton, {}, from);
+    QTest::mouseMove(text, to);
+    QTest::mouseRelease(text, Qt::LeftButton, {}, to);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    EXPECT_EQ(text->selectionStart(), 0);
+    EXPECT_EQ(text->selectedText(), ciphertext.left(text->offsetAt(to)));
+    EXPECT_GT(text->selectedText().size(), lines[0].text.size());
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(clipboard.copied.size(), 1);
+    EXPECT_EQ(clipboard.copied.last(), text->selectedText());
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.copied.last(), ciphertext);
+    // A double-click takes the whole word: here, all of it.
+    text->setText(QString());
+    text->setText(ciphertext);
+    QTest::mouseDClick(text, Qt::LeftButton, {}, to);
+    EXPECT_EQ(text->selectedText(), ciphertext);
+    // The menu of read-only text offers Copy and Select All.
+    std::unique_ptr<QMenu> menu(text->createContextMenu());
+    QStringList entries;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator()) entries << a->text();
+    EXPECT_EQ(entries, QStringList({"Copy", "Select All"}));
+    clipboard.copied.clear();
+
+    // The kit's copy button beside it copies the whole result.
+    enc.resultBox->copyButton()->click();
+    VeskClipboard::install(nullptr);
+    EXPECT_EQ(clipboard.copied, QStringList({ciphertext}));
+
+    // Never cut off and never wider than its card: the text wraps and the box grows.
+    EXPECT_TRUE(pollUntil([&] { return text->height() >= text->heightForWidth(text->width()); }, 2000))
+        << text->height() << " < " << text->heightForWidth(text->width());
+    EXPECT_LE(enc.resultBox->width(), enc.card->width());
+    for (const QString &line : log.lines()) EXPECT_FALSE(line.contains(ciphertext)) << "results are not logged";
 }
 
 TEST_F(MessagingPageTest, RefusalsAndBadAnswersShowOnTheirOwnCard) {

@@ -7,6 +7,7 @@
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/rpcs/PublicChainTips.h"
+#include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
@@ -15,6 +16,8 @@
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/InstalledHelper.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
+#include "tests/support/FakeSidechainRPC.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
@@ -75,7 +78,8 @@ protected:
         // once instead of being left in flight when the test ends.
         locator().registerSingleton(std::make_shared<PublicChainTips>(PublicChainTips::Options{"http://127.0.0.1:1/{network}"}));
         binaries = awaitTask(BinaryProvider::create(
-            instance.dataDir(), {std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>()}));
+            instance.dataDir(), {std::make_shared<Craveld>(), std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(),
+                                 std::make_shared<Ridovuvi>()}));
         locator().registerSingleton<BinaryProvider>(binaries);
         daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
         ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
@@ -114,15 +118,36 @@ protected:
     SidechainDebugWindow *debug = nullptr;
 };
 
-TEST_F(DebugWindowTest, InformationShowsTheConfiguredChainAndProgressAsBlocksOverHeaders) {
+TEST_F(DebugWindowTest, InformationShowsTheNodesChainNameAndItsVerificationProgress) {
+    // The public chain tip the node is measured against: a local server.
+    const qint64 blocks = awaitTask(locator().get<SidechainRPC>()->getBlockCount());
+    ASSERT_GT(blocks, 0);
+    LocalHttpServer tips;
+    qint64 tip = 4 * blocks;
+    tips.answer = [&tip](const LocalHttpServer::Request &) {
+        LocalHttpServer::Response r;
+        r.body = QStringLiteral(R"({"ridovuvi":{"height":%1}})").arg(tip).toUtf8();
+        return std::optional(r);
+    };
+    locator().unregister<PublicChainTips>();
+    locator().registerSingleton(std::make_shared<PublicChainTips>(PublicChainTips::Options{tips.baseUrl() + "/{network}"}));
     auto *info = debug->tab<SidechainInfoTab>();
     ASSERT_TRUE(info);
-    ASSERT_TRUE(pollUntil([&] { return !info->model()->loading(); }, 10000));
+    const auto reload = [&] {
+        info->model()->load();
+        return pollUntil([&] { return !info->model()->loading(); }, 10000);
+    };
+    ASSERT_TRUE(reload());
     ASSERT_FALSE(info->model()->error()) << info->model()->error()->toStdString();
-    EXPECT_EQ(info->valueOf(QStringLiteral("Network")), QStringLiteral("Regtest"));
+    EXPECT_EQ(info->valueOf(QStringLiteral("Network")), QStringLiteral("regtest")) << "the chain name the node's info gives";
     EXPECT_EQ(info->valueOf(QStringLiteral("Sidechain")), QStringLiteral("Ridovuvi"));
+    EXPECT_EQ(info->valueOf(QStringLiteral("Current Block Height")), QString::number(blocks));
+    EXPECT_EQ(info->valueOf(QStringLiteral("Headers")), QString::number(tip));
+    EXPECT_EQ(info->valueOf(QStringLiteral("Sync Progress")), QStringLiteral("25%"));
     EXPECT_EQ(info->valueOf(QStringLiteral("Total Sidechain Wealth")).left(10), QStringLiteral("1.50000000"));
-    EXPECT_TRUE(info->valueOf(QStringLiteral("Sync Progress")).endsWith(QLatin1Char('%')));
+    tip = blocks;
+    ASSERT_TRUE(reload());
+    EXPECT_EQ(info->valueOf(QStringLiteral("Sync Progress")), QStringLiteral("100%"));
 
     EXPECT_EQ(SidechainInfoViewModel::truncateHash(QString(64, QLatin1Char('a'))),
               QString(10, QLatin1Char('a')) + QStringLiteral("...") + QString(10, QLatin1Char('a')));
@@ -135,6 +160,69 @@ TEST_F(DebugWindowTest, InformationShowsTheConfiguredChainAndProgressAsBlocksOve
     ASSERT_TRUE(pollUntil([&] { return info->model()->error().has_value(); }, 10000));
     EXPECT_TRUE(info->error()->isVisible());
     EXPECT_TRUE(info->retry()->isVisible());
+}
+
+TEST(SidechainInfoViewModelTest, NetworkAndSyncProgressAreTheInfosChainNameAndVerificationProgress) {
+    locator().reset();
+    FakeBitcoinNetworkInfo::registerNew(orchestrator::v1::BITCOIN_NETWORK_REGTEST);
+    auto rpc = std::make_shared<FakeSidechainRPC>();
+    locator().registerSingleton<SidechainRPC>(rpc);
+    const auto shown = [](const SidechainInfoViewModel &m, const QString &label) {
+        for (const auto &section : m.sections())
+            for (const auto &[key, value] : section.entries)
+                if (key == label) return value;
+        return QString();
+    };
+    struct Case {
+        QString chain;
+        qint64 blocks, headers;
+        double progress;
+        QString network, sync;
+    };
+    // Blocks over headers would say 100% for the first two; the node's own fraction counts.
+    const Case cases[] = {{"signet", 10, 10, 0.456, "signet", "46%"},
+                          {"main", 500, 500, 0.9999, "main", "100%"},
+                          {"regtest", 1, 4, 0.004, "regtest", "0%"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sync.toStdString());
+        BlockchainInfo info;
+        info.chain = c.chain;
+        info.blocks = c.blocks;
+        info.headers = c.headers;
+        info.verificationprogress = c.progress;
+        rpc->blockchainInfoAnswer = info;
+        SidechainInfoViewModel model(QStringLiteral("Ridovuvi"));
+        EXPECT_EQ(shown(model, QStringLiteral("Network")), QStringLiteral("Unknown")) << "before any info";
+        EXPECT_EQ(shown(model, QStringLiteral("Sync Progress")), QStringLiteral("0%"));
+        model.load();
+        ASSERT_TRUE(pollUntil([&] { return !model.loading(); }));
+        EXPECT_EQ(shown(model, QStringLiteral("Network")), c.network);
+        EXPECT_EQ(shown(model, QStringLiteral("Sync Progress")), c.sync);
+        model.dispose();
+    }
+    locator().reset();
+}
+
+TEST_F(DebugWindowTest, ProcessesShowThePortsTheDaemonsReallyListenOn) {
+    const QByteArray offset = qgetenv("DORVANE_PORT_OFFSET");
+    qputenv("DORVANE_PORT_OFFSET", "62");
+    daemon.post("/state/configs/network", {{"id", "regtest"}});
+    ConfigEndpoint endpoint;
+    endpoint.baseUrl = daemon.baseUrl();
+    const auto conf = awaitTask(BitcoinConfProvider::create(endpoint));
+    locator().registerSingleton<BitcoinConfSource>(conf);
+    ASSERT_EQ(conf->rpcPort(), 18443);
+    debug->select(1);
+    auto *processes = debug->tab<SidechainProcessesTab>();
+    ASSERT_TRUE(processes);
+    QMap<QString, QString> ports;
+    for (const QStringList &row : processes->rows()->rows()) ports.insert(row.value(0), row.value(2));
+    EXPECT_EQ(ports.value("Craveld"), "30462") << "the instance's own port";
+    EXPECT_EQ(ports.value("Bitcoin Core"), "18443") << "the configured RPC port, not 0";
+    EXPECT_EQ(ports.value("Ridovuvi"), "6004");
+    conf->dispose();
+    if (offset.isNull()) qunsetenv("DORVANE_PORT_OFFSET");
+    else qputenv("DORVANE_PORT_OFFSET", offset);
 }
 
 TEST_F(DebugWindowTest, SegmentsInDorvaneV2AndATabBarWithIconsInACardElsewhereKeepingTheOpenTab) {

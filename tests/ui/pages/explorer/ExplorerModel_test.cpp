@@ -163,18 +163,30 @@ TEST_F(ExplorerModelTest, ANewTopBlockDropsOlderBlocksThatNoLongerJoin) {
     EXPECT_EQ(heights(), range(101, 72));
 }
 
-TEST_F(ExplorerModelTest, ALoadThatReturnsAfterATrimIsDroppedInsteadOfLeavingAGap) {
+TEST_F(ExplorerModelTest, ALoadThatReturnsAfterATrimIsAppendedAsTheListStandsUntilTheNextTrim) {
     open();
-    daemon.post("/faults", {{"method", "ListBlocks"}, {"delayMs", 1500}, {"times", 1}});
+    daemon.post("/faults", {{"method", "ListBlocks"}, {"delayMs", 3000}, {"times", 1}});
     auto load = model->loadOlderBlocks();
     ASSERT_TRUE(pollUntil([&] { return callCount("ListBlocks") == 1; }));
     mine();
-    wait(3000); // the overview moves to 101..92 while 90..71 are on their way
+    // The overview moves to 101..92 while 90..71 are on their way.
+    clock->advance(3000);
+    ASSERT_TRUE(pollUntil([&] { return !model->refreshing() && heights().front() == 101; }));
+    ASSERT_TRUE(model->loadingOlder());
+    ASSERT_EQ(heights(), range(101, 92));
+    const int before = notified;
     awaitTask(std::move(load));
-    EXPECT_EQ(heights(), range(101, 92));
+    std::vector<quint32> expected = range(101, 92);
+    for (quint32 h : range(90, 71)) expected.push_back(h);
+    EXPECT_EQ(heights(), expected) << "appended to the list as it then stood";
+    EXPECT_EQ(notified, before + 1);
     EXPECT_FALSE(model->loadingOlder());
     awaitTask(model->loadOlderBlocks());
-    EXPECT_EQ(heights(), range(101, 72));
+    EXPECT_EQ(lastPayload("ListBlocks")["beforeHeight"], 70);
+    // The next changed overview drops what no longer joins it.
+    mine();
+    wait(3000);
+    EXPECT_EQ(heights(), range(102, 93));
 }
 
 TEST_F(ExplorerModelTest, TheBottomOfTheChainEndsLoading) {

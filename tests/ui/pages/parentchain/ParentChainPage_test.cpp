@@ -20,6 +20,8 @@
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/inputs/NumericField.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +157,34 @@ TEST_F(ParentChainPageTest, RefusedPegOutsShowTheirTextOnTheCardAndInTheDialogWi
     QCoreApplication::processEvents();
     EXPECT_EQ(errorLine(w->card()), "");
     EXPECT_TRUE(takeDialog());
+}
+
+TEST_F(ParentChainPageTest, ARefusalScrollsItsErrorIntoViewOfAWindowTooShortForTheWholeCard) {
+    page = show(new ParentChainPage, 1200, 380);
+    WithdrawTab *w = page->transfer()->withdraw();
+    QScrollArea *scroll = page->transfer();
+    QCoreApplication::processEvents();
+    const auto inView = [&](QWidget *widget) {
+        const QRect r(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        return scroll->viewport()->rect().contains(r);
+    };
+    // The person has scrolled down to Send; the card's top is out of view.
+    scroll->ensureWidgetVisible(w->sendButton());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(inView(w->sendButton()));
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0) << "the window is short enough to scroll";
+    typeInto(w->addressField(), "tb1qparentaddress");
+    for (const char *amount : {"", "0"}) {
+        SCOPED_TRACE(amount);
+        typeInto(w->amountField(), amount);
+        scroll->ensureWidgetVisible(w->sendButton());
+        QCoreApplication::processEvents();
+        send(w);
+        QWidget *line = w->card()->findChild<QWidget *>(QStringLiteral("cardError"));
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(errorLine(w->card()).isEmpty());
+        EXPECT_TRUE(inView(line)) << "the error is where the person is looking";
+    }
 }
 
 TEST_F(ParentChainPageTest, TheDepositCardWaitsForTheNodeWithoutAnErrorThenOffersTheAddress) {

@@ -270,6 +270,7 @@ TEST_F(ResetConfirmationPageTest, AStreamThatFailsBeforeAnyReportFailsEveryRow) 
     EXPECT_EQ(page->model().successCount(), 0);
     EXPECT_EQ(page->model().failedCount(), 2);
     EXPECT_EQ(page->statusText()->text(), "Deleted 0 items, 2 failed");
+    EXPECT_EQ(page->title()->text(), "Reset Failed") << "nothing went through: no partial success";
     EXPECT_EQ(page->streamErrorText()->text(), "Reset delete stream failed: daemon went away");
     EXPECT_TRUE(log.has(Logger::Level::Error, "Reset delete stream failed: daemon went away"));
     EXPECT_FALSE(page->backButton()->isDisabled());
@@ -296,6 +297,7 @@ TEST_F(ResetConfirmationPageTest, ASilentStreamEndsAsFailedAtItsLimitAndTheBackW
     ASSERT_TRUE(page->model().finished());
     EXPECT_EQ(page->streamErrorText()->text(), "Reset delete stream failed: no answer from the daemon within 120 s");
     EXPECT_EQ(page->lines()[0].note->text(), "Not reported by the daemon");
+    EXPECT_EQ(page->title()->text(), "Reset Failed");
     QTest::keyClick(page, Qt::Key_Escape);
     ASSERT_EQ(left.count(), 1);
     EXPECT_TRUE(left.first().first().toBool());

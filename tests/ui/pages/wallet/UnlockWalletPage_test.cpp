@@ -33,26 +33,56 @@ protected:
     }
 };
 
-TEST_F(UnlockWalletPageTest, TypingSendsNothingAndEnterUnlocksOnceAndClosesOnlyThisPage) {
+TEST_F(UnlockWalletPageTest, TypingThePasswordUnlocksByItselfAndClosesOnlyThisPage) {
     UnlockWalletPage *page = openUnlock();
     ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); })) << "focused at open";
     EXPECT_EQ(field(page)->echoMode(), QLineEdit::Password);
-    QTest::keyClicks(field(page), kPassword);
-    settle(200);
-    EXPECT_EQ(callCount("UnlockWallet"), 0) << "no password leaves on a keystroke";
-
-    QTest::keyClick(field(page), Qt::Key_Return);
-    QTest::keyClick(field(page), Qt::Key_Return); // a second Enter while the first runs
+    // Each keystroke tries the text so far; a wrong one fails without a word.
+    QTest::keyClicks(field(page), kPassword.chopped(1));
+    ASSERT_TRUE(pollUntil([&] { return log.has(Logger::Level::Debug, "_tryAutoDecrypt: Wrong password"); }));
+    EXPECT_FALSE(page->errorLine()->isVisibleTo(page));
+    QTest::keyClicks(field(page), kPassword.right(1));
     runUntil([&] { return router->stackNames() == QStringList({kBelow}); });
-    ASSERT_TRUE(closed());
+    ASSERT_TRUE(closed()) << "no Decrypt pressed";
     settle(200);
     EXPECT_EQ(router->stackNames(), QStringList({kBelow})) << "the page beneath stays";
-    EXPECT_EQ(callCount("UnlockWallet"), 1);
+    EXPECT_EQ(callCount("UnlockWallet"), int(kPassword.size()));
     EXPECT_TRUE(reader->isWalletUnlocked());
 
+    // Only the newest text's answer counts: the shorter texts typed on were
+    // not reported, the one the user stopped at was, by its length alone.
     const QString text = logged();
-    for (const QString &secret : {kPassword, QStringLiteral("Wrong password"), QStringLiteral("length")})
-        EXPECT_FALSE(text.contains(secret, Qt::CaseInsensitive)) << secret.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(log.count(Logger::Level::Debug, "_tryAutoDecrypt: Wrong password"), 1) << text.toStdString();
+    EXPECT_TRUE(log.has(Logger::Level::Debug,
+                        QStringLiteral("_tryAutoDecrypt: Wrong password (length %1)").arg(kPassword.size() - 1)));
+    EXPECT_FALSE(text.contains(kPassword.chopped(1))) << text.toStdString();
+}
+
+TEST_F(UnlockWalletPageTest, OnlyTheAttemptForTheNewestTextCountsAndItsFailureIsOnlyLogged) {
+    UnlockWalletPage *page = openUnlock();
+    // The right password on its way (slowly) while the user types on: its
+    // success no longer counts, and the page stays.
+    field(page)->setText(kPassword.chopped(1));
+    daemon.post("/faults", Json{{"method", "UnlockWallet"}, {"delayMs", 400}, {"times", 1}});
+    QTest::keyClicks(field(page), kPassword.right(1));
+    QTest::keyClicks(field(page), "x");
+    ASSERT_TRUE(pollUntil([&] { return callCount("UnlockWallet") == 2; }));
+    ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["wallets"]["unlocked"].get<bool>(); }, 5000));
+    advance(clock, 3000); // the reader's wait for the wallets of that unlock
+    EXPECT_EQ(router->topPage(), page) << "the older attempt's success is ignored";
+    EXPECT_FALSE(page->errorLine()->isVisibleTo(page));
+
+    // A failure other than a wrong password: an error line in the log with a stack, nothing shown.
+    wallets("lock");
+    fault("UnlockWallet", Json{{"code", "internal"}, {"message", "store unreadable"}}, 1);
+    QTest::keyClick(field(page), Qt::Key_Backspace);
+    runUntil([&] { return log.has(Logger::Level::Error, "Auto-decrypt error: "); });
+    ASSERT_TRUE(log.has(Logger::Level::Error, "Auto-decrypt error: ")) << logged().toStdString();
+    EXPECT_TRUE(logged().contains("store unreadable"));
+    EXPECT_TRUE(logged().contains("#0 ")) << "the stack follows the error";
+    EXPECT_FALSE(page->errorLine()->isVisibleTo(page));
+    EXPECT_EQ(router->topPage(), page);
+    EXPECT_FALSE(logged().contains(kPassword)) << logged().toStdString();
 }
 
 TEST_F(UnlockWalletPageTest, EveryFailureShowsInWordsAndTheFieldIsEmptiedOnlyForAWrongPassword) {
@@ -86,22 +116,26 @@ TEST_F(UnlockWalletPageTest, EveryFailureShowsInWordsAndTheFieldIsEmptiedOnlyFor
         clearCalls();
         if (c.arrange) c.arrange();
         UnlockWalletPage *page = openUnlock();
-        QTest::keyClicks(field(page), c.typed);
-        page->decryptButton()->click();
+        ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); }));
+        // Set, not typed: only the Decrypt asks the daemon here.
+        field(page)->setText(c.typed);
+        QTest::keyClick(field(page), Qt::Key_Return);
         runUntil([&] { return page->errorLine()->isVisibleTo(page); });
         ASSERT_TRUE(pollUntil([&] { return page->errorLine()->isVisibleTo(page); }));
         EXPECT_EQ(page->errorLine()->text(), c.shown);
         EXPECT_EQ(callCount("UnlockWallet"), c.calls);
         EXPECT_EQ(field(page)->text(), c.emptied ? QString() : c.typed);
         EXPECT_TRUE(field(page)->isEnabled()) << "enabled again";
+        EXPECT_EQ(QApplication::focusWidget(), field(page)) << "the focus is back in the field";
         EXPECT_FALSE(page->decryptButton()->isLoading());
         EXPECT_EQ(router->topPage(), page) << "the page stays";
 
-        // Typing on keeps the error until the next Decrypt; a right password then closes the page.
+        // Typing clears the error at once; the right password closes the page by itself.
         daemon.post("/reset", Json::object());
         field(page)->clear();
-        QTest::keyClicks(field(page), kPassword);
-        QTest::keyClick(field(page), Qt::Key_Return);
+        QTest::keyClicks(field(page), kPassword.left(1));
+        EXPECT_TRUE(pollUntil([&] { return !page->errorLine()->isVisibleTo(page); }));
+        QTest::keyClicks(field(page), kPassword.mid(1));
         runUntil([&] { return router->stackNames() == QStringList({kBelow}); });
         ASSERT_TRUE(closed());
         router->pop();

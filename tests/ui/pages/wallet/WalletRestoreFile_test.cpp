@@ -71,6 +71,7 @@ TEST_F(FileRestoreTest, WithoutADorvaneClientAddFailsOnValidatingAndReplaceOnBac
     EXPECT_EQ(labels(), QStringList({"Validating backup file", "Adding the wallets of the backup", "Restore complete"}));
     EXPECT_EQ(failedStep(), "Validating backup file");
     EXPECT_EQ(shownError(), "Restore failed: " + kNoClient);
+    EXPECT_FALSE(panel->progressSubtitle()->isVisibleTo(window.get()));
     EXPECT_TRUE(log.has(Logger::Level::Error, "Restore failed: " + kNoClient));
 
     walletState(false);

@@ -165,6 +165,7 @@ TEST_F(LocalRestoreTest, FailedStepsUnknownStepsAndStreamsThatStopShort) {
         restoreRow(0);
         EXPECT_FALSE(panel->model().done());
         ASSERT_TRUE(pollUntil([&] { return shownError() == c.error; })) << shownError().toStdString();
+        EXPECT_FALSE(panel->progressSubtitle()->isVisibleTo(window.get())) << "no \"Please wait\" beside a failure";
         EXPECT_EQ(panel->closeButton()->options().variant, ButtonVariant::secondary);
         EXPECT_TRUE(panel->closeButton()->isVisibleTo(window.get()));
         for (int i = 0; i < steps().size(); ++i) EXPECT_EQ(steps()[i].failed, i == c.failedStep) << i;
@@ -202,10 +203,13 @@ TEST_F(LocalRestoreTest, ASilentStreamFailsAfterItsLimitWithAWayOut) {
     ASSERT_TRUE(pollUntil([&] { return callCount("RestoreWalletBackupStream") == 1; }));
     settle(100);
     EXPECT_FALSE(panel->closeButton()->isVisibleTo(window.get()));
+    EXPECT_TRUE(panel->progressSubtitle()->isVisibleTo(window.get()));
+    EXPECT_EQ(panel->progressSubtitle()->text(), "Please wait while your wallet is restored...");
     // Small steps, so the connection's keep-alive PINGs are answered in between.
     advance(clock, WalletRestoreViewModel::kStreamSilenceMs, 2000);
     ASSERT_TRUE(pollUntil([&] { return !shownError().isEmpty(); }));
     EXPECT_EQ(shownError().toStdString(), "Restore failed: RestoreWalletBackupStream: no answer within 300 s");
+    EXPECT_FALSE(panel->progressSubtitle()->isVisibleTo(window.get()));
     EXPECT_TRUE(panel->closeButton()->isVisibleTo(window.get()));
     daemon.post("/streams/silence", {{"method", "RestoreWalletBackupStream"}, {"on", false}});
 }

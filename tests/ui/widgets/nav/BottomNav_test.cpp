@@ -4,6 +4,7 @@
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
@@ -19,6 +20,10 @@
 #include "ui/widgets/nav/BalanceDisplay.h"
 #include "ui/widgets/nav/BalanceDisplayViewModel.h"
 #include "ui/widgets/nav/BottomNavIndicators.h"
+#include "ui/widgets/nav/DaemonStatusCards.h"
+#include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/daemon/StartStopButton.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -53,10 +58,10 @@ protected:
         NavStackTest::TearDown();
     }
     // A window of that width with the bar along its bottom.
-    BottomNav *showBar(int width, int height = 120) {
+    BottomNav *showBar(int width, int height = 120, BottomNav::Actions actions = {}) {
         delete window;
         window = testWindow(width, height);
-        auto *bar = new BottomNav(monitor(), {}, {}, window);
+        auto *bar = new BottomNav(monitor(), std::move(actions), {}, window);
         bar->setGeometry(0, height - BottomNav::kHeight, width, BottomNav::kHeight);
         bar->show();
         settleBar();
@@ -187,6 +192,87 @@ TEST_F(BottomNavWidgets, TheDaemonStatusDialogHasACardPerDaemon) {
     EXPECT_TRUE(bitcoinCard->startStop());
     EXPECT_TRUE(bitcoinCard->settingsButton());
     shoot(QStringLiteral("daemon-status"));
+}
+
+// Opens "Daemon Status" from the monitor and gives its column of cards.
+DaemonStatusCards *openDaemonStatus(BottomNav *bar, QWidget *window) {
+    bar->monitor()->area()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    if (!pollUntil([&] { return window->findChild<DaemonStatusCards *>() != nullptr; }, 2000)) return nullptr;
+    return window->findChild<DaemonStatusCards *>();
+}
+
+QStringList cardTitles(DaemonStatusCards *cards) {
+    QStringList titles;
+    for (DaemonConnectionCard *card : cards->cards()) titles << card->title()->text();
+    return titles;
+}
+
+TEST_F(BottomNavWidgets, ACardThatBecomesSyncedLeavesOnlyOnceThePointerHasLeftTheCards) {
+    allUp();
+    syncAll(1000, 500, chainAt(400, 1000));
+    BottomNav *bar = showBar(1300, 760);
+    DaemonStatusCards *cards = openDaemonStatus(bar, window);
+    ASSERT_TRUE(cards);
+    settleBar();
+    ASSERT_EQ(cardTitles(cards), QStringList({"Bitcoin Core daemon", "Ridovuvi daemon", "Craveld daemon"}));
+    DaemonConnectionCard *node = cards->cards()[1];
+    QWidget *stop = node->startStop();
+    ASSERT_TRUE(stop);
+    const QPoint before = stop->mapTo(window, QPoint(0, 0));
+
+    // The pointer rests on the node's Stop while Bitcoin Core finishes its sync.
+    QTest::mouseMove(window->windowHandle(), stop->mapTo(window, stop->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cards->underMouse());
+    syncAll();
+    settleBar();
+    EXPECT_EQ(cardTitles(cards), QStringList({"Bitcoin Core daemon", "Ridovuvi daemon", "Craveld daemon"}))
+        << "nothing leaves from under the pointer";
+    EXPECT_EQ(cards->cards()[1], node) << "the card stays the same widget";
+    EXPECT_EQ(stop->mapTo(window, QPoint(0, 0)), before) << "Stop did not move under the pointer";
+
+    // The pointer leaves the cards: the synced daemon's card goes.
+    QTest::mouseMove(window->windowHandle(), QPoint(2, 2));
+    QCoreApplication::processEvents();
+    settleBar();
+    EXPECT_EQ(cardTitles(cards), QStringList({"Ridovuvi daemon", "Craveld daemon"}));
+    EXPECT_EQ(cards->cards()[0], node);
+
+    // With the pointer elsewhere, a card leaves at once; opened again, it is not there.
+    syncAll(1000, 500, chainAt(400, 1000));
+    settleBar();
+    EXPECT_EQ(cardTitles(cards), QStringList({"Bitcoin Core daemon", "Ridovuvi daemon", "Craveld daemon"}));
+    syncAll();
+    settleBar();
+    EXPECT_EQ(cardTitles(cards), QStringList({"Ridovuvi daemon", "Craveld daemon"}));
+}
+
+TEST_F(BottomNavWidgets, OpenConfiguratorClosesTheDaemonStatusDialogBeforeTheEditorOpens) {
+    allUp();
+    syncAll(1000, 500, chainAt(400, 1000));
+    FakeBitcoinNetworkInfo::registerNew(BITCOIN_NETWORK_SIGNET);
+    int opened = 0;
+    QStringList dialogsWhenOpened;
+    BottomNav::Actions actions;
+    actions.openBitcoinConf = [&] {
+        ++opened;
+        for (VeskDialogRoute *d : VeskDialogRoute::openIn(window)) dialogsWhenOpened << d->title();
+    };
+    BottomNav *bar = showBar(1300, 760, actions);
+    DaemonStatusCards *cards = openDaemonStatus(bar, window);
+    ASSERT_TRUE(cards);
+    settleBar();
+    DaemonConnectionCard *core = cards->cards().value(0);
+    ASSERT_TRUE(core && core->settingsButton());
+    core->settingsButton()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(pollUntil([&] { return window->findChild<ChainSettingsModal *>() != nullptr; }, 2000));
+    ChainSettingsModal *settings = window->findChild<ChainSettingsModal *>();
+    ASSERT_TRUE(settings->menuItems().contains("Open configurator"));
+    settings->runMenuItem("Open configurator");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(dialogsWhenOpened.isEmpty()) << "still open: " << dialogsWhenOpened.join(", ").toStdString();
+    EXPECT_TRUE(VeskDialogRoute::openIn(window).isEmpty());
 }
 
 TEST_F(BottomNavWidgets, BalanceTextsAndTooltips) {
