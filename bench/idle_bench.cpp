@@ -23,7 +23,9 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -59,20 +61,31 @@ double switchesOf(const QString &statusPath) {
     return n;
 }
 
+// The context switches of each thread by its id; a thread that ends between
+// two samples takes its count with it (short-lived helper threads are missed).
 struct Sample {
-    double cpuTicks = 0, switches = 0, mainSwitches = 0;
+    double cpuTicks = 0;
+    std::map<qint64, double> switches;
 };
 
 Sample sample(qint64 pid) {
     Sample s;
     s.cpuTicks = cpuTicks(QStringLiteral("/proc/%1/stat").arg(pid));
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const double n = switchesOf(tasks.filePath(tid + QStringLiteral("/status")));
-        s.switches += n;
-        if (tid.toLongLong() == pid) s.mainSwitches = n;
-    }
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        s.switches[tid.toLongLong()] = switchesOf(tasks.filePath(tid + QStringLiteral("/status")));
     return s;
+}
+
+// Switches between two samples: a thread's growth, all of a new thread's.
+double switchesBetween(const Sample &a, const Sample &b, std::optional<qint64> only = std::nullopt) {
+    double n = 0;
+    for (const auto &[tid, count] : b.switches) {
+        if (only && tid != *only) continue;
+        const auto before = a.switches.find(tid);
+        n += count - (before == a.switches.end() ? 0 : before->second);
+    }
+    return n;
 }
 
 void BM_IdleHomePage(benchmark::State &state) {
@@ -117,8 +130,8 @@ void BM_IdleHomePage(benchmark::State &state) {
         const double tick = double(sysconf(_SC_CLK_TCK));
         state.counters["idle_seconds"] = span;
         state.counters["cpu_percent_of_core"] = 100.0 * (b.cpuTicks - a.cpuTicks) / tick / span;
-        state.counters["wakeups_per_s"] = (b.switches - a.switches) / span;
-        state.counters["main_thread_wakeups_per_s"] = (b.mainSwitches - a.mainSwitches) / span;
+        state.counters["wakeups_per_s"] = switchesBetween(a, b) / span;
+        state.counters["main_thread_wakeups_per_s"] = switchesBetween(a, b, pid) / span;
         program.kill();
         program.waitForFinished(5000);
     }
