@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QScrollBar>
 #include <QTimer>
 #include <cmath>
@@ -693,8 +694,22 @@ const VeskTable::CellFonts &VeskTable::cellFonts(const VeskThemeData &t, bool mo
         f.small = Sizer::cellFont(t, 12, false, monospace, scale);
         f.mainMetrics.emplace(f.main);
         f.smallMetrics.emplace(f.small);
+        f.mainShaped.clear();
+        f.smallShaped.clear();
     }
     return f;
+}
+
+QStaticText VeskTable::shaped(const CellFonts &fonts, bool small, const QString &text) const {
+    QHash<QString, QStaticText> &cache = small ? fonts.smallShaped : fonts.mainShaped;
+    if (const auto it = cache.constFind(text); it != cache.constEnd()) return *it;
+    // A few pages of cells; starting over costs one shaping each.
+    if (cache.size() >= 4000) cache.clear();
+    QStaticText shapedText(text);
+    shapedText.setTextFormat(Qt::PlainText);
+    shapedText.prepare(QTransform(), small ? fonts.small : fonts.main);
+    cache.insert(text, shapedText);
+    return shapedText;
 }
 
 void VeskTable::paintRow(QPainter &p, int row) {
@@ -735,19 +750,16 @@ void VeskTable::paintRow(QPainter &p, int row) {
             const CellFonts &fonts = cellFonts(t, cell.monospace, scale);
             const QFont &main = fonts.main;
             const QFontMetricsF &fm = *fonts.mainMetrics;
-            // Measured once: a text that fits (most do) is drawn as it is.
+            // Shaped once and kept: a text that fits (most do) is drawn as it is.
             const qreal avail = qMax<qreal>(0, content.width());
-            qreal width = fm.horizontalAdvance(cell.value);
-            QString value = cell.value;
-            if (width > avail) {
-                value = fm.elidedText(cell.value, Qt::ElideRight, avail);
-                width = fm.horizontalAdvance(value);
-            }
+            QStaticText value = shaped(fonts, false, cell.value);
+            if (value.size().width() > avail) value = shaped(fonts, false, fm.elidedText(cell.value, Qt::ElideRight, avail));
+            const qreal width = value.size().width();
             p.setPen(cell.textColor.value_or(c.text));
             p.setFont(main);
             if (!cell.secondaryValue) {
                 const qreal x = alignedX(cell.alignment, content, width);
-                p.drawText(QPointF(x, content.center().y() - fm.height() / 2 + fm.ascent()), value);
+                p.drawStaticText(QPointF(x, content.center().y() - fm.height() / 2), value);
             } else {
                 const QFont &small = fonts.small;
                 const QFontMetricsF &sm = *fonts.smallMetrics;
@@ -756,7 +768,7 @@ void VeskTable::paintRow(QPainter &p, int row) {
                 const bool end = cell.alignment & Qt::AlignRight;
                 const qreal x1 = end ? content.right() - width : content.left();
                 const qreal x2 = end ? content.right() - sm.horizontalAdvance(second) : content.left();
-                p.drawText(QPointF(x1, top + fm.ascent()), value);
+                p.drawStaticText(QPointF(x1, top), value);
                 p.setFont(small);
                 p.setPen(c.textSecondary);
                 p.drawText(QPointF(x2, top + fm.height() + 1 + sm.ascent()), second);

@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -126,8 +128,11 @@ private:
         qreal scale = -1;
         QFont main, small;
         std::optional<QFontMetricsF> mainMetrics, smallMetrics;
+        // Cell texts shaped in each font, so a repaint draws without shaping again.
+        mutable QHash<QString, QStaticText> mainShaped, smallShaped;
     };
     const CellFonts &cellFonts(const VeskThemeData &theme, bool monospace, qreal scale) const;
+    QStaticText shaped(const CellFonts &fonts, bool small, const QString &text) const;
     qreal xOffset() const;
     qreal columnX(int column) const;
     QRectF actionButtonRect(int row, int cellCount) const;
