@@ -7,8 +7,10 @@
 //   end well inside the 30 s period.
 // - a keystroke in the auction browser's search over 5,000 auctions and in
 //   the asset explorer's over 5,000 assets: filter, sort, table update and
-//   repaint, against one frame.
+//   repaint, against one frame (the step counters: mean, p99 and slowest of
+//   200 keystrokes).
 #include "app/RidovuviModule.h"
+#include "bench/StepTimes.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/pages/explorer/AssetExplorerTabPage.h"
 #include "app/providers/AssetAnalyticsProvider.h"
@@ -152,19 +154,18 @@ void searchKeystroke(benchmark::State &state, const char *method, const char *me
     pollUntil([&] { return loaded(*page); }, 60'000);
     QCoreApplication::processEvents();
     QLineEdit *edit = (page->*field)()->lineEdit();
-    double slowest = 0;
+    StepTimes steps;
     int i = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+        steps.start();
         // A keystroke that narrows the list, then one that widens it again.
         QTest::keyClick(edit, i++ % 2 ? Qt::Key_Backspace : Qt::Key_A);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         window.repaint();
-        slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
+        steps.stop();
     }
-    state.counters["slowest_ms"] = slowest;
+    steps.report(state);
 }
 
 void BM_AuctionBrowserSearchKeystroke5k(benchmark::State &state) {
@@ -173,7 +174,7 @@ void BM_AuctionBrowserSearchKeystroke5k(benchmark::State &state) {
                                                return p.model().allAuctions().size() == 5'000 && p.model().currentBlock() > 0;
                                            });
 }
-BENCHMARK(BM_AuctionBrowserSearchKeystroke5k)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AuctionBrowserSearchKeystroke5k)->Iterations(StepTimes::kMinSteps)->Unit(benchmark::kMillisecond);
 
 void BM_AssetExplorerSearchKeystroke5k(benchmark::State &state) {
     searchKeystroke<AssetExplorerTabPage>(state, "ListRidovuvi", "ridovuviJson", registryOf(5'000),
@@ -181,7 +182,7 @@ void BM_AssetExplorerSearchKeystroke5k(benchmark::State &state) {
                                               return p.model().filteredAssets().size() == 5'000;
                                           });
 }
-BENCHMARK(BM_AssetExplorerSearchKeystroke5k)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssetExplorerSearchKeystroke5k)->Iterations(StepTimes::kMinSteps)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // The messaging page's result box showing a long ciphertext: one run of
 // 100,000 characters without a space. Measured: setting the text and drawing
 // the window (layout and paint), and a repaint of the same text, as a window
-// moved over it or a focus change causes. One frame at 60 Hz is 16.7 ms.
+// moved over it or a focus change causes. One frame at 60 Hz is 16.7 ms; the
+// step counters give the mean, p99 and slowest of 200 settings.
+#include "bench/StepTimes.h"
 #include "ui/pages/messaging/MessageResultBox.h"
 
 #include <QApplication>
@@ -27,13 +29,17 @@ void BM_MessageResultSetLongCiphertext(benchmark::State &state) {
     const auto w = window(&box);
     const QString texts[] = {ciphertext(100000, QLatin1Char('a')), ciphertext(100000, QLatin1Char('b'))};
     int next = 0;
+    StepTimes steps;
     for (auto _ : state) {
+        steps.start();
         box->setText(texts[next++ % 2]);
         QCoreApplication::sendPostedEvents();
         box->repaint();
+        steps.stop();
     }
+    steps.report(state);
 }
-BENCHMARK(BM_MessageResultSetLongCiphertext)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessageResultSetLongCiphertext)->Iterations(StepTimes::kMinSteps)->Unit(benchmark::kMillisecond);
 
 void BM_MessageResultRepaintLongCiphertext(benchmark::State &state) {
     MessageResultBox *box = nullptr;

@@ -2,7 +2,9 @@
 // lines over four daemons, a poll that brings 1,000 new ones merged in and
 // the rows in view repainted, beside building the whole list again by
 // sorting (what a poll would cost without the merge). The console: a
-// 204,800-character answer appended and painted.
+// 204,800-character answer appended and painted. The step counters give the
+// mean, p99 and slowest of 200 steps against one 60 Hz frame.
+#include "bench/StepTimes.h"
 #include "core/config/KnownBinaries.h"
 #include "core/console/ConsoleService.h"
 #include "core/console/ConsoleSession.h"
@@ -18,6 +20,7 @@
 #include <QListView>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace orchestrator::v1;
 
@@ -92,22 +95,25 @@ void BM_ProcessOutputPollAndPaint(benchmark::State &state) {
 }
 BENCHMARK(BM_ProcessOutputPollAndPaint)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// All that a poll sets off: the list measures every row again after rows
-// were added (a list view lays itself out anew on an insert; the tab spreads
-// that over many frames, measured here in one pass).
+// All that a poll sets off: the list lays itself out again after rows were
+// added, in one pass here (one step: the poll and that layout).
 void BM_ProcessOutputRelayoutAfterPoll(benchmark::State &state) {
     ShownProcessTab shown;
     shown.tab->list()->setLayoutMode(QListView::SinglePass);
+    StepTimes steps;
     for (auto _ : state) {
         state.PauseTiming();
         addThousand(*shown.logs, shown.clock);
         state.ResumeTiming();
+        steps.start();
         shown.tab->poll();
         shown.tab->list()->doItemsLayout();
+        steps.stop();
     }
     state.counters["rows"] = double(shown.tab->list()->model()->rowCount());
+    steps.report(state);
 }
-BENCHMARK(BM_ProcessOutputRelayoutAfterPoll)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProcessOutputRelayoutAfterPoll)->Unit(benchmark::kMillisecond)->Iterations(StepTimes::kMinSteps);
 
 // What every poll cost before: everything merged and sorted again.
 void BM_ProcessOutputFullMergeAndSort(benchmark::State &state) {
@@ -125,29 +131,40 @@ BENCHMARK(BM_ProcessOutputFullMergeAndSort)->Unit(benchmark::kMillisecond)->Iter
 
 // A 204,800-character answer placed under its command and painted: plain
 // ASCII (arg 0, counted into lines) or with an accented letter in every line
-// (arg 1, laid out as shaped text).
+// (arg 1). One step: the command submitted, its answer placed, the view
+// scrolled to it and painted; each in a new console.
 void BM_ConsoleHugeAnswer(benchmark::State &state) {
     QString answer(204'800, QLatin1Char('x'));
     if (state.range(0) == 1)
         for (qsizetype i = 0; i < answer.size(); i += 80) answer[i] = QChar(0x00E9);
     QPixmap frame(800, 600);
+    StepTimes steps;
     for (auto _ : state) {
+        state.PauseTiming();
         ConsoleService target;
         target.name = QStringLiteral("ridovuvi-cli");
         target.commands = QStringList{target.name};
         target.exec = [answer](QString, QStringList) -> QCoro::Task<QString> { co_return answer; };
         QList<ConsoleService> targets;
         targets.append(target);
-        ConsoleView view(targets);
-        view.resize(800, 600);
-        view.session()->submit(QStringLiteral("dump"));
+        auto view = std::make_unique<ConsoleView>(targets);
+        view->resize(800, 600);
+        view->render(&frame);
+        state.ResumeTiming();
+        steps.start();
+        view->session()->submit(QStringLiteral("dump"));
         QCoreApplication::processEvents();
-        view.entries()->scrollToBottom();
-        view.render(&frame);
+        view->entries()->scrollToBottom();
+        view->render(&frame);
         benchmark::DoNotOptimize(frame);
+        steps.stop();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
     }
+    steps.report(state);
 }
-BENCHMARK(BM_ConsoleHugeAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ConsoleHugeAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(StepTimes::kMinSteps);
 
 } // namespace
 

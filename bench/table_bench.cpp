@@ -3,6 +3,7 @@
 // re-sort (the model sorts its rows, the table repaints). One frame at 60 Hz
 // is 16.7 ms. The memory counter is the model's bytes per row; the table
 // itself keeps nothing per row.
+#include "bench/StepTimes.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/containers/VeskTable.h"
@@ -181,7 +182,7 @@ BENCHMARK(BM_Table100kFlipDirection)->Unit(benchmark::kMillisecond);
 
 // Page Down from the first row to the last: each step moves the current row
 // by a page, scrolls it into view and repaints. Every step must fit a frame;
-// the counters give the mean and the slowest step.
+// the step counters give the mean, p99 and slowest step.
 void BM_Table100kPageDownThroughAllRows(benchmark::State &state) {
     TransactionsModel model(kRows);
     VeskTable table(&model);
@@ -190,26 +191,18 @@ void BM_Table100kPageDownThroughAllRows(benchmark::State &state) {
     QApplication::setActiveWindow(&table);
     QCoreApplication::processEvents();
     table.setFocus(Qt::BacktabFocusReason);
-    double slowest = 0;
-    double total = 0;
-    qint64 steps = 0;
+    StepTimes steps;
     for (auto _ : state) {
         table.setCurrentRow(0);
-        QElapsedTimer step;
         while (table.currentRow() < kRows - 1) {
-            step.start();
+            steps.start();
             QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
             QApplication::sendEvent(&table, &down);
             table.viewport()->repaint();
-            const double ms = double(step.nsecsElapsed()) / 1e6;
-            slowest = std::max(slowest, ms);
-            total += ms;
-            ++steps;
+            steps.stop();
         }
     }
-    state.counters["steps"] = double(steps) / double(state.iterations());
-    state.counters["mean_step_ms"] = total / double(steps);
-    state.counters["slowest_step_ms"] = slowest;
+    steps.report(state);
 }
 BENCHMARK(BM_Table100kPageDownThroughAllRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 

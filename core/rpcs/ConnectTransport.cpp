@@ -30,7 +30,15 @@ void checkIdentity(const HttpHeaders &headers, const char *header) {
 
 HttpRequest toHttp(const ConnectTransport::State &state, const ConnectCall &call) {
     HttpRequest request;
-    request.url = QUrl(state.baseUrl + call.path);
+    auto target = state.targets.constFind(call.path);
+    if (target == state.targets.constEnd()) {
+        // Bounded by the paths in use; a caller of ever new paths starts over.
+        if (state.targets.size() >= 256) state.targets.clear();
+        const QUrl url(state.baseUrl + call.path);
+        target = state.targets.insert(call.path, {url, url.toEncoded()});
+    }
+    request.url = target->url;
+    request.encodedUrl = target->encoded;
     request.headers = call.headers;
     request.body = call.body;
     return request;

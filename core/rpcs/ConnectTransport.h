@@ -5,6 +5,7 @@
 #include "core/rpcs/LocalAuth.h"
 #include "core/rpcs/ServerStream.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -84,6 +85,14 @@ public:
         std::shared_ptr<HttpClient> http;
         std::vector<ConnectInterceptor> interceptors;
         LimitFor limitFor;
+        // Each path's url, parsed and encoded once (a client calls a few
+        // dozen paths, some every second). Only the event loop's thread
+        // touches it.
+        struct Target {
+            QUrl url;
+            QByteArray encoded;
+        };
+        mutable QHash<QString, Target> targets;
     };
 
 private:

@@ -68,7 +68,7 @@ void Http1Exchange::send(HttpRequest request) {
 
 void Http1Exchange::configure(const HttpRequest &request) {
     const Http1Client::Options &options = pool_->options;
-    url_ = request.url.toEncoded();
+    url_ = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
     method_ = request.method.toUpper();
     body_ = request.body;
     for (const auto &[name, value] : request.headers.entries()) {

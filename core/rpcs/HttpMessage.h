@@ -38,6 +38,10 @@ struct HttpRequest {
     QUrl url;
     HttpHeaders headers;
     QByteArray body;
+    // The url's encoded form when the caller keeps it (empty: encoded from
+    // url); a transport that calls the same few paths many times saves
+    // the parse and the encoding on every call.
+    QByteArray encodedUrl;
 };
 
 // A whole answer, read to its end.

@@ -1,6 +1,7 @@
 #include "ui/shell/SidechainMainWindow.h"
 
 #include "core/utils/Logger.h"
+#include "core/utils/StartupMarks.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ bool SidechainMainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == root_ && event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         root_->removeEventFilter(this);
-        Logger::fromLocator()->d(QStringLiteral("SidechainMainWindow: first frame painted"));
+        Logger::fromLocator()->d(QStringLiteral("SidechainMainWindow: first frame painted") + StartupMarks::stamp());
         emit firstFramePainted();
     }
     return QWidget::eventFilter(watched, event);

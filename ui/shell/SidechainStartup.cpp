@@ -13,6 +13,7 @@
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 #include "core/utils/StackTrace.h"
+#include "core/utils/StartupMarks.h"
 #include "ui/config/PlatformBrightness.h"
 #include "ui/config/SidechainDependencies.h"
 #include "ui/pages/settings/SettingsSections.h"
@@ -127,7 +128,7 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
     const QString logFile = given ? given->logFile : getLogFile(dataDir);
     const auto logger = makeFileLogger(logFile);
     // With the first-frame line, this tells how long the set-up kept the window waiting.
-    logger->d(QStringLiteral("SidechainStartup: setting up the services"));
+    logger->d(QStringLiteral("SidechainStartup: setting up the services") + StartupMarks::stamp());
 
     locator().registerLazySingleton<Logger>([logger] { return logger; });
     locator().registerSingleton<SidechainModule>(module);
@@ -176,6 +177,7 @@ QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, st
     auto *window = new SidechainMainWindow(chain->name());
     window->show();
     window->activateWindow();
+    logger->d(QStringLiteral("SidechainStartup: main window shown") + StartupMarks::stamp());
 
     if (!locator().isRegistered<WindowFacility>()) {
         auto start = [module](QString argument) { return SidechainSubWindow::runMultiWindow(module, argument); };
@@ -215,6 +217,7 @@ QCoro::Task<void> initAutoUpdater(std::shared_ptr<Logger> logger) {
 }
 
 int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **argv) {
+    StartupMarks::mainEntered();
     return withWindowsFileRetry([&] {
         std::unique_ptr<VeskApplication> app;
         try {

@@ -28,7 +28,9 @@ const VeskThemeData &VeskThemeData::fallback() {
 
 QString VeskThemeData::fontFamily(bool monospace) const {
     if (chrome_->forcedFontFamily) return *chrome_->forcedFontFamily;
-    if (monospace) return QString::fromLatin1(VeskFonts::kIbmPlexMono);
+    // One shared copy: list delegates ask for it for every row they measure.
+    static const QString mono = QString::fromLatin1(VeskFonts::kIbmPlexMono);
+    if (monospace) return mono;
     return chrome_->fontFamily;
 }
 

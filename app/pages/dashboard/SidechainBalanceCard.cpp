@@ -2,7 +2,9 @@
 
 #include "app/pages/dashboard/CardHost.h"
 #include "core/providers/FormatterProvider.h"
+#include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "core/utils/StartupMarks.h"
 #include "ui/pages/overview/BalanceRow.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskText.h"
@@ -52,4 +54,10 @@ void SidechainBalanceCard::show(OverviewTabViewModel &model) {
     available_->setLoading(loading);
     pending_->setAmount(model.pendingBalance());
     pending_->setLoading(loading);
+    // Once per process: with the receive card's line it tells when the home page became usable.
+    static bool told = false;
+    if (!loading && !told) {
+        told = true;
+        Logger::fromLocator()->d(QStringLiteral("SidechainBalanceCard: first balance shown") + StartupMarks::stamp());
+    }
 }

@@ -1,6 +1,8 @@
 #include "app/pages/dashboard/SidechainReceiveCard.h"
 
 #include "app/pages/dashboard/CardHost.h"
+#include "core/utils/Logger.h"
+#include "core/utils/StartupMarks.h"
 #include "ui/pages/overview/AddressCopyField.h"
 #include "ui/widgets/containers/VeskCard.h"
 
@@ -30,4 +32,10 @@ QWidget *SidechainReceiveCard::build() {
 void SidechainReceiveCard::show(OverviewTabViewModel &model) {
     address_->showAddress(model.receiveAddress(), QStringLiteral("Waiting for velmoras to boot..."));
     card_->setErrorText(model.receiveError());
+    // Once per process: with the balance card's line it tells when the home page became usable.
+    static bool told = false;
+    if (model.receiveAddress() && !model.receiveAddress()->isEmpty() && !told) {
+        told = true;
+        Logger::fromLocator()->d(QStringLiteral("SidechainReceiveCard: first address shown") + StartupMarks::stamp());
+    }
 }

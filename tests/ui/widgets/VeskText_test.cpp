@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -167,6 +169,37 @@ TEST_F(VeskTextTest, ALongRunWithoutSpacesFillsEveryLineAndProseStillWrapsAtWord
     const auto wrapped = cipher->layoutLines(480);
     ASSERT_GT(wrapped.size(), 1);
     EXPECT_EQ(wrapped[0].text, QStringLiteral("ab ")) << "the word moves to its own line";
+}
+
+// A long unbroken run of ASCII in the monospaced font is counted into lines
+// rather than shaped: the lines must be the ones the text layout would make.
+TEST_F(VeskTextTest, ACountedCiphertextBreaksWhereTheTextLayoutWould) {
+    VeskTextOptions mono;
+    mono.monospace = true;
+    mono.ellipsis = false;
+    QString run;
+    for (int i = 0; i < 3000; ++i) run += QChar(char16_t(0x21 + (i * 7) % 94));
+    std::unique_ptr<VeskTextView> cipher(VeskText::primary13(run + QStringLiteral("\nshort tail"), mono));
+    for (const int width : {97, 240, 480, 631}) {
+        QStringList expected;
+        QTextLayout layout(run, cipher->currentFont());
+        QTextOption anywhere;
+        anywhere.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(anywhere);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            expected << run.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        expected << QStringLiteral("short tail");
+        QStringList shown;
+        for (const auto &l : cipher->layoutLines(width)) shown << l.text;
+        EXPECT_EQ(shown, expected) << width;
+    }
+    // Its natural width is the whole run on one line.
+    QFontMetricsF fm(cipher->currentFont());
+    EXPECT_NEAR(cipher->sizeHint().width(), fm.horizontalAdvance(run), 2);
 }
 
 TEST_F(VeskTextTest, TheLayoutFollowsALookThatChangesTheFont) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <algorithm>
 
 using namespace LogLineFormat;
 
@@ -68,7 +69,54 @@ int LogRowDelegate::contentX(const QModelIndex &index) const {
     return x + kPad;
 }
 
+void LogRowDelegate::followModel(const QAbstractItemModel *model) const {
+    if (followed_ == model) return;
+    if (followed_) disconnect(followed_, nullptr, this, nullptr);
+    followed_ = model;
+    heights_.clear();
+    if (!model) return;
+    auto *self = const_cast<LogRowDelegate *>(this);
+    // Moved with the rows before anyone can ask for the rows that change.
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, self, [self](const QModelIndex &, int first, int last) {
+        if (size_t(first) > self->heights_.size()) return;
+        self->heights_.insert(self->heights_.begin() + first, size_t(last - first + 1), 0);
+    });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, self, [self](const QModelIndex &, int first, int last) {
+        const size_t from = std::min(size_t(first), self->heights_.size());
+        const size_t to = std::min(size_t(last) + 1, self->heights_.size());
+        self->heights_.erase(self->heights_.begin() + qsizetype(from), self->heights_.begin() + qsizetype(to));
+    });
+    connect(model, &QAbstractItemModel::dataChanged, self, [self](const QModelIndex &from, const QModelIndex &to) {
+        const size_t end = std::min(size_t(to.row()) + 1, self->heights_.size());
+        for (size_t row = size_t(std::max(0, from.row())); row < end; ++row) self->heights_[row] = 0;
+    });
+    connect(model, &QAbstractItemModel::modelReset, self, [self] { self->forgetHeights(); });
+    connect(model, &QAbstractItemModel::layoutChanged, self, [self] { self->forgetHeights(); });
+    connect(model, &QAbstractItemModel::rowsMoved, self, [self] { self->forgetHeights(); });
+}
+
 QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    const Fonts &f = fonts();
+    if (kind_ == Kind::file) return measure(option, index, 0);
+    const int viewWidth = static_cast<QAbstractItemView *>(view_)->viewport()->width();
+    followModel(index.model());
+    if (viewWidth != heightsWidth_ || f.family != heightsFamily_ || f.scale != heightsScale_) {
+        heights_.clear();
+        heightsWidth_ = viewWidth;
+        heightsFamily_ = f.family;
+        heightsScale_ = f.scale;
+    }
+    // A marker row is kept negative: its width is the option's.
+    const size_t row = size_t(index.row());
+    if (row < heights_.size() && heights_[row] != 0)
+        return heights_[row] > 0 ? QSize(viewWidth, heights_[row]) : QSize(option.rect.width(), -heights_[row]);
+    const QSize size = measure(option, index, viewWidth);
+    if (row >= heights_.size()) heights_.resize(size_t(index.model()->rowCount()), 0);
+    if (row < heights_.size()) heights_[row] = index.data(MarkerRole).toBool() ? -size.height() : size.height();
+    return size;
+}
+
+QSize LogRowDelegate::measure(const QStyleOptionViewItem &option, const QModelIndex &index, int viewWidth) const {
     const Fonts &f = fonts();
     if (index.data(MarkerRole).toBool()) return QSize(option.rect.width(), f.lineHeight + 2 * kMarkerPad + 1);
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -79,7 +127,6 @@ QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
             width += QFontMetrics(font(12, run.bold)).horizontalAdvance(run.text);
         return QSize(x + width + kPad, f.lineHeight + 2 * kPad + 1);
     }
-    const int viewWidth = static_cast<QAbstractItemView *>(view_)->viewport()->width();
     // The row paints its text one pixel narrower than this (the rect's right edge).
     const int textWidth = qMax(40, viewWidth - x - kPad) - 1;
     int height = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
+#include <vector>
 
 // Draws one log row: a 166-pixel time column (when the row has a time) and
 // the content. File rows keep one line that scrolls sideways and take their
@@ -41,8 +43,20 @@ private:
     const Fonts &fonts() const;
     QFont font(qreal size, bool medium = false) const;
     int contentX(const QModelIndex &index) const;
+    QSize measure(const QStyleOptionViewItem &option, const QModelIndex &index, int viewWidth) const;
+    // Process rows keep their measured heights, row by row, for one width and
+    // one look: after each poll the list lays out every kept row again (a
+    // hundred thousand and more), and only the rows that came are new. The
+    // model's notices keep the rows in step.
+    void followModel(const QAbstractItemModel *model) const;
+    void forgetHeights() const { heights_.clear(); }
 
     Kind kind_;
     QWidget *view_;
     mutable Fonts fonts_;
+    mutable std::vector<int> heights_; // 0: not measured
+    mutable int heightsWidth_ = -1;
+    mutable QString heightsFamily_;
+    mutable qreal heightsScale_ = -1;
+    mutable QPointer<const QAbstractItemModel> followed_;
 };

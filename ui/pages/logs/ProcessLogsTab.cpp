@@ -23,6 +23,11 @@ int ProcessLogModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(merge_->rows().size());
 }
 
+QModelIndex ProcessLogModel::index(int row, int column, const QModelIndex &parent) const {
+    if (row < 0 || column != 0 || parent.isValid() || size_t(row) >= merge_->rows().size()) return {};
+    return createIndex(row, column);
+}
+
 QVariant ProcessLogModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || size_t(index.row()) >= merge_->rows().size()) return {};
     const FullProcessLogEntry &e = merge_->rows()[size_t(index.row())];

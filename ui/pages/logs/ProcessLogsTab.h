@@ -21,6 +21,8 @@ public:
     explicit ProcessLogModel(const ProcessLogMerge *merge, QObject *parent = nullptr)
         : QAbstractListModel(parent), merge_(merge) {}
     int rowCount(const QModelIndex &parent = {}) const override;
+    // Without the base's virtual checks: the list asks for every row in each layout.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     void apply(const ProcessLogMerge::Update &update, int rowsBefore);
 

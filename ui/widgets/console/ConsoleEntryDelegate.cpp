@@ -5,6 +5,7 @@
 #include "ui/widgets/console/ConsoleEntryModel.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,6 +37,11 @@ QFont ConsoleEntryDelegate::timeFont() const {
     return s.font(theme.data(), theme.kitTextScale());
 }
 
+const ConsoleTextWrap::CellFont &ConsoleEntryDelegate::cells(const QFont &font) const {
+    if (!cells_ || cells_->font() != font) cells_.emplace(font);
+    return *cells_;
+}
+
 const ConsoleEntryDelegate::Laid &ConsoleEntryDelegate::layoutFor(const QString &text, int width) const {
     const QPair<const void *, int> key(text.constData(), width);
     auto it = layouts_.find(key);
@@ -45,10 +51,9 @@ const ConsoleEntryDelegate::Laid &ConsoleEntryDelegate::layoutFor(const QString 
     laid.source = text;
     const QFont font = textFont();
     const QFontMetricsF metrics(font);
-    const qreal cell = metrics.horizontalAdvance(QLatin1Char('M'));
-    const bool monospaced = cell > 0 && metrics.horizontalAdvance(QLatin1Char('i')) == cell;
-    if (monospaced && ConsoleTextWrap::isSingleCell(text)) {
-        laid.lines = ConsoleTextWrap::wrap(text, int(qMax(1, width) / cell));
+    const ConsoleTextWrap::CellFont &cellFont = cells(font);
+    if (cellFont.isSingleCell(text)) {
+        laid.lines = ConsoleTextWrap::wrap(text, int(qMax(1, width) / cellFont.cell()));
         laid.lineHeight = metrics.lineSpacing();
         laid.totalHeight = qreal(laid.lines.size()) * laid.lineHeight;
         return *layouts_.insert(key, std::move(laid));
@@ -181,9 +186,12 @@ void ConsoleEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (!text.isEmpty()) {
         painter->setPen(textColor);
         const Laid &laid = layoutFor(text, g.textWidth);
-        const QRectF clip = QRectF(option.rect).intersected(QRectF(painter->clipBoundingRect()).isEmpty()
-                                                                ? QRectF(option.rect)
-                                                                : painter->clipBoundingRect());
+        // The part in view: a painter of a paint event carries no clip of its
+        // own, and a 200 KB answer is thousands of lines tall.
+        QRectF clip = QRectF(option.rect);
+        if (const auto *list = qobject_cast<const QAbstractItemView *>(view_))
+            clip = clip.intersected(QRectF(list->viewport()->rect()));
+        if (painter->hasClipping()) clip = clip.intersected(painter->clipBoundingRect());
         drawText(painter, laid, QPointF(g.textX, baselineTop), clip);
     }
     painter->restore();

@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/widgets/console/ConsoleTextWrap.h"
@@ -28,7 +29,10 @@ public:
     // Spinner angle in degrees; the view moves it while commands wait.
     void setSpinnerAngle(int degrees) { angle_ = degrees; }
     // Forgets the layouts (the look or the font changed).
-    void reset() { layouts_.clear(); }
+    void reset() {
+        layouts_.clear();
+        cells_.reset();
+    }
 
 private:
     struct Geometry {
@@ -57,7 +61,10 @@ private:
     QFont textFont() const;
     QFont timeFont() const;
 
+    const ConsoleTextWrap::CellFont &cells(const QFont &font) const;
+
     QWidget *view_;
     int angle_ = 0;
+    mutable std::optional<ConsoleTextWrap::CellFont> cells_;
     mutable QHash<QPair<const void *, int>, Laid> layouts_;
 };

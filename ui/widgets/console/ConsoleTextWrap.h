@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -17,6 +20,29 @@ struct Line {
 // Whether the text is printable ASCII and line feeds only (each character
 // one cell wide).
 bool isSingleCell(const QString &text);
+
+// The cells of one monospaced font: besides printable ASCII, a character
+// counts as one cell once it measured one cell wide in the font (an accented
+// letter the font has), but never a combining mark, a control or format
+// character, a right-to-left letter or half of a surrogate pair, whose
+// placement needs shaping.
+class CellFont {
+public:
+    explicit CellFont(const QFont &font);
+    const QFont &font() const { return font_; }
+    // The width of one cell; 0 when the font is not monospaced.
+    qreal cell() const { return cell_; }
+    // Whether every character of the text, line feeds aside, is one cell.
+    bool isSingleCell(const QString &text) const;
+
+private:
+    bool measuresOneCell(QChar c) const;
+
+    QFont font_;
+    QFontMetricsF metrics_;
+    qreal cell_ = 0;
+    mutable QHash<char16_t, bool> known_;
+};
 
 // The text's lines at `columns` cells (at least 1): a line feed ends a line;
 // a longer line breaks after the last blank that fits (the blank is not

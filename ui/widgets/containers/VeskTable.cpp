@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QScrollBar>
 #include <QTimer>
 #include <cmath>
@@ -683,6 +684,34 @@ void VeskTable::paintHeader(QPainter &p) {
     p.fillRect(QRectF(0, headerH - 1, qMax<qreal>(viewport()->width(), xOffset() + contentWidth()), 1), c.divider);
 }
 
+const VeskTable::CellFonts &VeskTable::cellFonts(const VeskThemeData &t, bool monospace, qreal scale) const {
+    CellFonts &f = cellFonts_[monospace ? 1 : 0];
+    const QString family = t.fontFamily(monospace);
+    if (!f.mainMetrics || f.family != family || f.scale != scale) {
+        f.family = family;
+        f.scale = scale;
+        f.main = Sizer::cellFont(t, 13, false, monospace, scale);
+        f.small = Sizer::cellFont(t, 12, false, monospace, scale);
+        f.mainMetrics.emplace(f.main);
+        f.smallMetrics.emplace(f.small);
+        f.mainShaped.clear();
+        f.smallShaped.clear();
+    }
+    return f;
+}
+
+QStaticText VeskTable::shaped(const CellFonts &fonts, bool small, const QString &text) const {
+    QHash<QString, QStaticText> &cache = small ? fonts.smallShaped : fonts.mainShaped;
+    if (const auto it = cache.constFind(text); it != cache.constEnd()) return *it;
+    // A few pages of cells; starting over costs one shaping each.
+    if (cache.size() >= 4000) cache.clear();
+    QStaticText shapedText(text);
+    shapedText.setTextFormat(Qt::PlainText);
+    shapedText.prepare(QTransform(), small ? fonts.small : fonts.main);
+    cache.insert(text, shapedText);
+    return shapedText;
+}
+
 void VeskTable::paintRow(QPainter &p, int row) {
     const auto &t = theme();
     const auto &c = t.colors();
@@ -718,23 +747,28 @@ void VeskTable::paintRow(QPainter &p, int row) {
         if (cell.paint) {
             cell.paint(p, content, t);
         } else {
-            const QFont main = Sizer::cellFont(t, 13, false, cell.monospace, scale);
-            const QFontMetricsF fm(main);
-            const QString value = fm.elidedText(cell.value, Qt::ElideRight, qMax<qreal>(0, content.width()));
+            const CellFonts &fonts = cellFonts(t, cell.monospace, scale);
+            const QFont &main = fonts.main;
+            const QFontMetricsF &fm = *fonts.mainMetrics;
+            // Shaped once and kept: a text that fits (most do) is drawn as it is.
+            const qreal avail = qMax<qreal>(0, content.width());
+            QStaticText value = shaped(fonts, false, cell.value);
+            if (value.size().width() > avail) value = shaped(fonts, false, fm.elidedText(cell.value, Qt::ElideRight, avail));
+            const qreal width = value.size().width();
             p.setPen(cell.textColor.value_or(c.text));
             p.setFont(main);
             if (!cell.secondaryValue) {
-                const qreal x = alignedX(cell.alignment, content, fm.horizontalAdvance(value));
-                p.drawText(QPointF(x, content.center().y() - fm.height() / 2 + fm.ascent()), value);
+                const qreal x = alignedX(cell.alignment, content, width);
+                p.drawStaticText(QPointF(x, content.center().y() - fm.height() / 2), value);
             } else {
-                const QFont small = Sizer::cellFont(t, 12, false, cell.monospace, scale);
-                const QFontMetricsF sm(small);
+                const QFont &small = fonts.small;
+                const QFontMetricsF &sm = *fonts.smallMetrics;
                 const QString second = sm.elidedText(*cell.secondaryValue, Qt::ElideRight, content.width());
                 const qreal top = content.center().y() - (fm.height() + 1 + sm.height()) / 2;
                 const bool end = cell.alignment & Qt::AlignRight;
-                const qreal x1 = end ? content.right() - fm.horizontalAdvance(value) : content.left();
+                const qreal x1 = end ? content.right() - width : content.left();
                 const qreal x2 = end ? content.right() - sm.horizontalAdvance(second) : content.left();
-                p.drawText(QPointF(x1, top + fm.ascent()), value);
+                p.drawStaticText(QPointF(x1, top), value);
                 p.setFont(small);
                 p.setPen(c.textSecondary);
                 p.drawText(QPointF(x2, top + fm.height() + 1 + sm.ascent()), second);

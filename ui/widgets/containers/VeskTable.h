@@ -3,6 +3,10 @@
 #include "ui/widgets/containers/VeskTableHeaderCell.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -117,6 +121,18 @@ private:
     void updatePointer(const QPointF &pos);
     void paintHeader(QPainter &p);
     void paintRow(QPainter &p, int row);
+    // The body's fonts and their metrics, kept while the look's family and
+    // the text scale stay: every cell of every painted row uses them.
+    struct CellFonts {
+        QString family;
+        qreal scale = -1;
+        QFont main, small;
+        std::optional<QFontMetricsF> mainMetrics, smallMetrics;
+        // Cell texts shaped in each font, so a repaint draws without shaping again.
+        mutable QHash<QString, QStaticText> mainShaped, smallShaped;
+    };
+    const CellFonts &cellFonts(const VeskThemeData &theme, bool monospace, qreal scale) const;
+    QStaticText shaped(const CellFonts &fonts, bool small, const QString &text) const;
     qreal xOffset() const;
     qreal columnX(int column) const;
     QRectF actionButtonRect(int row, int cellCount) const;
@@ -153,6 +169,7 @@ private:
     std::optional<qreal> lastTextScale_;
     QString lastFontFamily_;
     VeskTooltip *buttonTooltip_;
+    mutable CellFonts cellFonts_[2]; // proportional, monospaced
 
     std::function<void(const QString &)> onRowTap_;
     std::function<void(const std::optional<QString> &)> onSelectedRow_;

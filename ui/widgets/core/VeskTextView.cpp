@@ -1,6 +1,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -21,6 +22,32 @@ bool hasLongRun(const QString &para, int limit) {
         if (run > limit) return true;
     }
     return false;
+}
+
+// Printable ASCII without a blank: in a monospaced font each character is
+// one cell, and a run this long wraps anywhere.
+bool isUnbrokenAscii(const QString &para) {
+    for (const QChar c : para) {
+        const char16_t u = c.unicode();
+        if (u < 0x21 || u > 0x7E) return false;
+    }
+    return true;
+}
+
+// The advance every printable ASCII character has in the font, or 0 when
+// the font is not monospaced over them. Kept per font: the check measures
+// 94 characters.
+qreal asciiCell(const QFont &font) {
+    static QHash<QString, qreal> cells;
+    const QString key = font.key();
+    if (const auto it = cells.constFind(key); it != cells.constEnd()) return *it;
+    const QFontMetricsF fm(font);
+    qreal cell = fm.horizontalAdvance(QLatin1Char('M'));
+    for (char16_t u = 0x21; u <= 0x7E && cell > 0; ++u)
+        if (fm.horizontalAdvance(QChar(u)) != cell) cell = 0;
+    if (cells.size() > 64) cells.clear();
+    cells.insert(key, cell);
+    return cell;
 }
 } // namespace
 
@@ -71,7 +98,26 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
     bool truncated = false;
     int truncatedFrom = 0; // offset in the paragraph where the last kept line starts
     QString truncatedPara;
+    const qreal cell = asciiCell(font);
     for (const QString &para : paragraphs) {
+        if (cell > 0 && para.size() > kLongRunChars && isUnbrokenAscii(para)) {
+            // A ciphertext or a raw transaction: counted into lines of whole
+            // cells instead of shaping the whole run.
+            const qsizetype columns = qMax<qsizetype>(1, qsizetype(std::floor(avail / cell)));
+            for (qsizetype from = 0; from < para.size(); from += columns) {
+                if (int(out.size()) == limit) {
+                    truncated = true;
+                    break;
+                }
+                const qsizetype n = qMin(columns, para.size() - from);
+                out.append({para.mid(from, n), QRectF(0, out.size() * lineHeight, qreal(n) * cell, lineHeight)});
+                truncatedFrom = int(from);
+                truncatedPara = para;
+            }
+            ++paraIndex;
+            if (truncated) break;
+            continue;
+        }
         QTextLayout layout(para, font);
         QTextOption opt;
         opt.setWrapMode(hasLongRun(para, kLongRunChars) ? QTextOption::WrapAnywhere
@@ -137,7 +183,12 @@ QSize VeskTextView::sizeHint() const {
     const QStringList paragraphs = text_.split(QLatin1Char('\n'));
     const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
     const QFont font = currentFont();
+    const qreal cell = asciiCell(font);
     for (const QString &p : paragraphs) {
+        if (cell > 0 && p.size() > kLongRunChars && isUnbrokenAscii(p)) {
+            w = qMax(w, qreal(p.size()) * cell);
+            continue;
+        }
         // Measured as laid out, so the text fits its own hint without wrapping
         // (slanted faces reach past their advance).
         QTextLayout layout(p, font);

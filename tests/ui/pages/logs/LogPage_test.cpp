@@ -265,4 +265,39 @@ TEST_F(LogPageTest, BothTabsInTwoLooks) {
         EXPECT_EQ(page->processTab()->list()->model()->rowCount(), 3);
     }
 }
+// The process rows keep their measured heights between layouts; lines that
+// arrive older than shown ones, lines dropped at the cap and a new width must
+// leave every row with the height a fresh measurement gives it.
+TEST_F(LogPageTest, KeptRowHeightsFollowInsertsInTheMiddleRemovalsAndTheWidth) {
+    LogPage *page = open();
+    page->tabs()->setIndex(1);
+    ProcessLogsTab *tab = page->processTab();
+    ASSERT_TRUE(tab);
+    const auto expectFresh = [&](const char *when) {
+        QListView *list = tab->list();
+        LogRowDelegate fresh(LogRowDelegate::Kind::process, list);
+        const QStyleOptionViewItem option;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            ASSERT_EQ(list->itemDelegate()->sizeHint(option, index).height(), fresh.sizeHint(option, index).height())
+                << when << ", row " << row;
+        }
+    };
+    for (int i = 0; i < 20; ++i) add(BINARY_TYPE_BITCOIND, 1000 + 100 * i, i % 3 ? QStringLiteral("short") : QString(300 + i, QLatin1Char('x')));
+    tick(ProcessLogsTab::kPollMs);
+    expectFresh("first poll");
+    // Older than most: the rows after it move down.
+    add(BINARY_TYPE_RIDOVUVI, 1050, QString(900, QLatin1Char('y')));
+    add(BINARY_TYPE_RIDOVUVI, 1750, QStringLiteral("tiny"));
+    tick(ProcessLogsTab::kPollMs);
+    expectFresh("after lines in the middle");
+    window->resize(500, 600);
+    QCoreApplication::processEvents();
+    expectFresh("narrower");
+    const QString big(512 * 1024, QLatin1Char('z'));
+    for (int i = 0; i < 30; ++i) add(BINARY_TYPE_RIDOVUVI, 9000 + i, big);
+    tick(ProcessLogsTab::kPollMs);
+    expectFresh("past the cap");
+}
+
 } // namespace

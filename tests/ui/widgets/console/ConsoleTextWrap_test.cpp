@@ -1,3 +1,4 @@
+#include "ui/theme/VeskFonts.h"
 #include "ui/widgets/console/ConsoleTextWrap.h"
 
 #include <QStringList>
@@ -38,6 +39,36 @@ TEST(ConsoleTextWrapTest, OnlyPrintableAsciiAndLineFeedsCountAsOneCellEach) {
     EXPECT_FALSE(ConsoleTextWrap::isSingleCell(QStringLiteral("caf\u00e9")));
     EXPECT_FALSE(ConsoleTextWrap::isSingleCell(QStringLiteral("\u4e2d")));
     EXPECT_FALSE(ConsoleTextWrap::isSingleCell(QStringLiteral("bad \ufffd")));
+}
+
+// In the monospaced font an accented letter it has is one cell as well; what
+// needs shaping to be placed never is.
+TEST(ConsoleTextWrapTest, TheMonospacedFontAddsTheLettersItDrawsOneCellWide) {
+    VeskFonts::load();
+    const ConsoleTextWrap::CellFont mono(VeskFonts::font(QStringLiteral("IBMPlexMono"), false));
+    ASSERT_GT(mono.cell(), 0);
+    const struct {
+        const char16_t *text;
+        bool single;
+    } cases[] = {
+        {u"plain {\"a\": 1}\n", true},
+        {u"caf\u00e9 na\u00efve \u00c5ngstr\u00f6m", true},
+        {u"e\u0301", false},        // a combining accent
+        {u"\u05e9\u05dc\u05d5\u05dd", false}, // right to left
+        {u"\u4e2d", false},         // two cells wide
+        {u"tab\there", false},
+        {u"zero\u200bwidth", false},
+        {u"\U0001F600", false},     // a surrogate pair
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(mono.isSingleCell(text), c.single) << text.toStdString();
+        EXPECT_EQ(mono.isSingleCell(text), c.single) << "asked again: " << text.toStdString();
+    }
+    // A proportional font has no cells.
+    const ConsoleTextWrap::CellFont proportional(VeskFonts::font(QStringLiteral("Inter"), false));
+    EXPECT_EQ(proportional.cell(), 0);
+    EXPECT_FALSE(proportional.isSingleCell(QStringLiteral("abc")));
 }
 
 TEST(ConsoleTextWrapTest, AHugeAnswerIsEveryCharacterOnceInOrder) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMap>
+#include <QPicture>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -161,6 +162,33 @@ TEST_F(ConsoleViewTest, EachAnswerStandsUnderItsOwnCommandAndRowsCopyAsPlainText
     QTest::keyClick(view->entries(), Qt::Key_C, Qt::ControlModifier);
     VeskClipboard::install(nullptr);
     EXPECT_EQ(clipboard.last, QStringLiteral("getblock 1\n<b>not json</b>\nstop\n{\n  \"ok\": true\n}"));
+}
+
+// A painter of a paint event has no clip of its own: an answer thousands of
+// lines tall still draws only the lines in view, accented or not.
+TEST_F(ConsoleViewTest, AHugeAnswerDrawsOnlyTheLinesInView) {
+    const auto drawnBytes = [this](const QString &answer) {
+        type("getblock 1");
+        enter();
+        answers.answer(QStringLiteral("getblock"), answer);
+        EXPECT_TRUE(pollUntil([&] { return rows(view).size() % 2 == 0 && rows(view).last() == answer; }));
+        view->entries()->scrollToBottom();
+        QCoreApplication::processEvents();
+        QPicture picture;
+        view->entries()->viewport()->render(&picture);
+        return picture.size();
+    };
+    for (const QChar accent : {QChar(u'x'), QChar(0x00E9)}) {
+        const auto text = [accent](qsizetype n) {
+            QString t(n, QLatin1Char('x'));
+            for (qsizetype i = 0; i < n; i += 80) t[i] = accent;
+            return t;
+        };
+        // More than the view holds, and 34 times as much.
+        const qint64 inView = drawnBytes(text(6'000));
+        const qint64 whole = drawnBytes(text(204'800));
+        EXPECT_LT(whole, 2 * inView) << "accent " << int(accent.unicode());
+    }
 }
 
 TEST(CLIConsoleViewTest, ShowsProgressThenTheConsoleNothingOrTheFailureWithRetry) {

@@ -1,0 +1,228 @@
+// A usable home page with the daemon already running, beside the smallest Qt
+// Widgets window (one 1200 × 600 window, "the floor"), in turns so that a
+// machine whose load changes weighs on both alike.
+//
+// The stand-in daemon runs on the instance port with Bitcoin Core, the
+// enforcer and the Ridovuvi node already up and a wallet made, and mines no
+// block on its own: every call answers at once. Each run starts the real
+// program in a new process and waits until the dashboard shows the balance
+// and the receive address; the program writes the moments of its start on
+// the system's monotonic clock into its log, which splits the time:
+//   process    from the spawn to main()
+//   setup      from main() to the main window shown
+//   paint      from the window shown to its first painted frame
+//   data       from the first frame to the balance and the address shown
+// Counters are medians of the runs in ms; usable_vs_floor is the median time
+// to a usable home page over the floor's median first paint (goal: <= 2).
+//   build/bench/home_usable_bench
+// VELMORAS=<path> measures another build of the program.
+// The platform is the caller's QT_QPA_PLATFORM, else xcb with a DISPLAY, else
+// offscreen.
+#include "core/utils/Instance.h"
+#include "core/utils/StartupMarks.h"
+#include "tests/support/ProjectPaths.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr int kLimitMs = 30000;
+const char *kMinimalFlag = "--minimal-window";
+
+// The floor: one plain window that says when it first painted.
+class MinimalWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (painted_) return;
+        painted_ = true;
+        std::printf("painted %.3f\n", StartupMarks::monotonicMs());
+        std::fflush(stdout);
+    }
+
+private:
+    bool painted_ = false;
+};
+
+int runMinimalWindow(int argc, char **argv) {
+    QApplication app(argc, argv);
+    MinimalWindow window;
+    window.resize(1200, 600);
+    window.show();
+    return app.exec();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+QProcessEnvironment childEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   env.contains(QStringLiteral("DISPLAY")) ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    return env;
+}
+
+void end(QProcess &process) {
+    // No orderly shutdown: that would tell the daemon to stop the node.
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+// The floor's first paint, in ms from the spawn.
+std::optional<double> floorRun() {
+    QProcess process;
+    process.setProcessEnvironment(childEnvironment());
+    const double spawn = StartupMarks::monotonicMs();
+    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kMinimalFlag)});
+    QByteArray out;
+    std::optional<double> painted;
+    while (!painted && StartupMarks::monotonicMs() - spawn < kLimitMs && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(5);
+        out += process.readAllStandardOutput();
+        const qsizetype at = out.indexOf("painted ");
+        if (at >= 0 && out.indexOf('\n', at) > at) painted = out.mid(at + 8, out.indexOf('\n', at) - at - 8).toDouble();
+    }
+    end(process);
+    if (!painted) return std::nullopt;
+    return *painted - spawn;
+}
+
+// The monotonic stamp of the first log line (after `from`) that holds `text`.
+std::optional<double> stampOf(const QByteArray &log, const char *text, double *mainAt = nullptr) {
+    const qsizetype at = log.indexOf(text);
+    if (at < 0) return std::nullopt;
+    const QByteArray line = log.mid(at, log.indexOf('\n', at) - at);
+    static const QRegularExpression re(QStringLiteral("monotonic ([0-9.]+) ms(?:, main at ([0-9.]+) ms)?"));
+    const auto m = re.match(QString::fromLatin1(line));
+    if (!m.hasMatch()) return std::nullopt;
+    if (mainAt && m.hasCaptured(2)) *mainAt = m.captured(2).toDouble();
+    return m.captured(1).toDouble();
+}
+
+struct Split {
+    double process = 0, setup = 0, paint = 0, data = 0, total = 0, firstPaint = 0;
+};
+
+struct Stack {
+    TempInstance instance;
+    std::unique_ptr<StandinDaemon> daemon;
+    Stack() {
+        instance.useFreeInstancePort();
+        StandinDaemon::Options options;
+        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
+        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
+        daemon->start();
+        for (const char *name : {"bitcoind", "enforcer", "ridovuvi"}) daemon->post("/state/binaries/start", {{"name", name}});
+        daemon->post("/state/wallets/create", {{"name", "Bench"}});
+        daemon->post("/state/node/fund", {{"sats", 150'000'000}});
+        for (int i = 0; i < 400; ++i) {
+            const auto binaries = daemon->get("/state")["binaries"];
+            bool up = true;
+            for (const char *name : {"bitcoind", "enforcer", "ridovuvi"}) up = up && binaries[name]["connected"].get<bool>();
+            if (up) break;
+            QThread::msleep(25);
+        }
+    }
+};
+
+std::optional<Split> programRun(Stack &stack) {
+    const QString log = QDir(stack.instance.dataDir()).filePath(QStringLiteral("debug.log"));
+    const qint64 before = QFileInfo(log).size();
+    QProcess process;
+    process.setProcessEnvironment(childEnvironment());
+    const QString program = qEnvironmentVariableIsSet("VELMORAS") ? qEnvironmentVariable("VELMORAS")
+                                                                  : buildPath(QStringLiteral("bin/velmoras"));
+    const double spawn = StartupMarks::monotonicMs();
+    process.start(program, {});
+    std::optional<Split> result;
+    while (StartupMarks::monotonicMs() - spawn < kLimitMs && process.state() != QProcess::NotRunning) {
+        QThread::msleep(5);
+        QFile f(log);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(before)) continue;
+        const QByteArray text = f.readAll();
+        double mainAt = 0;
+        const auto shown = stampOf(text, "SidechainStartup: main window shown", &mainAt);
+        const auto painted = stampOf(text, "SidechainMainWindow: first frame painted");
+        const auto balance = stampOf(text, "SidechainBalanceCard: first balance shown");
+        const auto address = stampOf(text, "SidechainReceiveCard: first address shown");
+        if (!shown || !painted || !balance || !address || mainAt == 0) continue;
+        const double data = std::max(*balance, *address);
+        Split s;
+        s.process = mainAt - spawn;
+        s.setup = *shown - mainAt;
+        s.paint = *painted - *shown;
+        s.data = std::max(0.0, data - *painted);
+        s.firstPaint = *painted - spawn;
+        s.total = std::max(data, *painted) - spawn;
+        result = s;
+        break;
+    }
+    end(process);
+    return result;
+}
+
+void BM_HomeUsableVsFloor(benchmark::State &state) {
+    static Stack stack;
+    programRun(stack); // the settings and the log written once, untimed
+    std::vector<double> floor;
+    std::map<std::string, std::vector<double>> parts;
+    for (auto _ : state) {
+        for (int run = 0; run < kRuns; ++run) {
+            const auto f = floorRun();
+            const auto s = programRun(stack);
+            if (!f || !s) {
+                state.SkipWithError(!f ? "the floor window never painted" : "the home page never became usable");
+                return;
+            }
+            floor.push_back(*f);
+            parts["process_ms"].push_back(s->process);
+            parts["setup_ms"].push_back(s->setup);
+            parts["paint_ms"].push_back(s->paint);
+            parts["data_ms"].push_back(s->data);
+            parts["first_paint_ms"].push_back(s->firstPaint);
+            parts["usable_ms"].push_back(s->total);
+        }
+    }
+    state.counters["floor_first_paint_ms"] = median(floor);
+    for (const auto &[name, values] : parts) state.counters[name] = median(values);
+    state.counters["first_paint_vs_floor"] = median(parts["first_paint_ms"]) / median(floor);
+    state.counters["usable_vs_floor"] = median(parts["usable_ms"]) / median(floor);
+    state.counters["runs"] = double(floor.size());
+}
+BENCHMARK(BM_HomeUsableVsFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], kMinimalFlag) == 0) return runMinimalWindow(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
