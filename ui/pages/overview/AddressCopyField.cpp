@@ -13,6 +13,10 @@ AddressCopyField::AddressCopyField(const QString &accessibleName, QWidget *paren
     f.suffix = copy_;
     field_ = new VeskTextField(f);
     field_->setAccessibleName(accessibleName);
+    // The field is named for what it holds: the hint names it only while the
+    // address is still being made, and the address is read as its value.
+    field_->editor()->setAccessibleName(accessibleName);
+    copy_->setAccessibleName(QStringLiteral("Copy ") + accessibleName.toLower());
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(field_);

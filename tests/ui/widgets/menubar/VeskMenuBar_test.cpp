@@ -117,7 +117,12 @@ TEST_F(MenuBarPointerTest, ClickTogglesAndChoosingAnItemClosesThenRuns) {
     const QPoint at = centreOf(button(2));
     moveTo(at);
     ASSERT_TRUE(button(2)->isOpen());
-    // Entering opened it; the click closes it again.
+    // Entering opened it on the way to the click: the click keeps it open
+    // (a plain click on a title must never seem to do nothing) ...
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button(2)->isOpen());
+    // ... and the next one closes it, the one after opens it again.
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
     EXPECT_FALSE(button(2)->isOpen());
