@@ -646,8 +646,10 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
         return false;
     }
     if (key == Qt::Key_Alt) {
-        if (!event->isAutoRepeat()) altAlone_ = mods == Qt::AltModifier;
-        showMnemonics(mods == Qt::AltModifier);
+        // Platforms differ on whether Alt's own press carries the Alt flag.
+        const bool alone = (mods & ~Qt::AltModifier) == Qt::NoModifier;
+        if (!event->isAutoRepeat()) altAlone_ = alone;
+        showMnemonics(alone);
         return false;
     }
     altAlone_ = false;
