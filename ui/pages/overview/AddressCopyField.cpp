@@ -12,10 +12,9 @@ AddressCopyField::AddressCopyField(const QString &accessibleName, QWidget *paren
     f.readOnly = true;
     f.suffix = copy_;
     field_ = new VeskTextField(f);
+    // Named for what it holds, with the address as its value (not by the
+    // hint, which is true only while the address is being made).
     field_->setAccessibleName(accessibleName);
-    // The field is named for what it holds: the hint names it only while the
-    // address is still being made, and the address is read as its value.
-    field_->editor()->setAccessibleName(accessibleName);
     copy_->setAccessibleName(QStringLiteral("Copy ") + accessibleName.toLower());
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

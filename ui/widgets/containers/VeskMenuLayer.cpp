@@ -36,6 +36,8 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     : overlay_(overlay), menu_(menu), position_(position), alignment_(alignment) {
     setObjectName(QStringLiteral("veskMenuLayer"));
     setFocusPolicy(Qt::StrongFocus);
+    // Holding the keys of a menu without a lit entry, it is what a screen reader hears.
+    setAccessibleName(menu_->accessibleName().isEmpty() ? QStringLiteral("Menu") : menu_->accessibleName());
     // The ring stays on the control that opened the menu.
     setProperty("veskKeepsRing", true);
     menu_->setParent(this);

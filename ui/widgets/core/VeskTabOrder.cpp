@@ -5,8 +5,11 @@
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 
 namespace {
+const char *const kReadLastIn = "veskReadLastIn";
+
 // The Tab stops inside `root`, in their current order.
 QList<QWidget *> stopsIn(QWidget *root) {
     QList<QWidget *> out;
@@ -95,10 +98,19 @@ QList<QWidget *> childrenInReadingOrder(QWidget *parent) {
     return out;
 }
 
-void collect(QWidget *parent, QList<QWidget *> &out) {
+// Stops held back until the subtree of a widget was read (see veskReadLastIn).
+using Deferred = std::map<QWidget *, QList<QWidget *>>;
+
+void collect(QWidget *parent, QList<QWidget *> &out, Deferred &deferred) {
     for (QWidget *child : childrenInReadingOrder(parent)) {
-        if (isStop(child)) out.append(child);
-        collect(child, out);
+        auto *until = qobject_cast<QWidget *>(child->property(kReadLastIn).value<QObject *>());
+        QList<QWidget *> &sink = until && until->isAncestorOf(child) ? deferred[until] : out;
+        if (isStop(child)) sink.append(child);
+        collect(child, sink, deferred);
+    }
+    if (const auto held = deferred.find(parent); held != deferred.end()) {
+        out.append(held->second);
+        deferred.erase(held);
     }
 }
 } // namespace
@@ -125,8 +137,13 @@ void veskTabInPlace(QWidget *container, const QList<QWidget *> &leading) {
 
 QList<QWidget *> veskReadingOrder(QWidget *root) {
     QList<QWidget *> out;
-    if (root) collect(root, out);
+    Deferred deferred;
+    if (root) collect(root, out, deferred);
     return out;
+}
+
+void veskReadLastIn(QWidget *widget, QWidget *container) {
+    widget->setProperty(kReadLastIn, QVariant::fromValue<QObject *>(container));
 }
 
 void veskSortTabChain(QWidget *window) {

@@ -20,6 +20,11 @@ void veskTabInPlace(QWidget *container, const QList<QWidget *> &leading = {});
 // widget whose focus goes to a proxy counts through that proxy.
 QList<QWidget *> veskReadingOrder(QWidget *root);
 
+// Reads `widget` (with what it holds) after everything else inside
+// `container`, one of its ancestors: a page's own action placed at the foot
+// of one column ("Edit homepage") comes after the content of all columns.
+void veskReadLastIn(QWidget *widget, QWidget *container);
+
 // Puts the Tab stops of `window` into reading order in Qt's focus chain, so
 // Tab and Shift+Tab follow what the window shows, whenever and in whatever
 // order its pages were built. Cheap when the chain is in order already.

@@ -239,7 +239,9 @@ qreal VeskMenuBar::itemWidth(qreal labelWidth, std::optional<qreal> shortcutWidt
 
 MenuPanel::MenuPanel(MenuButton *button, QList<VeskMenuEntity *> entries) : button_(button) {
     setObjectName(QStringLiteral("menuBarPanel"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the keys when opened from the keyboard; Tab never stops on it.
+    setFocusPolicy(Qt::ClickFocus);
+    if (button) setAccessibleName(button->node().label);
     setMouseTracking(true);
     menu_ = new VeskMenu(entries, std::nullopt, this);
     auto *l = new QVBoxLayout(this);

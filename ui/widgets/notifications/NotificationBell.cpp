@@ -44,6 +44,7 @@ NotificationBell::NotificationBell(QWidget *parent) : QWidget(parent) {
     options.skipLoading = true;
     button_ = new VeskButton(QString(), [this] { return open(); }, options);
     button_->setAccessibleName(QStringLiteral("Notifications"));
+    button_->setObjectName(QStringLiteral("notificationBellButton"));
     layout->addWidget(button_);
 }
 
