@@ -135,11 +135,12 @@ TEST(KitAccessibilityTest, EveryComponentReportsItsRoleNameAndState) {
          [] {
              return (new InlineTabBar({{QStringLiteral("One"), new QWidget}, {QStringLiteral("Two"), new QWidget}}))->strip();
          },
-         QAccessible::PageTabList, QString(), [](const State &s) { return s.focusable; }},
+         QAccessible::PageTabList, "Tabs", [](const State &s) { return s.focusable; }},
         {"selected tab", [] { return new VeskTabItem(QStringLiteral("Overview"), [] {}, std::nullopt, true); },
          QAccessible::PageTab, "Overview", [](const State &s) { return s.selectable && s.selected; }},
-        {"segments", [] { return new VeskSegments({QStringLiteral("Light"), QStringLiteral("Dark")}, 1, [](int) {}); },
-         QAccessible::Grouping, QString()},
+        {"segments: a stop of its own, so never without a name",
+         [] { return new VeskSegments({QStringLiteral("Light"), QStringLiteral("Dark")}, 1, [](int) {}); },
+         QAccessible::Grouping, "Sections"},
         {"selected segment",
          [] {
              auto *s = new VeskSegments({QStringLiteral("Light"), QStringLiteral("Dark")}, 1, [](int) {});
