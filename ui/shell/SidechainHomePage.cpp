@@ -51,6 +51,19 @@ QPointer<SidechainHomePage> &newestHome() {
     return page;
 }
 
+// The palette's titles of the module tabs (their label where they have none),
+// which name a top-bar entry whose label is taken already.
+QStringList moduleTitles(const QStringList &moduleTabLabels) {
+    QList<ShellTab> tabs;
+    if (const auto module = locator().maybeGet<SidechainModule>()) tabs = module->tabs();
+    QStringList titles;
+    for (qsizetype i = 0; i < moduleTabLabels.size(); ++i) {
+        const bool same = i < tabs.size() && tabs[i].label == moduleTabLabels[i];
+        titles << (same && tabs[i].title && !tabs[i].title->isEmpty() ? *tabs[i].title : moduleTabLabels[i]);
+    }
+    return titles;
+}
+
 // The top bar's labels of the module tabs in tabOrder: the registered
 // module's label of each route, else the route's name.
 QStringList moduleLabels(const QStringList &tabOrder) {
@@ -94,9 +107,12 @@ SidechainHomePage::Parts SidechainHomePage::makeParts(TabRouter *tabs, const QSt
     slot->setContentsMargins(0, 0, 0, 0);
     col->addWidget(bottom);
     QPointer<TabRouter> router(tabs);
-    auto routes = shellTopNavRoutes(moduleTabLabels, [router](int index) {
-        if (router) router->setActiveIndex(index);
-    });
+    auto routes = shellTopNavRoutes(
+        moduleTabLabels,
+        [router](int index) {
+            if (router) router->setActiveIndex(index);
+        },
+        moduleTitles(moduleTabLabels));
     QWidget *trailing = nullptr;
     if (auto conf = locator().maybeGet<BitcoinConfProvider>()) trailing = new NetworkDropdown(conf);
     auto *nav = new TopNav(tabs, std::move(routes), trailing, new NotificationBell);

@@ -33,7 +33,7 @@ AuctionBrowserTableModel::Texts AuctionBrowserTableModel::textsOf(int row) const
 
 QList<VeskTableHeaderCell> AuctionBrowserTableModel::headers() const {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QString()},
+    return {{QString(), Qt::AlignLeft | Qt::AlignVCenter, false, false, QStringLiteral("Favorite")},
             {QStringLiteral("Status")},
             {QStringLiteral("Auction ID")},
             {QStringLiteral("Base Asset")},

@@ -32,7 +32,7 @@ void AssetExplorerTableModel::setRows(const std::vector<VelmoraEntry> &rows) {
 }
 
 QList<VeskTableHeaderCell> AssetExplorerTableModel::headers() const {
-    return {{QString()},
+    return {{QString(), Qt::AlignLeft | Qt::AlignVCenter, false, false, QStringLiteral("Favorite")},
             {QStringLiteral("Seq #")},
             {QStringLiteral("Name")},
             {QStringLiteral("Hash")},

@@ -77,6 +77,8 @@ QWidget *RegisterVelmoraTab::buildReserveCard() {
     col->setSpacing(16);
     reserveName_ = field(model_, QStringLiteral("Plaintext Name"), QStringLiteral("Enter name to reserve"),
                          &RidovuviViewModel::setReserveName, "reserveName");
+    // The two cards' name fields share their label; a screen reader tells them apart.
+    reserveName_->editor()->setAccessibleName(QStringLiteral("Plaintext Name to reserve"));
     col->addWidget(reserveName_);
     reserve_ = new VeskButton(QStringLiteral("Reserve"), [this] { return model_.reserveCalbry(); });
     reserve_->setObjectName(QStringLiteral("reserveButton"));
@@ -96,6 +98,7 @@ QWidget *RegisterVelmoraTab::buildRegisterCard() {
     col->setSpacing(16);
     registerName_ = field(model_, QStringLiteral("Plaintext Name"), QStringLiteral("Enter name to register"),
                           &RidovuviViewModel::setRegisterName, "registerName");
+    registerName_->editor()->setAccessibleName(QStringLiteral("Plaintext Name to register"));
     supply_ = field(model_, QStringLiteral("Initial Supply"), QStringLiteral("Enter initial supply"),
                     &RidovuviViewModel::setInitialSupply, "initialSupply");
     col->addWidget(pair(registerName_, supply_));

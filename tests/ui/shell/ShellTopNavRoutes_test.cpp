@@ -39,3 +39,20 @@ TEST(ShellTopNavRoutesTest, EntriesFollowTheModulesTabCount) {
 }
 
 } // namespace
+
+namespace {
+
+// Two entries read "Explorer": the module's is named by its title for a
+// screen reader, so no two entries sound the same.
+TEST(ShellTopNavRoutesTest, AModuleTabWhoseLabelIsTakenIsNamedByItsTitle) {
+    const QStringList labels = {"Ridovuvi", "Explorer", "Auctions"};
+    const QStringList titles = {"Ridovuvi", "Asset Explorer", "Auction Browser"};
+    const auto routes = shellTopNavRoutes(labels, [](int) {}, titles);
+    EXPECT_EQ(routes[5].label, "Explorer");
+    EXPECT_EQ(routes[5].accessibleName, "Asset Explorer");
+    EXPECT_EQ(routes[4].accessibleName, "") << "a label of its own needs no other name";
+    EXPECT_EQ(routes[6].accessibleName, "");
+    EXPECT_EQ(routes[1].accessibleName, "") << "the shell's own Explorer keeps its label";
+}
+
+} // namespace

@@ -135,11 +135,12 @@ TEST(KitAccessibilityTest, EveryComponentReportsItsRoleNameAndState) {
          [] {
              return (new InlineTabBar({{QStringLiteral("One"), new QWidget}, {QStringLiteral("Two"), new QWidget}}))->strip();
          },
-         QAccessible::PageTabList, QString(), [](const State &s) { return s.focusable; }},
+         QAccessible::PageTabList, "Tabs", [](const State &s) { return s.focusable; }},
         {"selected tab", [] { return new VeskTabItem(QStringLiteral("Overview"), [] {}, std::nullopt, true); },
          QAccessible::PageTab, "Overview", [](const State &s) { return s.selectable && s.selected; }},
-        {"segments", [] { return new VeskSegments({QStringLiteral("Light"), QStringLiteral("Dark")}, 1, [](int) {}); },
-         QAccessible::Grouping, QString()},
+        {"segments: a stop of its own, so never without a name",
+         [] { return new VeskSegments({QStringLiteral("Light"), QStringLiteral("Dark")}, 1, [](int) {}); },
+         QAccessible::Grouping, "Sections"},
         {"selected segment",
          [] {
              auto *s = new VeskSegments({QStringLiteral("Light"), QStringLiteral("Dark")}, 1, [](int) {});
@@ -242,7 +243,9 @@ TEST(KitAccessibilityTest, StatesAndValuesFollowTheControls) {
     EXPECT_EQ(pressed, 1);
 }
 
-TEST(KitAccessibilityTest, ATableReportsItsHeadersAndRowsWithTheSelectionAndTheCurrentRow) {
+// As a stock table view: the headers, then the cells row by row, each cell
+// with its value as its name and its column's header, selected with its row.
+TEST(KitAccessibilityTest, ATableReportsItsHeadersAndCellsWithTheSelectionAndTheCurrentRow) {
     auto window = keyboardWindow(600, 300);
     TwoRows model;
     auto *table = new VeskTable(&model);
@@ -255,7 +258,7 @@ TEST(KitAccessibilityTest, ATableReportsItsHeadersAndRowsWithTheSelectionAndTheC
     ASSERT_TRUE(t);
     EXPECT_EQ(t->role(), QAccessible::Table);
     EXPECT_EQ(t->text(QAccessible::Description), "2 rows");
-    ASSERT_EQ(t->childCount(), 4);
+    ASSERT_EQ(t->childCount(), 6) << "two headers and two rows of two cells";
     QAccessibleInterface *height = t->child(0);
     EXPECT_EQ(height->role(), QAccessible::ColumnHeader);
     EXPECT_EQ(height->text(QAccessible::Name), "Height");
@@ -264,22 +267,52 @@ TEST(KitAccessibilityTest, ATableReportsItsHeadersAndRowsWithTheSelectionAndTheC
     EXPECT_EQ(sorted, QList<int>{0});
     EXPECT_EQ(height->text(QAccessible::Description), "sorted ascending");
 
-    QAccessibleInterface *first = t->child(2);
-    QAccessibleInterface *second = t->child(3);
-    EXPECT_EQ(first->role(), QAccessible::Row);
-    EXPECT_EQ(first->text(QAccessible::Name), "812312, 00000000a3f1");
-    EXPECT_FALSE(first->state().selected);
+    QAccessibleTableInterface *grid = t->tableInterface();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->columnDescription(1), "Hash");
+    QAccessibleInterface *firstHeight = t->child(2);
+    QAccessibleInterface *firstHash = t->child(3);
+    QAccessibleInterface *second = t->child(4);
+    EXPECT_EQ(grid->cellAt(0, 1), firstHash);
+    EXPECT_EQ(firstHeight->role(), QAccessible::Cell);
+    EXPECT_EQ(firstHeight->text(QAccessible::Name), "812312");
+    EXPECT_EQ(firstHash->text(QAccessible::Name), "00000000a3f1");
+    QAccessibleTableCellInterface *cell = firstHash->tableCellInterface();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->rowIndex(), 0);
+    EXPECT_EQ(cell->columnIndex(), 1);
+    ASSERT_EQ(cell->columnHeaderCells().size(), 1);
+    EXPECT_EQ(cell->columnHeaderCells().first()->text(QAccessible::Name), "Hash");
+    EXPECT_FALSE(firstHeight->state().selected);
     EXPECT_TRUE(second->state().selected);
-    EXPECT_EQ(t->indexOfChild(second), 3);
+    EXPECT_EQ(grid->selectedRows(), QList<int>{1});
+    EXPECT_EQ(t->indexOfChild(second), 4);
     EXPECT_EQ(second->parent(), t);
 
     focusOn(table, Qt::BacktabFocusReason);
-    EXPECT_EQ(t->focusChild(), first);
-    EXPECT_TRUE(first->state().focused);
+    EXPECT_EQ(t->focusChild(), firstHeight);
+    EXPECT_TRUE(firstHeight->state().focused);
     table->setCurrentRow(1);
     EXPECT_EQ(t->focusChild(), second);
-    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    firstHash->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(table->selectedRowId(), QStringLiteral("812312"));
+}
+
+// A column that shows no header (the favourites' stars) is named for a screen reader.
+TEST(KitAccessibilityTest, AHeaderWithoutTextIsNamedByItsSpokenName) {
+    class Starred : public TwoRows {
+    public:
+        QList<VeskTableHeaderCell> headers() const override {
+            return {{QString(), Qt::AlignLeft, false, false, QStringLiteral("Favorite")}, {QStringLiteral("Hash")}};
+        }
+    };
+    Starred model;
+    VeskTable table(&model);
+    QAccessibleInterface *t = QAccessible::queryAccessibleInterface(&table);
+    EXPECT_EQ(t->child(0)->text(QAccessible::Name), "Favorite");
+    EXPECT_EQ(t->tableInterface()->columnDescription(0), "Favorite");
 }
 
 TEST(KitAccessibilityTest, ADialogIsAModalDialogNamedByItsTitle) {

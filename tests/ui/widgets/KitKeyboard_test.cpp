@@ -480,8 +480,14 @@ TEST(KitKeyboardTest, TheFocusRingFollowsTheKeyboardAndHidesAfterAClick) {
 
     pressKey(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), field->editor());
-    EXPECT_FALSE(VeskFocusRing::current()) << "a text field shows its own focused border";
     EXPECT_TRUE(field->box()->isFocused());
+    // A field shows its focus as clearly as a button: the same ring, round its box.
+    ring = VeskFocusRing::current();
+    ASSERT_TRUE(ring) << "a text field gets the ring as well";
+    EXPECT_EQ(ring->target(), field->box());
+    const QPoint fieldBox = field->box()->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_EQ(ring->ringRect(),
+              QRectF(fieldBox.x() - 2, fieldBox.y() - 2, field->box()->width() + 4, field->box()->height() + 4));
 
     pressKey(Qt::Key_Backtab);
     ASSERT_TRUE(VeskFocusRing::current());

@@ -371,10 +371,64 @@ TEST(VeskTableKeyboardTest, KeysOnAnEmptyTableDoNothing) {
         pressKey(k);
     EXPECT_EQ(table->currentRow(), -1);
     EXPECT_EQ(taps, 0);
+    EXPECT_TRUE(table->headerHasKeys()) << "without rows the keys are the sortable header's";
     model.setRows(3);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), table) << "from the header on to the rows that came";
     pressKey(Qt::Key_Down);
     EXPECT_EQ(table->currentRow(), 0);
     model.setRows(0);
     EXPECT_EQ(table->currentRow(), -1) << "a row that went away is no longer current";
+    EXPECT_TRUE(table->headerHasKeys()) << "the rows went away: back in the header";
+}
+
+// A table without rows offers nothing in its body: it is a Tab stop only
+// through a header that sorts, and no stop at all without one, so Tab never
+// rests on an empty body that shows no focus.
+TEST(VeskTableKeyboardTest, AnEmptyBodyIsNoTabStop) {
+    class Unsorted : public VeskTableModel {
+    public:
+        int rows = 0;
+        QList<VeskTableHeaderCell> headers() const override { return {{QStringLiteral("Txid")}}; }
+        int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows; }
+        QList<VeskTableCell> cells(int row, bool) const override {
+            VeskTableCell c;
+            c.value = QString::number(row);
+            return {c};
+        }
+        QString rowId(int row) const override { return QString::number(row); }
+        void setRows(int n) {
+            beginResetModel();
+            rows = n;
+            endResetModel();
+        }
+    };
+    auto window = keyboardWindow(500, 400);
+    auto *l = new QVBoxLayout(window.get());
+    auto *before = new VeskButton(QStringLiteral("Before"), VeskButton::sync([] {}));
+    Unsorted unsorted;
+    auto *plain = new VeskTable(&unsorted);
+    SampleModel sorting(0);
+    auto *withHeader = new VeskTable(&sorting);
+    auto *after = new VeskButton(QStringLiteral("After"), VeskButton::sync([] {}));
+    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(plain),
+                       static_cast<QWidget *>(withHeader), static_cast<QWidget *>(after)})
+        l->addWidget(w);
+    focusOn(before);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), withHeader) << "the empty table without a sorting header is passed";
+    EXPECT_TRUE(withHeader->headerHasKeys());
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "no stop in the empty body";
+    pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), withHeader);
+    EXPECT_TRUE(withHeader->headerHasKeys()) << "Shift+Tab comes in through the header too";
+
+    unsorted.setRows(2);
+    focusOn(before);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), plain) << "with rows it is a stop again";
+    unsorted.setRows(0);
+    EXPECT_NE(QApplication::focusWidget(), plain) << "the focus moves on when the rows go";
 }
 } // namespace

@@ -162,6 +162,9 @@ void DaemonConnectionCard::refresh() {
     iconColor_ = DaemonCardRules::iconColor(d, options_.infoMessage, options_.isRemote, downloading,
                                            VeskTheme::of(this));
     icon_->setColor(iconColor_);
+    // The colour is the only sign of the daemon's state: a screen reader hears it in words.
+    icon_->setAccessibleName(name + QStringLiteral(" daemon: ") +
+                             DaemonCardRules::iconMeaning(d, options_.infoMessage, options_.isRemote, downloading));
     update_->setVisible(b && b->updateAvailable());
 
     bool haveLogs = logs_provider_->hasLogsForBinary(d.binaryType);
@@ -172,6 +175,10 @@ void DaemonConnectionCard::refresh() {
         }
     }
     logs_->setButtonDisabled(!haveLogs);
+    // The dialog shows a card per daemon: each control is named with its daemon.
+    logs_->setAccessibleName(QStringLiteral("View ") + name + QStringLiteral(" logs"));
+    update_->setAccessibleName(QStringLiteral("Update ") + name);
+    if (settings_) settings_->setAccessibleName(name + QStringLiteral(" settings"));
     logsHolder_->setToolTip(haveLogs ? QStringLiteral("View logs") : QStringLiteral("No logs available yet"));
 
     if (startStop_)

@@ -60,6 +60,8 @@ void MessagingView::buildSide(Side &side, const QString &title, const QString &s
     // The match icon follows the typing.
     k.onChanged = [this](const QString &) { render(); };
     side.key = new VeskTextField(k);
+    // Both cards ask for the key under the same label; a screen reader tells them apart.
+    side.key->editor()->setAccessibleName(k.label + QStringLiteral(", ") + title);
     col->addWidget(side.key);
 
     VeskTextFieldOptions m;

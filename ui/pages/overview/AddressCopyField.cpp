@@ -12,7 +12,10 @@ AddressCopyField::AddressCopyField(const QString &accessibleName, QWidget *paren
     f.readOnly = true;
     f.suffix = copy_;
     field_ = new VeskTextField(f);
+    // Named for what it holds, with the address as its value (not by the
+    // hint, which is true only while the address is being made).
     field_->setAccessibleName(accessibleName);
+    copy_->setAccessibleName(QStringLiteral("Copy ") + accessibleName.toLower());
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(field_);

@@ -57,6 +57,7 @@ TransactionTable::TransactionTable(QWidget *searchField, LatestWalletTransaction
     o.emptyMessage = QStringLiteral("No transactions yet");
     table_ = new VeskTable(rows_, o);
     table_->setObjectName(QStringLiteral("transactionRows"));
+    table_->setAccessibleName(QStringLiteral("Transactions"));
     table_->setSortState(int(TransactionTableModel::columnNames().indexOf(sortColumn_)), ascending_);
     // The table flips its own header state the same way; the entries follow here.
     table_->setOnSort([this](int column, bool) { chooseColumn(column); });

@@ -2,6 +2,7 @@
 
 #include "ui/theme/VeskRadius.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/core/VeskRovingFocus.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
@@ -59,6 +60,13 @@ WalletKindCards::WalletKindCards(OnSelect onSelect, QWidget *parent)
     : QWidget(parent), onSelect_(std::move(onSelect)), column_(new QVBoxLayout(this)) {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(8);
+    VeskRovingFocus::Options arrows;
+    arrows.vertical = true;
+    arrows.moved = [this](QWidget *member) {
+        const qsizetype at = taps_.indexOf(static_cast<VeskTappable *>(member));
+        if (at >= 0 && at < shown_.size()) onSelect_(shown_[at]);
+    };
+    radios_ = new VeskRovingFocus(this, arrows);
 }
 
 QList<WalletKindCard *> WalletKindCards::cards() const {
@@ -94,10 +102,12 @@ void WalletKindCards::show(const QList<InitialWalletProvider> &available, Initia
             }
         }
         setVisible(available.size() > 1);
+        radios_->setMembers(QList<QWidget *>(taps_.begin(), taps_.end()));
     }
     for (VeskTappable *tap : taps_) {
         auto *card = static_cast<WalletKindCard *>(tap->child());
         card->setSelected(card->kind() == selected);
         tap->setAccessibleSelected(card->kind() == selected);
+        if (card->kind() == selected) radios_->setHome(tap);
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ui/pages/wallet/VeskCreateWalletViewModel.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>
 
 class QVBoxLayout;
+class VeskRovingFocus;
 class VeskTappable;
 
 // One wallet-kind card: a radio circle, the kind's title (bold) and its
@@ -29,8 +31,9 @@ private:
 
 // "WALLET TYPE" and a card per offered kind, in their order; nothing at all
 // when a single kind is offered. Tapping a card (or Space or Enter on it)
-// selects its kind.
-class WalletKindCards : public QWidget {
+// selects its kind. As a stock radio group the cards are one Tab stop, the
+// chosen card, and the arrows choose the next or previous kind.
+class WalletKindCards : public QWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     using OnSelect = std::function<void(InitialWalletProvider)>;
@@ -40,10 +43,14 @@ public:
     void show(const QList<InitialWalletProvider> &available, InitialWalletProvider selected);
     QList<WalletKindCard *> cards() const;
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    QString accessibleText() const override { return QStringLiteral("Wallet type"); }
+
 private:
     OnSelect onSelect_;
     QVBoxLayout *column_;
     QList<InitialWalletProvider> shown_;
     QList<VeskTappable *> taps_;
+    VeskRovingFocus *radios_;
     bool built_ = false;
 };

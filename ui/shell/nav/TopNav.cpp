@@ -4,6 +4,8 @@
 #include "ui/shell/nav/CompactBarsWidth.h"
 #include "ui/shell/nav/QtTab.h"
 #include "ui/widgets/containers/VeskFlowLayout.h"
+#include "ui/widgets/core/VeskAccessible.h"
+#include "ui/widgets/core/VeskRovingFocus.h"
 #include "ui/widgets/core/VeskSeparator.h"
 
 #include <QGraphicsOpacityEffect>
@@ -40,6 +42,13 @@ private:
     bool underlined_ = false;
 };
 
+// The entries as a screen reader's page tab list.
+class TopNavTabList : public QWidget, public VeskAccessibleSource {
+public:
+    QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
+    QString accessibleText() const override { return QStringLiteral("Pages"); }
+};
+
 } // namespace
 
 TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trailing, QWidget *bell,
@@ -55,7 +64,7 @@ TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trai
     row_->setObjectName(QStringLiteral("topNavRow"));
     rowLayout_ = new QHBoxLayout(row_);
     rowLayout_->setContentsMargins(16, 0, 0, 4);
-    tabsHolder_ = new QWidget;
+    tabsHolder_ = new TopNavTabList;
     tabsHolder_->setObjectName(QStringLiteral("topNavTabs"));
     tabsHolder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tabsHolder_->setMinimumWidth(1);
@@ -72,6 +81,10 @@ TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trai
         boxes_.push_back(box);
         tabsLayout_->addWidget(box);
     }
+    // One Tab stop, the selected entry; the arrows move between the entries
+    // and Enter or Space opens the one with the focus.
+    roving_ = new VeskRovingFocus(this);
+    roving_->setMembers(QList<QWidget *>(tabs_.begin(), tabs_.end()));
     rowLayout_->addWidget(tabsHolder_, 1, Qt::AlignVCenter);
     if (!trailing_) trailing_ = new QWidget;
     rowLayout_->addWidget(trailing_, 0, Qt::AlignVCenter);
@@ -96,6 +109,7 @@ void TopNav::follow() {
         tabs_[p]->setSelected(active == int(p));
         static_cast<TopNavTabBox *>(boxes_[p])->setUnderlined(active == routes_[p].tabIndex.value_or(int(p)));
     }
+    roving_->setHome(active >= 0 && active < int(tabs_.size()) ? tabs_[std::size_t(active)] : nullptr);
 }
 
 bool TopNav::isUnderlined(int position) const {

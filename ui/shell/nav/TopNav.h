@@ -9,11 +9,14 @@
 class QHBoxLayout;
 class QtTab;
 class TabRouter;
+class VeskRovingFocus;
 
 // The bar over the home page's tabs: one entry per route, a free stretch,
 // the page's trailing control and the notification bell, a divider below.
 // It follows the tab router's active index and switches it when an entry
-// without an action of its own is tapped.
+// without an action of its own is tapped. From the keyboard the entries are
+// one Tab stop (the selected entry), a page tab list to a screen reader: the
+// arrows move between them, Enter or Space opens one.
 class TopNav : public VeskWidget {
     Q_OBJECT
 public:
@@ -34,6 +37,8 @@ public:
     // The gap between entries: 16 in a compact window, else 30.
     int gap() const;
     QWidget *row() const { return row_; }
+    // The entries' page tab list.
+    QWidget *tabList() const { return tabsHolder_; }
     QWidget *trailing() const { return trailing_; }
     QWidget *bell() const { return bell_; }
 
@@ -60,6 +65,7 @@ private:
     // them at the chosen text size, rather than cutting their labels.
     QWidget *tabsHolder_;
     class VeskFlowLayout *tabsLayout_;
+    VeskRovingFocus *roving_;
     QWidget *trailing_;
     QWidget *bell_;
     bool disabled_ = false;

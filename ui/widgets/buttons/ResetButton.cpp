@@ -19,6 +19,7 @@ ResetButton::ResetButton(std::function<void()> onPressed, QWidget *parent) : Ves
     row->addWidget(VeskText::secondary12(QStringLiteral("Reset")), 0, Qt::AlignVCenter);
     auto *tap = new VeskTappable(content, std::move(onPressed), VeskRadius::small);
     VeskTooltip::attach(tap, QStringLiteral("Reset / Troubleshoot"));
+    tap->setObjectName(QStringLiteral("resetButtonTap"));
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(tap);

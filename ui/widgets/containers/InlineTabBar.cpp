@@ -23,6 +23,10 @@ public:
         return FocusShape{QRectF(buttons[i]->geometry()), buttons[i]->radius()};
     }
     QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
+    // Named by the bar when the page named it.
+    QString accessibleText() const override {
+        return bar_->accessibleName().isEmpty() ? QStringLiteral("Tabs") : bar_->accessibleName();
+    }
     void moved() { focusShapeChanged(); }
     // The ring follows the selected button as the layout moves it.
     void watch(QWidget *button) { button->installEventFilter(this); }

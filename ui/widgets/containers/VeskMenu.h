@@ -33,7 +33,10 @@ public:
     qreal maxItemWidth() const;
 
     QSize sizeHint() const override;
-    QAccessible::Role accessibleRole() const override { return QAccessible::PopupMenu; }
+    QAccessible::Role accessibleRole() const override { return role_; }
+    // A panel of controls rather than menu items (the notifications) is no
+    // pop-up menu to a screen reader.
+    void setAccessibleRole(QAccessible::Role role) { role_ = role; }
 
     // Closes the menu (route or anchored) that holds `widget`; false when none does.
     static bool closeMenuOf(QWidget *widget);
@@ -44,6 +47,7 @@ protected:
 private:
     QList<VeskMenuEntity *> items_;
     std::optional<qreal> width_;
+    QAccessible::Role role_ = QAccessible::PopupMenu;
 };
 
 // Shows `menu` in the window of `context` with its `alignment` point at the

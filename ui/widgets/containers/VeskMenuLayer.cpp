@@ -3,6 +3,7 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,6 +36,8 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     : overlay_(overlay), menu_(menu), position_(position), alignment_(alignment) {
     setObjectName(QStringLiteral("veskMenuLayer"));
     setFocusPolicy(Qt::StrongFocus);
+    // Holding the keys of a menu without a lit entry, it is what a screen reader hears.
+    setAccessibleName(menu_->accessibleName().isEmpty() ? QStringLiteral("Menu") : menu_->accessibleName());
     // The ring stays on the control that opened the menu.
     setProperty("veskKeepsRing", true);
     menu_->setParent(this);
@@ -57,9 +60,49 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     } else {
         returnFocus_ = focus;
         setFocus(Qt::PopupFocusReason);
-        // Opened from the keyboard, the first entry is lit at once.
-        if (VeskFocusRing::usedFromKeyboard(overlay_->window())) moveActive(1);
+        // Opened from the keyboard, the first entry is lit at once; a panel
+        // of controls (the notifications) starts on its first control.
+        if (VeskFocusRing::usedFromKeyboard(overlay_->window())) {
+            if (!enabledItems().isEmpty())
+                moveActive(1);
+            else if (const QList<QWidget *> stops = controls(); !stops.isEmpty())
+                stops.first()->setFocus(Qt::TabFocusReason);
+        }
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            // A control of the panel that went away leaves the focus nowhere.
+            if (!now && old && (old == this || isAncestorOf(old)))
+                QMetaObject::invokeMethod(this, [this] {
+                    if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
+                }, Qt::QueuedConnection);
+            keepFocusIn(now);
+        });
     }
+}
+
+QList<QWidget *> VeskMenuLayer::controls() const {
+    QList<QWidget *> out;
+    for (QWidget *w : veskReadingOrder(menu_))
+        if (w->isEnabled()) out.append(w);
+    return out;
+}
+
+void VeskMenuLayer::keepFocusIn(QWidget *now) {
+    // The open menu keeps the focus from the page below (a control of it that
+    // went away hands the focus on to the page otherwise).
+    if (closed_ || !now || now->window() != window()) return;
+    for (QWidget *p = now; p; p = p->parentWidget()) {
+        if (p == this) return;
+        if (p->parentWidget() == parentWidget() && p->property("veskOverlayLayer").toBool()) return;
+    }
+    pullFocusIn();
+}
+
+void VeskMenuLayer::pullFocusIn() {
+    const QList<QWidget *> stops = controls();
+    if (!stops.isEmpty() && enabledItems().isEmpty())
+        stops.first()->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
 }
 
 QList<VeskMenuItem *> VeskMenuLayer::enabledItems() const {
@@ -119,8 +162,16 @@ bool VeskMenuLayer::handleKey(QKeyEvent *event) {
     }
 }
 
-bool VeskMenuLayer::focusNextPrevChild(bool) {
-    // Tab does not leave an open menu.
+bool VeskMenuLayer::focusNextPrevChild(bool next) {
+    // Tab does not leave an open menu; it goes round the controls a panel
+    // holds (the notifications' buttons), if any.
+    if (typedField_) return true;
+    const QList<QWidget *> stops = controls();
+    if (stops.isEmpty()) return true;
+    const int n = int(stops.size());
+    const int at = int(stops.indexOf(QApplication::focusWidget()));
+    const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -166,7 +217,7 @@ void VeskMenuLayer::close() {
     if (closed_) return;
     closed_ = true;
     if (typedField_) typedField_->removeEventFilter(this);
-    const bool hadFocus = hasFocus();
+    const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
     hide();
     if (hadFocus && returnFocus_ && returnFocus_->isVisible()) returnFocus_->setFocus(Qt::PopupFocusReason);
     emit closed();

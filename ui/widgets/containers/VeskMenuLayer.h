@@ -15,7 +15,9 @@ class VeskOverlayHost;
 // the menu rule, closes on a click outside the panel or on Escape, and tells
 // whoever opened it when it closed. It runs the menu's keys as a stock menu
 // does: Up and Down light the next enabled entry (past disabled ones, round
-// the ends), Enter chooses the lit one, Escape closes; Tab stays inside. The
+// the ends), Enter chooses the lit one, Escape closes; Tab stays inside, going
+// round the controls a panel of them holds (opened from the keyboard, such a
+// panel starts on its first control). The
 // focus goes back to where it was when the menu closes. Opened while a text
 // field is being typed in, the field keeps the focus and the menu reads those
 // keys from it.
@@ -56,6 +58,10 @@ protected:
 private:
     void relayout();
     QList<VeskMenuItem *> enabledItems() const;
+    // The Tab stops inside the panel, in reading order.
+    QList<QWidget *> controls() const;
+    void keepFocusIn(QWidget *now);
+    void pullFocusIn();
     // Runs a menu key; false when the key is not one of the menu's.
     bool handleKey(QKeyEvent *event);
 

@@ -30,6 +30,8 @@ public:
 
     std::optional<FocusShape> focusShape() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+    // A screen reader names the group "Sections" unless the page named it.
+    QString accessibleText() const override { return QStringLiteral("Sections"); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

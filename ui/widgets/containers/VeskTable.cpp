@@ -70,6 +70,7 @@ VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWi
     VeskTableAccessible::install();
     // Header names and cell values are cut with an ellipsis where a column is narrower.
     VeskElision::markOnPurpose(this);
+    updateFocusPolicy();
     updateScrollRanges();
 }
 
@@ -207,8 +208,25 @@ void VeskTable::rowsChanged() {
     rowCount_ = count;
     if (hoveredRow_ >= rowCount_) hoveredRow_ = -1;
     if (currentRow_ >= rowCount_) currentRow_ = rowCount_ - 1;
+    updateFocusPolicy();
     updateScrollRanges();
     viewport()->update();
+}
+
+void VeskTable::updateFocusPolicy() {
+    // Without rows there is nothing to stop at in the body: the table is a
+    // Tab stop only through a header that sorts, and none at all without one.
+    const bool header = firstSortingHeader() >= 0;
+    if (rowCount_ == 0 && hasFocus() && header && !inHeader_) {
+        inHeader_ = true;
+        if (!headerSorts(currentHeader_)) currentHeader_ = firstSortingHeader();
+        announceFocus();
+    }
+    const Qt::FocusPolicy policy = rowCount_ > 0 || header ? Qt::StrongFocus : Qt::NoFocus;
+    if (policy == focusPolicy()) return;
+    const bool had = hasFocus();
+    setFocusPolicy(policy);
+    if (policy == Qt::NoFocus && had) focusNextChild();
 }
 
 void VeskTable::lookChanged() {
@@ -408,7 +426,7 @@ void VeskTable::announceFocus() { VeskTableAccessible::focusMoved(this); }
 void VeskTable::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     // Tab comes in through the header (when a column sorts), Shift+Tab through the rows.
-    inHeader_ = event->reason() == Qt::TabFocusReason && firstSortingHeader() >= 0;
+    inHeader_ = (event->reason() == Qt::TabFocusReason || rowCount_ == 0) && firstSortingHeader() >= 0;
     if (inHeader_ && currentHeader_ < 0) currentHeader_ = firstSortingHeader();
     if (currentRow_ < 0 && rowCount_ > 0)
         currentRow_ = qMin(rowCount_ - 1, verticalScrollBar()->value() / kRowHeight);
@@ -423,7 +441,7 @@ void VeskTable::focusOutEvent(QFocusEvent *event) {
 
 bool VeskTable::focusNextPrevChild(bool next) {
     if (hasFocus()) {
-        if (inHeader_ && next) {
+        if (inHeader_ && next && rowCount_ > 0) {
             inHeader_ = false;
             viewport()->update();
             announceFocus();

@@ -32,7 +32,8 @@ struct VeskTableOptions {
 // Dorvane v2 look each row has an actions button.
 //
 // From the keyboard, as a stock item view: Tab reaches the header first (when
-// a column sorts) and then the rows. In the header Left and Right move between
+// a column sorts) and then the rows; a table without rows is a stop only
+// through such a header, and no stop at all without one. In the header Left and Right move between
 // the sortable columns and Enter or Space sorts; in the rows the arrows and
 // Page Up/Down move the current row (outlined in the focus colour) and Enter
 // does what a click on it does. A screen reader sees a table of column headers
@@ -113,6 +114,7 @@ protected:
 private:
     void modelChanged();
     void rowsChanged();
+    void updateFocusPolicy();
     void resizeColumns(qreal width);
     void resizeColumnsLater();
     void fitSortedHeader();

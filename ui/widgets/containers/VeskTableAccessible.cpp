@@ -8,15 +8,21 @@
 #include <QPointer>
 
 namespace {
-// One header cell or one row of a table; not a widget of its own.
-class TablePart : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
-    enum class Kind { header, row };
-    TablePart(VeskTable *table, Kind kind, int index) : table_(table), kind_(kind), index_(index) {}
+class TableInterface;
 
+QString headerName(const VeskTableHeaderCell &h) { return h.name.isEmpty() ? h.spokenName : h.name; }
+
+// One column header or one body cell of a table; not a widget of its own.
+class TablePart : public QAccessibleInterface, public QAccessibleActionInterface, public QAccessibleTableCellInterface {
+public:
+    // A header has row -1.
+    TablePart(VeskTable *table, int row, int column) : table_(table), row_(row), column_(column) {}
+
+    bool isHeader() const { return row_ < 0; }
     bool isValid() const override {
         if (!table_ || !table_->model()) return false;
-        return kind_ == Kind::header ? index_ < table_->model()->headers().size() : index_ < table_->model()->rowCount();
+        const int columns = int(table_->model()->headers().size());
+        return column_ < columns && row_ < table_->model()->rowCount();
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return table_ ? table_->window()->windowHandle() : nullptr; }
@@ -27,24 +33,25 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessibleInterface *focusChild() const override { return nullptr; }
     void setText(QAccessible::Text, const QString &) override {}
-    QAccessible::Role role() const override {
-        return kind_ == Kind::header ? QAccessible::ColumnHeader : QAccessible::Row;
-    }
+    QAccessible::Role role() const override { return isHeader() ? QAccessible::ColumnHeader : QAccessible::Cell; }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return QString();
         VeskTableModel *model = table_->model();
-        if (kind_ == Kind::header) {
-            if (t == QAccessible::Name) return model->headers()[index_].name;
-            if (t == QAccessible::Description && table_->sortColumn() == index_)
+        if (isHeader()) {
+            if (t == QAccessible::Name) return headerName(model->headers()[column_]);
+            if (t == QAccessible::Description && table_->sortColumn() == column_)
                 return table_->sortAscending() ? QStringLiteral("sorted ascending") : QStringLiteral("sorted descending");
             return QString();
         }
         if (t != QAccessible::Name) return QString();
-        QStringList values;
-        for (const VeskTableCell &cell : model->cells(index_, false))
-            if (!cell.value.isEmpty()) values.append(cell.value);
-        return values.join(QStringLiteral(", "));
+        const QList<VeskTableCell> cells = model->cells(row_, false);
+        if (column_ >= cells.size()) return QString();
+        const VeskTableCell &cell = cells[column_];
+        QString name = cell.value;
+        if (cell.secondaryValue && !cell.secondaryValue->isEmpty())
+            name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + *cell.secondaryValue;
+        return name;
     }
 
     QAccessible::State state() const override {
@@ -53,94 +60,159 @@ public:
             s.invalid = true;
             return s;
         }
-        const bool focusedHere = table_->hasFocus() &&
-                                 (kind_ == Kind::header ? table_->headerHasKeys() && table_->currentHeader() == index_
-                                                        : !table_->headerHasKeys() && table_->currentRow() == index_);
-        s.focused = focusedHere;
-        if (kind_ == Kind::row) {
-            s.focusable = true;
-            s.selectable = true;
-            s.selected = table_->selectedRowId() == table_->model()->rowId(index_);
-            const QRectF r = table_->rowRect(index_);
-            s.offscreen = r.bottom() <= table_->headerHeight() || r.top() >= table_->viewport()->height();
-        } else {
-            s.focusable = table_->headerSorts(index_);
+        if (isHeader()) {
+            s.focusable = table_->headerSorts(column_);
+            s.focused = table_->hasFocus() && table_->headerHasKeys() && table_->currentHeader() == column_;
+            return s;
         }
+        s.focusable = true;
+        s.selectable = true;
+        s.selected = table_->selectedRowId() == table_->model()->rowId(row_);
+        s.focused = table_->hasFocus() && !table_->headerHasKeys() && table_->currentRow() == row_ && column_ == 0;
+        const QRectF r = table_->rowRect(row_);
+        s.offscreen = r.bottom() <= table_->headerHeight() || r.top() >= table_->viewport()->height();
         return s;
     }
 
     QRect rect() const override {
         if (!isValid()) return QRect();
-        const QRectF r = kind_ == Kind::header ? table_->headerCellRect(index_) : table_->rowRect(index_);
+        const QRectF r = isHeader() ? table_->headerCellRect(column_) : table_->cellRect(row_, column_);
         return QRect(table_->viewport()->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface *>(this);
+        if (type == QAccessible::TableCellInterface && !isHeader()) return static_cast<QAccessibleTableCellInterface *>(this);
         return nullptr;
     }
     QStringList actionNames() const override {
-        if (!isValid() || (kind_ == Kind::header && !table_->headerSorts(index_))) return {};
+        if (!isValid() || (isHeader() && !table_->headerSorts(column_))) return {};
         return {QAccessibleActionInterface::pressAction()};
     }
     void doAction(const QString &name) override {
         if (name != QAccessibleActionInterface::pressAction() || !actionNames().contains(name)) return;
-        if (kind_ == Kind::header)
-            table_->handleSort(index_);
+        if (isHeader())
+            table_->handleSort(column_);
         else
-            table_->handleRowSelection(table_->model()->rowId(index_));
+            table_->handleRowSelection(table_->model()->rowId(row_));
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
-    int index() const { return index_; }
-    Kind kind() const { return kind_; }
+    // The cell's place and its header, as a stock table cell reports them.
+    bool isSelected() const override { return state().selected; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override;
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+    int row() const { return row_; }
+    int column() const { return column_; }
 
 private:
     QPointer<VeskTable> table_;
-    Kind kind_;
-    int index_;
+    int row_;
+    int column_;
 };
 
-class TableInterface : public QAccessibleWidget {
+class TableInterface : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TableInterface(VeskTable *table) : QAccessibleWidget(table, QAccessible::Table) {}
     ~TableInterface() override { dropParts(); }
 
     VeskTable *table() const { return static_cast<VeskTable *>(widget()); }
-    int headerCount() const { return table()->model() ? int(table()->model()->headers().size()) : 0; }
-    int rowCount() const { return table()->model() ? table()->model()->rowCount() : 0; }
+    int columns() const { return table()->model() ? int(table()->model()->headers().size()) : 0; }
+    int rows() const { return table()->model() ? table()->model()->rowCount() : 0; }
 
-    int childCount() const override { return headerCount() + rowCount(); }
+    int childCount() const override { return columns() * (rows() + 1); }
 
+    // Children: the headers, then the cells row by row.
     QAccessibleInterface *child(int index) const override {
-        const int headers = headerCount();
-        if (index < 0 || index >= headers + rowCount()) return nullptr;
+        const int n = columns();
+        if (n == 0 || index < 0 || index >= childCount()) return nullptr;
+        return part(index / n - 1, index % n);
+    }
+
+    QAccessibleInterface *part(int row, int column) const {
+        const int n = columns();
+        if (column < 0 || column >= n || row < -1 || row >= rows()) return nullptr;
+        const int index = (row + 1) * n + column;
         if (const auto it = parts_.constFind(index); it != parts_.constEnd())
             if (QAccessibleInterface *known = QAccessible::accessibleInterface(*it); known && known->isValid())
                 return known;
-        auto *part = index < headers ? new TablePart(table(), TablePart::Kind::header, index)
-                                     : new TablePart(table(), TablePart::Kind::row, index - headers);
-        parts_.insert(index, QAccessible::registerAccessibleInterface(part));
-        return part;
+        auto *made = new TablePart(table(), row, column);
+        parts_.insert(index, QAccessible::registerAccessibleInterface(made));
+        return made;
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override {
-        const auto *part = dynamic_cast<const TablePart *>(child);
-        if (!part || part->parent() != this) return -1;
-        return part->kind() == TablePart::Kind::header ? part->index() : headerCount() + part->index();
+        const auto *p = dynamic_cast<const TablePart *>(child);
+        if (!p || p->parent() != this) return -1;
+        return (p->row() + 1) * columns() + p->column();
     }
 
     QAccessibleInterface *focusChild() const override {
         if (!table()->hasFocus()) return nullptr;
-        if (table()->headerHasKeys()) return table()->currentHeader() >= 0 ? child(table()->currentHeader()) : nullptr;
-        return table()->currentRow() >= 0 ? child(headerCount() + table()->currentRow()) : nullptr;
+        if (table()->headerHasKeys()) return table()->currentHeader() >= 0 ? part(-1, table()->currentHeader()) : nullptr;
+        return table()->currentRow() >= 0 ? part(table()->currentRow(), 0) : nullptr;
     }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description && table()->accessibleDescription().isEmpty())
-            return QStringLiteral("%1 rows").arg(rowCount());
+            return QStringLiteral("%1 rows").arg(rows());
         return QAccessibleWidget::text(t);
     }
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // QAccessibleTableInterface
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int row, int column) const override { return part(row, column); }
+    int columnCount() const override { return columns(); }
+    int rowCount() const override { return rows(); }
+    QString columnDescription(int column) const override {
+        const auto headers = table()->model() ? table()->model()->headers() : QList<VeskTableHeaderCell>();
+        return column >= 0 && column < headers.size() ? headerName(headers[column]) : QString();
+    }
+    QString rowDescription(int) const override { return QString(); }
+    int selectedRowIndex() const {
+        const std::optional<QString> id = table()->selectedRowId();
+        if (!id || !table()->model()) return -1;
+        for (int r = 0; r < rows(); ++r)
+            if (table()->model()->rowId(r) == *id) return r;
+        return -1;
+    }
+    int selectedCellCount() const override { return selectedRowIndex() >= 0 ? columns() : 0; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return selectedRowIndex() >= 0 ? 1 : 0; }
+    QList<QAccessibleInterface *> selectedCells() const override {
+        QList<QAccessibleInterface *> out;
+        if (const int r = selectedRowIndex(); r >= 0)
+            for (int c = 0; c < columns(); ++c) out << part(r, c);
+        return out;
+    }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override {
+        const int r = selectedRowIndex();
+        return r >= 0 ? QList<int>{r} : QList<int>{};
+    }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override { return row >= 0 && row == selectedRowIndex(); }
+    bool selectRow(int row) override {
+        if (row < 0 || row >= rows()) return false;
+        table()->handleRowSelection(table()->model()->rowId(row));
+        return true;
+    }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *) override { dropParts(); }
 
     // Rows come and go with the model: forget every part made so far.
     void dropParts() {
@@ -151,6 +223,12 @@ public:
 private:
     mutable QHash<int, QAccessible::Id> parts_;
 };
+
+QList<QAccessibleInterface *> TablePart::columnHeaderCells() const {
+    auto *t = static_cast<TableInterface *>(parent());
+    QAccessibleInterface *header = t ? t->part(-1, column_) : nullptr;
+    return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
+}
 
 QAccessibleInterface *factory(const QString &, QObject *object) {
     if (auto *table = qobject_cast<VeskTable *>(object)) return new TableInterface(table);

@@ -10,4 +10,6 @@ struct VeskTableHeaderCell {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool sortable = false;
     bool plain = false;
+    // What a screen reader calls a header that shows no name (a column of stars).
+    QString spokenName;
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/core/VeskFocusRing.h"
 
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -49,6 +50,13 @@ public:
 
     void update(QWidget *focus) {
         auto *target = qobject_cast<VeskWidget *>(focus);
+        // A stock editor inside a kit field: the ring goes round the field's box.
+        if (!target && focus)
+            for (QWidget *p = focus->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+                if (p->property("veskFocusFrame").toBool()) {
+                    target = qobject_cast<VeskWidget *>(p);
+                    break;
+                }
         if (target && VeskFocusRing::usedFromKeyboard(focus) && target->focusShape()) {
             if (!ring) ring = new VeskFocusRing(false);
             ring->follow(target);
@@ -67,6 +75,9 @@ protected:
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) return false;
+            // Pages are built and shown in any order: Tab follows what the
+            // window shows now.
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) veskSortTabChain(w->window());
         }
         const bool keyboard = type == QEvent::KeyPress;
         if (VeskFocusRing::usedFromKeyboard(w) != keyboard) {
@@ -85,6 +96,12 @@ VeskFocusRing::VeskFocusRing(bool pinned) : pinned_(pinned) {
 }
 
 bool VeskFocusRing::usedFromKeyboard(const QWidget *w) { return w && w->window()->property(kKeyboardMode).toBool(); }
+
+void VeskFocusRing::markKeyboardUse(QWidget *w) {
+    if (!w || usedFromKeyboard(w)) return;
+    w->window()->setProperty(kKeyboardMode, true);
+    if (VeskFocusTracker *t = trackerSlot()) t->update(QApplication::focusWidget());
+}
 
 void VeskFocusRing::install() {
     if (trackerSlot() || !qApp) return;
@@ -165,11 +182,25 @@ void VeskFocusRing::relayout() {
     const QPointF origin = target_->mapTo(parentWidget(), QPointF(0, 0));
     ring_ = shape->rect.translated(origin).adjusted(-out, -out, out, out);
     radius_ = shape->radius > 0 ? shape->radius + out : 0;
-    // Cut to the scrolled views it sits in, so it never shows outside them.
+    // It never shows outside the window, the layer or the scrolled views it
+    // sits in ...
     QRect clip = parentWidget()->rect();
     for (QWidget *w = target_->parentWidget(); w && w != parentWidget(); w = w->parentWidget())
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
             clip &= QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size());
+    // ... and is never cut by their edges either: where it would cross one,
+    // that side is drawn inside the control.
+    const QRectF inside = QRectF(clip).adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2);
+    if (inside.width() > 0 && inside.height() > 0) {
+        ring_.setLeft(qMax(ring_.left(), inside.left()));
+        ring_.setTop(qMax(ring_.top(), inside.top()));
+        ring_.setRight(qMin(ring_.right(), inside.right()));
+        ring_.setBottom(qMin(ring_.bottom(), inside.bottom()));
+        if (ring_.width() <= 0 || ring_.height() <= 0) {
+            hide();
+            return;
+        }
+    }
     const QRect box = ring_.adjusted(-kWidth, -kWidth, kWidth, kWidth).toAlignedRect();
     clip_ = clip.intersected(box).translated(-box.topLeft());
     if (clip_.isEmpty()) {

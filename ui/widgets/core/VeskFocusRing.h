@@ -30,6 +30,9 @@ public:
     static void targetMoved(QWidget *target);
     // Whether the window of `w` is being used from the keyboard now.
     static bool usedFromKeyboard(const QWidget *w);
+    // The window of `w` is used from the keyboard from now on (a key the
+    // ring does not count, such as Alt alone, moved the focus).
+    static void markKeyboardUse(QWidget *w);
 
     VeskWidget *target() const;
     // The ring's outline in its parent's coordinates (centre of the line).

@@ -11,3 +11,22 @@ class QWidget;
 // those inside `leading` first (a header built after the content it sits
 // above), then the others in their order.
 void veskTabInPlace(QWidget *container, const QList<QWidget *> &leading = {});
+
+// The Tab stops inside `root` (itself excluded) in reading order: a
+// container's stops before those of the next container; children in the
+// order their layout reads (a column down, a row across, a grid row by row),
+// then those placed by hand by where they are, top to bottom and left to
+// right along a line. Hidden widgets and their children are left out; a
+// widget whose focus goes to a proxy counts through that proxy.
+QList<QWidget *> veskReadingOrder(QWidget *root);
+
+// Reads `widget` (with what it holds) after everything else inside
+// `container`, one of its ancestors: a page's own action placed at the foot
+// of one column ("Edit homepage") comes after the content of all columns.
+void veskReadLastIn(QWidget *widget, QWidget *container);
+
+// Puts the Tab stops of `window` into reading order in Qt's focus chain, so
+// Tab and Shift+Tab follow what the window shows, whenever and in whatever
+// order its pages were built. Cheap when the chain is in order already.
+// The kit's focus tracker calls it before each Tab key a window gets.
+void veskSortTabChain(QWidget *window);

@@ -66,6 +66,11 @@ void VeskTextView::setTextStyle(const VeskTextStyle &style) {
     update();
 }
 
+QString VeskTextView::accessibleValueText() const {
+    const QString name = accessibleName();
+    return !name.isEmpty() && name != text_ ? text_ : QString();
+}
+
 QFont VeskTextView::currentFont() const { return style_.font(theme(), textScale()); }
 
 QColor VeskTextView::currentColor() const {

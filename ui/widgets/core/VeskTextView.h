@@ -16,6 +16,9 @@ class VeskTextView : public VeskWidget, public VeskAccessibleSource {
 public:
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleText() const override { return text_; }
+    // A text the page named (an amount named by its label) reads its text as
+    // the value of that name.
+    QString accessibleValueText() const override;
 
     VeskTextView(const QString &text, const VeskTextStyle &style, QWidget *parent = nullptr);
 

@@ -77,4 +77,16 @@ QColor iconColor(const DaemonSnapshot &d, const std::optional<QString> &infoMess
     if (info) return c.info;
     return c.orangeBackground;
 }
+QString iconMeaning(const DaemonSnapshot &d, const std::optional<QString> &infoMessage, bool isRemote,
+                    bool downloading) {
+    const auto [error, info] = resolveRemoteDaemonStatus(d.connectionError, infoMessage, isRemote);
+    if (error) return QStringLiteral("Failing");
+    if (d.connected) {
+        if (downloading) return QStringLiteral("Updating");
+        return info ? QStringLiteral("Connected, see the note") : QStringLiteral("Connected");
+    }
+    if (d.startupError || d.initializingBinary || downloading) return QStringLiteral("Starting");
+    if (info) return QStringLiteral("Note");
+    return QStringLiteral("Not connected");
+}
 } // namespace DaemonCardRules

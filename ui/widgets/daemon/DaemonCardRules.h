@@ -59,4 +59,7 @@ QString statusText(const DaemonSnapshot &d, const std::optional<QString> &infoMe
 // The colour of the connection picture.
 QColor iconColor(const DaemonSnapshot &d, const std::optional<QString> &infoMessage, bool isRemote, bool downloading,
                  const VeskThemeData &look);
+// What the icon's colour says, in words, for a screen reader: "Failing",
+// "Updating", "Connected", "Starting", "Note" or "Not connected".
+QString iconMeaning(const DaemonSnapshot &d, const std::optional<QString> &infoMessage, bool isRemote, bool downloading);
 } // namespace DaemonCardRules

@@ -10,7 +10,18 @@ StartStopButton::StartStopButton(State state, VeskButton::Action onStart, VeskBu
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(button_);
     setAttribute(Qt::WA_Hover);
+    button_->installEventFilter(this);
     apply();
+}
+
+bool StartStopButton::eventFilter(QObject *watched, QEvent *event) {
+    // The keyboard's focus counts as the pointer over it: a starting daemon
+    // can be stopped from the keyboard as well.
+    if (watched == button_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        focused_ = event->type() == QEvent::FocusIn;
+        apply();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StartStopButton::setState(State state) {
@@ -18,7 +29,9 @@ void StartStopButton::setState(State state) {
     apply();
 }
 
-bool StartStopButton::offersStop() const { return state_.isConnected || (state_.isInitializing && hovered_); }
+bool StartStopButton::offersStop() const {
+    return state_.isConnected || (state_.isInitializing && (hovered_ || focused_));
+}
 
 void StartStopButton::enterEvent(QEnterEvent *event) {
     QWidget::enterEvent(event);
@@ -36,5 +49,7 @@ void StartStopButton::apply() {
     const bool stop = offersStop();
     button_->setLabel(stop ? QStringLiteral("Stop") : QStringLiteral("Start"));
     button_->setToolTip((stop ? QStringLiteral("Stop ") : QStringLiteral("Start ")) + state_.name);
+    // Each card has one: named with its daemon, they differ for a screen reader.
+    button_->setAccessibleName(button_->toolTip());
     button_->setLoading(stop ? state_.isStopping : state_.isInitializing);
 }

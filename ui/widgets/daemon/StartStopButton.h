@@ -27,6 +27,7 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply();
@@ -36,4 +37,5 @@ private:
     VeskButton::Action onStop_;
     VeskButton *button_;
     bool hovered_ = false;
+    bool focused_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
 
 #include <QApplication>
@@ -46,16 +47,54 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     relayout();
     content_->show();
     takeFirstFocus();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        // A control of the dialog that went away leaves the focus nowhere:
+        // it comes back to the dialog once that control is gone.
+        if (!now && old && (old == this || isAncestorOf(old)))
+            QMetaObject::invokeMethod(this, [this] {
+                if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
+            }, Qt::QueuedConnection);
+        keepFocusIn(now);
+    });
 }
 
 QList<QWidget *> VeskDialogRoute::tabChain() const {
     QList<QWidget *> out;
-    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w)) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) && !w->focusProxy())
-            out.append(w);
-    }
+    for (QWidget *w : veskReadingOrder(const_cast<VeskDialogRoute *>(this)))
+        if (w->isEnabled()) out.append(w);
     return out;
+}
+
+bool VeskDialogRoute::mayHoldFocus(QWidget *w) const {
+    // Its own controls, and those of what opened over it: a menu, a toast,
+    // a dialog opened from it.
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        if (p == this) return true;
+        if (p->isWindow()) return false;
+        if (p->parentWidget() == parentWidget() && p->property("veskOverlayLayer").toBool()) {
+            const auto *dialog = qobject_cast<const VeskDialogRoute *>(p);
+            if (!dialog) return true;
+            const QList<VeskDialogRoute *> open = openIn(const_cast<VeskDialogRoute *>(this));
+            return open.indexOf(dialog) > open.indexOf(const_cast<VeskDialogRoute *>(this));
+        }
+    }
+    return false;
+}
+
+void VeskDialogRoute::keepFocusIn(QWidget *now) {
+    // A modal dialog: the focus never goes to the page behind it, whether a
+    // control inside it went away, the page took the focus or Tab started
+    // from nothing.
+    if (closed_ || !isVisible() || !now || now->window() != window() || mayHoldFocus(now)) return;
+    pullFocusIn();
+}
+
+void VeskDialogRoute::pullFocusIn() {
+    const QList<QWidget *> chain = tabChain();
+    if (!chain.isEmpty())
+        chain.first()->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void VeskDialogRoute::takeFirstFocus() {

@@ -72,6 +72,9 @@ protected:
 
 private:
     void takeFirstFocus();
+    bool mayHoldFocus(QWidget *w) const;
+    void keepFocusIn(QWidget *now);
+    void pullFocusIn();
     VeskDialogRoute(VeskOverlayHost *overlay, const QString &title, QWidget *content, VeskDialogRouteOptions options);
     void relayout();
 

@@ -6,6 +6,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/feedback/VeskToast.h"
 #include "ui/widgets/homepage/HomepageBoardLayout.h"
 #include "ui/widgets/homepage/HomepageCell.h"
@@ -71,6 +72,8 @@ HomepageView::HomepageView(std::shared_ptr<HomepageProvider> provider, QWidget *
     editButton_ = new VeskButton(QStringLiteral("Edit homepage"), VeskButton::sync([this] { provider_->startEdit(); }),
                                  outline);
     editButton_->setObjectName(QStringLiteral("HomepageEdit"));
+    // The page's own action: read after the cards of every column.
+    veskReadLastIn(editButton_, this);
 
     filledHost_ = new QWidget;
     auto *filledLayout = new QVBoxLayout(filledHost_);

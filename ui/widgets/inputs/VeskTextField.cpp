@@ -130,6 +130,11 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
     }
 }
 
+void VeskTextField::setAccessibleName(const QString &name) {
+    QWidget::setAccessibleName(name);
+    if (options_.label.isEmpty()) editor()->setAccessibleName(name.isEmpty() ? options_.hintText : name);
+}
+
 bool VeskTextField::isMultiLine() const {
     const std::optional<int> max = effectiveMaxLines();
     return !max || *max != 1;

@@ -60,6 +60,10 @@ public:
     QLineEdit *lineEdit() const { return line_; }
     QPlainTextEdit *textEdit() const { return plain_; }
     QWidget *editor() const;
+    // Names the field for a screen reader: a field without a label, which
+    // its hint would name otherwise ("0", "Generating deposit address..."),
+    // takes this name in its editor, where the screen reader reads it.
+    void setAccessibleName(const QString &name);
     VeskTextFieldBox *box() const { return box_; }
     VeskTextView *errorLine() const { return errorView_; }
     QFont editorFont() const;

@@ -12,6 +12,9 @@
 VeskTextFieldBox::VeskTextFieldBox(QWidget *editor, TextFieldSize size, QWidget *parent)
     : VeskWidget(parent), editor_(editor), size_(size), row_(new QHBoxLayout(this)) {
     setObjectName(QStringLiteral("veskTextFieldBox"));
+    // Used from the keyboard, a focused field gets the kit's focus ring
+    // round its box, as clear as a button's.
+    setProperty("veskFocusFrame", true);
     row_->setSpacing(0);
     row_->addWidget(editor_, 1);
     relayout();
@@ -132,6 +135,11 @@ void VeskTextFieldBox::setFieldEnabled(bool enabled) {
 void VeskTextFieldBox::setFocused(bool focused) {
     focused_ = focused;
     update();
+}
+
+std::optional<VeskWidget::FocusShape> VeskTextFieldBox::focusShape() const {
+    if (!focused_ || !enabled_) return std::nullopt;
+    return FocusShape{QRectF(rect()), radius()};
 }
 
 QSize VeskTextFieldBox::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(0, minimumHeight())); }

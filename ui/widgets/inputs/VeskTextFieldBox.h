@@ -12,7 +12,9 @@ class VeskTextView;
 class VeskTooltip;
 
 // The filled and outlined box of a text field holding its editor, prefix,
-// suffix text and suffix (or spinner while loading).
+// suffix text and suffix (or spinner while loading). While its editor has the
+// keyboard focus and the window is used from the keyboard, the kit's focus
+// ring goes round it.
 class VeskTextFieldBox : public VeskWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    std::optional<FocusShape> focusShape() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,16 +4,20 @@
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuItemDivider.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskRovingFocus.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QSet>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -235,7 +239,9 @@ qreal VeskMenuBar::itemWidth(qreal labelWidth, std::optional<qreal> shortcutWidt
 
 MenuPanel::MenuPanel(MenuButton *button, QList<VeskMenuEntity *> entries) : button_(button) {
     setObjectName(QStringLiteral("menuBarPanel"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the keys when opened from the keyboard; Tab never stops on it.
+    setFocusPolicy(Qt::ClickFocus);
+    if (button) setAccessibleName(button->node().label);
     setMouseTracking(true);
     menu_ = new VeskMenu(entries, std::nullopt, this);
     auto *l = new QVBoxLayout(this);
@@ -296,11 +302,23 @@ void MenuPanel::keyPressEvent(QKeyEvent *event) {
             if (button) button->setFocus(Qt::PopupFocusReason);
         }
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // On to the neighbouring menu, as in a stock menu bar.
+        if (auto *bar = button_ ? qobject_cast<VeskMenuBar *>(button_->parentWidget()) : nullptr)
+            if (MenuButton *next = bar->neighbour(button_, event->key() == Qt::Key_Right ? 1 : -1); next && next != button_)
+                next->openFromKeyboard();
+        break;
     default:
         event->ignore();
         return;
     }
     event->accept();
+}
+
+bool MenuPanel::focusNextPrevChild(bool) {
+    // Tab does not leave an open menu.
+    return true;
 }
 
 void MenuPanel::paintEvent(QPaintEvent *) {
@@ -349,6 +367,35 @@ QRectF MenuButton::panelRect() const {
     return QRectF(panel_->mapTo(panel_->window(), QPoint(0, 0)), panel_->size());
 }
 
+void MenuButton::setMnemonicIndex(int index) {
+    mnemonic_ = index >= 0 && index < menu_.label.size() ? index : -1;
+    update();
+}
+
+QChar MenuButton::mnemonic() const { return mnemonic_ >= 0 ? menu_.label.at(mnemonic_).toLower() : QChar(); }
+
+void MenuButton::addAccessibleState(QAccessible::State &state) const {
+    state.hasPopup = true;
+    state.expandable = true;
+    state.expanded = isOpen();
+}
+
+void MenuButton::closeOthers() {
+    // Never two menus open at once.
+    if (!parentWidget()) return;
+    for (MenuButton *other : parentWidget()->findChildren<MenuButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != this && other->isOpen()) other->close();
+}
+
+void MenuButton::openFromKeyboard() {
+    if (!panel_) open();
+    if (!panel_) return;
+    openedByHover_ = false;
+    VeskFocusRing::markKeyboardUse(this);
+    panel_->setFocus(Qt::PopupFocusReason);
+    panel_->moveActive(1);
+}
+
 void MenuButton::open() {
     if (panel_) return;
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
@@ -367,6 +414,10 @@ void MenuButton::open() {
     panel_->raise();
     update();
     aim_.notifyOpened(this, panelRect());
+    closeOthers();
+    QAccessible::State expanded;
+    expanded.expanded = true;
+    VeskAccessible::notifyStateChanged(this, expanded);
 }
 
 void MenuButton::close() {
@@ -376,8 +427,12 @@ void MenuButton::close() {
         panel_->deleteLater();
         panel_ = nullptr;
         overPanel_ = false;
+        openedByHover_ = false;
         update();
         if (hadFocus) setFocus(Qt::PopupFocusReason);
+        QAccessible::State expanded;
+        expanded.expanded = true;
+        VeskAccessible::notifyStateChanged(this, expanded);
     }
     aim_.notifyClosed(this);
 }
@@ -410,7 +465,9 @@ void MenuButton::enterEvent(QEnterEvent *) {
     update();
     QPointer<MenuButton> self(this);
     aim_.requestOpen(buttonRect(), this, [self] {
-        if (self) self->open();
+        if (!self || self->isOpen()) return;
+        self->open();
+        self->openedByHover_ = self->isOpen();
     });
 }
 
@@ -423,7 +480,23 @@ void MenuButton::leaveEvent(QEvent *) {
 
 void MenuButton::mousePressEvent(QMouseEvent *event) {
     event->accept();
-    if (event->button() == Qt::LeftButton) toggle();
+    if (event->button() != Qt::LeftButton) return;
+    // The pointer opened it on its way to this click: the click means "open".
+    if (isOpen() && openedByHover_) {
+        openedByHover_ = false;
+        return;
+    }
+    toggle();
+    openedByHover_ = false;
+}
+
+void MenuButton::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        openFromKeyboard();
+        event->accept();
+        return;
+    }
+    VeskWidget::keyPressEvent(event);
 }
 
 void MenuButton::mouseMoveEvent(QMouseEvent *event) {
@@ -432,21 +505,33 @@ void MenuButton::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void MenuButton::keyActivated() {
-    toggle();
-    if (!panel_) return;
     // From the keyboard the first item is lit and the panel takes the keys.
-    panel_->setFocus(Qt::PopupFocusReason);
-    panel_->moveActive(1);
+    if (isOpen())
+        close();
+    else
+        openFromKeyboard();
 }
 
 void MenuButton::paintEvent(QPaintEvent *) {
-    if (!panel_) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme().colors().surface);
-    const qreal r = theme().chrome().bevel ? 0 : 4;
-    p.drawRoundedRect(QRectF(rect()), r, r);
+    if (panel_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme().colors().surface);
+        const qreal r = theme().chrome().bevel ? 0 : 4;
+        p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+    const auto *bar = qobject_cast<const VeskMenuBar *>(parentWidget());
+    if (!bar || !bar->showsMnemonics() || mnemonic_ < 0) return;
+    // The mnemonic's letter underlined, as a stock menu bar shows it while Alt is held.
+    const QFontMetricsF fm(text_->currentFont());
+    const QRectF box = text_->geometry();
+    const qreal x = box.left() + fm.horizontalAdvance(menu_.label.left(mnemonic_));
+    const qreal w = fm.horizontalAdvance(menu_.label.at(mnemonic_));
+    const qreal baseline = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
+    const qreal y = baseline + qMax<qreal>(1.5, fm.underlinePos());
+    p.setPen(QPen(theme().colors().text, qMax<qreal>(1, fm.lineWidth())));
+    p.drawLine(QPointF(x, y), QPointF(x + w, y));
 }
 
 // --- Bar ------------------------------------------------------------------------
@@ -464,26 +549,174 @@ void VeskMenuBar::themeChanged() {
 
 VeskMenuBar::VeskMenuBar(QList<VeskMenuNode> menus, QWidget *parent) : VeskWidget(parent) {
     setObjectName(QStringLiteral("veskMenuBar"));
-    setAccessibleName(QStringLiteral("Menu bar"));
     setFixedHeight(kHeight);
     setMouseTracking(true);
-    installEventFilter(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(5, 4, 5, 4);
     row->setSpacing(0);
     for (VeskMenuNode &node : menus) {
         if (node.kind != VeskMenuNode::Kind::menu) continue;
         auto *button = new MenuButton(std::move(node), aim_, this);
-        button->installEventFilter(this);
         row->addWidget(button);
         buttons_.append(button);
     }
     row->addStretch(1);
     fitHeight();
+    QStringList labels;
+    for (const MenuButton *b : buttons_) labels << b->node().label;
+    const QList<int> keys = mnemonics(labels);
+    for (qsizetype i = 0; i < buttons_.size(); ++i) buttons_[i]->setMnemonicIndex(keys[i]);
+    roving_ = new VeskRovingFocus(this);
+    roving_->setMembers(QList<QWidget *>(buttons_.begin(), buttons_.end()));
+    // Alt, F10, the mnemonics and Escape work wherever the focus is in the window.
+    qApp->installEventFilter(this);
+}
+
+VeskMenuBar::~VeskMenuBar() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+QList<int> VeskMenuBar::mnemonics(const QStringList &labels) {
+    QList<int> out;
+    QSet<QChar> taken;
+    for (const QString &label : labels) {
+        int chosen = -1;
+        // The first letter of a word not taken yet, else any letter not taken.
+        for (int pass = 0; pass < 2 && chosen < 0; ++pass)
+            for (int i = 0; i < label.size() && chosen < 0; ++i) {
+                const QChar c = label.at(i);
+                const bool wordStart = i == 0 || !label.at(i - 1).isLetterOrNumber();
+                if (c.isLetterOrNumber() && (pass == 1 || wordStart) && !taken.contains(c.toLower())) chosen = i;
+            }
+        if (chosen >= 0) taken.insert(label.at(chosen).toLower());
+        out << chosen;
+    }
+    return out;
+}
+
+MenuButton *VeskMenuBar::openMenu() const {
+    for (MenuButton *b : buttons_)
+        if (b->isOpen()) return b;
+    return nullptr;
+}
+
+MenuButton *VeskMenuBar::neighbour(MenuButton *of, int step) const {
+    QList<MenuButton *> shown;
+    for (MenuButton *b : buttons_)
+        if (!b->isHidden()) shown << b;
+    if (shown.isEmpty()) return nullptr;
+    const int n = int(shown.size());
+    const int at = int(shown.indexOf(of));
+    return shown[((at < 0 ? 0 : at + step) % n + n) % n];
+}
+
+bool VeskMenuBar::holdsFocus() const {
+    QWidget *focus = QApplication::focusWidget();
+    return focus && buttons_.contains(focus);
+}
+
+void VeskMenuBar::focusBar() {
+    MenuButton *first = neighbour(nullptr, 0);
+    if (!first || !isVisible()) return;
+    if (!holdsFocus()) before_ = QApplication::focusWidget();
+    VeskFocusRing::markKeyboardUse(this);
+    first->setFocus(Qt::ShortcutFocusReason);
+}
+
+void VeskMenuBar::leaveBar() {
+    if (before_ && before_->isVisible() && before_->isEnabled()) before_->setFocus(Qt::ShortcutFocusReason);
+    before_ = nullptr;
+}
+
+void VeskMenuBar::showMnemonics(bool on) {
+    if (on == mnemonicsShown_) return;
+    mnemonicsShown_ = on;
+    for (MenuButton *b : buttons_) b->update();
+}
+
+bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->type() == QEvent::KeyRelease) {
+        if (key != Qt::Key_Alt) return false;
+        showMnemonics(false);
+        const bool alone = altAlone_;
+        altAlone_ = false;
+        if (!alone || event->isAutoRepeat()) return false;
+        if (holdsFocus()) leaveBar();
+        else focusBar();
+        return false;
+    }
+    if (key == Qt::Key_Alt) {
+        // Platforms differ on whether Alt's own press carries the Alt flag.
+        const bool alone = (mods & ~Qt::AltModifier) == Qt::NoModifier;
+        if (!event->isAutoRepeat()) altAlone_ = alone;
+        showMnemonics(alone);
+        return false;
+    }
+    altAlone_ = false;
+    if (!(mods & Qt::AltModifier)) showMnemonics(false);
+    // What a dialog or another menu over the window has the keys of stays theirs.
+    for (QWidget *w = target; w && w != window(); w = w->parentWidget())
+        if (w->property("veskOverlayLayer").toBool() && !qobject_cast<MenuPanel *>(w)) return false;
+    const bool letter = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    if (mods == Qt::AltModifier && (letter || !event->text().isEmpty())) {
+        const QChar typed = letter ? QChar(key).toLower() : event->text().at(0).toLower();
+        for (MenuButton *b : buttons_)
+            if (!b->isHidden() && b->mnemonic() == typed) {
+                if (!holdsFocus() && !openMenu()) before_ = QApplication::focusWidget();
+                b->openFromKeyboard();
+                return true;
+            }
+        return false;
+    }
+    if (mods != Qt::NoModifier) return false;
+    if (key == Qt::Key_F10) {
+        if (holdsFocus()) leaveBar();
+        else focusBar();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        if (MenuButton *open = openMenu()) {
+            open->close();
+            return true;
+        }
+        if (holdsFocus() && before_) {
+            leaveBar();
+            return true;
+        }
+    }
+    return false;
+}
+
+void VeskMenuBar::windowPress(QWidget *target, QMouseEvent *) {
+    altAlone_ = false;
+    MenuButton *open = openMenu();
+    if (!open) return;
+    // A click anywhere but on the open menu's title or panel closes it.
+    for (QWidget *w = target; w; w = w->parentWidget())
+        if (w == open || w == open->panel()) return;
+    open->close();
 }
 
 bool VeskMenuBar::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseMove) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::MouseButtonPress) &&
+        watched->isWidgetType() && isVisible()) {
+        auto *target = static_cast<QWidget *>(watched);
+        if (target->window() != window()) return false;
+        if (type == QEvent::MouseButtonPress) {
+            windowPress(target, static_cast<QMouseEvent *>(event));
+            return false;
+        }
+        // Once per key: where it is delivered first (a key a widget leaves
+        // to its parents reaches this filter again).
+        QWidget *focus = QApplication::focusWidget();
+        if (focus ? target != focus : target != window()) return false;
+        return windowKey(target, static_cast<QKeyEvent *>(event));
+    }
+    if (type == QEvent::MouseMove && watched->isWidgetType() &&
+        (watched == this || buttons_.contains(static_cast<QWidget *>(watched)))) {
         auto *w = static_cast<QWidget *>(watched);
         const QPointF local = static_cast<QMouseEvent *>(event)->position();
         aim_.updatePointer(QPointF(w->mapTo(window(), QPoint(0, 0))) + local);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Timer;
+class VeskRovingFocus;
 class VeskMenu;
 class VeskMenuEntity;
 class VeskMenuItem;
@@ -84,8 +85,12 @@ private:
 // One top-level menu of the bar: a flat text button whose panel opens when the
 // pointer enters it (unless the pointer aims at another open panel) or on a
 // click, and closes 150 ms after the pointer left both button and panel, on a
-// click, or when an item is chosen. Space and Enter open it too; the panel's
-// items then take Up, Down, Enter and Escape.
+// click, or when an item is chosen. A click on a panel the pointer opened
+// keeps it open (the user clicked to open it); the next click closes it.
+// Opening one menu closes any other of the bar. Space, Enter and Down open it
+// too; the panel's items then take Up, Down, Enter and Escape, and Left and
+// Right go on to the neighbouring menu. A screen reader hears a menu item of
+// the menu bar that has a pop-up.
 class MenuButton : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
@@ -99,12 +104,21 @@ public:
     MenuPanel *panel() const { return panel_; }
     void open();
     void close();
+    // Opens the panel with the keys in it and its first item lit.
+    void openFromKeyboard();
+    // The letter Alt plus it opens the menu: its position in the label, -1 for none.
+    int mnemonicIndex() const { return mnemonic_; }
+    void setMnemonicIndex(int index);
+    QChar mnemonic() const;
     QRectF buttonRect() const;
     QRectF panelRect() const;
 
     QSize sizeHint() const override;
-    QAccessible::Role accessibleRole() const override { return QAccessible::ButtonMenu; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::MenuItem; }
     QString accessibleText() const override { return menu_.label; }
+    void addAccessibleState(QAccessible::State &state) const override;
+    QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::showMenuAction()}; }
+    void doAccessibleAction(const QString &) override { openFromKeyboard(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -112,6 +126,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyActivated() override;
 
 private:
@@ -119,6 +134,7 @@ private:
     void toggle();
     void checkShouldClose();
     void panelHovered(bool over);
+    void closeOthers();
 
     VeskMenuNode menu_;
     MenuAimController &aim_;
@@ -126,6 +142,9 @@ private:
     QPointer<MenuPanel> panel_;
     bool overButton_ = false;
     bool overPanel_ = false;
+    // The pointer opened the panel and no click came since.
+    bool openedByHover_ = false;
+    int mnemonic_ = -1;
 };
 
 // The panel of an open menu, placed under its button on the window's menu
@@ -144,6 +163,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<MenuButton> button_;
@@ -153,14 +173,34 @@ private:
 // The strip of menus over the page: 40 px high, the look's background with a
 // bottom border, one button per top-level menu node (other top-level nodes
 // are not shown); every pointer move over it feeds the aim controller.
-class VeskMenuBar : public VeskWidget {
+//
+// From the keyboard, as a stock menu bar: Alt (pressed and released alone) or
+// F10 moves the focus to the first title and back; while Alt is held each
+// title underlines its mnemonic, and Alt with that letter opens its menu. The
+// titles are one Tab stop, the first of the window; Left and Right move
+// between them. Escape closes an open menu however it was opened, and a click
+// elsewhere in the window closes it too. A screen reader hears a menu bar.
+class VeskMenuBar : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;
 
     explicit VeskMenuBar(QList<VeskMenuNode> menus, QWidget *parent = nullptr);
+    ~VeskMenuBar() override;
     const QList<MenuButton *> &buttons() const { return buttons_; }
     MenuAimController &aim() { return aim_; }
+    // Whether the titles underline their mnemonics now (Alt is held).
+    bool showsMnemonics() const { return mnemonicsShown_; }
+    // The open menu, if any (never more than one).
+    MenuButton *openMenu() const;
+    // Gives the first title the focus, remembering where it was.
+    void focusBar();
+    // The mnemonic positions of these labels: the first letter of each not
+    // taken by an earlier label, else -1.
+    static QList<int> mnemonics(const QStringList &labels);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::MenuBar; }
+    QString accessibleText() const override { return QStringLiteral("Menu bar"); }
 
     // The panel's entries of a menu: each child's entries, a divider after
     // each, none at the end. A menu child adds a section header and its
@@ -180,9 +220,25 @@ protected:
 private:
     // 40 pixels, or as tall as the buttons' text needs at a larger text size.
     void fitHeight();
+    friend class MenuButton;
+    friend class MenuPanel;
+    // A key or click anywhere in the bar's window.
+    bool windowKey(QWidget *target, QKeyEvent *event);
+    void windowPress(QWidget *target, QMouseEvent *event);
+    void showMnemonics(bool on);
+    void leaveBar();
+    // The neighbour `step` titles away, round the ends.
+    MenuButton *neighbour(MenuButton *of, int step) const;
+    bool holdsFocus() const;
 
     MenuAimController aim_;
     QList<MenuButton *> buttons_;
+    VeskRovingFocus *roving_;
+    bool mnemonicsShown_ = false;
+    // Alt went down and nothing else since.
+    bool altAlone_ = false;
+    // Where the focus was before Alt or F10 took it to the bar.
+    QPointer<QWidget> before_;
 };
 
 // The menu bar over the page: the strip, then `child` filling the rest.

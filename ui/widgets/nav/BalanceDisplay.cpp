@@ -140,6 +140,7 @@ BalanceRefreshButton::BalanceRefreshButton(QWidget *parent) : QWidget(parent) {
     button_ = new VeskTappable(icon, [this] { detach(refresh(), logFailure(QStringLiteral("Refreshing the balance"))); });
     button_->setToolTip(QStringLiteral("Refresh balance"));
     button_->setAccessibleName(QStringLiteral("Refresh balance"));
+    button_->setObjectName(QStringLiteral("balanceRefresh"));
     row->addWidget(button_);
     apply();
 }

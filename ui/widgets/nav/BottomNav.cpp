@@ -57,6 +57,7 @@ ChainLoader::ChainLoader(QString name, QWidget *parent) : QWidget(parent), name_
     ProgressBar::Options options;
     options.percentInside = true;
     bar_ = new ProgressBar(0, 0, options);
+    bar_->setAccessibleName(name_ + QStringLiteral(" sync"));
     row->addWidget(bar_, 1);
     phase_ = new MainchainSyncStatus(SyncInfo{}, true);
     row->addWidget(phase_, 1);

@@ -44,6 +44,7 @@ NotificationBell::NotificationBell(QWidget *parent) : QWidget(parent) {
     options.skipLoading = true;
     button_ = new VeskButton(QString(), [this] { return open(); }, options);
     button_->setAccessibleName(QStringLiteral("Notifications"));
+    button_->setObjectName(QStringLiteral("notificationBellButton"));
     layout->addWidget(button_);
 }
 
@@ -53,6 +54,9 @@ QCoro::Task<void> NotificationBell::open() {
     QPointer<NotificationBell> self(this);
     const QRect bounds = getGlobalBoundsForContext(button_);
     auto *menu = new VeskMenu({new NotificationPanel(provider_)}, qreal(kPanelWidth));
+    // Buttons and a list, not menu items: a screen reader hears a dialog.
+    menu->setAccessibleRole(QAccessible::Dialog);
+    menu->setAccessibleName(QStringLiteral("Notifications"));
     co_await showVeskMenu(this, menu, bounds.bottomRight(), VeskAlignment::topRight());
     if (self) panelOpen_ = false;
 }
@@ -191,7 +195,8 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         detach(history->dismiss(id), logFailure(QStringLiteral("Dismissing a notification")));
     }, VeskRadius::regular);
     dismiss->setObjectName(QStringLiteral("notificationDismiss"));
-    dismiss->setAccessibleName(QStringLiteral("Dismiss"));
+    // Each row's button names its notification, so the panel's buttons differ.
+    dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title);
     VeskTooltip::attach(dismiss, QStringLiteral("Dismiss"));
     row->addWidget(dismiss, 0, Qt::AlignTop);
 

@@ -9,7 +9,9 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -119,6 +121,7 @@ void VeskCommandPalette::setSelectedIndex(int index) {
     selected_ = index;
     list_->update(before);
     list_->update(list_->rowRect(selected_));
+    list_->announceSelection();
     scroll_->ensureVisible(0, list_->rowRect(selected_).center().y(), 0, list_->rowRect(selected_).height() / 2 + 1);
 }
 
@@ -201,8 +204,17 @@ QCoro::Task<void> VeskCommandPalette::open(QWidget *context, QList<VeskCommandPa
 
 // --- Rows -----------------------------------------------------------------------
 
+namespace {
+QAccessibleInterface *paletteFactory(const QString &, QObject *object);
+} // namespace
+
 PaletteResultList::PaletteResultList(VeskCommandPalette &palette) : palette_(palette) {
     setObjectName(QStringLiteral("paletteResults"));
+    static const bool installed = [] {
+        QAccessible::installFactory(paletteFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     measure();
@@ -221,6 +233,7 @@ int PaletteResultList::rowHeight(int index) const {
 }
 
 void PaletteResultList::reset() {
+    announceRows();
     tops_.clear();
     int y = 0;
     for (int i = 0; i < palette_.results().size(); ++i) {
@@ -246,11 +259,124 @@ QRect PaletteResultList::rowRect(int index) const {
     return QRect(0, tops_[index], width(), tops_[index + 1] - tops_[index]);
 }
 
-QString PaletteResultList::accessibleText() const {
-    const int i = palette_.selectedIndex();
-    if (i < 0 || i >= palette_.results().size()) return QString();
-    const auto &item = palette_.results()[i];
-    return item.label + QStringLiteral(", ") + item.category;
+namespace {
+// One row of the palette's list; not a widget of its own.
+class PaletteRowInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PaletteRowInterface(PaletteResultList *list, int index) : list_(list), index_(index) {}
+    bool isValid() const override { return list_ && index_ < list_->palette().results().size(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid()) return QString();
+        const VeskCommandPaletteItem &item = list_->palette().results()[index_];
+        if (t == QAccessible::Name) return VeskCommandPalette::shownLabel(item.label);
+        if (t == QAccessible::Description) {
+            QStringList parts;
+            if (item.subtitle && !item.subtitle->isEmpty()) parts << *item.subtitle;
+            if (!item.category.isEmpty()) parts << item.category;
+            return parts.join(QStringLiteral(", "));
+        }
+        return QString();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.selected = list_->palette().selectedIndex() == index_;
+        s.focusable = true;
+        s.focused = s.selected && list_->palette().queryField()->hasFocus();
+        const QRect r = list_->rowRect(index_);
+        s.offscreen = !list_->visibleRegion().intersects(r);
+        return s;
+    }
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        const QRect r = list_->rowRect(index_);
+        return QRect(list_->mapToGlobal(r.topLeft()), r.size());
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAction(const QString &name) override {
+        if (name == QAccessibleActionInterface::pressAction() && isValid())
+            const_cast<VeskCommandPalette &>(list_->palette()).selectResult(index_);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    int index() const { return index_; }
+
+private:
+    QPointer<PaletteResultList> list_;
+    int index_;
+};
+
+class PaletteListInterface : public QAccessibleWidget {
+public:
+    explicit PaletteListInterface(PaletteResultList *list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~PaletteListInterface() override { drop(); }
+    PaletteResultList *list() const { return static_cast<PaletteResultList *>(widget()); }
+    int childCount() const override { return int(list()->palette().results().size()); }
+    QAccessibleInterface *child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        if (const auto it = rows_.constFind(index); it != rows_.constEnd())
+            if (QAccessibleInterface *known = QAccessible::accessibleInterface(*it); known && known->isValid())
+                return known;
+        auto *row = new PaletteRowInterface(list(), index);
+        rows_.insert(index, QAccessible::registerAccessibleInterface(row));
+        return row;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        const auto *row = dynamic_cast<const PaletteRowInterface *>(child);
+        return row && row->parent() == this ? row->index() : -1;
+    }
+    QAccessibleInterface *focusChild() const override {
+        const int i = list()->palette().selectedIndex();
+        return i >= 0 && i < childCount() ? child(i) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return QStringLiteral("Results");
+        return QAccessibleWidget::text(t);
+    }
+    void drop() {
+        for (QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
+        rows_.clear();
+    }
+
+private:
+    mutable QHash<int, QAccessible::Id> rows_;
+};
+
+QAccessibleInterface *paletteFactory(const QString &, QObject *object) {
+    if (auto *list = qobject_cast<PaletteResultList *>(object)) return new PaletteListInterface(list);
+    return nullptr;
+}
+} // namespace
+
+void PaletteResultList::announceRows() {
+    if (!QAccessible::isActive()) return;
+    if (auto *iface = static_cast<PaletteListInterface *>(QAccessible::queryAccessibleInterface(this))) iface->drop();
+    QAccessibleTableModelChangeEvent e(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&e);
+    announceSelection();
+}
+
+void PaletteResultList::announceSelection() {
+    if (!QAccessible::isActive() || palette_.selectedIndex() < 0 || palette_.results().isEmpty()) return;
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(palette_.selectedIndex());
+    QAccessible::updateAccessibility(&selection);
 }
 
 void PaletteResultList::paintEvent(QPaintEvent *event) {

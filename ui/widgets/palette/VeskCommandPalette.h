@@ -86,8 +86,10 @@ private:
 
 // The palette's rows, painted (only those in view) rather than built as
 // widgets, so a long list costs nothing to show. The row under the pointer
-// becomes the selected row; a click runs it.
-class PaletteResultList : public VeskWidget, public VeskAccessibleSource {
+// becomes the selected row; a click runs it. A screen reader sees a list
+// named "Results" whose items are the rows (label, subtitle and category),
+// the selected one marked selected; it hears the selection move.
+class PaletteResultList : public VeskWidget {
     Q_OBJECT
 public:
     explicit PaletteResultList(VeskCommandPalette &palette);
@@ -95,9 +97,10 @@ public:
     int rowAt(int y) const;
     QRect rowRect(int index) const;
     QSize sizeHint() const override;
-
-    QAccessible::Role accessibleRole() const override { return QAccessible::List; }
-    QString accessibleText() const override;
+    const VeskCommandPalette &palette() const { return palette_; }
+    // The rows changed, or the selection moved.
+    void announceRows();
+    void announceSelection();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -36,9 +36,11 @@ VeskSettingsRow::VeskSettingsRow(const QString &title, const VeskSettingsRowOpti
     d.color = options_.descriptionColor;
     description_ = VeskText::secondary12(options_.description, d);
     description_->setObjectName(QStringLiteral("settingsRowDescription"));
-    description_->setVisible(!options_.description.isEmpty());
     col->addWidget(description_);
     row->addLayout(col, 1);
+    // Only now that it belongs to the row: shown while it had no parent it
+    // would open as a window of its own and take the main window's focus.
+    description_->setVisible(!options_.description.isEmpty());
     if (options_.trailing) {
         row->addSpacing(16);
         row->addWidget(options_.trailing, 0, Qt::AlignVCenter);

@@ -16,6 +16,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -344,3 +345,40 @@ TEST_F(CreateWalletPageTest, EveryScreenIsDrawnInEveryLook) {
 }
 
 } // namespace
+
+// From the keyboard the page reads top to bottom: the wallet type (one stop,
+// a radio group whose arrows choose), then the two tiles.
+TEST_F(CreateWalletPageTest, TheWalletTypeIsOneStopBeforeTheTilesAndTheArrowsChooseIt) {
+    auto nodeMode = std::make_shared<NodeModeProvider>(log.logger());
+    locator().registerSingleton(nodeMode);
+    awaitTask(nodeMode->load());
+    VeskCreateWalletPage *page = openCreate();
+    ASSERT_EQ(page->initialCards()->cards().size(), 2);
+    auto *electrum = page->initialCards()->findChild<VeskTappable *>(QStringLiteral("walletKindElectrum"));
+    auto *core = page->initialCards()->findChild<VeskTappable *>(QStringLiteral("walletKindBitcoinCore"));
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(page->initialCards());
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), "Wallet type");
+
+    QStringList walked;
+    electrum->setFocus(Qt::TabFocusReason);
+    walked << QApplication::focusWidget()->objectName();
+    for (int i = 0; i < 2; ++i) {
+        pressKey(Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, QStringList({"walletKindElectrum", "createTile", "pasteTile"}))
+        << "the chosen kind is the group's one stop, and the tiles come after it";
+    pressKey(Qt::Key_Backtab);
+    pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), electrum);
+    pressKey(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), core);
+    EXPECT_EQ(page->model().selected(), InitialWalletProvider::bitcoinCore) << "the arrow chose it";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(core)->state().checked);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(page->model().selected(), InitialWalletProvider::electrum);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "createTile");
+}

@@ -5,6 +5,8 @@
 #include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTest>
@@ -148,6 +150,46 @@ TEST_F(TopNavTest, TabColourFollowsSelectionAndHover) {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(nav->tab(1), &leave);
     EXPECT_EQ(nav->tab(1)->color(), c.textHint);
+}
+
+} // namespace
+
+namespace {
+
+// The entries are a page tab list and one Tab stop, as a stock tab bar: Tab
+// enters on the selected entry, the arrows move between entries, Enter or
+// Space opens the one with the focus, and Tab goes on to the trailing control.
+TEST_F(TopNavTest, TheEntriesAreOnePageTabListThatTheArrowsMoveThrough) {
+    build(4, labelled({"Alpha", "Beta", "Gamma", "Delta"}));
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    router->setActiveIndex(2);
+    QCoreApplication::processEvents();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(nav->tabList());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    int tabs = 0;
+    for (int i = 0; i < list->childCount(); ++i)
+        for (QAccessibleInterface *c = list->child(i); c; c = c->childCount() ? c->child(0) : nullptr)
+            if (c->role() == QAccessible::PageTab) ++tabs;
+    EXPECT_EQ(tabs, 4) << "the list holds the entries, nothing else";
+    EXPECT_FALSE(nav->tabList()->isAncestorOf(trailing));
+
+    trailing->setFocusPolicy(Qt::StrongFocus);
+    nav->tab(0)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(nav->tab(0), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), trailing) << "one stop for all entries";
+    QTest::keyClick(trailing, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), nav->tab(2)) << "back in on the selected entry";
+    QTest::keyClick(nav->tab(2), Qt::Key_Right);
+    QTest::keyClick(nav->tab(3), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), nav->tab(0)) << "round the end";
+    EXPECT_EQ(router->activeIndex(), 2) << "moving does not open";
+    QTest::keyClick(nav->tab(0), Qt::Key_Return);
+    EXPECT_EQ(router->activeIndex(), 0);
+    QTest::keyClick(nav->tab(0), Qt::Key_Tab);
+    QTest::keyClick(trailing, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), nav->tab(0)) << "the new selection is the stop";
 }
 
 } // namespace

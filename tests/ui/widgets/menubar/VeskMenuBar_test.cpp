@@ -2,12 +2,19 @@
 // opening, the 150 ms close, the aim test between neighbours, and the panel's
 // entries, labels and widths.
 #include "tests/support/FakeClock.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuItemDivider.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <QCursor>
 #include <QGraphicsEffect>
@@ -117,7 +124,12 @@ TEST_F(MenuBarPointerTest, ClickTogglesAndChoosingAnItemClosesThenRuns) {
     const QPoint at = centreOf(button(2));
     moveTo(at);
     ASSERT_TRUE(button(2)->isOpen());
-    // Entering opened it; the click closes it again.
+    // Entering opened it on the way to the click: the click keeps it open
+    // (a plain click on a title must never seem to do nothing) ...
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button(2)->isOpen());
+    // ... and the next one closes it, the one after opens it again.
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
     EXPECT_FALSE(button(2)->isOpen());
@@ -226,6 +238,146 @@ TEST(MenuAimTest, TheTriangleAndThePendingOpen) {
     EXPECT_TRUE(MenuAimController::inTriangle({5, 5}, {0, 0}, {10, 0}, {5, 10}));
     EXPECT_TRUE(MenuAimController::inTriangle({5, 0}, {0, 0}, {10, 0}, {5, 10})) << "on an edge";
     EXPECT_FALSE(MenuAimController::inTriangle({11, 5}, {0, 0}, {10, 0}, {5, 10}));
+}
+
+} // namespace
+
+namespace {
+
+// The bar from the keyboard, in an active window with a field below it.
+class MenuBarKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = keyboardWindow(900, 500);
+        // The pointer rests away from the bar, whose menus open on hover.
+        QCursor::setPos(window->mapToGlobal(QPoint(890, 490)));
+        QTest::mouseMove(window->windowHandle(), QPoint(890, 490));
+        auto *col = new QVBoxLayout(window.get());
+        col->setContentsMargins(0, 0, 0, 0);
+        bar = new VeskMenuBar(barMenus(&ran));
+        col->addWidget(bar);
+        field = new QLineEdit;
+        field->setObjectName(QStringLiteral("pageField"));
+        col->addWidget(field);
+        col->addStretch(1);
+        QCoreApplication::processEvents();
+        focusOn(field, Qt::MouseFocusReason);
+    }
+    MenuButton *button(int i) const { return bar->buttons().at(i); }
+    int openCount() const {
+        int n = 0;
+        for (MenuButton *b : bar->buttons()) n += b->isOpen() ? 1 : 0;
+        return n;
+    }
+
+    FakeClock clock;
+    std::unique_ptr<QWidget> window;
+    VeskMenuBar *bar = nullptr;
+    QLineEdit *field = nullptr;
+    int ran = 0;
+};
+
+TEST_F(MenuBarKeysTest, AltAloneOrF10TakesTheFocusToTheFirstTitleAndBack) {
+    QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(bar->showsMnemonics()) << "mnemonics show while Alt is held";
+    QTest::keyRelease(field, Qt::Key_Alt);
+    EXPECT_FALSE(bar->showsMnemonics());
+    EXPECT_EQ(QApplication::focusWidget(), button(0));
+    EXPECT_TRUE(VeskFocusRing::current()) << "the title shows the focus";
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), button(1)) << "Right moves along the titles";
+    pressKey(Qt::Key_Left);
+    pressKey(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), button(2)) << "round the ends";
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "Escape goes back where the focus was";
+
+    pressKey(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), button(0));
+    pressKey(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    // Alt as part of a chord does not move the focus.
+    QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyRelease(field, Qt::Key_Alt);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+TEST_F(MenuBarKeysTest, EachTitleHasItsOwnMnemonicAndAltWithItOpensTheMenu) {
+    EXPECT_EQ(VeskMenuBar::mnemonics({"File", "Edit", "Help"}), QList<int>({0, 0, 0}));
+    EXPECT_EQ(VeskMenuBar::mnemonics({"Ridovuvi", "Your Wallet", "This Node", "Help"}), QList<int>({0, 0, 0, 0}));
+    EXPECT_EQ(VeskMenuBar::mnemonics({"Node", "New Wallet", "Nn"}), QList<int>({0, 4, -1}))
+        << "the next word's first letter, else none";
+    QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(button(1)->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), button(1)->panel());
+    EXPECT_TRUE(button(1)->panel()->items().first()->isHovered()) << "its first item lit";
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(openCount(), 0);
+}
+
+TEST_F(MenuBarKeysTest, LeftAndRightGoToTheNeighbouringMenuAndOnlyOneIsEverOpen) {
+    focusOn(button(0));
+    pressKey(Qt::Key_Down);
+    ASSERT_TRUE(button(0)->isOpen());
+    pressKey(Qt::Key_Right);
+    EXPECT_TRUE(button(1)->isOpen());
+    EXPECT_EQ(openCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), button(1)->panel());
+    pressKey(Qt::Key_Left);
+    pressKey(Qt::Key_Left);
+    EXPECT_TRUE(button(2)->isOpen()) << "round the ends";
+    EXPECT_EQ(openCount(), 1);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button(2)->panel()) << "Tab does not leave an open menu";
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(openCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), button(2)) << "Escape closes and leaves the focus on the title";
+}
+
+TEST_F(MenuBarKeysTest, EscapeOrAClickElsewhereClosesAMenuThePointerOpened) {
+    QTest::mouseMove(window->windowHandle(), button(1)->mapTo(window.get(), button(1)->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button(1)->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), field) << "hovering takes no focus";
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(button(1)->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button(0)->mapTo(window.get(), button(0)->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button(0)->isOpen());
+    // Fast across the other titles: they open in turn, never beside each other.
+    for (int i : {1, 2, 1}) {
+        QTest::mouseMove(window->windowHandle(), button(i)->mapTo(window.get(), button(i)->rect().center()));
+        QCoreApplication::processEvents();
+        EXPECT_LE(openCount(), 1);
+    }
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, field->mapTo(window.get(), field->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openCount(), 0) << "a click in the page closes it";
+}
+
+TEST(MenuBarAccessibilityTest, TheBarIsAMenuBarOfMenuItemsWithPopups) {
+    std::unique_ptr<QWidget> window(testWindow(600, 300));
+    auto *bar = new VeskMenuBar(barMenus(), window.get());
+    bar->setGeometry(0, 0, 600, VeskMenuBar::kHeight);
+    bar->show();
+    QAccessibleInterface *b = QAccessible::queryAccessibleInterface(bar);
+    EXPECT_EQ(b->role(), QAccessible::MenuBar);
+    QAccessibleInterface *file = QAccessible::queryAccessibleInterface(bar->buttons().at(0));
+    EXPECT_EQ(file->role(), QAccessible::MenuItem);
+    EXPECT_EQ(file->text(QAccessible::Name), "File");
+    EXPECT_TRUE(file->state().hasPopup);
+    EXPECT_FALSE(file->state().expanded);
+    bar->buttons().at(0)->open();
+    EXPECT_TRUE(file->state().expanded);
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(bar->buttons().at(0)->panel()->menu());
+    EXPECT_EQ(panel->role(), QAccessible::PopupMenu);
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(bar->buttons().at(0)->panel()->items().first());
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(item->text(QAccessible::Name), "Open a rather long file name");
 }
 
 } // namespace

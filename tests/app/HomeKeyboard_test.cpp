@@ -1,0 +1,345 @@
+// The assembled home shell from the keyboard and to a screen reader, on the
+// real main window against the stand-in daemon: where Tab goes on every page
+// of the top bar, and what the accessibility tree of the home page and of one
+// dialog of each kind says.
+#include "app/RidovuviModule.h"
+
+#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/WalletWriterProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Instance.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "ui/routing/AppRouter.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/HomeCommands.h"
+#include "ui/shell/Shutdown.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/SidechainStartup.h"
+#include "ui/shell/nav/TopNav.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskTabOrder.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/menubar/VeskMenuBar.h"
+#include "ui/widgets/nav/BottomNav.h"
+#include "ui/widgets/notifications/NotificationBell.h"
+
+#include <QAccessible>
+#include <QCursor>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Json = StandinDaemon::Json;
+
+namespace {
+
+class HomeKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Environment::overrideInTest(true);
+        locator().reset();
+        SidechainStartup::resetForTests();
+        Shutdown::resetForTests();
+        Shutdown::setExitProcess([](int) {});
+        savedLook = VeskTheme::application().data();
+        instance.useFreeInstancePort();
+        StandinDaemon::Options options;
+        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
+        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
+        daemon->start();
+        daemon->post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        auto reader = std::make_shared<WalletReaderProvider>();
+        locator().registerSingleton(reader);
+        locator().registerAlias<WalletReaderSource, WalletReaderProvider>();
+        locator().registerSingleton(std::make_shared<WalletWriterProvider>(instance.dorvaneDir()));
+        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
+        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
+        ASSERT_TRUE(window);
+        window->resize(1400, 900);
+        // The pointer rests away from the menu bar, whose menus open on hover.
+        QCursor::setPos(window->mapToGlobal(QPoint(1390, 890)));
+        QTest::mouseMove(window->windowHandle(), QPoint(1390, 890));
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        router = locator().get<AppRouter>();
+        ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList{"SidechainHomeRoute"}; }, 15000));
+        home = dynamic_cast<SidechainHomePage *>(router->pageFor(QStringLiteral("SidechainHomeRoute")));
+        ASSERT_TRUE(home);
+        // The bottom bar is there once its state is.
+        ASSERT_TRUE(pollUntil([&] { return home->bottomNav() != nullptr; }, 15000));
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        delete window;
+        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
+        pollUntil([] { return false; }, 50);
+        locator().reset();
+        SidechainStartup::resetForTests();
+        Shutdown::resetForTests();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        VeskTheme::application().setData(savedLook);
+        Environment::overrideInTest(std::nullopt);
+    }
+
+    static QString nameOf(QWidget *w) {
+        if (!w) return QStringLiteral("<none>");
+        if (!w->objectName().isEmpty()) return w->objectName();
+        return QString::fromLatin1(w->metaObject()->className());
+    }
+
+    // Every stop Tab reaches, from the window's first one round to it again.
+    QStringList tabWalk() {
+        if (QWidget *f = QApplication::focusWidget()) f->clearFocus();
+        QTest::keyClick(window, Qt::Key_Tab);
+        QWidget *first = QApplication::focusWidget();
+        QStringList names{nameOf(first)};
+        for (int i = 0; i < 300; ++i) {
+            QWidget *now = QApplication::focusWidget();
+            if (!now) break;
+            QTest::keyClick(now, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first) break;
+            names << nameOf(QApplication::focusWidget());
+        }
+        return names;
+    }
+
+    TempInstance instance;
+    std::unique_ptr<StandinDaemon> daemon;
+    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
+    SidechainStartup::Result startup;
+    QWidget *window = nullptr;
+    std::shared_ptr<AppRouter> router;
+    SidechainHomePage *home = nullptr;
+    VeskThemeData savedLook = VeskThemeData::fallback();
+};
+
+const QStringList kTopOfWindow = {"menuBarButton", "topNavTab%1", "veskDropdown", "notificationBellButton"};
+const QStringList kFootOfWindow = {"balanceDisplay", "balanceRefresh", "connectionMonitorArea", "resetButtonTap"};
+
+// What each page of the top bar holds between the two bars, in reading order.
+const QList<QStringList> kPages = {
+    /* Parent Chain */ {"depositHelp", "fieldEditor", "copyButton", "VeskTappable", "fieldEditor", "withdrawPaste",
+                        "fieldEditor", "withdrawMax", "fieldEditor", "withdrawSend"},
+    /* Explorer */ {"explorerSegments", "fieldEditor", "veskIconBoxButton", "explorerStrip"},
+    /* BMM */ {"fieldEditor", "fieldEditor", "veskIconBoxButton"},
+    /* Home: the cards of both columns, then the page's own "Edit homepage" */
+    {"quote_bar_prev", "quote_bar_next", "fieldEditor", "copyButton", "fieldEditor", "fieldEditor", "sendButton",
+     "fieldEditor", "transactionRows", "HomepageEdit"},
+    /* Ridovuvi */ {"tabStrip", "fieldEditor"},
+    /* Messaging */ {"fieldEditor", "fieldEditor", "VeskButton", "fieldEditor", "fieldEditor", "VeskButton"},
+    /* Dutch Auction */ {"fieldEditor", "createNewAuction", "sidePanelClose", "fieldEditor", "fieldEditor", "fieldEditor",
+                         "fieldEditor", "fieldEditor", "fieldEditor", "fieldEditor", "createAuctionButton"},
+    /* AMM */ {"ammSpendAsset", "fieldEditor", "ammDirection", "ammReceiveAsset", "fieldEditor", "ammAdvanced"},
+    /* Asset Explorer */ {"fieldEditor", "assetRefresh", "assetView", "emptyStateButton"},
+    /* Auctions */ {"fieldEditor", "auctionSort", "auctionRefresh", "auctionStatusSegments", "emptyStateButton"},
+    /* Console */ {},
+    /* Settings */ {"settingsSegments", "VeskButton", "styleDropdown", "fontDropdown", "veskSlider", "unitDropdown"},
+};
+
+// Tab goes through every page as it reads: the menu bar first, the top bar
+// (its entries one stop), the page top to bottom and left to right, then the
+// bottom bar, and round to the menu bar again. Pages built later than the
+// frame (all but Home) are no exception, and opening one never takes the
+// window's focus away.
+TEST_F(HomeKeyboardTest, TabReadsEveryPageFromTheMenuBarThroughThePageToTheBottomBar) {
+    for (int tab = 0; tab < 12; ++tab) {
+        home->tabRouter()->setActiveIndex(tab);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->isActiveWindow()) << "opening page " << tab << " took the window's activation";
+        QStringList expected;
+        for (const QString &top : kTopOfWindow) expected << (top.contains('%') ? top.arg(tab) : top);
+        expected += kPages[tab];
+        expected += kFootOfWindow;
+        // Pages fill in from the daemon's answers: walk until the page has settled.
+        // The copy buttons of the address fields show once an address is known,
+        // whenever the daemon's answer comes: they are left out of the comparison.
+        expected.removeAll(QStringLiteral("copyButton"));
+        QStringList walked;
+        pollUntil(
+            [&] {
+                walked = tabWalk();
+                walked.removeAll(QStringLiteral("copyButton"));
+                return walked == expected;
+            },
+            5000);
+        EXPECT_EQ(walked, expected) << "page " << tab;
+    }
+}
+
+// The accessibility tree as a screen reader gets it over AT-SPI.
+struct TreeFaults {
+    QStringList unnamed;
+    QStringList duplicates;
+    QStringList roles;
+};
+
+bool isInteractive(QAccessibleInterface *node) {
+    switch (node->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Link:
+    case QAccessible::ListItem:
+    case QAccessible::ColumnHeader:
+        return true;
+    default:
+        return node->state().focusable && node->role() != QAccessible::Cell;
+    }
+}
+
+// Cells and rows repeat values by nature; every other control has a name of
+// its own among those of its role.
+bool mustBeUnique(QAccessibleInterface *node) {
+    const QAccessible::Role r = node->role();
+    return isInteractive(node) && r != QAccessible::ListItem && r != QAccessible::ColumnHeader;
+}
+
+void walkTree(QAccessibleInterface *node, const QSet<QAccessible::Role> &roles, TreeFaults &faults,
+              QHash<QString, int> &names, const QString &path, int depth) {
+    if (!node || !node->isValid() || depth > 60) return;
+    const QAccessible::State state = node->state();
+    if (state.invisible) return;
+    const QString name = node->text(QAccessible::Name);
+    const QString here = path + QStringLiteral("/") + QString::number(int(node->role())) + QStringLiteral(":") + name;
+    if (!roles.contains(node->role())) faults.roles << here;
+    if (isInteractive(node) && !state.disabled) {
+        if (name.trimmed().isEmpty()) {
+            QObject *o = node->object();
+            faults.unnamed << here + QStringLiteral(" (") + (o ? o->objectName() : QString()) + QStringLiteral(")");
+        } else if (mustBeUnique(node) && ++names[QString::number(int(node->role())) + QLatin1Char(':') + name] == 2) {
+            // A screen reader says the role with the name: a menu "Help" and a button "Help" differ.
+            faults.duplicates << name;
+        }
+    }
+    for (int i = 0; i < node->childCount(); ++i) walkTree(node->child(i), roles, faults, names, here, depth + 1);
+}
+
+TreeFaults faultsOf(QWidget *root) {
+    static const QSet<QAccessible::Role> roles = {
+        QAccessible::Window,     QAccessible::Client,       QAccessible::Pane,         QAccessible::Grouping,
+        QAccessible::Dialog,     QAccessible::StaticText,   QAccessible::Graphic,      QAccessible::Button,
+        QAccessible::CheckBox,   QAccessible::RadioButton,  QAccessible::ComboBox,     QAccessible::EditableText,
+        QAccessible::Slider,     QAccessible::ProgressBar,  QAccessible::PageTab,      QAccessible::PageTabList,
+        QAccessible::MenuBar,    QAccessible::MenuItem,     QAccessible::PopupMenu,    QAccessible::Separator,
+        QAccessible::List,       QAccessible::ListItem,     QAccessible::Table,        QAccessible::ColumnHeader,
+        QAccessible::Cell,       QAccessible::ScrollBar,    QAccessible::Link,         QAccessible::Indicator,
+        QAccessible::ToolTip,    QAccessible::Animation,    QAccessible::AlertMessage, QAccessible::Notification,
+        QAccessible::LayeredPane,
+    };
+    TreeFaults faults;
+    QHash<QString, int> names;
+    walkTree(QAccessible::queryAccessibleInterface(root), roles, faults, names, QString(), 0);
+    return faults;
+}
+
+void expectSound(QWidget *root, const char *what) {
+    const TreeFaults f = faultsOf(root);
+    EXPECT_TRUE(f.unnamed.isEmpty()) << what << ": controls without a name:\n  " << f.unnamed.join("\n  ").toStdString();
+    EXPECT_TRUE(f.duplicates.isEmpty()) << what << ": names two controls share: " << f.duplicates.join(", ").toStdString();
+    EXPECT_TRUE(f.roles.isEmpty()) << what << ": unexpected roles:\n  " << f.roles.join("\n  ").toStdString();
+}
+
+// Every page of the home shell and a dialog of each kind: no control a
+// screen reader cannot name, no two controls of one page that sound the same,
+// no role outside those a stock Qt program uses.
+TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsSound) {
+    for (int tab = 0; tab < 12; ++tab) {
+        home->tabRouter()->setActiveIndex(tab);
+        pollUntil([] { return false; }, 300);
+        const std::string what = "page " + std::to_string(tab);
+        expectSound(window, what.c_str());
+    }
+    home->tabRouter()->setActiveIndex(3);
+    pollUntil([] { return false; }, 200);
+
+    // A centred dialog: Daemon Status, from the bottom bar's connection monitor.
+    auto *monitor = window->findChild<QWidget *>(QStringLiteral("connectionMonitorArea"));
+    ASSERT_TRUE(monitor);
+    monitor->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(monitor, Qt::Key_Return);
+    ASSERT_TRUE(pollUntil([&] { return !VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
+    pollUntil([] { return false; }, 300);
+    VeskDialogRoute *status = VeskDialogRoute::openIn(window).last();
+    expectSound(status, "Daemon Status");
+    QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(status);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), "Daemon Status");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
+    EXPECT_EQ(QApplication::focusWidget(), monitor) << "the focus is back on the opener";
+
+    // The command palette: its rows are list items, the chosen one selected.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(pollUntil([&] { return !VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
+    VeskDialogRoute *palette = VeskDialogRoute::openIn(window).last();
+    expectSound(palette, "command palette");
+    auto *results = palette->findChild<QWidget *>(QStringLiteral("paletteResults"));
+    ASSERT_TRUE(results);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(results);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_GE(list->childCount(), 2);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
+    EXPECT_TRUE(list->child(0)->state().selected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    EXPECT_TRUE(list->child(1)->state().selected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
+
+    // A menu of the menu bar, opened with Alt and its mnemonic.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    MenuButton *thisNode = home->commands()->menuBar()->buttons().at(2);
+    ASSERT_TRUE(thisNode->isOpen()) << "Alt+T opens This Node";
+    expectSound(thisNode->panel(), "This Node");
+    expectSound(home->commands()->menuBar(), "menu bar");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(thisNode->isOpen());
+
+    // The notification panel, a panel of controls rather than a menu.
+    auto *bell = window->findChild<QWidget *>(QStringLiteral("notificationBellButton"));
+    ASSERT_TRUE(bell);
+    bell->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bell, Qt::Key_Return);
+    VeskMenuLayer *layer = nullptr;
+    ASSERT_TRUE(pollUntil([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }, 3000));
+    expectSound(layer, "notifications");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(layer->menu())->role(), QAccessible::Dialog);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pollUntil([&] { return VeskMenuLayer::openIn(window) == nullptr; }, 3000));
+    EXPECT_EQ(QApplication::focusWidget(), bell);
+
+    // A bottom sheet: the card library of the dashboard's edit mode.
+    auto *edit = window->findChild<QWidget *>(QStringLiteral("HomepageEdit"));
+    ASSERT_TRUE(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QWidget *add = nullptr;
+    ASSERT_TRUE(pollUntil([&] { return (add = window->findChild<QWidget *>(QStringLiteral("HomepageAddWidget"))) && add->isVisible(); }, 3000));
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Return);
+    ASSERT_TRUE(pollUntil([&] { return !VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
+    pollUntil([] { return false; }, 200);
+    expectSound(VeskDialogRoute::openIn(window).last(), "card library");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
+}
+
+} // namespace
