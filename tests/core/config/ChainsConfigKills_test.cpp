@@ -41,7 +41,7 @@ Json bigDocument(int version, int port) {
     return doc;
 }
 
-void writeText(const QString &path, const std::string &text) {
+void writeBigConfig(const QString &path, const std::string &text) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -54,11 +54,11 @@ protected:
         Environment::overrideInTest(true);
         // Seed at version 1; 002 patches it, 003 replaces it (so a migration
         // writes the kept copy .bak first, then the file).
-        writeText(assets.filePath(QStringLiteral("chains_config.json")), bigDocument(1, 6000).dump(2));
-        writeText(assets.filePath(ChainsConfigAssets::migrationName(1)), R"({"migration": "patch", "version": 1})");
-        writeText(assets.filePath(ChainsConfigAssets::migrationName(2)),
+        writeBigConfig(assets.filePath(QStringLiteral("chains_config.json")), bigDocument(1, 6000).dump(2));
+        writeBigConfig(assets.filePath(ChainsConfigAssets::migrationName(1)), R"({"migration": "patch", "version": 1})");
+        writeBigConfig(assets.filePath(ChainsConfigAssets::migrationName(2)),
                   R"({"migration": "patch", "version": 2, "binaries": {"chain0": {"port": 7000}}})");
-        writeText(assets.filePath(ChainsConfigAssets::migrationName(3)), bigDocument(3, 8000).dump());
+        writeBigConfig(assets.filePath(ChainsConfigAssets::migrationName(3)), bigDocument(3, 8000).dump());
     }
     void TearDown() override { Environment::overrideInTest(std::nullopt); }
 
@@ -191,17 +191,17 @@ TEST_F(ChainsConfigKillsTest, TheNextWriteRemovesOnlyStaleTemporaryFiles) {
         {QStringLiteral("chains_config.json.notes"), true, false},
         {QStringLiteral("settings.json.%1.tmp").arg(gonePid), false, false},
     };
-    writeText(file(), bigDocument(3, 8000).dump());
+    writeBigConfig(file(), bigDocument(3, 8000).dump());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString() + (c.old ? " (old)" : ""));
         const QString path = folder.filePath(c.name);
-        writeText(path, "partial");
+        writeBigConfig(path, "partial");
         if (c.old) {
             struct utimbuf times {hourAgo, hourAgo};
             ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
         }
         // Migration 003 runs again when the file is back at version 2.
-        writeText(file(), bigDocument(2, 8000).dump());
+        writeBigConfig(file(), bigDocument(2, 8000).dump());
         nextStart();
         EXPECT_EQ(!QFile::exists(path), c.removed);
         QFile::remove(path);
