@@ -1,16 +1,10 @@
-#include "app/RidovuviModule.h"
-
 #include "core/settings/ClientSettings.h"
 #include "core/settings/DorvaneClientSettings.h"
-#include "core/providers/binaries/BinaryProvider.h"
-#include "core/utils/Environment.h"
-#include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
-#include "tests/support/StandinDaemon.h"
-#include "tests/support/TempEnv.h"
+#include "tests/support/program/StartedProgram.h"
 #include "ui/shell/SidechainStartup.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/StartupErrorScreen.h"
@@ -43,62 +37,25 @@ QString logText(const QString &file) {
 }
 
 struct MainWindowTest : ::testing::Test {
-    void SetUp() override {
-        Environment::overrideInTest(true);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        Shutdown::setExitProcess([this](int code) { exitCodes.push_back(code); });
-        savedLook = VeskTheme::application().data();
-        savedScale = VeskTheme::application().textScale();
-        instance.useFreeInstancePort();
-        StandinDaemon::Options options;
-        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
-        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
-        daemon->start();
-        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
-    }
-    void TearDown() override {
-        delete window;
-        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
-        pollUntil([] { return false; }, 50);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        VeskTheme::application().setData(savedLook);
-        VeskTheme::application().setTextScale(savedScale);
-        Environment::overrideInTest(std::nullopt);
-    }
+    void SetUp() override { startup = program.init(); }
 
     void openWindow() {
-        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
+        window = program.openWindow();
         ASSERT_TRUE(window);
     }
 
-    std::vector<Json> shutdownCalls() { return daemon->calls(QStringLiteral("Shutdown")); }
+    std::vector<Json> shutdownCalls() { return program.calls(QStringLiteral("Shutdown")); }
 
     // Closes the window from the running event loop, as a user would, and
     // answers the code the process would end with (99: it did not end).
     int closeWindowAndRun() {
-        Shutdown::setExitProcess([this](int code) {
-            exitCodes.push_back(code);
-            QCoreApplication::exit(code);
-        });
-        QTimer::singleShot(100, window, [this] { window->close(); });
-        QObject limit; // ends with the call, so the timer cannot end a later test's loop
-        QTimer::singleShot(10000, &limit, [] { QCoreApplication::exit(99); });
-        return QCoreApplication::exec();
+        return program.runUntilExit([this] { QTimer::singleShot(100, window, [this] { window->close(); }); }, 10000);
     }
+    const std::vector<int> &exitCodes() const { return program.exitCodes(); }
 
-    TempInstance instance;
-    std::unique_ptr<StandinDaemon> daemon;
-    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
+    StartedProgram program{{.streams = false}};
     SidechainStartup::Result startup;
     QWidget *window = nullptr;
-    std::vector<int> exitCodes;
-    VeskThemeData savedLook = VeskThemeData::fallback();
-    qreal savedScale = 1.0;
 };
 
 } // namespace
@@ -148,7 +105,7 @@ TEST_F(MainWindowTest, TheWindowIsTitledSizedLoggedAndDrawnInEachStoredLook) {
 TEST_F(MainWindowTest, ClosingTheWindowTellsTheDaemonOnceAndEndsWithCodeZero) {
     openWindow();
     EXPECT_EQ(closeWindowAndRun(), 0);
-    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(exitCodes(), std::vector<int>{0});
     const auto calls = shutdownCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0]["payload"].value("onlyIfLast", false), true);
@@ -159,7 +116,7 @@ TEST_F(MainWindowTest, AnExitRequestAfterASignalDoesNotTellTheDaemonAgain) {
     awaitTask(Shutdown::handleSignal(SIGINT), 10000);
     awaitTask(Shutdown::handleSignal(SIGTERM), 1000);
     EXPECT_TRUE(awaitTask(Shutdown::handleExitRequest(), 1000));
-    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(exitCodes(), std::vector<int>{0});
     EXPECT_EQ(shutdownCalls().size(), 1u);
     const QString log = logText(startup.logFile);
     EXPECT_EQ(log.count(QStringLiteral("shutting down Ridovuvi runtime")), 1) << log.toStdString();
@@ -190,7 +147,7 @@ TEST_F(MainWindowTest, TheErrorScreenReplacesTheMainWindowsContentAndClosingItEx
     EXPECT_TRUE(window->grab().save(screenshotPath(QStringLiteral("startup-error-screen"))));
 
     EXPECT_EQ(closeWindowAndRun(), 1);
-    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    EXPECT_EQ(exitCodes(), std::vector<int>{1});
 }
 
 TEST_F(MainWindowTest, AFailureBeforeTheMainWindowShowsTheScreenInAWindowOfItsOwnAndASignalExitsWithAFailure) {
@@ -205,7 +162,7 @@ TEST_F(MainWindowTest, AFailureBeforeTheMainWindowShowsTheScreenInAWindowOfItsOw
     ASSERT_TRUE(screen);
     EXPECT_TRUE(!otherAlive || !otherAlive->isVisible()) << "every other window closes";
     awaitTask(Shutdown::handleSignal(SIGTERM), 10000);
-    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    EXPECT_EQ(exitCodes(), std::vector<int>{1});
     screen->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,0 +1,82 @@
+// A first run on a machine where no daemon answers: the program starts the
+// orchestrator daemon (the stand-in) itself with its boot arguments, the
+// daemon brings up the chain with its layer-1 stack, and a person creates a
+// wallet and reaches the home page with a balance and a receive address.
+#include "tests/support/program/StartedProgram.h"
+
+#include "ui/pages/overview/AddressCopyField.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+QString readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReachesTheHomePage) {
+    StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(program.openWindow());
+
+    // Nothing answered: the program started craveld with the arguments that name its chain.
+    StandinDaemon &daemon = program.daemon();
+    const QString owner = QStringLiteral("--owner-pid=") + QString::number(QCoreApplication::applicationPid());
+    EXPECT_TRUE(readFile(program.instance().dataDir() + QStringLiteral("/logs/craveld.stderr.log"))
+                    .contains(QStringLiteral("craveld: started with --binary=ridovuvi --force-backend ") + owner))
+        << program.logTail().toStdString();
+    // ... so the daemon started the chain and its layer-1 stack itself, and was never asked to.
+    ASSERT_TRUE(program.waitFor(
+        [&] {
+            const Json binaries = daemon.get(QStringLiteral("/state"))["binaries"];
+            for (const char *name : {"bitcoind", "enforcer", "ridovuvi"})
+                if (!binaries[name].value("connected", false)) return false;
+            return true;
+        },
+        20000));
+    EXPECT_TRUE(daemon.calls(QStringLiteral("StartWithL1")).empty());
+
+    // No wallet yet: the wallet set-up.
+    ASSERT_TRUE(program.shows({QStringLiteral("VeskCreateWalletRoute")}));
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Set up your wallet")));
+    program.click(program.waitForWidget(QStringLiteral("createTile")));
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Wallet Created"), 20000));
+    ASSERT_EQ(daemon.calls(QStringLiteral("GenerateWallet")).size() + daemon.calls(QStringLiteral("CreateElectrumWallet")).size(), 1u)
+        << "one wallet was made";
+    const Json made = daemon.get(QStringLiteral("/state"))["wallets"];
+    ASSERT_EQ(made["wallets"].size(), 1u) << made.dump();
+    program.click(program.waitForWidget<VeskButton>(QStringLiteral("continueButton")));
+
+    // The home page: a balance, a receive address the node gave, and the stack whole.
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+    ASSERT_TRUE(program.waitFor([&] { return program.bottomBarLine() == QStringLiteral("All binaries connected"); }, 20000))
+        << program.bottomBarLine().toStdString();
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Receive on Sidechain")));
+    VeskTextView *balance = program.waitForWidget<VeskTextView>(QStringLiteral("balanceTotal"));
+    ASSERT_TRUE(balance);
+    ASSERT_TRUE(program.waitFor([&] { return balance->text() == QStringLiteral("0.0000,0000 BTC"); })) << balance->text().toStdString();
+    auto *address = program.waitForWidget<AddressCopyField>(QStringLiteral("receiveAddress"));
+    ASSERT_TRUE(address);
+    // The card shows an address the node gave (it and the address sync each ask for one).
+    ASSERT_TRUE(program.waitFor([&] {
+        for (const Json &call : daemon.calls(QStringLiteral("GetNewAddress")))
+            if (call.contains("response") && address->field()->text().toStdString() == call["response"].value("address", "-"))
+                return true;
+        return false;
+    })) << address->field()->text().toStdString();
+    RecordProperty("first_run_to_home_ms", int(took.elapsed()));
+}
+
+} // namespace

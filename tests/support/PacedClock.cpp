@@ -1,0 +1,44 @@
+#include "tests/support/PacedClock.h"
+
+#include "tests/support/Polling.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+PacedClock::PacedClock() : FakeClock(QDateTime::currentMSecsSinceEpoch()) {
+    real_.start();
+    // Every few milliseconds of the event loop, wherever it runs (a poll, an
+    // awaited task, a dialog's loop).
+    ticker_.setInterval(5);
+    ticker_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] { follow(); });
+    ticker_.start();
+}
+
+PacedClock::~PacedClock() { ticker_.stop(); }
+
+void PacedClock::follow() {
+    // advance() runs the event loop, in which the ticker fires again.
+    if (following_) return;
+    following_ = true;
+    const qint64 target = real_.elapsed() + skipped_;
+    if (target > elapsedMs()) advance(target - elapsedMs());
+    following_ = false;
+}
+
+void PacedClock::skip(qint64 ms) {
+    awaitAnsweredPings();
+    skipped_ += ms;
+    follow();
+}
+
+bool PacedClock::skipUntil(const std::function<bool()> &done, qint64 limitMs, qint64 stepMs) {
+    for (qint64 moved = 0; moved < limitMs;) {
+        if (pollUntil(done, 30)) return true;
+        const qint64 due = nextDueMs() - elapsedMs();
+        const qint64 step = std::clamp<qint64>(due, 1, stepMs);
+        skip(step);
+        moved += step;
+    }
+    return pollUntil(done, 30);
+}

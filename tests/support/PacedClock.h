@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/support/FakeClock.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+
+// A fake clock that keeps pace with real time, so that a whole program with
+// its daemons runs on it as on the real clock (stream heartbeats, call time
+// limits and PINGs keep their meaning), and that can be moved ahead: a wait
+// that a page or the program fixes (a 2 s restart, a 1 s poll, a stream's
+// backoff) then costs the test nothing. Starts at the real wall time, so
+// times the daemon reports read as they would. Installed for its life.
+class PacedClock : public FakeClock {
+public:
+    PacedClock();
+    ~PacedClock() override;
+
+    // Moves the clock ms ahead of real time at once, firing the timers due on
+    // the way. Every HTTP/2 PING sent is answered first, so the jump does not
+    // time one out.
+    void skip(qint64 ms);
+    // Skips in steps of at most stepMs, letting the program answer between
+    // them (real time runs on), until done() holds or limitMs of this clock
+    // have been skipped. Gives done()'s last answer.
+    bool skipUntil(const std::function<bool()> &done, qint64 limitMs, qint64 stepMs = 250);
+    // How far the clock is ahead of real time.
+    qint64 skipped() const { return skipped_; }
+
+private:
+    void follow();
+
+    QElapsedTimer real_;
+    qint64 skipped_ = 0;
+    QTimer ticker_;
+    bool following_ = false;
+};

@@ -1,0 +1,417 @@
+#include "tests/support/program/StartedProgram.h"
+
+#include "app/RidovuviModule.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Environment.h"
+#include "core/utils/Instance.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
+#include "tests/support/TimeScale.h"
+#include "ui/routing/AppRouter.h"
+#include "ui/routing/ShellRoutes.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/Shutdown.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/nav/QtTab.h"
+#include "ui/shell/nav/TopNav.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskTabItem.h"
+#include "ui/widgets/core/VeskAccessible.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/nav/BottomNav.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+namespace {
+
+QString readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+int freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A process that is gone, or a zombie nobody has reaped yet.
+bool ended(qint64 pid) {
+    if (::kill(pid_t(pid), 0) != 0) return true;
+    const QString stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.section(QLatin1Char(')'), -1).trimmed().startsWith(QLatin1Char('Z'));
+}
+
+// The program's windows, the main window first.
+QList<QWidget *> programWindows(QWidget *main) {
+    QList<QWidget *> out;
+    if (main && main->isVisible()) out << main;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible() && w->isWindow()) out << w;
+    return out;
+}
+
+// What one widget itself shows as text (not its children's).
+QStringList ownTexts(QWidget *w) {
+    QStringList out;
+    if (auto *v = qobject_cast<VeskTextView *>(w)) out << v->text();
+    else if (auto *l = qobject_cast<QLabel *>(w)) out << l->text();
+    else if (auto *e = qobject_cast<QLineEdit *>(w)) out << e->text();
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) out << p->toPlainText();
+    else if (auto *b = qobject_cast<QAbstractButton *>(w)) out << b->text();
+    else if (auto *k = qobject_cast<VeskButton *>(w)) out << k->label();
+    // Entries that paint their own label: the top bar's tabs, in-page tabs, menu entries.
+    else if (qobject_cast<QtTab *>(w) || qobject_cast<VeskTabItem *>(w) || qobject_cast<VeskMenuItem *>(w))
+        out << dynamic_cast<VeskAccessibleSource *>(w)->accessibleText();
+    // A painted control's chosen entry or value (a dropdown's choice).
+    if (auto *source = dynamic_cast<VeskAccessibleSource *>(w)) out << source->accessibleValueText();
+    out.removeAll(QString());
+    return out;
+}
+
+} // namespace
+
+StartedProgram::StartedProgram() : StartedProgram(Options{}) {}
+
+StartedProgram::StartedProgram(Options options)
+    : options_(std::move(options)), savedLook_(VeskTheme::application().data()),
+      savedScale_(VeskTheme::application().textScale()) {
+    // Before anything starts a timer: every timer of the program runs on it.
+    clock_ = std::make_unique<PacedClock>();
+    Environment::overrideInTest(!options_.streams);
+    locator().reset();
+    SidechainStartup::resetForTests();
+    Shutdown::resetForTests();
+    Shutdown::setExitProcess([this](int code) { exitCodes_.push_back(code); });
+    instance_.useFreeInstancePort();
+    module_ = std::make_shared<RidovuviModule>();
+    if (options_.daemon == Daemon::bootedByProgram) {
+        // The stand-in the program starts ends with this process, even after a
+        // crash, and mines only on command.
+        instance_.env().set("CRAVELD_STANDIN_EXIT_WITH_OWNER", QStringLiteral("1"));
+        instance_.env().set("CRAVELD_STANDIN_BLOCK_INTERVAL_MS", QStringLiteral("0"));
+        controlPort_ = freePort();
+        holdFile_ = instance_.base() + QStringLiteral("/hold-craveld");
+        placeDaemonWrapper();
+    }
+}
+
+StartedProgram::~StartedProgram() {
+    delete window_;
+    window_ = nullptr;
+    // Disposed first, so it restarts no daemon that stops below.
+    if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
+    if (options_.daemon == Daemon::bootedByProgram) stopBootedDaemon();
+    pollUntil([] { return false; }, 50);
+    locator().reset();
+    SidechainStartup::resetForTests();
+    Shutdown::resetForTests();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    VeskTheme::application().setData(savedLook_);
+    VeskTheme::application().setTextScale(savedScale_);
+    Environment::overrideInTest(std::nullopt);
+}
+
+StandinDaemon &StartedProgram::startDaemon(const QStringList &args) {
+    if (options_.daemon != Daemon::standin) throw std::logic_error("the program starts its own daemon");
+    StandinDaemon::Options o;
+    o.heartbeatMs = 1000;
+    o.extraArgs << QStringLiteral("--port") << QString::number(instancePort()) << options_.standinArgs << args;
+    daemon_ = std::make_unique<StandinDaemon>(instance_.dorvaneDir(), o);
+    daemon_->start();
+    return *daemon_;
+}
+
+void StartedProgram::prepareDaemonState(const std::function<void(StandinDaemon &)> &prepare) {
+    StandinDaemon::Options o;
+    o.extraArgs << options_.standinArgs;
+    StandinDaemon before(instance_.dorvaneDir(), o);
+    before.start();
+    prepare(before);
+    // Its state is written whole as it stops.
+    before.stop();
+}
+
+void StartedProgram::placeDaemonWrapper() {
+    // As scripts/run places the stand-in: a small script under the name the
+    // program's executable lookup finds, which can hold a start back.
+    const QString bin = instance_.dataDir() + QStringLiteral("/assets/bin");
+    QDir().mkpath(bin);
+    QStringList args = {QStringLiteral("--control-port"), QString::number(controlPort_), QStringLiteral("--heartbeat-ms"),
+                        QStringLiteral("1000")};
+    args << options_.standinArgs;
+    QString quoted;
+    for (const QString &a : args) quoted += QStringLiteral(" '") + a + QLatin1Char('\'');
+    QFile script(bin + QStringLiteral("/craveld"));
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write the craveld wrapper");
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "# the test's stand-in, placed as scripts/run places it\n"
+                                "while [ -e '%1' ]; do sleep 0.05; done\n"
+                                "exec '%2'%3 \"$@\"\n")
+                     .arg(holdFile_, sourcePath(QStringLiteral("tests/standin/craveld")), quoted)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+void StartedProgram::holdDaemonStart() {
+    QFile hold(holdFile_);
+    if (!hold.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot hold the daemon's start");
+}
+
+void StartedProgram::releaseDaemonStart() { QFile::remove(holdFile_); }
+
+StandinDaemon &StartedProgram::attachBootedDaemon() {
+    const QString output = instance_.dataDir() + QStringLiteral("/logs/craveld.stdout.log");
+    int port = 0;
+    int control = 0;
+    const bool up = pollUntil(
+        [&] {
+            for (const QString &line : readFile(output).split(QLatin1Char('\n')))
+                StandinDaemon::parseReadyLine(line, &port, &control);
+            return port != 0;
+        },
+        30000);
+    if (!up) throw std::runtime_error(("the program's daemon never became ready:\n" + logTail()).toStdString());
+    daemon_ = StandinDaemon::attach(instance_.dorvaneDir(), port, control);
+    return *daemon_;
+}
+
+void StartedProgram::stopBootedDaemon() {
+    // The pid the program recorded: the wrapper while it waits, the stand-in once it runs.
+    const QString pidFile = instance_.dataDir() + QStringLiteral("/pids/craveld.pid");
+    const qint64 pid = readFile(pidFile).section(QLatin1Char('\n'), 0, 0).trimmed().toLongLong();
+    if (pid <= 0 || !readFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(QStringLiteral("craveld"))) return;
+    ::kill(pid_t(pid), SIGTERM);
+    // Its state file is written as it ends, before its folder goes.
+    pollUntil([pid] { return ended(pid); }, 10000);
+}
+
+StandinDaemon &StartedProgram::daemon() {
+    if (daemon_) return *daemon_;
+    if (options_.daemon == Daemon::bootedByProgram) return attachBootedDaemon();
+    throw std::logic_error("no daemon: call startDaemon() first");
+}
+
+std::vector<StandinDaemon::Json> StartedProgram::calls(const QString &method) { return daemon().calls(method); }
+
+const SidechainStartup::Result &StartedProgram::init() {
+    if (initialized_) return startup_;
+    if (options_.daemon == Daemon::standin && !daemon_) startDaemon();
+    startup_ = awaitTask(SidechainStartup::init(module_, QString()), 30000);
+    initialized_ = true;
+    return startup_;
+}
+
+QWidget *StartedProgram::openWindow(QSize size) {
+    init();
+    window_ = awaitTask(SidechainStartup::runMainWindow(module_, startup_.logger, startup_.dataDir, startup_.logFile));
+    if (!window_) return nullptr;
+    if (size.isValid()) window_->resize(size);
+    // The pointer starts outside the window: at the screen's corner it would
+    // rest on the menu bar, whose menus open under it.
+    QCursor::setPos(window_->mapToGlobal(QPoint(-500, -500)));
+    return window_;
+}
+
+SidechainHomePage *StartedProgram::openHome(QSize size) {
+    if (!openWindow(size)) return nullptr;
+    SidechainHomePage *page = nullptr;
+    const bool shown = pollUntil(
+        [&] {
+            page = home();
+            return page && page->isVisible();
+        },
+        30000);
+    if (!shown) ADD_FAILURE() << "no home page; the stack is " << router()->stackNames().join(',').toStdString() << "\n"
+                              << logTail().toStdString();
+    return shown ? page : nullptr;
+}
+
+std::shared_ptr<AppRouter> StartedProgram::router() const { return locator().get<AppRouter>(); }
+
+bool StartedProgram::shows(const QStringList &routeNames, int timeoutMs) {
+    const auto r = router();
+    const bool ok = pollUntil([&] { return r->stackNames() == routeNames; }, timeoutMs);
+    if (!ok)
+        ADD_FAILURE() << "the stack is " << r->stackNames().join(',').toStdString() << ", not "
+                      << routeNames.join(',').toStdString() << "; waiting: " << r->isWaiting() << " "
+                      << r->waitingError().toStdString() << "\n"
+                      << logTail().toStdString();
+    return ok;
+}
+
+SidechainHomePage *StartedProgram::home() const {
+    if (!locator().isRegistered<AppRouter>()) return nullptr;
+    return dynamic_cast<SidechainHomePage *>(router()->pageFor(SidechainHomeRoute::kName));
+}
+
+TabRouter *StartedProgram::tabs() const {
+    SidechainHomePage *page = home();
+    return page ? page->tabRouter() : nullptr;
+}
+
+BottomNav *StartedProgram::bottomBar() const {
+    SidechainHomePage *page = home();
+    return page ? page->bottomNav() : nullptr;
+}
+
+QString StartedProgram::bottomBarLine() const {
+    BottomNav *bar = bottomBar();
+    if (!bar) return {};
+    BottomNavMonitor *m = bar->monitor();
+    return m->statusText()->isVisible() ? m->statusText()->text() : m->area()->toolTip();
+}
+
+QWidget *StartedProgram::findWidget(const QString &objectName, const QMetaObject *type) const {
+    for (QWidget *w : programWindows(window_)) {
+        if (w->objectName() == objectName && type->cast(w)) return w;
+        for (QWidget *child : w->findChildren<QWidget *>(objectName))
+            if (child->isVisible() && type->cast(child)) return child;
+    }
+    return nullptr;
+}
+
+QWidget *StartedProgram::waitForWidget(const QString &objectName, const QMetaObject *type, int timeoutMs) const {
+    QWidget *found = nullptr;
+    pollUntil(
+        [&] {
+            found = findWidget(objectName, type);
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+void StartedProgram::click(QWidget *widget) {
+    ASSERT_TRUE(widget) << "nothing to click";
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " does not show";
+    QWidget *win = widget->window();
+    const QPoint at = widget->mapTo(win, widget->rect().center());
+    QWidget *there = win->childAt(at);
+    EXPECT_TRUE(there == widget || widget->isAncestorOf(there))
+        << widget->objectName().toStdString() << " lies under "
+        << (there ? there->metaObject()->className() + std::string("#") + there->objectName().toStdString() : "nothing");
+    QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+void StartedProgram::clickTab(const QString &label, bool second) {
+    SidechainHomePage *page = home();
+    ASSERT_TRUE(page) << "no home page";
+    const auto &routes = page->topNav()->routes();
+    int seen = 0;
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        if (routes[i].label != label || seen++ != int(second)) continue;
+        click(page->topNav()->tab(int(i)));
+        return;
+    }
+    ADD_FAILURE() << "the top bar has no entry " << label.toStdString();
+}
+
+void StartedProgram::choose(QWidget *dropdown, const QString &entry) {
+    click(dropdown);
+    VeskMenuItem *item = nullptr;
+    const bool open = pollUntil([&] {
+        for (QWidget *w : programWindows(window_))
+            for (VeskMenuItem *i : w->findChildren<VeskMenuItem *>())
+                if (i->isVisible() && i->accessibleText() == entry) item = i;
+        return item != nullptr;
+    });
+    ASSERT_TRUE(open) << "no entry \"" << entry.toStdString() << "\" in the menu of "
+                      << dropdown->objectName().toStdString() << "; the window shows: "
+                      << shownTexts().join(QStringLiteral(" | ")).left(1500).toStdString();
+    click(item);
+}
+
+void StartedProgram::type(QWidget *field, const QString &text) {
+    ASSERT_TRUE(field) << "no field to type into";
+    QLineEdit *line = qobject_cast<QLineEdit *>(field);
+    if (!line) line = field->findChild<QLineEdit *>();
+    QWidget *editor = line;
+    if (!editor) editor = qobject_cast<QPlainTextEdit *>(field) ? field : field->findChild<QPlainTextEdit *>();
+    ASSERT_TRUE(editor) << field->objectName().toStdString() << " takes no text";
+    editor->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace);
+    else QTest::keyClicks(editor, text);
+    QCoreApplication::processEvents();
+}
+
+void StartedProgram::press(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget *target = QApplication::focusWidget();
+    if (!target) target = window_;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    QCoreApplication::processEvents();
+}
+
+bool StartedProgram::waitFor(const std::function<bool()> &done, int timeoutMs) { return pollUntil(done, timeoutMs); }
+
+QList<StartedProgram::ShownText> StartedProgram::textsIn(QWidget *window) {
+    QList<ShownText> out;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : widgets) {
+        if (!w->isVisible()) continue;
+        const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (const QString &text : ownTexts(w)) out.append({text, rect, w});
+    }
+    return out;
+}
+
+QStringList StartedProgram::shownTexts() const {
+    QStringList out;
+    for (QWidget *w : programWindows(window_))
+        for (const ShownText &t : textsIn(w))
+            if (!out.contains(t.text)) out << t.text;
+    return out;
+}
+
+bool StartedProgram::showsText(const QString &text) const { return shownTexts().contains(text); }
+
+bool StartedProgram::waitForText(const QString &text, int timeoutMs) {
+    const bool shown = pollUntil([&] { return showsText(text); }, timeoutMs);
+    if (!shown)
+        ADD_FAILURE() << "\"" << text.toStdString() << "\" does not show; the window shows: "
+                      << shownTexts().join(QStringLiteral(" | ")).left(2000).toStdString();
+    return shown;
+}
+
+int StartedProgram::runUntilExit(const std::function<void()> &start, int limitMs) {
+    Shutdown::setExitProcess([this](int code) {
+        exitCodes_.push_back(code);
+        QCoreApplication::exit(code);
+    });
+    QObject scope; // ends with the call, so its timers cannot end a later loop
+    QTimer::singleShot(0, &scope, start);
+    QTimer::singleShot(scaledMs(limitMs), &scope, [] { QCoreApplication::exit(99); });
+    const int code = QCoreApplication::exec();
+    Shutdown::setExitProcess([this](int c) { exitCodes_.push_back(c); });
+    return code;
+}
+
+QString StartedProgram::logTail(int lines) const {
+    const QString file = initialized_ ? startup_.logFile : instance_.dataDir() + QStringLiteral("/debug.log");
+    const QStringList all = readFile(file).split(QLatin1Char('\n'));
+    return all.mid(std::max<qsizetype>(0, all.size() - lines)).join(QLatin1Char('\n'));
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "tests/support/PacedClock.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+#include "ui/shell/SidechainStartup.h"
+#include "ui/theme/VeskThemeData.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppRouter;
+class BottomNav;
+class SidechainHomePage;
+class SidechainModule;
+class TabRouter;
+
+// The program as app/main.cpp starts it, inside the test process: the
+// start-up's set-up (SidechainStartup::init with a RidovuviModule: the
+// module, its router, every service and the backend boot) and its main window
+// (runMainWindow), with a fresh data folder and Dorvane folder, a free
+// instance port, the providers' watches, streams and polls on, and a clock
+// that keeps pace with real time and can skip ahead (PacedClock).
+//
+//     StartedProgram program;                 // a stand-in of the test's own
+//     program.startDaemon().post("/state/wallets/create", {{"name", "Main"}});
+//     SidechainHomePage *home = program.openHome();
+//     program.click(program.find("createTile"));
+//     ASSERT_TRUE(program.waitForText("Wallet Created"));
+//
+// With Daemon::bootedByProgram nothing answers on the port at start: the
+// program starts the stand-in itself from <data folder>/assets/bin/craveld
+// (a wrapper placed there as scripts/run places it), with its own boot
+// arguments, as on a first run; daemon() is that stand-in once it is up.
+//
+// The destructor closes the window, stops the program's services and the
+// stand-in, and restores the environment, the look and the clock.
+class StartedProgram {
+public:
+    enum class Daemon {
+        standin,         // the test starts it (startDaemon) before the program
+        bootedByProgram, // the program starts it, as on a machine with no daemon running
+    };
+    struct Options {
+        // The providers start their watches, streams and polls as in the
+        // program; off, they start none (the test mode's default).
+        bool streams = true;
+        Daemon daemon = Daemon::standin;
+        // Further arguments of the stand-in (also of the one the program starts).
+        QStringList standinArgs;
+    };
+
+    StartedProgram();
+    explicit StartedProgram(Options options);
+    ~StartedProgram();
+    StartedProgram(const StartedProgram &) = delete;
+    StartedProgram &operator=(const StartedProgram &) = delete;
+
+    TempInstance &instance() { return instance_; }
+    PacedClock &clock() { return *clock_; }
+    const std::shared_ptr<SidechainModule> &module() const { return module_; }
+    // The exit codes the process would have ended with (Shutdown::exitProcess).
+    const std::vector<int> &exitCodes() const { return exitCodes_; }
+
+    // Daemon::standin: starts the stand-in on the instance port now (init()
+    // does when the test has not); further arguments after the options' ones.
+    StandinDaemon &startDaemon(const QStringList &args = {});
+    // Daemon::bootedByProgram, before init(): runs a stand-in of the test's
+    // own on the instance's folders, lets `prepare` shape its state and stops
+    // it, so that the daemon the program starts carries on from that state.
+    void prepareDaemonState(const std::function<void(StandinDaemon &)> &prepare);
+    // While held, the next start of the program's daemon waits before it runs
+    // (a daemon that takes its time to come up); release lets it go on.
+    void holdDaemonStart();
+    void releaseDaemonStart();
+    // The stand-in: the test's own, or the one the program started once it
+    // is up (waits for its ready line; throws when none comes).
+    StandinDaemon &daemon();
+    // The daemon's call log, only the calls of one method ("ListBinaries" or its full path).
+    std::vector<StandinDaemon::Json> calls(const QString &method);
+
+    // The start-up as the program runs it, before its window.
+    const SidechainStartup::Result &init();
+    const SidechainStartup::Result &startup() const { return startup_; }
+    // The main window (init() first when it has not run); size: a resize after it opened.
+    QWidget *openWindow(QSize size = {});
+    QWidget *window() const { return window_; }
+    // The window and then the home page, past the route guards.
+    SidechainHomePage *openHome(QSize size = {});
+
+    std::shared_ptr<AppRouter> router() const;
+    // The root router's stack is these routes (waits); a failure names what it shows instead.
+    bool shows(const QStringList &routeNames, int timeoutMs = 20000);
+    SidechainHomePage *home() const;
+    TabRouter *tabs() const;
+    BottomNav *bottomBar() const;
+    // The bottom bar's status line, or its tooltip where the line does not show.
+    QString bottomBarLine() const;
+
+    // The visible widget of that type and object name in one of the
+    // program's windows (the main window first), or nullptr.
+    template <class T = QWidget>
+    T *find(const QString &objectName) const {
+        return qobject_cast<T *>(findWidget(objectName, &T::staticMetaObject));
+    }
+    // Waits until such a widget shows.
+    template <class T = QWidget>
+    T *waitForWidget(const QString &objectName, int timeoutMs = 10000) const {
+        return qobject_cast<T *>(waitForWidget(objectName, &T::staticMetaObject, timeoutMs));
+    }
+    // A person's click: a press and release at the widget's centre, sent to
+    // its window, which passes it to what lies there. Fails the test when
+    // something else lies over the widget.
+    void click(QWidget *widget);
+    // Clicks the top bar's entry with that label (the later of two alike when `second`).
+    void clickTab(const QString &label, bool second = false);
+    // Opens a dropdown (or any control with a menu) with a click and clicks
+    // the menu's entry of that text.
+    void choose(QWidget *dropdown, const QString &entry);
+    // Types into the field (or the text editor inside it) after selecting
+    // what it holds, as a person replacing it would.
+    void type(QWidget *field, const QString &text);
+    // A key press and release on the widget that has the focus (else the window).
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Runs the program until done() holds (real time on the paced clock).
+    bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000);
+    // Every text the program's visible windows show now (labels, the kit's
+    // texts and controls, fields), each once.
+    QStringList shownTexts() const;
+    bool showsText(const QString &text) const;
+    bool waitForText(const QString &text, int timeoutMs = 10000);
+
+    // Runs the event loop as the program does (the last window closing ends
+    // it only there), calling start from it, until the process would end;
+    // answers its exit code, 99 when it did not end within limitMs.
+    int runUntilExit(const std::function<void()> &start, int limitMs);
+
+    // The last lines of the program's debug.log, for failure messages.
+    QString logTail(int lines = 30) const;
+
+    // Texts a widget shows: its own and those of its visible descendants,
+    // with the rectangle each takes in `window`'s coordinates.
+    struct ShownText {
+        QString text;
+        QRect rect;
+        QPointer<QWidget> widget;
+    };
+    static QList<ShownText> textsIn(QWidget *window);
+
+private:
+    QWidget *findWidget(const QString &objectName, const QMetaObject *type) const;
+    QWidget *waitForWidget(const QString &objectName, const QMetaObject *type, int timeoutMs) const;
+    void placeDaemonWrapper();
+    StandinDaemon &attachBootedDaemon();
+    void stopBootedDaemon();
+
+    Options options_;
+    TempInstance instance_;
+    std::unique_ptr<PacedClock> clock_;
+    std::shared_ptr<SidechainModule> module_;
+    std::unique_ptr<StandinDaemon> daemon_;
+    SidechainStartup::Result startup_;
+    bool initialized_ = false;
+    QWidget *window_ = nullptr;
+    std::vector<int> exitCodes_;
+    VeskThemeData savedLook_;
+    qreal savedScale_ = 1.0;
+    int controlPort_ = 0;
+    QString holdFile_;
+};
