@@ -292,6 +292,13 @@ QWidget *StartedProgram::findWidget(const QString &objectName, const QMetaObject
     return nullptr;
 }
 
+QWidget *StartedProgram::findWidgetShowing(const QString &text, const QMetaObject *type) const {
+    for (QWidget *w : programWindows(window_))
+        for (const ShownText &t : textsIn(w))
+            if (t.text == text && t.widget && type->cast(t.widget)) return t.widget;
+    return nullptr;
+}
+
 QWidget *StartedProgram::waitForWidget(const QString &objectName, const QMetaObject *type, int timeoutMs) const {
     QWidget *found = nullptr;
     pollUntil(
@@ -305,9 +312,14 @@ QWidget *StartedProgram::waitForWidget(const QString &objectName, const QMetaObj
 
 void StartedProgram::click(QWidget *widget) {
     ASSERT_TRUE(widget) << "nothing to click";
+    click(widget, widget->rect().center());
+}
+
+void StartedProgram::click(QWidget *widget, QPoint point) {
+    ASSERT_TRUE(widget) << "nothing to click";
     ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " does not show";
     QWidget *win = widget->window();
-    const QPoint at = widget->mapTo(win, widget->rect().center());
+    const QPoint at = widget->mapTo(win, point);
     QWidget *there = win->childAt(at);
     EXPECT_TRUE(there == widget || widget->isAncestorOf(there))
         << widget->objectName().toStdString() << " lies under "

@@ -109,6 +109,11 @@ public:
     T *find(const QString &objectName) const {
         return qobject_cast<T *>(findWidget(objectName, &T::staticMetaObject));
     }
+    // The visible widget of that type that itself shows this text (a button's label).
+    template <class T = QWidget>
+    T *findShowing(const QString &text) const {
+        return qobject_cast<T *>(findWidgetShowing(text, &T::staticMetaObject));
+    }
     // Waits until such a widget shows.
     template <class T = QWidget>
     T *waitForWidget(const QString &objectName, int timeoutMs = 10000) const {
@@ -118,6 +123,8 @@ public:
     // its window, which passes it to what lies there. Fails the test when
     // something else lies over the widget.
     void click(QWidget *widget);
+    // The same at a point of the widget (a table's row).
+    void click(QWidget *widget, QPoint at);
     // Clicks the top bar's entry with that label (the later of two alike when `second`).
     void clickTab(const QString &label, bool second = false);
     // Opens a dropdown (or any control with a menu) with a click and clicks
@@ -155,6 +162,7 @@ public:
 
 private:
     QWidget *findWidget(const QString &objectName, const QMetaObject *type) const;
+    QWidget *findWidgetShowing(const QString &text, const QMetaObject *type) const;
     QWidget *waitForWidget(const QString &objectName, const QMetaObject *type, int timeoutMs) const;
     void placeDaemonWrapper();
     StandinDaemon &attachBootedDaemon();
