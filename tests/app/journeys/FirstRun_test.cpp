@@ -13,17 +13,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Json = StandinDaemon::Json;
-
-QString readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReachesTheHomePage) {
     StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
@@ -34,7 +28,7 @@ TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReache
     // Nothing answered: the program started craveld with the arguments that name its chain.
     StandinDaemon &daemon = program.daemon();
     const QString owner = QStringLiteral("--owner-pid=") + QString::number(QCoreApplication::applicationPid());
-    EXPECT_TRUE(readFile(program.instance().dataDir() + QStringLiteral("/logs/craveld.stderr.log"))
+    EXPECT_TRUE(program.daemonOutput()
                     .contains(QStringLiteral("craveld: started with --binary=ridovuvi --force-backend ") + owner))
         << program.logTail().toStdString();
     // ... so the daemon started the chain and its layer-1 stack itself, and was never asked to.

@@ -213,6 +213,10 @@ StandinDaemon &StartedProgram::daemon() {
     throw std::logic_error("no daemon: call startDaemon() first");
 }
 
+QString StartedProgram::daemonOutput() const {
+    return readFile(instance_.dataDir() + QStringLiteral("/logs/craveld.stderr.log"));
+}
+
 std::vector<StandinDaemon::Json> StartedProgram::calls(const QString &method) { return daemon().calls(method); }
 
 const SidechainStartup::Result &StartedProgram::init() {

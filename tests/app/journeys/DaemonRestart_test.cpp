@@ -1,0 +1,70 @@
+// The orchestrator daemon the program started dies while the home page is
+// shown: the bottom bar says so, the program starts the daemon again by
+// itself, and the window comes back to the same wallet without a person
+// doing anything.
+#include "tests/support/program/StartedProgram.h"
+
+#include "core/providers/WalletReaderProvider.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/widgets/nav/BalanceDisplay.h"
+#include "ui/widgets/nav/BottomNav.h"
+#include "ui/widgets/core/VeskSvgView.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversWithTheSameWallet) {
+    StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
+    // A second run: the wallet and the node's coins are in the daemon's saved state.
+    std::string walletId;
+    program.prepareDaemonState([&](StandinDaemon &daemon) {
+        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 150'000'000}});
+        walletId = daemon.get(QStringLiteral("/state"))["wallets"]["activeWalletId"].get<std::string>();
+    });
+    ASSERT_TRUE(program.openHome(QSize(1300, 800)));
+    ASSERT_TRUE(program.waitFor([&] { return program.bottomBarLine() == QStringLiteral("All binaries connected"); }, 20000))
+        << program.bottomBarLine().toStdString();
+    auto *balance = program.waitForWidget<BalanceDisplay>(QStringLiteral("balanceDisplay"));
+    ASSERT_TRUE(balance);
+    ASSERT_TRUE(program.waitFor([&] { return balance->confirmedText().startsWith(QStringLiteral("1.5000,0000 BTC")); }))
+        << balance->confirmedText().toStdString();
+    const qint64 killed = program.daemon().get(QStringLiteral("/status")).value("pid", 0);
+    ASSERT_GT(killed, 0);
+
+    // The daemon dies; its next start takes a while.
+    program.holdDaemonStart();
+    ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
+    ASSERT_TRUE(program.clock().skipUntil(
+        [&] { return program.bottomBarLine() == QStringLiteral("The orchestrator does not answer"); }, 20000, 500))
+        << program.bottomBarLine().toStdString() << "\n" << program.logTail().toStdString();
+    EXPECT_EQ(program.bottomBar()->monitor()->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kRed));
+    EXPECT_TRUE(program.logTail(100000).contains(QStringLiteral("process exit handler for code=-9 binary=Craveld")))
+        << program.logTail().toStdString();
+
+    // The program has started it again; once it is up the window recovers by itself.
+    program.releaseDaemonStart();
+    ASSERT_TRUE(program.clock().skipUntil(
+        [&] { return program.bottomBarLine() == QStringLiteral("All binaries connected"); }, 30000, 250))
+        << program.bottomBarLine().toStdString() << "\n" << program.logTail().toStdString();
+    const Json status = program.daemon().get(QStringLiteral("/status"));
+    EXPECT_NE(status.value("pid", 0), killed) << "a new daemon";
+    EXPECT_EQ(program.logTail(100000).count(
+                  QStringLiteral("/assets/bin/craveld with args [--binary=ridovuvi, --force-backend, --owner-pid=")),
+              2)
+        << "started again with the boot arguments";
+    // The same wallet, read again from the new daemon; the home page stayed.
+    EXPECT_EQ(program.daemon().get(QStringLiteral("/state"))["wallets"]["activeWalletId"], walletId);
+    ASSERT_TRUE(program.clock().skipUntil([&] { return !program.calls(QStringLiteral("WatchWalletData")).empty(); }, 15000))
+        << "the wallet is read from the new daemon";
+    EXPECT_EQ(locator().get<WalletReaderProvider>()->activeWalletId().value_or(QString()).toStdString(), walletId);
+    EXPECT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}, 1000));
+    ASSERT_TRUE(program.waitFor([&] { return balance->confirmedText().startsWith(QStringLiteral("1.5000,0000 BTC")); }))
+        << balance->confirmedText().toStdString();
+}
+
+} // namespace
