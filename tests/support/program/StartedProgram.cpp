@@ -345,6 +345,15 @@ void StartedProgram::clickTab(const QString &label, bool second) {
     ADD_FAILURE() << "the top bar has no entry " << label.toStdString();
 }
 
+void StartedProgram::hover(QWidget *widget) {
+    ASSERT_TRUE(widget && widget->isVisible()) << "nothing to point at";
+    QWidget *win = widget->window();
+    const QPoint at = widget->mapTo(win, widget->rect().center());
+    QCursor::setPos(win->mapToGlobal(at));
+    QTest::mouseMove(win->windowHandle(), at);
+    QCoreApplication::processEvents();
+}
+
 void StartedProgram::choose(QWidget *dropdown, const QString &entry) {
     click(dropdown);
     VeskMenuItem *item = nullptr;
@@ -375,6 +384,13 @@ void StartedProgram::type(QWidget *field, const QString &text) {
 }
 
 void StartedProgram::press(int key, Qt::KeyboardModifiers modifiers) {
+    // The headless platform has no window manager to hand the focus back to
+    // the main window when another window of the program closes; a person
+    // would click it first.
+    if (!QApplication::activeWindow() && window_ && window_->isVisible()) {
+        window_->activateWindow();
+        pollUntil([this] { return window_->isActiveWindow(); }, 1000);
+    }
     QWidget *target = QApplication::focusWidget();
     if (!target) target = window_;
     QTest::keyClick(target, Qt::Key(key), modifiers);

@@ -125,6 +125,8 @@ public:
     // its window, which passes it to what lies there. Fails the test when
     // something else lies over the widget.
     void click(QWidget *widget);
+    // The pointer moved onto the widget's centre (a hover menu opens).
+    void hover(QWidget *widget);
     // The same at a point of the widget (a table's row).
     void click(QWidget *widget, QPoint at);
     // Clicks the top bar's entry with that label (the later of two alike when `second`).
