@@ -1,14 +1,8 @@
 // The home page's bottom bar on the real window against the stand-in daemon
 // and a stand-in price endpoint: the connection line as the daemon goes away
 // and comes back, the funded balance with its dollar value, and the refresh.
-#include "app/RidovuviModule.h"
-
 #include "core/providers/BackendStateSource.h"
 #include "core/providers/PriceProvider.h"
-#include "core/providers/WalletReaderProvider.h"
-#include "core/providers/WalletWriterProvider.h"
-#include "core/providers/binaries/BinaryProvider.h"
-#include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -17,6 +11,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestCertificate.h"
+#include "tests/support/program/StartedProgram.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/shell/Shutdown.h"
@@ -29,7 +24,6 @@
 #include "ui/widgets/nav/BalanceDisplay.h"
 #include "ui/widgets/nav/BottomNav.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -47,39 +41,14 @@ protected:
     }
 
     void SetUp() override {
-        // As the program runs: the providers start their watches, streams and polls.
-        Environment::overrideInTest(false);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        Shutdown::setExitProcess([](int) {});
-        savedLook = VeskTheme::application().data();
-        instance.useFreeInstancePort();
-
         prices = std::make_unique<LocalHttpServer>(cert->serverTls());
         prices->answer = [](const LocalHttpServer::Request &r) -> std::optional<LocalHttpServer::Response> {
             if (r.path == "/ticker") return LocalHttpServer::Response{200, "application/json", R"({"USD":{"last":60000}})"};
             return LocalHttpServer::Response{404, "text/plain", "no"};
         };
-
-        StandinDaemon::Options options;
-        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort())
-                          << QStringLiteral("--block-interval-ms") << QStringLiteral("0");
-        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
-        daemon->start();
+        daemon = &program.startDaemon();
         daemon->post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
         daemon->post(QStringLiteral("/state/node/fund"), Json{{"sats", 150'000'000}});
-    }
-    void TearDown() override {
-        delete window;
-        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
-        pollUntil([] { return false; }, 50);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        VeskTheme::application().setData(savedLook);
-        Environment::overrideInTest(std::nullopt);
     }
 
     // The real window with the home page, its price read from the stand-in endpoint.
@@ -89,24 +58,9 @@ protected:
                        QStringLiteral("ysx-pool")};
         o.http.tls = cert->clientTls();
         locator().registerLazySingleton<PriceProvider>([o] { return std::make_shared<PriceProvider>(o); });
-        auto reader = std::make_shared<WalletReaderProvider>();
-        locator().registerSingleton(reader);
-        locator().registerAlias<WalletReaderSource, WalletReaderProvider>();
-        locator().registerSingleton(std::make_shared<WalletWriterProvider>(instance.dorvaneDir()));
-        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
-        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
-        if (!window) return nullptr;
-        window->resize(1300, 760);
-        const auto router = locator().get<AppRouter>();
-        BottomNav *bar = nullptr;
-        pollUntil(
-            [&] {
-                auto *home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
-                bar = home ? home->bottomNav() : nullptr;
-                return bar != nullptr;
-            },
-            15000);
-        return bar;
+        if (!program.openHome(QSize(1300, 760))) return nullptr;
+        startup = program.startup();
+        return program.bottomBar();
     }
     // The line the bar shows, or its tooltip where the line does not fit.
     static QString line(BottomNav *bar) {
@@ -122,12 +76,7 @@ protected:
         for (const auto &[m, k] : n) out += QStringLiteral(" %1=%2").arg(QString::fromStdString(m)).arg(k);
         return out + QStringLiteral("\nstate: ") + QString::fromStdString(daemon->get(QStringLiteral("/state"))["binaries"].dump());
     }
-    QString logTail() const {
-        QFile f(startup.logFile);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-        return lines.mid(std::max<qsizetype>(0, lines.size() - 30)).join('\n');
-    }
+    QString logTail() const { return program.logTail(); }
     std::vector<std::string> methodsSince(size_t from) {
         std::vector<std::string> out;
         const auto calls = daemon->calls();
@@ -136,13 +85,11 @@ protected:
     }
 
     static inline TestCertificate *cert = nullptr;
-    TempInstance instance;
+    // Outlives the program, whose price provider reads it to the end.
     std::unique_ptr<LocalHttpServer> prices;
-    std::unique_ptr<StandinDaemon> daemon;
-    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
+    StartedProgram program;
+    StandinDaemon *daemon = nullptr;
     SidechainStartup::Result startup;
-    QWidget *window = nullptr;
-    VeskThemeData savedLook = VeskThemeData::fallback();
 };
 
 TEST_F(BottomBarStandinTest, TheLineTurnsRedWhenTheDaemonRefusesAndDropsAndRecoversWhenItAnswersAgain) {

@@ -2,20 +2,14 @@
 // button and the Quit command tell the daemon once per process, then the
 // window closes and the process ends with code 0, also when the daemon is
 // silent.
-#include "app/RidovuviModule.h"
-
-#include "core/providers/WalletReaderProvider.h"
-#include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/utils/Async.h"
-#include "core/utils/Environment.h"
-#include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
-#include "tests/support/TempEnv.h"
+#include "tests/support/program/StartedProgram.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/shell/Shutdown.h"
@@ -49,61 +43,23 @@ public:
 class HomeShutdownTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Environment::overrideInTest(true);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        Shutdown::setExitProcess([this](int code) { exitCodes.push_back(code); });
-        instance.useFreeInstancePort();
-        StandinDaemon::Options options;
-        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
-        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
-        daemon->start();
+        daemon = &program.startDaemon();
         daemon->post(QStringLiteral("/state/wallets/create"), StandinDaemon::Json{{"name", "Main"}});
-        auto reader = std::make_shared<WalletReaderProvider>();
-        locator().registerSingleton(reader);
-        locator().registerAlias<WalletReaderSource, WalletReaderProvider>();
-        locator().registerSingleton(std::make_shared<WalletWriterProvider>(instance.dorvaneDir()));
-        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
-        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
-        ASSERT_TRUE(window);
-        const auto router = locator().get<AppRouter>();
-        ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList{SidechainHomeRoute::kName}; }, 10000));
-        home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
+        home = program.openHome();
         ASSERT_TRUE(home);
-        // The page takes over the window's close button once it is shown.
-        ASSERT_TRUE(pollUntil([&] { return home->isVisible(); }, 10000));
+        window = program.window();
+        ASSERT_TRUE(program.shows({SidechainHomeRoute::kName}, 10000));
         daemon->control("DELETE", QStringLiteral("/calls"));
     }
-    void TearDown() override {
-        daemon->post(QStringLiteral("/connections/stall"), {{"on", false}});
-        delete window;
-        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
-        pollUntil([] { return false; }, 50);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        Environment::overrideInTest(std::nullopt);
-    }
+    void TearDown() override { daemon->post(QStringLiteral("/connections/stall"), {{"on", false}}); }
 
-    // Runs the event loop as the program does (the last window closing is
-    // the exit request only there) until the process would end; answers its
-    // exit code, 99 when it did not end within the limit. The limits are
-    // generous: on a loaded machine the daemon's answer can take seconds.
-    int runUntilExit(const std::function<void()> &start, int limitMs) {
-        Shutdown::setExitProcess([this](int code) {
-            exitCodes.push_back(code);
-            QCoreApplication::exit(code);
-        });
-        QObject scope; // ends with the call, so its timers cannot end a later loop
-        QTimer::singleShot(0, &scope, start);
-        QTimer::singleShot(limitMs, &scope, [] { QCoreApplication::exit(99); });
-        return QCoreApplication::exec();
-    }
+    // Runs the event loop as the program does until the process would end;
+    // answers its exit code, 99 when it did not end within the limit. The
+    // limits are generous: on a loaded machine the daemon's answer can take seconds.
+    int runUntilExit(const std::function<void()> &start, int limitMs) { return program.runUntilExit(start, limitMs); }
     // The debug.log line of the way out, which is an ordinary event.
     void expectLeaveLoggedAtInfo(const QString &reason) {
-        QFile file(startup.logFile);
+        QFile file(program.startup().logFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString log = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(log.contains(QStringLiteral("level=info msg=\"received %1, shutting down Ridovuvi runtime\"").arg(reason)))
@@ -114,17 +70,15 @@ protected:
         const auto calls = daemon->calls(QStringLiteral("Shutdown"));
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0]["payload"].value("onlyIfLast", false), true);
-        EXPECT_EQ(exitCodes, std::vector<int>{0});
+        EXPECT_EQ(program.exitCodes(), std::vector<int>{0});
         EXPECT_FALSE(window->isVisible());
     }
 
-    TempInstance instance;
-    std::unique_ptr<StandinDaemon> daemon;
-    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
-    SidechainStartup::Result startup;
+    // The page takes over the window's close button once it is shown.
+    StartedProgram program{{.streams = false}};
+    StandinDaemon *daemon = nullptr;
     QWidget *window = nullptr;
     SidechainHomePage *home = nullptr;
-    std::vector<int> exitCodes;
 };
 
 TEST_F(HomeShutdownTest, ClosingTwiceQuicklyTellsTheDaemonOnceAndClosesTheWindowOnce) {
@@ -194,7 +148,7 @@ TEST_F(HomeShutdownTest, AFarewellEndingWithinTheCloseStillClosesTheWindow) {
     HideCounter counter;
     window->installEventFilter(&counter);
     ASSERT_EQ(runUntilExit([&] { window->close(); }, 30000), 0);
-    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(program.exitCodes(), std::vector<int>{0});
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(counter.hides, 1);
     window->removeEventFilter(&counter);
@@ -206,7 +160,7 @@ TEST_F(HomeShutdownTest, WithASilentDaemonTheWindowClosesAfterTheFarewellsLimit)
     clock.start();
     ASSERT_EQ(runUntilExit([&] { window->close(); }, BinaryProvider::kShutdownCallLimitMs + 10000), 0);
     EXPECT_GE(clock.elapsed(), BinaryProvider::kShutdownCallLimitMs - 100);
-    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(program.exitCodes(), std::vector<int>{0});
     EXPECT_FALSE(window->isVisible());
 }
 

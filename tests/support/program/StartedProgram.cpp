@@ -404,7 +404,8 @@ QList<StartedProgram::ShownText> StartedProgram::textsIn(QWidget *window) {
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
     for (QWidget *w : widgets) {
-        if (!w->isVisible()) continue;
+        // A window of its own among the children (a sub-window) is not this window's.
+        if (!w->isVisible() || w->window() != window) continue;
         const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
         for (const QString &text : ownTexts(w)) out.append({text, rect, w});
     }

@@ -155,8 +155,9 @@ public:
     // The last lines of the program's debug.log, for failure messages.
     QString logTail(int lines = 30) const;
 
-    // Texts a widget shows: its own and those of its visible descendants,
-    // with the rectangle each takes in `window`'s coordinates.
+    // Texts a window shows: those of its visible widgets (not of windows of
+    // their own among its children), with the rectangle each takes in the
+    // window's coordinates.
     struct ShownText {
         QString text;
         QRect rect;
