@@ -1,21 +1,18 @@
 // The main window's routes and guards, and its sub-windows, on the real
 // window against the stand-in daemon.
-#include "app/RidovuviModule.h"
-
 #include "core/providers/WalletReaderProvider.h"
 #include "core/providers/WalletWriterProvider.h"
 #include "core/providers/WindowProvider.h"
-#include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/BitcoinConfProvider.h"
-#include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
-#include "tests/support/ProjectPaths.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/InstalledHelper.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/program/StartedProgram.h"
+#include "tests/ui/pages/PageShots.h"
 #include "ui/pages/wallet/WalletBackupRestoreOptions.h"
 #include "ui/pages/configeditors/SidechainConfEditorPage.h"
 #include "ui/pages/console/ConsoleTabPage.h"
@@ -70,86 +67,31 @@ using Json = StandinDaemon::Json;
 
 namespace {
 
-QString shotPath(const QString &name) {
-    const QString dir = buildPath(QStringLiteral("screenshots/routes"));
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
-}
-
 class ShellRoutesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Environment::overrideInTest(true);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        Shutdown::setExitProcess([](int) {});
-        savedLook = VeskTheme::application().data();
-        instance.useFreeInstancePort();
-    }
-    void TearDown() override {
-        delete window;
-        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
-        pollUntil([] { return false; }, 50);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        VeskTheme::application().setData(savedLook);
-        Environment::overrideInTest(std::nullopt);
-    }
-
-    void startDaemon(const QStringList &args = {}) {
-        StandinDaemon::Options options;
-        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort()) << args;
-        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
-        daemon->start();
-    }
+    void startDaemon(const QStringList &args = {}) { daemon = &program.startDaemon(args); }
     void wallets(const char *action, const Json &body = Json::object()) {
         daemon->post(QStringLiteral("/state/wallets/") + action, body);
     }
     void openWindow() {
-        // The wallet providers, as the set-up registers them.
-        auto reader = std::make_shared<WalletReaderProvider>();
-        locator().registerSingleton(reader);
-        locator().registerAlias<WalletReaderSource, WalletReaderProvider>();
-        auto writer = std::make_shared<WalletWriterProvider>(instance.dorvaneDir());
-        locator().registerSingleton(writer);
-        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
-        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
+        window = program.openWindow();
         ASSERT_TRUE(window);
-        router = locator().get<AppRouter>();
+        startup = program.startup();
+        router = program.router();
         outlet = window->findChild<RouterOutlet *>();
         ASSERT_TRUE(outlet);
     }
-    bool shows(const QStringList &names) {
-        const bool ok = pollUntil([&] { return router->stackNames() == names; }, 10000);
-        if (!ok)
-            ADD_FAILURE() << "stack: " << router->stackNames().join(',').toStdString()
-                          << " waiting: " << router->isWaiting() << " " << router->waitingError().toStdString()
-                          << "\n" << logTail().toStdString();
-        return ok;
-    }
-    TabRouter *tabs() const {
-        auto *home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
-        return home ? home->tabRouter() : nullptr;
-    }
-    QString logTail() const {
-        QFile f(startup.logFile);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-        return lines.mid(std::max<qsizetype>(0, lines.size() - 25)).join('\n');
-    }
+    bool shows(const QStringList &names) { return program.shows(names, 10000); }
+    TabRouter *tabs() const { return program.tabs(); }
     int calls(const char *method) { return int(daemon->calls(QString::fromLatin1(method)).size()); }
 
-    TempInstance instance;
-    std::unique_ptr<StandinDaemon> daemon;
-    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
+    StartedProgram program{{.streams = false}};
+    TempInstance &instance = program.instance();
+    StandinDaemon *daemon = nullptr;
     SidechainStartup::Result startup;
     QWidget *window = nullptr;
     std::shared_ptr<AppRouter> router;
     RouterOutlet *outlet = nullptr;
-    VeskThemeData savedLook = VeskThemeData::fallback();
 };
 
 TEST_F(ShellRoutesTest, AnUnlockedWalletOnSignetOpensTheHomeTabAndOpenTabSwitchesTabs) {
@@ -473,7 +415,10 @@ TEST_F(ShellRoutesTest, ABadWindowArgumentShowsTheErrorScreenInThatWindowOnly) {
     }
 }
 
-TEST_F(ShellRoutesTest, ScreenshotsOfEveryDestinationInEveryLook) {
+// Every destination of the window, the waiting page and the sub-windows in
+// every look: each shows its title whole inside its window (a picture of each
+// with RIDOVUVI_PAGE_SHOTS, for scripts/page-pictures).
+TEST_F(ShellRoutesTest, EveryDestinationShowsItsTitleInsideTheWindowInEveryLook) {
     startDaemon();
     wallets("create", Json{{"name", "Main"}});
     openWindow();
@@ -488,33 +433,61 @@ TEST_F(ShellRoutesTest, ScreenshotsOfEveryDestinationInEveryLook) {
         ASSERT_TRUE(pollUntil([&] { return facility->window(info->id) && facility->window(info->id)->isVisible(); }));
         subWindows << info->id;
     }
+    // A title the person reads first, whole and inside the window.
+    const auto expectTitle = [](QWidget *w, const QString &title, const QString &where) {
+        QList<StartedProgram::ShownText> shown;
+        const auto find = [&] {
+            shown = StartedProgram::textsIn(w);
+            return std::find_if(shown.begin(), shown.end(), [&](const auto &t) { return t.text == title; });
+        };
+        pollUntil([&] { return find() != shown.end(); }, 3000);
+        const auto at = find();
+        QStringList all;
+        for (const auto &t : shown) all << t.text;
+        ASSERT_NE(at, shown.end()) << where.toStdString() << ": no \"" << title.toStdString() << "\" in "
+                                   << all.join(" | ").left(800).toStdString();
+        EXPECT_TRUE(w->rect().contains(at->rect)) << where.toStdString() << ": \"" << title.toStdString() << "\" is cut";
+    };
 
-    const QStringList routes = {"SidechainHomeRoute", "NetworkSwitchRoute", "VeskCreateWalletRoute",
-                                "UnlockWalletRoute", "BitcoinConfEditorRoute", "LogRoute"};
+    // (The network switch and unlock pages close themselves on signet with an
+    // unlocked wallet; their own cases show them.)
+    const QList<std::pair<QString, QString>> routes = {{"SidechainHomeRoute", "Parent Chain"},
+                                                       {"VeskCreateWalletRoute", "Add a wallet"},
+                                                       {"BitcoinConfEditorRoute", "Conf File Configurator"},
+                                                       {"LogRoute", "Ridovuvi Logs"}};
+    const QStringList subWindowTitles = {"Logs | Ridovuvi", "Debug Window | Ridovuvi", "Settings | Ridovuvi"};
     for (const VeskThemeStyle style :
          {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95}) {
         VeskTheme::application().setData(
             VeskThemeData::lightTheme(QColor(0xFF0D7FFF), VeskTheme::application().data().font(), style));
         const QString look = toName(style);
-        for (const QString &route : routes) {
+        for (const auto &[route, title] : routes) {
+            quint64 pushed = 0;
             if (route != "SidechainHomeRoute") {
                 RouteValue value(route);
                 if (route == "LogRoute") value = LogRoute(std::nullopt, startup.logFile, "Ridovuvi Logs");
                 if (route == "VeskCreateWalletRoute") value = VeskCreateWalletRoute(nullptr);
-                ASSERT_TRUE(router->pushEntry(value).id);
+                pushed = router->pushEntry(value).id;
+                ASSERT_TRUE(pushed);
             }
             QCoreApplication::processEvents();
-            EXPECT_TRUE(window->grab().save(shotPath(look + "-" + route)));
-            if (route != "SidechainHomeRoute") router->pop();
+            expectTitle(window, title, look + " " + route);
+            savePageShot(window, look + "-" + route);
+            if (pushed) router->removeEntry(pushed);
+            ASSERT_TRUE(shows({"SidechainHomeRoute"}));
         }
         const quint64 wait = router->beginWait();
         router->setWaitError(wait, "[unavailable] connection refused");
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(shotPath(look + "-waiting")));
+        expectTitle(window, WaitingForDaemonPage::kTitle, look + " waiting");
+        expectTitle(window, "[unavailable] connection refused", look + " waiting");
+        savePageShot(window, look + "-waiting");
         router->endWait(wait);
-        for (int i = 0; i < subWindows.size(); ++i)
-            EXPECT_TRUE(facility->window(subWindows[i])->grab().save(
-                shotPath(look + "-subwindow-" + QStringList({"logs", "debug", "error-card"})[i])));
+        for (int i = 0; i < subWindows.size(); ++i) {
+            QWidget *sub = facility->window(subWindows[i]);
+            expectTitle(sub, subWindowTitles[i], look + " " + subWindowTitles[i]);
+            savePageShot(sub, look + "-subwindow-" + QStringList({"logs", "debug", "error-card"})[i]);
+        }
     }
 }
 

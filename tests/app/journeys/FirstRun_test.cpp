@@ -40,6 +40,7 @@ TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReache
             return true;
         },
         20000));
+    RecordProperty("stack_up_ms", int(took.elapsed()));
     EXPECT_TRUE(daemon.calls(QStringLiteral("StartWithL1")).empty());
 
     // No wallet yet: the wallet set-up.

@@ -5,6 +5,7 @@
 #include "app/pages/amm/AmmTabPage.h"
 #include "app/settings/SlippageToleranceSetting.h"
 #include "tests/app/pages/AssetTradePageTest.h"
+#include "tests/support/program/StartedProgram.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/theme/VeskTheme.h"
@@ -330,7 +331,9 @@ protected:
     VeskThemeData previousLook = VeskTheme::application().data();
 };
 
-TEST_F(AmmTabPageShots, ThePageWithAQuoteInEveryLook) {
+// In every look the quote's figures show whole inside the window (a picture
+// of each with RIDOVUVI_PAGE_SHOTS, for scripts/page-pictures).
+TEST_F(AmmTabPageShots, ThePageWithAQuoteShowsItsFiguresInsideTheWindowInEveryLook) {
     open();
     choose(page->receiveAsset(), "GOLD");
     typeAmount("100");
@@ -339,11 +342,17 @@ TEST_F(AmmTabPageShots, ThePageWithAQuoteInEveryLook) {
     page->advanced()->doAccessibleAction(QAccessibleActionInterface::pressAction());
     clock.advance(400);
     rendered();
+    const QStringList figures = {"1 BTC = 0.500000 GOLD", "50", "~50", "Min. received (0.5% slippage)", "Swap"};
     for (const VeskThemeBundle &b : veskThemeBundles()) {
+        SCOPED_TRACE(b.id().toStdString());
         VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
         rendered();
-        const QImage image = window->grab().toImage();
-        ASSERT_FALSE(image.isNull());
+        const auto shown = StartedProgram::textsIn(window.get());
+        for (const QString &figure : figures) {
+            const auto at = std::find_if(shown.begin(), shown.end(), [&](const auto &t) { return t.text == figure; });
+            ASSERT_NE(at, shown.end()) << figure.toStdString() << " does not show";
+            EXPECT_TRUE(window->rect().contains(at->rect)) << figure.toStdString() << " is cut at the window's edge";
+        }
         savePageShot(window.get(), b.id() + QStringLiteral("-amm"));
     }
 }

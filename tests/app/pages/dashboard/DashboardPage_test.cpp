@@ -141,7 +141,7 @@ TEST_F(DashboardPageTest, EditingHidesTheBottomBarAndARefusedSaveKeepsEditModeAn
 }
 
 TEST_F(DashboardPageTest, PicturesInEveryLook) {
-    if (qEnvironmentVariableIsEmpty("RIDOVUVI_PAGE_SHOTS")) GTEST_SKIP() << "RIDOVUVI_PAGE_SHOTS is not set";
+    PICTURES_ONLY();
     const QColor primary(0xF7, 0x93, 0x1E);
     for (const VeskThemeBundle &b : veskThemeBundles())
         for (bool light : {true, false}) {

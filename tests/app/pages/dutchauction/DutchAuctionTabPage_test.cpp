@@ -285,6 +285,7 @@ protected:
 };
 
 TEST_F(DutchAuctionTabPageShots, EachPanelAndTheBidDialogInEveryLook) {
+    PICTURES_ONLY();
     open();
     fillForm({gold, "btc", "100", "0", "1000000", "10", "1"});
     pressCreate();

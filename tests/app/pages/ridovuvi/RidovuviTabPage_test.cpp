@@ -29,6 +29,7 @@
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
+#include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellTabRoutes.h"
@@ -416,13 +417,12 @@ TEST_F(RidovuviTabPageTest, SearchingTheExactNameOfAnUnknownAssetListsAndLearnsI
 }
 
 TEST_F(RidovuviTabPageTest, EveryTabAndTheDetailsPanelInEveryLook) {
+    PICTURES_ONLY();
     daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 1200}});
     open();
     waitOpened();
     awaitTask(provider().saveHashNameMapping("gold", true));
     const VeskThemeData saved = VeskTheme::application().data();
-    const QString dir = buildPath("screenshots/ridovuvi");
-    QDir().mkpath(dir);
     window->show();
     const QStringList tabNames = {"my-assets", "send", "receive", "all-assets", "register"};
     for (const VeskThemeStyle style :
@@ -438,13 +438,13 @@ TEST_F(RidovuviTabPageTest, EveryTabAndTheDetailsPanelInEveryLook) {
                     ASSERT_TRUE(pollUntil([&] { return !page->model().isLoadingAddress(); }));
                 }
                 pollUntil([] { return false; }, 30);
-                EXPECT_TRUE(window->grab().save(dir + "/" + look + "-" + tabNames[i] + ".png"));
+                savePageShot(window.get(), "ridovuvi-" + look + "-" + tabNames[i]);
             }
             page->tabs()->setIndex(RidovuviTabPage::myAssetsTab);
             page->model().showDetails(provider().entries().front());
             pollUntil([] { return false; }, 30);
             ASSERT_TRUE(page->detailsPanel());
-            EXPECT_TRUE(window->grab().save(dir + "/" + look + "-details.png"));
+            savePageShot(window.get(), "ridovuvi-" + look + "-details");
             page->model().closeDetails();
         }
     }

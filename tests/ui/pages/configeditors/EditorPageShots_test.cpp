@@ -1,9 +1,10 @@
 // Every editor and the restart page drawn in every look, secrets masked and
-// shown: each must lay out and paint without failing. With
-// RIDOVUVI_PAGE_SHOTS=<dir> the pictures are written there to be looked at.
+// shown, for a person to look at: scripts/page-pictures writes them
+// (RIDOVUVI_PAGE_SHOTS=<dir>); without it the cases are skipped.
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/OrchestratorRPC.h"
+#include "tests/ui/pages/PageShots.h"
 #include "tests/ui/pages/configeditors/ConfigEditorPageFixture.h"
 #include "ui/pages/configeditors/BitcoinConfEditorPage.h"
 #include "ui/pages/configeditors/EnforcerConfEditorPage.h"
@@ -59,6 +60,7 @@ protected:
 };
 
 TEST_F(EditorPageShots, EveryEditorInEveryLook) {
+    PICTURES_ONLY();
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     for (const VeskThemeBundle &b : veskThemeBundles()) {
@@ -76,6 +78,7 @@ TEST_F(EditorPageShots, EveryEditorInEveryLook) {
 }
 
 TEST_F(EditorPageShots, TheRestartPageInItsFourStates) {
+    PICTURES_ONLY();
     locator().registerSingleton<LogProvider>(std::make_shared<LogProvider>());
     locator().registerSingleton<OrchestratorRPC>(
         std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon->port()));

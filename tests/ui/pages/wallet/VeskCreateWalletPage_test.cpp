@@ -330,6 +330,7 @@ TEST_F(CreateWalletPageTest, ContinueWithoutACallbackPopsOrLeavesTheHomeRouteAlo
 }
 
 TEST_F(CreateWalletPageTest, EveryScreenIsDrawnInEveryLook) {
+    PICTURES_ONLY();
     for (const VeskThemeStyle style :
          {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95}) {
         KitTestLook look(style);

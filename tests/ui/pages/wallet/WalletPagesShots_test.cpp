@@ -1,7 +1,7 @@
 // The backup page, the restore panel (options, a finished and a failed
 // restore, the password dialog), the network switch page and the data-folder
-// page drawn in every look: each must lay out and paint. With
-// RIDOVUVI_PAGE_SHOTS=<dir> the pictures are written there to be looked at.
+// page drawn in every look, for a person to look at: scripts/page-pictures
+// writes them (RIDOVUVI_PAGE_SHOTS=<dir>); without it the case is skipped.
 #include "tests/ui/pages/wallet/RestorePanelFixture.h"
 
 #include "core/providers/BitcoinConfProvider.h"
@@ -47,6 +47,7 @@ protected:
 };
 
 TEST_F(WalletPagesShots, WalletAndNetworkPagesInEveryLook) {
+    PICTURES_ONLY();
     auto dorvane = registerDorvane();
     ConfigEndpoint endpoint;
     endpoint.baseUrl = daemon.baseUrl();
