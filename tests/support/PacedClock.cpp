@@ -17,12 +17,20 @@ PacedClock::PacedClock() : FakeClock(QDateTime::currentMSecsSinceEpoch()) {
 
 PacedClock::~PacedClock() { ticker_.stop(); }
 
+qint64 PacedClock::elapsedMs() const {
+    const qint64 driven = FakeClock::elapsedMs();
+    return following_ ? driven : std::max(driven, real_.elapsed() + skipped_);
+}
+
+qint64 PacedClock::nowMs() const { return FakeClock::nowMs() + (elapsedMs() - FakeClock::elapsedMs()); }
+
 void PacedClock::follow() {
     // advance() runs the event loop, in which the ticker fires again.
     if (following_) return;
     following_ = true;
     const qint64 target = real_.elapsed() + skipped_;
-    if (target > elapsedMs()) advance(target - elapsedMs());
+    const qint64 driven = FakeClock::elapsedMs();
+    if (target > driven) advance(target - driven);
     following_ = false;
 }
 

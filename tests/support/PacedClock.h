@@ -28,6 +28,13 @@ public:
     // How far the clock is ahead of real time.
     qint64 skipped() const { return skipped_; }
 
+    // Outside the timers' firing, the time is real time plus what was
+    // skipped, even where the ticker has not caught up yet (a busy event
+    // loop): a timer started then is due as long after as on a real clock,
+    // never earlier.
+    qint64 elapsedMs() const override;
+    qint64 nowMs() const override;
+
 private:
     void follow();
 
