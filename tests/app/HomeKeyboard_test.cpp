@@ -2,19 +2,12 @@
 // real main window against the stand-in daemon: where Tab goes on every page
 // of the top bar, and what the accessibility tree of the home page and of one
 // dialog of each kind says.
-#include "app/RidovuviModule.h"
-
-#include "core/providers/WalletReaderProvider.h"
-#include "core/providers/WalletWriterProvider.h"
-#include "core/providers/binaries/BinaryProvider.h"
-#include "core/utils/Environment.h"
-#include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
-#include "tests/support/TempEnv.h"
+#include "tests/support/program/StartedProgram.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
@@ -46,49 +39,21 @@ namespace {
 class HomeKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Environment::overrideInTest(true);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        Shutdown::setExitProcess([](int) {});
-        savedLook = VeskTheme::application().data();
-        instance.useFreeInstancePort();
-        StandinDaemon::Options options;
-        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
-        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
-        daemon->start();
-        daemon->post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        auto reader = std::make_shared<WalletReaderProvider>();
-        locator().registerSingleton(reader);
-        locator().registerAlias<WalletReaderSource, WalletReaderProvider>();
-        locator().registerSingleton(std::make_shared<WalletWriterProvider>(instance.dorvaneDir()));
-        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
-        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
+        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        window = program.openWindow(QSize(1400, 900));
         ASSERT_TRUE(window);
-        window->resize(1400, 900);
         // The pointer rests away from the menu bar, whose menus open on hover.
         QCursor::setPos(window->mapToGlobal(QPoint(1390, 890)));
         QTest::mouseMove(window->windowHandle(), QPoint(1390, 890));
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        router = locator().get<AppRouter>();
-        ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList{"SidechainHomeRoute"}; }, 15000));
-        home = dynamic_cast<SidechainHomePage *>(router->pageFor(QStringLiteral("SidechainHomeRoute")));
+        router = program.router();
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}, 15000));
+        home = program.home();
         ASSERT_TRUE(home);
         // The bottom bar is there once its state is.
         ASSERT_TRUE(pollUntil([&] { return home->bottomNav() != nullptr; }, 15000));
         QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        delete window;
-        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
-        pollUntil([] { return false; }, 50);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        VeskTheme::application().setData(savedLook);
-        Environment::overrideInTest(std::nullopt);
     }
 
     static QString nameOf(QWidget *w) {
@@ -113,14 +78,10 @@ protected:
         return names;
     }
 
-    TempInstance instance;
-    std::unique_ptr<StandinDaemon> daemon;
-    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
-    SidechainStartup::Result startup;
+    StartedProgram program{{.streams = false}};
     QWidget *window = nullptr;
     std::shared_ptr<AppRouter> router;
     SidechainHomePage *home = nullptr;
-    VeskThemeData savedLook = VeskThemeData::fallback();
 };
 
 const QStringList kTopOfWindow = {"menuBarButton", "topNavTab%1", "veskDropdown", "notificationBellButton"};

@@ -13,19 +13,14 @@
 //
 // RIDOVUVI_PAGE_SHOTS=<folder> also writes a picture of every screen it reads
 // (scripts/page-pictures).
-#include "app/RidovuviModule.h"
-
-#include "core/providers/binaries/BinaryProvider.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/DorvaneClientSettings.h"
-#include "core/utils/Environment.h"
-#include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/app/legibility/LegibilityAudit.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
-#include "tests/support/TempEnv.h"
+#include "tests/support/program/StartedProgram.h"
 #include "core/classes/EnforcerRPC.h"
 #include "core/classes/SidechainRPC.h"
 #include "core/rpcs/BitcoindConnection.h"
@@ -33,9 +28,7 @@
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
-#include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
-#include "ui/shell/SidechainStartup.h"
 #include "ui/shell/VeskApp.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
@@ -47,7 +40,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QMap>
 #include <QSet>
 #include <cstdio>
@@ -146,50 +138,19 @@ bool kept(const LegibilityAudit::Finding &f) {
 class PagesLegibleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Environment::overrideInTest(false);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        Shutdown::setExitProcess([](int) {});
-        savedLook = VeskTheme::application().data();
-        savedScale = VeskTheme::application().textScale();
-        instance.useFreeInstancePort();
-        StandinDaemon::Options options;
-        options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
-        daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
-        daemon->start();
-        daemon->post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        daemon->post(QStringLiteral("/state/node/fund"), Json{{"sats", 150'000'000}});
-        daemon->post(QStringLiteral("/state/velmora/grant"), Json{{"name", "Gold Standard Reserve Token"}, {"amount", 2500}});
-        daemon->post(QStringLiteral("/state/auctions/add"),
-                     Json{{"baseAsset", "btc"}, {"quoteAsset", "btc"}, {"baseAmount", 1000}, {"initialPrice", 5000},
-                          {"finalPrice", 100}, {"startBlock", 1}, {"duration", 500}});
-        startup = awaitTask(SidechainStartup::init(module, QString()), 30000);
-    }
-    void TearDown() override {
-        delete window;
-        if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
-        pollUntil([] { return false; }, 50);
-        locator().reset();
-        SidechainStartup::resetForTests();
-        Shutdown::resetForTests();
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        VeskTheme::application().setData(savedLook);
-        VeskTheme::application().setTextScale(savedScale);
-        Environment::overrideInTest(std::nullopt);
+        StandinDaemon &daemon = program.startDaemon();
+        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 150'000'000}});
+        daemon.post(QStringLiteral("/state/velmora/grant"), Json{{"name", "Gold Standard Reserve Token"}, {"amount", 2500}});
+        daemon.post(QStringLiteral("/state/auctions/add"),
+                    Json{{"baseAsset", "btc"}, {"quoteAsset", "btc"}, {"baseAmount", 1000}, {"initialPrice", 5000},
+                         {"finalPrice", 100}, {"startBlock", 1}, {"duration", 500}});
+        program.init();
     }
 
     SidechainHomePage *openHome() {
-        window = awaitTask(SidechainStartup::runMainWindow(module, startup.logger, startup.dataDir, startup.logFile));
-        if (!window) return nullptr;
-        const auto router = locator().get<AppRouter>();
-        SidechainHomePage *home = nullptr;
-        pollUntil(
-            [&] {
-                home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
-                return home != nullptr;
-            },
-            15000);
+        SidechainHomePage *home = program.openHome();
+        window = program.window();
         return home;
     }
 
@@ -228,13 +189,8 @@ protected:
             ADD_FAILURE() << qPrintable(it.value()) << ": " << qPrintable(it.key());
     }
 
-    TempInstance instance;
-    std::unique_ptr<StandinDaemon> daemon;
-    std::shared_ptr<RidovuviModule> module = std::make_shared<RidovuviModule>();
-    SidechainStartup::Result startup;
+    StartedProgram program;
     QWidget *window = nullptr;
-    VeskThemeData savedLook = VeskThemeData::fallback();
-    qreal savedScale = 1.0;
     QMap<QString, QString> findings; // finding -> the first screen it was seen on
     int screens = 0;
 };
