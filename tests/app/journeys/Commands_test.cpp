@@ -197,7 +197,7 @@ TEST_F(CommandsJourney, EveryPaletteAndMenuCommandLandsWhereItShouldAndQuitEndsT
     for (const Command &c : kPaletteCommands) {
         SCOPED_TRACE(std::string("palette: ") + c.label);
         ASSERT_NO_FATAL_FAILURE(runFromPalette(QString::fromLatin1(c.label)));
-        ASSERT_TRUE(program.waitFor([&] { return palette() == nullptr; })) << "the palette closes" << [&] { QStringList o; if (palette()) for (auto &r : palette()->results()) o << r.label; return o.join("|").toStdString() + " q=" + (palette() ? palette()->queryField()->text().toStdString() : "") + " focus=" + (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() + std::string("#") + QApplication::focusWidget()->objectName().toStdString() : "none") + " dialogs=" + std::to_string(VeskDialogRoute::openIn(program.window()).size()); }();
+        ASSERT_TRUE(program.waitFor([&] { return palette() == nullptr; })) << "the palette closes";
         expectLanding(c.landing);
     }
     for (const MenuCommand &c : kMenuCommands) {
