@@ -40,6 +40,7 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     // Reserving and registering each cost the node's fee.
     daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
     ASSERT_TRUE(program.openHome(QSize(1300, 800)));
+    ASSERT_TRUE(program.waitForStack());
     program.clickTab(QStringLiteral("Ridovuvi"));
     auto *page = program.waitForWidget<RidovuviTabPage>(QStringLiteral("ridovuviTabPage"));
     ASSERT_TRUE(page);

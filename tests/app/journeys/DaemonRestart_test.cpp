@@ -27,8 +27,7 @@ TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversW
         walletId = daemon.get(QStringLiteral("/state"))["wallets"]["activeWalletId"].get<std::string>();
     });
     ASSERT_TRUE(program.openHome(QSize(1300, 800)));
-    ASSERT_TRUE(program.waitFor([&] { return program.bottomBarLine() == QStringLiteral("All binaries connected"); }, 20000))
-        << program.bottomBarLine().toStdString();
+    ASSERT_TRUE(program.waitForStack());
     auto *balance = program.waitForWidget<BalanceDisplay>(QStringLiteral("balanceDisplay"));
     ASSERT_TRUE(balance);
     ASSERT_TRUE(program.waitFor([&] { return balance->confirmedText().startsWith(QStringLiteral("1.5000,0000 BTC")); }))

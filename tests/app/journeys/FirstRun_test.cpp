@@ -56,8 +56,7 @@ TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReache
 
     // The home page: a balance, a receive address the node gave, and the stack whole.
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
-    ASSERT_TRUE(program.waitFor([&] { return program.bottomBarLine() == QStringLiteral("All binaries connected"); }, 20000))
-        << program.bottomBarLine().toStdString();
+    ASSERT_TRUE(program.waitForStack());
     ASSERT_TRUE(program.waitForText(QStringLiteral("Receive on Sidechain")));
     VeskTextView *balance = program.waitForWidget<VeskTextView>(QStringLiteral("balanceTotal"));
     ASSERT_TRUE(balance);

@@ -26,6 +26,7 @@ protected:
         daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
         daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
         ASSERT_TRUE(program.openHome(QSize(1300, 800)));
+        ASSERT_TRUE(program.waitForStack());
     }
     // The newest answer of a method, once it has one.
     Json answer(const char *method) {

@@ -229,11 +229,12 @@ const SidechainStartup::Result &StartedProgram::init() {
 
 QWidget *StartedProgram::openWindow(QSize size) {
     init();
+    // The pointer rests outside the window, already as it shows: at the
+    // screen's corner it would rest on the menu bar, whose menus open under it.
+    QCursor::setPos(QPoint(-5000, -5000));
     window_ = awaitTask(SidechainStartup::runMainWindow(module_, startup_.logger, startup_.dataDir, startup_.logFile));
     if (!window_) return nullptr;
     if (size.isValid()) window_->resize(size);
-    // The pointer starts outside the window: at the screen's corner it would
-    // rest on the menu bar, whose menus open under it.
     QCursor::setPos(window_->mapToGlobal(QPoint(-500, -500)));
     return window_;
 }
@@ -285,6 +286,12 @@ QString StartedProgram::bottomBarLine() const {
     if (!bar) return {};
     BottomNavMonitor *m = bar->monitor();
     return m->statusText()->isVisible() ? m->statusText()->text() : m->area()->toolTip();
+}
+
+bool StartedProgram::waitForStack(int timeoutMs) {
+    const bool up = pollUntil([this] { return bottomBarLine() == QStringLiteral("All binaries connected"); }, timeoutMs);
+    if (!up) ADD_FAILURE() << "the bottom bar reads \"" << bottomBarLine().toStdString() << "\"\n" << logTail().toStdString();
+    return up;
 }
 
 QWidget *StartedProgram::findWidget(const QString &objectName, const QMetaObject *type) const {

@@ -104,6 +104,9 @@ public:
     BottomNav *bottomBar() const;
     // The bottom bar's status line, or its tooltip where the line does not show.
     QString bottomBarLine() const;
+    // Waits until the bottom bar reads "All binaries connected": the daemon
+    // has brought up the chain, so the node answers, as a person waits for it.
+    bool waitForStack(int timeoutMs = 30000);
 
     // The visible widget of that type and object name in one of the
     // program's windows (the main window first), or nullptr.
