@@ -321,21 +321,49 @@ QWidget *StartedProgram::waitForWidget(const QString &objectName, const QMetaObj
     return found;
 }
 
+namespace {
+
+// Waits until the widget is what lies at that point of it in its window: a
+// control just added may wait for its layout, and a person clicks it where it
+// shows. Answers what lies there in the end.
+QWidget *settledAt(const QPointer<QWidget> &widget, const std::function<QPoint()> &point, QPoint *at) {
+    QWidget *there = nullptr;
+    pollUntil(
+        [&] {
+            if (!widget || !widget->isVisible()) return true;
+            QWidget *win = widget->window();
+            *at = widget->mapTo(win, point());
+            there = win->childAt(*at);
+            return there == widget || widget->isAncestorOf(there);
+        },
+        5000);
+    return there;
+}
+
+} // namespace
+
 void StartedProgram::click(QWidget *widget) {
     ASSERT_TRUE(widget) << "nothing to click";
-    click(widget, widget->rect().center());
+    const QPointer<QWidget> target(widget);
+    click(widget, [target] { return target ? target->rect().center() : QPoint(); });
 }
 
 void StartedProgram::click(QWidget *widget, QPoint point) {
+    click(widget, [point] { return point; });
+}
+
+void StartedProgram::click(QWidget *widget, const std::function<QPoint()> &point) {
     ASSERT_TRUE(widget) << "nothing to click";
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " does not show";
-    QWidget *win = widget->window();
-    const QPoint at = widget->mapTo(win, point);
-    QWidget *there = win->childAt(at);
-    EXPECT_TRUE(there == widget || widget->isAncestorOf(there))
-        << widget->objectName().toStdString() << " lies under "
+    const QPointer<QWidget> target(widget);
+    const QString name = widget->objectName();
+    ASSERT_TRUE(widget->isVisible()) << name.toStdString() << " does not show";
+    QPoint at;
+    QWidget *there = settledAt(target, point, &at);
+    ASSERT_TRUE(target && target->isVisible()) << name.toStdString() << " went away before the click";
+    EXPECT_TRUE(there == target || target->isAncestorOf(there))
+        << name.toStdString() << " lies under "
         << (there ? there->metaObject()->className() + std::string("#") + there->objectName().toStdString() : "nothing");
-    QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
 }
 

@@ -125,13 +125,14 @@ public:
         return qobject_cast<T *>(waitForWidget(objectName, &T::staticMetaObject, timeoutMs));
     }
     // A person's click: a press and release at the widget's centre, sent to
-    // its window, which passes it to what lies there. Fails the test when
-    // something else lies over the widget.
+    // its window, which passes it to what lies there, once the widget shows
+    // there (a control just added waits for its layout). Fails the test when
+    // something else still lies over the widget after a few seconds.
     void click(QWidget *widget);
-    // The pointer moved onto the widget's centre (a hover menu opens).
-    void hover(QWidget *widget);
     // The same at a point of the widget (a table's row).
     void click(QWidget *widget, QPoint at);
+    // The pointer moved onto the widget's centre (a hover menu opens).
+    void hover(QWidget *widget);
     // Clicks the top bar's entry with that label (the later of two alike when `second`).
     void clickTab(const QString &label, bool second = false);
     // Opens a dropdown (or any control with a menu) with a click and clicks
@@ -172,6 +173,7 @@ private:
     QWidget *findWidget(const QString &objectName, const QMetaObject *type) const;
     QWidget *findWidgetShowing(const QString &text, const QMetaObject *type) const;
     QWidget *waitForWidget(const QString &objectName, const QMetaObject *type, int timeoutMs) const;
+    void click(QWidget *widget, const std::function<QPoint()> &point);
     void placeDaemonWrapper();
     StandinDaemon &attachBootedDaemon();
     void stopBootedDaemon();
