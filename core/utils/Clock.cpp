@@ -52,6 +52,12 @@ void Timer::start() {
         drivenBy_ = &c;
         c.schedule(this, c.elapsedMs() + intervalMs_);
     } else {
+        // A periodic timer of whole seconds (a poll, a watchdog, a refresh)
+        // fires on whole seconds of the monotonic clock, within half a second
+        // of its time: the periodic timers of all objects then wake the idle
+        // process together once a second rather than each at its own moment.
+        const bool coarse = !singleShot_ && intervalMs_ >= 1000 && intervalMs_ % 1000 == 0;
+        qtimer_.setTimerType(coarse ? Qt::VeryCoarseTimer : Qt::PreciseTimer);
         qtimer_.setSingleShot(singleShot_);
         qtimer_.start(intervalMs_);
     }
