@@ -132,7 +132,12 @@ TEST_F(ExplorerModelTest, AnswersThatDoNotDecodeAreFailuresAndKeepTheLastOvervie
 TEST_F(ExplorerModelTest, OlderBlocksContinueTheStripOneLoadAtATimeDownToHeightZero) {
     open();
     clearCallsWhenSettled([&] { return !model->refreshing() && !model->loadingOlder(); });
+    // The answer is held back a little so the first load is surely still out
+    // when the second is asked for: a quick stand-in can otherwise answer
+    // while the call is being started.
+    daemon.post("/faults", {{"method", "ListBlocks"}, {"delayMs", 300}, {"times", 1}});
     auto first = model->loadOlderBlocks();
+    ASSERT_TRUE(model->loadingOlder());
     auto second = model->loadOlderBlocks();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
