@@ -119,7 +119,7 @@ QString embeddedBinDir() {
 QList<BinaryPtr> allBinaries() {
     QList<BinaryPtr> out = coreBinaries();
     out.append(sidechainBinaries());
-    out.append(resolveFromConfig(orchestrator::v1::BINARY_TYPE_PELLIXD, [] { return std::make_shared<Pellixd>(); }));
+    out.append(binariesOf(ChainGroup::Shipped));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/classes/EnforcerRPC.h"
 #include "core/config/KnownBinaries.h"
+#include "core/config/KnownChains.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/rpcs/BitcoindConnection.h"
 #include "core/rpcs/TaskTimeLimit.h"
@@ -173,16 +174,10 @@ void SyncProvider::offNewBlock(const void *key) {
 }
 
 std::optional<SyncInfo> SyncProvider::sidechainSyncInfo(const Binary &binary) const {
-    static const std::map<BinaryType, SidechainType> kinds = {
-        {BINARY_TYPE_KALVO, SIDECHAIN_TYPE_KALVO},     {BINARY_TYPE_PELLIX, SIDECHAIN_TYPE_PELLIX},
-        {BINARY_TYPE_CALBRYS, SIDECHAIN_TYPE_CALBRYS}, {BINARY_TYPE_RIDOVUVI, SIDECHAIN_TYPE_RIDOVUVI},
-        {BINARY_TYPE_HESTRIN, SIDECHAIN_TYPE_HESTRIN}, {BINARY_TYPE_ZERITH, SIDECHAIN_TYPE_ZERITH},
-        {BINARY_TYPE_TRAVISO, SIDECHAIN_TYPE_TRAVISO}, {BINARY_TYPE_JANTRO, SIDECHAIN_TYPE_JANTRO},
-    };
     if (!dynamic_cast<const Sidechain *>(&binary)) return std::nullopt;
-    const auto kind = kinds.find(binary.type());
-    if (kind == kinds.end()) return std::nullopt;
-    const auto info = sidechains_.find(kind->second);
+    const KnownChain *row = findKnownChain(binary.type());
+    if (!row || row->sidechainKind == SIDECHAIN_TYPE_UNSPECIFIED) return std::nullopt;
+    const auto info = sidechains_.find(row->sidechainKind);
     if (info == sidechains_.end()) return std::nullopt;
     return info->second;
 }
