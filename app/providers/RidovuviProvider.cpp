@@ -49,14 +49,12 @@ RidovuviProvider::RidovuviProvider()
       sync_(locator().maybeGet<SyncProvider>()),
       log_(Logger::fromLocator()) {
     clientListener_ = connect(rpc_.get(), &ChangeNotifier::changed, this, [this] { detach(fetch()); });
-    if (sync_) sync_->onNewBlock(this, [this](int) { detach(fetch()); });
+    if (sync_) newBlockListener_ = sync_->onNewBlock(this, [this](int) { detach(fetch()); });
     detach(start());
     startRetryTimer();
 }
 
-RidovuviProvider::~RidovuviProvider() {
-    if (sync_) sync_->offNewBlock(this);
-}
+RidovuviProvider::~RidovuviProvider() = default;
 
 QCoro::Task<void> RidovuviProvider::start() {
     QPointer<RidovuviProvider> self(this);
@@ -265,7 +263,7 @@ QCoro::Task<void> RidovuviProvider::migrateOwnedHashes() {
 
 void RidovuviProvider::dispose() {
     stopTimer();
-    if (sync_) sync_->offNewBlock(this);
+    disconnect(newBlockListener_);
     disconnect(clientListener_);
     ChangeNotifier::dispose();
 }

@@ -114,6 +114,7 @@ private:
     quint64 generation_ = 0;
     Timer *timer_ = nullptr;
     QMetaObject::Connection clientListener_;
+    QMetaObject::Connection newBlockListener_;
     QSet<QString> learning_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/classes/SidechainRPC.h"
 
+#include "core/config/KnownChains.h"
 #include "core/providers/BitcoinNetworkInfo.h"
 #include "core/rpcs/PublicChainTips.h"
 #include "core/utils/ServiceLocator.h"
@@ -9,15 +10,8 @@ SidechainPtr SidechainRPC::chain() const {
 }
 
 std::optional<QString> SidechainRPC::chainTipKey(BinaryType type) {
-    using namespace orchestrator::v1;
-    switch (type) {
-    case BINARY_TYPE_KALVO: return QStringLiteral("kalvo");
-    case BINARY_TYPE_RIDOVUVI: return QStringLiteral("ridovuvi");
-    case BINARY_TYPE_CALBRYS: return QStringLiteral("calbrys");
-    case BINARY_TYPE_PELLIX: return QStringLiteral("pellix");
-    case BINARY_TYPE_TRAVISO: return QStringLiteral("traviso");
-    default: return std::nullopt;
-    }
+    const KnownChain *row = findKnownChain(type);
+    return row ? knownChainText(row->tipKey) : std::nullopt;
 }
 
 QCoro::Task<std::optional<qint64>> SidechainRPC::fetchExplorerHeaders() const {

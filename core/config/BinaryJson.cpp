@@ -14,22 +14,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct KeyEntry {
-    const char *key;
-    BinaryType type;
-};
-
-constexpr KeyEntry kKeys[] = {
-    {"bitcoincore", BINARY_TYPE_BITCOIND}, {"dorvane", BINARY_TYPE_DORVANED}, {"enforcer", BINARY_TYPE_ENFORCER},
-    {"grpcurl", BINARY_TYPE_GRPCURL},      {"craveld", BINARY_TYPE_CRAVELD},  {"pellixd", BINARY_TYPE_PELLIXD},
-    {"kalvo", BINARY_TYPE_KALVO},          {"calbrys", BINARY_TYPE_CALBRYS},  {"ridovuvi", BINARY_TYPE_RIDOVUVI},
-    {"hestrin", BINARY_TYPE_HESTRIN},      {"zerith", BINARY_TYPE_ZERITH},    {"traviso", BINARY_TYPE_TRAVISO},
-    {"ulvee", BINARY_TYPE_ULVEE},          {"jantro", BINARY_TYPE_JANTRO},    {"pellix", BINARY_TYPE_PELLIX},
-};
-
 BinaryType _binaryTypeFromJsonKey(const QString &key) {
-    for (const KeyEntry &e : kKeys)
-        if (key == QLatin1String(e.key)) return e.type;
+    if (const KnownChain *row = knownChainByJsonKey(key)) return row->type;
     throw std::invalid_argument(("Unknown binary key: " + key).toStdString());
 }
 
@@ -153,11 +139,7 @@ QString currentArch() {
                                                                           : QStringLiteral("x86_64");
 }
 
-QString binaryTypeToJsonKey(BinaryType type) {
-    for (const KeyEntry &e : kKeys)
-        if (e.type == type) return QString::fromLatin1(e.key);
-    throw StateError(("unsupported BinaryType: " + binaryTypeName(type)).toStdString());
-}
+QString binaryTypeToJsonKey(BinaryType type) { return QString::fromLatin1(knownChain(type).jsonKey); }
 
 DirectoryConfig DirectoryConfigJson::fromJson(const Json &object) {
     const std::string path = "directories";

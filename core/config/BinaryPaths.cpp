@@ -3,6 +3,7 @@
 #include "core/providers/BitcoinDataDirSource.h"
 #include "core/providers/EnforcerConfSource.h"
 #include "core/config/KnownBinaries.h"
+#include "core/config/KnownChains.h"
 #include "core/providers/SidechainConfSource.h"
 #include "core/providers/BitcoinNetworkInfo.h"
 #include "core/utils/Errors.h"
@@ -28,31 +29,11 @@ std::optional<QString> detectedDataDir() { return locator().get<BitcoinDataDirSo
     throw StateError(("unsupported BinaryType: " + binaryTypeName(binary.type())).toStdString());
 }
 
-bool isSidechainType(BinaryType t) {
-    switch (t) {
-    case BINARY_TYPE_KALVO:
-    case BINARY_TYPE_CALBRYS:
-    case BINARY_TYPE_RIDOVUVI:
-    case BINARY_TYPE_HESTRIN:
-    case BINARY_TYPE_ZERITH:
-    case BINARY_TYPE_TRAVISO:
-    case BINARY_TYPE_PELLIX:
-    case BINARY_TYPE_JANTRO:
-    case BINARY_TYPE_ULVEE: return true;
-    default: return false;
-    }
-}
-
-bool isKnownType(BinaryType t) {
-    switch (t) {
-    case BINARY_TYPE_BITCOIND:
-    case BINARY_TYPE_ENFORCER:
-    case BINARY_TYPE_DORVANED:
-    case BINARY_TYPE_GRPCURL:
-    case BINARY_TYPE_CRAVELD:
-    case BINARY_TYPE_PELLIXD: return true;
-    default: return isSidechainType(t);
-    }
+// The row of a binary's type; an executable without one has no folder rules.
+const KnownChain &rowOf(const Binary &binary) {
+    const KnownChain *row = findKnownChain(binary.type());
+    if (!row) unsupported(binary);
+    return *row;
 }
 
 std::optional<QString> linuxEntry(const NetworkTable &table, BitcoinNetwork network) {
@@ -170,7 +151,8 @@ QString binDir(const QString &folder) { return filePath({folder, QStringLiteral(
 
 QString appdir(const Binary &binary) {
     const QString home = environmentHome();
-    if (binary.type() == BINARY_TYPE_BITCOIND || binary.type() == BINARY_TYPE_ULVEE) return home;
+    const KnownChain *row = findKnownChain(binary.type());
+    if (row && row->folderBase == FolderBase::Home) return home;
     return filePath({home, QStringLiteral(".local"), QStringLiteral("share")});
 }
 
@@ -201,61 +183,55 @@ QString rootDir(const Binary &binary) {
 
 QString datadir(const Binary &binary) {
     const BitcoinNetwork network = currentNetwork();
-    switch (binary.type()) {
-    case BINARY_TYPE_BITCOIND: {
+    switch (rowOf(binary).dataDir) {
+    case DataDirFrom::DetectedBitcoin: {
         const auto detected = detectedDataDir();
         if (detected && !detected->isEmpty()) return *detected;
         return rootDirNetwork(binary, network);
     }
-    case BINARY_TYPE_ENFORCER:
+    case DataDirFrom::EnforcerSetting:
         if (auto enforcer = locator().maybeGet<EnforcerConfSource>()) {
             if (auto dir = enforcer->getSetting(QStringLiteral("datadir"))) return *dir;
         }
         return rootDir(binary);
-    case BINARY_TYPE_DORVANED:
-    case BINARY_TYPE_GRPCURL:
-    case BINARY_TYPE_CRAVELD:
-    case BINARY_TYPE_PELLIXD: return rootDir(binary);
-    default:
-        if (!isSidechainType(binary.type())) unsupported(binary);
+    case DataDirFrom::SidechainSetting:
         if (auto sidechain = locator().maybeGet<SidechainConfSource>()) {
             if (auto dir = sidechain->getSetting(QStringLiteral("datadir"))) return *dir;
         }
         return rootDir(binary);
+    case DataDirFrom::Default: break;
     }
+    return rootDir(binary);
 }
 
 QString datadirNetwork(const Binary &binary) {
-    if (!isKnownType(binary.type())) unsupported(binary);
+    const KnownChain &row = rowOf(binary);
     const QString d = datadir(binary);
     const BitcoinNetwork n = currentNetwork();
-    switch (binary.type()) {
-    case BINARY_TYPE_BITCOIND:
-    case BINARY_TYPE_ULVEE:
+    switch (row.networkFolder) {
+    case NetworkFolder::ExceptMainnets:
         if (n == BITCOIN_NETWORK_MAINNET || n == BITCOIN_NETWORK_YSSEL) return d;
         return d + QLatin1Char('/') + NetworkExtensions::toReadableNet(n);
-    case BINARY_TYPE_DORVANED: return d + QLatin1Char('/') + NetworkExtensions::toReadableNet(n);
-    default: return d;
+    case NetworkFolder::Always: return d + QLatin1Char('/') + NetworkExtensions::toReadableNet(n);
+    case NetworkFolder::None: break;
     }
+    return d;
 }
 
 QString logPath(const Binary &binary) {
-    switch (binary.type()) {
-    case BINARY_TYPE_BITCOIND: return filePath({datadirNetwork(BitcoinCore()), QStringLiteral("debug.log")});
-    case BINARY_TYPE_ULVEE: return filePath({datadirNetwork(binary), QStringLiteral("debug.log")});
-    case BINARY_TYPE_DORVANED: return filePath({datadir(binary), QStringLiteral("dorvane.log")});
-    case BINARY_TYPE_ENFORCER: {
+    switch (rowOf(binary).log) {
+    case LogFile::MainchainDebugLog: return filePath({datadirNetwork(BitcoinCore()), QStringLiteral("debug.log")});
+    case LogFile::DebugLog: return filePath({datadirNetwork(binary), QStringLiteral("debug.log")});
+    case LogFile::DorvaneLog: return filePath({datadir(binary), QStringLiteral("dorvane.log")});
+    case LogFile::EnforcerLog: {
         const QString base = datadirNetwork(binary);
         if (auto found = latestEnforcerLog(base, currentNetwork())) return *found;
         return filePath({base, QStringLiteral("wardline_enforcer.log")});
     }
-    case BINARY_TYPE_GRPCURL:
-    case BINARY_TYPE_CRAVELD:
-    case BINARY_TYPE_PELLIXD: return QString();
-    default:
-        if (!isSidechainType(binary.type())) unsupported(binary);
-        return newestVersionedLog(binary);
+    case LogFile::NewestVersioned: return newestVersionedLog(binary);
+    case LogFile::None: break;
     }
+    return QString();
 }
 
 QString confFile(const Binary &) {

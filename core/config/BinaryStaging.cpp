@@ -3,14 +3,13 @@
 #include "core/config/BinaryLists.h"
 #include "core/config/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
+#include "core/utils/AtomicFile.h"
 #include "core/utils/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,20 +44,10 @@ bool _isStaged(const QString &file, const QString &stampFile, qint64 size, const
 }
 
 void writeStamp(const QString &path, const QString &stamp) {
-    QSaveFile f(path);
-    const QByteArray bytes = stamp.toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        throw FileSystemError(("cannot write " + path + ": " + f.errorString()).toStdString(), path);
-    }
+    writeFileAtomically(path, stamp.toUtf8(), AtomicFileOptions::unnamed());
 }
 
-QString temporaryName(const QString &destination) {
-    return destination + QStringLiteral(".%1-%2.new")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QRandomGenerator::system()->generate(), 0, 16);
-}
-
-void copyInto(QFile &out, const QString &source, const ChunkWritten &onChunk) {
+void copyInto(const AtomicFileWrite &write, const QString &source, const ChunkWritten &onChunk) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         throw FileSystemError(("cannot read " + source + ": " + in.errorString()).toStdString(), source);
@@ -71,16 +60,10 @@ void copyInto(QFile &out, const QString &source, const ChunkWritten &onChunk) {
                 throw FileSystemError(("cannot read " + source + ": " + in.errorString()).toStdString(), source);
             break;
         }
-        if (out.write(chunk) != chunk.size())
-            throw FileSystemError(("cannot write " + out.fileName() + ": " + out.errorString()).toStdString(),
-                                  out.fileName());
+        write(chunk.constData(), chunk.size());
         written += chunk.size();
         if (onChunk) onChunk(written);
     }
-    // On disk before the rename, so a crash cannot leave an empty executable in place.
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw FileSystemError(("cannot write " + out.fileName() + ": " + out.errorString()).toStdString(),
-                              out.fileName());
 }
 
 QCoro::Task<void> _copyEmbeddedBinary(std::shared_ptr<Logger> logger, QString source, QString destination,
@@ -119,7 +102,7 @@ QString embeddedBinDir() {
 QList<BinaryPtr> allBinaries() {
     QList<BinaryPtr> out = coreBinaries();
     out.append(sidechainBinaries());
-    out.append(resolveFromConfig(orchestrator::v1::BINARY_TYPE_PELLIXD, [] { return std::make_shared<Pellixd>(); }));
+    out.append(binariesOf(ChainGroup::Shipped));
     return out;
 }
 
@@ -145,28 +128,14 @@ QCoro::Task<void> stageEmbeddedBinaries(std::shared_ptr<Logger> logger, QString 
 }
 
 QCoro::Task<void> stageBinary(QString destination, QString source, ChunkWritten onChunk) {
-    const QString temp = temporaryName(destination);
-    try {
-        {
-            QFile out(temp);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                throw FileSystemError(("cannot write " + temp + ": " + out.errorString()).toStdString(), temp);
-            }
-            copyInto(out, source, onChunk);
-        }
-        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::ExeOwner | QFileDevice::ExeUser |
-                                        QFileDevice::ExeGroup | QFileDevice::ExeOther);
-        // rename(2) replaces the old file in one step; QFile::rename would refuse.
-        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(destination).constData()) != 0) {
-            throw FileSystemError(("cannot move " + temp + " to " + destination + ": " +
-                                   QString::fromLocal8Bit(std::strerror(errno)))
-                                      .toStdString(),
-                                  destination);
-        }
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
-    }
+    // On disk before the rename, so a crash cannot leave an empty executable
+    // in place, and nothing of a copy cut short stays behind.
+    AtomicFileOptions options = AtomicFileOptions::unnamed();
+    options.keepMode = false;
+    options.executable = true;
+    options.followLinks = false;
+    writeFileAtomically(
+        destination, [&](const AtomicFileWrite &write) { copyInto(write, source, onChunk); }, options);
     co_return;
 }
 

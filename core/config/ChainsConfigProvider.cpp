@@ -7,18 +7,14 @@
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"
 #include "core/utils/RegularFile.h"
-#include "core/utils/WriterTempFiles.h"
+#include "core/utils/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -42,59 +38,15 @@ void step(const char *name) {
 // The earlier writer's temporary files were <file>.XXXXXX.
 constexpr int kLegacyTempSuffixLength = 6;
 
-[[noreturn]] void failWrite(const QString &path, const char *what, int err) {
-    throw FileSystemError(("cannot write " + path + ": " + what + ": " + QString::fromLocal8Bit(std::strerror(err)))
-                              .toStdString(),
-                          path);
-}
-
 // Temp file, flush to disk, rename: readers see the old or the new file, never
 // a part. The temp file is <file>.<pid>.tmp, so that the next write (ours or
 // another start's) removes what a writer killed before its rename left in
 // the folder we share with the sibling wallet.
-void writeFileAtomically(const QString &path, const QByteArray &bytes) {
-    WriterTempFiles::removeStale(path, kLegacyTempSuffixLength);
-    const QString tmp = WriterTempFiles::pathFor(path);
-    const QByteArray tmpName = QFile::encodeName(tmp);
-    struct stat existing {};
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
-    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) failWrite(path, "cannot create the temporary file", errno);
-    auto abandon = [&](const char *what) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(tmpName.constData());
-        failWrite(path, what, err);
-    };
-    // Keeps the mode someone gave the file.
-    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) abandon("cannot keep the file's mode");
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) abandon("cannot write the temporary file");
-        done += n;
-    }
-    step("written");
-    if (::fsync(fd) != 0) abandon("cannot flush the temporary file");
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmpName.constData());
-        failWrite(path, "cannot write the temporary file", err);
-    }
-    step("flushed");
-    if (::rename(tmpName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int err = errno;
-        ::unlink(tmpName.constData());
-        failWrite(path, "cannot replace the file", err);
-    }
-    step("renamed");
-    // The rename lasts only once the folder's entry is on disk too.
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+void writeChainsFile(const QString &path, const QByteArray &bytes) {
+    AtomicFileOptions options;
+    options.legacySuffixLength = kLegacyTempSuffixLength;
+    options.step = step;
+    writeFileAtomically(path, bytes, options);
 }
 
 Json decodeObject(const QByteArray &bytes, const QString &what) {
@@ -190,8 +142,8 @@ void _runMigrations(const QString &file, const ChainsConfigAssets &assets, Logge
         const std::string text = JsonText::dumpIndented(doc, size_t(ChainsConfigProvider::kMaxFileBytes));
         // A replacement drops whatever the user changed in the file: keep the
         // replaced text beside it first (the newest one only), or migrate nothing.
-        if (replaced) writeFileAtomically(file + QStringLiteral(".bak"), original);
-        writeFileAtomically(file, QByteArray::fromStdString(text));
+        if (replaced) writeChainsFile(file + QStringLiteral(".bak"), original);
+        writeChainsFile(file, QByteArray::fromStdString(text));
     } catch (const std::exception &e) {
         logger.w(QStringLiteral("Migration failed (config unchanged): ") + errorText(e));
     }
@@ -216,10 +168,10 @@ QCoro::Task<std::shared_ptr<ChainsConfigProvider>> ChainsConfigProvider::create(
 
     if (!QFileInfo::exists(file)) {
         try {
-            writeFileAtomically(file, assets.read(ChainsConfigAssets::seedName()).toUtf8());
+            writeChainsFile(file, assets.read(ChainsConfigAssets::seedName()).toUtf8());
         } catch (const std::exception &e) {
             logger->w(QStringLiteral("Failed to copy seed config from assets: ") + errorText(e));
-            writeFileAtomically(file, fallbackText());
+            writeChainsFile(file, fallbackText());
         }
     }
 

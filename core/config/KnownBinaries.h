@@ -1,148 +1,96 @@
 #pragma once
 
 #include "core/config/Binary.h"
+#include "core/config/KnownChains.h"
 #include "core/config/Sidechain.h"
 
-// The fifteen executables we know, each with its built-in defaults. Every
-// class differs from the next only in its data, so they share this file.
+#include <type_traits>
 
-// Gives every class its own copy through copyWith().
-template <class Self, class Base>
+// The classes of the fifteen executables we know. Each is only a name for
+// its row of the known-chains table (KnownChains.cpp), which holds all of
+// its data; code tells executables apart by these classes.
+
+// Gives every class its row's defaults, its own copy through copyWith() and,
+// for sidechains, its slot and colour.
+template <class Self, class Base, BinaryType Type>
 class KnownBinary : public Base {
+public:
+    // Only sidechains take boot arguments; the others' list always starts empty.
+    explicit KnownBinary(BinaryArgs args = {})
+        : Base(std::is_base_of_v<Sidechain, Base> ? std::move(args) : withoutBootArgs(std::move(args)),
+               knownChainDefaults(knownChain(Type))) {}
+
+    BinaryType type() const override { return Type; }
+    QString className() const override { return QString::fromLatin1(knownChain(Type).className); }
+    QList<QRegularExpression> startupLogPatterns() const override {
+        return knownChainStartupPatterns(knownChain(Type));
+    }
+
 protected:
-    using Base::Base;
     BinaryPtr make(BinaryArgs args) const override { return std::make_shared<Self>(std::move(args)); }
+
+private:
+    static BinaryArgs withoutBootArgs(BinaryArgs args) {
+        args.extraBootArgs.reset();
+        return args;
+    }
 };
 
-class BitcoinCore final : public KnownBinary<BitcoinCore, Binary> {
+template <class Self, BinaryType Type>
+class KnownSidechain : public KnownBinary<Self, Sidechain, Type> {
 public:
-    // Takes no boot arguments: the list always starts empty.
-    explicit BitcoinCore(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_BITCOIND; }
-    QString className() const override { return QStringLiteral("BitcoinCore"); }
-    QList<QRegularExpression> startupLogPatterns() const override;
+    using KnownBinary<Self, Sidechain, Type>::KnownBinary;
+    int slot() const override { return knownChain(Type).slot; }
+    quint32 color() const override { return knownChain(Type).color; }
 };
 
-class Enforcer final : public KnownBinary<Enforcer, Binary> {
-public:
-    // Takes no boot arguments: the list always starts empty.
-    explicit Enforcer(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_ENFORCER; }
-    QString className() const override { return QStringLiteral("Enforcer"); }
-    QList<QRegularExpression> startupLogPatterns() const override;
+// ---- Layer-1 backends and tools ----
+class BitcoinCore final : public KnownBinary<BitcoinCore, Binary, orchestrator::v1::BINARY_TYPE_BITCOIND> {
+    using KnownBinary::KnownBinary;
+};
+class Enforcer final : public KnownBinary<Enforcer, Binary, orchestrator::v1::BINARY_TYPE_ENFORCER> {
+    using KnownBinary::KnownBinary;
+};
+class Dorvane final : public KnownBinary<Dorvane, Binary, orchestrator::v1::BINARY_TYPE_DORVANED> {
+    using KnownBinary::KnownBinary;
+};
+class Craveld final : public KnownBinary<Craveld, Binary, orchestrator::v1::BINARY_TYPE_CRAVELD> {
+    using KnownBinary::KnownBinary;
+};
+class Pellixd final : public KnownBinary<Pellixd, Binary, orchestrator::v1::BINARY_TYPE_PELLIXD> {
+    using KnownBinary::KnownBinary;
+};
+class GRPCurl final : public KnownBinary<GRPCurl, Binary, orchestrator::v1::BINARY_TYPE_GRPCURL> {
+    using KnownBinary::KnownBinary;
 };
 
-class Dorvane final : public KnownBinary<Dorvane, Binary> {
-public:
-    // Takes no boot arguments: the list always starts empty.
-    explicit Dorvane(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_DORVANED; }
-    QString className() const override { return QStringLiteral("Dorvane"); }
+// ---- Sidechains ----
+class Kalvo final : public KnownSidechain<Kalvo, orchestrator::v1::BINARY_TYPE_KALVO> {
+    using KnownSidechain::KnownSidechain;
 };
-
-class Craveld final : public KnownBinary<Craveld, Binary> {
-public:
-    // Takes no boot arguments: the list always starts empty.
-    explicit Craveld(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_CRAVELD; }
-    QString className() const override { return QStringLiteral("Craveld"); }
+class Calbrys final : public KnownSidechain<Calbrys, orchestrator::v1::BINARY_TYPE_CALBRYS> {
+    using KnownSidechain::KnownSidechain;
 };
-
-class Pellixd final : public KnownBinary<Pellixd, Binary> {
-public:
-    // Takes no boot arguments: the list always starts empty.
-    explicit Pellixd(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_PELLIXD; }
-    QString className() const override { return QStringLiteral("Pellixd"); }
+class Ridovuvi final : public KnownSidechain<Ridovuvi, orchestrator::v1::BINARY_TYPE_RIDOVUVI> {
+    using KnownSidechain::KnownSidechain;
 };
-
-class GRPCurl final : public KnownBinary<GRPCurl, Binary> {
-public:
-    // Takes no boot arguments: the list always starts empty.
-    explicit GRPCurl(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_GRPCURL; }
-    QString className() const override { return QStringLiteral("GRPCurl"); }
+class Hestrin final : public KnownSidechain<Hestrin, orchestrator::v1::BINARY_TYPE_HESTRIN> {
+    using KnownSidechain::KnownSidechain;
 };
-
-class Kalvo final : public KnownBinary<Kalvo, Sidechain> {
-public:
-    explicit Kalvo(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_KALVO; }
-    QString className() const override { return QStringLiteral("Kalvo"); }
-    int slot() const override;
-    quint32 color() const override;
+class Zerith final : public KnownSidechain<Zerith, orchestrator::v1::BINARY_TYPE_ZERITH> {
+    using KnownSidechain::KnownSidechain;
 };
-
-class Calbrys final : public KnownBinary<Calbrys, Sidechain> {
-public:
-    explicit Calbrys(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_CALBRYS; }
-    QString className() const override { return QStringLiteral("Calbrys"); }
-    int slot() const override;
-    quint32 color() const override;
+class Traviso final : public KnownSidechain<Traviso, orchestrator::v1::BINARY_TYPE_TRAVISO> {
+    using KnownSidechain::KnownSidechain;
 };
-
-class Ridovuvi final : public KnownBinary<Ridovuvi, Sidechain> {
-public:
-    explicit Ridovuvi(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_RIDOVUVI; }
-    QString className() const override { return QStringLiteral("Ridovuvi"); }
-    int slot() const override;
-    quint32 color() const override;
+class Pellix final : public KnownSidechain<Pellix, orchestrator::v1::BINARY_TYPE_PELLIX> {
+    using KnownSidechain::KnownSidechain;
 };
-
-class Hestrin final : public KnownBinary<Hestrin, Sidechain> {
-public:
-    explicit Hestrin(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_HESTRIN; }
-    QString className() const override { return QStringLiteral("Hestrin"); }
-    int slot() const override;
-    quint32 color() const override;
+class Jantro final : public KnownSidechain<Jantro, orchestrator::v1::BINARY_TYPE_JANTRO> {
+    using KnownSidechain::KnownSidechain;
 };
-
-class Zerith final : public KnownBinary<Zerith, Sidechain> {
-public:
-    explicit Zerith(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_ZERITH; }
-    QString className() const override { return QStringLiteral("Zerith"); }
-    int slot() const override;
-    quint32 color() const override;
-};
-
-class Traviso final : public KnownBinary<Traviso, Sidechain> {
-public:
-    explicit Traviso(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_TRAVISO; }
-    QString className() const override { return QStringLiteral("Traviso"); }
-    int slot() const override;
-    quint32 color() const override;
-};
-
-class Pellix final : public KnownBinary<Pellix, Sidechain> {
-public:
-    explicit Pellix(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_PELLIX; }
-    QString className() const override { return QStringLiteral("Pellix"); }
-    int slot() const override;
-    quint32 color() const override;
-};
-
-class Jantro final : public KnownBinary<Jantro, Sidechain> {
-public:
-    explicit Jantro(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_JANTRO; }
-    QString className() const override { return QStringLiteral("Jantro"); }
-    int slot() const override;
-    quint32 color() const override;
-};
-
-class Ulvee final : public KnownBinary<Ulvee, Sidechain> {
-public:
-    explicit Ulvee(BinaryArgs args = {});
-    BinaryType type() const override { return orchestrator::v1::BINARY_TYPE_ULVEE; }
-    QString className() const override { return QStringLiteral("Ulvee"); }
-    int slot() const override;
-    quint32 color() const override;
+class Ulvee final : public KnownSidechain<Ulvee, orchestrator::v1::BINARY_TYPE_ULVEE> {
+    using KnownSidechain::KnownSidechain;
 };
 
 // A new object of the class for type, from the given arguments. Throws

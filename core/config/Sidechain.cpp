@@ -1,39 +1,34 @@
 #include "core/config/Sidechain.h"
 
-#include "core/config/KnownBinaries.h"
+#include "core/config/KnownChains.h"
 #include "core/utils/Errors.h"
 
-QString Sidechain::registryKey() const {
-    if (name() == QLatin1String("Grenholt Accord")) return QStringLiteral("ulvee");
-    return name().toLower();
-}
-
 namespace {
-template <class T>
-SidechainPtr rebuild(const Binary &b) {
-    BinaryArgs a;
-    a.name = b.name();
-    a.version = b.version();
-    a.description = b.description();
-    a.repoUrl = b.repoUrl();
-    a.directories = b.directoriesPtr();
-    a.metadata = b.metadataPtr();
-    a.port = b.port();
-    a.chainLayer = b.chainLayer();
-    return std::make_shared<T>(std::move(a));
+// The sidechain row whose default display name is name, or null.
+const KnownChain *sidechainNamed(const QString &name) {
+    for (const KnownChain &row : knownChains())
+        if (row.group == ChainGroup::Sidechain && name == QLatin1String(row.name)) return &row;
+    return nullptr;
 }
 } // namespace
 
+QString Sidechain::registryKey() const {
+    // A known chain's key is its chains configuration key ("Grenholt Accord" is "ulvee").
+    if (const KnownChain *row = sidechainNamed(name())) return QString::fromLatin1(row->jsonKey);
+    return name().toLower();
+}
+
 SidechainPtr Sidechain::fromBinary(const Binary &binary) {
-    const QString &n = binary.name();
-    if (n == QLatin1String("Pellix")) return rebuild<Pellix>(binary);
-    if (n == QLatin1String("Kalvo")) return rebuild<Kalvo>(binary);
-    if (n == QLatin1String("Calbrys")) return rebuild<Calbrys>(binary);
-    if (n == QLatin1String("Ridovuvi")) return rebuild<Ridovuvi>(binary);
-    if (n == QLatin1String("Hestrin")) return rebuild<Hestrin>(binary);
-    if (n == QLatin1String("Zerith")) return rebuild<Zerith>(binary);
-    if (n == QLatin1String("Traviso")) return rebuild<Traviso>(binary);
-    if (n == QLatin1String("Grenholt Accord")) return rebuild<Ulvee>(binary);
-    if (n == QLatin1String("Jantro")) return rebuild<Jantro>(binary);
-    throw StateError(("Unknown sidechain binary type: " + binary.className()).toStdString());
+    const KnownChain *row = sidechainNamed(binary.name());
+    if (!row) throw StateError(("Unknown sidechain binary type: " + binary.className()).toStdString());
+    BinaryArgs a;
+    a.name = binary.name();
+    a.version = binary.version();
+    a.description = binary.description();
+    a.repoUrl = binary.repoUrl();
+    a.directories = binary.directoriesPtr();
+    a.metadata = binary.metadataPtr();
+    a.port = binary.port();
+    a.chainLayer = binary.chainLayer();
+    return std::static_pointer_cast<Sidechain>(row->make(std::move(a)));
 }

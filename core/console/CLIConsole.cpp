@@ -5,6 +5,7 @@
 #include "core/config/Binary.h"
 #include "core/config/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
+#include "core/config/KnownChains.h"
 #include "core/console/CliProcess.h"
 #include "core/providers/BitcoinConfSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
@@ -29,20 +30,6 @@ using namespace orchestrator::v1;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRow {
-    BinaryType type;
-    const char *cli;
-    const char *daemon;
-};
-
-constexpr CliRow kClis[] = {
-    {BINARY_TYPE_BITCOIND, "bitcoin-cli", "bitcoind"},  {BINARY_TYPE_DORVANED, "dorvane-cli", "dorvaned"},
-    {BINARY_TYPE_KALVO, "kalvo-cli", "kalvo"},          {BINARY_TYPE_HESTRIN, "hestrin-cli", "hestrin"},
-    {BINARY_TYPE_ZERITH, "zerith-cli", "zerith"},       {BINARY_TYPE_CALBRYS, "calbrys-cli", "calbrys"},
-    {BINARY_TYPE_RIDOVUVI, "ridovuvi-cli", "ridovuvi"}, {BINARY_TYPE_TRAVISO, "traviso-cli", "traviso"},
-    {BINARY_TYPE_PELLIX, "kalvo-brae-cli", "pellix"},   {BINARY_TYPE_CRAVELD, "cravel-cli", "craveld"},
-};
 
 // Daemon name -> the folder that holds its executable.
 using DaemonDirs = QMap<QString, QString>;
@@ -182,14 +169,14 @@ QString CLIConsole::truncationMarker() { return QStringLiteral("\n[truncated: ou
 
 QStringList CLIConsole::clisFor(std::optional<BinaryType> type) {
     QStringList out;
-    for (const CliRow &row : kClis)
-        if (!type || row.type == *type) out.append(QString::fromLatin1(row.cli));
+    for (const KnownChain &row : knownChains())
+        if (row.cliName && (!type || row.type == *type)) out.append(QString::fromLatin1(row.cliName));
     return out;
 }
 
 QString CLIConsole::daemonNameOf(const QString &cli) {
-    for (const CliRow &row : kClis)
-        if (cli == QLatin1String(row.cli)) return QString::fromLatin1(row.daemon);
+    for (const KnownChain &row : knownChains())
+        if (row.cliName && cli == QLatin1String(row.cliName)) return QString::fromLatin1(row.daemonName);
     return {};
 }
 

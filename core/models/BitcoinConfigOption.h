@@ -12,12 +12,12 @@ enum class ConfigInputType { dropdown, boolean, file, directory, bitcoinAmount, 
 // The value in effect when a key is absent: true/false, a whole or decimal number, or text.
 using ConfigDefault = std::variant<bool, qint64, double, QString>;
 
-// One editable bitcoin.conf option of the Bitcoin Core editor's table.
+// One editable bitcoin.conf option of the Bitcoin Core editor's table. The
+// table's rows name their fields, in this order.
 struct BitcoinConfigOption {
     QString key;
     QString category;
     QString label;
-    QString description;
     ConfigInputType inputType = ConfigInputType::text;
     bool useful = false;
     std::optional<ConfigDefault> defaultValue;
@@ -25,4 +25,5 @@ struct BitcoinConfigOption {
     std::optional<QString> unit;
     std::optional<qint64> min;
     std::optional<qint64> max;
+    QString description;
 };

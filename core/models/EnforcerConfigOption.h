@@ -11,15 +11,16 @@
 enum class EnforcerConfigInputType { boolean, text, url, number, path, select };
 
 // One enforcer option of the enforcer editor's table. `key` is the option name
-// without its leading dashes; hidden rows stay out of the editor.
+// without its leading dashes; hidden rows stay out of the editor. The table's
+// rows name their fields, in this order.
 struct EnforcerConfigOption {
     QString key;
     QString category;
     QString label;
-    QString description;
     EnforcerConfigInputType inputType = EnforcerConfigInputType::text;
     bool useful = false;
     std::optional<ConfigDefault> defaultValue;
     bool hidden = false;
     std::optional<QStringList> options;
+    QString description;
 };

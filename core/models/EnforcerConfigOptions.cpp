@@ -5,29 +5,9 @@ namespace {
 using T = EnforcerConfigInputType;
 using Def = std::optional<ConfigDefault>;
 
-constexpr bool kUseful = true;
-constexpr bool kPlain = false;
-constexpr bool kHidden = true;
-const Def kNone = std::nullopt;
-
 Def b(bool v) { return ConfigDefault(v); }
 Def i(qint64 v) { return ConfigDefault(v); }
 Def s(const char *v) { return ConfigDefault(QString::fromLatin1(v)); }
-
-EnforcerConfigOption row(const char *key, const char *category, const char *label, T type, bool useful, Def def,
-                         bool hidden, QStringList choices, const QString &description) {
-    EnforcerConfigOption o;
-    o.key = QString::fromLatin1(key);
-    o.category = QString::fromLatin1(category);
-    o.label = QString::fromLatin1(label);
-    o.description = description;
-    o.inputType = type;
-    o.useful = useful;
-    o.defaultValue = std::move(def);
-    o.hidden = hidden;
-    if (!choices.isEmpty()) o.options = std::move(choices);
-    return o;
-}
 
 QString text(const char *s) { return QString::fromUtf8(s); }
 
@@ -35,85 +15,104 @@ QString text(const char *s) { return QString::fromUtf8(s); }
 constexpr const char *kSignetElectrumHost = "electrum.signet.corvanth.com";
 
 QList<EnforcerConfigOption> rows() {
-    const QStringList none;
-    const QStringList levels{QStringLiteral("TRACE"), QStringLiteral("DEBUG"), QStringLiteral("INFO"),
-                             QStringLiteral("WARN"), QStringLiteral("ERROR")};
+    const QStringList levels{"TRACE", "DEBUG", "INFO", "WARN", "ERROR"};
     return {
-        row("data-dir", "General", "Data Directory", T::path, kPlain, kNone, false, none,
-            text("Directory to store wallet + cravel + validator data.")),
-        row("enable-block-template-server", "General", "Enable Block Template Server", T::boolean, kUseful, b(true),
-            false, none, text("Serve getblocktemplate to miners. Needs the mempool.")),
-        row("enable-mempool", "General", "Enable Mempool", T::boolean, kUseful, b(true), false, none,
-            text("If enabled, keeps a mempool. The block template server needs it.")),
-        row("log-format", "Logging", "Log Format", T::select, kPlain, s("compact"), false,
-            {QStringLiteral("compact"), QStringLiteral("full"), QStringLiteral("json"), QStringLiteral("pretty")},
-            text("Format for log output.")),
-        row("log-level", "Logging", "Log Level", T::select, kPlain, s("DEBUG"), false, levels,
-            text("Log level. Logs from most dependencies are filtered one level below the specified log level. "
-                 "Logger output is further configurable via the RUST_LOG environment variable.")),
-        row("max-log-files", "Logging", "Max Log Files", T::number, kPlain, i(10), false, none,
-            text("Maximum number of log files to retain. Older log files will be deleted.")),
-        row("max-log-file-size-mb", "Logging", "Max Log File Size (MB)", T::number, kPlain, i(100), false, none,
-            text("Maximum size of a log file in megabytes. If exceeded, the log file will be rotated.")),
-        row("log-directory", "Logging", "Log Directory", T::path, kPlain, kNone, false, none,
-            text("Directory for log files.")),
-        row("log-rotation", "Logging", "Log Rotation", T::select, kPlain, s("never"), false,
-            {QStringLiteral("never"), QStringLiteral("daily"), QStringLiteral("hourly"), QStringLiteral("minutely")},
-            text("Log file rotation frequency. If set, a new log file will be created at the specified interval.")),
-        row("node-rpc-addr", "Node RPC", "Node RPC Address", T::text, kPlain, s("127.0.0.1:18443"), kHidden, none,
-            text("Bitcoin Core RPC address. Automatically inherited from your Bitcoin Core configuration.")),
-        row("node-rpc-cookie-path", "Node RPC", "Cookie Path", T::path, kPlain, kNone, false, none,
-            text("Path to Bitcoin Core cookie file. Cannot be set together with user + password.")),
-        row("node-rpc-user", "Node RPC", "RPC User", T::text, kPlain, kNone, kHidden, none,
-            text("RPC username for Bitcoin Core. Automatically inherited from your Bitcoin Core configuration.")),
-        row("node-rpc-pass", "Node RPC", "RPC Password", T::text, kPlain, kNone, kHidden, none,
-            text("RPC password for Bitcoin Core. Automatically inherited from your Bitcoin Core configuration.")),
-        row("node-blocks-dir", "Node RPC", "Blocks Directory", T::path, kPlain, kNone, false, none,
-            text("Path to the Bitcoin Core blocks directory.")),
-        row("node-zmq-addr-sequence", "Node RPC", "ZMQ Sequence Address", T::text, kPlain, kNone, false, none,
-            text("Bitcoin node ZMQ endpoint for `sequence`. If not set, the enforcer tries to find it via "
-                 "bitcoin-cli getzmqnotifications.")),
-        row("serve-rpc-addr", "Server", "RPC Address", T::text, kPlain, s("127.0.0.1:8122"), false, none,
-            text("Address to serve RPCs such as getblocktemplate.")),
-        row("serve-grpc-addr", "Server", "gRPC Address", T::text, kPlain, s("127.0.0.1:50051"), false, none,
-            text("Address to serve gRPCs.")),
-        row("wallet-full-scan", "Wallet", "Full Scan on Startup", T::boolean, kPlain, b(false), false, none,
-            text("If true, the wallet will perform a full scan of the blockchain on startup, before proceeding with "
-                 "normal operations.")),
-        row("wallet-auto-create", "Wallet", "Auto Create Wallet", T::boolean, kPlain, b(false), false, none,
-            text("If no existing wallet is found, automatically create and load a new, unencrypted wallet from a "
-                 "randomly generated BIP39 mnemonic.")),
-        row("wallet-esplora-url", "Wallet", "Esplora API URL", T::url, kUseful, kNone, false, none,
-            text("URL of the Esplora server to use for the wallet.") + QStringLiteral(" Network defaults: Signet: ") +
-                QStringLiteral(RIDOVUVI_SIGNET_ESPLORA_URL) + QStringLiteral(", Mainnet: ") +
-                QStringLiteral(RIDOVUVI_MAINNET_ESPLORA_URL) +
-                QStringLiteral(", Yssel: whatever the published network catalog lists. Regtest has no default; "
-                               "the enforcer then runs with wallet-sync-source=disabled.")),
-        row("wallet-electrum-host", "Wallet", "Electrum Host", T::text, kPlain, kNone, false, none,
-            text("Electrum server host.") + QStringLiteral(" Network defaults: Signet: ") +
-                QString::fromLatin1(kSignetElectrumHost) + QStringLiteral(", Regtest: 127.0.0.1")),
-        row("wallet-electrum-port", "Wallet", "Electrum Port", T::number, kPlain, kNone, false, none,
-            text("Electrum server port. Network defaults: Signet: 50001, Regtest: 60401")),
-        row("wallet-skip-periodic-sync", "Wallet", "Skip Periodic Sync", T::boolean, kPlain, b(false), false, none,
-            text("Skip the periodic wallet sync task. Useful if the wallet is large and periodic syncs are not "
-                 "feasible.")),
-        row("wallet-sync-source", "Wallet", "Sync Source", T::select, kUseful, s("esplora"), false,
-            {QStringLiteral("esplora"), QStringLiteral("electrum"), QStringLiteral("disabled")},
-            text("The source of the wallet sync. Electrum: Electrum protocol, Esplora: REST to Esplora server") +
-                QStringLiteral(" (the mempool.space REST API)") + text(", Disabled: Only synced by new blocks.")),
-        row("wallet-seed-file", "Wallet", "Seed File Path", T::path, kPlain, kNone, false, none,
-            text("Path to a file containing exactly 12 space-separated BIP39 mnemonic words.")),
-        row("signet-miner-script-path", "Signet Miner", "Mining Script Path", T::path, kPlain, kNone, false, none,
-            text("Path to the Python mining script from Bitcoin Core. If not set, downloaded from GitHub.")),
-        row("signet-miner-script-debug", "Signet Miner", "Debug Mode", T::boolean, kPlain, b(false), false, none,
-            text("If true, the signet mining script is run with --debug flag.")),
-        row("signet-miner-bitcoin-util-path", "Signet Miner", "bitcoin-util Path", T::path, kPlain,
-            s("bitcoin-util"), false, none, text("Path to the Bitcoin Core bitcoin-util binary.")),
-        row("signet-miner-bitcoin-cli-path", "Signet Miner", "bitcoin-cli Path", T::path, kPlain, s("bitcoin-cli"),
-            false, none, text("Path to the Bitcoin Core bitcoin-cli binary.")),
-        row("exit-after-sync", "Advanced", "Exit After Sync", T::number, kPlain, kNone, false, none,
-            text("Exit after syncing to the specified block height. If set to 0, exit after syncing to the tip. Can "
-                 "be used for benchmarking sync speeds.")),
+        {.key = "data-dir", .category = "General", .label = "Data Directory", .inputType = T::path,
+         .description = "Directory to store wallet + cravel + validator data."},
+        {.key = "enable-block-template-server", .category = "General", .label = "Enable Block Template Server",
+         .inputType = T::boolean, .useful = true, .defaultValue = b(true),
+         .description = "Serve getblocktemplate to miners. Needs the mempool."},
+        {.key = "enable-mempool", .category = "General", .label = "Enable Mempool", .inputType = T::boolean,
+         .useful = true, .defaultValue = b(true),
+         .description = "If enabled, keeps a mempool. The block template server needs it."},
+        {.key = "log-format", .category = "Logging", .label = "Log Format", .inputType = T::select,
+         .defaultValue = s("compact"), .options = QStringList{"compact", "full", "json", "pretty"},
+         .description = "Format for log output."},
+        {.key = "log-level", .category = "Logging", .label = "Log Level", .inputType = T::select,
+         .defaultValue = s("DEBUG"), .options = levels,
+         .description = "Log level. Logs from most dependencies are filtered one level below the specified log "
+                        "level. Logger output is further configurable via the RUST_LOG environment variable."},
+        {.key = "max-log-files", .category = "Logging", .label = "Max Log Files", .inputType = T::number,
+         .defaultValue = i(10),
+         .description = "Maximum number of log files to retain. Older log files will be deleted."},
+        {.key = "max-log-file-size-mb", .category = "Logging", .label = "Max Log File Size (MB)",
+         .inputType = T::number, .defaultValue = i(100),
+         .description = "Maximum size of a log file in megabytes. If exceeded, the log file will be rotated."},
+        {.key = "log-directory", .category = "Logging", .label = "Log Directory", .inputType = T::path,
+         .description = "Directory for log files."},
+        {.key = "log-rotation", .category = "Logging", .label = "Log Rotation", .inputType = T::select,
+         .defaultValue = s("never"), .options = QStringList{"never", "daily", "hourly", "minutely"},
+         .description = "Log file rotation frequency. If set, a new log file will be created at the specified "
+                        "interval."},
+        {.key = "node-rpc-addr", .category = "Node RPC", .label = "Node RPC Address", .inputType = T::text,
+         .defaultValue = s("127.0.0.1:18443"), .hidden = true,
+         .description = "Bitcoin Core RPC address. Automatically inherited from your Bitcoin Core configuration."},
+        {.key = "node-rpc-cookie-path", .category = "Node RPC", .label = "Cookie Path", .inputType = T::path,
+         .description = "Path to Bitcoin Core cookie file. Cannot be set together with user + password."},
+        {.key = "node-rpc-user", .category = "Node RPC", .label = "RPC User", .inputType = T::text, .hidden = true,
+         .description = "RPC username for Bitcoin Core. Automatically inherited from your Bitcoin Core configuration."},
+        {.key = "node-rpc-pass", .category = "Node RPC", .label = "RPC Password", .inputType = T::text,
+         .hidden = true,
+         .description = "RPC password for Bitcoin Core. Automatically inherited from your Bitcoin Core configuration."},
+        {.key = "node-blocks-dir", .category = "Node RPC", .label = "Blocks Directory", .inputType = T::path,
+         .description = "Path to the Bitcoin Core blocks directory."},
+        {.key = "node-zmq-addr-sequence", .category = "Node RPC", .label = "ZMQ Sequence Address",
+         .inputType = T::text,
+         .description = "Bitcoin node ZMQ endpoint for `sequence`. If not set, the enforcer tries to find it via "
+                        "bitcoin-cli getzmqnotifications."},
+        {.key = "serve-rpc-addr", .category = "Server", .label = "RPC Address", .inputType = T::text,
+         .defaultValue = s("127.0.0.1:8122"),
+         .description = "Address to serve RPCs such as getblocktemplate."},
+        {.key = "serve-grpc-addr", .category = "Server", .label = "gRPC Address", .inputType = T::text,
+         .defaultValue = s("127.0.0.1:50051"),
+         .description = "Address to serve gRPCs."},
+        {.key = "wallet-full-scan", .category = "Wallet", .label = "Full Scan on Startup", .inputType = T::boolean,
+         .defaultValue = b(false),
+         .description = "If true, the wallet will perform a full scan of the blockchain on startup, before "
+                        "proceeding with normal operations."},
+        {.key = "wallet-auto-create", .category = "Wallet", .label = "Auto Create Wallet", .inputType = T::boolean,
+         .defaultValue = b(false),
+         .description = "If no existing wallet is found, automatically create and load a new, unencrypted wallet "
+                        "from a randomly generated BIP39 mnemonic."},
+        {.key = "wallet-esplora-url", .category = "Wallet", .label = "Esplora API URL", .inputType = T::url,
+         .useful = true,
+         .description = text("URL of the Esplora server to use for the wallet.") +
+                        QStringLiteral(" Network defaults: Signet: ") + QStringLiteral(RIDOVUVI_SIGNET_ESPLORA_URL) +
+                        QStringLiteral(", Mainnet: ") +
+                        QStringLiteral(RIDOVUVI_MAINNET_ESPLORA_URL) +
+                        QStringLiteral(", Yssel: whatever the published network catalog lists. Regtest has no default; "
+                        "the enforcer then runs with wallet-sync-source=disabled.")},
+        {.key = "wallet-electrum-host", .category = "Wallet", .label = "Electrum Host", .inputType = T::text,
+         .description = text("Electrum server host.") + QStringLiteral(" Network defaults: Signet: ") +
+                        QString::fromLatin1(kSignetElectrumHost) + QStringLiteral(", Regtest: 127.0.0.1")},
+        {.key = "wallet-electrum-port", .category = "Wallet", .label = "Electrum Port", .inputType = T::number,
+         .description = "Electrum server port. Network defaults: Signet: 50001, Regtest: 60401"},
+        {.key = "wallet-skip-periodic-sync", .category = "Wallet", .label = "Skip Periodic Sync",
+         .inputType = T::boolean, .defaultValue = b(false),
+         .description = "Skip the periodic wallet sync task. Useful if the wallet is large and periodic syncs are "
+                        "not feasible."},
+        {.key = "wallet-sync-source", .category = "Wallet", .label = "Sync Source", .inputType = T::select,
+         .useful = true, .defaultValue = s("esplora"), .options = QStringList{"esplora", "electrum", "disabled"},
+         .description =
+             text("The source of the wallet sync. Electrum: Electrum protocol, Esplora: REST to Esplora server") +
+             QStringLiteral(" (the mempool.space REST API)") + text(", Disabled: Only synced by new blocks.")},
+        {.key = "wallet-seed-file", .category = "Wallet", .label = "Seed File Path", .inputType = T::path,
+         .description = "Path to a file containing exactly 12 space-separated BIP39 mnemonic words."},
+        {.key = "signet-miner-script-path", .category = "Signet Miner", .label = "Mining Script Path",
+         .inputType = T::path,
+         .description = "Path to the Python mining script from Bitcoin Core. If not set, downloaded from GitHub."},
+        {.key = "signet-miner-script-debug", .category = "Signet Miner", .label = "Debug Mode",
+         .inputType = T::boolean, .defaultValue = b(false),
+         .description = "If true, the signet mining script is run with --debug flag."},
+        {.key = "signet-miner-bitcoin-util-path", .category = "Signet Miner", .label = "bitcoin-util Path",
+         .inputType = T::path, .defaultValue = s("bitcoin-util"),
+         .description = "Path to the Bitcoin Core bitcoin-util binary."},
+        {.key = "signet-miner-bitcoin-cli-path", .category = "Signet Miner", .label = "bitcoin-cli Path",
+         .inputType = T::path, .defaultValue = s("bitcoin-cli"),
+         .description = "Path to the Bitcoin Core bitcoin-cli binary."},
+        {.key = "exit-after-sync", .category = "Advanced", .label = "Exit After Sync", .inputType = T::number,
+         .description = "Exit after syncing to the specified block height. If set to 0, exit after syncing to the "
+                        "tip. Can be used for benchmarking sync speeds."},
     };
 }
 

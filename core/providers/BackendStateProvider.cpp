@@ -2,6 +2,7 @@
 
 #include "core/classes/EnforcerRPC.h"
 #include "core/config/Binary.h"
+#include "core/config/KnownChains.h"
 #include "core/providers/BinaryListEditor.h"
 #include "core/rpcs/BitcoindConnection.h"
 #include "core/rpcs/TaskTimeLimit.h"
@@ -23,19 +24,11 @@ namespace {
 const QString kBackendStatePrefix = QStringLiteral("BackendStateProvider: ");
 
 // The daemon names of the status rows and the executables they stand for.
-// Names not listed (the orchestrator's own among them) map to nothing.
+// Names of daemons the orchestrator does not manage (its own among them) map to nothing.
 std::optional<BinaryType> binaryTypeOfRow(const QString &name) {
-    static const std::map<QString, BinaryType> table = {
-        {QStringLiteral("bitcoind"), BINARY_TYPE_BITCOIND}, {QStringLiteral("enforcer"), BINARY_TYPE_ENFORCER},
-        {QStringLiteral("kalvo"), BINARY_TYPE_KALVO},       {QStringLiteral("pellix"), BINARY_TYPE_PELLIX},
-        {QStringLiteral("dorvane"), BINARY_TYPE_DORVANED},  {QStringLiteral("dorvaned"), BINARY_TYPE_DORVANED},
-        {QStringLiteral("calbrys"), BINARY_TYPE_CALBRYS},   {QStringLiteral("ridovuvi"), BINARY_TYPE_RIDOVUVI},
-        {QStringLiteral("hestrin"), BINARY_TYPE_HESTRIN},   {QStringLiteral("zerith"), BINARY_TYPE_ZERITH},
-        {QStringLiteral("traviso"), BINARY_TYPE_TRAVISO},   {QStringLiteral("jantro"), BINARY_TYPE_JANTRO},
-    };
-    const auto it = table.find(name);
-    if (it == table.end()) return std::nullopt;
-    return it->second;
+    const KnownChain *row = knownChainByDaemonName(name);
+    if (!row || !row->orchestratorManaged) return std::nullopt;
+    return row->type;
 }
 
 std::optional<QString> textOrNothing(const std::string &text) {

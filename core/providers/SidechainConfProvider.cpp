@@ -2,13 +2,13 @@
 
 #include "core/providers/BackendSidechainConfProvider.h"
 #include "core/providers/BitcoinNetworkInfo.h"
+#include "core/utils/AtomicFile.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -16,12 +16,7 @@ void writeFile(const QString &path, const QString &text) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         throw FileSystemError("cannot create the folder of " + path.toStdString(), path);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw FileSystemError(file.errorString().toStdString(), path);
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        throw FileSystemError(file.errorString().toStdString(), path);
-    }
+    writeFileAtomically(path, text.toUtf8(), AtomicFileOptions::unnamed());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/classes/EnforcerRPC.h"
 #include "core/config/KnownBinaries.h"
+#include "core/config/KnownChains.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/rpcs/BitcoindConnection.h"
 #include "core/rpcs/TaskTimeLimit.h"
@@ -49,7 +50,7 @@ SyncProvider::SyncProvider(SyncConnection connection, QObject *parent)
     o.isHeartbeat = [](const WatchSyncStatusResponse &frame) { return frame.heartbeat(); };
     o.log = log_;
     o.onFrame = [this](const WatchSyncStatusResponse &frame) { applyWatchFrame(frame); };
-    o.onPoll = [this](const GetSyncStatusResponse &response) { notifyIf(applyOrchestrator(response)); };
+    o.onPoll = [this](const GetSyncStatusResponse &response) { applyStatus(response); };
     o.onPollError = [this](std::exception_ptr error) {
         notifyIf(applyOrchestratorError(extractConnectException(error)));
     };
@@ -91,12 +92,19 @@ QCoro::Task<void> SyncProvider::fetchOnce() {
         errorText = extractConnectException(std::current_exception());
     }
     if (!self) co_return;
-    notifyIf(answer ? applyOrchestrator(*answer) : applyOrchestratorError(errorText));
+    if (answer) applyStatus(*answer);
+    else notifyIf(applyOrchestratorError(errorText));
 }
 
 void SyncProvider::applyWatchFrame(const WatchSyncStatusResponse &frame) {
     if (frame.heartbeat()) return;
-    notifyIf(applyOrchestrator(frame.status()));
+    applyStatus(frame.status());
+}
+
+void SyncProvider::applyStatus(const GetSyncStatusResponse &response) {
+    notifyIf(applyOrchestrator(response));
+    // Only now: a new block's slots read the state of the whole status.
+    maybeFireNewBlock(int(SyncInfo::fromChainSync(response.mainchain()).blocks));
 }
 
 void SyncProvider::notifyIf(bool changed) {
@@ -105,8 +113,6 @@ void SyncProvider::notifyIf(bool changed) {
 
 bool SyncProvider::applyOrchestrator(const GetSyncStatusResponse &response) {
     bool changed = store(response.mainchain(), mainchainSyncInfo_, mainchainError_);
-    // On every status: the height only signals when it rises above the last one.
-    maybeFireNewBlock(int(SyncInfo::fromChainSync(response.mainchain()).blocks));
     changed |= store(response.enforcer(), enforcerSyncInfo_, enforcerError_);
     changed |= store(response.chain_source(), chainSourceSyncInfo_, chainSourceError_);
 
@@ -148,41 +154,37 @@ bool SyncProvider::applyOrchestratorError(const QString &text) {
     return changed;
 }
 
+// On every status: the height only signals when it rises above the last one.
 void SyncProvider::maybeFireNewBlock(int height) {
     if (height <= lastBlockHeight_) return;
     lastBlockHeight_ = height;
-    // A listener added or removed meanwhile counts from the next height.
-    const auto listeners = newBlockListeners_;
-    for (const auto &[key, listener] : listeners) {
-        try {
-            listener(height);
-        } catch (...) {
-            log_->w(QStringLiteral("SyncProvider: new-block listener threw: ") + errorText(std::current_exception()));
-        }
+    // A slot connected around onNewBlock that throws must not reach the stream.
+    try {
+        emit newBlock(height);
+    } catch (...) {
+        logNewBlockFailure(std::current_exception());
     }
 }
 
-void SyncProvider::onNewBlock(const void *key, NewBlockListener listener) {
-    for (const auto &entry : newBlockListeners_)
-        if (entry.first == key) return;
-    newBlockListeners_.emplace_back(key, std::move(listener));
+void SyncProvider::logNewBlockFailure(std::exception_ptr error) const {
+    log_->w(QStringLiteral("SyncProvider: new-block listener threw: ") + errorText(error));
 }
 
-void SyncProvider::offNewBlock(const void *key) {
-    std::erase_if(newBlockListeners_, [key](const auto &entry) { return entry.first == key; });
+QMetaObject::Connection SyncProvider::onNewBlock(QObject *receiver, std::function<void(int)> slot) {
+    return connect(this, &SyncProvider::newBlock, receiver, [this, slot = std::move(slot)](int height) {
+        try {
+            slot(height);
+        } catch (...) {
+            logNewBlockFailure(std::current_exception());
+        }
+    });
 }
 
 std::optional<SyncInfo> SyncProvider::sidechainSyncInfo(const Binary &binary) const {
-    static const std::map<BinaryType, SidechainType> kinds = {
-        {BINARY_TYPE_KALVO, SIDECHAIN_TYPE_KALVO},     {BINARY_TYPE_PELLIX, SIDECHAIN_TYPE_PELLIX},
-        {BINARY_TYPE_CALBRYS, SIDECHAIN_TYPE_CALBRYS}, {BINARY_TYPE_RIDOVUVI, SIDECHAIN_TYPE_RIDOVUVI},
-        {BINARY_TYPE_HESTRIN, SIDECHAIN_TYPE_HESTRIN}, {BINARY_TYPE_ZERITH, SIDECHAIN_TYPE_ZERITH},
-        {BINARY_TYPE_TRAVISO, SIDECHAIN_TYPE_TRAVISO}, {BINARY_TYPE_JANTRO, SIDECHAIN_TYPE_JANTRO},
-    };
     if (!dynamic_cast<const Sidechain *>(&binary)) return std::nullopt;
-    const auto kind = kinds.find(binary.type());
-    if (kind == kinds.end()) return std::nullopt;
-    const auto info = sidechains_.find(kind->second);
+    const KnownChain *row = findKnownChain(binary.type());
+    if (!row || row->sidechainKind == SIDECHAIN_TYPE_UNSPECIFIED) return std::nullopt;
+    const auto info = sidechains_.find(row->sidechainKind);
     if (info == sidechains_.end()) return std::nullopt;
     return info->second;
 }

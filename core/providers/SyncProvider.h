@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <vector>
+#include <exception>
 
 class Binary;
 class Logger;
@@ -25,7 +25,6 @@ class SyncProvider : public ChangeNotifier, public NetworkScoped {
     Q_OBJECT
 public:
     using SidechainType = orchestrator::v1::SidechainType;
-    using NewBlockListener = std::function<void(int height)>;
 
     static constexpr int kPollIntervalMs = 1000;
     static constexpr int kCallLimitMs = kDefaultCallLimitMs;
@@ -52,13 +51,12 @@ public:
     QCoro::Task<void> fetch();
     void applyWatchFrame(const orchestrator::v1::WatchSyncStatusResponse &frame);
 
-    // The new-block signal: listeners are called in the order they were added,
-    // synchronously, with each mainchain height above every one signalled
-    // before. A listener is known by its key (its owner): adding under a key
-    // already present changes nothing; removing by key drops it.
-    void onNewBlock(const void *key, NewBlockListener listener);
-    void offNewBlock(const void *key);
-    int newBlockListenerCount() const { return int(newBlockListeners_.size()); }
+    // Connects a slot to newBlock for as long as the receiver lives. A slot
+    // that throws is logged and the others still hear the height, so connect
+    // through here rather than to the signal itself.
+    QMetaObject::Connection onNewBlock(QObject *receiver, std::function<void(int height)> slot);
+    // How many slots newBlock reaches.
+    int newBlockReceiverCount() const { return receivers(SIGNAL(newBlock(int))); }
 
     // The sync state of the sidechain a descriptor stands for, or nothing.
     std::optional<SyncInfo> sidechainSyncInfo(const Binary &binary) const;
@@ -76,14 +74,23 @@ public:
 
     bool isWatching() const { return watch_ != nullptr; }
 
+signals:
+    // Each mainchain height above every one signalled before, once per status
+    // (stream frame or poll answer) and only after that whole status is stored
+    // and changed() has been emitted. Slots run synchronously in the order
+    // they were connected; one connected meanwhile hears the next height.
+    void newBlock(int height);
+
 private:
     using Watch = StreamOrPoll<orchestrator::v1::WatchSyncStatusResponse, orchestrator::v1::GetSyncStatusResponse>;
 
     QCoro::Task<void> fetchOnce();
+    void applyStatus(const orchestrator::v1::GetSyncStatusResponse &response);
     bool applyOrchestrator(const orchestrator::v1::GetSyncStatusResponse &response);
     bool applyOrchestratorError(const QString &text);
     void notifyIf(bool changed);
     void maybeFireNewBlock(int height);
+    void logNewBlockFailure(std::exception_ptr error) const;
 
     SyncConnection connection_;
     std::shared_ptr<Logger> log_;
@@ -99,6 +106,5 @@ private:
     QString walletSyncStatus_;
     bool fetching_ = false;
     int lastBlockHeight_ = 0;
-    std::vector<std::pair<const void *, NewBlockListener>> newBlockListeners_;
     Watch *watch_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/RegularFile.h"
+#include "core/utils/AtomicFile.h"
 #include "core/utils/WriterTempFiles.h"
 
 #include <QDir>
@@ -160,39 +161,29 @@ QCoro::Task<void> lockExclusively(int fd, QString lockPath) {
 }
 
 // Writes settings.json.<pid>.tmp, flushes it to disk and renames it over the
-// store, so readers see the old or the new content and never a mixture.
+// store, so readers see the old or the new content and never a mixture. The
+// caller removed the leftovers of killed writers under the lock.
 void replaceStore(const QString &path, const std::string &text) {
-    const QString tmp = WriterTempFiles::pathFor(path);
-    const std::string tmpNative = nativePath(tmp);
-    auto failAndRemove = [&](const char *what, int err) {
-        ::unlink(tmpNative.c_str());
-        fail(what, path, err);
-    };
-    Descriptor out(::open(tmpNative.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (out.get() < 0) fail("Cannot write the settings file", tmp, errno);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(out.get(), text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failAndRemove("Cannot write the settings file", errno);
+    AtomicFileOptions options;
+    options.removeStale = false;
+    options.keepMode = false;
+    options.folderFlushRequired = true;
+    options.step = step;
+    try {
+        writeFileAtomically(path, QByteArray::fromRawData(text.data(), qsizetype(text.size())), options);
+    } catch (const AtomicFileError &e) {
+        using Stage = AtomicFileError::Stage;
+        switch (e.stage()) {
+        case Stage::Create: fail("Cannot write the settings file", e.temporaryPath(), e.error());
+        case Stage::Flush: fail("Cannot flush the settings file", path, e.error());
+        case Stage::Rename: fail("Cannot replace the settings file", path, e.error());
+        case Stage::FlushFolder: fail("Cannot flush the settings folder", QFileInfo(path).absolutePath(), e.error());
+        case Stage::KeepMode:
+        case Stage::Write:
+        case Stage::Close: break;
         }
-        done += size_t(n);
+        fail("Cannot write the settings file", path, e.error());
     }
-    step("written");
-    if (::fsync(out.get()) != 0) failAndRemove("Cannot flush the settings file", errno);
-    if (::close(out.release()) != 0) failAndRemove("Cannot write the settings file", errno);
-    step("flushed");
-    if (::rename(tmpNative.c_str(), nativePath(path).c_str()) != 0) {
-        failAndRemove("Cannot replace the settings file", errno);
-    }
-    step("renamed");
-    // The rename is only durable once the folder's entry is on disk too.
-    const QString folder = QFileInfo(path).absolutePath();
-    Descriptor dir(::open(nativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) fail("Cannot flush the settings folder", folder, errno);
-    // EINVAL: a file system that cannot flush folders; nothing more to do there.
-    if (::fsync(dir.get()) != 0 && errno != EINVAL) fail("Cannot flush the settings folder", folder, errno);
 }
 
 std::optional<QString> member(const ordered_json &map, const std::string &key) {

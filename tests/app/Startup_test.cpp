@@ -166,7 +166,7 @@ TEST_F(StartupTest, RunningTheSetUpTwiceRegistersEveryServiceOnceAndEachAnswers)
 
     EXPECT_EQ(static_cast<const void *>(locator().get<BalanceProvider>().get()),
               static_cast<const void *>(static_cast<BalanceProvider *>(locator().get<SidechainBalanceProvider>().get())));
-    EXPECT_EQ(locator().get<SyncProvider>()->newBlockListenerCount(), 1);
+    EXPECT_EQ(locator().get<SyncProvider>()->newBlockReceiverCount(), 1);
     // A page's outcome reported through the sink lands in the one notification history.
     locator().get<NotificationSink>()->add(QStringLiteral("Reserved"), DialogType::success, QStringLiteral("Success"));
     ASSERT_FALSE(locator().get<NotificationProvider>()->history().isEmpty());
@@ -184,8 +184,8 @@ TEST_F(StartupTest, ANetworkSwitchResetsTheSyncProviderSoTheNewChainsFirstHeight
     awaitTask(setUp(), 30000);
     const auto sync = locator().get<SyncProvider>();
     std::vector<int> heights;
-    int key = 0;
-    sync->onNewBlock(&key, [&heights](int height) { heights.push_back(height); });
+    QObject receiver;
+    sync->onNewBlock(&receiver, [&heights](int height) { heights.push_back(height); });
     daemon->post("/state/sync/pin", {{"chain", "mainchain"}, {"fields", {{"blocks", 50}, {"headers", 50}}}});
     // The set-up's own first fetch may still be out (a fetch meanwhile asks nothing).
     ASSERT_TRUE(pollUntil([&] {
@@ -201,7 +201,6 @@ TEST_F(StartupTest, ANetworkSwitchResetsTheSyncProviderSoTheNewChainsFirstHeight
     EXPECT_EQ(locator().get<BitcoinConfProvider>()->network(), orchestrator::v1::BITCOIN_NETWORK_REGTEST);
     ASSERT_TRUE(pollUntil([&] { return sync->lastBlockHeight() == 3; }, 10000));
     EXPECT_EQ(heights.back(), 3);
-    sync->offNewBlock(&key);
 }
 
 TEST_F(StartupTest, WithNoConfiguredRidovuviTheNodeIsTheClassDefaultBootingHeadlessOnce) {

@@ -88,8 +88,9 @@ void registerDaemonClients() {
         locator().registerSingleton(std::make_shared<BackendStateFactory>(BackendStateProvider::factory()));
 }
 
-// The key of the set-up's own new-block listener: a second set-up replaces it.
-const char kNewBlockRefresh = 0;
+// The name of the sync provider's child that carries the set-up's own
+// new-block connection.
+constexpr const char *kNewBlockRefreshChild = "newBlockRefresh";
 
 // One object under both balance types; after a network switch the old
 // network's balances must go.
@@ -225,12 +226,7 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
     locator().registerLazySingleton<DownloadProvider>([] { return std::make_shared<DownloadProvider>(); });
     locator().registerLazySingleton<SidechainTransactionsProvider>(
         [] { return std::make_shared<SidechainTransactionsProvider>(); });
-    // Looking either up creates it when nothing has yet.
-    sync->onNewBlock(&kNewBlockRefresh, [](int) {
-        if (locator().isRegistered<BalanceProvider>()) detach(locator().get<BalanceProvider>()->fetch(), "BalanceProvider.fetch");
-        if (locator().isRegistered<SidechainTransactionsProvider>())
-            detach(locator().get<SidechainTransactionsProvider>()->fetch(), "SidechainTransactionsProvider.fetch");
-    });
+    refreshOnNewBlock(*sync);
     locator().registerLazySingleton<PriceProvider>([] { return std::make_shared<PriceProvider>(); });
     locator().registerLazySingleton<NotificationProvider>([] { return std::make_shared<NotificationProvider>(); });
     locator().registerLazySingleton<NotificationSink>(
@@ -243,6 +239,18 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
         };
         locator().registerSingleton(std::make_shared<UpdateProvider>(log, shutdown, options));
     }
+}
+
+void refreshOnNewBlock(SyncProvider &sync) {
+    if (sync.findChild<QObject *>(kNewBlockRefreshChild, Qt::FindDirectChildrenOnly)) return;
+    auto *refresh = new QObject(&sync);
+    refresh->setObjectName(QString::fromLatin1(kNewBlockRefreshChild));
+    // Looking either up creates it when nothing has yet.
+    sync.onNewBlock(refresh, [](int) {
+        if (locator().isRegistered<BalanceProvider>()) detach(locator().get<BalanceProvider>()->fetch(), "BalanceProvider.fetch");
+        if (locator().isRegistered<SidechainTransactionsProvider>())
+            detach(locator().get<SidechainTransactionsProvider>()->fetch(), "SidechainTransactionsProvider.fetch");
+    });
 }
 
 } // namespace SidechainDependencies

@@ -4,6 +4,7 @@
 #include "core/classes/RPCConnection.h"
 #include "core/config/BinaryDownload.h"
 #include "core/config/BinaryPaths.h"
+#include "core/config/KnownChains.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/BitcoindConnection.h"
@@ -27,29 +28,23 @@
 using namespace orchestrator::v1;
 
 namespace {
-bool isOwnDaemon(BinaryType type) { return type == BINARY_TYPE_CRAVELD || type == BINARY_TYPE_DORVANED; }
+bool isOwnDaemon(BinaryType type) {
+    const KnownChain *row = findKnownChain(type);
+    return row && row->runBy == ChainRunner::Us;
+}
 
 // The orchestrator's name for the executables it runs for us.
 std::optional<QString> orchestratorName(BinaryType type) {
-    switch (type) {
-    case BINARY_TYPE_BITCOIND: return QStringLiteral("bitcoind");
-    case BINARY_TYPE_ENFORCER: return QStringLiteral("enforcer");
-    case BINARY_TYPE_RIDOVUVI: return QStringLiteral("ridovuvi");
-    case BINARY_TYPE_KALVO: return QStringLiteral("kalvo");
-    case BINARY_TYPE_CALBRYS: return QStringLiteral("calbrys");
-    case BINARY_TYPE_ZERITH: return QStringLiteral("zerith");
-    case BINARY_TYPE_HESTRIN: return QStringLiteral("hestrin");
-    case BINARY_TYPE_TRAVISO: return QStringLiteral("traviso");
-    case BINARY_TYPE_PELLIX: return QStringLiteral("pellix");
-    case BINARY_TYPE_JANTRO: return QStringLiteral("jantro");
-    default: return std::nullopt;
-    }
+    const KnownChain *row = findKnownChain(type);
+    if (!row || row->runBy != ChainRunner::Orchestrator) return std::nullopt;
+    return knownChainText(row->daemonName);
 }
 
 // The orchestrator also downloads the Dorvane daemon, though we run it.
 std::optional<QString> updateName(BinaryType type) {
-    if (type == BINARY_TYPE_DORVANED) return QStringLiteral("dorvaned");
-    return orchestratorName(type);
+    const KnownChain *row = findKnownChain(type);
+    if (!row || !row->orchestratorManaged) return std::nullopt;
+    return knownChainText(row->daemonName);
 }
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }

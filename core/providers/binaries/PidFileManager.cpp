@@ -1,6 +1,7 @@
 #include "core/providers/binaries/PidFileManager.h"
 
 #include "core/config/KnownBinaries.h"
+#include "core/utils/AtomicFile.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
@@ -9,16 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 void writeText(const QString &path, const QString &text) {
     if (!QDir().mkpath(QFileInfo(path).path()))
         throw FileSystemError("cannot create folder", QFileInfo(path).path());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw FileSystemError(f.errorString().toStdString(), path);
-    f.write(text.toUtf8());
-    if (!f.commit()) throw FileSystemError(f.errorString().toStdString(), path);
+    writeFileAtomically(path, text.toUtf8(), AtomicFileOptions::unnamed());
 }
 
 bool isDecimal(const QString &text) {

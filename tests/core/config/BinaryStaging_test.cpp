@@ -53,7 +53,7 @@ protected:
     }
     int stagedLines() const { return log_.count(Logger::Level::Debug, QStringLiteral("Staged binary ")); }
     QStringList leftoverTemps() const {
-        return QDir(dest()).entryList(QStringList{QStringLiteral("*.new")}, QDir::Files | QDir::Hidden);
+        return QDir(dest()).entryList(QStringList{QStringLiteral("*.new"), QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
     }
 
     QTemporaryDir source_;

@@ -3,6 +3,7 @@
 #include "core/config/KnownBinaries.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/QtPrinters.h"
 
 #include <stdexcept>
 
@@ -61,22 +62,24 @@ class SyncProviderUnitTest : public ProviderTest {};
 TEST_F(SyncProviderUnitTest, NewBlocksReachListenersInOrderOnceAndAThrowerDoesNotStopTheRest) {
     SyncProvider p(SyncConnection{QStringLiteral("Ridovuvi")});
     std::vector<QString> calls;
-    int keyA = 0, keyB = 0, keyC = 0;
-    p.onNewBlock(&keyA, [&](int h) { calls.push_back(QStringLiteral("a%1").arg(h)); });
-    p.onNewBlock(&keyA, [&](int h) { calls.push_back(QStringLiteral("dup%1").arg(h)); });
-    p.onNewBlock(&keyB, [&](int h) {
+    QObject a, c;
+    auto b = std::make_unique<QObject>();
+    p.onNewBlock(&a, [&](int h) { calls.push_back(QStringLiteral("a%1").arg(h)); });
+    p.onNewBlock(b.get(), [&](int h) {
         calls.push_back(QStringLiteral("b%1").arg(h));
         throw std::runtime_error("listener broke");
     });
-    p.onNewBlock(&keyC, [&](int h) { calls.push_back(QStringLiteral("c%1").arg(h)); });
-    EXPECT_EQ(p.newBlockListenerCount(), 3) << "a key already present adds nothing";
+    p.onNewBlock(&c, [&](int h) { calls.push_back(QStringLiteral("c%1").arg(h)); });
+    EXPECT_EQ(p.newBlockReceiverCount(), 3);
 
     for (int blocks : {5, 7, 6, 8, 8}) p.applyWatchFrame(frameWithBlocks(blocks));
     EXPECT_EQ(calls, (std::vector<QString>{"a5", "b5", "c5", "a7", "b7", "c7", "a8", "b8", "c8"}));
     EXPECT_EQ(log.count(Level::Warning, "SyncProvider: new-block listener threw: listener broke"), 3);
+    EXPECT_EQ(p.mainchainSyncInfo()->blocks, 8) << "the status a thrower heard stays applied";
 
     calls.clear();
-    p.offNewBlock(&keyB);
+    b.reset(); // a listener whose owner is gone hears nothing more
+    EXPECT_EQ(p.newBlockReceiverCount(), 2);
     int notified = 0;
     QObject::connect(&p, &ChangeNotifier::changed, [&] { ++notified; });
     p.reset();
@@ -84,6 +87,41 @@ TEST_F(SyncProviderUnitTest, NewBlocksReachListenersInOrderOnceAndAThrowerDoesNo
     EXPECT_FALSE(p.mainchainSyncInfo());
     p.applyWatchFrame(frameWithBlocks(3));
     EXPECT_EQ(calls, (std::vector<QString>{"a3", "c3"})) << "after a reset the next height signals again";
+
+    // A slot connected to the signal itself that throws is logged too; the
+    // provider carries on with the next height.
+    QObject raw;
+    QObject::connect(&p, &SyncProvider::newBlock, &raw, [](int) { throw std::runtime_error("raw slot broke"); });
+    calls.clear();
+    p.applyWatchFrame(frameWithBlocks(4));
+    p.applyWatchFrame(frameWithBlocks(5));
+    EXPECT_EQ(log.count(Level::Warning, "SyncProvider: new-block listener threw: raw slot broke"), 2);
+    EXPECT_EQ(p.lastBlockHeight(), 5);
+    EXPECT_EQ(calls, (std::vector<QString>{"a4", "c4", "a5", "c5"}));
+}
+
+TEST_F(SyncProviderUnitTest, ANewBlockArrivesOnceTheWholeStatusIsStoredAndAnnounced) {
+    SyncProvider p(SyncConnection{QStringLiteral("Ridovuvi")});
+    WatchSyncStatusResponse f = frameWithBlocks(12);
+    *f.mutable_status()->mutable_enforcer() = chain(11, 12);
+    *f.mutable_status()->mutable_chain_source() = chain(12, 12);
+    auto *side = f.mutable_status()->add_sidechains();
+    side->set_type(SIDECHAIN_TYPE_RIDOVUVI);
+    *side->mutable_sync() = chain(7, 7);
+    f.mutable_status()->set_wallet_sync_status("scanning");
+
+    std::vector<QString> seen;
+    QObject::connect(&p, &ChangeNotifier::changed, [&] { seen.push_back(QStringLiteral("changed")); });
+    QObject::connect(&p, &SyncProvider::newBlock, [&](int h) {
+        seen.push_back(QStringLiteral("block %1: enforcer %2, source %3, ridovuvi %4, wallet %5")
+                           .arg(h)
+                           .arg(p.enforcerSyncInfo() ? p.enforcerSyncInfo()->blocks : -1)
+                           .arg(p.chainSourceSyncInfo() ? p.chainSourceSyncInfo()->blocks : -1)
+                           .arg(p.sidechains().count(SIDECHAIN_TYPE_RIDOVUVI) ? p.sidechains().at(SIDECHAIN_TYPE_RIDOVUVI).blocks : -1)
+                           .arg(p.walletSyncStatus()));
+    });
+    p.applyWatchFrame(f);
+    EXPECT_EQ(seen, (std::vector<QString>{"changed", "block 12: enforcer 11, source 12, ridovuvi 7, wallet scanning"}));
 }
 
 TEST_F(SyncProviderUnitTest, EqualStatusesAndHeartbeatsNotifyNothingAndErrorsSpreadToKnownChains) {
@@ -134,9 +172,9 @@ TEST_F(SyncProviderStandinTest, PinnedHeightsSignalOnlyRisesAndAFailedFetchMarks
     Environment::overrideInTest(false);
     SyncProvider p(SyncConnection{QStringLiteral("Ridovuvi")});
     std::vector<int> first, second;
-    int a = 0, b = 0;
-    p.onNewBlock(&a, [&](int h) { first.push_back(h); });
-    p.onNewBlock(&b, [&](int h) { second.push_back(h); });
+    QObject a, b;
+    QObject::connect(&p, &SyncProvider::newBlock, &a, [&](int h) { first.push_back(h); });
+    QObject::connect(&p, &SyncProvider::newBlock, &b, [&](int h) { second.push_back(h); });
     for (int blocks : {5, 7, 6, 8}) {
         daemon.post("/state/sync/pin", {{"chain", "mainchain"}, {"fields", {{"blocks", blocks}, {"headers", 8}}}});
         ASSERT_TRUE(pollUntil([&] { return p.mainchainSyncInfo() && p.mainchainSyncInfo()->blocks == blocks; }));

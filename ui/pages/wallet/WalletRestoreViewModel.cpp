@@ -1,5 +1,6 @@
 #include "ui/pages/wallet/WalletRestoreViewModel.h"
 
+#include "core/config/KnownChains.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
@@ -54,22 +55,10 @@ WalletRestoreViewModel::WalletRestoreViewModel(Restart restart, QList<BinaryPtr>
 WalletRestoreViewModel::~WalletRestoreViewModel() = default;
 
 QString WalletRestoreViewModel::binaryDisplayName(int type) {
-    using namespace orchestrator::v1;
-    switch (type) {
-    case BINARY_TYPE_BITCOIND: return QStringLiteral("Bitcoin Core");
-    case BINARY_TYPE_KALVO: return QStringLiteral("Kalvo");
-    case BINARY_TYPE_PELLIX: return QStringLiteral("Pellix");
-    case BINARY_TYPE_CALBRYS: return QStringLiteral("Calbrys");
-    case BINARY_TYPE_RIDOVUVI: return QStringLiteral("Ridovuvi");
-    case BINARY_TYPE_HESTRIN: return QStringLiteral("Hestrin");
-    case BINARY_TYPE_ZERITH: return QStringLiteral("Zerith");
-    case BINARY_TYPE_TRAVISO: return QStringLiteral("Traviso");
-    case BINARY_TYPE_JANTRO: return QStringLiteral("Jantro");
-    default: {
-        const std::string name = BinaryType_Name(BinaryType(type));
-        return name.empty() ? QString::number(type) : QString::fromStdString(name);
-    }
-    }
+    const KnownChain *row = findKnownChain(BinaryType(type));
+    if (row && row->walletBalance) return QString::fromUtf8(row->name);
+    const std::string name = BinaryType_Name(BinaryType(type));
+    return name.empty() ? QString::number(type) : QString::fromStdString(name);
 }
 
 QString WalletRestoreViewModel::formatBackupDate(const WalletBackup &backup) {

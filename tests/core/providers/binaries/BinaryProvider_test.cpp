@@ -218,6 +218,32 @@ TEST_F(BinaryProviderTest, RequestsForDaemonsTheOrchestratorRunsAreForwarded) {
     EXPECT_THROW(awaitTask(provider->start(ridovuvi)), std::exception) << "failures reach the caller";
 }
 
+TEST_F(BinaryProviderTest, EveryKnownTypeIsForwardedUnderItsOrchestratorNameOrIsUnknown) {
+    withStandin();
+    create({});
+    QStringList seen;
+    for (BinaryType t : {BINARY_TYPE_BITCOIND, BINARY_TYPE_ENFORCER, BINARY_TYPE_PELLIXD, BINARY_TYPE_GRPCURL,
+                         BINARY_TYPE_KALVO, BINARY_TYPE_CALBRYS, BINARY_TYPE_RIDOVUVI, BINARY_TYPE_HESTRIN,
+                         BINARY_TYPE_ZERITH, BINARY_TYPE_TRAVISO, BINARY_TYPE_PELLIX, BINARY_TYPE_JANTRO,
+                         BINARY_TYPE_ULVEE}) {
+        const BinaryPtr b = defaultBinaryFor(t);
+        const size_t before = daemon->calls(QStringLiteral("StartWithL1")).size();
+        awaitTask(provider->start(b));
+        const auto starts = daemon->calls(QStringLiteral("StartWithL1"));
+        if (starts.size() == before) {
+            EXPECT_TRUE(log.has(Level::Info, QStringLiteral("BinaryProvider: unknown binary ") + b->name()));
+            seen << b->className() + QStringLiteral("=-");
+        } else {
+            seen << b->className() + QLatin1Char('=') +
+                        QString::fromStdString(starts.back()["payload"]["target"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(seen.join(QLatin1Char(' ')),
+              QStringLiteral("BitcoinCore=bitcoind Enforcer=enforcer Pellixd=- GRPCurl=- Kalvo=kalvo Calbrys=calbrys "
+                             "Ridovuvi=ridovuvi Hestrin=hestrin Zerith=zerith Traviso=traviso Pellix=pellix "
+                             "Jantro=jantro Ulvee=-"));
+}
+
 TEST_F(BinaryProviderTest, AChildThatPrintsBoomAndExitsWith3FailsTheStartAndLeavesNoPidFile) {
     FakeClock clock;
     auto craveld = fakeCraveld({QStringLiteral("--stdout"), QStringLiteral("boom"), QStringLiteral("--exit"),

@@ -215,3 +215,28 @@ TEST_F(LocalRestoreTest, ASilentStreamFailsAfterItsLimitWithAWayOut) {
 }
 
 } // namespace
+
+// The names the balance breakdown gives the executables.
+TEST(WalletRestoreNames, ChainsWithBalancesByNameAndEveryOtherTypeByItsEnumName) {
+    const std::pair<orchestrator::v1::BinaryType, const char *> cases[] = {
+        {orchestrator::v1::BINARY_TYPE_BITCOIND, "Bitcoin Core"},
+        {orchestrator::v1::BINARY_TYPE_ENFORCER, "BINARY_TYPE_ENFORCER"},
+        {orchestrator::v1::BINARY_TYPE_DORVANED, "BINARY_TYPE_DORVANED"},
+        {orchestrator::v1::BINARY_TYPE_CRAVELD, "BINARY_TYPE_CRAVELD"},
+        {orchestrator::v1::BINARY_TYPE_PELLIXD, "BINARY_TYPE_PELLIXD"},
+        {orchestrator::v1::BINARY_TYPE_GRPCURL, "BINARY_TYPE_GRPCURL"},
+        {orchestrator::v1::BINARY_TYPE_KALVO, "Kalvo"},
+        {orchestrator::v1::BINARY_TYPE_CALBRYS, "Calbrys"},
+        {orchestrator::v1::BINARY_TYPE_RIDOVUVI, "Ridovuvi"},
+        {orchestrator::v1::BINARY_TYPE_HESTRIN, "Hestrin"},
+        {orchestrator::v1::BINARY_TYPE_ZERITH, "Zerith"},
+        {orchestrator::v1::BINARY_TYPE_TRAVISO, "Traviso"},
+        {orchestrator::v1::BINARY_TYPE_PELLIX, "Pellix"},
+        {orchestrator::v1::BINARY_TYPE_JANTRO, "Jantro"},
+        {orchestrator::v1::BINARY_TYPE_ULVEE, "BINARY_TYPE_ULVEE"},
+        {orchestrator::v1::BINARY_TYPE_UNSPECIFIED, "BINARY_TYPE_UNSPECIFIED"},
+        {orchestrator::v1::BinaryType(1000), "1000"},
+    };
+    for (const auto &[type, name] : cases)
+        EXPECT_EQ(WalletRestoreViewModel::binaryDisplayName(type), QString::fromLatin1(name)) << int(type);
+}
