@@ -61,7 +61,14 @@ public:
         const QTransform t = painter->combinedTransform();
         DrawnText d;
         d.text = ti.text();
-        d.box = t.mapRect(QRectF(p.x(), p.y() - ti.ascent(), ti.width(), ti.ascent() + ti.descent()));
+        // Blanks at the end of a wrapped line have no ink: they never cut.
+        qreal width = ti.width();
+        const QString trimmed = d.text.trimmed();
+        if (!trimmed.isEmpty() && trimmed.size() < d.text.size() && d.text.back().isSpace()) {
+            const QString trailing = d.text.mid(d.text.lastIndexOf(trimmed.back()) + 1);
+            width = qMax<qreal>(0, width - QFontMetricsF(ti.font()).horizontalAdvance(trailing));
+        }
+        d.box = t.mapRect(QRectF(p.x(), p.y() - ti.ascent(), width, ti.ascent() + ti.descent()));
         QRectF clip;
         if (painter->hasClipping()) clip = t.mapRect(painter->clipBoundingRect());
         const QRegion system = systemClip();
@@ -123,9 +130,9 @@ bool isScrollViewport(const QWidget *w) {
     return area && area->viewport() == w;
 }
 
-// Where a widget can be seen: inside every ancestor up to the window (hard),
-// and inside the scroll views among them (a text out of that is scrolled away,
-// not cut).
+// Where a widget can be seen: inside its ancestors up to the first scroll view
+// (hard: a text out of that is cut), and inside every ancestor up to the
+// window (a text out of that is scrolled away, not cut).
 struct Clips {
     QRect hard;
     QRect scroll;
@@ -133,9 +140,13 @@ struct Clips {
 
 Clips clipsOf(const QWidget *w, const QWidget *window) {
     Clips c{w->rect(), w->rect()};
+    // Past the first scroll view the content is scrolled, not cut: what lies
+    // outside the view can be scrolled into it.
+    bool scrolled = false;
     for (const QWidget *a = w->parentWidget(); a; a = a->parentWidget()) {
         const QRect r(w->mapFrom(a, QPoint(0, 0)), a->size());
-        if (isScrollViewport(a)) c.scroll &= r;
+        scrolled = scrolled || isScrollViewport(a);
+        if (scrolled) c.scroll &= r;
         else c.hard &= r;
         if (a == window) break;
     }
@@ -225,6 +236,7 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
     const QList<QWidget *> all = window->findChildren<QWidget *>();
     for (QWidget *w : all) {
         if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
+        if (w->window() != window) continue; // a window of its own (the debug window) is read by itself
         if (focusLayer && within(w, focusLayer)) continue;
         const Clips clips = clipsOf(w, window);
         if (clips.scroll.isEmpty()) continue; // out of sight
@@ -288,8 +300,18 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             // of the painter's own (a table's cell) cuts there.
             QRectF room;
             if (isScrollViewport(w)) {
-                const bool ownClip = !d.clip.isEmpty() && d.clip != QRectF(w->rect());
+                const QRectF view(w->rect());
+                const bool ownClip = !d.clip.isEmpty() && d.clip != view;
                 room = ownClip ? d.clip : d.box;
+                // An item's clip that ends at the view's edge is where the
+                // item is scrolled out of the view.
+                if (ownClip) {
+                    constexpr qreal far = 1e6;
+                    if (room.top() <= view.top()) room.setTop(-far);
+                    if (room.bottom() >= view.bottom()) room.setBottom(far);
+                    if (room.left() <= view.left()) room.setLeft(-far);
+                    if (room.right() >= view.right()) room.setRight(far);
+                }
             } else {
                 room = QRectF(clips.hard);
                 if (!d.clip.isEmpty()) room &= d.clip;

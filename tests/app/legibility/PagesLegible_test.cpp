@@ -6,10 +6,14 @@
 // stand-in daemon with a funded wallet, assets and auctions, so the pages show
 // real values.
 //
-// The matrix: every page and dialog in the seven palettes at 150 % (the
-// widest texts), every page in the seven palettes at 100 %, and IBM Plex Mono
-// at 150 % in one light and one dark palette of each of its looks on every page;
-// the window at its default size (1200 x 600) and the dashboard at 1500 x 950.
+// The matrix, one test per palette (seven), so that ctest runs them side by
+// side: every tab at 150 % (the widest texts) and 100 %, and in IBM Plex Mono
+// at 150 % in one light and one dark palette; at 150 % the tabs' own tabs and
+// sections, the dialogs the tabs open (bids, price alert, broadcast, manual
+// bid, palette, chain settings), the pushed editors, a "More actions" menu and
+// a bar menu that stays open while the text grows; the debug window at its own
+// size (900 x 700) at 150 % and 100 % with its peer dialog; the main window at
+// its default size (1200 x 600) and the dashboard at 1500 x 950.
 //
 // RIDOVUVI_PAGE_SHOTS=<folder> also writes a picture of every screen it reads
 // (scripts/page-pictures).
@@ -25,6 +29,27 @@
 #include "core/classes/SidechainRPC.h"
 #include "core/rpcs/BitcoindConnection.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "app/pages/auctionbrowser/AuctionBrowserDialogs.h"
+#include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
+#include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
+#include "app/pages/dutchauction/DutchAuctionTabPage.h"
+#include "app/pages/ridovuvi/RidovuviTabPage.h"
+#include "app/providers/RidovuviProvider.h"
+#include "ui/pages/bmm/BmmControls.h"
+#include "ui/pages/bmm/BmmDialogs.h"
+#include "ui/pages/bmm/BmmPage.h"
+#include "ui/pages/debug/ConnectPeerDialog.h"
+#include "ui/pages/debug/SidechainDebugWindow.h"
+#include "ui/pages/debug/SidechainPeersTab.h"
+#include "ui/pages/debug/SidechainRPCMethodsTab.h"
+#include "ui/pages/explorer/ExplorerBroadcast.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/shell/NodeMenu.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
@@ -37,7 +62,11 @@
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "core/utils/Async.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
@@ -82,45 +111,30 @@ const Kept kKept[] = {
     {"contrast", "saveStatus", "\"• Saved\" is drawn in green 0xFF2AB517 in every look"},
     {"contrast", "usefulGroup", "the useful options' category names are orange 0xFFF7931E on orange at 10 %"},
     {"contrast", "noticeText", "the editors' banner text is in the info colour on the info colour at 10 %"},
+    {"contrast", "manualBidWorth", "the manual bid's block worth is drawn in orange 0xFFF7931E in every look"},
 };
 
 // Faults the test finds that are not mended yet; each stays listed until it
 // is, so that everything else the test finds fails it.
 const Kept kOpen[] = {
     {"cut", "explorerStrip", "block cards of a fixed width cut long amounts"},
-    {"cut", "FeeRow", "the withdraw card's fee rows are squeezed where the card is short"},
-    {"cut", "feeRowAmount", "the withdraw card's fee rows are squeezed where the card is short"},
-    {"cut", "bmmMaxBid", "the BMM bid fields keep their 100 % width at 150 %"},
-    {"cut", "bmmMinBid", "the BMM bid fields keep their 100 % width at 150 %"},
-    {"cut", "historic", "the BMM history card is squeezed in a short window"},
-    {"cut", "Historic bids", "the BMM history card is squeezed in a short window"},
-    {"cut", "auctionTable", "painted table cells (status, duration) are wider than their column at 150 %"},
-    {"cut", "auctionsTable", "painted table cells (status, duration) are wider than their column at 150 %"},
-    {"cut", "bmmNextBids", "the BMM tables' headers are squeezed in a short window"},
-    {"cut", "createAuctionForm", "the create-auction form is squeezed in a short window"},
-    {"cut", "connectionStatus", "the bottom bar's status line is shortened where the bar is full"},
+    {"cut", "bmmMaxBid", "the BMM max bid's error line is squeezed into the row; its 140-px field at 150 %"},
     {"cut", "auctionSort", "the sort dropdown keeps a fixed width"},
     {"cut", "menuBarItem", "a menu panel opened at 100 % keeps its entries' width when the text size changes"},
-    {"cut", "settingsRowDescription", "a settings row's description is squeezed beside its control at 150 %"},
-    {"cut", "fieldLabel", "a long field label is squeezed over its field at 150 %"},
-    {"cut", "cardSubtitle", "a two-line card subtitle is squeezed at 150 %"},
-    {"cut", "cardTitle", "a card's title is squeezed where the card is short"},
-    {"cut", "auctionSearch", "a search field in a Windows 95 title bar is squeezed at 150 %"},
-    {"cut", "transactionSearch", "a search field in a Windows 95 title bar is squeezed at 150 %"},
-    {"cut", "myAssetsSearch", "a search field in a Windows 95 title bar is squeezed at 150 %"},
-    {"cut", "setting-rpc-host", "the sidechain editor's fields are squeezed at 150 %"},
-    {"cut", "OptionRow", "option rows of the editors are squeezed at 150 %"},
-    {"cut", "veskToggle", "option rows of the editors are squeezed at 150 %"},
-    {"cut", "Network Addresses", "the sidechain editor's panel is squeezed at 150 %"},
-    {"cut", "noticeText", "the editors' banner is squeezed at 150 %"},
+    {"cut", "methodList", "RPC method names in the 250-px list at 150 %"},
     {"cut", "workingTextPanel", "the editors' \"Your Changes\" header is squeezed at 150 %"},
-    {"cut", "Default: ", "an editor's number field is squeezed at 150 %"},
-    {"cut", "diffLines", "the diff's long lines are cut at the panel's edge"},
-    {"cut", "RPC Port", "the sidechain editor's panel is squeezed at 150 %"},
+    {"cut", "Search", "a search field in a Windows 95 title bar is squeezed at 150 %"},
+    {"cut", "Bech32m", "a long field label is cut at 150 %"},
+    {"cut", "peerAddress", "the peer dialog's error line is drawn inside the field"},
+    {"overlap", "peerAddress", "the peer dialog's error line is drawn inside the field"},
+    {"cut", "connectionStatus", "the bottom bar's status line is shortened where the bar is full"},
+    {"cut", "infoValue", "the debug window's values are cut in narrow sections"},
     {"cut", "hashNote", "the chain settings dialog is squeezed in a short window at 150 %"},
     {"overlap", "chainSettings", "the chain settings dialog is squeezed in a short window at 150 %"},
-    {"contrast", "cardTitleBar", "the Windows 95 title bar's gradient does not reach under every card title"},
+    {"contrast", "cardTitleBar", "the Windows 95 title bar's gradient is measured as grey under a card title"},
     {"contrast", "myAssetsTable", "a table header over the loading shimmer"},
+    {"contrast", "paletteResults", "the palette's section header over a row"},
+    {"contrast", "sendButton", "the Send button of the Ridovuvi tab in Dorvane v2 dark"},
 };
 
 bool listed(const Kept *list, std::size_t n, const LegibilityAudit::Finding &f) {
@@ -135,7 +149,35 @@ bool kept(const LegibilityAudit::Finding &f) {
     return listed(kKept, std::size(kKept), f) || listed(kOpen, std::size(kOpen), f);
 }
 
-class PagesLegibleTest : public ::testing::Test {
+// The looks by name, one test each, so that ctest can run them side by side.
+const char *const kLookNames[] = {"vesk-light",  "vesk-dark",       "win95",         "yssel-light",
+                                  "yssel-dark",  "dorvaneV2-light", "dorvaneV2-dark"};
+// IBM Plex Mono is read in one light and one dark palette.
+bool readInMono(const QString &look) { return look == QLatin1String("vesk-light") || look == QLatin1String("dorvaneV2-dark"); }
+
+bool shown(const QWidget *w) { return w && w->isVisibleTo(w->window()); }
+
+template <class T>
+T *visibleChild(QWidget *root, const QString &name = QString()) {
+    for (T *w : root->findChildren<T *>(name))
+        if (shown(w)) return w;
+    return nullptr;
+}
+
+template <class T>
+QCoro::Task<void> discard(QCoro::Task<T> task) {
+    co_await std::move(task);
+}
+
+// Replaces a field's text by typing, as a person would.
+void typeInto(VeskTextField *field, const QString &text) {
+    field->lineEdit()->setFocus();
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), text);
+    QCoreApplication::processEvents();
+}
+
+class PagesLegibleTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
         StandinDaemon &daemon = program.startDaemon();
@@ -146,6 +188,12 @@ protected:
                     Json{{"baseAsset", "btc"}, {"quoteAsset", "btc"}, {"baseAmount", 1000}, {"initialPrice", 5000},
                          {"finalPrice", 100}, {"startBlock", 1}, {"duration", 500}});
         program.init();
+        for (const Look &l : allLooks())
+            if (l.name == QLatin1String(GetParam())) look = l;
+    }
+    void TearDown() override {
+        // A window of its own, which the program's fixture does not know.
+        delete debugWindow.data();
     }
 
     SidechainHomePage *openHome() {
@@ -154,7 +202,7 @@ protected:
         return home;
     }
 
-    void setLook(const Look &look, VeskFontValues font, double scale) {
+    void setLook(VeskFontValues font, double scale) {
         const auto settings = locator().get<ClientSettings>();
         const auto sibling = locator().get<DorvaneClientSettings>();
         awaitTask(settings->store()->setString(QStringLiteral("font"), toName(font)));
@@ -165,21 +213,235 @@ protected:
         awaitTask(state.loadTheme(look.brightness));
     }
 
-    // Lets layouts and deferred sizing settle, then reads the window.
-    void read(const QString &screen, qreal scale) {
+    // Lets layouts and deferred sizing settle, then reads the window (or
+    // another top-level window of the program).
+    void read(const QString &what, qreal scale, QWidget *target = nullptr) {
+        if (!target) target = window;
+        const QString screen = look.name + QLatin1Char(' ') + what;
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         pollUntil([] { return false; }, 30);
-        const auto found = LegibilityAudit(scale).check(window);
         ++screens;
-        for (const auto &f : found) {
-            if (kept(f)) continue;
-            const QString key = f.line();
-            if (!findings.contains(key)) findings.insert(key, screen);
+        QSet<QString> seen;
+        for (const auto &f : LegibilityAudit(scale).check(target))
+            if (!kept(f)) seen.insert(f.line());
+        if (!seen.isEmpty()) {
+            // A page that just took new values may still be laying out: what
+            // does not read a moment later too is a fault.
+            pollUntil([] { return false; }, 200);
+            QSet<QString> again;
+            for (const auto &f : LegibilityAudit(scale).check(target))
+                if (!kept(f)) again.insert(f.line());
+            seen &= again;
         }
+        for (const QString &key : seen)
+            if (!findings.contains(key)) findings.insert(key, screen);
         const QString dir = qEnvironmentVariable("RIDOVUVI_PAGE_SHOTS");
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);
-            window->grab().save(dir + QLatin1Char('/') + QString(screen).replace(QLatin1Char(' '), QLatin1Char('-')) + ".png");
+            target->grab().save(dir + QLatin1Char('/') + QString(screen).replace(QLatin1Char(' '), QLatin1Char('-')) + ".png");
+        }
+    }
+
+    static bool awaitLayer(QWidget *w, VeskOverlayHost::Layer kind) {
+        VeskOverlayHost *host = VeskOverlayHost::of(w);
+        return pollUntil([&] { return !host->layers(kind).isEmpty(); }, 5000);
+    }
+    static void closeLayers(QWidget *w, VeskOverlayHost::Layer kind) {
+        VeskOverlayHost *host = VeskOverlayHost::of(w);
+        for (QWidget *l : host->layers(kind)) delete l;
+        pollUntil([&] { return host->layers(kind).isEmpty(); }, 5000);
+    }
+
+    // Opens a dialog with `open`, reads it and closes it again.
+    void readDialog(const QString &what, qreal scale, const std::function<void()> &open, QWidget *target = nullptr) {
+        if (!target) target = window;
+        open();
+        if (!awaitLayer(target, VeskOverlayHost::Layer::dialog)) {
+            ADD_FAILURE() << qPrintable(what) << ": no dialog opened";
+            return;
+        }
+        read(what, scale, target);
+        closeLayers(target, VeskOverlayHost::Layer::dialog);
+    }
+
+    template <class Page>
+    Page *showTab(const QString &route) {
+        TabRouter *tabs = home->tabRouter();
+        tabs->setActiveIndex(tabs->indexOf(route));
+        Page *page = nullptr;
+        pollUntil([&] { return (page = visibleChild<Page>(window)) != nullptr; }, 5000);
+        return page;
+    }
+
+    void readTabs(VeskFontValues font, double scale) {
+        setLook(font, scale);
+        TabRouter *tabs = home->tabRouter();
+        for (int i = 0; i < tabs->tabRoutes().size(); ++i) {
+            tabs->setActiveIndex(i);
+            read(QStringLiteral("%1 %2 %3").arg(toName(font)).arg(int(scale * 100)).arg(tabs->tabRoutes()[i]), scale);
+        }
+    }
+
+    // The views behind a tab's own tabs and sections.
+    void readInnerViews() {
+        showTab<RidovuviTabPage>(QStringLiteral("RidovuviTabRoute"));
+        auto *inner = window->findChild<InlineTabBar *>(QStringLiteral("ridovuviTabs"));
+        ASSERT_TRUE(inner);
+        for (int i = 1; i < 5; ++i) {
+            inner->setIndex(i);
+            read(QStringLiteral("inter 150 RidovuviTabRoute-%1").arg(i), 1.5);
+        }
+        inner->setIndex(0);
+
+        showTab<SidechainSettingsPage>(QStringLiteral("SidechainSettingsRoute"));
+        for (int i = 1; i < SidechainSettingsPage::sectionCount; ++i) {
+            SidechainSettingsPage::setSection(i);
+            read(QStringLiteral("inter 150 SidechainSettingsRoute-%1").arg(i), 1.5);
+        }
+        SidechainSettingsPage::setSection(0);
+    }
+
+    // The dialogs the tabs open, and the states of a tab that come and go.
+    void readDialogs() {
+        auto *browser = showTab<AuctionBrowserTabPage>(QStringLiteral("AuctionBrowserTabRoute"));
+        ASSERT_TRUE(browser);
+        const auto provider = locator().get<RidovuviProvider>();
+        ASSERT_TRUE(pollUntil([&] { return !provider->auctions().empty(); }, 5000));
+        const DutchAuctionEntry auction = provider->auctions().front();
+        QPointer<AuctionBrowserViewModel> browserModel(&browser->model());
+        browserModel->select(auction.id);
+        read(QStringLiteral("inter 150 AuctionBrowser-panel"), 1.5);
+        readDialog(QStringLiteral("inter 150 AuctionBrowser-bid"), 1.5, [&] {
+            detach(auction_browser_dialogs::bid(browser, browserModel, auction), "PagesLegible.bid");
+        });
+        readDialog(QStringLiteral("inter 150 AuctionBrowser-alert"), 1.5, [&] {
+            detach(auction_browser_dialogs::priceAlert(browser, browserModel, auction), "PagesLegible.alert");
+        });
+        browserModel->select(std::nullopt);
+
+        auto *dutch = showTab<DutchAuctionTabPage>(QStringLiteral("DutchAuctionTabRoute"));
+        ASSERT_TRUE(dutch);
+        readDialog(QStringLiteral("inter 150 DutchAuction-bid"), 1.5, [&] { dutch->openBidDialog(auction); });
+
+        auto *explorer = showTab<ExplorerBroadcastButton>(QStringLiteral("ExplorerRoute"));
+        ASSERT_TRUE(explorer);
+        readDialog(QStringLiteral("inter 150 Explorer-broadcast"), 1.5,
+                   [&] { detach(explorer->openDialog(), "PagesLegible.broadcast"); });
+
+        auto *bmm = showTab<BmmPage>(QStringLiteral("BmmRoute"));
+        ASSERT_TRUE(bmm);
+        readDialog(QStringLiteral("inter 150 Bmm-manual-bid"), 1.5, [&] {
+            detach(discard(bmm_dialogs::manualBid(bmm, 188, 5000)), "PagesLegible.manualBid");
+        });
+        VeskTextField *maxBid = bmm->controls()->maxBid();
+        const QString typed = maxBid->text();
+        typeInto(maxBid, QStringLiteral("0"));
+        read(QStringLiteral("inter 150 BmmRoute-max-bid-error"), 1.5);
+        typeInto(maxBid, typed.isEmpty() ? QStringLiteral("0.0002") : typed);
+
+        readDialog(QStringLiteral("inter 150 CommandPalette"), 1.5, [] { SidechainHomePage::openPalette(); });
+    }
+
+    // The debug window at its own size: each tab, the peer dialog (also with
+    // its error line) and a chosen RPC method.
+    void readDebugWindow(double scale) {
+        if (!debugWindow) {
+            detach(NodeMenu::openDebugWindow(), "PagesLegible.debugWindow");
+            SidechainDebugWindow *content = nullptr;
+            ASSERT_TRUE(pollUntil(
+                [&] {
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w != window && (content = w->findChild<SidechainDebugWindow *>())) debugWindow = w;
+                    return debugWindow != nullptr;
+                },
+                10000));
+            debugWindow->resize(900, 700);
+        }
+        auto *content = debugWindow->findChild<SidechainDebugWindow *>();
+        const QString size = QStringLiteral("inter %1 DebugWindow-").arg(int(scale * 100));
+        for (int i = 0; i < SidechainDebugWindow::kTabs.size(); ++i) {
+            content->select(i);
+            if (i == 0) pollUntil([&] { return visibleChild<VeskTextView>(debugWindow, QStringLiteral("infoValue:Best Block Hash")) != nullptr; }, 5000);
+            if (i == 3) pollUntil([&] { return content->tab<SidechainPeersTab>() && shown(content->tab<SidechainPeersTab>()->count()); }, 5000);
+            if (i == 4) content->tab<SidechainRPCMethodsTab>()->selectMethod(QStringLiteral("get_block"));
+            read(size + SidechainDebugWindow::kTabs[i], scale, debugWindow);
+            if (i == 3 && scale > 1) {
+                // The peer dialog, then with its error line.
+                content->tab<SidechainPeersTab>()->connectButton()->click();
+                ConnectPeerDialog *dialog = nullptr;
+                ASSERT_TRUE(pollUntil([&] { return (dialog = visibleChild<ConnectPeerDialog>(debugWindow)) != nullptr; }, 5000));
+                read(size + QStringLiteral("connect-peer"), scale, debugWindow);
+                dialog->connectButton()->click();
+                ASSERT_TRUE(pollUntil([&] { return dialog->address()->errorLine() && shown(dialog->address()->errorLine()); }, 5000));
+                read(size + QStringLiteral("connect-peer-error"), scale, debugWindow);
+                closeLayers(debugWindow, VeskOverlayHost::Layer::dialog);
+            }
+        }
+        content->select(0);
+    }
+
+    // A "More actions" menu opened while its button's tooltip shows: the
+    // menu takes the place, the tooltip goes.
+    void readMoreActions() {
+        home->tabRouter()->setActiveIndex(home->tabRouter()->indexOf(QStringLiteral("ParentChainRoute")));
+        QCoreApplication::processEvents();
+        VeskRowMenuButton *more = visibleChild<VeskRowMenuButton>(window);
+        ASSERT_TRUE(more);
+        for (VeskTooltip *t : more->findChildren<VeskTooltip *>()) t->hoverEnter();
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                for (VeskTooltip *t : more->findChildren<VeskTooltip *>())
+                    if (t->isShown()) return true;
+                return false;
+            },
+            3000));
+        more->open();
+        ASSERT_TRUE(awaitLayer(window, VeskOverlayHost::Layer::menu));
+        read(QStringLiteral("inter 150 ParentChainRoute-more-actions"), 1.5);
+        closeLayers(window, VeskOverlayHost::Layer::menu);
+    }
+
+    // A menu of the bar opened at 100 % stays open while the text grows.
+    void readMenuAcrossTextSizes() {
+        setLook(VeskFontValues::inter, 1.0);
+        auto *bar = window->findChild<VeskMenuBar *>();
+        ASSERT_TRUE(bar && !bar->buttons().isEmpty());
+        MenuButton *menu = bar->buttons().first();
+        menu->open();
+        ASSERT_TRUE(awaitLayer(window, VeskOverlayHost::Layer::menu));
+        setLook(VeskFontValues::inter, 1.5);
+        read(QStringLiteral("inter 100-to-150 menu-") + menu->node().label, 1.5);
+        menu->close();
+        closeLayers(window, VeskOverlayHost::Layer::menu);
+    }
+
+    void readPushedPages() {
+        const auto router = locator().get<AppRouter>();
+        const QList<std::pair<QString, std::function<void()>>> pages = {
+            {QStringLiteral("BitcoinConfEditor"), [this] { home->openBitcoinConf(); }},
+            {QStringLiteral("EnforcerConfEditor"), [this] { home->openEnforcerConf(); }},
+            {QStringLiteral("SidechainConfEditor"), [this] { home->openSidechainConf(); }},
+        };
+        for (const auto &[name, open] : pages) {
+            open();
+            ASSERT_TRUE(pollUntil([&] { return router->topPage() != home; }, 5000)) << qPrintable(name);
+            read(QStringLiteral("inter 150 ") + name, 1.5);
+            router->pop();
+            pollUntil([&] { return router->topPage() == home; }, 5000);
+        }
+    }
+
+    void readChainSettings() {
+        const QList<std::pair<QString, std::shared_ptr<RPCConnection>>> dialogs = {
+            {QStringLiteral("ChainSettings-bitcoind"), locator().maybeGet<BitcoindConnection>()},
+            {QStringLiteral("ChainSettings-enforcer"), locator().maybeGet<EnforcerRPC>()},
+            {QStringLiteral("ChainSettings-sidechain"), locator().maybeGet<SidechainRPC>()},
+        };
+        for (const auto &[name, connection] : dialogs) {
+            if (!connection) continue;
+            readDialog(QStringLiteral("inter 150 ") + name, 1.5, [&, c = connection] {
+                detach(ChainSettingsModal::show(home, c, [] {}, false), "PagesLegible.dialog");
+            });
         }
     }
 
@@ -190,122 +452,63 @@ protected:
     }
 
     StartedProgram program;
+    Look look;
     QWidget *window = nullptr;
+    SidechainHomePage *home = nullptr;
+    QPointer<QWidget> debugWindow;
     QMap<QString, QString> findings; // finding -> the first screen it was seen on
     int screens = 0;
 };
 
-TEST_F(PagesLegibleTest, EveryTabInEveryLookAtBothTextSizesAndBothFonts) {
-    SidechainHomePage *home = openHome();
+TEST(PagesLegibleLooks, EveryLookIsRead) {
+    QStringList names;
+    for (const Look &l : allLooks()) names.append(l.name);
+    QStringList read;
+    for (const char *n : kLookNames) read.append(QLatin1String(n));
+    EXPECT_EQ(read, names);
+}
+
+// Every tab at 150 % and 100 % (and in IBM Plex Mono), the tabs' own views,
+// dialogs, pushed pages and the debug window at 150 %, in the window's
+// default size; the dashboard also at 1500 x 950.
+TEST_P(PagesLegibleTest, EveryPageAndDialog) {
+    ASSERT_FALSE(look.name.isEmpty()) << GetParam();
+    // The pointer rests outside the window from the start: a menu of the bar
+    // opens under it.
+    QCursor::setPos(-5000, -5000);
+    home = openHome();
     ASSERT_TRUE(home);
     window->resize(1200, 600);
-    // The pointer rests outside the window: a menu of the bar opens under it.
-    QCursor::setPos(window->mapToGlobal(QPoint(-500, -500)));
-    for (QWidget *l : VeskOverlayHost::of(window)->layers(VeskOverlayHost::Layer::menu)) delete l;
-    TabRouter *tabs = home->tabRouter();
+    closeLayers(window, VeskOverlayHost::Layer::menu);
     QElapsedTimer clock;
     clock.start();
-    struct Pass {
-        double scale;
-        VeskFontValues font;
-        std::function<bool(const Look &)> looks;
-    };
-    const QList<Pass> passes = {
-        {1.5, VeskFontValues::inter, [](const Look &) { return true; }},
-        {1.0, VeskFontValues::inter, [](const Look &) { return true; }},
-        {1.5, VeskFontValues::ibmMono,
-         [](const Look &l) { return l.name == QLatin1String("vesk-light") || l.name == QLatin1String("dorvaneV2-dark"); }},
-    };
-    for (const Pass &pass : passes) {
-        for (const Look &look : allLooks()) {
-            if (!pass.looks(look)) continue;
-            setLook(look, pass.font, pass.scale);
-            for (int i = 0; i < tabs->tabRoutes().size(); ++i) {
-                tabs->setActiveIndex(i);
-                read(QStringLiteral("%1 %2 %3 %4").arg(look.name, toName(pass.font)).arg(int(pass.scale * 100)).arg(tabs->tabRoutes()[i]),
-                     pass.scale);
-            }
-        }
-    }
-    std::printf("tabs read in %lld ms\n", clock.elapsed());
-    report();
-}
 
-// The pages pushed over the home page and the dialogs its pages open, in the
-// seven palettes at 150 %; the dashboard also in the larger window.
-TEST_F(PagesLegibleTest, PushedPagesAndDialogsInEveryLookAt150) {
-    SidechainHomePage *home = openHome();
-    ASSERT_TRUE(home);
-    window->resize(1200, 600);
-    QCursor::setPos(window->mapToGlobal(QPoint(-500, -500)));
-    const auto router = locator().get<AppRouter>();
-    struct Pushed {
-        QString name;
-        std::function<void()> open;
-    };
-    const QList<Pushed> pages = {
-        {QStringLiteral("BitcoinConfEditor"), [home] { home->openBitcoinConf(); }},
-        {QStringLiteral("EnforcerConfEditor"), [home] { home->openEnforcerConf(); }},
-        {QStringLiteral("SidechainConfEditor"), [home] { home->openSidechainConf(); }},
-    };
-    struct Dialog {
-        QString name;
-        std::shared_ptr<RPCConnection> connection;
-    };
-    const QList<Dialog> dialogs = {
-        {QStringLiteral("ChainSettings-bitcoind"), locator().maybeGet<BitcoindConnection>()},
-        {QStringLiteral("ChainSettings-enforcer"), locator().maybeGet<EnforcerRPC>()},
-        {QStringLiteral("ChainSettings-sidechain"), locator().maybeGet<SidechainRPC>()},
-    };
-    for (const Look &look : allLooks()) {
-        setLook(look, VeskFontValues::inter, 1.5);
-        for (const Pushed &p : pages) {
-            p.open();
-            ASSERT_TRUE(pollUntil([&] { return router->topPage() != home; }, 5000)) << qPrintable(p.name);
-            read(QStringLiteral("%1 inter 150 %2").arg(look.name, p.name), 1.5);
-            router->pop();
-            pollUntil([&] { return router->topPage() == home; }, 5000);
-        }
-        for (const Dialog &d : dialogs) {
-            if (!d.connection) continue;
-            detach(ChainSettingsModal::show(home, d.connection, [] {}, false), "PagesLegible.dialog");
-            VeskOverlayHost *host = VeskOverlayHost::of(window);
-            ASSERT_TRUE(pollUntil([&] { return !host->layers(VeskOverlayHost::Layer::dialog).isEmpty(); }, 5000));
-            read(QStringLiteral("%1 inter 150 %2").arg(look.name, d.name), 1.5);
-            for (QWidget *l : host->layers(VeskOverlayHost::Layer::dialog)) delete l;
-            pollUntil([&] { return host->layers(VeskOverlayHost::Layer::dialog).isEmpty(); }, 5000);
-        }
-    }
-    // A "More actions" menu opened while its button's tooltip shows: the
-    // menu takes the place, the tooltip goes.
-    home->tabRouter()->setActiveIndex(home->tabRouter()->indexOf(QStringLiteral("ParentChainRoute")));
-    QCoreApplication::processEvents();
-    VeskRowMenuButton *more = nullptr;
-    for (VeskRowMenuButton *b : window->findChildren<VeskRowMenuButton *>())
-        if (b->isVisible()) more = b;
-    ASSERT_TRUE(more);
-    for (VeskTooltip *t : more->findChildren<VeskTooltip *>()) t->hoverEnter();
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            for (VeskTooltip *t : more->findChildren<VeskTooltip *>())
-                if (t->isShown()) return true;
-            return false;
-        },
-        3000));
-    more->open();
-    VeskOverlayHost *host = VeskOverlayHost::of(window);
-    ASSERT_TRUE(pollUntil([&] { return !host->layers(VeskOverlayHost::Layer::menu).isEmpty(); }, 3000));
-    read(QStringLiteral("%1 inter 150 ParentChainRoute-more-actions").arg(allLooks().last().name), 1.5);
-    for (QWidget *l : host->layers(VeskOverlayHost::Layer::menu)) delete l;
+    readTabs(VeskFontValues::inter, 1.5);
+    readInnerViews();
+    readDialogs();
+    readPushedPages();
+    readChainSettings();
+    readMoreActions();
+    readDebugWindow(1.5);
+    readTabs(VeskFontValues::inter, 1.0);
+    readDebugWindow(1.0);
+    readMenuAcrossTextSizes();
+    if (readInMono(look.name)) readTabs(VeskFontValues::ibmMono, 1.5);
 
     // The dashboard fills a larger window.
+    setLook(VeskFontValues::inter, 1.0);
     window->resize(1500, 950);
     home->tabRouter()->setActiveIndex(home->tabRouter()->indexOf(QStringLiteral("SidechainHomepageRoute")));
-    for (const Look &look : allLooks()) {
-        setLook(look, VeskFontValues::inter, 1.0);
-        read(QStringLiteral("%1 inter 100 1500x950 SidechainHomepageRoute").arg(look.name), 1.0);
-    }
+    read(QStringLiteral("inter 100 1500x950 SidechainHomepageRoute"), 1.0);
+    std::printf("%s read in %lld ms\n", GetParam(), clock.elapsed());
     report();
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, PagesLegibleTest, ::testing::ValuesIn(kLookNames),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
