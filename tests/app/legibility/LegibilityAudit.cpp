@@ -17,6 +17,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTextItem>
 
@@ -130,6 +131,16 @@ bool isScrollViewport(const QWidget *w) {
     return area && area->viewport() == w;
 }
 
+// A viewport's rectangle, open towards the sides its view can scroll to: what
+// lies past an edge that cannot scroll is cut, not scrolled away.
+QRectF unscrollable(const QWidget *viewport, QRectF r) {
+    const auto *area = static_cast<const QAbstractScrollArea *>(viewport->parentWidget());
+    constexpr qreal far = 1e6;
+    if (area->verticalScrollBar()->maximum() > 0) r.adjust(0, -far, 0, far);
+    if (area->horizontalScrollBar()->maximum() > 0) r.adjust(-far, 0, far, 0);
+    return r;
+}
+
 // Where a widget can be seen: inside its ancestors up to the first scroll view
 // (hard: a text out of that is cut), and inside every ancestor up to the
 // window (a text out of that is scrolled away, not cut).
@@ -145,7 +156,10 @@ Clips clipsOf(const QWidget *w, const QWidget *window) {
     bool scrolled = false;
     for (const QWidget *a = w->parentWidget(); a; a = a->parentWidget()) {
         const QRect r(w->mapFrom(a, QPoint(0, 0)), a->size());
-        scrolled = scrolled || isScrollViewport(a);
+        if (!scrolled && isScrollViewport(a)) {
+            scrolled = true;
+            c.hard &= unscrollable(a, r).toAlignedRect();
+        }
         if (scrolled) c.scroll &= r;
         else c.hard &= r;
         if (a == window) break;
@@ -306,11 +320,11 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
                 // An item's clip that ends at the view's edge is where the
                 // item is scrolled out of the view.
                 if (ownClip) {
-                    constexpr qreal far = 1e6;
-                    if (room.top() <= view.top()) room.setTop(-far);
-                    if (room.bottom() >= view.bottom()) room.setBottom(far);
-                    if (room.left() <= view.left()) room.setLeft(-far);
-                    if (room.right() >= view.right()) room.setRight(far);
+                    const QRectF open = unscrollable(w, view);
+                    if (room.top() <= view.top()) room.setTop(std::min(room.top(), open.top()));
+                    if (room.bottom() >= view.bottom()) room.setBottom(std::max(room.bottom(), open.bottom()));
+                    if (room.left() <= view.left()) room.setLeft(std::min(room.left(), open.left()));
+                    if (room.right() >= view.right()) room.setRight(std::max(room.right(), open.right()));
                 }
             } else {
                 room = QRectF(clips.hard);

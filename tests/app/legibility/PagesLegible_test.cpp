@@ -117,7 +117,6 @@ const Kept kKept[] = {
 // Faults the test finds that are not mended yet; each stays listed until it
 // is, so that everything else the test finds fails it.
 const Kept kOpen[] = {
-    {"cut", "explorerStrip", "block cards of a fixed width cut long amounts"},
     {"cut", "bmmMaxBid", "the BMM max bid's error line is squeezed into the row; its 140-px field at 150 %"},
     {"cut", "auctionSort", "the sort dropdown keeps a fixed width"},
     {"cut", "menuBarItem", "a menu panel opened at 100 % keeps its entries' width when the text size changes"},

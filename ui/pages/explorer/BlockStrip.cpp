@@ -24,32 +24,41 @@ namespace {
 constexpr int kCardPad = 12;
 const QColor kDepositGreen(0x2A, 0xB5, 0x17);
 
-struct Lines {
-    int title = 0, amount = 0, count = 0, deposit = 0, trailing = 0;
+struct CardFonts {
+    QFont title, amount, small, label;
 };
 
-Lines lineTops(qreal scale, bool deposits) {
-    Lines l;
-    int y = kCardPad;
-    l.title = y;
-    y += int(22 * scale);
-    l.amount = y;
-    y += int(30 * scale);
-    l.count = y;
-    y += int(20 * scale);
-    l.deposit = y;
-    if (deposits) y += int(20 * scale);
-    l.trailing = y + 6;
-    return l;
+CardFonts cardFonts(const VeskThemeData &t, qreal scale) {
+    VeskTextOptions bold;
+    bold.bold = true;
+    return {VeskText::style(VeskText::Kind::primary15, bold).font(t, scale),
+            VeskText::style(VeskText::Kind::primary20, bold).font(t, scale),
+            VeskText::style(VeskText::Kind::secondary13).font(t, scale),
+            VeskText::style(VeskText::Kind::secondary12).font(t, scale)};
+}
+
+int widestWord(const QFontMetrics &fm, const QString &text) {
+    int widest = 0;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return widest;
+}
+
+bool wraps(const QFontMetrics &fm, const QString &text, int width) { return fm.horizontalAdvance(text) > width; }
+
+// The height of a line block: its one-line height, or as many lines as the
+// text wraps into.
+int blockHeight(const QFontMetrics &fm, const QString &text, int width, int oneLine) {
+    if (!wraps(fm, text, width)) return oneLine;
+    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    return std::max(oneLine, r.height() + 2);
 }
 } // namespace
 
 BlockStrip::BlockStrip(const ExplorerBlockSource &model, Actions actions, QWidget *parent)
     : QAbstractScrollArea(parent), model_(model), actions_(std::move(actions)),
       watcher_(new VeskThemeWatcher(this, [this] {
-          cardHeight_ = computeCardHeight();
-          updateGeometry();
-          updateRanges();
+          relayout();
           viewport()->update();
       })) {
     setFrameShape(QFrame::NoFrame);
@@ -66,36 +75,84 @@ BlockStrip::BlockStrip(const ExplorerBlockSource &model, Actions actions, QWidge
 
 int BlockStrip::cardCount() const { return 1 + model_.blockCount(); }
 
-int BlockStrip::computeCardHeight() const {
+BlockStrip::CardLayout BlockStrip::computeLayout() const {
+    // The widest texts any card shows: amounts grow with the value, the count
+    // line with the number of transactions.
+    const Mempool mempool = model_.mempool();
+    qint64 amount = mempool.fees_sats(), deposit = 0;
+    int txCount = mempool.tx_count();
     bool deposits = false;
-    for (int i = 0; i < model_.blockCount() && !deposits; ++i) deposits = model_.blockAt(i).deposit_count() != 0;
+    for (int i = 0; i < model_.blockCount(); ++i) {
+        const Block &b = model_.blockAt(i);
+        if (b.value_known()) amount = std::max<qint64>(amount, b.value_sats());
+        else if (b.fees_known()) amount = std::max<qint64>(amount, b.fees_sats());
+        txCount = std::max<int>(txCount, b.tx_count());
+        if (b.deposit_count() != 0) {
+            deposits = true;
+            deposit = std::max<qint64>(deposit, b.deposit_value_sats());
+        }
+    }
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    const Lines l = lineTops(scale, deposits);
-    return std::max(kMinCardHeight, l.trailing + int(24 * scale) + kCardPad);
+    const CardFonts fonts = cardFonts(watcher_->data(), scale);
+    const QFontMetrics amountFm(fonts.amount), smallFm(fonts.small), labelFm(fonts.label);
+    const QString amountText = BitcoinFormatting::formatSatsWithUnit(amount);
+    QString countText = ExplorerFormat::transactionCount(txCount);
+    if (smallFm.horizontalAdvance(ExplorerFormat::transactionCount(0)) > smallFm.horizontalAdvance(countText))
+        countText = ExplorerFormat::transactionCount(0);
+    const QString depositText =
+        deposits ? QStringLiteral("+") + BitcoinFormatting::formatSatsWithUnit(deposit) + QStringLiteral(" deposited")
+                 : QString();
+
+    CardLayout l;
+    const int pill = labelFm.horizontalAdvance(QStringLiteral("Waits for a bid")) + 16;
+    const int content = std::max({kCardWidth - 2 * kCardPad, widestWord(amountFm, amountText),
+                                  widestWord(smallFm, countText), widestWord(smallFm, depositText), pill});
+    l.width = content + 2 * kCardPad;
+    l.amountWraps = wraps(amountFm, amountText, content);
+    l.countWraps = wraps(smallFm, countText, content);
+    l.depositWraps = deposits && wraps(smallFm, depositText, content);
+    l.amountHeight = blockHeight(amountFm, amountText, content, int(30 * scale));
+    l.countHeight = blockHeight(smallFm, countText, content, int(20 * scale));
+    l.depositHeight = deposits ? blockHeight(smallFm, depositText, content, int(20 * scale)) : 0;
+    int y = kCardPad;
+    l.title = y;
+    y += int(22 * scale);
+    l.amount = y;
+    y += l.amountHeight;
+    l.count = y;
+    y += l.countHeight;
+    l.deposit = y;
+    y += l.depositHeight;
+    l.trailing = y + 6;
+    l.height = std::max(kMinCardHeight, l.trailing + int(24 * scale) + kCardPad);
+    return l;
+}
+
+void BlockStrip::relayout() {
+    const CardLayout l = computeLayout();
+    const bool resized = l.height != layout_.height || l.width != layout_.width;
+    layout_ = l;
+    if (resized) updateGeometry();
+    updateRanges();
 }
 
 void BlockStrip::refresh() {
-    const int height = computeCardHeight();
-    if (height != cardHeight_) {
-        cardHeight_ = height;
-        updateGeometry();
-    }
+    relayout();
     if (current_ >= cardCount()) current_ = cardCount() - 1;
-    updateRanges();
     viewport()->update();
 }
 
 QSize BlockStrip::sizeHint() const {
-    return QSize(3 * (kCardWidth + kGap), cardHeight_ + horizontalScrollBar()->sizeHint().height() + 4);
+    return QSize(3 * (layout_.width + kGap), layout_.height + horizontalScrollBar()->sizeHint().height() + 4);
 }
 
-QSize BlockStrip::minimumSizeHint() const { return QSize(kCardWidth, sizeHint().height()); }
+QSize BlockStrip::minimumSizeHint() const { return QSize(layout_.width, sizeHint().height()); }
 
 void BlockStrip::updateRanges() {
-    const int content = cardCount() * (kCardWidth + kGap) - kGap;
+    const int content = cardCount() * (layout_.width + kGap) - kGap;
     horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setSingleStep(kCardWidth + kGap);
+    horizontalScrollBar()->setSingleStep(layout_.width + kGap);
 }
 
 int BlockStrip::scrollValue() const { return horizontalScrollBar()->value(); }
@@ -108,20 +165,20 @@ void BlockStrip::scrolled() {
 }
 
 QRect BlockStrip::cardRect(int index) const {
-    return QRect(index * (kCardWidth + kGap) - scrollValue(), 0, kCardWidth, cardHeight_);
+    return QRect(index * (layout_.width + kGap) - scrollValue(), 0, layout_.width, layout_.height);
 }
 
 QRect BlockStrip::parentLabelRect(int index) const {
     const QRect card = cardRect(index);
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    return QRect(card.left() + kCardWidth / 2, card.top() + kCardPad, kCardWidth / 2 - kCardPad, int(20 * scale));
+    return QRect(card.left() + layout_.width / 2, card.top() + kCardPad, layout_.width / 2 - kCardPad, int(20 * scale));
 }
 
 int BlockStrip::cardAt(const QPoint &pos) const {
-    if (pos.y() < 0 || pos.y() >= cardHeight_) return -1;
+    if (pos.y() < 0 || pos.y() >= layout_.height) return -1;
     const int x = pos.x() + scrollValue();
-    const int index = x / (kCardWidth + kGap);
-    if (x % (kCardWidth + kGap) >= kCardWidth || index >= cardCount()) return -1;
+    const int index = x / (layout_.width + kGap);
+    if (x % (layout_.width + kGap) >= layout_.width || index >= cardCount()) return -1;
     return index;
 }
 
@@ -163,47 +220,48 @@ void BlockStrip::paintEvent(QPaintEvent *event) {
     const VeskThemeData &t = watcher_->data();
     const VeskColor &c = t.colors();
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    const Lines lines = lineTops(scale, cardHeight_ > lineTops(scale, false).trailing + int(24 * scale) + kCardPad);
-    VeskTextOptions bold;
-    bold.bold = true;
-    const QFont titleFont = VeskText::style(VeskText::Kind::primary15, bold).font(t, scale);
-    const QFont amountFont = VeskText::style(VeskText::Kind::primary20, bold).font(t, scale);
-    const QFont smallFont = VeskText::style(VeskText::Kind::secondary13).font(t, scale);
-    const QFont labelFont = VeskText::style(VeskText::Kind::secondary12).font(t, scale);
-    const int first = std::max(0, (event->rect().left() + scrollValue()) / (kCardWidth + kGap));
+    const CardLayout &lines = layout_;
+    const CardFonts fonts = cardFonts(t, scale);
+    const int first = std::max(0, (event->rect().left() + scrollValue()) / (layout_.width + kGap));
+    // A wrapped line block starts at its top; a single line sits in the middle
+    // of its block, as on every card.
+    const auto flags = [](bool wrapped) {
+        return Qt::AlignLeft | Qt::TextWordWrap | (wrapped ? Qt::AlignTop : Qt::AlignVCenter);
+    };
     for (int i = first; i < cardCount(); ++i) {
         const QRect card = cardRect(i);
         if (card.left() > event->rect().right()) break;
         const CardText text = cardText(i);
+        p.setClipping(false);
         const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(c.border, 1));
         p.setBrush(i == 0 ? c.surfaceSecondary : c.surface);
         p.drawRoundedRect(box, t.chrome().borderRadius, t.chrome().borderRadius);
+        // Nothing of a card's text reaches past the card.
+        p.setClipRect(card);
         const int x = card.left() + kCardPad;
-        const int w = kCardWidth - 2 * kCardPad;
-        p.setFont(titleFont);
+        const int w = layout_.width - 2 * kCardPad;
+        p.setFont(fonts.title);
         p.setPen(c.text);
         p.drawText(QRect(x, lines.title, w / 2, int(20 * scale)), Qt::AlignLeft | Qt::AlignVCenter, text.title);
-        p.setFont(labelFont);
-        QFont link = labelFont;
+        QFont link = fonts.label;
         link.setUnderline(text.parentTappable && i == hoveredLabel_);
         p.setFont(link);
         p.setPen(text.parentTappable ? c.linkButtonText : c.textSecondary);
         const QRect label = parentLabelRect(i);
         p.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(text.parentLabel, Qt::ElideMiddle, label.width()));
-        p.setFont(amountFont);
+        p.setFont(fonts.amount);
         p.setPen(c.text);
-        p.drawText(QRect(x, lines.amount, w, int(28 * scale)), Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(text.amount, Qt::ElideRight, w));
-        p.setFont(smallFont);
+        p.drawText(QRect(x, lines.amount, w, lines.amountHeight), flags(lines.amountWraps), text.amount);
+        p.setFont(fonts.small);
         p.setPen(c.textSecondary);
-        p.drawText(QRect(x, lines.count, w, int(18 * scale)), Qt::AlignLeft | Qt::AlignVCenter, text.count);
+        p.drawText(QRect(x, lines.count, w, lines.countHeight), flags(lines.countWraps), text.count);
         if (!text.deposit.isEmpty()) {
             p.setPen(kDepositGreen);
-            p.drawText(QRect(x, lines.deposit, w, int(18 * scale)), Qt::AlignLeft | Qt::AlignVCenter,
-                       p.fontMetrics().elidedText(text.deposit, Qt::ElideRight, w));
+            p.drawText(QRect(x, lines.deposit, w, lines.depositHeight), flags(lines.depositWraps), text.deposit);
         }
+        const QFont labelFont = fonts.label;
         const int bottom = card.bottom() - kCardPad;
         if (i == 0) {
             // The status pill in the warning tone.
@@ -288,9 +346,9 @@ void BlockStrip::setCurrentCard(int index) {
 }
 
 void BlockStrip::ensureVisible(int index) {
-    const int left = index * (kCardWidth + kGap);
+    const int left = index * (layout_.width + kGap);
     if (left < scrollValue()) scrollTo(left);
-    else if (left + kCardWidth > scrollValue() + viewport()->width()) scrollTo(left + kCardWidth - viewport()->width());
+    else if (left + layout_.width > scrollValue() + viewport()->width()) scrollTo(left + layout_.width - viewport()->width());
 }
 
 void BlockStrip::keyPressEvent(QKeyEvent *event) {

@@ -13,6 +13,9 @@ class VeskThemeWatcher;
 // then every block of the model, newest first. The cards are painted by the
 // strip (no widget per card), so 10,000 loaded blocks cost only the ones in
 // view. Within 400 px of its end the strip asks the model for older blocks.
+// A line that does not fit a card wraps at its blanks, and every card takes
+// the height of the tallest; cards grow wider than 196 px only for a word
+// that fits no line (a long amount at a large text size).
 // From the keyboard: a Tab stop; Left and Right move between cards, Home and
 // End jump, Enter or Space opens the current block.
 class BlockStrip : public QAbstractScrollArea, public VeskAccessibleSource {
@@ -45,7 +48,8 @@ public:
         bool parentTappable = false;
     };
     CardText cardText(int index) const;
-    int cardHeight() const { return cardHeight_; }
+    int cardHeight() const { return layout_.height; }
+    int cardWidth() const { return layout_.width; }
     // Scroll position and its maximum.
     int scrollValue() const;
     int scrollMaximum() const;
@@ -69,12 +73,21 @@ private:
     void scrolled();
     void activate(int index);
     void ensureVisible(int index);
-    int computeCardHeight() const;
+    // Where each line of a card starts and how many lines it takes: one
+    // layout for all cards, from the widest amount, count and deposit line.
+    struct CardLayout {
+        int width = kCardWidth, height = kMinCardHeight;
+        int title = 0, amount = 0, count = 0, deposit = 0, trailing = 0;
+        int amountHeight = 0, countHeight = 0, depositHeight = 0;
+        bool amountWraps = false, countWraps = false, depositWraps = false;
+    };
+    CardLayout computeLayout() const;
+    void relayout();
 
     const ExplorerBlockSource &model_;
     Actions actions_;
     VeskThemeWatcher *watcher_;
-    int cardHeight_ = kMinCardHeight;
+    CardLayout layout_;
     int current_ = -1;
     int hoveredLabel_ = -1;
 };

@@ -123,6 +123,12 @@ QWidget *ChainExplorerTab::build(ExplorerModel &model) {
     wideLeft_ = new QVBoxLayout;
     wideLeft_->setSpacing(12);
     wideRow_->addLayout(wideLeft_, 1);
+    // A window too short for the wide layout's parts scrolls it as a whole.
+    wideScroll_ = new VeskScrollArea;
+    wideScroll_->setObjectName(QStringLiteral("explorerWideScroll"));
+    wideScroll_->setWidgetResizable(true);
+    wideScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wideScroll_->setContent(wideBox_);
     narrowScroll_ = new VeskScrollArea;
     narrowScroll_->setObjectName(QStringLiteral("explorerNarrowScroll"));
     narrowScroll_->setWidgetResizable(true);
@@ -131,7 +137,7 @@ QWidget *ChainExplorerTab::build(ExplorerModel &model) {
     narrowColumn_->setContentsMargins(0, 0, 0, 0);
     narrowColumn_->setSpacing(12);
     narrowScroll_->setContent(narrow);
-    rootLayout->addWidget(wideBox_);
+    rootLayout->addWidget(wideScroll_);
     rootLayout->addWidget(narrowScroll_);
     return root_;
 }
@@ -149,7 +155,7 @@ void ChainExplorerTab::applyLayout(bool force) {
         wideLeft_->addWidget(body_, 1);
         wideRow_->addWidget(side_);
         narrowScroll_->hide();
-        wideBox_->show();
+        wideScroll_->show();
     } else {
         side_->setMinimumWidth(0);
         side_->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -158,7 +164,7 @@ void ChainExplorerTab::applyLayout(bool force) {
         narrowColumn_->addWidget(side_);
         narrowColumn_->addWidget(body_);
         narrowColumn_->addStretch(1);
-        wideBox_->hide();
+        wideScroll_->hide();
         narrowScroll_->show();
     }
     chain_->setWide(wide);

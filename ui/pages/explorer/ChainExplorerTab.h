@@ -88,6 +88,7 @@ private:
     std::string escrowBytes_;
 
     QWidget *wideBox_ = nullptr;
+    VeskScrollArea *wideScroll_ = nullptr;
     QVBoxLayout *wideLeft_ = nullptr;
     QHBoxLayout *wideRow_ = nullptr;
     VeskScrollArea *narrowScroll_ = nullptr;
