@@ -119,7 +119,6 @@ const Kept kKept[] = {
 const Kept kOpen[] = {
     {"cut", "bmmMaxBid", "the BMM max bid's error line is squeezed into the row; its 140-px field at 150 %"},
     {"cut", "auctionSort", "the sort dropdown keeps a fixed width"},
-    {"cut", "menuBarItem", "a menu panel opened at 100 % keeps its entries' width when the text size changes"},
     {"cut", "methodList", "RPC method names in the 250-px list at 150 %"},
     {"cut", "workingTextPanel", "the editors' \"Your Changes\" header is squeezed at 150 %"},
     {"cut", "Search", "a search field in a Windows 95 title bar is squeezed at 150 %"},

@@ -512,6 +512,27 @@ void MenuButton::keyActivated() {
         openFromKeyboard();
 }
 
+void MenuButton::themeChanged() {
+    VeskWidget::themeChanged();
+    if (!panel_) return;
+    // The entries are measured when the panel opens: at a new text size or
+    // font an open panel is built again, with its lit entry and the keys.
+    int lit = -1;
+    const QList<VeskMenuItem *> before = panel_->items();
+    for (int i = 0; i < before.size(); ++i)
+        if (before[i]->isHovered()) lit = i;
+    const bool focused = panel_->hasFocus();
+    MenuPanel *old = panel_;
+    panel_ = nullptr;
+    old->hide();
+    old->deleteLater();
+    open();
+    if (!panel_) return;
+    if (focused) panel_->setFocus(Qt::PopupFocusReason);
+    const QList<VeskMenuItem *> after = panel_->items();
+    if (lit >= 0 && lit < after.size()) after[lit]->setActive(true);
+}
+
 void MenuButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

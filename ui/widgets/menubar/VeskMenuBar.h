@@ -128,6 +128,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyActivated() override;
+    void themeChanged() override;
 
 private:
     friend class MenuPanel;
