@@ -136,8 +136,11 @@ bool isScrollViewport(const QWidget *w) {
 QRectF unscrollable(const QWidget *viewport, QRectF r) {
     const auto *area = static_cast<const QAbstractScrollArea *>(viewport->parentWidget());
     constexpr qreal far = 1e6;
-    if (area->verticalScrollBar()->maximum() > 0) r.adjust(0, -far, 0, far);
-    if (area->horizontalScrollBar()->maximum() > 0) r.adjust(-far, 0, far, 0);
+    // A hidden scroll bar leaves no way to the rest.
+    if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->maximum() > 0)
+        r.adjust(0, -far, 0, far);
+    if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->horizontalScrollBar()->maximum() > 0)
+        r.adjust(-far, 0, far, 0);
     return r;
 }
 

@@ -111,6 +111,8 @@ const Kept kKept[] = {
     {"contrast", "saveStatus", "\"• Saved\" is drawn in green 0xFF2AB517 in every look"},
     {"contrast", "usefulGroup", "the useful options' category names are orange 0xFFF7931E on orange at 10 %"},
     {"contrast", "noticeText", "the editors' banner text is in the info colour on the info colour at 10 %"},
+    {"cut", "auctionSort",
+     "the sort dropdown is \"150 px wide\" and the closed button's choice is \"one line cut with an ellipsis\""},
     {"contrast", "manualBidWorth", "the manual bid's block worth is drawn in orange 0xFFF7931E in every look"},
 };
 
@@ -118,9 +120,7 @@ const Kept kKept[] = {
 // is, so that everything else the test finds fails it.
 const Kept kOpen[] = {
     {"cut", "bmmMaxBid", "the BMM max bid's error line is squeezed into the row; its 140-px field at 150 %"},
-    {"cut", "auctionSort", "the sort dropdown keeps a fixed width"},
     {"cut", "methodList", "RPC method names in the 250-px list at 150 %"},
-    {"cut", "workingTextPanel", "the editors' \"Your Changes\" header is squeezed at 150 %"},
     {"cut", "Search", "a search field in a Windows 95 title bar is squeezed at 150 %"},
     {"cut", "Bech32m", "a long field label is cut at 150 %"},
     {"cut", "peerAddress", "the peer dialog's error line is drawn inside the field"},

@@ -37,6 +37,8 @@ OptionRow::OptionRow(OptionRowSpec spec, Changed onChanged, Browse browse, QWidg
         dropdown_ = new VeskDropdownButton<QString>(
             items, std::nullopt, [this, key](QString v) { onChanged_(key, v); }, spec_.hint);
         dropdown_->setAccessibleName(spec_.label);
+        // The option column has a fixed width: a long choice is cut there.
+        dropdown_->setCutsToFit(true);
         col->addWidget(dropdown_, 0, Qt::AlignLeft);
         break;
     }

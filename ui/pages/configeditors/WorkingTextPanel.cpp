@@ -36,7 +36,11 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     auto *header = new QWidget;
     auto *hr = new QHBoxLayout(header);
     hr->setContentsMargins(16, 12, 16, 12);
-    hr->addWidget(VeskText::secondary13(title, boldText()));
+    // The title and the status keep their words whole; the note beside them
+    // wraps where the panel is narrow.
+    auto *heading = VeskText::secondary13(title, boldText());
+    heading->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    hr->addWidget(heading);
     hr->addStretch(1);
     maskNote_ = VeskText::secondary12(QStringLiteral("Read-only while secrets are hidden"));
     maskNote_->setObjectName(QStringLiteral("maskNote"));
@@ -44,6 +48,7 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     hr->addSpacing(8);
     status_ = VeskText::secondary12(QString());
     status_->setObjectName(QStringLiteral("saveStatus"));
+    status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     status_->setVisible(withStatus);
     hr->addWidget(status_);
     col->addWidget(header);

@@ -4,6 +4,7 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -97,6 +98,10 @@ void VeskDropdownBase::rebuildTrigger() {
     } else if (!hint_.isEmpty()) {
         VeskTextOptions o;
         o.color = theme().chrome().terminal ? theme().colors().textMuted : onAccentColor();
+        if (cutsToFit_) {
+            o.maxLines = 1;
+            o.ellipsis = true;
+        }
         hintView_ = VeskText::primary12(hint_, o, this);
         hintView_->setObjectName(QStringLiteral("dropdownHint"));
         hintView_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -104,6 +109,7 @@ void VeskDropdownBase::rebuildTrigger() {
     }
     updateGeometry();
     QWidget *content = trigger_ ? trigger_ : hintView_;
+    if (content && cutsToFit_) VeskElision::markOnPurpose(content);
     if (content) {
         const QSize s = content->sizeHint();
         const int avail = qMax(0, width() - 2 * kPadH - kChevron - kMinGap);
@@ -123,6 +129,20 @@ QSize VeskDropdownBase::sizeHint() const {
     const QSize c = content ? content->sizeHint() : QSize(0, 0);
     const int h = qMax(c.height(), kChevron);
     return QSize(kPadH + c.width() + kMinGap + kChevron + kPadH, h + 2 * kPadV);
+}
+
+QSize VeskDropdownBase::minimumSizeHint() const {
+    const QSize hint = sizeHint();
+    if (!cutsToFit_) return hint;
+    const QWidget *content = trigger_ ? trigger_ : hintView_;
+    const int least = content ? content->minimumSizeHint().width() : 0;
+    return QSize(std::min(hint.width(), kPadH + least + kMinGap + kChevron + kPadH), hint.height());
+}
+
+void VeskDropdownBase::setCutsToFit(bool cuts) {
+    if (cuts == cutsToFit_) return;
+    cutsToFit_ = cuts;
+    rebuildTrigger();
 }
 
 QColor VeskDropdownBase::fillColor() const {

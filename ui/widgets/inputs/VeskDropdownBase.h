@@ -41,8 +41,13 @@ public:
     QColor onAccentColor() const;
 
     QSize sizeHint() const override;
-    // The closed button keeps room for its whole choice: a layout never cuts it.
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The closed button keeps room for its whole choice: a layout never cuts
+    // it, unless it may cut to fit.
+    QSize minimumSizeHint() const override;
+    // In a column of a fixed width (the configuration editors' options) a
+    // layout may narrow the button below its choice or hint, which is then
+    // cut with an ellipsis, as the kit cuts a dropdown's shown choice.
+    void setCutsToFit(bool cuts);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
     QString accessibleText() const override { return hint_; }
@@ -76,4 +81,5 @@ private:
     QWidget *hintView_ = nullptr;
     QPointer<VeskMenuLayer> layer_;
     bool open_ = false;
+    bool cutsToFit_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,7 +22,13 @@ VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QS
       animation_(new VeskAnimation(200, this)) {
     setObjectName(QStringLiteral("veskToggle"));
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (label_.isEmpty()) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else {
+        QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
     animation_->setValue(value ? 1 : 0);
     connect(animation_, &VeskAnimation::ticked, this, qOverload<>(&QWidget::update));
     setKeyActivation(VeskKeys::space);
@@ -56,6 +63,25 @@ QSize VeskToggle::sizeHint() const {
     return QSize(int(std::ceil(fm.horizontalAdvance(label_) + kPillLabelGap + kPillW)), qMax(int(kPillH), int(std::ceil(fm.height()))));
 }
 
+QRect VeskToggle::labelRect(int width) const {
+    const QFontMetrics fm(labelFont());
+    const int room = std::max(1, width - int(kPillLabelGap + kPillW));
+    return fm.boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, label_);
+}
+
+QSize VeskToggle::minimumSizeHint() const {
+    if (label_.isEmpty()) return sizeHint();
+    // The label's widest piece that cannot wrap.
+    const int piece = std::min(labelRect(1).width(), sizeHint().width() - int(kPillLabelGap + kPillW));
+    const int width = piece + int(std::ceil(kPillLabelGap + kPillW));
+    return QSize(width, heightForWidth(width));
+}
+
+int VeskToggle::heightForWidth(int width) const {
+    if (label_.isEmpty()) return int(kPillH);
+    return std::max(int(kPillH), labelRect(width).height());
+}
+
 QRectF VeskToggle::pillRect() const { return QRectF(width() - kPillW, (height() - kPillH) / 2, kPillW, kPillH); }
 
 QRectF VeskToggle::knobRect() const {
@@ -74,7 +100,11 @@ void VeskToggle::paintEvent(QPaintEvent *) {
         const QFontMetricsF fm(f);
         p.setFont(f);
         p.setPen(c.text);
-        p.drawText(QPointF(0, (height() - fm.height()) / 2 + fm.ascent()), label_);
+        if (fm.horizontalAdvance(label_) <= width() - kPillLabelGap - kPillW)
+            p.drawText(QPointF(0, (height() - fm.height()) / 2 + fm.ascent()), label_);
+        else
+            p.drawText(QRectF(0, 0, width() - kPillLabelGap - kPillW, height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, label_);
     }
     const QRectF pill = pillRect();
     p.setPen(Qt::NoPen);

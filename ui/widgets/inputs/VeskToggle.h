@@ -9,7 +9,8 @@ class VeskAnimation;
 
 // A label and a small pill whose knob slides right when on (200 ms). A click
 // anywhere on it, or Space, proposes the negation of `value`. A screen reader
-// hears a check box named by its label.
+// hears a check box named by its label. Where its row is narrow the label
+// wraps at its blanks and hyphens, never wider than one line needs.
 class VeskToggle : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
     QRectF knobRect() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return !label_.isEmpty(); }
+    int heightForWidth(int width) const override;
 
     std::optional<FocusShape> focusShape() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
@@ -41,6 +45,7 @@ protected:
 
 private:
     QFont labelFont() const;
+    QRect labelRect(int width) const;
     void propose();
 
     bool value_;
