@@ -357,7 +357,9 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             // Contrast with what lies under it; a disabled control is drawn
             // faded by design, and the page under a dialog is dimmed.
             if (underDialog || !w->isEnabled() || d.opacity < 0.6) continue;
-            const QRect px = (d.box & room).toAlignedRect().translated(origin);
+            // Only what can be seen is measured: past a scroll view's edge the
+            // window shows something else.
+            const QRect px = (d.box & room & QRectF(clips.scroll)).toAlignedRect().translated(origin);
             if (px.width() < 2 || px.height() < 2) continue;
             QColor fg = d.color;
             fg.setAlphaF(d.color.alphaF() * d.opacity);

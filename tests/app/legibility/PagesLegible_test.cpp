@@ -129,7 +129,6 @@ const Kept kOpen[] = {
     {"cut", "infoValue", "the debug window's values are cut in narrow sections"},
     {"cut", "hashNote", "the chain settings dialog is squeezed in a short window at 150 %"},
     {"overlap", "chainSettings", "the chain settings dialog is squeezed in a short window at 150 %"},
-    {"contrast", "cardTitleBar", "the Windows 95 title bar's gradient is measured as grey under a card title"},
     {"contrast", "myAssetsTable", "a table header over the loading shimmer"},
     {"contrast", "paletteResults", "the palette's section header over a row"},
     {"contrast", "sendButton", "the Send button of the Ridovuvi tab in Dorvane v2 dark"},
