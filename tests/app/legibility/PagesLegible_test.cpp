@@ -121,7 +121,6 @@ const Kept kKept[] = {
 const Kept kOpen[] = {
     {"cut", "bmmMaxBid", "the BMM max bid's error line is squeezed into the row; its 140-px field at 150 %"},
     {"cut", "methodList", "RPC method names in the 250-px list at 150 %"},
-    {"cut", "Search", "a search field in a Windows 95 title bar is squeezed at 150 %"},
     {"cut", "Bech32m", "a long field label is cut at 150 %"},
     {"cut", "peerAddress", "the peer dialog's error line is drawn inside the field"},
     {"overlap", "peerAddress", "the peer dialog's error line is drawn inside the field"},

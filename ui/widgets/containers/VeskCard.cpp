@@ -9,9 +9,11 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <algorithm>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -40,15 +42,31 @@ private:
     VeskCard *card_;
 };
 
-// The 33 px title bar of the bevelled look.
+// The 33 px title bar of the bevelled look; taller only when its row cannot
+// be squeezed into 33 px (a large text size).
 class CardTitleBar : public VeskWidget {
 public:
-    using VeskWidget::VeskWidget;
+    static constexpr int kHeight = 33;
+    CardTitleBar() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
+    QSize sizeHint() const override { return QSize(VeskWidget::sizeHint().width(), barHeight()); }
+    QSize minimumSizeHint() const override { return QSize(VeskWidget::minimumSizeHint().width(), barHeight()); }
 
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         theme().chrome().titleBarDecoration(theme().colors()).paint(p, QRectF(rect()));
+    }
+
+private:
+    // The texts decide: a field gives up its padding first, a button its room.
+    int barHeight() const {
+        int need = kHeight;
+        for (const QWidget *w : findChildren<QWidget *>()) {
+            if (w->isHidden() || !(qobject_cast<const VeskTextView *>(w) || qobject_cast<const VeskTextFieldBox *>(w)))
+                continue;
+            need = std::max(need, w->minimumSizeHint().height() + 4);
+        }
+        return need;
     }
 };
 
@@ -130,7 +148,6 @@ void VeskCard::buildHeader() {
     if (bevel && hasTitle) {
         titleBar_ = new CardTitleBar;
         titleBar_->setObjectName(QStringLiteral("cardTitleBar"));
-        titleBar_->setFixedHeight(33);
         auto *row = new QHBoxLayout(titleBar_);
         row->setContentsMargins(8, 0, 4, 0);
         row->setSpacing(0);

@@ -6,6 +6,8 @@
 #include "ui/widgets/loaders/LoadingIndicator.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
+#include <algorithm>
 #include <QPainter>
 #include <cmath>
 
@@ -45,14 +47,38 @@ QColor VeskTextFieldBox::fillColor() const {
 }
 
 void VeskTextFieldBox::relayout() {
+    const bool dense = theme().style() == VeskThemeStyle::dorvaneV2 && size_ == TextFieldSize::regular;
+    setMinimumHeight(dense ? 40 : 0);
+    fitPadding();
+    updateGeometry();
+}
+
+int VeskTextFieldBox::contentMinimum() const {
+    int least = 0;
+    for (int i = 0; i < row_->count(); ++i)
+        if (QLayoutItem *item = row_->itemAt(i); item->widget() && !item->widget()->isHidden())
+            least = std::max(least, item->minimumSize().height());
+    return least;
+}
+
+void VeskTextFieldBox::fitPadding() {
     const QMarginsF p = contentPadding();
     // A suffix view sits in its own padding at the end, not in the text's.
     const bool endWidget = suffixBox_ || spinner_;
-    row_->setContentsMargins(int(p.left()), int(std::floor(p.top())), endWidget ? 0 : int(p.right()),
-                             int(std::ceil(p.bottom())));
-    const bool dense = theme().style() == VeskThemeStyle::dorvaneV2 && size_ == TextFieldSize::regular;
-    setMinimumHeight(dense ? 40 : 0);
-    updateGeometry();
+    int top = int(std::floor(p.top())), bottom = int(std::ceil(p.bottom()));
+    const int need = contentMinimum();
+    if (height() > 0 && height() < need + top + bottom) {
+        const int spare = std::max(2, height() - need);
+        top = std::min(top, spare / 2);
+        bottom = std::min(bottom, spare - spare / 2);
+    }
+    const QMargins margins(int(p.left()), top, endWidget ? 0 : int(p.right()), bottom);
+    if (row_->contentsMargins() != margins) row_->setContentsMargins(margins);
+}
+
+void VeskTextFieldBox::resizeEvent(QResizeEvent *event) {
+    VeskWidget::resizeEvent(event);
+    fitPadding();
 }
 
 void VeskTextFieldBox::themeChanged() {
@@ -142,10 +168,19 @@ std::optional<VeskWidget::FocusShape> VeskTextFieldBox::focusShape() const {
     return FocusShape{QRectF(rect()), radius()};
 }
 
-QSize VeskTextFieldBox::sizeHint() const { return QWidget::sizeHint().expandedTo(QSize(0, minimumHeight())); }
+QSize VeskTextFieldBox::sizeHint() const {
+    // With the whole padding, whatever the box was squeezed to.
+    QSize s = QWidget::sizeHint();
+    const QMarginsF p = contentPadding();
+    const QMargins now = row_->contentsMargins();
+    s.rheight() += int(std::floor(p.top())) + int(std::ceil(p.bottom())) - now.top() - now.bottom();
+    return s.expandedTo(QSize(0, minimumHeight()));
+}
 
 QSize VeskTextFieldBox::minimumSizeHint() const {
-    return QWidget::minimumSizeHint().expandedTo(QSize(0, minimumHeight()));
+    // The padding above and below may give way down to a pixel each.
+    const QSize least(QWidget::minimumSizeHint().width(), contentMinimum() + 2);
+    return least.expandedTo(QSize(0, minimumHeight()));
 }
 
 void VeskTextFieldBox::paintEvent(QPaintEvent *) {

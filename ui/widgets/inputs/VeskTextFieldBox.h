@@ -12,9 +12,11 @@ class VeskTextView;
 class VeskTooltip;
 
 // The filled and outlined box of a text field holding its editor, prefix,
-// suffix text and suffix (or spinner while loading). While its editor has the
-// keyboard focus and the window is used from the keyboard, the kit's focus
-// ring goes round it.
+// suffix text and suffix (or spinner while loading). Given less height than
+// its padding and content need (a Windows 95 title bar at a large text size),
+// the padding above and below gives way first, so the text stays whole.
+// While its editor has the keyboard focus and the window is used from the
+// keyboard, the kit's focus ring goes round it.
 class VeskTextFieldBox : public VeskWidget {
     Q_OBJECT
 public:
@@ -42,10 +44,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void themeChanged() override;
 
 private:
     void relayout();
+    // The least height of the content, without the padding above and below.
+    int contentMinimum() const;
+    void fitPadding();
 
     QWidget *editor_;
     TextFieldSize size_;
