@@ -68,7 +68,7 @@ void VeskTextFieldBox::fitPadding() {
     int top = int(std::floor(p.top())), bottom = int(std::ceil(p.bottom()));
     const int need = contentMinimum();
     if (height() > 0 && height() < need + top + bottom) {
-        const int spare = std::max(2, height() - need);
+        const int spare = std::max(0, height() - need);
         top = std::min(top, spare / 2);
         bottom = std::min(bottom, spare - spare / 2);
     }
@@ -169,12 +169,18 @@ std::optional<VeskWidget::FocusShape> VeskTextFieldBox::focusShape() const {
 }
 
 QSize VeskTextFieldBox::sizeHint() const {
-    // With the whole padding, whatever the box was squeezed to.
-    QSize s = QWidget::sizeHint();
+    // The text with the whole padding above and below; a suffix view (a
+    // button) or the spinner brings its own padding and only needs to fit.
     const QMarginsF p = contentPadding();
-    const QMargins now = row_->contentsMargins();
-    s.rheight() += int(std::floor(p.top())) + int(std::ceil(p.bottom())) - now.top() - now.bottom();
-    return s.expandedTo(QSize(0, minimumHeight()));
+    int text = 0, boxed = 0;
+    for (int i = 0; i < row_->count(); ++i) {
+        QWidget *w = row_->itemAt(i)->widget();
+        if (!w || w->isHidden()) continue;
+        int &need = (w == suffixBox_ || w == spinner_) ? boxed : text;
+        need = std::max(need, w->sizeHint().height());
+    }
+    const int height = std::max(text + int(std::floor(p.top())) + int(std::ceil(p.bottom())), boxed);
+    return QSize(QWidget::sizeHint().width(), std::max(height, minimumHeight()));
 }
 
 QSize VeskTextFieldBox::minimumSizeHint() const {

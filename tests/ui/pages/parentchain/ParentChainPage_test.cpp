@@ -19,6 +19,7 @@
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/inputs/NumericField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -222,3 +223,15 @@ TEST_F(ParentChainPageTest, TheDepositCardWaitsForTheNodeWithoutAnErrorThenOffer
 }
 
 } // namespace
+
+// The paste and "MAX" buttons sit in the fields' padding: the form's fields
+// are as high as their text needs, the amount's smaller text a little lower.
+TEST_F(ParentChainPageTest, TheWithdrawFieldsKeepOneHeightWhateverTheirButtons) {
+    WithdrawTab *w = open();
+    QCoreApplication::processEvents();
+    auto height = [](QWidget *field) { return field->findChild<VeskTextFieldBox *>()->height(); };
+    const int address = height(w->addressField()), amount = height(w->amountField()), label = height(w->labelField());
+    EXPECT_EQ(address, label);
+    EXPECT_LE(amount, label);
+    EXPECT_GE(amount, label - 4);
+}
