@@ -113,13 +113,15 @@ const Kept kKept[] = {
     {"contrast", "noticeText", "the editors' banner text is in the info colour on the info colour at 10 %"},
     {"cut", "auctionSort",
      "the sort dropdown is \"150 px wide\" and the closed button's choice is \"one line cut with an ellipsis\""},
+    {"cut", "bmmMaxBid",
+     "\"Max bid:\" is a field in a box of 140 px with 12 px of padding at each side: at 150 % a bid of ten "
+     "digits scrolls in it as typed"},
     {"contrast", "manualBidWorth", "the manual bid's block worth is drawn in orange 0xFFF7931E in every look"},
 };
 
 // Faults the test finds that are not mended yet; each stays listed until it
 // is, so that everything else the test finds fails it.
 const Kept kOpen[] = {
-    {"cut", "bmmMaxBid", "the BMM max bid's error line is squeezed into the row; its 140-px field at 150 %"},
     {"cut", "methodList", "RPC method names in the 250-px list at 150 %"},
     {"cut", "Bech32m", "a long field label is cut at 150 %"},
     {"cut", "peerAddress", "the peer dialog's error line is drawn inside the field"},

@@ -7,10 +7,11 @@
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/wallet/WalletPicker.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -27,8 +28,11 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
+    // Labels over controls over the max bid's error line: the controls stay
+    // bottom-aligned on one line while the error line hangs below its field.
+    auto *row = new QGridLayout;
+    row->setHorizontalSpacing(8);
+    row->setVerticalSpacing(4);
     picker_ = new WalletPicker(model.fundingWalletId(), [this](const QString &id) { model_.setFundingWallet(id); });
     picker_->setObjectName(QStringLiteral("bmmWalletPicker"));
 
@@ -65,11 +69,15 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
     more_->setObjectName(QStringLiteral("bmmMoreActions"));
     more_->setAccessibleName(QStringLiteral("More actions"));
 
-    row->addWidget(field(QStringLiteral("Wallet:"), picker_, 200), 0, Qt::AlignBottom);
-    row->addWidget(field(QStringLiteral("Min bid:"), minBid_, 140), 0, Qt::AlignBottom);
-    row->addWidget(field(QStringLiteral("Max bid:"), maxBid_, 140), 0, Qt::AlignBottom);
-    row->addWidget(startStop_, 0, Qt::AlignBottom);
-    row->addWidget(more_, 0, Qt::AlignBottom);
+    row->setColumnStretch(0, 1);
+    addField(row, 1, QStringLiteral("Wallet:"), picker_, 200);
+    addField(row, 2, QStringLiteral("Min bid:"), minBid_, 140);
+    addField(row, 3, QStringLiteral("Max bid:"), maxBid_, 140);
+    row->addWidget(startStop_, 1, 4, Qt::AlignBottom);
+    row->addWidget(more_, 1, 5, Qt::AlignBottom | Qt::AlignHCenter);
+    VeskTextView *maxError = maxBid_->errorLine();
+    maxError->setFixedWidth(140);
+    row->addWidget(maxError, 2, 3, Qt::AlignLeft | Qt::AlignTop);
     column->addLayout(row);
 
     lightNote_ = VeskText::secondary12(
@@ -86,18 +94,13 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
     refresh(model);
 }
 
-QWidget *BmmControls::field(const QString &label, QWidget *control, int width) {
-    auto *box = new QWidget;
-    box->setFixedWidth(width);
-    auto *col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+void BmmControls::addField(QGridLayout *row, int column, const QString &label, QWidget *control, int width) {
     VeskTextOptions o;
     o.bold = true;
-    col->addWidget(VeskText::primary12(label, o));
+    row->addWidget(VeskText::primary12(label, o), 0, column, Qt::AlignLeft | Qt::AlignBottom);
+    control->setFixedWidth(width);
     control->setMinimumHeight(40);
-    col->addWidget(control);
-    return box;
+    row->addWidget(control, 1, column, Qt::AlignBottom);
 }
 
 void BmmControls::refresh(const BMMViewModel &model) {

@@ -12,7 +12,8 @@ class WalletPicker;
 
 // The BMM page's controls: the funding wallet, the minimum and maximum bid,
 // start/stop of automatic bidding and the "Bid manually" menu, with the
-// light-mode note and the funding warning under them.
+// light-mode note and the funding warning under them. The controls line up
+// whatever their labels; the max bid's error line hangs below its field.
 class BmmControls : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
     VeskTextView *fundingWarning() const { return funding_; }
 
 private:
-    QWidget *field(const QString &label, QWidget *control, int width);
+    void addField(class QGridLayout *row, int column, const QString &label, QWidget *control, int width);
     QCoro::Task<void> bidManually();
 
     BMMViewModel &model_;

@@ -288,6 +288,26 @@ TEST_F(BmmPageTest, BelowTheTallLayoutThePageScrollsAndTablesFitTheirRows) {
     EXPECT_TRUE(page->tallLayout());
 }
 
+// A refused max bid shows its error under the field and moves no control:
+// the wallet, both bids and the buttons keep one bottom line.
+TEST_F(BmmPageTest, TheMaxBidErrorHangsBelowItsFieldAndTheControlsStayInLine) {
+    open();
+    ASSERT_TRUE(pollUntil([&] { return controls()->minBid()->text() == "0.00000282"; }));
+    auto bottom = [&](QWidget *w) { return w->mapTo(controls(), QPoint(0, w->height())).y(); };
+    auto top = [&](QWidget *w) { return w->mapTo(controls(), QPoint(0, 0)).y(); };
+    const int line = bottom(controls()->minBid());
+    typeInto(controls()->maxBid(), "0");
+    ASSERT_TRUE(isShown(controls()->maxBid()->errorLine()));
+    pollUntil([] { return false; }, 100); // the layouts settle
+    for (QWidget *w : {static_cast<QWidget *>(controls()->picker()), static_cast<QWidget *>(controls()->minBid()),
+                       static_cast<QWidget *>(controls()->maxBid()), static_cast<QWidget *>(controls()->startStop())})
+        EXPECT_EQ(bottom(w), line) << w->objectName().toStdString();
+    EXPECT_EQ(top(controls()->maxBid()), top(controls()->minBid()));
+    VeskTextView *error = controls()->maxBid()->errorLine();
+    EXPECT_GE(top(error), line);
+    EXPECT_GE(error->height(), error->heightForWidth(error->width())) << "the error line is whole";
+}
+
 TEST_F(BmmPageTest, ThePickerShowsBalancesAndTheNextStartUsesThePickedWallet) {
     const QString second = addWallet("Savings", 123456.5);
     open();
