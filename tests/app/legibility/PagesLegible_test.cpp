@@ -124,8 +124,6 @@ const Kept kKept[] = {
 const Kept kOpen[] = {
     {"cut", "methodList", "RPC method names in the 250-px list at 150 %"},
     {"cut", "Bech32m", "a long field label is cut at 150 %"},
-    {"cut", "peerAddress", "the peer dialog's error line is drawn inside the field"},
-    {"overlap", "peerAddress", "the peer dialog's error line is drawn inside the field"},
     {"cut", "connectionStatus", "the bottom bar's status line is shortened where the bar is full"},
     {"cut", "infoValue", "the debug window's values are cut in narrow sections"},
     {"cut", "hashNote", "the chain settings dialog is squeezed in a short window at 150 %"},

@@ -202,6 +202,13 @@ void VeskDialogRoute::relayout() {
     content_->setGeometry(QRect(QPoint((width() - want.width()) / 2, (height() - want.height()) / 2), want));
 }
 
+bool VeskDialogRoute::event(QEvent *event) {
+    // The content asks for another size (an error line shows, a result
+    // arrives): the dialog takes it at once instead of squeezing it.
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(event);
+}
+
 void VeskDialogRoute::paintEvent(QPaintEvent *) {
     if (options_.fullPage) return;
     QPainter p(this);
