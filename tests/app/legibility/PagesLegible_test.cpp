@@ -126,8 +126,6 @@ const Kept kOpen[] = {
     {"cut", "Bech32m", "a long field label is cut at 150 %"},
     {"cut", "connectionStatus", "the bottom bar's status line is shortened where the bar is full"},
     {"cut", "infoValue", "the debug window's values are cut in narrow sections"},
-    {"cut", "hashNote", "the chain settings dialog is squeezed in a short window at 150 %"},
-    {"overlap", "chainSettings", "the chain settings dialog is squeezed in a short window at 150 %"},
     {"contrast", "myAssetsTable", "a table header over the loading shimmer"},
     {"contrast", "paletteResults", "the palette's section header over a row"},
     {"contrast", "sendButton", "the Send button of the Ridovuvi tab in Dorvane v2 dark"},

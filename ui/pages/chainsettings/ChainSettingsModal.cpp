@@ -103,7 +103,16 @@ ChainSettingsModal::ChainSettingsModal(std::shared_ptr<RPCConnection> connection
     render(model());
 }
 
-QSize ChainSettingsModal::sizeHint() const { return QSize(kMaxWidth, VeskWidget::sizeHint().height()); }
+namespace {
+int mostHeight(const QWidget *modal, int height) {
+    const QWidget *window = modal->window();
+    return window && window != modal ? std::min(height, int(window->height() * 0.85)) : height;
+}
+} // namespace
+
+QSize ChainSettingsModal::sizeHint() const { return QSize(kMaxWidth, mostHeight(this, VeskWidget::sizeHint().height())); }
+
+int ChainSettingsModal::heightForWidth(int width) const { return mostHeight(this, VeskWidget::heightForWidth(width)); }
 
 QCoro::Task<void> ChainSettingsModal::show(QWidget *context, std::shared_ptr<RPCConnection> connection,
                                            std::function<void()> onOpenConfigurator, bool isRemote) {
@@ -369,6 +378,8 @@ void ChainSettingsModal::render(const ChainSettingsViewModel &m) {
         tabs_->setAccessibleName(old->accessibleName());
         // The layout hands back the old entry, which it no longer owns.
         delete old->parentWidget()->layout()->replaceWidget(old, tabs_);
+        // Out of the layout it would show at its last place until deleted.
+        old->hide();
         old->deleteLater();
     }
     renderOverview(m);

@@ -72,6 +72,8 @@ public:
     // As wide as the dialog may be, whichever chain it shows, so the link
     // and the notes keep the same lines for every chain.
     QSize sizeHint() const override;
+    // At most 85 % of the window's height; the open tab scrolls.
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
