@@ -30,11 +30,13 @@ VeskMenuItem *VeskMenuItem::text(const QString &text, std::function<void()> onSe
 }
 
 void VeskMenuItem::applyTextColour() {
-    // The default text of an entry: the text colour, tertiary when disabled.
+    // The default text of an entry: the text colour, tertiary when disabled;
+    // an entry given a colour of its own (a destructive one) keeps it.
     if (auto *t = qobject_cast<VeskTextView *>(child_)) {
         VeskTextStyle s = t->textStyle();
         if (!s.color) {
-            s.role = isEnabledEntry() ? &VeskColor::text : &VeskColor::textTertiary;
+            if (s.role == &VeskColor::text || s.role == &VeskColor::textTertiary)
+                s.role = isEnabledEntry() ? &VeskColor::text : &VeskColor::textTertiary;
             s.ellipsis = true;
             s.maxLines = 1;
             t->setTextStyle(s);

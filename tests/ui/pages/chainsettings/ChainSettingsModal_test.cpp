@@ -24,6 +24,8 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -112,6 +114,15 @@ TEST_F(ChainSettingsModalTest, TheSidechainNodeShowsItsLayerPortVersionAndArgume
     EXPECT_EQ(modal->subtitleText()->text(), "Layer 2 · 127.0.0.1:6004 · version v0.0.0-standin");
     EXPECT_EQ(modal->tabNames(), (QStringList{"Overview", "Paths"}));
     EXPECT_EQ(modal->menuItems(), QStringList{"Wipe and reinstall"});
+    // The destructive entry is drawn in the look's error colour.
+    modal->findChild<VeskRowMenuButton *>()->open();
+    VeskMenuItem *wipe = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (auto *item : window->findChildren<VeskMenuItem *>())
+            if (item->accessibleText() == "Wipe and reinstall" && item->isVisible()) wipe = item;
+        return wipe != nullptr;
+    }));
+    EXPECT_EQ(static_cast<VeskTextView *>(wipe->child())->currentColor(), VeskTheme::application().data().colors().error);
     EXPECT_EQ(modal->hashNote()->text(), "No hash data available (re-download to verify)");
 
     modal->selectTab(1);
