@@ -76,6 +76,8 @@ void SidechainDebugWindow::select(int index) {
 
 void SidechainDebugWindow::show(int index) {
     selected_ = index;
+    // A tapped segment only reports its index: the switch lights it here.
+    if (segments_ && segments_->selectedIndex() != index) segments_->setSelectedIndex(index);
     for (QWidget *host : hosts_) {
         while (QLayoutItem *item = host->layout()->takeAt(0)) {
             delete item->widget();

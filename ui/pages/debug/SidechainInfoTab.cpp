@@ -12,6 +12,7 @@
 #include "ui/widgets/loaders/LoadingIndicator.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QStackedLayout>
 
@@ -29,6 +30,64 @@ QWidget *centred(QList<QWidget *> widgets) {
     col->addStretch();
     return pane;
 }
+
+// One entry of a section set side by side: the label at the left and the
+// value right-aligned on the same line where both fit, else the value on a
+// line of its own below, so that a narrow section never breaks a value (a
+// shortened hash, an amount) inside itself.
+class InfoEntryRow : public QWidget {
+public:
+    InfoEntryRow(VeskTextView *label, VeskTextView *value) : label_(label), value_(value) {
+        label_->setParent(this);
+        value_->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QSize sizeHint() const override {
+        const QSize l = label_->sizeHint(), v = value_->sizeHint();
+        return {l.width() + kGap + v.width(), qMax(l.height(), v.height())};
+    }
+    QSize minimumSizeHint() const override {
+        const QSize l = label_->sizeHint(), v = value_->sizeHint();
+        return {qMax(l.width(), v.width()), qMax(l.height(), v.height())};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        if (oneLine(width)) return qMax(label_->heightForWidth(label_->sizeHint().width()), value_->heightForWidth(value_->sizeHint().width()));
+        return label_->heightForWidth(width) + kLineGap + value_->heightForWidth(width);
+    }
+
+protected:
+    bool event(QEvent *e) override {
+        // A child's text or font changed: measure again.
+        if (e->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(e);
+    }
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    static constexpr int kGap = 12;
+    static constexpr int kLineGap = 2;
+    bool oneLine(int width) const { return label_->sizeHint().width() + kGap + value_->sizeHint().width() <= width; }
+    void place() {
+        const int w = width();
+        if (oneLine(w)) {
+            const int lw = label_->sizeHint().width(), vw = value_->sizeHint().width();
+            label_->setGeometry(0, 0, lw, label_->heightForWidth(lw));
+            value_->setGeometry(w - vw, 0, vw, value_->heightForWidth(vw));
+            return;
+        }
+        const int lh = label_->heightForWidth(w);
+        label_->setGeometry(0, 0, w, lh);
+        value_->setGeometry(0, lh + kLineGap, w, value_->heightForWidth(w));
+    }
+    VeskTextView *label_;
+    VeskTextView *value_;
+};
 } // namespace
 
 SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent)
@@ -125,8 +184,12 @@ void SidechainInfoTab::render() {
             if (sideBySide) mono.align = Qt::AlignRight;
             auto *valueView = VeskText::primary13(value, mono);
             valueView->setObjectName(QStringLiteral("infoValue:") + label);
-            grid->addWidget(labelView, r, 0);
-            grid->addWidget(valueView, r, 1);
+            if (sideBySide) {
+                grid->addWidget(new InfoEntryRow(labelView, valueView), r, 0, 1, 2);
+            } else {
+                grid->addWidget(labelView, r, 0);
+                grid->addWidget(valueView, r, 1);
+            }
             ++r;
         }
         grid->setColumnStretch(1, 1);

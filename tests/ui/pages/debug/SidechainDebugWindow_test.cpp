@@ -258,6 +258,7 @@ TEST_F(DebugWindowTest, SegmentsInDorvaneV2AndATabBarWithIconsInACardElsewhereKe
         QTest::mouseClick(frame->segments()->segments()[1], Qt::LeftButton);
         EXPECT_TRUE(frame->tab<SidechainProcessesTab>());
         EXPECT_FALSE(frame->tab<SidechainPeersTab>()) << "the other tab closed";
+        EXPECT_EQ(frame->segments()->selectedIndex(), 1) << "the tapped segment is lit, not the one opened first";
     }
     ASSERT_TRUE(frame->tabs());
     EXPECT_EQ(frame->tabs()->selectedIndex(), 1);
