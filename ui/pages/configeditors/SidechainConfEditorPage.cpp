@@ -200,11 +200,17 @@ QWidget *SidechainConfEditorPage::buildDorvaneV2(SidechainConfEditorViewModel &v
     el->addWidget(errorBox);
     el->addStretch(1);
     body_->addWidget(errorPage);
+    // The card is titled "Configuration": the text body holds the text alone.
+    text_->hideTitle();
     body_->addWidget(text_);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(new VeskCard(body_, cardOptions(QStringLiteral("Configuration"))), 1);
+    // A titled card keeps its padding, so the title sits inside its border.
+    VeskCardOptions textCard = cardOptions(QStringLiteral("Configuration"));
+    textCard.withPadding = true;
+    textCard.bottomPadding = true;
+    row->addWidget(new VeskCard(body_, textCard), 1);
     auto *settingsCard = new VeskCard(settings_, cardOptions());
     settingsCard->setFixedWidth(500);
     row->addWidget(settingsCard);

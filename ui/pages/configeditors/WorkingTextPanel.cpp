@@ -33,14 +33,15 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto *header = new QWidget;
-    auto *hr = new QHBoxLayout(header);
+    header_ = new QWidget;
+    auto *hr = new QHBoxLayout(header_);
     hr->setContentsMargins(16, 12, 16, 12);
     // The title and the status keep their words whole; the note beside them
     // wraps where the panel is narrow.
-    auto *heading = VeskText::secondary13(title, boldText());
-    heading->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    hr->addWidget(heading);
+    heading_ = VeskText::secondary13(title, boldText());
+    heading_->setObjectName(QStringLiteral("workingTextTitle"));
+    heading_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    hr->addWidget(heading_);
     hr->addStretch(1);
     maskNote_ = VeskText::secondary12(QStringLiteral("Read-only while secrets are hidden"));
     maskNote_->setObjectName(QStringLiteral("maskNote"));
@@ -51,8 +52,9 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     status_->setVisible(withStatus);
     hr->addWidget(status_);
-    col->addWidget(header);
-    col->addWidget(new VeskSeparator);
+    col->addWidget(header_);
+    separator_ = new VeskSeparator;
+    col->addWidget(separator_);
 
     stack_ = new QStackedWidget;
     auto *spinnerPage = new QWidget;
@@ -89,6 +91,18 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     applyFont();
 }
 
+void WorkingTextPanel::hideTitle() {
+    heading_->setVisible(false);
+    showHeader();
+}
+
+void WorkingTextPanel::showHeader() {
+    // An empty header row would only leave a gap and a line above the text.
+    const bool any = !heading_->isHidden() || !status_->isHidden() || !maskNote_->isHidden();
+    header_->setVisible(any);
+    separator_->setVisible(any);
+}
+
 void WorkingTextPanel::applyFont() {
     const VeskThemeData &t = watcher_->data();
     QFont f = VeskFonts::font(t.fontFamily(true), false);
@@ -112,6 +126,7 @@ void WorkingTextPanel::show(const ConfigEditorBase &m) {
     stack_->setCurrentIndex(m.hasWorkingConfig() ? 1 : 0);
     const bool masked = m.textIsMasked();
     maskNote_->setVisible(masked);
+    showHeader();
     if (editor_->isReadOnly() != masked) editor_->setReadOnly(masked);
     const QString &want = m.shownWorkingText();
     if (want == shown_) return;

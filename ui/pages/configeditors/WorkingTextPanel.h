@@ -23,6 +23,9 @@ public:
                      bool withStatus = true, QWidget *parent = nullptr);
 
     void show(const ConfigEditorBase &model);
+    // Leaves out the panel's own title where the card holding it already
+    // carries it (the Dorvane v2 layout).
+    void hideTitle();
 
     QPlainTextEdit *editor() const { return editor_; }
     VeskTextView *status() const { return status_; }
@@ -30,10 +33,14 @@ public:
 
 private:
     void applyFont();
+    void showHeader();
 
     std::function<void(const QString &)> onEdited_;
     QStackedWidget *stack_ = nullptr;
     QPlainTextEdit *editor_ = nullptr;
+    QWidget *header_ = nullptr;
+    QWidget *separator_ = nullptr;
+    VeskTextView *heading_ = nullptr;
     VeskTextView *status_ = nullptr;
     VeskTextView *maskNote_ = nullptr;
     QString shown_;
