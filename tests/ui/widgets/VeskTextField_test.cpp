@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,34 @@ TEST(VeskTextFieldTest, ABitcoinFieldKeepsTheAmountPrefixTypedOrPasted) {
         pasted.lineEdit()->insert(QString::fromUtf8(c.input));
         EXPECT_EQ(pasted.text(), c.shown) << "pasted " << c.input;
     }
+}
+
+// A label (or an error line) too long for the field's width wraps, and the
+// field, of fixed height in its column, grows to hold both lines.
+TEST(VeskTextFieldTest, AWrappedLabelMakesTheFieldTaller) {
+    QWidget column;
+    auto *col = new QVBoxLayout(&column);
+    VeskTextFieldOptions o;
+    o.label = QStringLiteral("Receiver's Velmora or Encryption Pubkey (Bech32m)");
+    o.hintText = QStringLiteral("Enter a Velmora or a pubkey");
+    auto *field = new VeskTextField(o);
+    col->addWidget(field);
+    col->addWidget(new VeskTextField(VeskTextFieldOptions{}));
+    col->addStretch(1);
+    auto *label = field->findChild<VeskTextView *>(QStringLiteral("fieldLabel"));
+    ASSERT_TRUE(label);
+    column.resize(label->sizeHint().width() * 2 / 3, 400);
+    column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(label->layoutLines(label->width()).size(), 2);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    field->setError(QStringLiteral("Must enter a valid pubkey, a Velmora name or an encryption key"));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    VeskTextView *error = field->errorLine();
+    ASSERT_TRUE(error && error->isVisible());
+    EXPECT_GE(error->height(), error->heightForWidth(error->width()));
+    EXPECT_LE(error->geometry().bottom(), field->height());
 }
 
 TEST(VeskTextFieldTest, LineLimits) {

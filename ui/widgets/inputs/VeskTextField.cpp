@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -41,6 +42,23 @@ QStyle *bulletStyle() {
     return style;
 }
 } // namespace
+
+QSize VeskTextField::sizeHint() const {
+    QSize s = VeskWidget::sizeHint();
+    // A layout keeps a widget of fixed height at its hint, whatever its
+    // height for the width: the hint follows the width here instead.
+    if (sizePolicy().verticalPolicy() == QSizePolicy::Fixed && laidWidth_ > 0 && layout())
+        s.setHeight(qMax(s.height(), layout()->totalHeightForWidth(laidWidth_)));
+    return s;
+}
+
+void VeskTextField::resizeEvent(QResizeEvent *event) {
+    VeskWidget::resizeEvent(event);
+    if (width() == laidWidth_) return;
+    const int before = sizeHint().height();
+    laidWidth_ = width();
+    if (sizeHint().height() != before) updateGeometry();
+}
 
 VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *parent)
     : VeskWidget(parent), options_(options) {

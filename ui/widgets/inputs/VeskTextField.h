@@ -68,8 +68,13 @@ public:
     VeskTextView *errorLine() const { return errorView_; }
     QFont editorFont() const;
 
+    // A field of fixed height is as high as its label and error line need at
+    // the width it was given: wrapped over two lines they make it taller.
+    QSize sizeHint() const override;
+
 protected:
     void themeChanged() override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -84,4 +89,5 @@ private:
     QPlainTextEdit *plain_ = nullptr;
     QString lastPlain_;
     bool settingText_ = false;
+    int laidWidth_ = -1;
 };
