@@ -3,6 +3,7 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
 
+#include <QFontMetrics>
 #include <cmath>
 
 VeskSelectableText::VeskSelectableText(const QString &text, QWidget *parent)
@@ -11,6 +12,16 @@ VeskSelectableText::VeskSelectableText(const QString &text, QWidget *parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setWordWrap(true);
     applyLook();
+}
+
+QSize VeskSelectableText::sizeHint() const {
+    if (!wordWrap()) return QLabel::sizeHint();
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString &line : text().split(QLatin1Char('\n'))) widest = qMax(widest, fm.horizontalAdvance(line));
+    const QMargins m = contentsMargins();
+    const int w = widest + m.left() + m.right() + 2 * margin() + 1;
+    return QSize(w, heightForWidth(w));
 }
 
 void VeskSelectableText::applyLook() {

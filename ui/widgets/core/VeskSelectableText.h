@@ -11,6 +11,11 @@ class VeskSelectableText : public QLabel {
 public:
     explicit VeskSelectableText(const QString &text, QWidget *parent = nullptr);
 
+    // As wide as its longest line: it wraps only where it is given less room
+    // (a word-wrapped label otherwise asks for a narrower, "balanced" width
+    // and breaks a short value with space free beside it).
+    QSize sizeHint() const override;
+
 private:
     void applyLook();
     VeskThemeWatcher *watcher_;

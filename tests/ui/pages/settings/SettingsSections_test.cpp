@@ -197,6 +197,11 @@ TEST_F(SettingsInfoTest, ShowsTheBuildAndTheUpdateStateInItsRow) {
     EXPECT_EQ(s->findChild<VeskSelectableText *>("buildVersion")->text(), "v1.0.399 (cd7e568)");
     EXPECT_EQ(s->findChild<VeskSelectableText *>("buildDate")->text(), "2026-12-01T13:29:02Z");
     EXPECT_EQ(s->findChild<VeskSelectableText *>("buildCommit")->text(), "cd7e568f0d2a4b9e8c1f3a5b7d9e0f1a2b3c4d5e");
+    // Each value on one line where the row has room for it.
+    for (const char *name : {"buildApplication", "buildVersion", "buildDate", "buildCommit"}) {
+        auto *value = s->findChild<VeskSelectableText *>(name);
+        EXPECT_LE(value->height(), value->fontMetrics().lineSpacing() + 2) << name << " wraps beside free space";
+    }
 
     s->checkButton()->click();
     ASSERT_TRUE(pollUntil([&] { return !updater->isChecking() && !s->checkButton()->isLoading(); }));
