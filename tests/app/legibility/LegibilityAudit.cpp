@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,17 @@ QString LegibilityAudit::Finding::line() const {
            + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
 }
 
+namespace {
+// A widget that one of its own (or its parents') opacity effects hides: a
+// loading placeholder fades the content it stands for out this way.
+bool transparent(const QWidget *w, const QWidget *window) {
+    for (const QWidget *a = w; a && a != window; a = a->parentWidget())
+        if (auto *e = qobject_cast<QGraphicsOpacityEffect *>(a->graphicsEffect()); e && e->isEnabled() && e->opacity() <= 0.01)
+            return true;
+    return false;
+}
+} // namespace
+
 QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
     QList<Finding> out;
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -255,6 +267,7 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
         if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
         if (w->window() != window) continue; // a window of its own (the debug window) is read by itself
         if (focusLayer && within(w, focusLayer)) continue;
+        if (transparent(w, window)) continue; // drawn at no opacity: a loading placeholder lies over it
         const Clips clips = clipsOf(w, window);
         if (clips.scroll.isEmpty()) continue; // out of sight
         const QWidget *layer = layerOf(w);

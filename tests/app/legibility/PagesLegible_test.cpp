@@ -117,18 +117,11 @@ const Kept kKept[] = {
      "\"Max bid:\" is a field in a box of 140 px with 12 px of padding at each side: at 150 % a bid of ten "
      "digits scrolls in it as typed"},
     {"contrast", "manualBidWorth", "the manual bid's block worth is drawn in orange 0xFFF7931E in every look"},
-};
-
-// Faults the test finds that are not mended yet; each stays listed until it
-// is, so that everything else the test finds fails it.
-const Kept kOpen[] = {
-    {"cut", "methodList", "RPC method names in the 250-px list at 150 %"},
-    {"cut", "Bech32m", "a long field label is cut at 150 %"},
-    {"cut", "connectionStatus", "the bottom bar's status line is shortened where the bar is full"},
-    {"cut", "infoValue", "the debug window's values are cut in narrow sections"},
-    {"contrast", "myAssetsTable", "a table header over the loading shimmer"},
-    {"contrast", "paletteResults", "the palette's section header over a row"},
-    {"contrast", "sendButton", "the Send button of the Ridovuvi tab in Dorvane v2 dark"},
+    {"cut", "methodList",
+     "\"The list column is 250 pixels wide; each method is a row in the monospaced font\": a long method name at "
+     "150 % is cut with an ellipsis"},
+    {"cut", "connectionStatus",
+     "the bottom bar's status is \"on one line cut with an ellipsis, at most 140 wide when `compact` and 200 otherwise\""},
 };
 
 bool listed(const Kept *list, std::size_t n, const LegibilityAudit::Finding &f) {
@@ -140,7 +133,7 @@ bool listed(const Kept *list, std::size_t n, const LegibilityAudit::Finding &f) 
     return false;
 }
 bool kept(const LegibilityAudit::Finding &f) {
-    return listed(kKept, std::size(kKept), f) || listed(kOpen, std::size(kOpen), f);
+    return listed(kKept, std::size(kKept), f);
 }
 
 // The looks by name, one test each, so that ctest can run them side by side.
@@ -174,6 +167,7 @@ void typeInto(VeskTextField *field, const QString &text) {
 class PagesLegibleTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
+        // Its stand-in mines no block by itself, so the pages' counts stay put.
         StandinDaemon &daemon = program.startDaemon();
         daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
         daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 150'000'000}});
@@ -193,7 +187,29 @@ protected:
     SidechainHomePage *openHome() {
         SidechainHomePage *home = program.openHome();
         window = program.window();
+        if (!home || !window) return nullptr;
+        // The stand-in mines only on command: once the node reports its chain
+        // synced (the bottom bar shows the block count), the height the pages
+        // show stays as it is under the reading, so a count that grows wider
+        // ("Upcoming 1" to "Upcoming 0", "99 blocks" to "100 blocks") is not
+        // read half laid out.
+        pollUntil(
+            [&] {
+                auto *blocks = window->findChild<QWidget *>(QStringLiteral("chainBlockCount"));
+                return blocks && !blocks->isHidden();
+            },
+            15000);
+        settle();
         return home;
+    }
+
+    // Delivers the layout requests still queued, so that a text set a moment
+    // ago is read in the place its new size takes.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
     }
 
     void setLook(VeskFontValues font, double scale) {
@@ -214,6 +230,7 @@ protected:
         const QString screen = look.name + QLatin1Char(' ') + what;
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         pollUntil([] { return false; }, 30);
+        settle();
         ++screens;
         QSet<QString> seen;
         for (const auto &f : LegibilityAudit(scale).check(target))
@@ -222,6 +239,7 @@ protected:
             // A page that just took new values may still be laying out: what
             // does not read a moment later too is a fault.
             pollUntil([] { return false; }, 200);
+            settle();
             QSet<QString> again;
             for (const auto &f : LegibilityAudit(scale).check(target))
                 if (!kept(f)) again.insert(f.line());
