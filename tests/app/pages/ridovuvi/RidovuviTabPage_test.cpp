@@ -167,7 +167,8 @@ protected:
 };
 
 TEST_F(RidovuviTabPageTest, OpeningAsksTheNodeOnceAndShowsTheSkeletonUntilTheRegistryAnswers) {
-    daemon.post("/faults", {{"method", "ListRidovuvi"}, {"delayMs", 400}, {"times", 1}});
+    // Held back long enough that the skeleton is surely still up when the test looks, on a busy machine too.
+    daemon.post("/faults", {{"method", "ListRidovuvi"}, {"delayMs", 1500}, {"times", 1}});
     open();
     ASSERT_TRUE(pollUntil([&] { return calls("ListRidovuvi") == 1; }));
     EXPECT_TRUE(page->myAssets()->skeleton()->isSkeletonEnabled());
