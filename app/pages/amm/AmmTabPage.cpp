@@ -35,19 +35,8 @@ QString slippageLabel(double percent) {
 
 } // namespace
 
-AmmTabPage::AmmTabPage(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ammTabPage"));
-    builder_ = new ViewModelBuilder<AmmSwapViewModel>(
-        [] { return new AmmSwapViewModel; },
-        [this](AmmSwapViewModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            show(m);
-            return content;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+AmmTabPage::AmmTabPage(QWidget *parent) : TabPage(QStringLiteral("ammTabPage"), parent) {
+    bind(&AmmTabPage::build, &AmmTabPage::show);
 }
 
 QWidget *AmmTabPage::build(AmmSwapViewModel &model) {

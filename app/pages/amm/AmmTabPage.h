@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/pages/amm/AmmSwapViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/TabPage.h"
 
 #include <QWidget>
 
@@ -20,14 +20,13 @@ class VeskDropdownButton;
 // received side, the direction button, the quote, the slippage choice and
 // the Swap button. Built once; each render writes the model's values into
 // the same widgets, so focus and the typed amount survive every update.
-class AmmTabPage : public QWidget {
+class AmmTabPage : public TabPage<AmmSwapViewModel> {
     Q_OBJECT
 public:
     static constexpr int kMaxWidth = 480;
 
     explicit AmmTabPage(QWidget *parent = nullptr);
 
-    AmmSwapViewModel &model() const { return builder_->model(); }
     VeskCard *card() const { return card_; }
     VeskDropdownButton<QString> *spendAsset() const { return spendAsset_; }
     VeskDropdownButton<QString> *receiveAsset() const { return receiveAsset_; }
@@ -46,7 +45,6 @@ private:
     QWidget *build(AmmSwapViewModel &model);
     void show(AmmSwapViewModel &model);
 
-    ViewModelBuilder<AmmSwapViewModel> *builder_ = nullptr;
     VeskCard *card_ = nullptr;
     VeskDropdownButton<QString> *spendAsset_ = nullptr;
     VeskDropdownButton<QString> *receiveAsset_ = nullptr;

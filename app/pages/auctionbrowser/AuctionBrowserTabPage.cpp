@@ -51,19 +51,8 @@ AuctionBrowserTableModel::Texts textsOf(const DutchAuctionEntry &a, const Auctio
 
 } // namespace
 
-AuctionBrowserTabPage::AuctionBrowserTabPage(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("auctionBrowserTabPage"));
-    builder_ = new ViewModelBuilder<AuctionBrowserViewModel>(
-        [] { return new AuctionBrowserViewModel; },
-        [this](AuctionBrowserViewModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            show(m);
-            return content;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+AuctionBrowserTabPage::AuctionBrowserTabPage(QWidget *parent) : TabPage(QStringLiteral("auctionBrowserTabPage"), parent) {
+    bind(&AuctionBrowserTabPage::build, &AuctionBrowserTabPage::show);
 }
 
 QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {

@@ -2,7 +2,7 @@
 
 #include "app/models/AuctionQuery.h"
 #include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/TabPage.h"
 
 #include <QWidget>
 
@@ -24,12 +24,11 @@ class VeskDropdownButton;
 // in the side panel with bidding, favourites and price alerts. Built once;
 // each render writes the model's values in place, so focus, selection,
 // scroll position and typed text survive every refresh.
-class AuctionBrowserTabPage : public QWidget {
+class AuctionBrowserTabPage : public TabPage<AuctionBrowserViewModel> {
     Q_OBJECT
 public:
     explicit AuctionBrowserTabPage(QWidget *parent = nullptr);
 
-    AuctionBrowserViewModel &model() const { return builder_->model(); }
     VeskTextField *search() const { return search_; }
     VeskDropdownButton<AuctionSort> *sortDropdown() const { return sort_; }
     VeskSegments *segments() const { return segments_; }
@@ -48,7 +47,6 @@ private:
     void show(AuctionBrowserViewModel &model);
     void showPanel(AuctionBrowserViewModel &model);
 
-    ViewModelBuilder<AuctionBrowserViewModel> *builder_ = nullptr;
     VeskTextField *search_ = nullptr;
     VeskDropdownButton<AuctionSort> *sort_ = nullptr;
     VeskSegments *segments_ = nullptr;

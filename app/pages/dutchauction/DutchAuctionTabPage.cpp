@@ -19,19 +19,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-DutchAuctionTabPage::DutchAuctionTabPage(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("dutchAuctionTabPage"));
-    builder_ = new ViewModelBuilder<DutchAuctionViewModel>(
-        [] { return new DutchAuctionViewModel; },
-        [this](DutchAuctionViewModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            show(m);
-            return content;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+DutchAuctionTabPage::DutchAuctionTabPage(QWidget *parent) : TabPage(QStringLiteral("dutchAuctionTabPage"), parent) {
+    bind(&DutchAuctionTabPage::build, &DutchAuctionTabPage::show);
 }
 
 QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/pages/dutchauction/DutchAuctionViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/TabPage.h"
 
 #include <QWidget>
 
@@ -21,12 +21,11 @@ class VeskTextField;
 // panel or the details of the chosen auction. Built once; each render writes
 // the model's values into the same widgets, so focus, selection, scroll
 // position and typed text survive every poll.
-class DutchAuctionTabPage : public QWidget {
+class DutchAuctionTabPage : public TabPage<DutchAuctionViewModel> {
     Q_OBJECT
 public:
     explicit DutchAuctionTabPage(QWidget *parent = nullptr);
 
-    DutchAuctionViewModel &model() const { return builder_->model(); }
     VeskCard *card() const { return card_; }
     VeskTextField *search() const { return search_; }
     VeskButton *createNewButton() const { return createNew_; }
@@ -45,7 +44,6 @@ private:
     void show(DutchAuctionViewModel &model);
     void showDetailsPanel(DutchAuctionViewModel &model);
 
-    ViewModelBuilder<DutchAuctionViewModel> *builder_ = nullptr;
     VeskCard *card_ = nullptr;
     VeskTextField *search_ = nullptr;
     VeskButton *createNew_ = nullptr;

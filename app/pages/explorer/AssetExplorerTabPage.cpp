@@ -28,19 +28,8 @@ enum Area { spinnerArea = 0, emptyArea, tableArea };
 
 } // namespace
 
-AssetExplorerTabPage::AssetExplorerTabPage(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("assetExplorerTabPage"));
-    builder_ = new ViewModelBuilder<AssetExplorerViewModel>(
-        [] { return new AssetExplorerViewModel; },
-        [this](AssetExplorerViewModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            show(m);
-            return content;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+AssetExplorerTabPage::AssetExplorerTabPage(QWidget *parent) : TabPage(QStringLiteral("assetExplorerTabPage"), parent) {
+    bind(&AssetExplorerTabPage::build, &AssetExplorerTabPage::show);
 }
 
 QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {

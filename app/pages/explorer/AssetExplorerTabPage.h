@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/pages/explorer/AssetExplorerViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/TabPage.h"
 
 #include <QWidget>
 
@@ -19,12 +19,11 @@ class VeskTextField;
 // with a favourites-only view, four counters and the details of one asset in
 // a side panel. Built once; each render writes the model's values in place,
 // so focus, selection, scroll position and typed text survive every refresh.
-class AssetExplorerTabPage : public QWidget {
+class AssetExplorerTabPage : public TabPage<AssetExplorerViewModel> {
     Q_OBJECT
 public:
     explicit AssetExplorerTabPage(QWidget *parent = nullptr);
 
-    AssetExplorerViewModel &model() const { return builder_->model(); }
     VeskTextField *search() const { return search_; }
     // "Total Assets", "Favorites", "With Encryption", "With Signing Key".
     QList<VeskStat *> stats() const { return stats_; }
@@ -40,7 +39,6 @@ private:
     void show(AssetExplorerViewModel &model);
     void showPanel(AssetExplorerViewModel &model);
 
-    ViewModelBuilder<AssetExplorerViewModel> *builder_ = nullptr;
     VeskTextField *search_ = nullptr;
     QList<VeskStat *> stats_;
     VeskSegments *view_ = nullptr;

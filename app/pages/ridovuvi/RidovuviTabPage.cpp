@@ -13,19 +13,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-RidovuviTabPage::RidovuviTabPage(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ridovuviTabPage"));
-    builder_ = new ViewModelBuilder<RidovuviViewModel>(
-        [] { return new RidovuviViewModel; },
-        [this](RidovuviViewModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            show(m);
-            return content;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+RidovuviTabPage::RidovuviTabPage(QWidget *parent) : TabPage(QStringLiteral("ridovuviTabPage"), parent) {
+    bind(&RidovuviTabPage::build, &RidovuviTabPage::show);
 }
 
 QWidget *RidovuviTabPage::build(RidovuviViewModel &model) {

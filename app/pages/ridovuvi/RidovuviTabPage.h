@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/pages/ridovuvi/RidovuviViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/TabPage.h"
 
 #include <QWidget>
 
@@ -18,14 +18,13 @@ class VelmoraDetailsPanel;
 // of the selected registry entry beside them. The widgets are built once;
 // each render writes the model's values into them, so focus, selection,
 // scroll position and typed text survive every refresh.
-class RidovuviTabPage : public QWidget {
+class RidovuviTabPage : public TabPage<RidovuviViewModel> {
     Q_OBJECT
 public:
     enum Tab { myAssetsTab = 0, sendTab, receiveTab, allAssetsTab, registerTab };
 
     explicit RidovuviTabPage(QWidget *parent = nullptr);
 
-    RidovuviViewModel &model() const { return builder_->model(); }
     InlineTabBar *tabs() const { return tabs_; }
     VelmoraAssetsCard *myAssets() const { return myAssets_; }
     SendVelmoraTab *send() const { return send_; }
@@ -40,7 +39,6 @@ private:
     void show(RidovuviViewModel &model);
     void tabChanged(int index);
 
-    ViewModelBuilder<RidovuviViewModel> *builder_ = nullptr;
     InlineTabBar *tabs_ = nullptr;
     VelmoraAssetsCard *myAssets_ = nullptr;
     SendVelmoraTab *send_ = nullptr;
