@@ -2,10 +2,10 @@
 
 #include "core/classes/SidechainRPC.h"
 #include "core/rpcs/OrchestratorRPC.h"
-#include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/explorer/ExplorerCall.h"
+#include "ui/viewmodels/PollLoop.h"
 
 #include <QPointer>
 
@@ -27,7 +27,8 @@ QString ExplorerModel::chainKey() {
 
 ExplorerModel::ExplorerModel(QObject *parent)
     : BaseViewModel(parent), rpc_(locator().get<OrchestratorRPC>()), chain_(chainKey()),
-      lastDrawMs_(Clock::instance().elapsedMs()) {
+      lastDrawMs_(Clock::instance().elapsedMs()),
+      poll_(new PollLoop([this] { return refresh(); }, {kPollMs, kCallLimitMs, QString()}, this)) {
     setShown(true);
 }
 
@@ -51,19 +52,11 @@ const Block &ExplorerModel::blockAt(int index) const {
     return olderBlocks_.at(std::size_t(index - top));
 }
 
+bool ExplorerModel::polling() const { return !poll_->isStopped(); }
+
 void ExplorerModel::setShown(bool shown) {
-    if (shown == (pollTimer_ != nullptr)) return;
-    if (!shown) {
-        pollTimer_->stop();
-        pollTimer_->deleteLater();
-        pollTimer_ = nullptr;
-        return;
-    }
-    detach(refresh(), QStringLiteral("ExplorerModel.refresh"));
-    pollTimer_ = new Timer(this);
-    pollTimer_->setInterval(kPollMs);
-    connect(pollTimer_, &Timer::timeout, this, [this] { detach(refresh(), QStringLiteral("ExplorerModel.refresh")); });
-    pollTimer_->start();
+    if (shown) poll_->start();
+    else poll_->stop();
 }
 
 QCoro::Task<void> ExplorerModel::refresh() {

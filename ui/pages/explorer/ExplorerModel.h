@@ -11,7 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 class OrchestratorRPC;
-class Timer;
+class PollLoop;
 
 // The blocks the strip shows after "Next", and the mempool "Next" stands for.
 class ExplorerBlockSource {
@@ -57,7 +57,7 @@ public:
     bool reachedStart() const { return reachedStart_; }
     bool loadingOlder() const { return loadingOlder_; }
     bool refreshing() const { return refreshing_; }
-    bool polling() const { return pollTimer_ != nullptr; }
+    bool polling() const;
     // When listeners were last told of a redraw, on the monotonic clock.
     qint64 lastDrawMs() const { return lastDrawMs_; }
 
@@ -97,5 +97,7 @@ private:
     bool loadingOlder_ = false;
     bool refreshing_ = false;
     qint64 lastDrawMs_ = 0;
-    Timer *pollTimer_ = nullptr;
+    // Calls refresh(), which takes its own answers and failures in: one that
+    // was out when the explorer was hidden is still taken in.
+    PollLoop *poll_;
 };

@@ -1,11 +1,10 @@
 #include "ui/pages/explorer/WithdrawalsModel.h"
 
 #include "core/rpcs/OrchestratorRPC.h"
-#include "core/utils/Async.h"
-#include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/explorer/ExplorerCall.h"
 #include "ui/pages/explorer/ExplorerModel.h"
+#include "ui/viewmodels/PollLoop.h"
 
 #include <QPointer>
 
@@ -13,11 +12,8 @@ using namespace explorer::v1;
 
 WithdrawalsModel::WithdrawalsModel(QObject *parent)
     : BaseViewModel(parent), rpc_(locator().get<OrchestratorRPC>()), chain_(ExplorerModel::chainKey()),
-      pollTimer_(new Timer(this)) {
-    detach(refresh(), QStringLiteral("WithdrawalsModel.refresh"));
-    pollTimer_->setInterval(kPollMs);
-    connect(pollTimer_, &Timer::timeout, this, [this] { detach(refresh(), QStringLiteral("WithdrawalsModel.refresh")); });
-    pollTimer_->start();
+      poll_(new PollLoop([this] { return refresh(); }, {kPollMs, kCallLimitMs, QString()}, this)) {
+    poll_->start();
 }
 
 QCoro::Task<void> WithdrawalsModel::refresh() {
@@ -46,6 +42,6 @@ QCoro::Task<void> WithdrawalsModel::refresh() {
 }
 
 void WithdrawalsModel::dispose() {
-    pollTimer_->stop();
+    poll_->stop();
     BaseViewModel::dispose();
 }

@@ -10,7 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 class OrchestratorRPC;
-class Timer;
+class PollLoop;
 
 // The withdrawal bundle this chain proposes to the parent chain, polled every
 // 3 s for as long as the model exists (the "Withdrawals" segment is shown),
@@ -39,5 +39,6 @@ private:
     std::string stateBytes_;
     std::optional<QString> error_;
     bool refreshing_ = false;
-    Timer *pollTimer_;
+    // Calls refresh(), which takes its own answers and failures in.
+    PollLoop *poll_;
 };
