@@ -13,7 +13,7 @@
 std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, ModuleTabPages modulePages = {});
 
 // The home page's tabs in index order: the four fixed tabs, the module's tabs
-// from index 4, then the console and the settings (see ShellTabIndex).
+// from index 4, then the console and the settings, which move with their count.
 QStringList shellTabOrder(const QStringList &moduleTabRoutes);
 
 // The page a route shows: "ExplorerRoute" → "ExplorerPage".

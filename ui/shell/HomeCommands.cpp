@@ -11,7 +11,7 @@
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/routing/ShellTabIndex.h"
+#include "ui/routing/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/NodeMenu.h"
 #include "ui/shell/SidechainHomePage.h"
@@ -20,28 +20,35 @@
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QTimer>
-
-QHash<QString, NavigationTarget> shellNavigationRegistry(const SidechainModule *module) {
-    const QList<ShellTab> tabs = module ? module->tabs() : QList<ShellTab>();
-    const ShellTabIndex index{int(tabs.size())};
-    QHash<QString, NavigationTarget> map;
-    map.insert(QStringLiteral("settings_general"), {index.settings(), 0});
-    map.insert(QStringLiteral("settings_reset"), {index.settings(), 1});
-    map.insert(QStringLiteral("settings_info"), {index.settings(), 2});
-    map.insert(QStringLiteral("sidechain_homepage"), {ShellTabIndex::home, std::nullopt});
-    if (module)
-        for (const QString &file : module->homepageSourceFiles()) map.insert(file, {ShellTabIndex::home, std::nullopt});
-    for (int i = 0; i < tabs.size(); ++i)
-        for (const QString &file : tabs[i].sourceFiles) map.insert(file, {ShellTabIndex::firstModuleTab + i, std::nullopt});
-    map.insert(QStringLiteral("console_tab"), {index.console(), std::nullopt});
-    map.insert(QStringLiteral("parent_chain_page"), {ShellTabIndex::parentChain, std::nullopt});
-    return map;
-}
+#include <algorithm>
 
 namespace {
+
+// A source file's place: the tab route that shows it and, for the settings
+// tab, its section.
+struct FilePlace {
+    QString route;
+    std::optional<int> settingsSection;
+};
+
+QHash<QString, FilePlace> filePlaces(const SidechainModule *module) {
+    const QList<ShellTab> tabs = module ? module->tabs() : QList<ShellTab>();
+    QHash<QString, FilePlace> map;
+    map.insert(QStringLiteral("settings_general"), {SidechainSettingsRoute::kName, 0});
+    map.insert(QStringLiteral("settings_reset"), {SidechainSettingsRoute::kName, 1});
+    map.insert(QStringLiteral("settings_info"), {SidechainSettingsRoute::kName, 2});
+    map.insert(QStringLiteral("sidechain_homepage"), {SidechainHomepageRoute::kName, std::nullopt});
+    if (module)
+        for (const QString &file : module->homepageSourceFiles())
+            map.insert(file, {SidechainHomepageRoute::kName, std::nullopt});
+    for (const ShellTab &tab : tabs)
+        for (const QString &file : tab.sourceFiles) map.insert(file, {tab.route, std::nullopt});
+    map.insert(QStringLiteral("console_tab"), {ConsoleTabRoute::kName, std::nullopt});
+    map.insert(QStringLiteral("parent_chain_page"), {ParentChainRoute::kName, std::nullopt});
+    return map;
+}
 
 // The product's node: the registered module's, else the node client's (none
 // while the client's executable is not in the binary list yet).
@@ -57,6 +64,18 @@ SidechainPtr productChain(const std::shared_ptr<SidechainModule> &module) {
 }
 
 } // namespace
+
+QHash<QString, NavigationTarget> shellNavigationRegistry(const SidechainModule *module) {
+    QStringList moduleRoutes;
+    if (module)
+        for (const ShellTab &tab : module->tabs()) moduleRoutes << tab.route;
+    const QStringList order = shellTabOrder(moduleRoutes);
+    QHash<QString, NavigationTarget> map;
+    const auto places = filePlaces(module);
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        map.insert(it.key(), {int(order.indexOf(it->route)), it->settingsSection});
+    return map;
+}
 
 HomeCommands::HomeCommands(SidechainHomePage &page)
     : QObject(&page), page_(page), module_(locator().maybeGet<SidechainModule>()),
@@ -74,8 +93,65 @@ QString HomeCommands::nodeName() const {
     return chain ? chain->name() : QStringLiteral("Node");
 }
 
-void HomeCommands::switchTab(int index) {
-    if (TabRouter *tabs = page_.tabRouter()) tabs->setActiveIndex(index);
+ShellCommandContext HomeCommands::context() const {
+    ShellCommandContext context{.nodeName = nodeName()};
+    const TabRouter *tabs = page_.tabRouter();
+    if (!tabs) return context;
+    // The module's tabs are the router's routes that are not the shell's own.
+    const QStringList shellOwn = shellTabOrder({});
+    const QList<ShellTab> moduleTabs = module_ ? module_->tabs() : QList<ShellTab>();
+    for (const QString &route : tabs->tabRoutes()) {
+        if (shellOwn.contains(route)) continue;
+        QString label;
+        const auto tab = std::find_if(moduleTabs.begin(), moduleTabs.end(),
+                                      [&](const ShellTab &t) { return t.route == route; });
+        if (tab != moduleTabs.end()) label = tab->title.value_or(tab->label);
+        // A route the registered module does not describe: the top bar's word for it.
+        const int at = tabs->indexOf(route);
+        if (label.isEmpty() && page_.topNav() && std::size_t(at) < page_.topNav()->routes().size())
+            label = page_.topNav()->routes()[std::size_t(at)].label.value_or(QString());
+        context.moduleTabs.append({route, label});
+    }
+    return context;
+}
+
+std::function<void()> HomeCommands::bind(const ShellCommand &command) {
+    if (!command.runs()) return {};
+    return [self = QPointer<HomeCommands>(this), route = command.route, action = command.action] {
+        if (self) self->perform(route, action);
+    };
+}
+
+void HomeCommands::perform(const QString &route, ShellAction action) {
+    if (!route.isEmpty()) showTab(route);
+    switch (action) {
+    case ShellAction::none:
+        return;
+    case ShellAction::quit:
+        return quit();
+    case ShellAction::backupWallet:
+        return backupWallet();
+    case ShellAction::restoreWallet:
+        return restoreWallet();
+    case ShellAction::editHomepage:
+        return editHomepage();
+    case ShellAction::openDebugWindow:
+        return runAsync(&NodeMenu::openDebugWindow);
+    case ShellAction::openLogsWindow:
+        return runAsync(&NodeMenu::openLogsWindow);
+    case ShellAction::openLogFolder:
+        return runAsync(&openLogs);
+    case ShellAction::openPalette:
+        return openCommandPalette();
+    }
+}
+
+void HomeCommands::showTab(const QString &route) {
+    TabRouter *tabs = page_.tabRouter();
+    if (!tabs) return;
+    const int index = tabs->indexOf(route);
+    if (index < 0) return;
+    tabs->setActiveIndex(index);
 }
 
 void HomeCommands::run(std::function<void()> action) { VeskActionErrors::call(&page_, std::move(action)); }
@@ -105,129 +181,67 @@ void HomeCommands::quit() {
 }
 
 void HomeCommands::editHomepage() {
-    switchTab(ShellTabIndex::home);
     if (homepage_) homepage_->startEdit();
 }
 
-QList<VeskMenuNode> HomeCommands::nodeMenuItems() {
-    // Built at each opening, so "View Logs" follows the log file.
-    delete nodeActions_.data();
-    nodeActions_ = new QObject(this);
-    QPointer<HomeCommands> self(this);
-    const auto start = [self](std::function<QCoro::Task<void>()> work) {
-        if (self) self->runAsync(std::move(work));
-    };
-    QList<QAction *> actions;
-    try {
-        actions = NodeMenu::items(nodeActions_, start);
-    } catch (...) {
-        // No window provider: the menu shows empty and says why.
-        VeskActionErrors::report(&page_, std::current_exception());
+QList<VeskMenuNode> HomeCommands::menuGroups(const QList<ShellCommand> &entries, bool checkLogFile) {
+    bool logFile = false;
+    if (checkLogFile) {
+        try {
+            logFile = NodeMenu::logFileExists();
+        } catch (...) {
+            // No window provider: the menu shows empty and says why.
+            VeskActionErrors::report(&page_, std::current_exception());
+            return {VeskMenuNode::group({})};
+        }
     }
-    QList<VeskMenuNode> items;
-    for (QAction *action : actions) {
-        QPointer<QAction> a(action);
-        const bool enabled = action->isEnabled();
-        items << VeskMenuNode::item(
-            action->text(),
-            [a] {
-                if (a) a->trigger();
-            },
-            std::nullopt, [enabled] { return enabled; });
+    QList<VeskMenuNode> groups;
+    std::optional<int> group;
+    for (const ShellCommand &c : entries) {
+        if (group != c.menuGroup) groups << VeskMenuNode::group({});
+        group = c.menuGroup;
+        std::function<bool()> enabled;
+        if (checkLogFile) enabled = [on = !c.menuNeedsLogFile || logFile] { return on; };
+        groups.last().children << VeskMenuNode::item(c.entryLabel(), bind(c), c.shortcut(), enabled);
     }
-    return {VeskMenuNode::group(items)};
+    return groups;
 }
 
 QList<VeskMenuNode> HomeCommands::menus() {
-    const QString name = nodeName();
+    const ShellCommandContext now = context();
+    const QList<ShellCommand> all = ShellCommands::all(now);
     QPointer<HomeCommands> self(this);
-    const auto call = [self](void (HomeCommands::*member)()) {
-        return [self, member] {
-            if (self) (self->*member)();
-        };
-    };
-    VeskMenuNode node = VeskMenuNode::menu(
-        name, {VeskMenuNode::group({VeskMenuNode::item(QStringLiteral("About ") + name, {})}),
-               VeskMenuNode::group({VeskMenuNode::item(QStringLiteral("Quit ") + name, call(&HomeCommands::quit),
-                                                       VeskMenuShortcut{Qt::Key_Q, Qt::MetaModifier})})});
-    VeskMenuNode wallet = VeskMenuNode::menu(
-        QStringLiteral("Your Wallet"),
-        {VeskMenuNode::group({VeskMenuNode::item(QStringLiteral("Backup Wallet"), call(&HomeCommands::backupWallet)),
-                              VeskMenuNode::item(QStringLiteral("Restore Wallet"), call(&HomeCommands::restoreWallet))})});
-    VeskMenuNode thisNode = VeskMenuNode::menu(QStringLiteral("This Node"), {});
-    thisNode.childrenAtOpen = [self] { return self ? self->nodeMenuItems() : QList<VeskMenuNode>(); };
-    VeskMenuNode help = VeskMenuNode::menu(
-        QStringLiteral("Help"),
-        {VeskMenuNode::group({VeskMenuNode::item(QStringLiteral("Search Commands..."),
-                                                 call(&HomeCommands::openCommandPalette),
-                                                 VeskMenuShortcut{Qt::Key_K, Qt::ControlModifier})})});
-    return {node, wallet, thisNode, help};
+    QList<VeskMenuNode> bar;
+    for (const ShellMenu menu : {ShellMenu::node, ShellMenu::wallet, ShellMenu::thisNode, ShellMenu::help}) {
+        QList<ShellCommand> entries;
+        for (const ShellCommand &c : all)
+            if (c.menu == menu) entries << c;
+        VeskMenuNode node = VeskMenuNode::menu(ShellCommands::menuTitle(menu, now), {});
+        // A menu with an entry that follows the log file is made at each opening.
+        if (std::any_of(entries.begin(), entries.end(), [](const ShellCommand &c) { return c.menuNeedsLogFile; }))
+            node.childrenAtOpen = [self, entries] {
+                return self ? self->menuGroups(entries, true) : QList<VeskMenuNode>();
+            };
+        else
+            node.children = menuGroups(entries, false);
+        bar << node;
+    }
+    return bar;
 }
 
 QList<CommandItem> HomeCommands::commands() {
-    QPointer<HomeCommands> self(this);
-    const auto call = [self](void (HomeCommands::*member)()) {
-        return [self, member] {
-            if (self) (self->*member)();
-        };
-    };
-    const auto tab = [self](int index) {
-        return [self, index] {
-            if (self) self->switchTab(index);
-        };
-    };
-    const auto async = [self](QCoro::Task<void> (*work)()) {
-        return [self, work] {
-            if (self) self->runAsync(work);
-        };
-    };
-    const QString yourWallet = QStringLiteral("Your Wallet");
-    const QString navigation = QStringLiteral("Navigation");
-    const QString node = QStringLiteral("This Node");
-    const QString settingsCategory = QStringLiteral("Settings");
-
-    const int moduleTabs = page_.tabRouter() ? int(page_.tabRouter()->tabRoutes().size()) - 6 : 0;
-    const ShellTabIndex index{qMax(0, moduleTabs)};
-    const QList<ShellTab> tabs = module_ ? module_->tabs() : QList<ShellTab>();
-
-    QList<CommandItem> list{
-        {QStringLiteral("Backup Wallet"), yourWallet, call(&HomeCommands::backupWallet)},
-        {QStringLiteral("Restore Wallet"), yourWallet, call(&HomeCommands::restoreWallet)},
-        {QStringLiteral("Parent Chain"), navigation, tab(ShellTabIndex::parentChain)},
-        {QStringLiteral("Home"), navigation, tab(ShellTabIndex::home)},
-    };
-    for (int i = 0; i < index.moduleTabCount; ++i) {
-        const int at = ShellTabIndex::firstModuleTab + i;
-        QString label;
-        if (i < tabs.size()) label = tabs[i].title.value_or(tabs[i].label);
-        if (label.isEmpty() && page_.topNav() && std::size_t(at) < page_.topNav()->routes().size())
-            label = page_.topNav()->routes()[std::size_t(at)].label.value_or(QString());
-        list.append({label, navigation, tab(at)});
-    }
-    list += QList<CommandItem>{
-        {QStringLiteral("Console"), navigation, tab(index.console())},
-        {QStringLiteral("Settings"), navigation, tab(index.settings())},
-        {QStringLiteral("Edit Homepage"), navigation, call(&HomeCommands::editHomepage)},
-        {QStringLiteral("Open Debug Window"), node, async(&NodeMenu::openDebugWindow)},
-        {QStringLiteral("View Logs"), node, async(&NodeMenu::openLogsWindow)},
-        {openLogsLabel(), node, async(&openLogs)},
-        {QStringLiteral("Appearance Settings"), settingsCategory, tab(index.settings())},
-        {QStringLiteral("Theme Settings"), settingsCategory, tab(index.settings())},
-        {QStringLiteral("Font Settings"), settingsCategory, tab(index.settings())},
-        {QStringLiteral("Bitcoin Unit Settings"), settingsCategory, tab(index.settings())},
-        {QStringLiteral("Reset ") + nodeName() + QStringLiteral(" Data"), settingsCategory, tab(index.settings())},
-        {QStringLiteral("About"), settingsCategory, tab(index.settings())},
-        {QStringLiteral("Quit ") + nodeName(), nodeName(), call(&HomeCommands::quit)},
-    };
+    QList<CommandItem> list;
+    for (const ShellCommand &c : registry())
+        if (c.inPalette()) list.append({c.label, c.category, bind(c)});
     return list;
 }
 
 void HomeCommands::navigateToFileContext(const QString &path) {
     const QString base = QFileInfo(path.section(QLatin1Char('/'), -1)).completeBaseName();
-    const auto registry = shellNavigationRegistry(module_.get());
-    const auto target = registry.constFind(base);
-    if (target == registry.cend()) return;
-    switchTab(target->tabIndex);
+    const auto places = filePlaces(module_.get());
+    const auto target = places.constFind(base);
+    if (target == places.cend()) return;
+    showTab(target->route);
     if (const auto section = target->settingsSection)
         // After this frame: the settings page may only then exist (else the
         // section waits for it).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/CommandItem.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 
 #include <QHash>
@@ -26,20 +27,28 @@ struct NavigationTarget {
 
 // Source-file base names to their places: the settings sections, the
 // dashboard (with the module's dashboard files), each module tab's files,
-// the console and the parent chain. Built anew on every call; with no module,
-// only the fixed rows (no module tabs).
+// the console and the parent chain. Each place is a tab route, given here as
+// its index in the tab order. Built anew on every call; with no module, only
+// the fixed rows (no module tabs).
 QHash<QString, NavigationTarget> shellNavigationRegistry(const SidechainModule *module);
 
-// The home page's menus and commands: the menu bar's four menus, the command
-// palette's list (with code-search hits for queries of two or more
-// characters), the jump from a hit to its tab and section, and the palette's
-// opening (one at a time). Every action's failure goes to the page's handler.
+// The home page's menus and commands, both read from the one list of
+// `ShellCommands`: the menu bar's four menus, the command palette's list
+// (with code-search hits for queries of two or more characters), the jump
+// from a hit to its tab and section, and the palette's opening (one at a
+// time). Tabs are shown by their route. Every action's failure goes to the
+// page's handler.
 class HomeCommands : public QObject {
     Q_OBJECT
 public:
     explicit HomeCommands(SidechainHomePage &page);
     ~HomeCommands() override;
 
+    // What the commands' texts and tabs follow now: the node's name and the
+    // module tabs of the page's tab router.
+    ShellCommandContext context() const;
+    // The page's commands as they stand now, in palette order.
+    QList<ShellCommand> registry() const { return ShellCommands::all(context()); }
     QList<VeskMenuNode> menus();
     QList<CommandItem> commands();
     VeskMenuBar *menuBar() const { return bar_; }
@@ -51,14 +60,17 @@ public:
 
 private:
     QString nodeName() const;
-    void switchTab(int index);
+    std::function<void()> bind(const ShellCommand &command);
+    void perform(const QString &route, ShellAction action);
+    // Shows the tab of that route.
+    void showTab(const QString &route);
+    QList<VeskMenuNode> menuGroups(const QList<ShellCommand> &entries, bool checkLogFile);
     void run(std::function<void()> action);
     void runAsync(std::function<QCoro::Task<void>()> action);
     void backupWallet();
     void restoreWallet();
     void quit();
     void editHomepage();
-    QList<VeskMenuNode> nodeMenuItems();
     QCoro::Task<void> showPalette();
 
     SidechainHomePage &page_;
@@ -67,6 +79,5 @@ private:
     // Optional: the dashboard's provider, which start-up registers before the home page.
     std::shared_ptr<HomepageProvider> homepage_;
     VeskMenuBar *bar_ = nullptr;
-    QPointer<QObject> nodeActions_;
     bool paletteOpen_ = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/shell/PaletteHotkeys.h"
 
 #include "core/utils/Clock.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 
 #include <QAbstractSpinBox>
@@ -48,9 +49,8 @@ bool PaletteHotkeys::handle(QWidget *receiver, const QKeyEvent &key) {
     if (key.isAutoRepeat()) return false;
     const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
                                                           Qt::AltModifier | Qt::MetaModifier);
-    const bool combo = (key.key() == Qt::Key_K && mods == Qt::ControlModifier) ||
-                       (key.key() == Qt::Key_P && mods == (Qt::ControlModifier | Qt::ShiftModifier));
-    if (combo) {
+    const QKeyCombination pressed(mods, Qt::Key(key.key()));
+    if (ShellCommands::paletteKeys().contains(pressed)) {
         lastShiftMs_.reset();
         if (open_) VeskActionErrors::call(scope_, open_);
         return true;

@@ -8,8 +8,9 @@
 
 class QKeyEvent;
 
-// The window's keys that open the command palette: Ctrl+K, Ctrl+Shift+P and
-// two Shift presses less than 400 ms apart. Only key-downs count, never a
+// The window's keys that open the command palette: the palette command's keys
+// in ShellCommands (Ctrl+K, Ctrl+Shift+P) and two Shift presses less than
+// 400 ms apart. Only key-downs count, never a
 // held key's repeats. A Shift typed into a text input does not count (a
 // capital letter in a password field must not open a dialog over it), and
 // any other key between two Shifts starts the pair again.

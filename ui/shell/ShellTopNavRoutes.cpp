@@ -16,20 +16,21 @@ TopNavRoute entry(const QString &label, std::optional<int> tabIndex, const std::
 
 std::vector<TopNavRoute> shellTopNavRoutes(const QStringList &moduleTabLabels, std::function<void(int)> switchTab,
                                            const QStringList &moduleTabTitles) {
-    const ShellTabIndex index{int(moduleTabLabels.size())};
     std::vector<TopNavRoute> routes;
+    // The entries stand in the tab order, so each one's tab is its position.
+    const auto next = [&routes] { return int(routes.size()); };
     routes.push_back(entry(QStringLiteral("Parent Chain"), std::nullopt, switchTab));
-    routes.push_back(entry(QStringLiteral("Explorer"), ShellTabIndex::explorer, switchTab));
-    routes.push_back(entry(QStringLiteral("BMM"), ShellTabIndex::bmm, switchTab));
-    routes.push_back(entry(QStringLiteral("Home"), ShellTabIndex::home, switchTab));
+    routes.push_back(entry(QStringLiteral("Explorer"), next(), switchTab));
+    routes.push_back(entry(QStringLiteral("BMM"), next(), switchTab));
+    routes.push_back(entry(QStringLiteral("Home"), next(), switchTab));
     for (int i = 0; i < moduleTabLabels.size(); ++i) {
         const QString &label = moduleTabLabels[i];
         const bool taken = std::any_of(routes.begin(), routes.end(), [&](const TopNavRoute &r) { return r.label == label; });
-        routes.push_back(entry(label, ShellTabIndex::firstModuleTab + i, switchTab));
+        routes.push_back(entry(label, next(), switchTab));
         if (taken && i < moduleTabTitles.size() && moduleTabTitles[i] != label)
             routes.back().accessibleName = moduleTabTitles[i];
     }
-    routes.push_back(entry(QStringLiteral("Console"), index.console(), switchTab));
+    routes.push_back(entry(QStringLiteral("Console"), next(), switchTab));
     TopNavRoute settings;
     settings.icon = VeskSvgAsset::settings;
     settings.accessibleName = QStringLiteral("Settings");

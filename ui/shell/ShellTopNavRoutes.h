@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/routing/ShellTabIndex.h"
 #include "ui/shell/nav/TopNavRoute.h"
 
 #include <QStringList>
@@ -8,9 +7,10 @@
 #include <vector>
 
 // The top bar's entries: "Parent Chain", "Explorer", "BMM", "Home", one per
-// module tab (its label), "Console", and the settings picture alone. Each
-// entry switches to its tab, which moves with the module's tab count; the
-// settings entry is routed by its position, which is the settings tab.
+// module tab (its label), "Console", and the settings picture alone: the
+// order of shellTabOrder. Each entry switches to its tab, which moves with the
+// module's tab count; the settings entry is routed by its position, which is
+// the settings tab.
 // A module tab whose label an earlier entry has already ("Explorer") is
 // named by its title in `moduleTabTitles` for screen readers, so no two
 // entries sound the same.

@@ -11,7 +11,7 @@
 #include "ui/routing/NetworkGuard.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/routing/ShellTabIndex.h"
+#include "ui/routing/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/NetworkDropdown.h"
@@ -67,8 +67,10 @@ QStringList moduleTitles(const QStringList &moduleTabLabels) {
 // The top bar's labels of the module tabs in tabOrder: the registered
 // module's label of each route, else the route's name.
 QStringList moduleLabels(const QStringList &tabOrder) {
-    const QStringList routes =
-        tabOrder.mid(ShellTabIndex::firstModuleTab, tabOrder.size() - ShellTabIndex::firstModuleTab - 2);
+    const QStringList shellOwn = shellTabOrder({});
+    QStringList routes;
+    for (const QString &route : tabOrder)
+        if (!shellOwn.contains(route)) routes << route;
     QList<ShellTab> tabs;
     if (const auto module = locator().maybeGet<SidechainModule>()) tabs = module->tabs();
     QStringList labels;
@@ -90,8 +92,9 @@ struct SidechainHomePage::Parts {
 
 SidechainHomePage::SidechainHomePage(const RouteValue &route, RootRouter &router, std::vector<RouteEntry> tabTable,
                                      QStringList tabOrder, QStringList moduleTabLabels, QWidget *parent)
-    : SidechainHomePage(makeParts(new TabRouter(std::move(tabTable), tabOrder, ShellTabIndex::home, router, nullptr,
-                                                childTab(route.initialChildren, tabOrder)),
+    : SidechainHomePage(makeParts(new TabRouter(std::move(tabTable), tabOrder,
+                                                int(tabOrder.indexOf(SidechainHomepageRoute::kName)), router,
+                                                nullptr, childTab(route.initialChildren, tabOrder)),
                                   !moduleTabLabels.isEmpty() ? moduleTabLabels : moduleLabels(tabOrder)),
                         router, parent) {}
 

@@ -2,7 +2,8 @@
 // keyboard) and of the menu bar (clicked) run in the started program and land
 // where they should: a tab, a page pushed over the home page, a window of its
 // own, the dashboard in edit mode, the log folder in the file manager, the
-// palette; Quit ends the program after telling the daemon.
+// palette; Quit ends the program after telling the daemon. Commands are named
+// by their id in the home page's command list, which gives their words.
 #include "tests/support/program/StartedProgram.h"
 
 #include "core/providers/HomepageProvider.h"
@@ -16,6 +17,7 @@
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -43,50 +45,46 @@ struct Landing {
 };
 
 struct Command {
-    const char *label;
+    const char *id;
     Landing landing;
 };
 
 const Command kPaletteCommands[] = {
-    {"Backup Wallet", {.route = "BackupWalletRoute"}},
-    {"Restore Wallet", {.route = "VeskCreateWalletRoute"}},
-    {"Parent Chain", {.tab = 0}},
-    {"Home", {.tab = 3}},
-    {"Ridovuvi", {.tab = 4}},
-    {"Messaging", {.tab = 5}},
-    {"Dutch Auction", {.tab = 6}},
-    {"AMM", {.tab = 7}},
-    {"Asset Explorer", {.tab = 8}},
-    {"Auction Browser", {.tab = 9}},
-    {"Console", {.tab = 10}},
-    {"Settings", {.tab = 11}},
-    {"Edit Homepage", {.tab = 3, .editing = true}},
-    {"Open Debug Window", {.window = "Debug Window | Ridovuvi"}},
-    {"View Logs", {.window = "Logs | Ridovuvi"}},
-    {"Open Logs in File Manager", {.logFolder = true}},
-    {"Appearance Settings", {.tab = 11}},
-    {"Theme Settings", {.tab = 11}},
-    {"Font Settings", {.tab = 11}},
-    {"Bitcoin Unit Settings", {.tab = 11}},
-    {"Reset Ridovuvi Data", {.tab = 11}},
-    {"About", {.tab = 11}},
+    {"wallet.backup", {.route = "BackupWalletRoute"}},
+    {"wallet.restore", {.route = "VeskCreateWalletRoute"}},
+    {"tab.ParentChainRoute", {.tab = 0}},
+    {"tab.SidechainHomepageRoute", {.tab = 3}},
+    {"tab.RidovuviTabRoute", {.tab = 4}},
+    {"tab.RidovuviMessagingRoute", {.tab = 5}},
+    {"tab.DutchAuctionTabRoute", {.tab = 6}},
+    {"tab.AmmTabRoute", {.tab = 7}},
+    {"tab.AssetExplorerTabRoute", {.tab = 8}},
+    {"tab.AuctionBrowserTabRoute", {.tab = 9}},
+    {"tab.ConsoleTabRoute", {.tab = 10}},
+    {"tab.SidechainSettingsRoute", {.tab = 11}},
+    {"home.edit", {.tab = 3, .editing = true}},
+    {"node.debugWindow", {.window = "Debug Window | Ridovuvi"}},
+    {"node.viewLogs", {.window = "Logs | Ridovuvi"}},
+    {"node.logFolder", {.logFolder = true}},
+    {"settings.appearance", {.tab = 11}},
+    {"settings.theme", {.tab = 11}},
+    {"settings.font", {.tab = 11}},
+    {"settings.bitcoinUnit", {.tab = 11}},
+    {"settings.reset", {.tab = 11}},
+    {"settings.about", {.tab = 11}},
 };
 
-// Menu, then the entry as the menu shows it.
-struct MenuCommand {
-    const char *menu;
-    const char *entry;
-    Landing landing;
+// The menu bar's commands that run something ("About" runs nothing).
+const Command kMenuCommands[] = {
+    {"wallet.backup", {.route = "BackupWalletRoute"}},
+    {"wallet.restore", {.route = "VeskCreateWalletRoute"}},
+    {"node.debugWindow", {.window = "Debug Window | Ridovuvi"}},
+    {"node.viewLogs", {.window = "Logs | Ridovuvi"}},
+    {"node.logFolder", {.logFolder = true}},
+    {"palette.open", {.palette = true}},
 };
 
-const MenuCommand kMenuCommands[] = {
-    {"Your Wallet", "Backup Wallet", {.route = "BackupWalletRoute"}},
-    {"Your Wallet", "Restore Wallet", {.route = "VeskCreateWalletRoute"}},
-    {"This Node", "Debug Window", {.window = "Debug Window | Ridovuvi"}},
-    {"This Node", "View Logs", {.window = "Logs | Ridovuvi"}},
-    {"This Node", "Open Logs in File Manager", {.logFolder = true}},
-    {"Help", "Search Commands... Ctrl+K", {.palette = true}},
-};
+const char *const kQuit = "app.quit";
 
 class CommandsJourney : public ::testing::Test {
 protected:
@@ -114,8 +112,15 @@ protected:
             if (w != program.window() && w->isVisible()) out << w->windowTitle();
         return out;
     }
-    // Opens the palette with Ctrl+K, types the label and moves to its row.
-    void runFromPalette(const QString &label) {
+    ShellCommand command(const QString &id) const {
+        const auto found = ShellCommands::find(home->commands()->registry(), id);
+        if (!found) ADD_FAILURE() << "no command " << id.toStdString();
+        return found.value_or(ShellCommand{});
+    }
+    // Opens the palette with Ctrl+K, types the command's label and moves to its row.
+    void runFromPalette(const QString &id) {
+        const QString label = command(id).label;
+        ASSERT_FALSE(label.isEmpty()) << id.toStdString();
         program.press(Qt::Key_K, Qt::ControlModifier);
         ASSERT_TRUE(program.waitFor([&] { return palette() != nullptr; })) << "Ctrl+K opens no palette";
         program.type(palette()->queryField(), label);
@@ -126,7 +131,14 @@ protected:
         for (int i = 0; i < at; ++i) program.press(Qt::Key_Down);
         program.press(Qt::Key_Return);
     }
-    void runFromMenu(const QString &menu, const QString &entry) {
+    // Opens the command's menu under the pointer and clicks its entry as the
+    // menu shows it (with its shortcut label).
+    void runFromMenu(const QString &id) {
+        const ShellCommand c = command(id);
+        const QString menu = ShellCommands::menuTitle(c.menu, home->commands()->context());
+        ASSERT_FALSE(menu.isEmpty()) << id.toStdString() << " is in no menu";
+        QString entry = c.entryLabel();
+        if (const auto shortcut = c.shortcut()) entry += QLatin1Char(' ') + VeskMenuBar::shortcutLabel(*shortcut);
         MenuButton *button = nullptr;
         for (MenuButton *b : home->commands()->menuBar()->buttons())
             if (b->node().label == menu) button = b;
@@ -193,22 +205,33 @@ protected:
 
 TEST_F(CommandsJourney, EveryPaletteAndMenuCommandLandsWhereItShouldAndQuitEndsTheProgram) {
     ASSERT_EQ(openLogsLabel(), QStringLiteral("Open Logs in File Manager"));
+    // The journey covers every command that runs: a new one needs its landing here.
+    QStringList paletteIds, menuIds, coveredPalette, coveredMenu;
+    for (const ShellCommand &c : home->commands()->registry()) {
+        if (c.inPalette() && c.id != QLatin1String(kQuit)) paletteIds << c.id;
+        if (c.menu != ShellMenu::none && c.runs() && c.id != QLatin1String(kQuit)) menuIds << c.id;
+    }
+    for (const Command &c : kPaletteCommands) coveredPalette << QString::fromLatin1(c.id);
+    for (const Command &c : kMenuCommands) coveredMenu << QString::fromLatin1(c.id);
+    ASSERT_EQ(coveredPalette, paletteIds);
+    ASSERT_EQ(coveredMenu, menuIds);
+
     program.tabs()->setActiveIndex(10);
     for (const Command &c : kPaletteCommands) {
-        SCOPED_TRACE(std::string("palette: ") + c.label);
-        ASSERT_NO_FATAL_FAILURE(runFromPalette(QString::fromLatin1(c.label)));
+        SCOPED_TRACE(std::string("palette: ") + c.id);
+        ASSERT_NO_FATAL_FAILURE(runFromPalette(QString::fromLatin1(c.id)));
         ASSERT_TRUE(program.waitFor([&] { return palette() == nullptr; })) << "the palette closes";
         expectLanding(c.landing);
     }
-    for (const MenuCommand &c : kMenuCommands) {
-        SCOPED_TRACE(std::string("menu: ") + c.menu + " > " + c.entry);
-        ASSERT_NO_FATAL_FAILURE(runFromMenu(QString::fromLatin1(c.menu), QString::fromLatin1(c.entry)));
+    for (const Command &c : kMenuCommands) {
+        SCOPED_TRACE(std::string("menu: ") + c.id);
+        ASSERT_NO_FATAL_FAILURE(runFromMenu(QString::fromLatin1(c.id)));
         expectLanding(c.landing);
     }
 
     // Quit, last: the daemon is told once, then the program ends with 0.
     program.daemon().control("DELETE", QStringLiteral("/calls"));
-    const int code = program.runUntilExit([&] { runFromPalette(QStringLiteral("Quit Ridovuvi")); }, 30000);
+    const int code = program.runUntilExit([&] { runFromPalette(QString::fromLatin1(kQuit)); }, 30000);
     EXPECT_EQ(code, 0);
     const auto farewell = program.calls(QStringLiteral("Shutdown"));
     ASSERT_EQ(farewell.size(), 1u);

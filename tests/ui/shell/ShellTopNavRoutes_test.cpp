@@ -10,10 +10,12 @@ TEST(ShellTopNavRoutesTest, EntriesFollowTheModulesTabCount) {
     };
     const QStringList six = {"Ridovuvi", "Messaging", "Dutch Auction", "AMM", "Explorer", "Auctions"};
     for (const Case &c : {Case{six}, Case{{"One", "Two"}}}) {
-        const ShellTabIndex index{int(c.tabs.size())};
+        // Console and settings follow the module's tabs, which start at 4.
+        const int console = int(c.tabs.size()) + 4;
+        const int settingsTab = console + 1;
         std::vector<int> switched;
         const auto routes = shellTopNavRoutes(c.tabs, [&switched](int i) { switched.push_back(i); });
-        ASSERT_EQ(int(routes.size()), index.settings() + 1);
+        ASSERT_EQ(int(routes.size()), settingsTab + 1);
         QStringList labels;
         for (const auto &r : routes) labels.append(r.label.value_or(QString()));
         QStringList expected = {"Parent Chain", "Explorer", "BMM", "Home"};
@@ -32,9 +34,9 @@ TEST(ShellTopNavRoutesTest, EntriesFollowTheModulesTabCount) {
             if (r.onTap) r.onTap();
         std::vector<int> expectedSwitches = {1, 2, 3};
         for (int i = 0; i < c.tabs.size(); ++i) expectedSwitches.push_back(4 + i);
-        expectedSwitches.push_back(index.console());
+        expectedSwitches.push_back(console);
         EXPECT_EQ(switched, expectedSwitches);
-        EXPECT_EQ(routes[std::size_t(index.console())].tabIndex, index.console());
+        EXPECT_EQ(routes[std::size_t(console)].tabIndex, console);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "ui/routing/ShellRouteArgs.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellTabIndex.h"
 #include "ui/routing/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
@@ -93,20 +92,22 @@ protected:
 
 TEST_F(SidechainHomeFrameTest, TopBarMatchesTheRouterForEitherTabCount) {
     for (const Module &m : {kSix, kTwo}) {
-        const ShellTabIndex index{int(m.routes.size())};
+        // Console and settings follow the module's tabs, which start at 4.
+        const int console = int(m.routes.size()) + 4;
+        const int settings = console + 1;
         open(m);
         TopNav *nav = page->topNav();
-        ASSERT_EQ(int(nav->routes().size()), index.settings() + 1);
+        ASSERT_EQ(int(nav->routes().size()), settings + 1);
         EXPECT_EQ(nav->routes()[4].label, m.labels[0]);
-        EXPECT_EQ(nav->routes()[std::size_t(index.console())].label, "Console");
-        EXPECT_TRUE(nav->tab(index.settings())->showsIcon()) << "the settings entry is drawn as its picture";
+        EXPECT_EQ(nav->routes()[std::size_t(console)].label, "Console");
+        EXPECT_TRUE(nav->tab(settings)->showsIcon()) << "the settings entry is drawn as its picture";
 
-        click(nav->tab(index.settings()));
-        EXPECT_EQ(page->tabRouter()->activeIndex(), index.settings());
+        click(nav->tab(settings));
+        EXPECT_EQ(page->tabRouter()->activeIndex(), settings);
         EXPECT_EQ(page->tabRouter()->currentWidget()->objectName(), "SidechainSettingsPage");
-        click(nav->tab(index.console()));
+        click(nav->tab(console));
         EXPECT_EQ(page->tabRouter()->tabRoutes().at(page->tabRouter()->activeIndex()), "ConsoleTabRoute");
-        EXPECT_TRUE(nav->isUnderlined(index.console()));
+        EXPECT_TRUE(nav->isUnderlined(console));
     }
 }
 
@@ -123,18 +124,18 @@ TEST_F(SidechainHomeFrameTest, EditingTheDashboardMakesTheTopBarInertAndRemovesT
     homepage->set(true);
     EXPECT_FALSE(page->bottomBar()->isVisible());
     click(page->topNav()->tab(1));
-    EXPECT_EQ(page->tabRouter()->activeIndex(), ShellTabIndex::home);
+    EXPECT_EQ(page->tabRouter()->activeIndex(), 3) << "still the dashboard";
     homepage->set(false);
     EXPECT_TRUE(page->bottomBar()->isVisible());
     click(page->topNav()->tab(1));
-    EXPECT_EQ(page->tabRouter()->activeIndex(), ShellTabIndex::explorer);
+    EXPECT_EQ(page->tabRouter()->activeIndex(), 1) << "the explorer";
 }
 
 TEST_F(SidechainHomeFrameTest, PaletteKeysOpenThePaletteOnAnyTab) {
     int opened = 0;
     SidechainHomePage::setOpenPaletteHook([&opened] { ++opened; });
     open(kTwo);
-    for (int tab : {ShellTabIndex::home, ShellTabIndex{2}.settings()}) {
+    for (int tab : {3, 7}) { // the dashboard and, with two module tabs, the settings
         page->tabRouter()->setActiveIndex(tab);
         QTest::keyClick(page->tabRouter()->currentWidget(), Qt::Key_K, Qt::ControlModifier);
         QTest::keyClick(page->tabRouter()->currentWidget(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
@@ -148,13 +149,13 @@ TEST_F(SidechainHomeFrameTest, TheResetActionLandsOnTheResetSection) {
     for (const Module &m : {kSix, kTwo}) {
         open(m);
         page->openResetSettings();
-        EXPECT_EQ(page->tabRouter()->activeIndex(), ShellTabIndex{int(m.routes.size())}.settings());
+        EXPECT_EQ(page->tabRouter()->activeIndex(), int(m.routes.size()) + 5);
         ASSERT_TRUE(SidechainSettingsPage::live());
         EXPECT_EQ(SidechainSettingsPage::live()->selectedIndex(), 1);
         EXPECT_FALSE(SidechainSettingsPage::pendingSection());
         // Again with the settings tab already built and on another section.
         SidechainSettingsPage::live()->setSelectedIndex(2);
-        page->tabRouter()->setActiveIndex(ShellTabIndex::home);
+        page->tabRouter()->setActiveIndex(3);
         page->openResetSettings();
         EXPECT_EQ(SidechainSettingsPage::live()->selectedIndex(), 1);
     }

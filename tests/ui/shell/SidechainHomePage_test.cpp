@@ -7,7 +7,6 @@
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellChainNavigator.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/routing/ShellTabIndex.h"
 #include "ui/routing/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
@@ -51,15 +50,17 @@ protected:
 
 TEST_F(SidechainHomePageTest, TabIndicesFollowTheModulesTabCount) {
     const QStringList order = shellTabOrder(kModuleTabs);
-    const ShellTabIndex index{int(kModuleTabs.size())};
-    EXPECT_EQ(order.indexOf("ParentChainRoute"), ShellTabIndex::parentChain);
-    EXPECT_EQ(order.indexOf("SidechainHomepageRoute"), ShellTabIndex::home);
-    EXPECT_EQ(order.indexOf("RidovuviTabRoute"), ShellTabIndex::firstModuleTab);
+    EXPECT_EQ(order.indexOf("ParentChainRoute"), 0);
+    EXPECT_EQ(order.indexOf("SidechainHomepageRoute"), 3);
+    EXPECT_EQ(order.indexOf("RidovuviTabRoute"), 4);
     EXPECT_EQ(order.indexOf("AuctionBrowserTabRoute"), 9);
-    EXPECT_EQ(order.indexOf("ConsoleTabRoute"), index.console());
-    EXPECT_EQ(index.console(), 10);
-    EXPECT_EQ(order.indexOf("SidechainSettingsRoute"), index.settings());
-    EXPECT_EQ(index.settings(), 11);
+    EXPECT_EQ(order.indexOf("ConsoleTabRoute"), 10);
+    EXPECT_EQ(order.indexOf("SidechainSettingsRoute"), 11);
+    // With two module tabs the console and the settings move up by four.
+    const QStringList two = shellTabOrder({"OneRoute", "TwoRoute"});
+    EXPECT_EQ(two.indexOf("OneRoute"), 4);
+    EXPECT_EQ(two.indexOf("ConsoleTabRoute"), 6);
+    EXPECT_EQ(two.indexOf("SidechainSettingsRoute"), 7);
 
     const auto table = shellTabRouteConfig(kModuleTabs);
     ASSERT_EQ(table.size(), 12u);
@@ -71,14 +72,14 @@ TEST_F(SidechainHomePageTest, TabIndicesFollowTheModulesTabCount) {
 
 TEST_F(SidechainHomePageTest, StartsOnTheHomeTabAndOpenTabSwitchesWithoutASecondHomePage) {
     ASSERT_TRUE(awaitTask(router->navigate(SidechainHomeRoute())));
-    EXPECT_EQ(tabs()->activeIndex(), ShellTabIndex::home);
+    EXPECT_EQ(tabs()->activeIndex(), 3);
     EXPECT_EQ(activePage(), "SidechainHomepagePage");
 
     ShellChainNavigator navigator(router);
     awaitTask(navigator.openTab(SidechainSettingsRoute()));
     EXPECT_EQ(tabs()->activeIndex(), 11);
     awaitTask(navigator.openTab(RouteValue("RidovuviMessagingRoute")));
-    EXPECT_EQ(tabs()->activeIndex(), ShellTabIndex::firstModuleTab + 1);
+    EXPECT_EQ(tabs()->activeIndex(), 5);
     EXPECT_EQ(activePage(), "RidovuviMessagingPage");
     EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"}));
     EXPECT_EQ(homeBuilds, 1);
@@ -94,7 +95,7 @@ TEST_F(SidechainHomePageTest, StartsOnTheHomeTabAndOpenTabSwitchesWithoutASecond
 TEST_F(SidechainHomePageTest, AHomeRouteWithATabChildStartsOnThatTabAndBuildsNoOther) {
     SidechainHomeRoute withChild({ExplorerRoute()});
     ASSERT_TRUE(awaitTask(router->navigate(withChild)));
-    EXPECT_EQ(tabs()->activeIndex(), ShellTabIndex::explorer);
+    EXPECT_EQ(tabs()->activeIndex(), 1);
     EXPECT_EQ(tabs()->builtCount(), 1);
 }
 

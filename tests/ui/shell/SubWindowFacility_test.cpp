@@ -5,9 +5,9 @@
 #include "tests/support/Polling.h"
 #include "ui/pages/logs/OpenLogs.h"
 #include "ui/shell/NodeMenu.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/SubWindowFacility.h"
 
-#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -67,29 +67,30 @@ TEST_F(SubWindowFacilityTest, ASubWindowIsATopLevelWindowOfThisProcessThatReport
     EXPECT_TRUE(provider->windows().isEmpty());
 }
 
-TEST_F(SubWindowFacilityTest, TheNodeMenuOpensTheDebugAndLogWindowsAndViewLogsNeedsTheLogFile) {
+TEST_F(SubWindowFacilityTest, TheNodeCommandsOpenTheDebugAndLogWindowsAndViewLogsNeedsTheLogFile) {
     QTemporaryDir dir;
     const QString logFile = dir.filePath("debug.log");
     locator().registerSingleton(awaitTask(WindowProvider::newInstance(logFile, dir.path())));
-    QObject menu;
-    QList<QAction *> items = NodeMenu::items(&menu);
     QStringList labels;
-    for (const QAction *a : items) labels << a->text();
+    QStringList followLogFile;
+    for (const ShellCommand &c : ShellCommands::all({}))
+        if (c.menu == ShellMenu::thisNode) {
+            labels << c.entryLabel();
+            if (c.menuNeedsLogFile) followLogFile << c.entryLabel();
+        }
     ASSERT_EQ(labels, QStringList({"Debug Window", "View Logs", openLogsLabel()}));
-    EXPECT_TRUE(items[0]->isEnabled());
-    EXPECT_FALSE(items[1]->isEnabled()) << "no log file yet";
-    EXPECT_TRUE(items[2]->isEnabled());
+    EXPECT_EQ(followLogFile, QStringList{"View Logs"}) << "the other two are always enabled";
+    EXPECT_FALSE(NodeMenu::logFileExists()) << "no log file yet";
 
-    items[0]->trigger();
+    awaitTask(NodeMenu::openDebugWindow());
     ASSERT_TRUE(pollUntil([&] { return arguments.size() == 1; }));
     EXPECT_TRUE(arguments[0].startsWith(R"({"window_type":"debug","window_title":"Debug Window")"));
 
     QFile f(logFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    items = NodeMenu::items(&menu);
-    ASSERT_TRUE(items[1]->isEnabled()) << "built again once the file exists";
-    items[1]->trigger();
+    ASSERT_TRUE(NodeMenu::logFileExists()) << "checked again once the file exists";
+    awaitTask(NodeMenu::openLogsWindow());
     ASSERT_TRUE(pollUntil([&] { return arguments.size() == 2; }));
     EXPECT_TRUE(arguments[1].startsWith(R"({"window_type":"logs","window_title":"Logs")"));
 }

@@ -15,7 +15,6 @@
 #include "tests/ui/pages/PageShots.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellTabIndex.h"
 #include "ui/routing/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
@@ -114,7 +113,7 @@ TEST_F(DashboardPageTest, EditingHidesTheBottomBarAndARefusedSaveKeepsEditModeAn
     locator().reset();
     SetUp();
     open();
-    EXPECT_EQ(page->tabRouter()->activeIndex(), ShellTabIndex::home);
+    EXPECT_EQ(page->tabRouter()->activeIndex(), 3) << "the dashboard";
     HomepageView *view = dashboard();
     ASSERT_TRUE(view->cell("send_card"));
     EXPECT_FALSE(view->cell("balance_card"));
