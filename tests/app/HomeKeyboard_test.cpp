@@ -11,15 +11,18 @@
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainStartup.h"
+#include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
+#include "ui/widgets/palette/VeskCommandPalette.h"
 #include "ui/widgets/nav/BottomNav.h"
 #include "ui/widgets/notifications/NotificationBell.h"
 
@@ -135,6 +138,41 @@ TEST_F(HomeKeyboardTest, TabReadsEveryPageFromTheMenuBarThroughThePageToTheBotto
             5000);
         EXPECT_EQ(walked, expected) << "page " << tab;
     }
+}
+
+// A page chosen from the command palette takes the keyboard focus with it:
+// its top-bar entry holds the focus, not the entry of the tab left behind, so
+// Tab goes on from the selected tab into the page.
+TEST_F(HomeKeyboardTest, APageChosenFromThePaletteTakesTheFocusToItsTopBarEntry) {
+    TopNav *nav = home->topNav();
+    home->tabRouter()->setActiveIndex(3);
+    QCoreApplication::processEvents();
+    nav->tab(3)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), nav->tab(3));
+
+    const auto amm = ShellCommands::find(home->commands()->registry(), ShellCommands::tabId("AmmTabRoute"));
+    ASSERT_TRUE(amm);
+    // Keys as a person gives them: to the widget with the focus.
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    VeskCommandPalette *palette = nullptr;
+    ASSERT_TRUE(pollUntil([&] {
+        const auto open = VeskDialogRoute::openIn(window);
+        palette = open.isEmpty() ? nullptr : open.last()->findChild<VeskCommandPalette *>();
+        return palette != nullptr;
+    }));
+    program.type(palette->queryField(), amm->label);
+    int at = -1;
+    for (int i = 0; i < palette->results().size(); ++i)
+        if (palette->results()[i].label == amm->label) at = i;
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < at; ++i) program.press(Qt::Key_Down);
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(pollUntil([&] { return home->tabRouter()->activeIndex() == 7 && VeskDialogRoute::openIn(window).isEmpty(); }));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), "topNavTab7");
+    program.press(Qt::Key_Tab);
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), "veskDropdown") << "Tab goes on from the selected entry";
 }
 
 // The accessibility tree as a screen reader gets it over AT-SPI.

@@ -16,10 +16,12 @@
 #include "ui/shell/NodeMenu.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainModule.h"
+#include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
@@ -152,6 +154,18 @@ void HomeCommands::showTab(const QString &route) {
     const int index = tabs->indexOf(route);
     if (index < 0) return;
     tabs->setActiveIndex(index);
+    // The palette hands the focus back to where it was as it closes, which
+    // may be the entry of the tab left behind. Focus elsewhere (another
+    // window, a dialog) stays where it is.
+    TopNav *nav = page_.topNav();
+    const QWidget *focus = QApplication::focusWidget();
+    if (!nav || (focus ? !page_.isAncestorOf(focus) : !page_.isActiveWindow())) return;
+    const auto &entries = nav->routes();
+    for (std::size_t p = 0; p < entries.size(); ++p)
+        if (entries[p].tabIndex.value_or(int(p)) == index) {
+            nav->tab(int(p))->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 void HomeCommands::run(std::function<void()> action) { VeskActionErrors::call(&page_, std::move(action)); }

@@ -62,7 +62,8 @@ private:
     QString nodeName() const;
     std::function<void()> bind(const ShellCommand &command);
     void perform(const QString &route, ShellAction action);
-    // Shows the tab of that route.
+    // Shows the tab of that route; the focus goes to its top-bar entry, where
+    // a click on the entry would have put it.
     void showTab(const QString &route);
     QList<VeskMenuNode> menuGroups(const QList<ShellCommand> &entries, bool checkLogFile);
     void run(std::function<void()> action);
