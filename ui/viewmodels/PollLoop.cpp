@@ -8,6 +8,9 @@
 #include <QPointer>
 
 PollLoop::PollLoop(Call call, Options options, QObject *parent)
+    : PollLoop(NumberedCall([call = std::move(call)](quint64) { return call(); }), std::move(options), parent) {}
+
+PollLoop::PollLoop(NumberedCall call, Options options, QObject *parent)
     : QObject(parent), call_(std::move(call)), options_(std::move(options)), period_(new Timer(this)),
       limit_(new Timer(this)) {
     period_->setInterval(options_.periodMs);
@@ -16,6 +19,8 @@ PollLoop::PollLoop(Call call, Options options, QObject *parent)
     connect(limit_, &Timer::timeout, this, [this] {
         end(attempt_, options_.failurePrefix + noAnswerWithin(options_.timeLimitMs));
     });
+    // Loaded by hand from the start; the switch only adds the ticks.
+    if (options_.mode == Mode::autoRefresh) stopped_ = false;
 }
 
 void PollLoop::start() {
@@ -32,36 +37,47 @@ void PollLoop::stop() {
     ++attempt_; // whatever is still out answers no one
 }
 
+void PollLoop::setTicking(bool on) {
+    if (on && !stopped_) period_->start();
+    else period_->stop();
+}
+
+bool PollLoop::isTicking() const { return period_->isActive(); }
+
 void PollLoop::pollNow() {
     if (stopped_) return;
-    if (out_) {
+    if (out_ && options_.mode == Mode::poll) {
         ++skipped_;
         return;
     }
     out_ = true;
     ++started_;
-    limit_->start(options_.timeLimitMs);
+    if (options_.timeLimitMs > 0) limit_->start(options_.timeLimitMs);
     detach(run(++attempt_));
 }
 
 QCoro::Task<void> PollLoop::run(quint64 attempt) {
     QPointer<PollLoop> self(this);
-    const Call call = call_; // this frame's copy: the loop may go while the call runs
+    const NumberedCall call = call_; // this frame's copy: the loop may go while the call runs
+    const int limitMs = options_.timeLimitMs;
     std::optional<QString> error;
     try {
         // The daemon calls it sends at once are dropped at the same limit.
-        co_await withUnaryTimeLimit(self->options_.timeLimitMs, call);
+        if (limitMs > 0) co_await withUnaryTimeLimit(limitMs, [&] { return call(attempt); });
+        else co_await call(attempt);
     } catch (...) {
         error = VeskActionErrors::describe(std::current_exception());
     }
     if (!self) co_return;
-    self->out_ = false;
+    // One at a time: this was the call out. Newest wins: only the newest one's end clears it.
+    if (self->options_.mode == Mode::poll || attempt == self->attempt_) self->out_ = false;
     if (error) error = self->options_.failurePrefix + *error;
     self->end(attempt, error);
 }
 
 void PollLoop::end(quint64 attempt, std::optional<QString> error) {
-    // A call that timed out, or one of a stopped loop, reports nothing.
+    // A call that timed out, one overtaken by a newer call, or one of a
+    // stopped loop, reports nothing.
     if (attempt != attempt_ || stopped_) return;
     ++attempt_;
     limit_->stop();

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -122,6 +123,136 @@ TEST(PollLoopTest, AStoppedLoopCallsNothingAndHearsNoLateAnswer) {
     s.answer();
     clock.advance(10000);
     EXPECT_EQ(s.calls, 1);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(clock.pendingTimers(), 0) << "no timer left behind";
+}
+
+// A call per number that answers when the test says so; what each stores
+// only while the loop says it is still current.
+struct NumberedCalls {
+    PollLoop *loop = nullptr;
+    std::vector<std::shared_ptr<Completion>> gates;
+    std::vector<quint64> numbers;
+    QStringList stored;
+    std::optional<std::string> failWith;
+
+    PollLoop::NumberedCall call() {
+        return [this](quint64 number) -> QCoro::Task<void> {
+            const int index = int(gates.size());
+            auto gate = std::make_shared<Completion>();
+            gates.push_back(gate);
+            numbers.push_back(number);
+            co_await gate->wait();
+            if (failWith) throw std::runtime_error(*failWith);
+            if (loop->isCurrent(number)) stored << QString::number(index);
+        };
+    }
+    void answer(int index) {
+        gates.at(std::size_t(index))->complete();
+        QCoreApplication::processEvents();
+    }
+};
+
+PollLoop::Options autoRefresh(int timeLimitMs = 0) {
+    return {1000, timeLimitMs, QStringLiteral("Refresh failed: "), PollLoop::Mode::autoRefresh};
+}
+
+TEST(PollLoopTest, AutoRefreshLoadsByHandAtOnceAndTicksOnlyWhileSwitchedOn) {
+    FakeClock clock;
+    NumberedCalls c;
+    PollLoop poll(c.call(), autoRefresh());
+    c.loop = &poll;
+    clock.advance(5000);
+    EXPECT_EQ(poll.callsStarted(), 0) << "no ticks until switched on";
+    poll.pollNow();
+    EXPECT_EQ(poll.callsStarted(), 1) << "a load by hand goes out at once, without start()";
+    poll.setTicking(true);
+    EXPECT_EQ(poll.callsStarted(), 1) << "switching on does not load at once";
+    clock.advance(999);
+    EXPECT_EQ(poll.callsStarted(), 1);
+    clock.advance(1);
+    EXPECT_EQ(poll.callsStarted(), 2) << "a tick while a load is out starts another";
+    clock.advance(2000);
+    EXPECT_EQ(poll.callsStarted(), 4);
+    EXPECT_EQ(poll.ticksSkipped(), 0);
+    poll.setTicking(false);
+    clock.advance(5000);
+    EXPECT_EQ(poll.callsStarted(), 4);
+    for (int i = 0; i < 4; ++i) c.answer(i);
+    EXPECT_EQ(c.stored, QStringList{QStringLiteral("3")}) << "switching off leaves the loads out alone";
+    EXPECT_FALSE(poll.callOut());
+    poll.setTicking(true);
+    clock.advance(999);
+    EXPECT_EQ(poll.callsStarted(), 4) << "switched on again: a whole period first";
+    clock.advance(1);
+    EXPECT_EQ(poll.callsStarted(), 5);
+    c.answer(4);
+}
+
+TEST(PollLoopTest, AutoRefreshCountsOnlyTheNewestLoadWhicheverEndsFirst) {
+    struct Case {
+        std::vector<int> answerOrder;
+        int finishedAfterAll;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, 1},
+        {{2, 1, 0}, 1},
+        {{1, 2, 0}, 1},
+    };
+    for (const Case &k : cases) {
+        FakeClock clock;
+        NumberedCalls c;
+        PollLoop poll(c.call(), autoRefresh());
+        c.loop = &poll;
+        QSignalSpy finished(&poll, &PollLoop::finished);
+        for (int i = 0; i < 3; ++i) poll.pollNow();
+        ASSERT_EQ(c.numbers.size(), 3u);
+        EXPECT_TRUE(poll.callOut());
+        for (int i : k.answerOrder) c.answer(i);
+        EXPECT_EQ(c.stored, QStringList{QStringLiteral("2")}) << "the newest load, answered in any order";
+        EXPECT_EQ(finished.count(), k.finishedAfterAll);
+        EXPECT_FALSE(poll.callOut());
+        EXPECT_FALSE(poll.error());
+    }
+}
+
+TEST(PollLoopTest, AutoRefreshReportsTheNewestFailureAndNoLimitOfItsOwnWithoutOne) {
+    FakeClock clock;
+    NumberedCalls c;
+    PollLoop poll(c.call(), autoRefresh());
+    c.loop = &poll;
+    poll.pollNow();
+    clock.advance(60'000);
+    EXPECT_TRUE(poll.callOut()) << "a limit of 0 leaves the limits to the call";
+    c.failWith = "connection refused";
+    c.answer(0);
+    EXPECT_EQ(poll.error(), QStringLiteral("Refresh failed: connection refused"));
+
+    PollLoop limited(c.call(), autoRefresh(3000));
+    c.loop = &limited;
+    limited.pollNow();
+    clock.advance(3000);
+    EXPECT_EQ(limited.error(), QStringLiteral("Refresh failed: no answer within 3 s"));
+    EXPECT_FALSE(limited.isCurrent(c.numbers.back())) << "its late answer is not stored";
+    c.answer(1);
+    EXPECT_EQ(limited.error(), QStringLiteral("Refresh failed: no answer within 3 s")) << "and reports nothing";
+}
+
+TEST(PollLoopTest, AStoppedAutoRefreshStoresNothingAndStartsNothing) {
+    FakeClock clock;
+    NumberedCalls c;
+    PollLoop poll(c.call(), autoRefresh());
+    c.loop = &poll;
+    QSignalSpy finished(&poll, &PollLoop::finished);
+    poll.setTicking(true);
+    poll.pollNow();
+    poll.stop();
+    c.answer(0);
+    poll.pollNow();
+    poll.setTicking(true);
+    clock.advance(10'000);
+    EXPECT_EQ(poll.callsStarted(), 1);
+    EXPECT_TRUE(c.stored.isEmpty());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(clock.pendingTimers(), 0) << "no timer left behind";
 }

@@ -2,13 +2,9 @@
 
 #include "core/classes/SidechainRPC.h"
 #include "core/models/Ticker.h"
-#include "core/utils/Clock.h"
-#include "core/utils/Logger.h"
-#include "core/utils/SecretRedaction.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/debug/DebugCalls.h"
 
-#include <QPointer>
 #include <cmath>
 
 namespace {
@@ -18,60 +14,28 @@ QString coins(std::optional<double> value) {
 } // namespace
 
 SidechainInfoViewModel::SidechainInfoViewModel(QString sidechain, QObject *parent)
-    : BaseViewModel(parent),
-      rpc_(locator().get<SidechainRPC>()),
-      sidechain_(std::move(sidechain)),
-      timer_(new Timer(this)) {
-    timer_->setInterval(kAutoRefreshMs);
-    connect(timer_, &Timer::timeout, this, &SidechainInfoViewModel::load);
-}
+    : AutoRefreshModel(kAutoRefreshMs, parent), rpc_(locator().get<SidechainRPC>()), sidechain_(std::move(sidechain)) {}
 
-void SidechainInfoViewModel::dispose() {
-    timer_->stop();
-    BaseViewModel::dispose();
-}
-
-void SidechainInfoViewModel::setAutoRefresh(bool on) {
-    autoRefresh_ = on;
-    if (on) timer_->start();
-    else timer_->stop();
-    notifyListeners();
-}
-
-void SidechainInfoViewModel::load() { detach(loadInfo(++generation_), "SidechainInfoViewModel.load"); }
-
-QCoro::Task<void> SidechainInfoViewModel::loadInfo(quint64 generation) {
-    QPointer<SidechainInfoViewModel> self(this);
-    loading_ = true;
-    error_.reset();
-    notifyListeners();
+QCoro::Task<std::function<void()>> SidechainInfoViewModel::fetch() {
     const std::shared_ptr<SidechainRPC> rpc = rpc_;
+    const auto getInfo = [&] { return rpc->getBlockchainInfo(); };
+    BlockchainInfo info = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("getBlockchainInfo"), getInfo);
+    const auto getBalance = [&] { return rpc->balance(); };
+    const std::pair<double, double> balance = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("balance"), getBalance);
+    std::optional<double> wealth;
     try {
-        const auto getInfo = [&] { return rpc->getBlockchainInfo(); };
-        BlockchainInfo info = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("getBlockchainInfo"), getInfo);
-        const auto getBalance = [&] { return rpc->balance(); };
-        const std::pair<double, double> balance = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("balance"), getBalance);
-        std::optional<double> wealth;
-        try {
-            const auto getWealth = [&] { return rpc->callRAW(QStringLiteral("sidechain_wealth"), std::nullopt); };
-            const auto answer = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("sidechain_wealth"), getWealth);
-            if (answer && answer->is_number_integer()) wealth = double(answer->get<qint64>()) / 100'000'000.0;
-        } catch (...) {
-            // Without an integer answer the row is left out.
-        }
-        if (!self || self->isDisposed() || generation != self->generation_) co_return;
-        self->info_ = std::move(info);
-        self->confirmed_ = balance.first;
-        self->unconfirmed_ = balance.second;
-        self->wealth_ = wealth;
-        self->loading_ = false;
-        self->notifyListeners();
+        const auto getWealth = [&] { return rpc->callRAW(QStringLiteral("sidechain_wealth"), std::nullopt); };
+        const auto answer = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("sidechain_wealth"), getWealth);
+        if (answer && answer->is_number_integer()) wealth = double(answer->get<qint64>()) / 100'000'000.0;
     } catch (...) {
-        if (!self || self->isDisposed() || generation != self->generation_) co_return;
-        self->error_ = redactSecrets(LogError(std::current_exception()).text);
-        self->loading_ = false;
-        self->notifyListeners();
+        // Without an integer answer the row is left out.
     }
+    co_return [this, info = std::move(info), balance, wealth] {
+        info_ = info;
+        confirmed_ = balance.first;
+        unconfirmed_ = balance.second;
+        wealth_ = wealth;
+    };
 }
 
 QString SidechainInfoViewModel::truncateHash(const QString &hash) {

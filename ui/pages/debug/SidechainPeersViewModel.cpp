@@ -1,13 +1,9 @@
 #include "ui/pages/debug/SidechainPeersViewModel.h"
 
 #include "core/classes/SidechainRPC.h"
-#include "core/utils/Clock.h"
-#include "core/utils/Logger.h"
-#include "core/utils/SecretRedaction.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/debug/DebugCalls.h"
 
-#include <QPointer>
 
 namespace {
 QString textOf(const nlohmann::ordered_json &object, const char *key, const char *other, const char *fallback) {
@@ -25,48 +21,17 @@ SidechainPeerInfo SidechainPeerInfo::fromJson(const nlohmann::ordered_json &obje
 }
 
 SidechainPeersViewModel::SidechainPeersViewModel(QObject *parent)
-    : BaseViewModel(parent), rpc_(locator().get<SidechainRPC>()), timer_(new Timer(this)) {
-    timer_->setInterval(kAutoRefreshMs);
-    connect(timer_, &Timer::timeout, this, &SidechainPeersViewModel::load);
-}
+    : AutoRefreshModel(kAutoRefreshMs, parent), rpc_(locator().get<SidechainRPC>()) {}
 
-void SidechainPeersViewModel::dispose() {
-    timer_->stop();
-    BaseViewModel::dispose();
-}
-
-void SidechainPeersViewModel::setAutoRefresh(bool on) {
-    autoRefresh_ = on;
-    if (on) timer_->start();
-    else timer_->stop();
-    notifyListeners();
-}
-
-void SidechainPeersViewModel::load() { detach(loadPeers(++generation_), "SidechainPeersViewModel.load"); }
-
-QCoro::Task<void> SidechainPeersViewModel::loadPeers(quint64 generation) {
-    QPointer<SidechainPeersViewModel> self(this);
-    loading_ = true;
-    error_.reset();
-    notifyListeners();
+QCoro::Task<std::function<void()>> SidechainPeersViewModel::fetch() {
     const std::shared_ptr<SidechainRPC> rpc = rpc_;
-    try {
-        const auto listPeers = [&] { return rpc->callRAW(QStringLiteral("list_peers"), std::nullopt); };
-        const auto answer = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("list_peers"), listPeers);
-        QList<SidechainPeerInfo> peers;
-        if (answer && answer->is_array())
-            for (const auto &element : *answer)
-                if (element.is_object()) peers.append(SidechainPeerInfo::fromJson(element));
-        if (!self || self->isDisposed() || generation != self->generation_) co_return;
-        self->peers_ = std::move(peers);
-        self->loading_ = false;
-        self->notifyListeners();
-    } catch (...) {
-        if (!self || self->isDisposed() || generation != self->generation_) co_return;
-        self->error_ = redactSecrets(LogError(std::current_exception()).text);
-        self->loading_ = false;
-        self->notifyListeners();
-    }
+    const auto listPeers = [&] { return rpc->callRAW(QStringLiteral("list_peers"), std::nullopt); };
+    const auto answer = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("list_peers"), listPeers);
+    QList<SidechainPeerInfo> peers;
+    if (answer && answer->is_array())
+        for (const auto &element : *answer)
+            if (element.is_object()) peers.append(SidechainPeerInfo::fromJson(element));
+    co_return [this, peers = std::move(peers)] { peers_ = peers; };
 }
 
 QCoro::Task<void> SidechainPeersViewModel::connectPeer(QString address) {
