@@ -35,20 +35,20 @@ ExplorerModel::ExplorerModel(QObject *parent)
 std::vector<Block> ExplorerModel::blocks() const {
     std::vector<Block> all;
     all.reserve(std::size_t(blockCount()));
-    if (overview_) all.insert(all.end(), overview_->blocks().begin(), overview_->blocks().end());
+    if (overview_.value) all.insert(all.end(), overview_.value->blocks().begin(), overview_.value->blocks().end());
     all.insert(all.end(), olderBlocks_.begin(), olderBlocks_.end());
     return all;
 }
 
 int ExplorerModel::blockCount() const {
-    return (overview_ ? overview_->blocks_size() : 0) + int(olderBlocks_.size());
+    return (overview_.value ? overview_.value->blocks_size() : 0) + int(olderBlocks_.size());
 }
 
-Mempool ExplorerModel::mempool() const { return overview_ ? overview_->mempool() : Mempool(); }
+Mempool ExplorerModel::mempool() const { return overview_.value ? overview_.value->mempool() : Mempool(); }
 
 const Block &ExplorerModel::blockAt(int index) const {
-    const int top = overview_ ? overview_->blocks_size() : 0;
-    if (index < top) return overview_->blocks(index);
+    const int top = overview_.value ? overview_.value->blocks_size() : 0;
+    if (index < top) return overview_.value->blocks(index);
     return olderBlocks_.at(std::size_t(index - top));
 }
 
@@ -60,30 +60,21 @@ void ExplorerModel::setShown(bool shown) {
 }
 
 QCoro::Task<void> ExplorerModel::refresh() {
-    if (refreshing_ || isDisposed()) co_return;
-    refreshing_ = true;
+    if (isDisposed()) co_return;
     QPointer<ExplorerModel> self(this);
     const auto call = [rpc = rpc_, chain = chain_] { return rpc->explorer.getOverview(chain); };
-    ExplorerOutcome<GetOverviewResponse> outcome = co_await explorerOutcome(kCallLimitMs, call);
-    if (!self) co_return;
-    refreshing_ = false;
-    if (outcome.failure) {
-        error_ = outcome.failure;
-        notifyListeners();
-        co_return;
-    }
-    std::string bytes = explorerChangeKey(*outcome.answer);
-    if (!overview_ || bytes != overviewBytes_) {
-        overview_ = std::move(*outcome.answer);
-        overviewBytes_ = std::move(bytes);
+    const std::optional<PolledChange> change = co_await refreshPolled(this, overview_, error_, kCallLimitMs, call);
+    if (!self || !change) co_return;
+    switch (*change) {
+    case PolledChange::failed: notifyListeners(); break;
+    case PolledChange::answer:
         trimOlderBlocks();
-        error_.reset();
         draw();
-    } else if (error_) {
-        error_.reset();
-        draw();
-    } else if (ageRefreshDue(lastDrawMs_, Clock::instance().elapsedMs())) {
-        draw();
+        break;
+    case PolledChange::errorCleared: draw(); break;
+    case PolledChange::none:
+        if (ageRefreshDue(lastDrawMs_, Clock::instance().elapsedMs())) draw();
+        break;
     }
 }
 
@@ -93,7 +84,7 @@ void ExplorerModel::draw() {
 }
 
 void ExplorerModel::trimOlderBlocks() {
-    const auto &top = overview_->blocks();
+    const auto &top = overview_.value->blocks();
     if (top.empty()) return;
     qint64 expected = qint64(top[top.size() - 1].height()) - 1;
     std::size_t kept = 0;

@@ -2,6 +2,7 @@
 
 #include "core/classes/BaseViewModel.h"
 #include "explorer/v1/explorer.pb.h"
+#include "ui/pages/explorer/ExplorerCall.h"
 
 #include <QString>
 #include <memory>
@@ -21,9 +22,6 @@ public:
     virtual const explorer::v1::Block &blockAt(int index) const = 0;
     virtual explorer::v1::Mempool mempool() const = 0;
 };
-
-// The form two answers are compared in: equal bytes, equal answers.
-std::string explorerChangeKey(const google::protobuf::Message &answer);
 
 // Whether an unchanged overview should redraw anyway so relative ages move
 // on: 60 s or more since the last redraw (monotonic milliseconds).
@@ -46,7 +44,7 @@ public:
     explicit ExplorerModel(QObject *parent = nullptr);
 
     const QString &chain() const { return chain_; }
-    const std::optional<explorer::v1::GetOverviewResponse> &overview() const { return overview_; }
+    const std::optional<explorer::v1::GetOverviewResponse> &overview() const { return overview_.value; }
     const std::optional<QString> &error() const { return error_; }
     const std::vector<explorer::v1::Block> &olderBlocks() const { return olderBlocks_; }
     // The overview's blocks, then the older ones: the strip's cards after "Next".
@@ -56,7 +54,7 @@ public:
     explorer::v1::Mempool mempool() const override;
     bool reachedStart() const { return reachedStart_; }
     bool loadingOlder() const { return loadingOlder_; }
-    bool refreshing() const { return refreshing_; }
+    bool refreshing() const { return overview_.refreshing; }
     bool polling() const;
     // When listeners were last told of a redraw, on the monotonic clock.
     qint64 lastDrawMs() const { return lastDrawMs_; }
@@ -89,13 +87,11 @@ private:
 
     const std::shared_ptr<OrchestratorRPC> rpc_;
     const QString chain_;
-    std::optional<explorer::v1::GetOverviewResponse> overview_;
-    std::string overviewBytes_;
+    PolledAnswer<explorer::v1::GetOverviewResponse> overview_;
     std::optional<QString> error_;
     std::vector<explorer::v1::Block> olderBlocks_;
     bool reachedStart_ = false;
     bool loadingOlder_ = false;
-    bool refreshing_ = false;
     qint64 lastDrawMs_ = 0;
     // Calls refresh(), which takes its own answers and failures in: one that
     // was out when the explorer was hidden is still taken in.

@@ -2,7 +2,6 @@
 
 #include "core/rpcs/OrchestratorRPC.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/pages/explorer/ExplorerCall.h"
 #include "ui/pages/explorer/ExplorerModel.h"
 #include "ui/viewmodels/PollLoop.h"
 
@@ -17,28 +16,11 @@ WithdrawalsModel::WithdrawalsModel(QObject *parent)
 }
 
 QCoro::Task<void> WithdrawalsModel::refresh() {
-    if (refreshing_ || isDisposed()) co_return;
-    refreshing_ = true;
+    if (isDisposed()) co_return;
     QPointer<WithdrawalsModel> self(this);
     const auto call = [rpc = rpc_, chain = chain_] { return rpc->explorer.getWithdrawals(chain); };
-    ExplorerOutcome<GetWithdrawalsResponse> outcome = co_await explorerOutcome(kCallLimitMs, call);
-    if (!self) co_return;
-    refreshing_ = false;
-    if (outcome.failure) {
-        error_ = outcome.failure;
-        notifyListeners();
-        co_return;
-    }
-    std::string bytes = explorerChangeKey(*outcome.answer);
-    if (!state_ || bytes != stateBytes_) {
-        state_ = std::move(*outcome.answer);
-        stateBytes_ = std::move(bytes);
-        error_.reset();
-        notifyListeners();
-    } else if (error_) {
-        error_.reset();
-        notifyListeners();
-    }
+    const std::optional<PolledChange> change = co_await refreshPolled(this, state_, error_, kCallLimitMs, call);
+    if (self && change && *change != PolledChange::none) notifyListeners();
 }
 
 void WithdrawalsModel::dispose() {

@@ -2,6 +2,7 @@
 
 #include "core/classes/BaseViewModel.h"
 #include "explorer/v1/explorer.pb.h"
+#include "ui/pages/explorer/ExplorerCall.h"
 
 #include <QString>
 #include <memory>
@@ -24,9 +25,9 @@ public:
 
     explicit WithdrawalsModel(QObject *parent = nullptr);
 
-    const std::optional<explorer::v1::GetWithdrawalsResponse> &state() const { return state_; }
+    const std::optional<explorer::v1::GetWithdrawalsResponse> &state() const { return state_.value; }
     const std::optional<QString> &error() const { return error_; }
-    bool refreshing() const { return refreshing_; }
+    bool refreshing() const { return state_.refreshing; }
 
     // One request at a time; a tick while one is out is dropped. Never fails.
     QCoro::Task<void> refresh();
@@ -35,10 +36,8 @@ public:
 private:
     const std::shared_ptr<OrchestratorRPC> rpc_;
     const QString chain_;
-    std::optional<explorer::v1::GetWithdrawalsResponse> state_;
-    std::string stateBytes_;
+    PolledAnswer<explorer::v1::GetWithdrawalsResponse> state_;
     std::optional<QString> error_;
-    bool refreshing_ = false;
     // Calls refresh(), which takes its own answers and failures in.
     PollLoop *poll_;
 };
