@@ -12,6 +12,7 @@
 #include "core/utils/Environment.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/app/pages/RidovuviNodeTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeClock.h"
@@ -45,28 +46,13 @@
 
 namespace {
 
-using Json = StandinDaemon::Json;
 using Side = MessagingView::Side;
 
-class MessagingPageTest : public ::testing::Test {
+class MessagingPageTest : public RidovuviNodeTest {
 protected:
     void SetUp() override {
-        locator().reset();
-        Environment::overrideInTest(true);
-        locator().registerSingleton<Logger>(log.logger());
-        daemon.start();
-        LocalAuth::configure(instance.dorvaneDir());
-        LocalAuth::invalidate();
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
-        locator().registerSingleton<RidovuviRPC>(rpc);
-        locator().registerSingleton<ClientSettings>(
-            std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));
-        locator().registerSingleton<DorvaneClientSettings>(
-            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
-        awaitTask(RidovuviModule().registerChainProviders(locator()));
-        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
-        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
+        RidovuviNodeTest::SetUp();
+        if (HasFatalFailure()) return;
         // "GOLD" registered elsewhere with a key of ours: the registry knows its hash, nobody here its name.
         key = awaitTask(rpc->getNewEncryptionKey());
         awaitTask(rpc->reserveVelmora(QStringLiteral("GOLD")));
@@ -80,25 +66,12 @@ protected:
         ASSERT_FALSE(provider().entries()[0].plaintextName);
         daemon.control("DELETE", "/calls");
     }
-    void TearDown() override {
-        window.reset();
-        if (auto p = locator().maybeGet<RidovuviProvider>()) p->dispose();
-        locator().reset();
-        Environment::overrideInTest(std::nullopt);
-    }
-
     MessagingView *open() {
         window = keyboardWindow(1200, 760);
         page = new RidovuviMessagingPage;
         (new QVBoxLayout(window.get()))->addWidget(page);
         QCoreApplication::processEvents();
         return page->view();
-    }
-    RidovuviProvider &provider() { return *locator().get<RidovuviProvider>(); }
-    int calls(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
-    Json lastRequest(const char *method) {
-        const auto list = daemon.calls(QString::fromLatin1(method));
-        return list.empty() ? Json() : list.back()["payload"];
     }
     static void typeInto(VeskTextField *field, const QString &text) {
         QWidget *editor = field->editor();
@@ -143,13 +116,7 @@ protected:
         return all.contains("hash_name_mappings") ? Json::parse(all["hash_name_mappings"].get<std::string>()) : Json();
     }
 
-    CapturedLog log;
-    TempInstance instance;
-    StandinDaemon daemon{instance.dorvaneDir()};
-    FakeClock clock;
-    std::shared_ptr<RidovuviLive> rpc;
     QString key;
-    std::unique_ptr<QWidget> window;
     RidovuviMessagingPage *page = nullptr;
     const QString goldHash = blake3Hex("GOLD");
 };

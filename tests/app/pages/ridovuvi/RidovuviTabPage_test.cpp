@@ -19,6 +19,7 @@
 #include "core/utils/Environment.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/app/pages/RidovuviNodeTest.h"
 #include "tests/support/ChainSamples.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
@@ -59,8 +60,6 @@
 
 namespace {
 
-using Json = StandinDaemon::Json;
-
 struct RecordingClipboard : VeskClipboard {
     QString copied;
     void setText(const QString &text) override { copied = text; }
@@ -76,34 +75,14 @@ struct RecordedNotes : NotificationSink {
     }
 };
 
-class RidovuviTabPageTest : public ::testing::Test {
+class RidovuviTabPageTest : public RidovuviNodeTest {
 protected:
     void SetUp() override {
-        locator().reset();
-        Environment::overrideInTest(true);
-        locator().registerSingleton<Logger>(log.logger());
-        daemon.start();
-        LocalAuth::configure(instance.dorvaneDir());
-        LocalAuth::invalidate();
-        locator().registerSingleton<RidovuviRPC>(
-            std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
-        locator().registerSingleton<ClientSettings>(
-            std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));
-        locator().registerSingleton<DorvaneClientSettings>(
-            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
-        locator().registerSingleton<NotificationSink>(notes);
-        awaitTask(RidovuviModule().registerChainProviders(locator()));
-        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
-        daemon.post("/state/node/fund", {{"sats", 100'000'000}});
+        RidovuviNodeTest::SetUp();
+        if (HasFatalFailure()) return;
         daemon.control("DELETE", "/calls");
     }
-    void TearDown() override {
-        window.reset();
-        if (auto provider = locator().maybeGet<RidovuviProvider>()) provider->dispose();
-        locator().reset();
-        Environment::overrideInTest(std::nullopt);
-    }
+    void registerSinks() override { locator().registerSingleton<NotificationSink>(notes); }
 
     RidovuviTabPage *open() {
         window = keyboardWindow(1200, 700);
@@ -116,17 +95,6 @@ protected:
         ASSERT_TRUE(pollUntil([&] {
             return page->model().initialized() && page->model().encryptionPubkey() && page->model().signingPubkey();
         }));
-    }
-    RidovuviProvider &provider() { return *locator().get<RidovuviProvider>(); }
-    int calls(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
-    Json lastRequest(const char *method) {
-        const auto list = daemon.calls(QString::fromLatin1(method));
-        return list.empty() ? Json() : list.back()["payload"];
-    }
-    // Renders are queued: this lets the page draw what the model holds now.
-    static void rendered() {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
     }
     static void type(VeskTextField *field, const QString &text) {
         field->lineEdit()->selectAll();
@@ -156,13 +124,8 @@ protected:
         return out;
     }
 
-    CapturedLog log;
-    TempInstance instance;
-    StandinDaemon daemon{instance.dorvaneDir()};
-    FakeClock clock;
     RootRouter root{{}};
     std::shared_ptr<RecordedNotes> notes = std::make_shared<RecordedNotes>();
-    std::unique_ptr<QWidget> window;
     RidovuviTabPage *page = nullptr;
 };
 
