@@ -16,6 +16,7 @@
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/InstalledHelper.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeSidechainRPC.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Polling.h"
@@ -200,6 +201,74 @@ TEST(SidechainInfoViewModelTest, NetworkAndSyncProgressAreTheInfosChainNameAndVe
         EXPECT_EQ(shown(model, QStringLiteral("Sync Progress")), c.sync);
         model.dispose();
     }
+    locator().reset();
+}
+
+// The Peers tab's loads against the stand-in node, on the fake clock: by hand
+// at once, by the switch every 10 s from a whole period after it is turned on
+// and never after it is off, and a load started while one is out is sent too.
+TEST(SidechainPeersViewModelTest, AutoRefreshTicksOnlyWhileOnAndALoadByHandNeverWaitsForOneOut) {
+    locator().reset();
+    TempInstance instance;
+    DebugLogFile log;
+    log.registerInLocator();
+    FakeClock clock;
+    StandinDaemon daemon{instance.dorvaneDir()};
+    daemon.start();
+    LocalAuth::configure(instance.dorvaneDir());
+    locator().registerSingleton<SidechainRPC>(
+        std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
+    daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
+    ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+    daemon.post("/state/node/peers", {{"peers", Json::parse(R"([{"addr":"10.0.0.1:8080","state":"connected"}])")}});
+    const auto listPeers = [&] {
+        std::vector<Json> out;
+        for (const Json &call : daemon.calls(QStringLiteral("CallRaw")))
+            if (call["payload"].value("method", "") == "list_peers") out.push_back(call);
+        return out;
+    };
+    const auto answered = [&](std::size_t n) {
+        const std::vector<Json> calls = listPeers();
+        if (calls.size() < n) return false;
+        for (const Json &call : calls)
+            if (!call.contains("response") && !call.contains("error")) return false;
+        return true;
+    };
+    // A load by hand that has answered, then the model has taken it in.
+    const auto loadByHand = [&](SidechainPeersViewModel &model, std::size_t n) {
+        model.load();
+        return pollUntil([&] { return answered(n) && !model.loading(); }, 10000);
+    };
+
+    auto model = std::make_unique<SidechainPeersViewModel>();
+    model->setAutoRefresh(true);
+    clock.advance(SidechainPeersViewModel::kAutoRefreshMs - 1);
+    ASSERT_TRUE(loadByHand(*model, 1));
+    EXPECT_EQ(listPeers().size(), 1u) << "switching on loads nothing at once";
+    clock.advance(1);
+    ASSERT_TRUE(pollUntil([&] { return answered(2) && !model->loading(); }, 10000));
+    clock.advance(SidechainPeersViewModel::kAutoRefreshMs);
+    ASSERT_TRUE(pollUntil([&] { return answered(3) && !model->loading(); }, 10000));
+    model->setAutoRefresh(false);
+    clock.advance(3 * SidechainPeersViewModel::kAutoRefreshMs);
+    ASSERT_TRUE(loadByHand(*model, 4));
+    EXPECT_EQ(listPeers().size(), 4u) << "no tick once switched off";
+
+    // The first load fails after a while; the second, started while it is out,
+    // answers later with the node's peers, which stay shown.
+    daemon.post("/faults", {{"method", "CallRaw"}, {"delayMs", 150}, {"times", 1},
+                            {"error", {{"code", "unavailable"}, {"message", "node busy"}}}});
+    model->load();
+    ASSERT_TRUE(pollUntil([&] { return listPeers().size() == 5; }, 10000));
+    daemon.post("/faults", {{"method", "CallRaw"}, {"delayMs", 450}, {"times", 1}});
+    model->load();
+    ASSERT_TRUE(pollUntil([&] { return answered(6) && !model->loading(); }, 10000));
+    pollUntil([] { return false; }, 100);
+    EXPECT_FALSE(model->error());
+    EXPECT_EQ(model->peers(), (QList<SidechainPeerInfo>{{"10.0.0.1:8080", "connected"}}));
+
+    model->dispose();
+    model.reset();
     locator().reset();
 }
 
