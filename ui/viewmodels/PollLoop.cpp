@@ -17,7 +17,9 @@ PollLoop::PollLoop(NumberedCall call, Options options, QObject *parent)
     connect(period_, &Timer::timeout, this, &PollLoop::pollNow);
     limit_->setSingleShot(true);
     connect(limit_, &Timer::timeout, this, [this] {
-        end(attempt_, options_.failurePrefix + noAnswerWithin(options_.timeLimitMs));
+        const quint64 newest = attempt_;
+        end(newest, options_.failurePrefix + noAnswerWithin(options_.timeLimitMs));
+        live_.erase(newest); // its late answer counts no more
     });
     // Loaded by hand from the start; the switch only adds the ticks.
     if (options_.mode == Mode::autoRefresh) stopped_ = false;
@@ -35,6 +37,12 @@ void PollLoop::stop() {
     period_->stop();
     limit_->stop();
     ++attempt_; // whatever is still out answers no one
+    live_.clear();
+}
+
+bool PollLoop::isCurrent(quint64 call) const {
+    if (stopped_) return false;
+    return options_.mode == Mode::poll ? call == attempt_ : live_.count(call) > 0;
 }
 
 void PollLoop::setTicking(bool on) {
@@ -53,7 +61,9 @@ void PollLoop::pollNow() {
     out_ = true;
     ++started_;
     if (options_.timeLimitMs > 0) limit_->start(options_.timeLimitMs);
-    detach(run(++attempt_));
+    ++attempt_;
+    if (options_.mode == Mode::autoRefresh) live_.insert(attempt_);
+    detach(run(attempt_));
 }
 
 QCoro::Task<void> PollLoop::run(quint64 attempt) {
@@ -69,15 +79,22 @@ QCoro::Task<void> PollLoop::run(quint64 attempt) {
         error = VeskActionErrors::describe(std::current_exception());
     }
     if (!self) co_return;
-    // One at a time: this was the call out. Newest wins: only the newest one's end clears it.
-    if (self->options_.mode == Mode::poll || attempt == self->attempt_) self->out_ = false;
+    // One at a time: this was the call out.
+    if (self->options_.mode == Mode::poll) self->out_ = false;
     if (error) error = self->options_.failurePrefix + *error;
     self->end(attempt, error);
 }
 
 void PollLoop::end(quint64 attempt, std::optional<QString> error) {
-    // A call that timed out, one overtaken by a newer call, or one of a
-    // stopped loop, reports nothing.
+    if (options_.mode == Mode::autoRefresh) {
+        // Every call that still counts reports as it ends: the last to end wins.
+        if (stopped_ || live_.erase(attempt) == 0) return;
+        if (attempt == attempt_) limit_->stop();
+        error_ = std::move(error);
+        emit finished();
+        return;
+    }
+    // A call that timed out, or one of a stopped loop, reports nothing.
     if (attempt != attempt_ || stopped_) return;
     ++attempt_;
     limit_->stop();

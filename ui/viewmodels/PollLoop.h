@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,13 +22,15 @@ class Timer;
 // call succeeds, and nothing at all once stopped (the view model's dispose).
 //
 // Mode::autoRefresh, a view the user loads by hand that has an auto-refresh
-// switch: the newest call wins. The loop is live from its construction;
-// pollNow() (the view's load, Refresh, Retry) and every tick start a call at
-// once, even while others are out, and only the newest call counts: an older
-// one's end reports nothing, and the call asks isCurrent() with its number
-// before it stores what it got. setTicking() is the switch: on, the first
-// tick comes a whole period later; off, the calls out still end as usual.
-// A `timeLimitMs` of 0 leaves the limits to the call itself.
+// switch: the call that ends last wins. The loop is live from its
+// construction; pollNow() (the view's load, Refresh, Retry) and every tick
+// start a call at once, even while others are out, and every call's end is
+// reported as it comes, so what stays is the answer that arrived last. The
+// call asks isCurrent() with its number before it stores what it got (false
+// once the loop stopped or that call's time limit ran out). setTicking() is
+// the switch: on, the first tick comes a whole period later; off, the calls
+// out still end as usual. A `timeLimitMs` of 0 leaves the limits to the call
+// itself; otherwise the newest call is held to it.
 class PollLoop : public QObject {
     Q_OBJECT
 public:
@@ -62,13 +65,13 @@ public:
 
     bool isStopped() const { return stopped_; }
     bool isTicking() const;
-    // Mode::poll: the one call is out; Mode::autoRefresh: the newest is.
-    bool callOut() const { return out_; }
+    // Mode::poll: the one call is out; Mode::autoRefresh: any call is.
+    bool callOut() const { return options_.mode == Mode::poll ? out_ : !live_.empty(); }
     int callsStarted() const { return started_; }
     int ticksSkipped() const { return skipped_; }
-    // Whether the call of that number still counts: the loop runs, no later
-    // call has started and its time limit has not run out.
-    bool isCurrent(quint64 call) const { return !stopped_ && call == attempt_; }
+    // Whether the call of that number still counts: the loop runs, its time
+    // limit has not run out and (Mode::poll) no later call has started.
+    bool isCurrent(quint64 call) const;
     // The last failure in words, none after a success.
     const std::optional<QString> &error() const { return error_; }
 
@@ -90,4 +93,6 @@ private:
     int started_ = 0;
     int skipped_ = 0;
     std::optional<QString> error_;
+    // Mode::autoRefresh: the numbers of the calls out that still count.
+    std::set<quint64> live_;
 };

@@ -179,7 +179,8 @@ TEST(PollLoopTest, AutoRefreshLoadsByHandAtOnceAndTicksOnlyWhileSwitchedOn) {
     clock.advance(5000);
     EXPECT_EQ(poll.callsStarted(), 4);
     for (int i = 0; i < 4; ++i) c.answer(i);
-    EXPECT_EQ(c.stored, QStringList{QStringLiteral("3")}) << "switching off leaves the loads out alone";
+    EXPECT_EQ(c.stored, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
+        << "switching off leaves the loads out alone";
     EXPECT_FALSE(poll.callOut());
     poll.setTicking(true);
     clock.advance(999);
@@ -189,15 +190,14 @@ TEST(PollLoopTest, AutoRefreshLoadsByHandAtOnceAndTicksOnlyWhileSwitchedOn) {
     c.answer(4);
 }
 
-TEST(PollLoopTest, AutoRefreshCountsOnlyTheNewestLoadWhicheverEndsFirst) {
+TEST(PollLoopTest, AutoRefreshReportsEveryLoadAsItEndsSoTheLastToEndStays) {
     struct Case {
         std::vector<int> answerOrder;
-        int finishedAfterAll;
     };
     const Case cases[] = {
-        {{0, 1, 2}, 1},
-        {{2, 1, 0}, 1},
-        {{1, 2, 0}, 1},
+        {{0, 1, 2}},
+        {{2, 1, 0}}, // the oldest ends last: its answer is the one that stays
+        {{1, 2, 0}},
     };
     for (const Case &k : cases) {
         FakeClock clock;
@@ -208,15 +208,20 @@ TEST(PollLoopTest, AutoRefreshCountsOnlyTheNewestLoadWhicheverEndsFirst) {
         for (int i = 0; i < 3; ++i) poll.pollNow();
         ASSERT_EQ(c.numbers.size(), 3u);
         EXPECT_TRUE(poll.callOut());
-        for (int i : k.answerOrder) c.answer(i);
-        EXPECT_EQ(c.stored, QStringList{QStringLiteral("2")}) << "the newest load, answered in any order";
-        EXPECT_EQ(finished.count(), k.finishedAfterAll);
+        QStringList expected;
+        for (int i : k.answerOrder) {
+            c.answer(i);
+            expected << QString::number(i);
+            EXPECT_EQ(poll.callOut(), expected.size() < 3);
+        }
+        EXPECT_EQ(c.stored, expected) << "each load stores as it ends, in the order they end";
+        EXPECT_EQ(finished.count(), 3);
         EXPECT_FALSE(poll.callOut());
         EXPECT_FALSE(poll.error());
     }
 }
 
-TEST(PollLoopTest, AutoRefreshReportsTheNewestFailureAndNoLimitOfItsOwnWithoutOne) {
+TEST(PollLoopTest, AutoRefreshReportsAFailureAndNoLimitOfItsOwnWithoutOne) {
     FakeClock clock;
     NumberedCalls c;
     PollLoop poll(c.call(), autoRefresh());

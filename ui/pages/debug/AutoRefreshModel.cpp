@@ -33,6 +33,7 @@ QCoro::Task<void> AutoRefreshModel::loadOnce(quint64 call) {
         const std::function<void()> store = co_await fetch();
         if (!self || self->isDisposed() || !self->poll_->isCurrent(call)) co_return;
         store();
+        self->error_.reset(); // this answer is the one shown now
         self->loading_ = false;
         self->notifyListeners();
     } catch (...) {

@@ -14,8 +14,8 @@ class PollLoop;
 // the text of the last failure, and the auto-refresh switch. A load runs when
 // the tab opens, on Refresh or Retry and on every tick while auto-refresh is
 // on (switching it on does not load at once); a load started while another
-// is out runs beside it and only the newest one's answer is shown; a load
-// that ends after the tab closed changes nothing.
+// is out runs beside it, each answer is shown as it arrives, so the one that
+// arrives last stays; a load that ends after the tab closed changes nothing.
 class AutoRefreshModel : public BaseViewModel {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ protected:
     AutoRefreshModel(int autoRefreshMs, QObject *parent);
 
     // Asks the node and gives what stores the answers, which runs only while
-    // this load is the newest of a live tab. Holds its own time limits; may
+    // the tab is live. Holds its own time limits; may
     // not touch the model after its first co_await (it may be gone by then).
     virtual QCoro::Task<std::function<void()>> fetch() = 0;
 

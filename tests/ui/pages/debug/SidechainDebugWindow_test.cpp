@@ -123,6 +123,11 @@ TEST_F(DebugWindowTest, InformationShowsTheNodesChainNameAndItsVerificationProgr
     // The public chain tip the node is measured against: a local server.
     const qint64 blocks = awaitTask(locator().get<SidechainRPC>()->getBlockCount());
     ASSERT_GT(blocks, 0);
+    auto *info = debug->tab<SidechainInfoTab>();
+    ASSERT_TRUE(info);
+    // The tab's own first load ends before the tips change: a load that ends
+    // later than the test's would be the one shown.
+    ASSERT_TRUE(pollUntil([&] { return !info->model()->loading(); }, 10000));
     LocalHttpServer tips;
     qint64 tip = 4 * blocks;
     tips.answer = [&tip](const LocalHttpServer::Request &) {
@@ -132,8 +137,6 @@ TEST_F(DebugWindowTest, InformationShowsTheNodesChainNameAndItsVerificationProgr
     };
     locator().unregister<PublicChainTips>();
     locator().registerSingleton(std::make_shared<PublicChainTips>(PublicChainTips::Options{tips.baseUrl() + "/{network}"}));
-    auto *info = debug->tab<SidechainInfoTab>();
-    ASSERT_TRUE(info);
     const auto reload = [&] {
         info->model()->load();
         return pollUntil([&] { return !info->model()->loading(); }, 10000);
