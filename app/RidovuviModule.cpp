@@ -14,7 +14,7 @@
 
 #include "core/config/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/AppRouter.h"
 

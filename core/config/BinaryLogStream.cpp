@@ -1,8 +1,8 @@
 #include "core/config/BinaryLogStream.h"
 
 #include "core/providers/LogProvider.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Clock.h"
 #include "core/utils/SecretRedaction.h"
 #include "core/utils/ServiceLocator.h"

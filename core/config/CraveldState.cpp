@@ -1,6 +1,6 @@
 #include "core/config/CraveldState.h"
 
-#include "core/providers/BackendStateSource.h"
+#include "core/interfaces/BackendStateSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"

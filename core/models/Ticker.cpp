@@ -1,6 +1,6 @@
 #include "core/models/Ticker.h"
 
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/ServiceLocator.h"
 
 const Ticker &Ticker::bitcoin() {

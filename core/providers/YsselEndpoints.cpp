@@ -1,6 +1,6 @@
 #include "core/providers/YsselEndpoints.h"
 
-#include "core/providers/BitcoinConfSource.h"
+#include "core/interfaces/BitcoinConfSource.h"
 #include "core/utils/ServiceLocator.h"
 
 // Settings of the build (core/CMakeLists.txt).

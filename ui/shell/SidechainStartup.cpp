@@ -1,6 +1,6 @@
 #include "ui/shell/SidechainStartup.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/config/BackendRuntime.h"
 #include "core/config/KnownBinaries.h"
 #include "core/config/SidechainRuntimeArgs.h"

@@ -3,7 +3,7 @@
 // the status row it follows, its folders and log, the lists it is in. One
 // snapshot, so a change of any of these facts shows as a reviewed diff.
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/config/BinaryJson.h"
 #include "core/config/BinaryLists.h"
 #include "core/config/BinaryPaths.h"
@@ -11,10 +11,10 @@
 #include "core/config/KnownBinaries.h"
 #include "core/console/CLIConsole.h"
 #include "core/providers/BackendStateProvider.h"
-#include "core/providers/BitcoinDataDirSource.h"
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/BitcoinDataDirSource.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/providers/SyncProvider.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/ProjectPaths.h"

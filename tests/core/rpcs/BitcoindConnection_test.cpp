@@ -1,4 +1,4 @@
-#include "core/rpcs/BitcoindConnection.h"
+#include "core/rpcs/clients/BitcoindConnection.h"
 
 #include "core/config/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"

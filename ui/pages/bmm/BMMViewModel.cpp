@@ -1,7 +1,7 @@
 #include "ui/pages/bmm/BMMViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/providers/SidechainBMMProvider.h"
 #include "core/providers/SyncProvider.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/config/BinaryPaths.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/daemoncard/DaemonConnectionCard.h"
 
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/config/BinaryPaths.h"
 #include "core/config/CraveldState.h"
 #include "core/providers/DownloadProvider.h"

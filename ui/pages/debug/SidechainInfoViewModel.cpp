@@ -1,6 +1,6 @@
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/models/Ticker.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"

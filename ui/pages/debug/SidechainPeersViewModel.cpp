@@ -1,6 +1,6 @@
 #include "ui/pages/debug/SidechainPeersViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/explorer/ChainExplorerTab.h"
 
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/Async.h"
 #include "core/utils/ExplorerLinks.h"
 #include "core/utils/Instance.h"

@@ -1,11 +1,11 @@
 #include "ui/pages/overview/OverviewTabViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/models/Ticker.h"
 #include "core/providers/AddressProvider.h"
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/DecimalText.h"
 #include "core/utils/Logger.h"

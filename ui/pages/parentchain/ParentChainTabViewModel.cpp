@@ -1,10 +1,10 @@
 #include "ui/pages/parentchain/ParentChainTabViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/providers/AddressProvider.h"
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/BitcoinFormatting.h"
 #include "core/utils/DecimalText.h"

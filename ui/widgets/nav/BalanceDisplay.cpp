@@ -2,7 +2,7 @@
 
 #include "core/providers/BalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
 #include "core/utils/BitcoinFormatting.h"
 #include "core/utils/LogFailure.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/nav/DaemonStatusCards.h"
 
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/config/Binary.h"
 #include "core/config/CraveldState.h"
 #include "core/providers/NodeModeProvider.h"
