@@ -12,7 +12,7 @@
 #include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"

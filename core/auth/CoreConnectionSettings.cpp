@@ -1,6 +1,6 @@
 #include "core/auth/CoreConnectionSettings.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/interfaces/BitcoinConfSource.h"
 #include "core/settings/ClientSettings.h"

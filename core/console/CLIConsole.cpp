@@ -3,7 +3,7 @@
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/SidechainRPC.h"
 #include "core/config/Binary.h"
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/config/KnownChains.h"
 #include "core/console/CliProcess.h"

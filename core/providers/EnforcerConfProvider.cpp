@@ -4,7 +4,7 @@
 #include "core/interfaces/BitcoinConfSource.h"
 #include "core/providers/ConfigProviderSteps.h"
 #include "core/providers/ConfigSecrets.h"
-#include "core/providers/YsselEndpoints.h"
+#include "core/interfaces/YsselEndpoints.h"
 #include "core/rpcs/clients/EnforcerConfServiceClient.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/ProtoEquality.h"

@@ -1,6 +1,6 @@
 #include "core/utils/ExplorerLinks.h"
 
-#include "core/providers/YsselEndpoints.h"
+#include "core/interfaces/YsselEndpoints.h"
 
 // Settings of the build (core/CMakeLists.txt).
 #ifndef RIDOVUVI_EXPLORER_HOST_MAINNET

@@ -3,7 +3,7 @@
 #include "core/auth/CoreConnectionSettings.h"
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/SidechainRPC.h"
-#include "core/config/BinaryStaging.h"
+#include "core/paths/BinaryStaging.h"
 #include "core/config/ChainsConfigProvider.h"
 #include "core/config/KnownBinaries.h"
 #include "core/providers/AddressProvider.h"

@@ -2,8 +2,8 @@
 
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/RPCConnection.h"
-#include "core/config/BinaryDownload.h"
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryDownload.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownChains.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"

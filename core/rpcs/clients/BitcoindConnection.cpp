@@ -1,6 +1,6 @@
 #include "core/rpcs/clients/BitcoindConnection.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/BootArgs.h"
 #include "core/config/KnownBinaries.h"
 #include "core/interfaces/BinaryListEditor.h"

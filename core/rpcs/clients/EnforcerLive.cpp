@@ -5,7 +5,7 @@
 #include "core/config/BootArgs.h"
 #include "core/interfaces/BitcoinConfSource.h"
 #include "core/interfaces/EnforcerConfSource.h"
-#include "core/providers/YsselEndpoints.h"
+#include "core/interfaces/YsselEndpoints.h"
 #include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"

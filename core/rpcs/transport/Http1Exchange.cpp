@@ -1,6 +1,6 @@
 #include "core/rpcs/transport/Http1Exchange.h"
 
-#include "core/auth/DaemonOwner.h"
+#include "core/rpcs/transport/DaemonOwner.h"
 #include "core/rpcs/transport/ConnectError.h"
 #include "core/rpcs/transport/CurlMulti.h"
 #include "core/rpcs/transport/TransportError.h"

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "core/auth/DaemonOwner.h"
+#include "core/rpcs/transport/DaemonOwner.h"
 #include "core/rpcs/transport/Http2Exchange.h"
 #include "core/rpcs/transport/TransportError.h"
 #include "core/utils/Clock.h"

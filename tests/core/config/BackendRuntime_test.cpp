@@ -1,6 +1,6 @@
-#include "core/config/BackendRuntime.h"
+#include "core/boot/BackendRuntime.h"
 
-#include "core/config/BinaryLogStreams.h"
+#include "core/boot/BinaryLogStreams.h"
 #include "core/config/KnownBinaries.h"
 #include "core/providers/LogProvider.h"
 #include "core/interfaces/WalletReaderSource.h"

@@ -1,5 +1,5 @@
-#include "core/config/BinaryDownload.h"
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryDownload.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/interfaces/EnforcerConfSource.h"
 #include "core/config/KnownBinaries.h"

@@ -1,5 +1,5 @@
 #include "core/providers/NodeModeProvider.h"
-#include "core/config/BackendBoot.h"
+#include "core/boot/BackendBoot.h"
 #include "core/providers/NetworkScopedRegistry.h"
 #include "core/config/Binary.h"
 #include "core/rpcs/transport/LocalAuth.h"

@@ -1,6 +1,6 @@
 // The unary HTTP/1.1 transport against the stand-in daemon over loopback: answers
 // cut short, resends, time limits, the connect timeout and the daemon owner check.
-#include "core/auth/DaemonOwner.h"
+#include "core/rpcs/transport/DaemonOwner.h"
 #include "core/rpcs/transport/ConnectError.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/Http1Client.h"

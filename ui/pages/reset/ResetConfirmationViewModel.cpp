@@ -1,7 +1,7 @@
 #include "ui/pages/reset/ResetConfirmationViewModel.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/config/ResetScope.h"
+#include "core/paths/ResetScope.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"

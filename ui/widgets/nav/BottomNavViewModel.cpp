@@ -3,7 +3,7 @@
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/RPCConnection.h"
 #include "core/config/Binary.h"
-#include "core/config/CraveldState.h"
+#include "core/boot/CraveldState.h"
 #include "core/config/KnownBinaries.h"
 #include "core/interfaces/BackendStateSource.h"
 #include "core/providers/DownloadProvider.h"

@@ -2,7 +2,7 @@
 // that holds the product's folders and a decoy beside them: the daemon
 // gathers real paths, deletes them for real, and the page may only let it
 // delete inside our own folders.
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"

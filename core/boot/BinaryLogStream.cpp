@@ -1,4 +1,4 @@
-#include "core/config/BinaryLogStream.h"
+#include "core/boot/BinaryLogStream.h"
 
 #include "core/providers/LogProvider.h"
 #include "core/rpcs/transport/LocalAuth.h"

@@ -1,9 +1,9 @@
-#include "core/config/BackendRuntime.h"
+#include "core/boot/BackendRuntime.h"
 
 #include "core/interfaces/SidechainRPC.h"
-#include "core/config/BackendBoot.h"
+#include "core/boot/BackendBoot.h"
 #include "core/config/BinaryJson.h"
-#include "core/config/BinaryLogStreams.h"
+#include "core/boot/BinaryLogStreams.h"
 #include "core/interfaces/BackendStateSource.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/interfaces/WalletReaderSource.h"

@@ -1,6 +1,6 @@
-#include "core/config/BinaryDownload.h"
+#include "core/paths/BinaryDownload.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 

@@ -1,4 +1,4 @@
-#include "core/config/BackendBoot.h"
+#include "core/boot/BackendBoot.h"
 
 #include "core/providers/NodeModeProvider.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,4 +1,4 @@
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 
 #include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/interfaces/EnforcerConfSource.h"

@@ -1,6 +1,6 @@
-#include "core/config/ResetScope.h"
+#include "core/paths/ResetScope.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/utils/Instance.h"
 
 #include <QDir>

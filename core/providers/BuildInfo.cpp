@@ -1,4 +1,4 @@
-#include "core/config/BuildInfo.h"
+#include "core/providers/BuildInfo.h"
 
 #include "core/config/BuildInfoValues.h"
 #include "core/providers/UpdateProvider.h"

@@ -1,7 +1,7 @@
-#include "core/config/BinaryStaging.h"
+#include "core/paths/BinaryStaging.h"
 
 #include "core/config/BinaryLists.h"
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/utils/AtomicFile.h"
 #include "core/utils/Errors.h"

@@ -1,4 +1,4 @@
-#include "core/services/HttpsGet.h"
+#include "core/rpcs/transport/HttpsGet.h"
 
 #include "core/utils/ReplyLimits.h"
 

@@ -1,4 +1,4 @@
-#include "core/providers/YsselEndpoints.h"
+#include "core/interfaces/YsselEndpoints.h"
 
 #include "core/interfaces/BitcoinConfSource.h"
 #include "core/utils/ServiceLocator.h"

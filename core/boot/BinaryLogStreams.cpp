@@ -1,4 +1,4 @@
-#include "core/config/BinaryLogStreams.h"
+#include "core/boot/BinaryLogStreams.h"
 
 BinaryLogStream &BinaryLogStreams::ensure(std::shared_ptr<OrchestratorRPC> orchestrator, const QString &name,
                                           BinaryType type) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/config/BinaryLogStream.h"
+#include "core/boot/BinaryLogStream.h"
 
 #include <map>
 #include <memory>
