@@ -1,7 +1,7 @@
 #include "app/providers/AssetAnalyticsProvider.h"
 
 #include "app/models/AuctionRules.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"

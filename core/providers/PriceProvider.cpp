@@ -1,6 +1,6 @@
 #include "core/providers/PriceProvider.h"
 
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"

@@ -3,7 +3,7 @@
 #include "app/pages/amm/AmmQuote.h"
 #include "app/providers/RidovuviProvider.h"
 #include "app/settings/SlippageToleranceSetting.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/interfaces/NotificationSink.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/interfaces/RidovuviRPC.h"

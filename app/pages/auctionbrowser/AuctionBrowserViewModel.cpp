@@ -6,7 +6,7 @@
 #include "app/providers/FavoritesProvider.h"
 #include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/interfaces/NotificationSink.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/interfaces/RidovuviRPC.h"

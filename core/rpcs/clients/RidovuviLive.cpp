@@ -7,7 +7,7 @@
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/settings/HashNameMappingSetting.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/DepositAddress.h"
 #include "core/utils/Hex.h"
 #include "core/utils/Instance.h"

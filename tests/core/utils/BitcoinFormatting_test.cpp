@@ -1,4 +1,4 @@
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/interfaces/YsselEndpoints.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"

@@ -7,7 +7,7 @@
 #include "core/providers/SyncProvider.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/utils/Async.h"
-#include "core/utils/ExplorerLinks.h"
+#include "core/formats/ExplorerLinks.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 

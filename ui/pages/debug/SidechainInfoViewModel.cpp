@@ -1,7 +1,7 @@
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 
 #include "core/interfaces/SidechainRPC.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"

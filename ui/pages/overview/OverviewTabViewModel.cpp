@@ -1,7 +1,7 @@
 #include "ui/pages/overview/OverviewTabViewModel.h"
 
 #include "core/interfaces/SidechainRPC.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/providers/AddressProvider.h"
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"

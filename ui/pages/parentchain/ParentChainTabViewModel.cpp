@@ -6,7 +6,7 @@
 #include "core/providers/SidechainTransactionsProvider.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/DecimalText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"

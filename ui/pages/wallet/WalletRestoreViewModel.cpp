@@ -10,7 +10,7 @@
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"

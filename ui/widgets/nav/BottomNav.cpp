@@ -13,7 +13,7 @@
 #include "core/providers/SyncProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/Async.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/style/VeskStyleValues.h"

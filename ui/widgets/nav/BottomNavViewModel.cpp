@@ -13,7 +13,7 @@
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/transport/ErrorClassification.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <QVariantList>

@@ -3,7 +3,7 @@
 // over the update provider, and the reset choice handed to the confirmation
 // page against the stand-in daemon.
 #include "core/config/KnownBinaries.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/providers/UpdateProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"

@@ -1,4 +1,4 @@
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 
 #include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/ServiceLocator.h"

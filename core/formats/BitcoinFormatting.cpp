@@ -1,4 +1,4 @@
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 
 #include "core/utils/WholeSats.h"
 

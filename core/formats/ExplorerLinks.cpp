@@ -1,4 +1,4 @@
-#include "core/utils/ExplorerLinks.h"
+#include "core/formats/ExplorerLinks.h"
 
 #include "core/interfaces/YsselEndpoints.h"
 

@@ -1,4 +1,4 @@
-#include "core/settings/StoreText.h"
+#include "core/utils/StoreText.h"
 
 #include "core/utils/JsonText.h"
 
