@@ -25,6 +25,7 @@ public:
     // The tip height that the maker's public endpoint reports for this
     // sidechain on the configured network; nothing for chains it does not
     // list, without a configured network, or on any failure. Never throws.
+    // Both are defined beside the public tips client (core/rpcs/clients).
     QCoro::Task<std::optional<qint64>> fetchExplorerHeaders() const;
     // The same for a given chain, touching no connection object.
     static QCoro::Task<std::optional<qint64>> explorerHeadersFor(BinaryType type);

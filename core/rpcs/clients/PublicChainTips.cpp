@@ -1,7 +1,10 @@
 #include "core/rpcs/clients/PublicChainTips.h"
 
+#include "core/interfaces/BitcoinNetworkInfo.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/utils/JsonText.h"
 #include "core/utils/ReplyLimits.h"
+#include "core/utils/ServiceLocator.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -93,4 +96,27 @@ std::optional<qint64> PublicChainTips::heightIn(const QByteArray &body, const QS
     const qint64 value = QString::fromStdString(text).toLongLong(&ok, 10);
     if (!ok) return std::nullopt;
     return value;
+}
+
+// The sidechain connection asks this endpoint for its tip height. The calls are
+// declared with the connection, so that its readers need no client header, and
+// live here, beside the client they use.
+QCoro::Task<std::optional<qint64>> SidechainRPC::fetchExplorerHeaders() const {
+    return explorerHeadersFor(binaryType());
+}
+
+QCoro::Task<std::optional<qint64>> SidechainRPC::explorerHeadersFor(BinaryType type) {
+    const std::optional<QString> key = chainTipKey(type);
+    if (!key) co_return std::nullopt;
+    try {
+        const auto config = locator().maybeGet<BitcoinNetworkInfo>();
+        if (!config) co_return std::nullopt;
+        const BitcoinNetwork network = config->network();
+        auto tips = locator().maybeGet<PublicChainTips>();
+        if (!tips) tips = std::make_shared<PublicChainTips>();
+        // `tips` is held by this frame for the whole fetch.
+        co_return co_await tips->fetchHeight(*key, network);
+    } catch (...) {
+        co_return std::nullopt;
+    }
 }
