@@ -12,9 +12,9 @@
 #include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/AppRouter.h"
 

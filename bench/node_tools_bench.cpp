@@ -9,7 +9,7 @@
 #include "core/console/ConsoleService.h"
 #include "core/console/ConsoleSession.h"
 #include "core/logs/ProcessLogMerge.h"
-#include "core/providers/BinaryListSource.h"
+#include "core/interfaces/BinaryListSource.h"
 #include "core/providers/LogProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

@@ -5,7 +5,7 @@
 // without a version (which used to be merged, and rewritten at 1.8 GB).
 #include "core/config/ChainsConfigProvider.h"
 #include "core/settings/KeyValueStore.h"
-#include "core/settings/StoreText.h"
+#include "core/utils/StoreText.h"
 #include "core/utils/Environment.h"
 
 #include <QCoreApplication>

@@ -7,10 +7,10 @@
 // client (the stand-in's own time excluded).
 // Streams: trigger-to-frame latency of WatchSyncStatus, and 100 concurrent
 // streams on one connection.
-#include "core/rpcs/Http1Client.h"
-#include "core/rpcs/Http2Client.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorServiceClient.h"
+#include "core/rpcs/transport/Http1Client.h"
+#include "core/rpcs/transport/Http2Client.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorServiceClient.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"

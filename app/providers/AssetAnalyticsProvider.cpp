@@ -1,9 +1,9 @@
 #include "app/providers/AssetAnalyticsProvider.h"
 
 #include "app/models/AuctionRules.h"
-#include "core/models/Ticker.h"
-#include "core/rpcs/ErrorClassification.h"
-#include "core/rpcs/RidovuviRPC.h"
+#include "core/formats/Ticker.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"

@@ -2,7 +2,7 @@
 
 #include "app/models/AuctionQuery.h"
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
 #include "core/rpcs/ridovuvi/VelmoraEntry.h"
 

@@ -3,7 +3,7 @@
 #include "app/models/PriceAlert.h"
 #include "app/settings/UnreadableSetAside.h"
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <QList>
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include "app/settings/OwnedRidovuviSetting.h"
 #include "core/providers/SyncProvider.h"
-#include "core/rpcs/RidovuviRPC.h"
+#include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/settings/DorvaneClientSettings.h"
-#include "core/settings/StoreText.h"
+#include "core/utils/StoreText.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"

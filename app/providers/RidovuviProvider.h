@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
 #include "core/rpcs/ridovuvi/VelmoraEntry.h"
 #include "core/settings/HashNameMappingSetting.h"

@@ -1,6 +1,6 @@
 #include "app/settings/OwnedRidovuviSetting.h"
 
-#include "core/settings/StoreText.h"
+#include "core/utils/StoreText.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"
 

@@ -1,8 +1,8 @@
 #include "core/auth/CoreConnectionSettings.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
-#include "core/providers/BitcoinConfSource.h"
+#include "core/interfaces/BitcoinConfSource.h"
 #include "core/settings/ClientSettings.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"

@@ -1,6 +1,6 @@
 #include "core/models/HomepageConfiguration.h"
 
-#include "core/settings/StoreText.h"
+#include "core/utils/StoreText.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"

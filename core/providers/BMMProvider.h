@@ -2,7 +2,7 @@
 
 #include "bmm/v1/bmm.pb.h"
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <QMetaObject>
 #include <QString>

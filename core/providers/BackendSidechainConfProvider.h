@@ -2,7 +2,7 @@
 
 #include "core/providers/ConfigServiceConnection.h"
 #include "core/providers/GenericSidechainConfProvider.h"
-#include "core/rpcs/StreamOrPoll.h"
+#include "core/rpcs/streams/StreamOrPoll.h"
 #include "orchestrator/v1/sidechain_conf.pb.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "core/providers/BalanceProvider.h"
 
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/TaskTimeLimit.h"
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"

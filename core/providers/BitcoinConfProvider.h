@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/providers/BitcoinConfSource.h"
+#include "core/interfaces/BitcoinConfSource.h"
 #include "core/providers/ConfigServiceConnection.h"
-#include "core/rpcs/StreamOrPoll.h"
+#include "core/rpcs/streams/StreamOrPoll.h"
 #include "orchestrator/v1/bitcoin_conf.pb.h"
 
 #include <QObject>

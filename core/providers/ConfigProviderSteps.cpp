@@ -1,7 +1,7 @@
 #include "core/providers/ConfigProviderSteps.h"
 
 #include "core/providers/ConfigSecrets.h"
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Logger.h"
 
 SendThenReload SendThenReload::of(QObject *owner, std::function<QCoro::Task<void>()> reload,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/ConfigServiceConnection.h"
-#include "core/rpcs/StreamOrPoll.h"
+#include "core/rpcs/streams/StreamOrPoll.h"
 
 #include <QObject>
 #include <QPointer>

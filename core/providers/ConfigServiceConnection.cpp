@@ -1,8 +1,8 @@
 #include "core/providers/ConfigServiceConnection.h"
 
 #include "core/providers/ConfigSecrets.h"
-#include "core/rpcs/ErrorClassification.h"
-#include "core/rpcs/HttpClients.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "core/utils/Instance.h"
 #include "core/utils/Logger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/ConnectTransport.h"
+#include "core/rpcs/transport/ConnectTransport.h"
 
 #include <QString>
 #include <QStringList>

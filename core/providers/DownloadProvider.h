@@ -2,7 +2,7 @@
 
 #include "core/classes/ChangeNotifier.h"
 #include "core/providers/DownloadProgress.h"
-#include "core/rpcs/StreamOrPoll.h"
+#include "core/rpcs/streams/StreamOrPoll.h"
 
 #include <map>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "core/classes/NetworkExtensions.h"
 #include "core/models/EnforcerConfig.h"
 #include "core/providers/ConfigServiceConnection.h"
-#include "core/providers/EnforcerConfSource.h"
-#include "core/rpcs/StreamOrPoll.h"
+#include "core/interfaces/EnforcerConfSource.h"
+#include "core/rpcs/streams/StreamOrPoll.h"
 #include "orchestrator/v1/enforcer_conf.pb.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "core/providers/FormatterProvider.h"
 
 #include "core/providers/SettingsProvider.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/ServiceLocator.h"
 
 FormatterProvider::FormatterProvider(std::shared_ptr<SettingsProvider> settings) : settings_(std::move(settings)) {

@@ -1,6 +1,6 @@
 #include "core/providers/FundingWalletBalances.h"
 
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/ServiceLocator.h"
 #include "core/utils/WholeSats.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/classes/ChangeNotifier.h"
 #include "core/models/GenericAppConfig.h"
-#include "core/providers/SidechainConfSource.h"
+#include "core/interfaces/SidechainConfSource.h"
 
 #include <QObject>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "core/classes/ChangeNotifier.h"
 #include "core/models/HomepageConfiguration.h"
 #include "core/models/HomepageWidgetInfo.h"
-#include "core/providers/HomepageEditing.h"
+#include "core/interfaces/HomepageEditing.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "core/config/Binary.h"
 #include "core/providers/NetworkScopedRegistry.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/classes/ChangeNotifier.h"
 #include "core/models/NotificationItem.h"
-#include "core/providers/NotificationSink.h"
+#include "core/interfaces/NotificationSink.h"
 
 #include <QList>
 #include <QPair>

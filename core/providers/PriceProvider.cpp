@@ -1,7 +1,7 @@
 #include "core/providers/PriceProvider.h"
 
-#include "core/models/Ticker.h"
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/formats/Ticker.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"

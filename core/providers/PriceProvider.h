@@ -2,7 +2,7 @@
 
 #include "core/classes/ChangeNotifier.h"
 #include "core/providers/PriceSource.h"
-#include "core/services/HttpsGet.h"
+#include "core/rpcs/transport/HttpsGet.h"
 
 #include <QMetaObject>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "core/providers/PriceSource.h"
 
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"
 

@@ -1,6 +1,6 @@
 #include "core/providers/SidechainBalanceProvider.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 
 namespace {
 QList<std::shared_ptr<RPCConnection>> only(std::shared_ptr<SidechainRPC> rpc) {

@@ -1,7 +1,7 @@
 #include "core/providers/SidechainConfProvider.h"
 
 #include "core/providers/BackendSidechainConfProvider.h"
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/AtomicFile.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"

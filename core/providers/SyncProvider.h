@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/providers/NetworkScoped.h"
 #include "core/providers/SyncInfo.h"
-#include "core/rpcs/StreamOrPoll.h"
+#include "core/rpcs/streams/StreamOrPoll.h"
 
 #include <QString>
 #include <functional>

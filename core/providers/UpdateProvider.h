@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/services/HttpsGet.h"
+#include "core/rpcs/transport/HttpsGet.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/models/WalletGradient.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "core/classes/ProtoEnum.h"
 #include "core/providers/LogProvider.h"
-#include "core/providers/WindowFacility.h"
+#include "core/interfaces/WindowFacility.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"

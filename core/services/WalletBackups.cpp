@@ -1,9 +1,9 @@
 #include "core/services/WalletBackups.h"
 
 #include "core/providers/WalletWriterProvider.h"
-#include "core/rpcs/DorvaneRPC.h"
-#include "core/rpcs/ErrorClassification.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/interfaces/DorvaneRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"

@@ -1,6 +1,6 @@
 #include "core/settings/HashNameMappingSetting.h"
 
-#include "core/settings/StoreText.h"
+#include "core/utils/StoreText.h"
 #include "core/utils/JsonText.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "core/settings/PriceEndpointsSetting.h"
 
-#include "core/settings/StoreText.h"
+#include "core/utils/StoreText.h"
 #include "core/utils/JsonText.h"
 
 #include <QUrl>

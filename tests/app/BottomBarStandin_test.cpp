@@ -1,7 +1,7 @@
 // The home page's bottom bar on the real window against the stand-in daemon
 // and a stand-in price endpoint: the connection line as the daemon goes away
 // and comes back, the funded balance with its dollar value, and the refresh.
-#include "core/providers/BackendStateSource.h"
+#include "core/interfaces/BackendStateSource.h"
 #include "core/providers/PriceProvider.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"

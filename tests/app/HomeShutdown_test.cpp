@@ -3,7 +3,7 @@
 // window closes and the process ends with code 0, also when the daemon is
 // silent.
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

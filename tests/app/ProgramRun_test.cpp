@@ -1,8 +1,8 @@
 // The built program as a child process against the stand-in daemon: the
 // whole start-up, the signals and the exit code, as a user or a service
 // manager meets them.
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Instance.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/AwaitTask.h"

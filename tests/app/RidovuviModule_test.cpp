@@ -5,7 +5,7 @@
 #include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
 #include "core/config/KnownBinaries.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "ui/routing/AppRouter.h"

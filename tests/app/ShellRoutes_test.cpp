@@ -54,7 +54,7 @@
 #include "ui/widgets/feedback/VeskToastCard.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 #include "ui/widgets/notifications/VeskNotification.h"
-#include "core/providers/NotificationSink.h"
+#include "core/interfaces/NotificationSink.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Amounts as the daemon and the price feeds send them: every double (NaN,
 // infinities, subnormals, values past 2^63 satoshis) and every 64-bit satoshi
 // count is written without undefined behaviour, and the unit texts agree.
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 
 #include <cmath>
 #include <cstdint>

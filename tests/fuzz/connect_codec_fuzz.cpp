@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the Connect framing: the envelope reader (cut at a
 // position taken from the input), the end-of-stream message and the unary error body.
-#include "core/rpcs/ConnectCodec.h"
+#include "core/rpcs/transport/ConnectCodec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // in ProtoDecodeError, never a crash, and whatever decodes must encode and decode
 // again to the same bytes (the closed-enum pass must be stable). Explorer types
 // also go through the JSON form.
-#include "core/rpcs/ProtoDecode.h"
-#include "core/rpcs/ProtoJson.h"
+#include "core/rpcs/transport/ProtoDecode.h"
+#include "core/rpcs/transport/ProtoJson.h"
 
 #include "bmm/v1/bmm.pb.h"
 #include "core/gen/walletmanager/v1/WalletManagerProto.h"

@@ -4,7 +4,7 @@
 #include "core/settings/DorvaneSettings.h"
 #include "core/settings/FontScaleSetting.h"
 #include "core/settings/HashNameMappingSetting.h"
-#include "core/settings/StoreText.h"
+#include "core/utils/StoreText.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>

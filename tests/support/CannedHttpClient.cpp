@@ -1,6 +1,6 @@
 #include "tests/support/CannedHttpClient.h"
 
-#include "core/rpcs/TransportError.h"
+#include "core/rpcs/transport/TransportError.h"
 
 namespace {
 class CannedExchange : public HttpExchange {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/HttpClient.h"
+#include "core/rpcs/transport/HttpClient.h"
 
 #include <deque>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/BackendStateSource.h"
+#include "core/interfaces/BackendStateSource.h"
 
 // Stands in for the backend state mirror: whether a status list arrived and
 // whether the orchestrator answers are what a test sets; watches counts the

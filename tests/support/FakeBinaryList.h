@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/providers/BinaryListEditor.h"
-#include "core/providers/BinaryListSource.h"
+#include "core/interfaces/BinaryListEditor.h"
+#include "core/interfaces/BinaryListSource.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/BitcoinConfSource.h"
+#include "core/interfaces/BitcoinConfSource.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <memory>

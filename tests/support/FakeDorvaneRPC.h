@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/DorvaneRPC.h"
+#include "core/interfaces/DorvaneRPC.h"
 #include "core/utils/Async.h"
 
 #include <QList>

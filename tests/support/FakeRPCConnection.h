@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 
 #include <QStringList>
 #include <utility>

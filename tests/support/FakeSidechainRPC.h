@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 
 #include <stdexcept>
 

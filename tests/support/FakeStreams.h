@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/ServerStream.h"
+#include "core/rpcs/transport/ServerStream.h"
 #include "core/utils/Logger.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "tests/support/Polling.h"
 
-#include "core/rpcs/Http2Connection.h"
+#include "core/rpcs/transport/Http2Connection.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TimeScale.h"
 

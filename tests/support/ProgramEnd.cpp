@@ -1,6 +1,6 @@
 #include "tests/support/ProgramEnd.h"
 
-#include "core/rpcs/LiveExchangeCount.h"
+#include "core/rpcs/transport/LiveExchangeCount.h"
 #include "tests/support/Polling.h"
 
 #include <QCoreApplication>

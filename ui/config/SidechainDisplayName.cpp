@@ -1,6 +1,6 @@
 #include "ui/config/SidechainDisplayName.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/utils/ServiceLocator.h"
 
 namespace {

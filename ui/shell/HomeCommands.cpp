@@ -1,6 +1,6 @@
 #include "ui/shell/HomeCommands.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/config/Sidechain.h"
 #include "core/providers/HomepageProvider.h"
 #include "core/services/CodeSearchService.h"

@@ -1,6 +1,6 @@
 #include "ui/shell/SidechainAppContent.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "ui/routing/AppRouter.h"
 #include "ui/routing/RouterOutlet.h"
 

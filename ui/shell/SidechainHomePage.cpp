@@ -1,6 +1,6 @@
 #include "ui/shell/SidechainHomePage.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/config/Sidechain.h"
 #include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"

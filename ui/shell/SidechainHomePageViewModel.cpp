@@ -1,6 +1,6 @@
 #include "ui/shell/SidechainHomePageViewModel.h"
 
-#include "core/providers/HomepageEditing.h"
+#include "core/interfaces/HomepageEditing.h"
 #include "core/utils/ServiceLocator.h"
 
 SidechainHomePageViewModel::SidechainHomePageViewModel()

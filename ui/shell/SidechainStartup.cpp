@@ -1,7 +1,7 @@
 #include "ui/shell/SidechainStartup.h"
 
-#include "core/classes/SidechainRPC.h"
-#include "core/config/BackendRuntime.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/boot/BackendRuntime.h"
 #include "core/config/KnownBinaries.h"
 #include "core/config/SidechainRuntimeArgs.h"
 #include "core/providers/BackendSidechainConfProvider.h"

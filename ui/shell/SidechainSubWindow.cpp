@@ -1,6 +1,6 @@
 #include "ui/shell/SidechainSubWindow.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/config/Sidechain.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/WindowFacility.h"
+#include "core/interfaces/WindowFacility.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "ui/viewmodels/PollLoop.h"
 
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "ui/widgets/core/VeskActionErrors.h"

@@ -2,7 +2,7 @@
 
 #include "app/pages/amm/AmmQuote.h"
 #include "app/pages/ridovuvi/FormColumn.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskCard.h"

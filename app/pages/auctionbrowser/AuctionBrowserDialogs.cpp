@@ -1,7 +1,7 @@
 #include "app/pages/auctionbrowser/AuctionBrowserDialogs.h"
 
 #include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskDetailGroup.h"
 #include "ui/widgets/containers/VeskDetailLine.h"

@@ -4,7 +4,7 @@
 #include "app/models/PriceAlert.h"
 #include "core/classes/BaseViewModel.h"
 #include "core/models/DialogType.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
 
 #include <QHash>

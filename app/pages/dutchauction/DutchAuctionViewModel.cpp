@@ -2,9 +2,9 @@
 
 #include "app/models/WholeNumber.h"
 #include "app/providers/RidovuviProvider.h"
-#include "core/providers/NotificationSink.h"
-#include "core/rpcs/ErrorClassification.h"
-#include "core/rpcs/RidovuviRPC.h"
+#include "core/interfaces/NotificationSink.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/interfaces/RidovuviRPC.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"

@@ -3,7 +3,7 @@
 #include "app/providers/AssetAnalyticsProvider.h"
 #include "app/providers/FavoritesProvider.h"
 #include "app/providers/RidovuviProvider.h"
-#include "core/providers/NotificationSink.h"
+#include "core/interfaces/NotificationSink.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/widgets/core/VeskClipboard.h"

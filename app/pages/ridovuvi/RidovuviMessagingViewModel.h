@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/classes/BaseViewModel.h"
-#include "core/rpcs/RidovuviRPC.h"
+#include "core/interfaces/RidovuviRPC.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

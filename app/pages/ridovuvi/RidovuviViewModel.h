@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/classes/BaseViewModel.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "app/pages/ridovuvi/VelmoraRows.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "core/classes/ChangeNotifier.h"
 #include "core/config/Binary.h"
-#include "core/providers/BinaryListEditor.h"
-#include "core/providers/BinaryListSource.h"
+#include "core/interfaces/BinaryListEditor.h"
+#include "core/interfaces/BinaryListSource.h"
 #include "core/providers/binaries/TcpUpCheck.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "core/providers/binaries/BitcoinCorePidTracker.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/utils/Errors.h"

@@ -1,6 +1,6 @@
 #include "core/providers/binaries/ProcessManager.h"
 
-#include "core/config/BinaryDownload.h"
+#include "core/paths/BinaryDownload.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/ChildProcess.h"
 #include "core/providers/binaries/OutputTail.h"

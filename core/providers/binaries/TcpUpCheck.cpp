@@ -1,6 +1,6 @@
 #include "core/providers/binaries/TcpUpCheck.h"
 
-#include "core/auth/DaemonOwner.h"
+#include "core/rpcs/transport/DaemonOwner.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "core/rpcs/ridovuvi/PayloadJson.h"
 
-#include "core/rpcs/ConnectCodec.h"
+#include "core/rpcs/transport/ConnectCodec.h"
 #include "core/utils/JsonText.h"
 
 #include <limits>

@@ -3,7 +3,7 @@
 // The fixture of the AMM and Dutch auction pages' tests: the node of
 // RidovuviNodeTest with GOLD granted, and a notification sink that records
 // what the user is told.
-#include "core/providers/NotificationSink.h"
+#include "core/interfaces/NotificationSink.h"
 #include "core/utils/Hashing.h"
 #include "tests/app/pages/RidovuviNodeTest.h"
 #include "ui/widgets/containers/VeskMenuItem.h"

@@ -5,9 +5,9 @@
 // providers over them, and the fake clock.
 #include "app/RidovuviModule.h"
 #include "app/providers/RidovuviProvider.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

@@ -2,9 +2,9 @@
 
 #include "app/RidovuviModule.h"
 #include "app/providers/RidovuviProvider.h"
-#include "core/providers/NotificationSink.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/interfaces/NotificationSink.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Hashing.h"
 #include "tests/core/providers/ProviderTest.h"

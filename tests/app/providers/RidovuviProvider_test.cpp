@@ -7,8 +7,8 @@
 
 #include "app/settings/OwnedRidovuviSetting.h"
 #include "core/providers/SyncProvider.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Hashing.h"
 #include "tests/core/providers/ProviderTest.h"

@@ -1,5 +1,5 @@
 #include "core/auth/CoreConnectionSettings.h"
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/settings/ClientSettings.h"
 #include "tests/support/AwaitTask.h"

@@ -1,4 +1,4 @@
-#include "core/auth/DaemonOwner.h"
+#include "core/rpcs/transport/DaemonOwner.h"
 
 #include <gtest/gtest.h>
 

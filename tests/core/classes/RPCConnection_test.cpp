@@ -1,6 +1,6 @@
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 
-#include "core/providers/BinaryListSource.h"
+#include "core/interfaces/BinaryListSource.h"
 #include "core/config/KnownBinaries.h"
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,6 +1,6 @@
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 
-#include "core/rpcs/PublicChainTips.h"
+#include "core/rpcs/clients/PublicChainTips.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"

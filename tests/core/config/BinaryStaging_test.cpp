@@ -1,4 +1,4 @@
-#include "core/config/BinaryStaging.h"
+#include "core/paths/BinaryStaging.h"
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

@@ -1,4 +1,4 @@
-#include "core/config/CraveldState.h"
+#include "core/boot/CraveldState.h"
 
 #include "core/config/KnownBinaries.h"
 #include "core/providers/binaries/BinaryProvider.h"

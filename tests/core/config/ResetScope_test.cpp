@@ -1,7 +1,7 @@
 // Where a reset may delete: only clean absolute paths inside the folders of
 // the executable or of this application, never "/", HOME or a folder that
 // holds HOME, whatever the daemon gathered.
-#include "core/config/ResetScope.h"
+#include "core/paths/ResetScope.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "core/providers/SidechainTransactionsProvider.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBinaryList.h"

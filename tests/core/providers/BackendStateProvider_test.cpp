@@ -1,8 +1,8 @@
 #include "core/providers/BackendStateProvider.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/rpcs/BitcoindConnection.h"
-#include "core/rpcs/EnforcerLive.h"
+#include "core/rpcs/clients/BitcoindConnection.h"
+#include "core/rpcs/clients/EnforcerLive.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/FakeBinaryList.h"
 

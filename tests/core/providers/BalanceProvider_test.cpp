@@ -1,8 +1,8 @@
 #include "core/providers/SidechainBalanceProvider.h"
 
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeSidechainRPC.h"

@@ -1,6 +1,6 @@
 #include "core/providers/BitcoinConfProvider.h"
 
-#include "core/providers/YsselEndpoints.h"
+#include "core/interfaces/YsselEndpoints.h"
 #include "tests/core/providers/ConfigStandinFixture.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"

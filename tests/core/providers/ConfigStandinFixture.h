@@ -2,8 +2,8 @@
 
 #include "core/providers/ConfigServiceConnection.h"
 #include "core/providers/DataDirPrompt.h"
-#include "core/rpcs/ErrorClassification.h"
-#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,7 +1,7 @@
 #include "core/providers/EnforcerConfProvider.h"
 
 #include "core/auth/CoreConnectionSettings.h"
-#include "core/providers/YsselEndpoints.h"
+#include "core/interfaces/YsselEndpoints.h"
 #include "tests/core/providers/ConfigStandinFixture.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBitcoinConf.h"

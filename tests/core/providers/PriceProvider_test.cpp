@@ -1,7 +1,7 @@
 #include "core/providers/PriceProvider.h"
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

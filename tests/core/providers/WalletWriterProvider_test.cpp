@@ -1,7 +1,7 @@
 #include "core/providers/WalletWriterProvider.h"
 
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"

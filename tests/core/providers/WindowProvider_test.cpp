@@ -1,5 +1,5 @@
 #include "core/providers/LogProvider.h"
-#include "core/providers/WindowFacility.h"
+#include "core/interfaces/WindowFacility.h"
 #include "core/providers/WindowProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

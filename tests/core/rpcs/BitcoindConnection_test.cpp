@@ -1,6 +1,6 @@
-#include "core/rpcs/BitcoindConnection.h"
+#include "core/rpcs/clients/BitcoindConnection.h"
 
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/utils/Errors.h"
 #include "tests/support/AwaitTask.h"

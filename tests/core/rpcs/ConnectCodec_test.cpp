@@ -1,4 +1,4 @@
-#include "core/rpcs/ConnectCodec.h"
+#include "core/rpcs/transport/ConnectCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/rpcs/EnforcerLive.h"
+#include "core/rpcs/clients/EnforcerLive.h"
 
 #include "core/config/KnownBinaries.h"
 #include "core/utils/Errors.h"
-#include "core/providers/EnforcerConfSource.h"
-#include "core/rpcs/LocalAuth.h"
+#include "core/interfaces/EnforcerConfSource.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/FakeBinaryList.h"

@@ -1,5 +1,5 @@
-#include "core/rpcs/ConnectError.h"
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 
 #include "tests/support/QtPrinters.h"
 

@@ -1,8 +1,8 @@
-#include "core/rpcs/LocalAuth.h"
+#include "core/rpcs/transport/LocalAuth.h"
 
-#include "core/rpcs/ConnectError.h"
-#include "core/rpcs/ConnectTransport.h"
-#include "core/rpcs/TransportError.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/ConnectTransport.h"
+#include "core/rpcs/transport/TransportError.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CannedHttpClient.h"
 #include "tests/support/HostileFiles.h"

@@ -1,11 +1,11 @@
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 
-#include "core/rpcs/BitcoinConfServiceClient.h"
-#include "core/rpcs/ConnectCodec.h"
-#include "core/rpcs/EnforcerConfServiceClient.h"
-#include "core/rpcs/ProtoDecode.h"
-#include "core/rpcs/SidechainConfServiceClient.h"
-#include "core/rpcs/TransportError.h"
+#include "core/rpcs/clients/BitcoinConfServiceClient.h"
+#include "core/rpcs/transport/ConnectCodec.h"
+#include "core/rpcs/clients/EnforcerConfServiceClient.h"
+#include "core/rpcs/transport/ProtoDecode.h"
+#include "core/rpcs/clients/SidechainConfServiceClient.h"
+#include "core/rpcs/transport/TransportError.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CannedHttpClient.h"
 

@@ -1,7 +1,7 @@
-#include "core/rpcs/ProtoArgs.h"
-#include "core/rpcs/ProtoDecode.h"
-#include "core/rpcs/ProtoEquality.h"
-#include "core/rpcs/ProtoJson.h"
+#include "core/rpcs/transport/ProtoArgs.h"
+#include "core/rpcs/transport/ProtoDecode.h"
+#include "core/rpcs/transport/ProtoEquality.h"
+#include "core/rpcs/transport/ProtoJson.h"
 
 #include "bmm/v1/bmm.pb.h"
 #include "explorer/v1/explorer.pb.h"

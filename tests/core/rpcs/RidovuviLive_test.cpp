@@ -2,14 +2,14 @@
 // sends exactly the request the node expects (seen in the daemon's call log)
 // and turns the answer into the program's values. Payload faults that the
 // stand-in cannot produce come from canned answers.
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/rpcs/ConnectError.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
-#include "core/rpcs/PublicChainTips.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/clients/PublicChainTips.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/settings/HashNameMappingSetting.h"

@@ -1,4 +1,4 @@
-#include "core/rpcs/RidovuviServiceClient.h"
+#include "core/rpcs/clients/RidovuviServiceClient.h"
 
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CannedHttpClient.h"

@@ -1,6 +1,6 @@
-#include "core/rpcs/StreamOrPoll.h"
+#include "core/rpcs/streams/StreamOrPoll.h"
 
-#include "core/rpcs/TransportError.h"
+#include "core/rpcs/transport/TransportError.h"
 #include "core/utils/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeStreams.h"

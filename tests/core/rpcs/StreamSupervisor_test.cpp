@@ -1,8 +1,8 @@
-#include "core/rpcs/StreamSupervisor.h"
+#include "core/rpcs/streams/StreamSupervisor.h"
 
-#include "core/rpcs/ConnectError.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/TransportError.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/transport/TransportError.h"
 #include "core/utils/Instance.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeStreams.h"

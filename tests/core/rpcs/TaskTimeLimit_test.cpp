@@ -1,6 +1,6 @@
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 
 #include "bmm/v1/bmm.pb.h"
 #include "core/gen/walletmanager/v1/WalletManagerProto.h"
-#include "core/rpcs/Http2Connection.h"
-#include "core/rpcs/ProtoDecode.h"
+#include "core/rpcs/transport/Http2Connection.h"
+#include "core/rpcs/transport/ProtoDecode.h"
 #include "explorer/v1/explorer.pb.h"
 #include "orchestrator/v1/bitcoin_conf.pb.h"
 #include "orchestrator/v1/enforcer_conf.pb.h"

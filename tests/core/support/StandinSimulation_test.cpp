@@ -3,11 +3,11 @@
 // a file it cannot use costs nothing), seed phrases and addresses are checked
 // as wallets check them, and the sample assets' keys work. Each case has
 // folders of its own, so its daemon starts fresh.
-#include "core/rpcs/ConnectError.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

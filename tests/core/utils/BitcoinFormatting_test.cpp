@@ -1,5 +1,5 @@
-#include "core/utils/BitcoinFormatting.h"
-#include "core/providers/YsselEndpoints.h"
+#include "core/formats/BitcoinFormatting.h"
+#include "core/interfaces/YsselEndpoints.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/QtPrinters.h"

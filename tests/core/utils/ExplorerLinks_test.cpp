@@ -1,4 +1,4 @@
-#include "core/utils/ExplorerLinks.h"
+#include "core/formats/ExplorerLinks.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 
 #include "tests/support/QtPrinters.h"

@@ -4,8 +4,8 @@
 #include "core/providers/SidechainTransactionsProvider.h"
 #include "core/providers/SyncProvider.h"
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "tests/core/providers/ProviderTest.h"
 
 namespace {

@@ -2,15 +2,15 @@
 // result) and the chain settings dialog in every look, for a person to look
 // at: RIDOVUVI_PAGE_SHOTS=<folder> build/tests/ui_tests --gtest_filter='PageShots*'
 // writes one PNG per look. Without the variable the test is skipped.
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/config/KnownBinaries.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/providers/UpdateProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Logger.h"

@@ -1,8 +1,8 @@
 // The home page's frame on a module of six tabs and one of two: the top bar's
 // entries and indices, dashboard editing, and the palette keys.
 #include "core/classes/ChangeNotifier.h"
-#include "core/providers/HomepageEditing.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/interfaces/HomepageEditing.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeSidechainRPC.h"

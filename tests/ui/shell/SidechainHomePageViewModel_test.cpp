@@ -1,5 +1,5 @@
 #include "core/classes/ChangeNotifier.h"
-#include "core/providers/HomepageEditing.h"
+#include "core/interfaces/HomepageEditing.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/shell/SidechainHomePageViewModel.h"
 

@@ -1,13 +1,13 @@
 #include "ui/pages/bmm/BMMViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/providers/SidechainBMMProvider.h"
 #include "core/providers/SyncProvider.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/utils/Async.h"
-#include "core/utils/ExplorerLinks.h"
+#include "core/formats/ExplorerLinks.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 

@@ -1,7 +1,7 @@
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 
-#include "core/classes/RPCConnection.h"
-#include "core/config/BinaryPaths.h"
+#include "core/interfaces/RPCConnection.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"

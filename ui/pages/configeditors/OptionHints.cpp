@@ -1,6 +1,6 @@
 #include "ui/pages/configeditors/OptionHints.h"
 
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "ui/pages/daemoncard/DaemonConnectionCard.h"
 
-#include "core/classes/RPCConnection.h"
-#include "core/config/BinaryPaths.h"
-#include "core/config/CraveldState.h"
+#include "core/interfaces/RPCConnection.h"
+#include "core/paths/BinaryPaths.h"
+#include "core/boot/CraveldState.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"

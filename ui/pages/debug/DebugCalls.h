@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 // Every call of the debug window is held to a time limit: past it the tab
 // shows the failure instead of waiting for ever.

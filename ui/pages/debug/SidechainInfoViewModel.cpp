@@ -1,7 +1,7 @@
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
-#include "core/models/Ticker.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/formats/Ticker.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/debug/DebugCalls.h"
 

@@ -1,6 +1,6 @@
 #include "ui/pages/debug/SidechainPeersViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/debug/DebugCalls.h"
 

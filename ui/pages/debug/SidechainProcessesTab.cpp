@@ -1,6 +1,6 @@
 #include "ui/pages/debug/SidechainProcessesTab.h"
 
-#include "core/providers/BitcoinConfSource.h"
+#include "core/interfaces/BitcoinConfSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"

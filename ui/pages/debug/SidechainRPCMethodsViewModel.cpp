@@ -1,6 +1,6 @@
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
 
-#include "core/classes/SidechainRPC.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/debug/RpcMethodCall.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/utils/Logger.h"

@@ -1,8 +1,8 @@
 #include "ui/pages/explorer/ChainExplorerTab.h"
 
-#include "core/providers/BitcoinNetworkInfo.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/Async.h"
-#include "core/utils/ExplorerLinks.h"
+#include "core/formats/ExplorerLinks.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/explorer/ChainBody.h"

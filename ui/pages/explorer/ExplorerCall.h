@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/UnaryTimeLimit.h"
+#include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "core/providers/FormatterProvider.h"
 #include "core/utils/Clock.h"
-#include "core/utils/ExplorerLinks.h"
+#include "core/formats/ExplorerLinks.h"
 #include "core/utils/JsonText.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "ui/pages/explorer/ExplorerModel.h"
 
-#include "core/classes/SidechainRPC.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/explorer/ExplorerCall.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/explorer/WithdrawalsModel.h"
 
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/explorer/ExplorerModel.h"
 #include "ui/viewmodels/PollLoop.h"

@@ -1,9 +1,9 @@
 #include "ui/pages/l1restart/L1RestartViewModel.h"
 
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/ConnectError.h"
-#include "core/rpcs/ErrorClassification.h"
-#include "core/rpcs/UnaryTimeLimit.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"

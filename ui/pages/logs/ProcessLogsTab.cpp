@@ -1,7 +1,7 @@
 #include "ui/pages/logs/ProcessLogsTab.h"
 
 #include "core/logs/LogLineFormat.h"
-#include "core/providers/BinaryListSource.h"
+#include "core/interfaces/BinaryListSource.h"
 #include "core/providers/LogProvider.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/network/DataDirSelectPage.h"
 
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "ui/pages/wallet/CentredColumn.h"
 #include "ui/pages/wallet/OutlinedBox.h"
 #include "ui/widgets/buttons/VeskButton.h"

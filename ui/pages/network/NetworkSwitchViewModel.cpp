@@ -1,7 +1,7 @@
 #include "ui/pages/network/NetworkSwitchViewModel.h"
 
 #include "core/providers/BitcoinConfProvider.h"
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/overview/SidechainFacts.h"
 
-#include "core/classes/SidechainRPC.h"
-#include "core/rpcs/TaskTimeLimit.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 QString sidechainNameOf(const SidechainRPC &rpc) {
     try {

@@ -1,6 +1,6 @@
 #include "ui/pages/overview/TransactionTableModel.h"
 
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 

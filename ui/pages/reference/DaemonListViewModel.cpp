@@ -1,6 +1,6 @@
 #include "ui/pages/reference/DaemonListViewModel.h"
 
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 

@@ -1,6 +1,6 @@
 #include "ui/pages/settings/SettingsAppearance.h"
 
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"

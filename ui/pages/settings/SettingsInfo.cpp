@@ -1,7 +1,7 @@
 #include "ui/pages/settings/SettingsInfo.h"
 
 #include "core/providers/UpdateProvider.h"
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/settings/SidechainAppVersion.h"
 #include "ui/widgets/buttons/VeskButton.h"

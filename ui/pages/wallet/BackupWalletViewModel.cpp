@@ -1,6 +1,6 @@
 #include "ui/pages/wallet/BackupWalletViewModel.h"
 
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/services/WalletBackups.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/wallet/UnlockWalletViewModel.h"
 
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,7 +1,7 @@
 #include "ui/widgets/daemon/DaemonCardRules.h"
 
 #include "core/providers/SyncInfo.h"
-#include "core/rpcs/ErrorClassification.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/SecretRedaction.h"
 #include "ui/theme/VeskTheme.h"
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/daemon/DownloadStatusRow.h"
 
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/loaders/ProgressBar.h"

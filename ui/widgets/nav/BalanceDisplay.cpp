@@ -2,9 +2,9 @@
 
 #include "core/providers/BalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/style/VeskStyleValues.h"

@@ -1,8 +1,8 @@
 #include "ui/widgets/nav/DaemonStatusCards.h"
 
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/config/Binary.h"
-#include "core/config/CraveldState.h"
+#include "core/boot/CraveldState.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/ServiceLocator.h"

@@ -3,7 +3,7 @@
 #include "core/providers/FundingWalletBalances.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/utils/Async.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/widgets/core/VeskText.h"

@@ -3,10 +3,10 @@
 // pools of different depths and prices, amounts that round either way, both
 // directions, one swap after another.
 #include "app/pages/amm/AmmQuote.h"
-#include "core/rpcs/ConnectError.h"
-#include "core/rpcs/HttpClients.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/RidovuviLive.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

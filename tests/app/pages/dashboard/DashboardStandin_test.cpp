@@ -12,7 +12,7 @@
 #include "core/providers/FormatterProvider.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/settings/ClientSettings.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "tests/support/MemoryStore.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/pages/overview/AddressCopyField.h"

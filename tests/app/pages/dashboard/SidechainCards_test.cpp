@@ -10,7 +10,7 @@
 #include "core/providers/FormatterProvider.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/utils/Async.h"
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "tests/support/ChainSamples.h"
 #include "tests/support/FakeSidechainRPC.h"
 #include "ui/pages/overview/AddressCopyField.h"

@@ -1,6 +1,6 @@
 #include "core/providers/binaries/PidFileManager.h"
 
-#include "core/providers/BitcoinDataDirSource.h"
+#include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/config/KnownBinaries.h"
 #include "core/utils/Environment.h"
 #include "tests/support/CapturedLog.h"

@@ -4,7 +4,7 @@
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
 
 #include "core/providers/FundingWalletBalances.h"
-#include "core/utils/ExplorerLinks.h"
+#include "core/formats/ExplorerLinks.h"
 #include "ui/pages/bmm/BmmBidsTableModel.h"
 #include "ui/pages/bmm/BmmCurrentSlot.h"
 #include "ui/pages/bmm/HistoricBidsTableModel.h"

@@ -3,7 +3,7 @@
 
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/settings/FallbackRpcCredentialsSetting.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/pages/configeditors/ConfigEditorPageFixture.h"

@@ -3,7 +3,7 @@
 // (RIDOVUVI_PAGE_SHOTS=<dir>); without it the cases are skipped.
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/pages/configeditors/ConfigEditorPageFixture.h"
 #include "ui/pages/configeditors/BitcoinConfEditorPage.h"

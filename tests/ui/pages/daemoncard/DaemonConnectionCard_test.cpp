@@ -1,7 +1,7 @@
 // The daemon status card and its parts: the status line and the colour of
 // the connection picture for each state, the sync and download progress,
 // the folding status block and the start/stop button.
-#include "core/classes/RPCConnection.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/config/KnownBinaries.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/LogProvider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/RidovuviServiceClient.h"
+#include "core/rpcs/clients/RidovuviServiceClient.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/ChainSamples.h"

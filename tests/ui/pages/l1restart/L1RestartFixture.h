@@ -2,8 +2,8 @@
 
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

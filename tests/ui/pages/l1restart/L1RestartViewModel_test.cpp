@@ -1,7 +1,7 @@
 #include "ui/pages/l1restart/L1RestartViewModel.h"
 
-#include "core/rpcs/Http2Connection.h"
-#include "core/rpcs/HttpClients.h"
+#include "core/rpcs/transport/Http2Connection.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "tests/ui/pages/l1restart/L1RestartFixture.h"
 #include "ui/widgets/components/ProgressStepTile.h"
 

@@ -3,7 +3,7 @@
 // refusal shows, and the deposit card while the node is away.
 #include "tests/ui/pages/parentchain/SidechainWalletFixture.h"
 
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "tests/support/ChainSamples.h"
 #include "ui/pages/overview/AddressCopyField.h"
 #include "ui/pages/parentchain/DepositTab.h"

@@ -1,8 +1,8 @@
 // The reference page driven as a person would, against the stand-in daemon,
 // with only the fake clock moving time: an update of its view model redraws
 // in place and keeps what the user was doing.
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"

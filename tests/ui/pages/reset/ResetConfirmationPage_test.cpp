@@ -2,13 +2,13 @@
 // that holds the product's folders and a decoy beside them: the daemon
 // gathers real paths, deletes them for real, and the page may only let it
 // delete inside our own folders.
-#include "core/config/BinaryPaths.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

@@ -3,14 +3,14 @@
 // over the update provider, and the reset choice handed to the confirmation
 // page against the stand-in daemon.
 #include "core/config/KnownBinaries.h"
-#include "core/models/Ticker.h"
+#include "core/formats/Ticker.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/providers/UpdateProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/LocalAuth.h"
-#include "core/rpcs/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

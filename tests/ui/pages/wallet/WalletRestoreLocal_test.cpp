@@ -3,7 +3,7 @@
 // be chosen, the password, and every way a stream can end.
 #include "tests/ui/pages/wallet/RestorePanelFixture.h"
 
-#include "core/utils/BitcoinFormatting.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "ui/pages/wallet/OutlinedBox.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"

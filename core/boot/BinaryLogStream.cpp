@@ -1,0 +1,78 @@
+#include "core/boot/BinaryLogStream.h"
+
+#include "core/providers/LogProvider.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/utils/Clock.h"
+#include "core/utils/SecretRedaction.h"
+#include "core/utils/ServiceLocator.h"
+
+#include <QPointer>
+
+using namespace orchestrator::v1;
+
+BinaryLogStream::BinaryLogStream(std::shared_ptr<OrchestratorRPC> orchestrator, QString name, BinaryType type,
+                                 std::optional<StreamLogsResponse> cursor, QObject *parent)
+    : QObject(parent), orchestrator_(std::move(orchestrator)), name_(std::move(name)), type_(type),
+      cursor_(std::move(cursor)) {
+    reopen_ = new Timer(this);
+    reopen_->setSingleShot(true);
+    reopen_->setInterval(kReopenDelayMs);
+    connect(reopen_, &Timer::timeout, this, &BinaryLogStream::open);
+}
+
+BinaryLogStream::~BinaryLogStream() {
+    if (subscription_) subscription_->cancel();
+}
+
+void BinaryLogStream::start() {
+    if (!subscription_ && !reopen_->isActive()) open();
+}
+
+void BinaryLogStream::open() {
+    if (subscription_) subscription_->cancel();
+    const quint64 generation = ++generation_;
+    ++opened_;
+    std::optional<quint64> after;
+    QString runId;
+    if (cursor_) {
+        after = cursor_->sequence();
+        runId = QString::fromStdString(cursor_->run_id());
+    }
+    QPointer<BinaryLogStream> self(this);
+    auto onData = [self, generation](const StreamLogsResponse &frame) {
+        if (self && self->generation_ == generation) self->onFrame(frame);
+    };
+    auto onOver = [self, generation] {
+        if (self && self->generation_ == generation) self->onOver();
+    };
+    auto onError = [onOver](std::exception_ptr error) {
+        // A restarted daemon has a new token: read it again before the reopen.
+        if (LocalAuth::isTokenRejected(error)) LocalAuth::invalidate();
+        onOver();
+    };
+    subscription_ = orchestrator_->streamLogs(name_, after, runId).listen(onData, onError, onOver);
+}
+
+void BinaryLogStream::onFrame(const StreamLogsResponse &frame) {
+    cursor_ = frame;
+    FullProcessLogEntry entry;
+    entry.timestampMs = frame.timestamp_unix() * 1000;
+    // Daemons print their settings at start; credentials stay hidden here too.
+    entry.message = redactSecrets(QString::fromStdString(frame.line()));
+    entry.isStderr = frame.stream() == "stderr";
+    entry.binary = type_;
+    entry.isMarker = false;
+    if (const auto logs = locator().maybeGet<LogProvider>()) logs->addLog(std::move(entry));
+}
+
+void BinaryLogStream::onOver() {
+    // Once per stream: the handlers of this generation stay silent from now on.
+    ++generation_;
+    if (subscription_) {
+        // Released on a later turn: this runs inside the stream's own handler.
+        auto finished = std::move(subscription_);
+        QMetaObject::invokeMethod(this, [finished] {}, Qt::QueuedConnection);
+    }
+    reopen_->start();
+}

@@ -1,0 +1,43 @@
+#include "core/boot/CraveldState.h"
+
+#include "core/interfaces/BackendStateSource.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Errors.h"
+#include "core/utils/ServiceLocator.h"
+
+using namespace orchestrator::v1;
+
+CraveldState::CraveldState(QObject *parent)
+    : ChangeNotifier(parent), binaries_(locator().get<BinaryProvider>()), mirror_(locator().get<BackendStateSource>()) {
+    fromBinaries_ = connect(binaries_.get(), &ChangeNotifier::changed, this, &ChangeNotifier::notifyListeners);
+    fromMirror_ = connect(mirror_.get(), &ChangeNotifier::changed, this, &ChangeNotifier::notifyListeners);
+}
+
+CraveldState::~CraveldState() {
+    if (!isDisposed()) dispose();
+}
+
+BinaryPtr CraveldState::binary() const {
+    for (const BinaryPtr &binary : binaries_->binaries())
+        if (binary->type() == BINARY_TYPE_CRAVELD) return binary;
+    throw StateError("the binary provider holds no Craveld descriptor");
+}
+
+bool CraveldState::connected() const { return mirror_->hasStatus() && mirror_->isReachable(); }
+
+bool CraveldState::initializingBinary() const { return !connected() && binaries_->isInitializing(*binary()); }
+
+bool CraveldState::stoppingBinary() const { return binaries_->isStopping(*binary()); }
+
+std::optional<QString> CraveldState::startupError() const { return binaries_->connectionError(*binary()); }
+
+std::optional<QString> CraveldState::connectionError() const {
+    if (connected() || initializingBinary()) return std::nullopt;
+    return QStringLiteral("The orchestrator does not answer");
+}
+
+void CraveldState::dispose() {
+    disconnect(fromBinaries_);
+    disconnect(fromMirror_);
+    ChangeNotifier::dispose();
+}

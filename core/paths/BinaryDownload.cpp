@@ -1,0 +1,65 @@
+#include "core/paths/BinaryDownload.h"
+
+#include "core/paths/BinaryPaths.h"
+#include "core/utils/Errors.h"
+#include "core/utils/Logger.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+void logFailure(const Binary &binary, const std::exception &e) {
+    Logger::fromLocator()->e(QStringLiteral("Error updating metadata for ") + binary.name() + QStringLiteral(": ") +
+                             QString::fromUtf8(e.what()));
+}
+
+struct LocalFile {
+    std::optional<QString> path;
+    std::optional<QDateTime> modified;
+};
+
+QCoro::Task<LocalFile> findLocalFile(BinaryPtr binary, QString appDir) {
+    LocalFile found;
+    try {
+        const QString path = co_await resolveBinaryPath(binary, appDir);
+        const QFileInfo info(path);
+        found.path = path;
+        found.modified = info.lastModified();
+    } catch (const std::exception &) {
+        // Not installed (or not readable): no file, no time.
+    }
+    co_return found;
+}
+} // namespace
+
+QCoro::Task<QString> resolveBinaryPath(BinaryPtr binary, QString appDir) {
+    const QStringList candidates = executableCandidates(*binary, appDir);
+    for (const QString &candidate : candidates) {
+        if (isRunnableFile(candidate)) co_return candidate;
+    }
+    throw StateError("Binary not found");
+}
+
+QCoro::Task<BinaryPtr> updateLocalMetadata(BinaryPtr binary, QString appDir) {
+    try {
+        const LocalFile local = co_await findLocalFile(binary, appDir);
+        const bool inAppFolder = local.path && local.path->contains(appDir);
+        const MetadataConfig &m = binary->metadata();
+        co_return binary->copyWith(m.copyWith(local.path, local.modified, m.remoteTimestamp, inAppFolder));
+    } catch (const std::exception &e) {
+        logFailure(*binary, e);
+    }
+    co_return binary;
+}
+
+QCoro::Task<BinaryPtr> updateMetadata(BinaryPtr binary, QString appDir) {
+    try {
+        const BinaryPtr refreshed = co_await updateLocalMetadata(binary, appDir);
+        const MetadataConfig &r = refreshed->metadata();
+        co_return binary->copyWith(binary->metadata().copyWith(r.binaryPath, r.downloadedTimestamp,
+                                                               binary->metadata().remoteTimestamp, r.inAppFolder));
+    } catch (const std::exception &e) {
+        logFailure(*binary, e);
+    }
+    co_return binary;
+}

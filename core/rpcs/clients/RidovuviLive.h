@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/rpcs/transport/ConnectTransport.h"
+#include "core/interfaces/RidovuviRPC.h"
+
+// The program's client of its Ridovuvi node, through the daemon's endpoint.
+// Keeps nothing but its transport: every operation asks the node again and
+// the connection state mirrored in the base is never consulted. Failures of
+// the call reach the caller unchanged; payloads of the wrong shape fail with
+// FormatError or TypeError.
+class RidovuviLive final : public RidovuviRPC {
+    Q_OBJECT
+public:
+    // The sidechain fee of every send and asset transfer.
+    static constexpr qint64 kFixedFeeSats = 1000;
+    static constexpr double kFixedFee = 0.00001;
+
+    // "http://127.0.0.1:<instance port>" (read once, here) over a keep-alive
+    // HTTP/1.1 client of its own, with the bearer-token interceptor.
+    RidovuviLive();
+    explicit RidovuviLive(std::shared_ptr<const ConnectTransport> client);
+
+    const std::shared_ptr<const ConnectTransport> &transport() const { return _client; }
+
+    QCoro::Task<std::pair<double, double>> balance() override;
+    QCoro::Task<QStringList> binaryArgs() override;
+
+    QCoro::Task<SidechainUTXOList> listUTXOs() override;
+    QCoro::Task<std::vector<CoreTransaction>> listTransactions() override;
+    QCoro::Task<QString> getDepositAddress() override;
+    QCoro::Task<QString> getSideAddress() override;
+    QCoro::Task<qint64> getBlockCount() override;
+    QCoro::Task<std::optional<QString>> getBestSidechainBlockHash() override;
+    QCoro::Task<BlockchainInfo> getBlockchainInfo() override;
+    QCoro::Task<std::optional<nlohmann::ordered_json>> callRAW(
+        QString method, std::optional<nlohmann::ordered_json> params = std::nullopt) override;
+    QCoro::Task<QString> sideSend(QString address, double amount) override;
+    QCoro::Task<double> sideEstimateFee() override;
+    QCoro::Task<QString> withdraw(QString address, qint64 amountSats, qint64 sideFeeSats, qint64 mainFeeSats) override;
+
+    QCoro::Task<std::vector<VelmoraEntry>> listRidovuvi() override;
+    QCoro::Task<BalanceResponse> getBalance() override;
+    QCoro::Task<std::vector<DutchAuctionEntry>> dutchAuctions() override;
+    QCoro::Task<std::optional<AmmPoolState>> getAmmPoolState(QString asset0, QString asset1) override;
+    QCoro::Task<std::optional<nlohmann::ordered_json>> getAmmPrice(QString base, QString quote) override;
+    QCoro::Task<qint64> ammSwap(qint64 amountSpend, QString assetSpend, QString assetReceive) override;
+    QCoro::Task<QString> dutchAuctionCreate(DutchAuctionParams params) override;
+    QCoro::Task<qint64> dutchAuctionBid(QString auctionId, qint64 bidSize) override;
+    QCoro::Task<QString> transferVelmora(qint64 amount, QString assetId, QString dest) override;
+    QCoro::Task<QString> reserveVelmora(QString plaintextName) override;
+    QCoro::Task<QString> registerVelmora(QString plaintextName, VelmoraRequest request) override;
+    QCoro::Task<QString> getNewEncryptionKey() override;
+    QCoro::Task<QString> getNewVerifyingKey() override;
+    QCoro::Task<QString> encryptMsg(EncryptMsgArgs args) override;
+    QCoro::Task<QString> decryptMsg(DecryptMsgArgs args) override;
+    EncryptMsgAction encryptMsgAction() const override;
+    DecryptMsgAction decryptMsgAction() const override;
+
+    // Hex text of message bytes back to the message: FormatError for odd
+    // length, a non-hex character, or bytes that are not valid UTF-8.
+    static QString decodeHexMessage(const QString &hex);
+
+private:
+    const std::shared_ptr<const ConnectTransport> _client;
+};

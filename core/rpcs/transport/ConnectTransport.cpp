@@ -1,0 +1,263 @@
+#include "core/rpcs/transport/ConnectTransport.h"
+
+#include "core/rpcs/transport/ConnectCodec.h"
+#include "core/rpcs/transport/ConnectStream.h"
+#include "core/rpcs/transport/HttpClient.h"
+#include "core/rpcs/transport/ProtoDecode.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
+#include "core/rpcs/transport/TransportError.h"
+#include "core/utils/Clock.h"
+
+namespace {
+constexpr const char *kUnaryType = "application/proto";
+constexpr const char *kStreamType = "application/connect+proto";
+
+QByteArray mediaType(const HttpHeaders &headers) {
+    QByteArray type = headers.value("content-type").value_or(QByteArray());
+    const qsizetype semicolon = type.indexOf(';');
+    if (semicolon >= 0) type.truncate(semicolon);
+    return type.trimmed().toLower();
+}
+
+// No compression was offered, so none may come back.
+void checkIdentity(const HttpHeaders &headers, const char *header) {
+    const QByteArray encoding = headers.value(header).value_or(QByteArray("identity")).trimmed().toLower();
+    if (encoding != "identity" && !encoding.isEmpty()) {
+        throw ConnectError(ConnectCode::internal,
+                           QStringLiteral("server sent compression \"%1\", which was not offered").arg(QString::fromLatin1(encoding)));
+    }
+}
+
+HttpRequest toHttp(const ConnectTransport::State &state, const ConnectCall &call) {
+    HttpRequest request;
+    auto target = state.targets.constFind(call.path);
+    if (target == state.targets.constEnd()) {
+        // Bounded by the paths in use; a caller of ever new paths starts over.
+        if (state.targets.size() >= 256) state.targets.clear();
+        const QUrl url(state.baseUrl + call.path);
+        target = state.targets.insert(call.path, {url, url.toEncoded()});
+    }
+    request.url = target->url;
+    request.encodedUrl = target->encoded;
+    request.headers = call.headers;
+    request.body = call.body;
+    return request;
+}
+
+// The innermost step of every call: one HTTP exchange, checked.
+QCoro::Task<ConnectReply> send(std::shared_ptr<const ConnectTransport::State> state, ConnectCall call) {
+    auto context = call.context;
+    if (context->cancelled) throw TransportError(QStringLiteral("request canceled"));
+    auto exchange = state->http->start(toHttp(*state, call));
+    context->exchange = exchange;
+    ConnectReply reply;
+    if (!call.isStream) {
+        reply.response = co_await HttpExchange::readAll(exchange);
+        if (reply.response.status != 200) {
+            throw ConnectCodec::errorFromUnaryBody(reply.response.status, reply.response.body);
+        }
+        checkIdentity(reply.response.headers, "content-encoding");
+        const QByteArray type = mediaType(reply.response.headers);
+        if (type != kUnaryType) {
+            throw ConnectError(ConnectCode::unknown,
+                               QStringLiteral("unexpected content type \"%1\"").arg(QString::fromLatin1(type)));
+        }
+        co_return reply;
+    }
+    co_await HttpExchange::waitForHead(exchange);
+    if (exchange->status() != 200) {
+        // Streams answer errors in their end-of-stream message; a status other
+        // than 200 comes from before the call was accepted.
+        const HttpResponse whole = co_await HttpExchange::readAll(exchange);
+        throw ConnectCodec::errorFromUnaryBody(whole.status, whole.body);
+    }
+    checkIdentity(exchange->headers(), "connect-content-encoding");
+    const QByteArray type = mediaType(exchange->headers());
+    if (type != kStreamType) {
+        exchange->cancel();
+        throw ConnectError(ConnectCode::unknown, QStringLiteral("unexpected content type \"%1\"").arg(QString::fromLatin1(type)));
+    }
+    reply.response.status = exchange->status();
+    reply.response.headers = exchange->headers();
+    reply.exchange = exchange;
+    co_return reply;
+}
+
+ConnectNext chain(std::shared_ptr<const ConnectTransport::State> state, size_t index) {
+    if (index >= state->interceptors.size()) {
+        return [state](ConnectCall call) { return send(state, std::move(call)); };
+    }
+    return [state, index](ConnectCall call) {
+        return state->interceptors[index](std::move(call), chain(state, index + 1));
+    };
+}
+
+QCoro::Task<QByteArray> unaryCall(std::shared_ptr<const ConnectTransport::State> state, ConnectCall call, int limitMs) {
+    const auto context = call.context;
+    const QString method = call.path.section(QLatin1Char('/'), -1);
+    auto over = std::make_shared<bool>(false);
+    Timer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &Timer::timeout, [context, over] {
+        // Dropped on a later turn of the loop: this frame, the timer with it,
+        // must not end inside the timer's own signal.
+        QTimer::singleShot(0, [context, over] {
+            if (*over) return;
+            context->timedOut = true;
+            context->cancelled = true;
+            if (context->exchange) context->exchange->cancel();
+        });
+    });
+    limit.start(limitMs);
+    std::exception_ptr failure;
+    try {
+        ConnectReply reply = co_await chain(state, 0)(std::move(call));
+        *over = true;
+        if (!context->timedOut) co_return reply.response.body;
+    } catch (...) {
+        *over = true;
+        failure = std::current_exception();
+    }
+    if (context->timedOut) {
+        throw noAnswerError(method, limitMs);
+    }
+    std::rethrow_exception(failure);
+}
+
+thread_local std::optional<int> t_scopedLimitMs;
+} // namespace
+
+ConnectTransport::ConnectTransport(const QString &baseUrl, std::shared_ptr<HttpClient> http,
+                                   std::vector<ConnectInterceptor> interceptors, LimitFor limitFor) {
+    auto state = std::make_shared<State>();
+    state->limitFor = std::move(limitFor);
+    state->baseUrl = baseUrl.endsWith(QLatin1Char('/')) ? baseUrl.chopped(1) : baseUrl;
+    state->http = std::move(http);
+    state->interceptors = std::move(interceptors);
+    state_ = state;
+}
+
+std::vector<ConnectInterceptor> ConnectTransport::defaultInterceptors() {
+    std::vector<ConnectInterceptor> list;
+    list.push_back(&LocalAuth::interceptor);
+    return list;
+}
+
+QCoro::Task<QByteArray> ConnectTransport::unaryRaw(const QString &path, QByteArray request, CallOptions options) const {
+    ConnectCall call;
+    call.path = path;
+    call.headers.set("content-type", kUnaryType);
+    call.headers.set("connect-protocol-version", "1");
+    call.body = std::move(request);
+    const int limitMs = options.timeLimitMs.value_or(
+        t_scopedLimitMs.value_or(state_->limitFor ? state_->limitFor(path) : kDefaultUnaryTimeLimitMs));
+    return unaryCall(state_, std::move(call), limitMs);
+}
+
+std::optional<int> ConnectTransport::swapScopedTimeLimit(std::optional<int> limitMs) {
+    return std::exchange(t_scopedLimitMs, limitMs);
+}
+
+ServerStream<QByteArray> ConnectTransport::serverStreamRaw(const QString &path, QByteArray request) const {
+    auto state = state_;
+    return ServerStream<QByteArray>([state, path, request](ServerStream<QByteArray>::Handlers h) {
+        auto stream = std::make_shared<ConnectStream>(state, path, request, std::move(h));
+        stream->start();
+        // The listener's handle: releasing the last copy cancels the call, so
+        // no handler can outlive the object it points into.
+        return std::shared_ptr<StreamSubscription>(stream.get(), [stream](StreamSubscription *) { stream->cancel(); });
+    });
+}
+
+QByteArray ConnectTransport::encode(const google::protobuf::Message &message) {
+    QByteArray bytes;
+    bytes.resize(qsizetype(message.ByteSizeLong()));
+    message.SerializeWithCachedSizesToArray(reinterpret_cast<uint8_t *>(bytes.data()));
+    return bytes;
+}
+
+void ConnectTransport::decode(google::protobuf::Message &message, const QByteArray &bytes) {
+    ProtoDecode::into(message, bytes);
+}
+
+ConnectStream::ConnectStream(std::shared_ptr<const ConnectTransport::State> transport, QString path, QByteArray request,
+                             ServerStream<QByteArray>::Handlers handlers)
+    : transport_(std::move(transport)), handlers_(std::move(handlers)) {
+    call_.path = std::move(path);
+    call_.isStream = true;
+    call_.headers.set("content-type", kStreamType);
+    call_.headers.set("connect-protocol-version", "1");
+    call_.body = ConnectCodec::envelope(request);
+}
+
+void ConnectStream::start() { run(shared_from_this()); }
+
+void ConnectStream::cancel() {
+    if (over_) return;
+    over_ = true;
+    call_.context->cancelled = true;
+    if (auto exchange = call_.context->exchange) exchange->cancel();
+}
+
+void ConnectStream::fail(std::exception_ptr error) {
+    if (over_) return;
+    over_ = true;
+    if (auto exchange = call_.context->exchange) exchange->cancel();
+    if (handlers_.onError) handlers_.onError(error);
+}
+
+bool ConnectStream::drain(const std::shared_ptr<HttpExchange> &exchange) {
+    try {
+        reader_.append(exchange->takeBody());
+        while (auto envelope = reader_.next()) {
+            if (envelope->isCompressed()) {
+                throw ConnectError(ConnectCode::internal, QStringLiteral("received a compressed message, but compression was not offered"));
+            }
+            if (envelope->isEndStream()) {
+                if (auto error = ConnectCodec::endStreamError(envelope->data)) throw *error;
+                over_ = true;
+                exchange->cancel();
+                if (handlers_.onDone) handlers_.onDone();
+                return true;
+            }
+            if (handlers_.onData) handlers_.onData(envelope->data);
+            if (over_) return true;
+        }
+    } catch (...) {
+        fail(std::current_exception());
+        return true;
+    }
+    if (exchange->isFinished()) {
+        if (exchange->error()) {
+            fail(exchange->error());
+        } else {
+            fail(std::make_exception_ptr(ConnectError(ConnectCode::unknown,
+                                                      reader_.hasPartial() ? QStringLiteral("stream ended inside a message")
+                                                                           : QStringLiteral("stream ended without an end-of-stream message"))));
+        }
+        return true;
+    }
+    return false;
+}
+
+QCoro::Task<void> ConnectStream::run(std::shared_ptr<ConnectStream> self) {
+    ConnectReply reply;
+    std::exception_ptr failure;
+    try {
+        reply = co_await chain(self->transport_, 0)(self->call_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self->over_) co_return;
+    if (failure) {
+        self->fail(failure);
+        co_return;
+    }
+    auto exchange = reply.exchange;
+    // The interceptor may have sent a second request; follow the one answered.
+    self->call_.context->exchange = exchange;
+    while (!self->drain(exchange)) {
+        co_await HttpExchange::waitForChange(exchange);
+        if (self->over_) co_return;
+    }
+}

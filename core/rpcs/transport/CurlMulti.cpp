@@ -1,0 +1,209 @@
+#include "core/rpcs/transport/CurlMulti.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+constexpr size_t kSpareHandles = 8;
+
+int portOf(const sockaddr_storage &address) {
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+    return 0;
+}
+
+void initCurlOnce() {
+    // Not thread-safe by curl's rules; all of our calls come from the event loop's thread.
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised) throw std::runtime_error("libcurl could not be initialised");
+}
+} // namespace
+
+CurlMulti::CurlMulti() {
+    initCurlOnce();
+    multi_ = curl_multi_init();
+    if (!multi_) throw std::runtime_error("libcurl could not create a multi handle");
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlMulti::onSocket);
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlMulti::onTimer);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+    // Curl's own timers are the protocol's (connect timeout, retries), measured on
+    // its monotonic clock; the calls' time limits run on the program's Clock above it.
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+CurlMulti::~CurlMulti() {
+    // The handles belong to their exchanges, which hold this object: normally none is left.
+    for (auto &[easy, done] : done_) curl_multi_remove_handle(multi_, easy);
+    done_.clear();
+    curl_multi_cleanup(multi_);
+    for (CURL *easy : spare_) curl_easy_cleanup(easy);
+    for (auto &[fd, w] : watches_) {
+        delete w.read;
+        delete w.write;
+    }
+}
+
+CURL *CurlMulti::take() {
+    if (spare_.empty()) {
+        CURL *easy = curl_easy_init();
+        if (!easy) throw std::runtime_error("libcurl could not create a transfer");
+        return easy;
+    }
+    CURL *easy = spare_.back();
+    spare_.pop_back();
+    return easy;
+}
+
+void CurlMulti::give(CURL *easy) {
+    if (spare_.size() >= kSpareHandles) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    curl_easy_reset(easy);
+    spare_.push_back(easy);
+}
+
+void CurlMulti::add(CURL *easy, std::function<void(CURLcode)> done) {
+    done_[easy] = std::move(done);
+    // A connection keeps the close callback of the transfer that opened it,
+    // and the connections live as long as this object.
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlMulti::onCloseSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &CurlMulti::onSocketOpened);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    curl_multi_add_handle(multi_, easy);
+    // Start sending now rather than on the next turn of the loop (curl's timer
+    // callback asked for an immediate timeout); inside act() the timer does it.
+    if (depth_ == 0) act(CURL_SOCKET_TIMEOUT, 0);
+}
+
+void CurlMulti::remove(CURL *easy) {
+    if (done_.erase(easy) == 0) return;
+    curl_multi_remove_handle(multi_, easy);
+}
+
+int CurlMulti::onSocket(CURL *, curl_socket_t fd, int what, void *self, void *) {
+    static_cast<CurlMulti *>(self)->watch(fd, what);
+    return 0;
+}
+
+void CurlMulti::watch(curl_socket_t fd, int what) {
+    Watch &w = watches_[fd];
+    if (!w.read) {
+        w.read = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        w.write = new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, this);
+        w.read->setEnabled(false);
+        w.write->setEnabled(false);
+        connect(w.read, &QSocketNotifier::activated, this, [this, fd] { notified(fd, CURL_CSELECT_IN); });
+        connect(w.write, &QSocketNotifier::activated, this, [this, fd] { notified(fd, CURL_CSELECT_OUT); });
+    }
+    w.wanted = what == CURL_POLL_REMOVE ? 0 : what;
+    const bool in = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+    const bool out = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    // Turning a notifier off costs a wake-up of the loop, and an idle
+    // keep-alive connection is dropped from the watch list after every call
+    // and added again with the next: the read notifier of a socket curl stops
+    // watching stays on until it fires unwanted or curl closes the socket.
+    if (in && !w.read->isEnabled()) w.read->setEnabled(true);
+    if (w.write->isEnabled() != out) w.write->setEnabled(out);
+}
+
+void CurlMulti::notified(curl_socket_t fd, int event) {
+    auto it = watches_.find(fd);
+    if (it == watches_.end()) return;
+    Watch &w = it->second;
+    const bool wanted = event == CURL_CSELECT_IN ? (w.wanted == CURL_POLL_IN || w.wanted == CURL_POLL_INOUT)
+                                                 : (w.wanted == CURL_POLL_OUT || w.wanted == CURL_POLL_INOUT);
+    if (!wanted) {
+        // An idle connection that the peer closed, or data nobody asked for:
+        // curl looks at it when it next uses the connection.
+        (event == CURL_CSELECT_IN ? w.read : w.write)->setEnabled(false);
+        return;
+    }
+    act(fd, event);
+}
+
+int CurlMulti::onSocketOpened(void *self, curl_socket_t fd, curlsocktype) {
+    static_cast<CurlMulti *>(self)->fresh_.insert(fd);
+    return CURL_SOCKOPT_OK;
+}
+
+int CurlMulti::onCloseSocket(void *self, curl_socket_t fd) {
+    auto *m = static_cast<CurlMulti *>(self);
+    if (auto it = m->watches_.find(fd); it != m->watches_.end()) {
+        // The descriptor's number may soon belong to another socket.
+        it->second.read->setEnabled(false);
+        it->second.write->setEnabled(false);
+        it->second.wanted = 0;
+    }
+    m->fresh_.erase(fd);
+    if (auto it = m->vettedSockets_.find(fd); it != m->vettedSockets_.end()) {
+        m->vetted_.erase(it->second);
+        m->vettedSockets_.erase(it);
+    }
+    return ::close(fd);
+}
+
+void CurlMulti::markVetted(int localPort, int peerPort) {
+    // Remembered only with the socket it belongs to, so that its closing forgets it.
+    for (curl_socket_t fd : fresh_) {
+        sockaddr_storage local{}, peer{};
+        socklen_t localLength = sizeof local, peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLength) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0) {
+            continue;
+        }
+        if (portOf(local) != localPort || portOf(peer) != peerPort) continue;
+        vetted_.insert(key(localPort, peerPort));
+        vettedSockets_[fd] = key(localPort, peerPort);
+        fresh_.erase(fd);
+        return;
+    }
+}
+
+int CurlMulti::onTimer(CURLM *, long timeoutMs, void *self) {
+    auto *m = static_cast<CurlMulti *>(self);
+    if (timeoutMs < 0) {
+        m->timer_.stop();
+    } else {
+        m->timer_.start(int(std::min<long>(timeoutMs, 24L * 3600 * 1000)));
+    }
+    return 0;
+}
+
+void CurlMulti::act(curl_socket_t fd, int events) {
+    QPointer<CurlMulti> self(this);
+    ++depth_;
+    int running = 0;
+    curl_multi_socket_action(multi_, fd, events, &running);
+    std::vector<std::pair<CURL *, CURLcode>> ended;
+    int left = 0;
+    while (CURLMsg *msg = curl_multi_info_read(multi_, &left)) {
+        if (msg->msg == CURLMSG_DONE) ended.emplace_back(msg->easy_handle, msg->data.result);
+    }
+    std::vector<std::pair<std::function<void(CURLcode)>, CURLcode>> reports;
+    for (auto [easy, result] : ended) {
+        auto it = done_.find(easy);
+        if (it == done_.end()) continue;
+        reports.emplace_back(std::move(it->second), result);
+        done_.erase(it);
+        curl_multi_remove_handle(multi_, easy);
+    }
+    --depth_;
+    // A report may start new transfers, or end the last owner of this object.
+    for (auto &[done, result] : reports) {
+        done(result);
+        if (!self) return;
+    }
+}

@@ -1,0 +1,181 @@
+#include "core/rpcs/transport/Http1Exchange.h"
+
+#include "core/rpcs/transport/DaemonOwner.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/CurlMulti.h"
+#include "core/rpcs/transport/TransportError.h"
+
+#include <QHostAddress>
+
+#include <cerrno>
+
+namespace {
+QByteArrayView trimmedLine(const char *data, size_t n) {
+    QByteArrayView line(data, qsizetype(n));
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    return line;
+}
+
+QString seconds(int ms) {
+    return ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(ms / 1000.0, 'f', 1);
+}
+} // namespace
+
+Http1Exchange::Http1Exchange(std::shared_ptr<Http1Client::Pool> pool) : pool_(std::move(pool)), multi_(pool_->multi) {}
+
+Http1Exchange::~Http1Exchange() {
+    if (easy_) multi_->remove(easy_);
+    release();
+}
+
+QString Http1Exchange::incompleteAnswerText() { return QStringLiteral("connection closed before the whole answer arrived"); }
+
+std::exception_ptr Http1Exchange::failure(CURLcode code, long osErrno, bool answered, const QString &detail,
+                                          int connectTimeoutMs) {
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        // No transfer time limit is set in curl: its only timeout is the connect timeout.
+        return std::make_exception_ptr(
+            TransportError(QStringLiteral("Connection attempt timed out after %1 s").arg(seconds(connectTimeoutMs))));
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return std::make_exception_ptr(TransportError(QStringLiteral("Host not found (%1)").arg(detail)));
+    case CURLE_COULDNT_CONNECT:
+        if (osErrno == ECONNREFUSED) {
+            return std::make_exception_ptr(TransportError(QStringLiteral("Connection refused (%1)").arg(detail)));
+        }
+        return std::make_exception_ptr(TransportError(QStringLiteral("Could not connect (%1)").arg(detail)));
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return std::make_exception_ptr(ConnectError(ConnectCode::unavailable, incompleteAnswerText()));
+    default:
+        return std::make_exception_ptr(TransportError(
+            QStringLiteral("HTTP request failed%1: %2").arg(answered ? QStringLiteral(" while reading the answer") : QString(), detail)));
+    }
+}
+
+void Http1Exchange::send(HttpRequest request) {
+    try {
+        easy_ = multi_->take();
+        configure(request);
+        multi_->add(easy_, [this](CURLcode code) { ended(code); });
+    } catch (...) {
+        release();
+        deliverError(std::current_exception());
+    }
+}
+
+void Http1Exchange::configure(const HttpRequest &request) {
+    const Http1Client::Options &options = pool_->options;
+    url_ = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
+    method_ = request.method.toUpper();
+    body_ = request.body;
+    for (const auto &[name, value] : request.headers.entries()) {
+        // "name;" is curl's way of sending a header with an empty value.
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        headerList_ = curl_slist_append(headerList_, line.constData());
+    }
+    // Curl's own defaults that a Connect peer has no use for: no 100-continue
+    // round trip, no "Accept: */*".
+    headerList_ = curl_slist_append(headerList_, "Expect:");
+    headerList_ = curl_slist_append(headerList_, "Accept:");
+
+    CURL *e = easy_;
+    curl_easy_setopt(e, CURLOPT_URL, url_.constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    // The daemon is on loopback: a proxy from the environment must not see it.
+    curl_easy_setopt(e, CURLOPT_PROXY, "");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, long(options.idleTimeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList_);
+    if (method_ == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.constData());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
+        if (method_ != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.constData());
+    }
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Http1Exchange::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Http1Exchange::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Http1Exchange::onConnected);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
+}
+
+size_t Http1Exchange::onHeader(char *data, size_t size, size_t count, void *p) {
+    auto *self = static_cast<Http1Exchange *>(p);
+    const size_t n = size * count;
+    self->answered_ = true;
+    const QByteArrayView line = trimmedLine(data, n);
+    if (line.startsWith("HTTP/")) {
+        // A status line; after an informational answer (1xx) the real one follows.
+        const QList<QByteArray> parts = line.toByteArray().split(' ');
+        self->status_ = parts.size() > 1 ? parts[1].toInt() : 0;
+        self->headers_ = HttpHeaders();
+        self->headDone_ = false;
+    } else if (line.isEmpty()) {
+        if (self->status_ >= 200) self->headDone_ = true;
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+        const QByteArray name = line.first(colon).trimmed().toByteArray();
+        const QByteArray value = line.sliced(colon + 1).trimmed().toByteArray();
+        (self->headDone_ ? self->trailers_ : self->headers_).add(name, value);
+    }
+    return n;
+}
+
+size_t Http1Exchange::onBody(char *data, size_t size, size_t count, void *p) {
+    auto *self = static_cast<Http1Exchange *>(p);
+    self->answered_ = true;
+    self->answer_.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+int Http1Exchange::onConnected(void *p, char *peerIp, char *, int peerPort, int localPort) {
+    auto *self = static_cast<Http1Exchange *>(p);
+    // Checked once per connection, before its first request (and its token) goes out.
+    if (self->multi_->isVetted(localPort, peerPort)) return CURL_PREREQFUNC_OK;
+    self->refusal_ = DaemonOwner::refusal(QHostAddress(QString::fromLatin1(peerIp)), quint16(peerPort), quint16(localPort));
+    if (self->refusal_) return CURL_PREREQFUNC_ABORT;
+    self->multi_->markVetted(localPort, peerPort);
+    return CURL_PREREQFUNC_OK;
+}
+
+void Http1Exchange::ended(CURLcode code) {
+    const QString detail = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
+    long osErrno = 0;
+    curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
+    const int connectTimeoutMs = pool_->options.connectTimeoutMs;
+    release();
+    if (refusal_) {
+        deliverError(std::make_exception_ptr(TransportError(*refusal_)));
+    } else if (code != CURLE_OK) {
+        deliverError(failure(code, osErrno, answered_, detail, connectTimeoutMs));
+    } else {
+        // Whole: curl read the answer to its Content-Length or its last chunk.
+        deliverAnswer(status_, std::move(headers_), std::exchange(answer_, QByteArray()), std::move(trailers_));
+    }
+}
+
+void Http1Exchange::abortTransfer() {
+    if (easy_) multi_->remove(easy_);
+    release();
+}
+
+void Http1Exchange::release() {
+    if (easy_) {
+        multi_->give(easy_);
+        easy_ = nullptr;
+    }
+    if (headerList_) {
+        curl_slist_free_all(headerList_);
+        headerList_ = nullptr;
+    }
+    if (pool_) std::exchange(pool_, nullptr)->callEnded();
+}
