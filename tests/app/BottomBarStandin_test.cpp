@@ -21,8 +21,8 @@
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/nav/BalanceDisplay.h"
-#include "ui/widgets/nav/BottomNav.h"
+#include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/nav/BottomNav.h"
 
 #include <QGuiApplication>
 #include <QTest>

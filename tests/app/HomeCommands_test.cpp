@@ -12,7 +12,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/ui/routing/RouterTestSupport.h"
-#include "tests/ui/widgets/homepage/TestHomepage.h"
+#include "tests/ui/frame/homepage/TestHomepage.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/pages/logs/OpenLogs.h"

@@ -23,8 +23,8 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
-#include "ui/widgets/nav/BottomNav.h"
-#include "ui/widgets/notifications/NotificationBell.h"
+#include "ui/frame/nav/BottomNav.h"
+#include "ui/frame/notifications/NotificationBell.h"
 
 #include <QAccessible>
 #include <QCursor>

@@ -46,14 +46,14 @@
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/console/CLIConsoleView.h"
-#include "ui/widgets/console/ConsoleView.h"
+#include "ui/frame/console/CLIConsoleView.h"
+#include "ui/frame/console/ConsoleView.h"
 #include "core/console/ConsoleSession.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/feedback/VeskToastCard.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
-#include "ui/widgets/notifications/VeskNotification.h"
+#include "ui/frame/notifications/VeskNotification.h"
 #include "core/providers/NotificationSink.h"
 
 #include <QDir>

@@ -22,7 +22,7 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
-#include "ui/widgets/nav/BottomNav.h"
+#include "ui/frame/nav/BottomNav.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
 #include <QApplication>

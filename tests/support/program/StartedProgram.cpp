@@ -23,7 +23,7 @@
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/nav/BottomNav.h"
+#include "ui/frame/nav/BottomNav.h"
 
 #include <QAbstractButton>
 #include <QApplication>

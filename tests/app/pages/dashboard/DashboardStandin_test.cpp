@@ -23,8 +23,8 @@
 #include "ui/routing/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainHomepageProvider.h"
-#include "ui/widgets/homepage/HomepageCell.h"
-#include "ui/widgets/homepage/HomepageView.h"
+#include "ui/frame/homepage/HomepageCell.h"
+#include "ui/frame/homepage/HomepageView.h"
 #include "ui/widgets/inputs/NumericField.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
