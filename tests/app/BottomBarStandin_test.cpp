@@ -12,7 +12,7 @@
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestCertificate.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"

@@ -8,7 +8,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/ShellCommands.h"

@@ -22,7 +22,7 @@
 #include "ui/pages/network/DataDirSelectPage.h"
 #include "ui/pages/network/NetworkSwitchPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/pages/bmm/BmmPage.h"
 #include "ui/pages/parentchain/ParentChainPage.h"

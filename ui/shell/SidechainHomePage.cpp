@@ -11,7 +11,7 @@
 #include "ui/routing/NetworkGuard.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/NetworkDropdown.h"

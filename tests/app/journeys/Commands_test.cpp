@@ -12,7 +12,7 @@
 #include "tests/support/AwaitTask.h"
 #include "ui/pages/logs/OpenLogs.h"
 #include "ui/pages/wallet/VeskCreateWalletPage.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRouteArgs.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"

@@ -15,7 +15,7 @@
 #include "tests/ui/pages/PageShots.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainHomepageProvider.h"

@@ -20,7 +20,7 @@
 #include "ui/pages/overview/TransactionTable.h"
 #include "ui/pages/overview/TransactionTableModel.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainHomepageProvider.h"
 #include "ui/frame/homepage/HomepageCell.h"

@@ -1,4 +1,4 @@
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 
 #include "ui/pages/bmm/BmmPage.h"
 #include "core/providers/HomepageProvider.h"

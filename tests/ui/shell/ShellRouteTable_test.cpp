@@ -5,7 +5,7 @@
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/RouteGuard.h"
-#include "ui/routing/ShellRouteTable.h"
+#include "ui/shell/ShellRouteTable.h"
 #include "ui/routing/ShellRoutes.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/wallet/WalletBackupRestoreOptions.h"
-#include "ui/routing/ShellRouteTable.h"
+#include "ui/shell/ShellRouteTable.h"
 #include "ui/shell/SidechainModule.h"
 #include "ui/shell/SidechainStartup.h"
 

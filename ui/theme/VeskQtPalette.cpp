@@ -1,4 +1,4 @@
-#include "ui/style/VeskQtPalette.h"
+#include "ui/theme/VeskQtPalette.h"
 
 #include "ui/theme/VeskThemeData.h"
 

@@ -1,4 +1,4 @@
-#include "ui/config/SidechainDependencies.h"
+#include "ui/shell/SidechainDependencies.h"
 
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"

@@ -1,4 +1,4 @@
-#include "ui/config/SidechainDependencies.h"
+#include "ui/shell/SidechainDependencies.h"
 
 #include "core/auth/CoreConnectionSettings.h"
 #include "core/classes/EnforcerRPC.h"
@@ -40,7 +40,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/SidechainDisplayName.h"
 #include "ui/pages/network/DataDirSelectPage.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "ui/routing/ShellRouteTable.h"
+#include "ui/shell/ShellRouteTable.h"
 
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
@@ -14,7 +14,7 @@
 #include "ui/routing/PasswordGuard.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/WalletGuard.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainModule.h"
