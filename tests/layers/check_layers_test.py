@@ -10,7 +10,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-layers")
 FIXTURES = os.path.join(HERE, "fixtures")
 
-# fixture, exit status, lines the report must hold, texts it must not hold
+# fixture, exit status, lines the report must hold, texts it must not hold.
+# In page-client, MessagingCalls is a helper only the view model includes, and
+# MessageList a part the page includes too.
 CASES = [
     (
         "clean",
@@ -65,10 +67,11 @@ CASES = [
         [
             "A page includes an RPC client (its model makes the calls):",
             "  ui/pages/messaging/MessagingPage.cpp includes core/rpcs/clients/NodeClient.h",
+            "  ui/pages/messaging/MessageList.h includes core/rpcs/clients/NodeClient.h",
             "  app/pages/amm/AmmPanel.h includes core/rpcs/OrchestratorServiceClient.h",
             "  app/pages/amm/AmmDialogs.cpp includes core/interfaces/RidovuviRPC.h",
         ],
-        ["MessagingViewModel", "ErrorClassification", "cycle"],
+        ["MessagingViewModel", "MessagingCalls", "ErrorClassification", "cycle"],
     ),
 ]
 
