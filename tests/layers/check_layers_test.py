@@ -70,6 +70,7 @@ CASES = [
             "  ui/pages/messaging/MessageList.h includes core/rpcs/clients/NodeClient.h",
             "  app/pages/amm/AmmPanel.h includes core/rpcs/OrchestratorServiceClient.h",
             "  app/pages/amm/AmmDialogs.cpp includes core/interfaces/RidovuviRPC.h",
+            "  app/pages/amm/AmmDialogs.cpp includes core/classes/SidechainRPC.h",
         ],
         ["MessagingViewModel", "MessagingCalls", "ErrorClassification", "cycle"],
     ),
