@@ -13,7 +13,7 @@
 
 namespace {
 
-const QStringList kModuleTabs = {"RidovuviTabRoute",      "RidovuviMessagingRoute", "DutchAuctionTabRoute",
+const QStringList kRouteTableModuleTabs = {"RidovuviTabRoute",      "RidovuviMessagingRoute", "DutchAuctionTabRoute",
                                  "AmmTabRoute",           "AssetExplorerTabRoute",  "AuctionBrowserTabRoute"};
 
 class ShellRouteTableTest : public ::testing::Test {
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(ShellRouteTableTest, TheRootTableListsItsRoutesWithTheHomeRouteGuardedAndFirst) {
-    const auto table = sidechainShellRoutes(kModuleTabs, restoreOptions);
+    const auto table = sidechainShellRoutes(kRouteTableModuleTabs, restoreOptions);
     QStringList names;
     for (const RouteEntry &e : table) names << e.name;
     EXPECT_EQ(names, QStringList({"SidechainHomeRoute", "LogRoute", "UnlockWalletRoute", "VeskCreateWalletRoute",
@@ -61,7 +61,7 @@ TEST_F(ShellRouteTableTest, TheRootTableListsItsRoutesWithTheHomeRouteGuardedAnd
 }
 
 TEST_F(ShellRouteTableTest, PagesAreBuiltFromTheirArgumentsAndTheBackupPageFallsBackToWallet) {
-    RootRouter router(sidechainShellRoutes(kModuleTabs, restoreOptions));
+    RootRouter router(sidechainShellRoutes(kRouteTableModuleTabs, restoreOptions));
 
     EXPECT_EQ(backupPage(router, BackupWalletRoute("Ridovuvi")), "Ridovuvi");
     RouteValue restored(BackupWalletRoute::kName);
