@@ -16,7 +16,7 @@
 #include "core/config/KnownBinaries.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // filled layout. One frame at 60 Hz is 16.7 ms; "cards_built" counts the card
 // widgets the catalogue made during the measured part (a relayout makes none).
 #include "core/providers/HomepageProvider.h"
-#include "ui/widgets/homepage/HomepageView.h"
+#include "ui/frame/homepage/HomepageView.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

@@ -14,7 +14,7 @@
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/logs/ProcessLogsTab.h"
-#include "ui/widgets/console/ConsoleView.h"
+#include "ui/frame/console/ConsoleView.h"
 
 #include <QApplication>
 #include <QListView>

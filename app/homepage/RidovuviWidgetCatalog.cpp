@@ -4,7 +4,7 @@
 #include "app/pages/dashboard/SidechainReceiveCard.h"
 #include "app/pages/dashboard/SidechainSendCard.h"
 #include "app/pages/dashboard/TransactionHistoryBox.h"
-#include "ui/widgets/homepage/QuoteBar.h"
+#include "ui/frame/homepage/QuoteBar.h"
 
 namespace {
 template <class Widget>

@@ -12,7 +12,7 @@
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestCertificate.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
@@ -21,8 +21,8 @@
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/nav/BalanceDisplay.h"
-#include "ui/widgets/nav/BottomNav.h"
+#include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/nav/BottomNav.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/ShellCommands.h"
@@ -23,8 +23,8 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
-#include "ui/widgets/nav/BottomNav.h"
-#include "ui/widgets/notifications/NotificationBell.h"
+#include "ui/frame/nav/BottomNav.h"
+#include "ui/frame/notifications/NotificationBell.h"
 
 #include <QAccessible>
 #include <QCursor>

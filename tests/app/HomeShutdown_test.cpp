@@ -10,7 +10,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/HomeCommands.h"

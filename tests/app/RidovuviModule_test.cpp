@@ -8,7 +8,7 @@
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 
 #include <gtest/gtest.h>
 

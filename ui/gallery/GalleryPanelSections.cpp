@@ -32,7 +32,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/ActionHeaderChip.h"
-#include "ui/widgets/dialogs/DepositWithdrawHelp.h"
+#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/DialogButtons.h"
 #include "ui/widgets/dialogs/VeskBottomSheet.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"

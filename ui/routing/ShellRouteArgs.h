@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/config/BinaryTables.h"
-#include "ui/pages/wallet/WelcomeScreen.h"
+#include "ui/routing/WelcomeScreen.h"
 #include "ui/routing/RouteValue.h"
 
 #include <functional>

@@ -8,7 +8,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainModule.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ui/shell/SidechainAppContent.h"
 
 #include "core/interfaces/SidechainRPC.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/RouterOutlet.h"
 
 SidechainAppContent::SidechainAppContent(std::shared_ptr<AppRouter> router, std::shared_ptr<SidechainRPC> rpc,

@@ -11,7 +11,7 @@
 #include "ui/routing/NetworkGuard.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/NetworkDropdown.h"
@@ -25,9 +25,9 @@
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskScaffold.h"
 #include "ui/widgets/feedback/VeskToast.h"
-#include "ui/widgets/nav/BottomNav.h"
-#include "ui/widgets/notifications/NotificationBell.h"
-#include "ui/widgets/notifications/NotificationToastOverlay.h"
+#include "ui/frame/nav/BottomNav.h"
+#include "ui/frame/notifications/NotificationBell.h"
+#include "ui/frame/notifications/NotificationToastOverlay.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/theme/VeskTheme.h"
 
-#include "ui/style/VeskQtPalette.h"
+#include "ui/theme/VeskQtPalette.h"
 #include "ui/theme/VeskFonts.h"
 
 #include <QApplication>

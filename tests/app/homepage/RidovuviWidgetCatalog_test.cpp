@@ -8,7 +8,7 @@
 #include "app/pages/dashboard/TransactionHistoryBox.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/SidechainCardProviders.h"
-#include "ui/widgets/homepage/QuoteBar.h"
+#include "ui/frame/homepage/QuoteBar.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
 #include <functional>

@@ -12,7 +12,7 @@
 #include "tests/support/AwaitTask.h"
 #include "ui/pages/logs/OpenLogs.h"
 #include "ui/pages/wallet/VeskCreateWalletPage.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRouteArgs.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
@@ -22,7 +22,7 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
-#include "ui/widgets/nav/BottomNav.h"
+#include "ui/frame/nav/BottomNav.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
 #include <QApplication>

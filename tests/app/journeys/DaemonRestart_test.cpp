@@ -6,8 +6,8 @@
 
 #include "core/providers/WalletReaderProvider.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/widgets/nav/BalanceDisplay.h"
-#include "ui/widgets/nav/BottomNav.h"
+#include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/nav/BottomNav.h"
 #include "ui/widgets/core/VeskSvgView.h"
 
 #include <csignal>

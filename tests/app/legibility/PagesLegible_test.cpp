@@ -50,7 +50,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"

@@ -9,7 +9,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/TimeScale.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/Shutdown.h"
@@ -23,7 +23,7 @@
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/nav/BottomNav.h"
+#include "ui/frame/nav/BottomNav.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/SideNav.h"

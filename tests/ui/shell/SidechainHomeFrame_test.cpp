@@ -12,7 +12,7 @@
 #include "ui/routing/ShellRouteArgs.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/QtTab.h"

@@ -7,7 +7,7 @@
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellChainNavigator.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
 

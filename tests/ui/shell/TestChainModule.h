@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/config/KnownBinaries.h"
-#include "ui/routing/AppRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/shell/SidechainModule.h"
 

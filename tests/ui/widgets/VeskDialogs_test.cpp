@@ -6,7 +6,7 @@
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
-#include "ui/widgets/dialogs/DepositWithdrawHelp.h"
+#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"

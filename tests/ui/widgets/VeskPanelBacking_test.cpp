@@ -6,7 +6,7 @@
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/dialogs/DepositWithdrawHelp.h"
+#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 
 #include <QPainter>

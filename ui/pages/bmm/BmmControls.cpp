@@ -9,7 +9,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
-#include "ui/widgets/wallet/WalletPicker.h"
+#include "ui/frame/wallet/WalletPicker.h"
 
 #include <QGridLayout>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ui/pages/console/ConsoleTabPage.h"
 
 #include "ui/theme/VeskTheme.h"
-#include "ui/widgets/console/CLIConsoleView.h"
+#include "ui/frame/console/CLIConsoleView.h"
 #include "ui/widgets/containers/VeskCard.h"
 
 #include <QVBoxLayout>

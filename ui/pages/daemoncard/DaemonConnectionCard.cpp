@@ -14,11 +14,11 @@
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/daemon/BlockStatus.h"
-#include "ui/widgets/daemon/DaemonStatusBlock.h"
-#include "ui/widgets/daemon/DownloadStatusRow.h"
-#include "ui/widgets/daemon/MainchainSyncStatus.h"
-#include "ui/widgets/daemon/StartStopButton.h"
+#include "ui/frame/daemon/BlockStatus.h"
+#include "ui/frame/daemon/DaemonStatusBlock.h"
+#include "ui/frame/daemon/DownloadStatusRow.h"
+#include "ui/frame/daemon/MainchainSyncStatus.h"
+#include "ui/frame/daemon/StartStopButton.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/providers/SyncInfo.h"
 #include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/daemon/DaemonCardRules.h"
+#include "ui/frame/daemon/DaemonCardRules.h"
 
 #include <QWidget>
 #include <functional>

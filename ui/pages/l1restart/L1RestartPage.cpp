@@ -1,7 +1,5 @@
 #include "ui/pages/l1restart/L1RestartPage.h"
 
-#include "ui/pages/configeditors/EditorText.h"
-
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/ProgressStepTile.h"
 #include "ui/widgets/containers/VeskDetailGroup.h"
@@ -55,10 +53,12 @@ QWidget *L1RestartPage::build() {
     icon_ = new VeskSvgView(VeskSvgAsset::iconRestart, std::nullopt, false, QSizeF(48, 48));
     icon_->setObjectName(QStringLiteral("restartIcon"));
     col->addWidget(icon_, 0, Qt::AlignHCenter);
-    heading_ = VeskText::primary24(QString(), alignedText(Qt::AlignHCenter));
+    VeskTextOptions centredText;
+    centredText.align = Qt::AlignHCenter;
+    heading_ = VeskText::primary24(QString(), centredText);
     heading_->setObjectName(QStringLiteral("restartHeading"));
     col->addWidget(heading_);
-    text_ = VeskText::secondary13(QString(), alignedText(Qt::AlignHCenter));
+    text_ = VeskText::secondary13(QString(), centredText);
     text_->setObjectName(QStringLiteral("restartText"));
     col->addWidget(text_);
     auto *stepHolder = new QWidget;

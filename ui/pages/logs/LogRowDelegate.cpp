@@ -2,7 +2,7 @@
 
 #include "core/logs/LogLineFormat.h"
 #include "ui/theme/VeskTheme.h"
-#include "ui/widgets/console/ConsoleTextWrap.h"
+#include "ui/frame/console/ConsoleTextWrap.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 
 #include <QAbstractItemView>

@@ -12,7 +12,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/overview/SidechainFacts.h"
 #include "ui/pages/overview/TrackedTransactions.h"
-#include "ui/widgets/dialogs/DepositWithdrawHelp.h"
+#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 
 #include <QPointer>

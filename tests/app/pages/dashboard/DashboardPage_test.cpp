@@ -15,7 +15,7 @@
 #include "tests/ui/pages/PageShots.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainHomepageProvider.h"
@@ -27,11 +27,11 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/feedback/VeskToastCard.h"
 #include "ui/widgets/feedback/VeskToastHost.h"
-#include "ui/widgets/homepage/HomepageCell.h"
-#include "ui/widgets/homepage/HomepageEditBar.h"
-#include "ui/widgets/homepage/HomepageView.h"
-#include "ui/widgets/homepage/WidgetLibrary.h"
-#include "ui/widgets/homepage/WidgetSizeDialog.h"
+#include "ui/frame/homepage/HomepageCell.h"
+#include "ui/frame/homepage/HomepageEditBar.h"
+#include "ui/frame/homepage/HomepageView.h"
+#include "ui/frame/homepage/WidgetLibrary.h"
+#include "ui/frame/homepage/WidgetSizeDialog.h"
 
 #include <QCursor>
 #include <QEventLoop>

@@ -33,7 +33,7 @@
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/routing/ShellTabRoutes.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/QtTab.h"

@@ -10,7 +10,7 @@
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
-#include "ui/widgets/wallet/WalletPicker.h"
+#include "ui/frame/wallet/WalletPicker.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogActionButton.h"
 #include "ui/widgets/inputs/VeskTextField.h"
-#include "ui/widgets/wallet/WalletPicker.h"
+#include "ui/frame/wallet/WalletPicker.h"
 
 #include <QLineEdit>
 #include <QTest>

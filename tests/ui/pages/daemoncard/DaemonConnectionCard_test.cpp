@@ -19,10 +19,10 @@
 #include "ui/pages/daemoncard/DaemonConnectionCard.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/daemon/DaemonStatusBlock.h"
-#include "ui/widgets/daemon/DownloadStatusRow.h"
-#include "ui/widgets/daemon/MainchainSyncStatus.h"
-#include "ui/widgets/daemon/StartStopButton.h"
+#include "ui/frame/daemon/DaemonStatusBlock.h"
+#include "ui/frame/daemon/DownloadStatusRow.h"
+#include "ui/frame/daemon/MainchainSyncStatus.h"
+#include "ui/frame/daemon/StartStopButton.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
 #include <QVBoxLayout>

@@ -27,7 +27,7 @@
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/pages/debug/SidechainConsoleTab.h"
 #include "ui/pages/debug/SidechainDebugWindow.h"
-#include "ui/widgets/console/CLIConsoleView.h"
+#include "ui/frame/console/CLIConsoleView.h"
 #include "ui/pages/debug/SidechainInfoTab.h"
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 #include "ui/pages/debug/SidechainPeersTab.h"

@@ -9,7 +9,7 @@
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/routing/RouterOutlet.h"
-#include "ui/routing/ShellRouteTable.h"
+#include "ui/shell/ShellRouteTable.h"
 #include "ui/routing/ShellRoutes.h"
 
 #include <QLabel>

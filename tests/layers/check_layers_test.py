@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""scripts/check-layers against small trees, one broken rule each."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-layers")
+FIXTURES = os.path.join(HERE, "fixtures")
+
+# fixture, exit status, lines the report must hold, texts it must not hold.
+# In page-client, MessagingCalls is a helper only the view model includes, and
+# MessageList a part the page includes too.
+CASES = [
+    (
+        "clean",
+        0,
+        ["check-layers: the folder rules hold"],
+        ["cycle", "includes"],
+    ),
+    (
+        "cycle",
+        1,
+        [
+            "Folders that include each other: ui/pages/home, ui/routing",
+            "  cycle: ui/pages/home -> ui/routing -> ui/pages/home",
+            "      ui/pages/home/HomePage.cpp includes ui/routing/Router.h",
+            "      ui/routing/RouteTable.cpp includes ui/pages/home/HomePage.h",
+        ],
+        ["A page includes", "A lower layer"],
+    ),
+    (
+        "cycle3",
+        1,
+        [
+            "  cycle: ui/style -> ui/widgets -> ui/theme -> ui/style",
+            "      ui/style/Palette.h includes ui/widgets/Card.h",
+            "      ui/widgets/Card.cpp includes ui/theme/Theme.h",
+            "      ui/theme/Theme.cpp includes ui/style/Palette.h",
+        ],
+        [],
+    ),
+    (
+        "kit",
+        1,
+        [
+            "  cycle: ui/frame/nav -> ui/widgets -> ui/frame/nav",
+            "      ui/widgets/core/AppBar.cpp includes ui/frame/nav/BottomNav.h",
+        ],
+        ["ui/widgets/buttons ->", "ui/widgets/feedback ->"],
+    ),
+    (
+        "layer",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  core/utils/Clock.cpp includes ui/widgets/Button.h",
+            "  ui/widgets/Button.h includes app/RidovuviModule.h",
+        ],
+        ["cycle", "app/RidovuviModule.h includes"],
+    ),
+    (
+        "page-client",
+        1,
+        [
+            "A page includes an RPC client (its model makes the calls):",
+            "  ui/pages/messaging/MessagingPage.cpp includes core/rpcs/clients/NodeClient.h",
+            "  ui/pages/messaging/MessageList.h includes core/rpcs/clients/NodeClient.h",
+            "  app/pages/amm/AmmPanel.h includes core/rpcs/clients/OrchestratorServiceClient.h",
+            "  app/pages/amm/AmmDialogs.cpp includes core/interfaces/RidovuviRPC.h",
+            "  app/pages/amm/AmmDialogs.cpp includes core/interfaces/SidechainRPC.h",
+        ],
+        ["MessagingViewModel", "MessagingCalls", "ErrorClassification", "cycle"],
+    ),
+]
+
+
+def run(*args):
+    return subprocess.run(
+        [sys.executable, SCRIPT, *args], capture_output=True, text=True, check=False
+    )
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_fixtures(self):
+        for fixture, status, present, absent in CASES:
+            with self.subTest(fixture=fixture):
+                result = run(os.path.join(FIXTURES, fixture))
+                lines = result.stdout.splitlines()
+                self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                for line in present:
+                    self.assertIn(line, lines, result.stdout)
+                for text in absent:
+                    self.assertNotIn(text, result.stdout)
+
+    def test_a_folder_without_sources_is_refused(self):
+        result = run(os.path.join(FIXTURES, "no-such-tree"))
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("has none of core, ui, app", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

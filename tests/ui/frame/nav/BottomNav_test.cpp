@@ -1,0 +1,350 @@
+#include "ui/frame/nav/BottomNav.h"
+
+#include "core/providers/PriceProvider.h"
+#include "core/providers/SidechainBalanceProvider.h"
+#include "core/providers/WalletReaderProvider.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/FakeBitcoinNetworkInfo.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/ui/frame/nav/NavTestStack.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/pages/daemoncard/DaemonConnectionCard.h"
+#include "ui/frame/daemon/MainchainSyncStatus.h"
+#include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/nav/BalanceDisplayViewModel.h"
+#include "ui/frame/nav/BottomNavIndicators.h"
+#include "ui/frame/nav/DaemonStatusCards.h"
+#include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/frame/daemon/StartStopButton.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orchestrator::v1;
+
+namespace {
+
+QString navShotPath(const QString &name) {
+    const QString dir = buildPath(QStringLiteral("screenshots/bottom-bar"));
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+class BottomNavWidgets : public NavStackTest {
+protected:
+    void SetUp() override {
+        NavStackTest::SetUp();
+        node->balanceAnswer = {1.5, 0};
+        balances = std::make_shared<SidechainBalanceProvider>(node);
+        locator().registerSingleton(balances);
+        locator().registerLazySingleton<BalanceProvider>(
+            [this] { return std::static_pointer_cast<BalanceProvider>(balances); });
+        locator().registerSingleton(std::make_shared<PriceProvider>());
+    }
+    void TearDown() override {
+        delete window;
+        flushDeletes();
+        balances->dispose();
+        NavStackTest::TearDown();
+    }
+    // A window of that width with the bar along its bottom.
+    BottomNav *showBar(int width, int height = 120, BottomNav::Actions actions = {}) {
+        delete window;
+        window = testWindow(width, height);
+        auto *bar = new BottomNav(monitor(), std::move(actions), {}, window);
+        bar->setGeometry(0, height - BottomNav::kHeight, width, BottomNav::kHeight);
+        bar->show();
+        settleBar();
+        return bar;
+    }
+    void settleBar() {
+        clock.advance(200);
+        QCoreApplication::processEvents();
+    }
+    void shoot(const QString &state) {
+        for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+            for (bool light : {true, false}) {
+                KitTestLook look(style, light);
+                QCoreApplication::processEvents();
+                window->grab().save(navShotPath(QStringLiteral("%1-%2-%3-%4")
+                                                    .arg(state)
+                                                    .arg(window->width())
+                                                    .arg(int(style))
+                                                    .arg(light ? "light" : "dark")));
+            }
+        }
+    }
+
+    FakeClock clock;
+    std::shared_ptr<SidechainBalanceProvider> balances;
+    QWidget *window = nullptr;
+};
+
+TEST_F(BottomNavWidgets, AllConnectedShowsTheLineAt1300AndOnlyInTheTooltipAt1100) {
+    allUp();
+    syncAll();
+    awaitTask(balances->fetch());
+    BottomNav *bar = showBar(1300);
+    EXPECT_EQ(bar->height(), 36);
+    BottomNavMonitor *m = bar->monitor();
+    EXPECT_EQ(m->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kGreen));
+    EXPECT_TRUE(m->statusText()->isVisible());
+    EXPECT_EQ(m->statusText()->text(), "All binaries connected");
+    EXPECT_EQ(m->area()->toolTip(), "Open daemon status dialog");
+    EXPECT_TRUE(m->loaders()->visibleLoaders().isEmpty());
+    EXPECT_EQ(m->loaders()->blockCount()->text(), "500 blocks");
+    EXPECT_EQ(bar->balance()->display()->confirmedText(), "1.5000,0000 BTC");
+    shoot(QStringLiteral("connected"));
+
+    bar = showBar(1100);
+    EXPECT_FALSE(bar->monitor()->statusText()->isVisible());
+    EXPECT_EQ(bar->monitor()->area()->toolTip(), "All binaries connected");
+    shoot(QStringLiteral("connected"));
+}
+
+TEST_F(BottomNavWidgets, AConnectionErrorIsRedAndGlowsWithItsText) {
+    allUp();
+    syncAll();
+    ConnectionState broken;
+    broken.connectionError = QStringLiteral("connection refused by ridovuvi");
+    node->setState(broken);
+    for (int width : {1300, 1100}) {
+        BottomNav *bar = showBar(width);
+        EXPECT_EQ(bar->monitor()->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kRed));
+        EXPECT_TRUE(bar->monitor()->glows());
+        EXPECT_TRUE(bar->monitor()->statusText()->isVisible());
+        EXPECT_EQ(bar->monitor()->statusText()->text(), "connection refused by ridovuvi");
+        shoot(QStringLiteral("error"));
+    }
+}
+
+TEST_F(BottomNavWidgets, AnUnsyncedMainchainMovesItsLineIntoTheTooltipBesideTheLoader) {
+    allUp();
+    syncAll(1000, 500, chainAt(400, 1000));
+    for (int width : {1300, 1100}) {
+        BottomNav *bar = showBar(width);
+        BottomNavMonitor *m = bar->monitor();
+        EXPECT_EQ(m->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kOrange));
+        EXPECT_FALSE(m->statusText()->isVisible());
+        EXPECT_EQ(m->area()->toolTip(), "Syncing mainchain blocks");
+        ASSERT_EQ(m->loaders()->visibleLoaders().size(), 1);
+        EXPECT_EQ(m->loaders()->visibleLoaders()[0]->toolTip(), "Bitcoin Core\nCurrent height 400\nHeader height 1000");
+        shoot(QStringLiteral("syncing"));
+    }
+    // While the mainchain is in a sync phase, its loader shows the phase's sync line instead of the bar.
+    auto headers = chainAt(400, 1000);
+    headers.set_mainchain_sync_phase(MAINCHAIN_SYNC_PHASE_HEADERS);
+    syncAll(1000, 500, headers);
+    BottomNav *bar = showBar(1300);
+    ASSERT_EQ(bar->monitor()->loaders()->visibleLoaders().size(), 1);
+    ChainLoader *loader = bar->monitor()->loaders()->visibleLoaders()[0];
+    EXPECT_TRUE(loader->phaseStatus()->isVisible());
+    EXPECT_EQ(loader->phaseStatus()->labelText()->text(), "Fetching mainchain headers");
+}
+
+TEST_F(BottomNavWidgets, TheMonitorRedrawsOnlyOnATrackedChange) {
+    allUp();
+    syncAll();
+    awaitTask(balances->fetch());
+    BottomNav *bar = showBar(1300);
+    ASSERT_EQ(bar->balance()->display()->confirmedText(), "1.5000,0000 BTC");
+    QSignalSpy monitorChanged(&bar->monitor()->model(), &ChangeNotifier::changed);
+    QSignalSpy balanceChanged(&bar->balance()->model(), &ChangeNotifier::changed);
+    for (int i = 0; i < 50; ++i) {
+        WatchSyncStatusResponse heartbeat;
+        heartbeat.set_heartbeat(true);
+        sync->applyWatchFrame(heartbeat);
+        awaitTask(balances->fetch());
+        settleBar();
+    }
+    EXPECT_EQ(monitorChanged.count(), 0);
+    EXPECT_EQ(balanceChanged.count(), 0);
+}
+
+TEST_F(BottomNavWidgets, TheDaemonStatusDialogHasACardPerDaemon) {
+    allUp();
+    syncAll(1000, 500, chainAt(400, 1000));
+    BottomNav *bar = showBar(1300, 760);
+    EXPECT_TRUE(BottomNav::servicesReady());
+    bar->monitor()->area()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(pollUntil([&] { return window->findChild<QWidget *>(QStringLiteral("daemonStatusCards")) != nullptr; }, 2000));
+    settleBar();
+    QStringList titles;
+    DaemonConnectionCard *bitcoinCard = nullptr;
+    for (auto *card : window->findChildren<DaemonConnectionCard *>()) {
+        titles << card->title()->text();
+        if (titles.last() == "Bitcoin Core daemon") bitcoinCard = card;
+    }
+    EXPECT_EQ(titles, QStringList({"Bitcoin Core daemon", "Ridovuvi daemon", "Craveld daemon"}))
+        << "a synced, connected enforcer has no card";
+    // The syncing mainchain's card carries its start/stop and settings; the orchestrator's only its logs.
+    ASSERT_TRUE(bitcoinCard);
+    EXPECT_TRUE(bitcoinCard->startStop());
+    EXPECT_TRUE(bitcoinCard->settingsButton());
+    shoot(QStringLiteral("daemon-status"));
+}
+
+// Opens "Daemon Status" from the monitor and gives its column of cards.
+DaemonStatusCards *openDaemonStatus(BottomNav *bar, QWidget *window) {
+    bar->monitor()->area()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    if (!pollUntil([&] { return window->findChild<DaemonStatusCards *>() != nullptr; }, 2000)) return nullptr;
+    return window->findChild<DaemonStatusCards *>();
+}
+
+QStringList cardTitles(DaemonStatusCards *cards) {
+    QStringList titles;
+    for (DaemonConnectionCard *card : cards->cards()) titles << card->title()->text();
+    return titles;
+}
+
+TEST_F(BottomNavWidgets, ACardThatBecomesSyncedLeavesOnlyOnceThePointerHasLeftTheCards) {
+    allUp();
+    syncAll(1000, 500, chainAt(400, 1000));
+    BottomNav *bar = showBar(1300, 760);
+    DaemonStatusCards *cards = openDaemonStatus(bar, window);
+    ASSERT_TRUE(cards);
+    settleBar();
+    ASSERT_EQ(cardTitles(cards), QStringList({"Bitcoin Core daemon", "Ridovuvi daemon", "Craveld daemon"}));
+    DaemonConnectionCard *node = cards->cards()[1];
+    QWidget *stop = node->startStop();
+    ASSERT_TRUE(stop);
+    const QPoint before = stop->mapTo(window, QPoint(0, 0));
+
+    // The pointer rests on the node's Stop while Bitcoin Core finishes its sync.
+    QTest::mouseMove(window->windowHandle(), stop->mapTo(window, stop->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cards->underMouse());
+    syncAll();
+    settleBar();
+    EXPECT_EQ(cardTitles(cards), QStringList({"Bitcoin Core daemon", "Ridovuvi daemon", "Craveld daemon"}))
+        << "nothing leaves from under the pointer";
+    EXPECT_EQ(cards->cards()[1], node) << "the card stays the same widget";
+    EXPECT_EQ(stop->mapTo(window, QPoint(0, 0)), before) << "Stop did not move under the pointer";
+
+    // The pointer leaves the cards: the synced daemon's card goes.
+    QTest::mouseMove(window->windowHandle(), QPoint(2, 2));
+    QCoreApplication::processEvents();
+    settleBar();
+    EXPECT_EQ(cardTitles(cards), QStringList({"Ridovuvi daemon", "Craveld daemon"}));
+    EXPECT_EQ(cards->cards()[0], node);
+
+    // With the pointer elsewhere, a card leaves at once; opened again, it is not there.
+    syncAll(1000, 500, chainAt(400, 1000));
+    settleBar();
+    EXPECT_EQ(cardTitles(cards), QStringList({"Bitcoin Core daemon", "Ridovuvi daemon", "Craveld daemon"}));
+    syncAll();
+    settleBar();
+    EXPECT_EQ(cardTitles(cards), QStringList({"Ridovuvi daemon", "Craveld daemon"}));
+}
+
+TEST_F(BottomNavWidgets, OpenConfiguratorClosesTheDaemonStatusDialogBeforeTheEditorOpens) {
+    allUp();
+    syncAll(1000, 500, chainAt(400, 1000));
+    FakeBitcoinNetworkInfo::registerNew(BITCOIN_NETWORK_SIGNET);
+    int opened = 0;
+    QStringList dialogsWhenOpened;
+    BottomNav::Actions actions;
+    actions.openBitcoinConf = [&] {
+        ++opened;
+        for (VeskDialogRoute *d : VeskDialogRoute::openIn(window)) dialogsWhenOpened << d->title();
+    };
+    BottomNav *bar = showBar(1300, 760, actions);
+    DaemonStatusCards *cards = openDaemonStatus(bar, window);
+    ASSERT_TRUE(cards);
+    settleBar();
+    DaemonConnectionCard *core = cards->cards().value(0);
+    ASSERT_TRUE(core && core->settingsButton());
+    core->settingsButton()->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(pollUntil([&] { return window->findChild<ChainSettingsModal *>() != nullptr; }, 2000));
+    ChainSettingsModal *settings = window->findChild<ChainSettingsModal *>();
+    ASSERT_TRUE(settings->menuItems().contains("Open configurator"));
+    settings->runMenuItem("Open configurator");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(dialogsWhenOpened.isEmpty()) << "still open: " << dialogsWhenOpened.join(", ").toStdString();
+    EXPECT_TRUE(VeskDialogRoute::openIn(window).isEmpty());
+}
+
+TEST_F(BottomNavWidgets, BalanceTextsAndTooltips) {
+    auto *host = testWindow(1300, 100);
+    int taps = 0;
+    auto *display = new BalanceDisplay([&] { ++taps; }, host);
+    display->show();
+    BalanceDisplay::Values v;
+    v.balance = 1.5;
+    v.usdBalance = 90000;
+    display->set(v);
+    EXPECT_EQ(display->confirmedText(), "1.5000,0000 BTC ($90 000)");
+    EXPECT_EQ(display->confirmedItem()->toolTip(), "Confirmed balance");
+    EXPECT_FALSE(display->unconfirmedItem()->isVisibleTo(host));
+    EXPECT_FALSE(display->maturingItem()->isVisibleTo(host));
+    v.maturingBalance = 0.1;
+    display->set(v);
+    EXPECT_EQ(display->maturingText(), "0.1000,0000 BTC maturing");
+
+    host->resize(1100, 100);
+    QCoreApplication::processEvents();
+    display->set(v);
+    EXPECT_EQ(display->confirmedText(), "1.5000,0000 BTC");
+    EXPECT_EQ(display->confirmedItem()->toolTip(), "Confirmed balance ($90 000)");
+    EXPECT_EQ(display->maturingText(), "0.1000,0000 BTC");
+
+    v.readError = QStringLiteral("node down");
+    display->set(v);
+    EXPECT_EQ(display->confirmedText(), "-");
+    EXPECT_EQ(display->confirmedItem()->toolTip(), "Could not read the balance: node down");
+    EXPECT_FALSE(display->maturingItem()->isVisibleTo(host));
+
+    QTest::mouseClick(display, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    delete host;
+}
+
+TEST_F(BottomNavWidgets, AClickTogglesTheUnconfirmedItemAndNoWalletWaitsForTheWalletState) {
+    auto reader = std::make_shared<WalletReaderProvider>();
+    locator().registerSingleton(reader);
+    awaitTask(balances->fetch());
+    BottomNav *bar = showBar(1300);
+    BottomNavBalance *b = bar->balance();
+    EXPECT_FALSE(b->noWalletText()->isVisible()) << "the wallet state is not known yet";
+    EXPECT_FALSE(b->display()->unconfirmedItem()->isVisible());
+    QTest::mouseClick(b->display(), Qt::LeftButton);
+    settleBar();
+    EXPECT_TRUE(b->display()->unconfirmedItem()->isVisible());
+    EXPECT_EQ(b->display()->unconfirmedText(), "0.0000,0000 BTC");
+    QTest::mouseClick(b->display(), Qt::LeftButton);
+    settleBar();
+    EXPECT_FALSE(b->display()->unconfirmedItem()->isVisible());
+
+    walletmanager::v1::WatchWalletDataResponse none;
+    none.set_state(walletmanager::v1::WALLET_STATE_NO_WALLET);
+    reader->applyWatchFrame(none);
+    settleBar();
+    EXPECT_TRUE(b->noWalletText()->isVisible());
+    EXPECT_FALSE(b->display()->isVisible());
+    reader->dispose();
+}
+
+TEST_F(BottomNavWidgets, ARefreshFetchesOnceWhileItRuns) {
+    auto *button = new BalanceRefreshButton;
+    node->balanceError = std::make_exception_ptr(std::runtime_error("node down"));
+    auto first = button->refresh();
+    EXPECT_TRUE(button->refreshing());
+    auto second = button->refresh();
+    EXPECT_THROW(awaitTask(std::move(first)), std::exception) << "no transactions provider: the rescan has no daemon";
+    awaitTask(std::move(second));
+    EXPECT_FALSE(button->refreshing());
+    delete button;
+}
+
+} // namespace

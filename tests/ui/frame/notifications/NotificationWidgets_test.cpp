@@ -1,0 +1,205 @@
+#include "core/providers/NotificationActions.h"
+#include "core/providers/NotificationProvider.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/frame/notifications/NotificationBell.h"
+#include "ui/frame/notifications/NotificationToastOverlay.h"
+#include "ui/frame/notifications/VeskNotification.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString notificationShotPath(const QString &name) {
+    const QString dir = buildPath(QStringLiteral("screenshots/notifications"));
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+class NotificationWidgets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        locator().reset();
+        provider = std::make_shared<NotificationProvider>();
+        locator().registerSingleton(provider);
+        window = testWindow(1000, 640);
+        page = new QWidget(window);
+        page->setGeometry(0, 0, 1000, 640);
+        page->show();
+    }
+    void TearDown() override {
+        delete window;
+        flushDeletes();
+        locator().reset();
+    }
+    QStringList toastTitles(const NotificationToastOverlay &overlay) const {
+        QStringList out;
+        for (auto *card : overlay.cards()) out << card->title();
+        return out;
+    }
+    // The rows of the open panel (a closed one may wait for its deletion).
+    QList<NotificationRow *> openRows() const {
+        QList<NotificationRow *> rows;
+        for (auto *row : window->findChildren<NotificationRow *>())
+            if (row->isVisible()) rows << row;
+        return rows;
+    }
+    NotificationPanel *shownPanel() const {
+        for (auto *panel : window->findChildren<NotificationPanel *>())
+            if (panel->isVisible()) return panel;
+        return nullptr;
+    }
+    NotificationPanel *openPanel(NotificationBell &bell) {
+        flushDeletes();
+        QTest::mouseClick(bell.button(), Qt::LeftButton);
+        pollUntil([&] { return shownPanel() != nullptr; }, 1000);
+        return shownPanel();
+    }
+
+    FakeClock clock;
+    std::shared_ptr<NotificationProvider> provider;
+    QWidget *window = nullptr;
+    QWidget *page = nullptr;
+};
+
+TEST_F(NotificationWidgets, ToastsShowNewestOnTopAtMostThreeAndLeaveAfterFiveSeconds) {
+    NotificationToastOverlay overlay(page);
+    for (const char *title : {"one", "two", "three", "four"}) {
+        provider->add(QStringLiteral("A message"), DialogType::success, QString::fromLatin1(title));
+        clock.advance(1000);
+    }
+    EXPECT_EQ(toastTitles(overlay), QStringList({"four", "three", "two"}));
+    // 24 px from the page's top and right edges, shadow room aside.
+    const QRect placed = overlay.geometry();
+    EXPECT_EQ(placed.right() - VeskNotification::kShadowRoom, page->width() - 1 - NotificationToastOverlay::kEdge);
+    EXPECT_EQ(placed.top() + VeskNotification::kShadowRoom / 2, NotificationToastOverlay::kEdge);
+    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        for (bool light : {true, false}) {
+            KitTestLook look(style, light);
+            QCoreApplication::processEvents();
+            window->grab().save(notificationShotPath(QStringLiteral("toasts-%1-%2").arg(int(style)).arg(light ? "light" : "dark")));
+        }
+    }
+
+    // The × closes one; a sideways drag another.
+    auto *close = overlay.cards()[0]->findChild<VeskButton *>(QStringLiteral("notificationClose"));
+    close->click();
+    EXPECT_EQ(toastTitles(overlay), QStringList({"three", "two"}));
+    VeskNotification *card = overlay.cards()[0];
+    QTest::mousePress(card, Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseMove(card, QPoint(300, 30));
+    QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(300, 30));
+    EXPECT_EQ(toastTitles(overlay), QStringList({"two"}));
+    clock.advance(5000);
+    EXPECT_TRUE(overlay.cards().isEmpty());
+    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_EQ(provider->history().size(), 4);
+}
+
+TEST_F(NotificationWidgets, ATappedToastRunsItsActionAndStays) {
+    NotificationToastOverlay overlay(page);
+    int pressed = 0;
+    NotificationProvider::AddOptions options;
+    options.onPressed = [&] { ++pressed; };
+    provider->add(QStringLiteral("m"), DialogType::info, QStringLiteral("t"), options);
+    QTest::mouseClick(overlay.cards()[0], Qt::LeftButton, {}, QPoint(60, 30));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(overlay.cards().size(), 1);
+    EXPECT_FALSE(provider->history()[0].read);
+}
+
+TEST_F(NotificationWidgets, TimeAgoAtItsBoundaries) {
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
+    const std::vector<std::pair<qint64, const char *>> cases{
+        {59, "just now"}, {60, "1m ago"}, {59 * 60 + 59, "59m ago"}, {3600, "1h ago"},
+        {23 * 3600 + 59 * 60, "23h ago"}, {24 * 3600, "1d ago"}, {-30, "just now"},
+    };
+    for (const auto &[age, text] : cases) EXPECT_EQ(notificationTimeAgo(now.addSecs(-age), now), text) << age;
+}
+
+TEST_F(NotificationWidgets, AnEmptyPanelSaysSoWithoutClearAll) {
+    NotificationBell bell(window);
+    bell.show();
+    NotificationPanel *panel = openPanel(bell);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->findChild<VeskTextView *>(QStringLiteral("notificationsEmpty")), nullptr);
+    EXPECT_EQ(panel->findChild<VeskButton *>(QStringLiteral("notificationsClearAll")), nullptr);
+}
+
+TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedReadWhenHandled) {
+    auto actions = std::make_shared<NotificationActions>();
+    QStringList ran;
+    actions->handlers.insert(QStringLiteral("sidechain-tab"), [&](QObject *, NotificationItem item) -> QCoro::Task<bool> {
+        ran << item.id;
+        co_return item.id == "handled";
+    });
+    locator().registerSingleton(actions);
+    NotificationProvider::AddOptions handled;
+    handled.id = QStringLiteral("handled");
+    handled.action = QStringLiteral("sidechain-tab");
+    NotificationProvider::AddOptions refused = handled;
+    refused.id = QStringLiteral("refused");
+    NotificationProvider::AddOptions unknown = handled;
+    unknown.id = QStringLiteral("unknown");
+    unknown.action = QStringLiteral("no-such-action");
+    provider->add(QStringLiteral("Deposit"), DialogType::success, QStringLiteral("Deposit received on Ridovuvi"), handled);
+    provider->add(QStringLiteral("Refused"), DialogType::error, QStringLiteral("Refused"), refused);
+    provider->add(QStringLiteral("Unknown"), DialogType::info, QStringLiteral("Unknown"), unknown);
+
+    NotificationBell bell(window);
+    bell.setGeometry(900, 10, 40, 40);
+    bell.show();
+    ASSERT_NE(openPanel(bell), nullptr);
+    EXPECT_NE(window->findChild<VeskButton *>(QStringLiteral("notificationsClearAll")), nullptr);
+    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        for (bool light : {true, false}) {
+            KitTestLook look(style, light);
+            QCoreApplication::processEvents();
+            window->grab().save(notificationShotPath(QStringLiteral("bell-panel-%1-%2").arg(int(style)).arg(light ? "light" : "dark")));
+        }
+    }
+    const QList<NotificationRow *> rows = openRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2]->item().id, "handled");
+    EXPECT_EQ(rows[0]->findChild<VeskTappable *>(QStringLiteral("notificationRowAction")), nullptr)
+        << "an action without a handler is not clickable";
+
+    rows[2]->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"))->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(pollUntil([&] { return provider->history()[2].read; }, 2000));
+    EXPECT_EQ(ran, QStringList({"handled"}));
+    EXPECT_TRUE(pollUntil([&] { return shownPanel() == nullptr; }, 1000)) << "the menu closed";
+
+    ASSERT_NE(openPanel(bell), nullptr);
+    openRows()[1]->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"))->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(pollUntil([&] { return ran.size() == 2; }, 2000));
+    pollUntil([] { return false; }, 50);
+    EXPECT_FALSE(provider->history()[1].read) << "not handled: stays unread";
+
+    ASSERT_NE(openPanel(bell), nullptr);
+    openRows()[0]->findChild<VeskTappable *>(QStringLiteral("notificationDismiss"))->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(pollUntil([&] { return provider->history().size() == 2; }, 2000));
+    ASSERT_TRUE(pollUntil([&] { return openRows().size() == 2; }, 2000)) << "the open panel redraws";
+}
+
+TEST_F(NotificationWidgets, WithoutAProviderBellAndOverlayShowNothing) {
+    locator().reset();
+    NotificationBell bell(window);
+    EXPECT_EQ(bell.button(), nullptr);
+    NotificationToastOverlay overlay(page);
+    EXPECT_TRUE(overlay.cards().isEmpty());
+}
+
+} // namespace

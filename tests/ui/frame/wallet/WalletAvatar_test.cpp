@@ -1,0 +1,88 @@
+// The wallet avatar: one render per background and size shared by every
+// avatar, the pixel sizes, the user's picture and the fallbacks.
+#include "ui/frame/wallet/AvatarRasterCache.h"
+#include "ui/frame/wallet/WalletBlobAvatar.h"
+
+#include "tests/support/Polling.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+WalletGradient avatarGradient(const QString &background) {
+    WalletGradient g;
+    g.backgroundSvg = background;
+    return g;
+}
+
+class WalletAvatarTest : public ::testing::Test {
+protected:
+    void SetUp() override { AvatarRasterCache::instance().clear(); }
+    void TearDown() override { AvatarRasterCache::instance().clear(); }
+};
+
+TEST_F(WalletAvatarTest, TwoAvatarsOfOneBackgroundShareOneRender) {
+    WalletBlobAvatar a(avatarGradient("background_ocean.svg"));
+    WalletBlobAvatar b(avatarGradient("background_ocean.svg"));
+    EXPECT_EQ(AvatarRasterCache::instance().renderCount(), 1);
+    ASSERT_TRUE(pollUntil([&] { return a.shown() == WalletBlobAvatar::Shown::raster; }));
+    ASSERT_EQ(b.shown(), WalletBlobAvatar::Shown::raster);
+    EXPECT_EQ(a.shownImage().size(), QSize(20, 20));
+    EXPECT_EQ(a.shownImage().cacheKey(), b.shownImage().cacheKey()) << "one image for both";
+
+    WalletBlobAvatar later(avatarGradient("background_ocean.svg"));
+    EXPECT_EQ(later.shown(), WalletBlobAvatar::Shown::raster) << "a finished raster draws at once";
+    EXPECT_EQ(AvatarRasterCache::instance().renderCount(), 1);
+}
+
+TEST_F(WalletAvatarTest, EveryShippedBackgroundRendersAndThePixelSizeFollowsTheRatio) {
+    for (const QString &name : WalletGradient::backgroundPictures())
+        EXPECT_TRUE(AvatarRasterCache::render(WalletBlobAvatar::kAssetFolder + name, 20)) << name.toStdString();
+    const struct {
+        qreal ratio;
+        int pixels;
+    } cases[] = {{1, 20}, {1.5, 30}, {2, 40}, {0.01, 1}, {0.0001, 1}};
+    for (const auto &c : cases) EXPECT_EQ(WalletBlobAvatar::pixelSizeFor(c.ratio), c.pixels) << c.ratio;
+    const auto big = AvatarRasterCache::render(WalletBlobAvatar::kAssetFolder + "background_fog.svg", 40);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->size(), QSize(40, 40));
+}
+
+TEST_F(WalletAvatarTest, TheUsersPictureIsDecodedSmallAndAMissingOneShowsTheBackground) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("me.png");
+    QImage large(1500, 1000, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(file));
+    WalletGradient withPicture = avatarGradient("background_blue.svg");
+    withPicture.picturePath = file;
+    WalletBlobAvatar picture(withPicture);
+    EXPECT_EQ(picture.shown(), WalletBlobAvatar::Shown::picture);
+    EXPECT_LE(picture.shownImage().height(), 20) << "never a full-size decode";
+
+    WalletGradient missing = avatarGradient("background_blue.svg");
+    missing.picturePath = dir.filePath("gone.png");
+    WalletBlobAvatar fallback(missing);
+    ASSERT_TRUE(pollUntil([&] { return fallback.shown() == WalletBlobAvatar::Shown::raster; }));
+
+    WalletGradient notAPicture = avatarGradient("background_blue.svg");
+    notAPicture.picturePath = dir.path(); // a folder
+    EXPECT_NE(WalletBlobAvatar(notAPicture).shown(), WalletBlobAvatar::Shown::picture);
+}
+
+TEST_F(WalletAvatarTest, ABackgroundThatFailsDrawsTheVectorFallbackAndIsTriedAgainLater) {
+    WalletBlobAvatar unknown(avatarGradient("background_nowhere.svg"));
+    ASSERT_TRUE(pollUntil([&] { return unknown.shown() == WalletBlobAvatar::Shown::vector; }));
+    EXPECT_FALSE(AvatarRasterCache::instance().done(*unknown.currentKey()));
+    unknown.resize(20, 20);
+    EXPECT_FALSE(unknown.grab().isNull()) << "the fallback draws nothing and does not fail";
+
+    WalletBlobAvatar again(avatarGradient("background_nowhere.svg"));
+    EXPECT_EQ(AvatarRasterCache::instance().renderCount(), 2) << "a failed render is not kept";
+    WalletBlobAvatar none{WalletGradient{}};
+    ASSERT_TRUE(pollUntil([&] { return none.shown() == WalletBlobAvatar::Shown::vector; }));
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+#include "ui/frame/nav/BottomNav.h"
+
+#include "core/interfaces/EnforcerRPC.h"
+#include "core/interfaces/RPCConnection.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/providers/BalanceProvider.h"
+#include "core/providers/PriceProvider.h"
+#include "core/rpcs/clients/BitcoindConnection.h"
+#include "core/config/Binary.h"
+#include "core/paths/BinaryPaths.h"
+#include "core/boot/CraveldState.h"
+#include "core/config/KnownBinaries.h"
+#include "core/providers/SyncProvider.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Async.h"
+#include "core/formats/BitcoinFormatting.h"
+#include "core/utils/LogFailure.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/style/VeskStyleValues.h"
+#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/frame/daemon/MainchainSyncStatus.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/loaders/ProgressBar.h"
+#include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/nav/BottomNavIndicators.h"
+#include "ui/frame/nav/DaemonStatusCards.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace orchestrator::v1;
+
+namespace {
+
+QString wholeNumber(double value) { return QString::number(qint64(std::trunc(value))); }
+
+QString blockCountText(const std::optional<SyncInfo> &info) {
+    const QString number = info ? formatWithThousandSpacers(qint64(std::trunc(info->blocks))) : QStringLiteral("Loading");
+    return number + QStringLiteral(" blocks");
+}
+
+} // namespace
+
+ChainLoader::ChainLoader(QString name, QWidget *parent) : QWidget(parent), name_(std::move(name)) {
+    setObjectName(QStringLiteral("chainLoader"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    ProgressBar::Options options;
+    options.percentInside = true;
+    bar_ = new ProgressBar(0, 0, options);
+    bar_->setAccessibleName(name_ + QStringLiteral(" sync"));
+    row->addWidget(bar_, 1);
+    phase_ = new MainchainSyncStatus(SyncInfo{}, true);
+    row->addWidget(phase_, 1);
+}
+
+void ChainLoader::set(const SyncInfo &info) {
+    const bool phase = info.mainchainSyncPhase != MAINCHAIN_SYNC_PHASE_UNSPECIFIED;
+    bar_->setVisible(!phase);
+    phase_->setVisible(phase);
+    if (phase) {
+        phase_->setInfo(info);
+        setToolTip(QString());
+        return;
+    }
+    static_cast<ProgressBar *>(bar_)->setProgress(info.blocks, info.headers);
+    setToolTip(name_ + QStringLiteral("\nCurrent height ") + wholeNumber(info.blocks) + QStringLiteral("\nHeader height ") +
+               wholeNumber(info.headers));
+}
+
+ChainLoaders::ChainLoaders(BottomNavViewModel &model, QWidget *parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("chainLoaders"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const auto sync = model_.syncProvider();
+    mainchain_ = new ChainLoader(BitcoinCore().name());
+    mainchainDot_ = new DividerDot;
+    enforcer_ = new ChainLoader(Enforcer().name());
+    enforcerDot_ = new DividerDot;
+    additional_ = new ChainLoader(sync->connection().name);
+    blocksDot_ = new DividerDot;
+    blocks_ = VeskText::secondary12(QString());
+    blocks_->setObjectName(QStringLiteral("chainBlockCount"));
+    for (QWidget *w : {static_cast<QWidget *>(mainchain_), mainchainDot_, static_cast<QWidget *>(enforcer_), enforcerDot_,
+                       static_cast<QWidget *>(additional_), blocksDot_})
+        row->addWidget(w, qobject_cast<ChainLoader *>(w) ? 1 : 0);
+    row->addWidget(blocks_);
+    refresh();
+}
+
+QList<ChainLoader *> ChainLoaders::visibleLoaders() const {
+    QList<ChainLoader *> out;
+    for (ChainLoader *loader : {mainchain_, enforcer_, additional_})
+        if (!loader->isHidden()) out << loader;
+    return out;
+}
+
+void ChainLoaders::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    setMaximumWidth(VeskStyleValues::compactBars(this) ? 180 : 300);
+}
+
+void ChainLoaders::refresh() {
+    setMaximumWidth(VeskStyleValues::compactBars(this) ? 180 : 300);
+    const bool m = model_.mainchainLoaderShows(), e = model_.enforcerLoaderShows(), a = model_.additionalLoaderShows();
+    mainchain_->setVisible(m);
+    mainchainDot_->setVisible(m);
+    if (m) mainchain_->set(*model_.mainchainSyncInfo());
+    enforcer_->setVisible(e);
+    enforcerDot_->setVisible(e);
+    if (e) enforcer_->set(*model_.enforcerSyncInfo());
+    additional_->setVisible(a);
+    if (a) additional_->set(*model_.additionalSyncInfo());
+    const auto additional = model_.additionalSyncInfo();
+    const bool synced = additional && additional->isSynced();
+    blocksDot_->setVisible(synced);
+    blocks_->setVisible(synced);
+    if (synced) blocks_->setText(blockCountText(additional));
+}
+
+BottomNavMonitor::BottomNavMonitor(ConnectionMonitor connection, OpenLogsAction openLogs,
+                                   std::function<void()> openDialog, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("bottomNavMonitor"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto render = [this, openDialog](BottomNavViewModel &vm, QWidget *current) -> QWidget * {
+        if (!current) {
+            current = new QWidget;
+            auto *row = new QHBoxLayout(current);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            auto *area = new QWidget;
+            auto *areaRow = new QHBoxLayout(area);
+            areaRow->setContentsMargins(8, 0, 0, 0);
+            areaRow->setSpacing(8);
+            icon_ = new VeskSvgView(VeskSvgAsset::iconConnectionStatus, vm.connectionColor(), false, QSizeF(24, 20));
+            icon_->setObjectName(QStringLiteral("connectionIcon"));
+            areaRow->addWidget(icon_);
+            VeskTextOptions oneLine;
+            oneLine.maxLines = 1;
+            oneLine.ellipsis = true;
+            status_ = VeskText::primary12(QString(), oneLine);
+            status_->setObjectName(QStringLiteral("connectionStatus"));
+            areaRow->addWidget(status_, 1);
+            area_ = new VeskTappable(area, openDialog);
+            area_->setObjectName(QStringLiteral("connectionMonitorArea"));
+            area_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            row->addWidget(area_, 1);
+            row->addSpacing(8);
+            loaders_ = new ChainLoaders(vm);
+            row->addWidget(loaders_);
+        }
+        refresh();
+        return current;
+    };
+    auto *builder = new ViewModelBuilder<BottomNavViewModel>(
+        [connection, openLogs] { return new BottomNavViewModel(connection, openLogs); }, render);
+    builder_ = builder;
+    outer->addWidget(builder);
+    refresh();
+}
+
+BottomNavViewModel &BottomNavMonitor::model() const {
+    return static_cast<ViewModelBuilder<BottomNavViewModel> *>(builder_)->model();
+}
+
+bool BottomNavMonitor::glows() const {
+    return !model().initializingAny() && model().connectionColor() == QColor::fromRgba(BottomNavViewModel::kRed);
+}
+
+void BottomNavMonitor::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (VeskStyleValues::compactBars(this) != compact_) refresh();
+}
+
+void BottomNavMonitor::refresh() {
+    if (!builder_ || !icon_) return;
+    BottomNavViewModel &vm = model();
+    compact_ = VeskStyleValues::compactBars(this);
+    const QString status = vm.connectionStatus();
+    const bool allOk = status == BottomNavViewModel::kAllConnected;
+    const bool showText = (compact_ && allOk) ? false : !vm.statusRepeatsLoaders();
+    const QColor color = vm.connectionColor();
+    icon_->setColor(color);
+    if (glows()) {
+        auto *glow = qobject_cast<QGraphicsDropShadowEffect *>(icon_->graphicsEffect());
+        if (!glow) {
+            glow = new QGraphicsDropShadowEffect(icon_);
+            icon_->setGraphicsEffect(glow);
+        }
+        QColor shadow = QColor::fromRgba(BottomNavViewModel::kRed);
+        shadow.setAlphaF(0.5);
+        glow->setColor(shadow);
+        glow->setBlurRadius(10);
+        glow->setOffset(0, 0);
+    } else if (icon_->graphicsEffect()) {
+        icon_->setGraphicsEffect(nullptr);
+    }
+    status_->setVisible(showText);
+    if (status_->text() != status) status_->setText(status);
+    VeskTextStyle style = VeskText::style(allOk ? VeskText::Kind::secondary12 : VeskText::Kind::primary12);
+    style.maxLines = 1;
+    style.ellipsis = true;
+    status_->setTextStyle(style);
+    status_->setMaximumWidth(compact_ ? 140 : 200);
+    area_->setToolTip(showText && !compact_ ? QStringLiteral("Open daemon status dialog") : status);
+    area_->setAccessibleName(status);
+    loaders_->refresh();
+}
+
+BottomNav::BottomNav(ConnectionMonitor connection, Actions actions, QList<QWidget *> endWidgets, QWidget *parent)
+    : VeskWidget(parent), connection_(std::move(connection)), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("bottomNav"));
+    setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 1, 4, 0);
+    row->setSpacing(4);
+    row->addSpacing(4);
+    balance_ = new BottomNavBalance;
+    row->addWidget(balance_);
+    row->addStretch(1);
+    QPointer<BottomNav> self(this);
+    auto openDialog = [self] {
+        if (!self) return;
+        detach(displayConnectionStatusDialog(self, self->connection_, self->actions_),
+               logFailure(QStringLiteral("The daemon status dialog")));
+    };
+    mining_ = new MiningStatus(openDialog);
+    row->addWidget(mining_);
+    scan_ = new ElectrumScanStatus;
+    row->addWidget(scan_);
+    monitor_ = new BottomNavMonitor(connection_, actions_.openLogs, openDialog);
+    monitor_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    row->addWidget(monitor_, 0);
+    update_ = new UpdateIndicator;
+    row->addWidget(update_);
+    row->addWidget(new DividerDot);
+    for (QWidget *w : endWidgets) row->addWidget(w);
+    row->addSpacing(8);
+    // Texts take their own height and sit in the middle of the bar like the icons.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Fixed);
+        w->setSizePolicy(policy);
+    }
+}
+
+bool BottomNav::servicesReady() {
+    return locator().isRegistered<BitcoindConnection>() && locator().isRegistered<EnforcerRPC>() &&
+           locator().isRegistered<SidechainRPC>() && locator().isRegistered<SyncProvider>() &&
+           locator().isRegistered<BalanceProvider>() && locator().isRegistered<PriceProvider>();
+}
+
+void BottomNav::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.fillRect(rect(), theme().colors().background);
+    p.fillRect(QRect(0, 0, width(), 1), theme().colors().border);
+}
+
+void BottomNav::resizeEvent(QResizeEvent *event) {
+    VeskWidget::resizeEvent(event);
+    // Paddings and widths follow the window's width.
+    for (DividerDot *dot : findChildren<DividerDot *>()) dot->updateGeometry();
+    monitor_->refresh();
+}
+
+QCoro::Task<void> BottomNav::displayConnectionStatusDialog(QWidget *context, ConnectionMonitor connection,
+                                                           Actions actions) {
+    auto child = [connection, actions]() -> QWidget * {
+        auto render = [actions](BottomNavViewModel &vm, QWidget *current) -> QWidget * {
+            auto *cards = static_cast<DaemonStatusCards *>(current);
+            if (!cards) cards = new DaemonStatusCards(actions);
+            cards->render(vm);
+            return cards;
+        };
+        auto *builder = new ViewModelBuilder<BottomNavViewModel>(
+            [connection, actions] { return new BottomNavViewModel(connection, actions.openLogs); }, render);
+        auto *scroll = new VeskScrollArea;
+        scroll->setContent(builder);
+        scroll->setMinimumSize(520, 360);
+        return scroll;
+    };
+    co_await VeskDialogs::widgetDialog(context, QStringLiteral("Daemon Status"), child);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/pages/daemoncard/DaemonConnectionCard.h"
+#include "ui/frame/nav/BottomNav.h"
+
+#include <QPointer>
+#include <QString>
+#include <array>
+
+class QVBoxLayout;
+
+// The column of the "Daemon Status" dialog: one card per daemon, in the fixed
+// order Bitcoin Core, the enforcer, the own node, the orchestrator. A card
+// that stays is updated in place (its hover and the text it shows expanded
+// survive). A card whose daemon became connected and synced leaves at once
+// only when the dialog opens or while the pointer is elsewhere; with the
+// pointer over the cards it leaves when the pointer does, so a button never
+// moves under a click. The configurator actions close the dialog first, so the
+// editor they open is seen.
+class DaemonStatusCards : public QWidget {
+    Q_OBJECT
+public:
+    explicit DaemonStatusCards(BottomNav::Actions actions, QWidget *parent = nullptr);
+
+    // Shows what the model says (the first call: the dialog opens).
+    void render(BottomNavViewModel &model);
+    // The cards shown, top to bottom.
+    QList<DaemonConnectionCard *> cards() const;
+
+protected:
+    void leaveEvent(QEvent *event) override;
+
+private:
+    enum Slot { bitcoinCore, enforcer, ownNode, orchestrator, slotCount };
+    struct Wanted {
+        bool shows = false;
+        DaemonConnectionCard::Connection connection;
+        DaemonConnectionCard::Options options;
+        // What the card is built from and cannot change in place.
+        QString shape;
+    };
+    struct Shown {
+        QPointer<DaemonConnectionCard> card;
+        QString shape;
+        bool hideWhenLeft = false;
+    };
+
+    std::array<Wanted, slotCount> wanted(BottomNavViewModel &model) const;
+    std::function<void()> closingDialog(std::function<void()> open) const;
+    void place(int slot, Wanted &&want);
+    void remove(int slot);
+    int layoutIndexOf(int slot) const;
+
+    BottomNav::Actions actions_;
+    QVBoxLayout *column_;
+    std::array<Shown, slotCount> shown_;
+    bool opened_ = false;
+};

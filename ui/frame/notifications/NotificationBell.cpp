@@ -1,0 +1,231 @@
+#include "ui/frame/notifications/NotificationBell.h"
+
+#include "core/providers/NotificationProvider.h"
+#include "core/utils/Async.h"
+#include "core/utils/Clock.h"
+#include "core/utils/LogFailure.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskSeparator.h"
+#include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
+#include "ui/frame/notifications/NotificationLinkText.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
+    const qint64 seconds = time.secsTo(now);
+    if (seconds < 60) return QStringLiteral("just now");
+    const qint64 minutes = seconds / 60;
+    if (minutes < 60) return QStringLiteral("%1m ago").arg(minutes);
+    const qint64 hours = minutes / 60;
+    if (hours > 23) return QStringLiteral("%1d ago").arg(hours / 24);
+    return QStringLiteral("%1h ago").arg(hours);
+}
+
+NotificationBell::NotificationBell(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("notificationBell"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    provider_ = locator().maybeGet<NotificationProvider>();
+    if (!provider_) return;
+    VeskButtonOptions options;
+    options.variant = ButtonVariant::icon;
+    options.icon = VeskSvgAsset::bell;
+    options.small = true;
+    // The open panel is the press's answer: the bell keeps its picture
+    // instead of turning into a spinner while the panel is open.
+    options.skipLoading = true;
+    button_ = new VeskButton(QString(), [this] { return open(); }, options);
+    button_->setAccessibleName(QStringLiteral("Notifications"));
+    button_->setObjectName(QStringLiteral("notificationBellButton"));
+    layout->addWidget(button_);
+}
+
+QCoro::Task<void> NotificationBell::open() {
+    if (panelOpen_) co_return;
+    panelOpen_ = true;
+    QPointer<NotificationBell> self(this);
+    const QRect bounds = getGlobalBoundsForContext(button_);
+    auto *menu = new VeskMenu({new NotificationPanel(provider_)}, qreal(kPanelWidth));
+    // Buttons and a list, not menu items: a screen reader hears a dialog.
+    menu->setAccessibleRole(QAccessible::Dialog);
+    menu->setAccessibleName(QStringLiteral("Notifications"));
+    co_await showVeskMenu(this, menu, bounds.bottomRight(), VeskAlignment::topRight());
+    if (self) panelOpen_ = false;
+}
+
+NotificationPanel::NotificationPanel(std::shared_ptr<NotificationProvider> provider, QWidget *parent)
+    : VeskMenuEntity(parent), provider_(std::move(provider)) {
+    setObjectName(QStringLiteral("notificationPanel"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(0);
+    column->addLayout(body_);
+    connect(provider_.get(), &ChangeNotifier::changed, this, &NotificationPanel::rebuild);
+    rebuild();
+}
+
+QSize NotificationPanel::sizeHint() const {
+    return QSize(NotificationBell::kPanelWidth, layout()->sizeHint().height());
+}
+
+void NotificationPanel::rebuild() {
+    while (QLayoutItem *item = body_->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const QList<NotificationItem> &history = provider_->history();
+
+    auto *header = new QWidget;
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 10, 8, 10);
+    VeskTextOptions bold;
+    bold.bold = true;
+    headerRow->addWidget(VeskText::primary13(QStringLiteral("Notifications"), bold), 1);
+    if (!history.isEmpty()) {
+        VeskButtonOptions ghost;
+        ghost.variant = ButtonVariant::ghost;
+        ghost.small = true;
+        const auto provider = provider_;
+        auto *clear = new VeskButton(QStringLiteral("Clear all"), [provider] { return provider->clearAll(); }, ghost);
+        clear->setObjectName(QStringLiteral("notificationsClearAll"));
+        headerRow->addWidget(clear);
+    }
+    body_->addWidget(header);
+    body_->addWidget(new VeskSeparator);
+
+    if (history.isEmpty()) {
+        auto *empty = VeskText::secondary12(QStringLiteral("No notifications"));
+        empty->setObjectName(QStringLiteral("notificationsEmpty"));
+        auto *box = new QWidget;
+        auto *boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(0, 24, 0, 24);
+        boxLayout->addWidget(empty, 0, Qt::AlignHCenter);
+        body_->addWidget(box);
+    } else {
+        auto *list = new QWidget;
+        auto *rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (qsizetype i = 0; i < history.size(); ++i) {
+            if (i > 0) rows->addWidget(new VeskSeparator);
+            rows->addWidget(new NotificationRow(history[i], provider_));
+        }
+        auto *scroll = new VeskScrollArea;
+        scroll->setObjectName(QStringLiteral("notificationsList"));
+        scroll->setContent(list);
+        list->setFixedWidth(NotificationBell::kPanelWidth);
+        list->adjustSize();
+        scroll->setFixedHeight(std::min(360, list->sizeHint().height()));
+        body_->addWidget(scroll);
+    }
+    updateGeometry();
+    if (parentWidget()) parentWidget()->updateGeometry();
+}
+
+NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider, QWidget *parent)
+    : QWidget(parent), item_(std::move(item)), provider_(std::move(provider)) {
+    setObjectName(QStringLiteral("notificationRow"));
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(12, 10, 8, 10);
+    row->setSpacing(0);
+
+    VeskSvgView *icon = nullptr;
+    switch (item_.dialogType) {
+    case DialogType::success:
+        icon = new VeskSvgView(VeskSvgAsset::circleCheck, QColor::fromRgba(0xFF2AB517), false, QSizeF(14, 14));
+        break;
+    case DialogType::error:
+        icon = new VeskSvgView(VeskSvgAsset::circleAlert, std::nullopt, true, QSizeF(14, 14));
+        icon->setTintRole(&VeskColor::error);
+        break;
+    case DialogType::info:
+        icon = new VeskSvgView(VeskSvgAsset::info, std::nullopt, true, QSizeF(14, 14));
+        icon->setTintRole(&VeskColor::info);
+        break;
+    }
+    icon->setContentsMargins(0, 2, 0, 0);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addSpacing(8);
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    auto *titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    VeskTextOptions bold;
+    bold.bold = true;
+    titleLine->addWidget(VeskText::primary13(item_.title, bold), 1);
+    auto *age = VeskText::secondary12(
+        notificationTimeAgo(item_.timestamp, QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs())));
+    VeskTextStyle ageStyle = age->textStyle();
+    ageStyle.role = &VeskColor::textTertiary;
+    age->setTextStyle(ageStyle);
+    age->setObjectName(QStringLiteral("notificationAge"));
+    titleLine->addWidget(age, 0, Qt::AlignTop);
+    texts->addLayout(titleLine);
+    texts->addWidget(VeskText::secondary12(item_.content));
+    for (const NotificationLink &link : std::as_const(item_.links)) {
+        texts->addSpacing(4);
+        texts->addWidget(new NotificationLinkText(link));
+    }
+    row->addLayout(texts, 1);
+    row->addSpacing(4);
+
+    auto *x = new VeskSvgView(VeskSvgAsset::x, std::nullopt, true, QSizeF(14, 14));
+    x->setTintRole(&VeskColor::text);
+    x->setContentsMargins(4, 4, 4, 4);
+    const auto history = provider_;
+    const QString id = item_.id;
+    auto *dismiss = new VeskTappable(x, [history, id] {
+        detach(history->dismiss(id), logFailure(QStringLiteral("Dismissing a notification")));
+    }, VeskRadius::regular);
+    dismiss->setObjectName(QStringLiteral("notificationDismiss"));
+    // Each row's button names its notification, so the panel's buttons differ.
+    dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title);
+    VeskTooltip::attach(dismiss, QStringLiteral("Dismiss"));
+    row->addWidget(dismiss, 0, Qt::AlignTop);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (const NotificationActions::Handler h = handler()) {
+        auto *tap = new VeskTappable(content, [this, h] {
+            detach(runAction(h), logFailure(QStringLiteral("The notification's action")));
+        });
+        tap->setObjectName(QStringLiteral("notificationRowAction"));
+        outer->addWidget(tap);
+    } else {
+        outer->addWidget(content);
+    }
+}
+
+NotificationActions::Handler NotificationRow::handler() const {
+    if (item_.action.isEmpty()) return {};
+    const auto actions = locator().maybeGet<NotificationActions>();
+    if (!actions) return {};
+    return (*actions)[item_.action];
+}
+
+QCoro::Task<void> NotificationRow::runAction(NotificationActions::Handler handler) {
+    // The row goes with the menu: keep what the rest needs.
+    const auto provider = provider_;
+    const NotificationItem item = item_;
+    QPointer<QWidget> context = window();
+    VeskMenu::closeMenuOf(this);
+    const bool handled = co_await handler(context.data(), item);
+    if (handled) co_await provider->markRead(item.id);
+}

@@ -1,0 +1,98 @@
+#include "ui/frame/notifications/NotificationToastOverlay.h"
+
+#include "core/providers/NotificationProvider.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/frame/notifications/VeskNotification.h"
+
+#include <QEvent>
+#include <QPointer>
+
+NotificationToastOverlay::NotificationToastOverlay(QWidget *page) : QWidget(nullptr), page_(page) {
+    setObjectName(QStringLiteral("notificationToastOverlay"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    attach();
+    connect(page, &QObject::destroyed, this, &QObject::deleteLater);
+    page->installEventFilter(this);
+    provider_ = locator().maybeGet<NotificationProvider>();
+    if (provider_) connect(provider_.get(), &ChangeNotifier::changed, this, &NotificationToastOverlay::rebuild);
+    rebuild();
+}
+
+void NotificationToastOverlay::attach() {
+    VeskOverlayHost *host = page_ ? VeskOverlayHost::of(page_) : nullptr;
+    if (!host || host == host_) return;
+    if (host_) {
+        disconnect(host_, nullptr, this, nullptr);
+        host_->remove(this);
+    }
+    host_ = host;
+    host->add(this, VeskOverlayHost::Layer::toast);
+    connect(host, &VeskOverlayHost::resized, this, &NotificationToastOverlay::relayout);
+}
+
+QList<VeskNotification *> NotificationToastOverlay::cards() const {
+    QList<VeskNotification *> out;
+    for (quint64 key : order_) out << cards_.value(key);
+    return out;
+}
+
+bool NotificationToastOverlay::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == page_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                             event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void NotificationToastOverlay::rebuild() {
+    QList<quint64> next;
+    if (provider_) {
+        for (const NotificationToast &toast : provider_->toasts()) {
+            next << toast.key;
+            if (cards_.contains(toast.key)) continue;
+            QPointer<NotificationProvider> provider(provider_.get());
+            const quint64 key = toast.key;
+            auto onClose = [provider, key](const QString &) {
+                if (provider) provider->closeToast(key);
+            };
+            auto *card = new VeskNotification(toast.title, toast.message, toast.dialogType, onClose, toast.links,
+                                              toast.onPressed, this);
+            cards_.insert(key, card);
+        }
+    }
+    for (auto it = cards_.begin(); it != cards_.end();) {
+        if (next.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->deleteLater();
+        it.value()->hide();
+        it = cards_.erase(it);
+    }
+    order_ = next;
+    relayout();
+}
+
+void NotificationToastOverlay::relayout() {
+    if (!page_ || order_.isEmpty() || !page_->isVisible()) {
+        hide();
+        return;
+    }
+    attach();
+    const int width = VeskNotification::kWidth;
+    int y = 0;
+    for (quint64 key : std::as_const(order_)) {
+        VeskNotification *card = cards_.value(key);
+        const int h = card->heightForWidth(width);
+        card->setGeometry(0, y, width, h);
+        card->show();
+        y += h + kGap - 2 * VeskNotification::kShadowRoom;
+    }
+    const int height = y - kGap + 2 * VeskNotification::kShadowRoom;
+    const QPoint pageTopRight = page_->mapTo(parentWidget(), page_->rect().topRight());
+    // The cards' shadow room stays inside the 24-px edge.
+    setGeometry(pageTopRight.x() + 1 - kEdge - width + VeskNotification::kShadowRoom,
+                pageTopRight.y() + kEdge - VeskNotification::kShadowRoom / 2, width, height);
+    show();
+    raise();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/models/WalletGradient.h"
+#include "ui/frame/wallet/AvatarRasterCache.h"
+
+#include <QImage>
+#include <QWidget>
+#include <optional>
+
+// The small round picture of a wallet: the picture file the user chose for
+// it, else the wallet's background picture rasterised through the shared
+// AvatarRasterCache. A background whose render failed is drawn from the
+// vector picture instead (nothing for a name that is no background).
+class WalletBlobAvatar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSize = 20;
+    // Where the kit keeps the background pictures.
+    static inline const QString kAssetFolder = QStringLiteral(":/vesk/svgs/");
+
+    explicit WalletBlobAvatar(const WalletGradient &gradient, QWidget *parent = nullptr);
+
+    // max(1, ⌈ratio × 20⌉): the raster's side at a device pixel ratio.
+    static int pixelSizeFor(qreal devicePixelRatio);
+    static QString assetPathOf(const WalletGradient &gradient);
+
+    // What is drawn now: the user's picture, the raster, or the vector fallback.
+    enum class Shown { picture, raster, vector, loading };
+    Shown shown() const;
+    const std::optional<AvatarRasterKey> &currentKey() const { return key_; }
+    QImage shownImage() const { return picture_.isNull() ? raster_ : picture_; }
+
+    QSize sizeHint() const override { return QSize(kSize, kSize); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void resolve();
+
+    WalletGradient gradient_;
+    QImage picture_;
+    std::optional<AvatarRasterKey> key_;
+    QImage raster_;
+    bool failed_ = false;
+};
