@@ -44,15 +44,28 @@ HttpRequest toHttp(const ConnectTransport::State &state, const ConnectCall &call
     return request;
 }
 
+// Shared by every unary call: a copy is a reference, and the token's
+// header is added to it without a lookup of names.
+const HttpHeaders &unaryHeaders() {
+    static const HttpHeaders headers = [] {
+        HttpHeaders h;
+        h.set("content-type", kUnaryType);
+        h.set("connect-protocol-version", "1");
+        return h;
+    }();
+    return headers;
+}
+
 // The innermost step of every call: one HTTP exchange, checked.
-QCoro::Task<ConnectReply> send(std::shared_ptr<const ConnectTransport::State> state, ConnectCall call) {
+QCoro::Task<ConnectReply> send(const ConnectTransport::State *state, ConnectCall call) {
     auto context = call.context;
     if (context->cancelled) throw TransportError(QStringLiteral("request canceled"));
     auto exchange = state->http->start(toHttp(*state, call));
     context->exchange = exchange;
     ConnectReply reply;
     if (!call.isStream) {
-        reply.response = co_await HttpExchange::readAll(exchange);
+        while (!exchange->isFinished()) co_await exchange->nextChange();
+        reply.response = HttpExchange::takeAnswer(*exchange);
         if (reply.response.status != 200) {
             throw ConnectCodec::errorFromUnaryBody(reply.response.status, reply.response.body);
         }
@@ -83,43 +96,25 @@ QCoro::Task<ConnectReply> send(std::shared_ptr<const ConnectTransport::State> st
     co_return reply;
 }
 
-ConnectNext chain(std::shared_ptr<const ConnectTransport::State> state, size_t index) {
-    if (index >= state->interceptors.size()) {
-        return [state](ConnectCall call) { return send(state, std::move(call)); };
-    }
-    return [state, index](ConnectCall call) {
-        return state->interceptors[index](std::move(call), chain(state, index + 1));
-    };
-}
-
 QCoro::Task<QByteArray> unaryCall(std::shared_ptr<const ConnectTransport::State> state, ConnectCall call, int limitMs) {
     const auto context = call.context;
-    const QString method = call.path.section(QLatin1Char('/'), -1);
-    auto over = std::make_shared<bool>(false);
-    Timer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &Timer::timeout, [context, over] {
-        // Dropped on a later turn of the loop: this frame, the timer with it,
-        // must not end inside the timer's own signal.
-        QTimer::singleShot(0, [context, over] {
-            if (*over) return;
-            context->timedOut = true;
-            context->cancelled = true;
-            if (context->exchange) context->exchange->cancel();
-        });
+    const QString path = call.path;
+    const DeadlineList::Id deadline = state->deadlines->add(limitMs, [context] {
+        context->timedOut = true;
+        context->cancelled = true;
+        if (context->exchange) context->exchange->cancel();
     });
-    limit.start(limitMs);
     std::exception_ptr failure;
     try {
-        ConnectReply reply = co_await chain(state, 0)(std::move(call));
-        *over = true;
+        ConnectReply reply = co_await state->chain.front()(std::move(call));
+        state->deadlines->remove(deadline);
         if (!context->timedOut) co_return reply.response.body;
     } catch (...) {
-        *over = true;
         failure = std::current_exception();
     }
+    state->deadlines->remove(deadline);
     if (context->timedOut) {
-        throw noAnswerError(method, limitMs);
+        throw noAnswerError(path.section(QLatin1Char('/'), -1), limitMs);
     }
     std::rethrow_exception(failure);
 }
@@ -134,6 +129,13 @@ ConnectTransport::ConnectTransport(const QString &baseUrl, std::shared_ptr<HttpC
     state->baseUrl = baseUrl.endsWith(QLatin1Char('/')) ? baseUrl.chopped(1) : baseUrl;
     state->http = std::move(http);
     state->interceptors = std::move(interceptors);
+    const State *bound = state.get();
+    for (size_t i = 0; i < bound->interceptors.size(); ++i) {
+        state->chain.push_back([bound, i](ConnectCall call) {
+            return bound->interceptors[i](std::move(call), bound->chain[i + 1]);
+        });
+    }
+    state->chain.push_back([bound](ConnectCall call) { return send(bound, std::move(call)); });
     state_ = state;
 }
 
@@ -146,8 +148,7 @@ std::vector<ConnectInterceptor> ConnectTransport::defaultInterceptors() {
 QCoro::Task<QByteArray> ConnectTransport::unaryRaw(const QString &path, QByteArray request, CallOptions options) const {
     ConnectCall call;
     call.path = path;
-    call.headers.set("content-type", kUnaryType);
-    call.headers.set("connect-protocol-version", "1");
+    call.headers = unaryHeaders();
     call.body = std::move(request);
     const int limitMs = options.timeLimitMs.value_or(
         t_scopedLimitMs.value_or(state_->limitFor ? state_->limitFor(path) : kDefaultUnaryTimeLimitMs));
@@ -244,7 +245,7 @@ QCoro::Task<void> ConnectStream::run(std::shared_ptr<ConnectStream> self) {
     ConnectReply reply;
     std::exception_ptr failure;
     try {
-        reply = co_await chain(self->transport_, 0)(self->call_);
+        reply = co_await self->transport_->chain.front()(self->call_);
     } catch (...) {
         failure = std::current_exception();
     }

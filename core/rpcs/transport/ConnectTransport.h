@@ -2,6 +2,7 @@
 
 #include "core/rpcs/transport/ConnectCall.h"
 #include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/DeadlineList.h"
 #include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/transport/ServerStream.h"
 
@@ -93,6 +94,12 @@ public:
             QByteArray encoded;
         };
         mutable QHash<QString, Target> targets;
+        // The interceptors each bound to the step after it, built once:
+        // chain[i] runs interceptor i, chain.back() sends. Each step points
+        // at this state, which every call holds while it runs.
+        std::vector<ConnectNext> chain;
+        // The unary calls' time limits, on one timer.
+        std::shared_ptr<DeadlineList> deadlines = DeadlineList::create();
     };
 
 private:

@@ -39,7 +39,8 @@ CurlMulti::CurlMulti() {
     // its monotonic clock; the calls' time limits run on the program's Clock above it.
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    monotonic_.start();
+    connect(&timer_, &QTimer::timeout, this, [this] { timerFired(); });
 }
 
 CurlMulti::~CurlMulti() {
@@ -54,14 +55,21 @@ CurlMulti::~CurlMulti() {
     }
 }
 
-CURL *CurlMulti::take() {
-    if (spare_.empty()) {
-        CURL *easy = curl_easy_init();
-        if (!easy) throw std::runtime_error("libcurl could not create a transfer");
+CURL *CurlMulti::take(bool &fresh) {
+    fresh = spare_.empty();
+    if (!fresh) {
+        CURL *easy = spare_.back();
+        spare_.pop_back();
         return easy;
     }
-    CURL *easy = spare_.back();
-    spare_.pop_back();
+    CURL *easy = curl_easy_init();
+    if (!easy) throw std::runtime_error("libcurl could not create a transfer");
+    // A connection keeps the close callback of the transfer that opened it,
+    // and the connections live as long as this object.
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlMulti::onCloseSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &CurlMulti::onSocketOpened);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
     return easy;
 }
 
@@ -70,27 +78,30 @@ void CurlMulti::give(CURL *easy) {
         curl_easy_cleanup(easy);
         return;
     }
-    curl_easy_reset(easy);
     spare_.push_back(easy);
 }
 
 void CurlMulti::add(CURL *easy, std::function<void(CURLcode)> done) {
-    done_[easy] = std::move(done);
-    // A connection keeps the close callback of the transfer that opened it,
-    // and the connections live as long as this object.
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlMulti::onCloseSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &CurlMulti::onSocketOpened);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    done_.emplace_back(easy, std::move(done));
+    if (depth_ > 0) {
+        // Inside act(): its end sets the timer, which curl asked to fire at once.
+        curl_multi_add_handle(multi_, easy);
+        return;
+    }
+    ++depth_;
     curl_multi_add_handle(multi_, easy);
+    --depth_;
     // Start sending now rather than on the next turn of the loop (curl's timer
-    // callback asked for an immediate timeout); inside act() the timer does it.
-    if (depth_ == 0) act(CURL_SOCKET_TIMEOUT, 0);
+    // callback asked for an immediate timeout).
+    act(CURL_SOCKET_TIMEOUT, 0);
 }
 
 void CurlMulti::remove(CURL *easy) {
-    if (done_.erase(easy) == 0) return;
+    auto it = std::find_if(done_.begin(), done_.end(), [easy](const auto &d) { return d.first == easy; });
+    if (it == done_.end()) return;
+    done_.erase(it);
     curl_multi_remove_handle(multi_, easy);
+    applyTimer();
 }
 
 int CurlMulti::onSocket(CURL *, curl_socket_t fd, int what, void *self, void *) {
@@ -174,12 +185,40 @@ void CurlMulti::markVetted(int localPort, int peerPort) {
 
 int CurlMulti::onTimer(CURLM *, long timeoutMs, void *self) {
     auto *m = static_cast<CurlMulti *>(self);
-    if (timeoutMs < 0) {
-        m->timer_.stop();
-    } else {
-        m->timer_.start(int(std::min<long>(timeoutMs, 24L * 3600 * 1000)));
-    }
+    m->timerWantedMs_ = timeoutMs;
+    m->timerChanged_ = true;
+    if (m->depth_ == 0) m->applyTimer();
     return 0;
+}
+
+void CurlMulti::applyTimer() {
+    if (!timerChanged_ || depth_ > 0) return;
+    timerChanged_ = false;
+    // Curl asks for its connect timeout with every transfer and drops it at
+    // the end: rather than restart the timer each time, one already armed
+    // for no later than curl's time stays, and one that is no longer needed
+    // fires once for nothing. timerFired() acts only once curl's time came.
+    if (timerWantedMs_ < 0) {
+        curlDueMs_ = -1;
+        return;
+    }
+    const qint64 now = monotonic_.elapsed();
+    curlDueMs_ = now + std::min<long>(timerWantedMs_, 24L * 3600 * 1000);
+    if (timer_.isActive() && timerDueMs_ <= curlDueMs_) return;
+    timerDueMs_ = curlDueMs_;
+    timer_.start(int(curlDueMs_ - now));
+}
+
+void CurlMulti::timerFired() {
+    if (curlDueMs_ < 0) return;
+    const qint64 now = monotonic_.elapsed();
+    if (now < curlDueMs_) {
+        // Armed for an earlier time curl no longer wants: wait for its own.
+        timerDueMs_ = curlDueMs_;
+        timer_.start(int(curlDueMs_ - now));
+        return;
+    }
+    act(CURL_SOCKET_TIMEOUT, 0);
 }
 
 void CurlMulti::act(curl_socket_t fd, int events) {
@@ -187,22 +226,34 @@ void CurlMulti::act(curl_socket_t fd, int events) {
     ++depth_;
     int running = 0;
     curl_multi_socket_action(multi_, fd, events, &running);
-    std::vector<std::pair<CURL *, CURLcode>> ended;
+    ended_.clear();
     int left = 0;
     while (CURLMsg *msg = curl_multi_info_read(multi_, &left)) {
-        if (msg->msg == CURLMSG_DONE) ended.emplace_back(msg->easy_handle, msg->data.result);
+        if (msg->msg == CURLMSG_DONE) ended_.emplace_back(msg->easy_handle, msg->data.result);
     }
-    std::vector<std::pair<std::function<void(CURLcode)>, CURLcode>> reports;
-    for (auto [easy, result] : ended) {
-        auto it = done_.find(easy);
+    // Nearly always one transfer ends at a time: its report needs no list.
+    std::function<void(CURLcode)> firstDone;
+    CURLcode firstResult = CURLE_OK;
+    std::vector<std::pair<std::function<void(CURLcode)>, CURLcode>> moreReports;
+    for (auto [easy, result] : ended_) {
+        auto it = std::find_if(done_.begin(), done_.end(), [easy](const auto &d) { return d.first == easy; });
         if (it == done_.end()) continue;
-        reports.emplace_back(std::move(it->second), result);
+        if (!firstDone) {
+            firstDone = std::move(it->second);
+            firstResult = result;
+        } else {
+            moreReports.emplace_back(std::move(it->second), result);
+        }
         done_.erase(it);
         curl_multi_remove_handle(multi_, easy);
     }
     --depth_;
+    applyTimer();
+    if (!firstDone) return;
     // A report may start new transfers, or end the last owner of this object.
-    for (auto &[done, result] : reports) {
+    firstDone(firstResult);
+    if (!self) return;
+    for (auto &[done, result] : moreReports) {
         done(result);
         if (!self) return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -37,8 +38,10 @@ public:
     bool isVetted(int localPort, int peerPort) const { return vetted_.contains(key(localPort, peerPort)); }
     void markVetted(int localPort, int peerPort);
 
-    // Easy handles are reused: take() gives a reset one, give() takes it back.
-    CURL *take();
+    // Easy handles are reused as they are, options and all: take() gives
+    // one (`fresh`: new, with none of the caller's options set yet), give()
+    // takes it back. A caller sets every option its requests differ in.
+    CURL *take(bool &fresh);
     void give(CURL *easy);
 
 private:
@@ -57,17 +60,33 @@ private:
     void act(curl_socket_t fd, int events);
     void watch(curl_socket_t fd, int what);
     void notified(curl_socket_t fd, int event);
+    // Sets the timer as curl last asked, once per act(): within one, curl
+    // often arms it and stops it again.
+    void applyTimer();
+    void timerFired();
 
     CURLM *multi_;
     QTimer timer_;
     std::unordered_map<curl_socket_t, Watch> watches_;
-    std::unordered_map<CURL *, std::function<void(CURLcode)>> done_;
+    // The transfers added and not ended: a handful at most.
+    std::vector<std::pair<CURL *, std::function<void(CURLcode)>>> done_;
+    // What curl last asked of the timer (-1: not needed), not yet applied;
+    // then, on monotonic_, when curl wants to act (-1: never) and when the
+    // timer is armed to fire, which may be earlier.
+    long timerWantedMs_ = -1;
+    bool timerChanged_ = false;
+    QElapsedTimer monotonic_;
+    qint64 curlDueMs_ = -1;
+    qint64 timerDueMs_ = 0;
+    // Reused by act(): the transfers that ended and their reports.
+    std::vector<std::pair<CURL *, CURLcode>> ended_;
     std::vector<CURL *> spare_;
     static quint32 key(int localPort, int peerPort) { return quint32(localPort) << 16 | quint32(peerPort & 0xFFFF); }
     std::unordered_set<quint32> vetted_;
     // Sockets curl opened that are not vetted yet, and the vetted ones' keys.
     std::unordered_set<curl_socket_t> fresh_;
     std::unordered_map<curl_socket_t, quint32> vettedSockets_;
-    // act() is running: a transfer added meanwhile waits for the timer.
+    // act() (or add()) is running: a transfer added meanwhile waits for the
+    // timer, and timer changes wait for its end.
     int depth_ = 0;
 };

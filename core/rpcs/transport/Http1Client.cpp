@@ -4,6 +4,9 @@
 #include "core/rpcs/transport/Http1Exchange.h"
 #include "core/rpcs/transport/TransportError.h"
 
+#include <curl/curl.h>
+#include <new>
+
 namespace {
 // An exchange that fails at once (a call on a closed client).
 class FailedExchange : public HttpExchange {
@@ -42,6 +45,31 @@ void Http1Client::close() { pool_->closeNow(); }
 void Http1Client::Pool::callEnded() {
     --inFlight;
     if (closed && inFlight == 0) multi.reset();
+}
+
+std::shared_ptr<curl_slist> Http1Client::Pool::headerListFor(const HttpHeaders &headers) {
+    if (headerList && headerFields == headers.entries()) return headerList;
+    curl_slist *list = nullptr;
+    auto append = [&list](const char *line) {
+        curl_slist *longer = curl_slist_append(list, line);
+        if (!longer) {
+            curl_slist_free_all(list);
+            throw std::bad_alloc();
+        }
+        list = longer;
+    };
+    for (const auto &[name, value] : headers.entries()) {
+        // "name;" is curl's way of sending a header with an empty value.
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        append(line.constData());
+    }
+    // Curl's own defaults that a Connect peer has no use for: no 100-continue
+    // round trip, no "Accept: */*".
+    append("Expect:");
+    append("Accept:");
+    headerList = std::shared_ptr<curl_slist>(list, &curl_slist_free_all);
+    headerFields = headers.entries();
+    return headerList;
 }
 
 void Http1Client::Pool::closeNow() {

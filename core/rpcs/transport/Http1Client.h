@@ -5,6 +5,7 @@
 #include <memory>
 
 class CurlMulti;
+struct curl_slist;
 
 // Keep-alive HTTP/1.1 on libcurl's multi interface, driven by the event loop.
 // Connections are reused while idle for up to 300 s; opening one gives up
@@ -34,6 +35,11 @@ public:
         std::shared_ptr<CurlMulti> multi;
         int inFlight = 0;
         bool closed = false;
+        // Curl's list of the last request's header lines: the calls of a
+        // transport send the same headers, so the next one reuses it.
+        QList<QPair<QByteArray, QByteArray>> headerFields;
+        std::shared_ptr<curl_slist> headerList;
+        std::shared_ptr<curl_slist> headerListFor(const HttpHeaders &headers);
         void callEnded();
         void closeNow();
     };

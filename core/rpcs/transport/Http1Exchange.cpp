@@ -57,8 +57,9 @@ std::exception_ptr Http1Exchange::failure(CURLcode code, long osErrno, bool answ
 
 void Http1Exchange::send(HttpRequest request) {
     try {
-        easy_ = multi_->take();
-        configure(request);
+        bool fresh = false;
+        easy_ = multi_->take(fresh);
+        configure(request, fresh);
         multi_->add(easy_, [this](CURLcode code) { ended(code); });
     } catch (...) {
         release();
@@ -66,45 +67,44 @@ void Http1Exchange::send(HttpRequest request) {
     }
 }
 
-void Http1Exchange::configure(const HttpRequest &request) {
-    const Http1Client::Options &options = pool_->options;
+void Http1Exchange::configure(const HttpRequest &request, bool freshHandle) {
+    CURL *e = easy_;
+    if (freshHandle) {
+        // The same for every request of this pool: set once per handle, which
+        // the pool reuses as it is.
+        const Http1Client::Options &options = pool_->options;
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
+        curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        // The daemon is on loopback: a proxy from the environment must not see it.
+        curl_easy_setopt(e, CURLOPT_PROXY, "");
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+        curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, long(options.idleTimeoutSeconds));
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Http1Exchange::onHeader);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Http1Exchange::onBody);
+        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Http1Exchange::onConnected);
+    }
+    // Everything a request may change is set on every request, so nothing
+    // of the handle's last one carries over.
     url_ = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
     method_ = request.method.toUpper();
     body_ = request.body;
-    for (const auto &[name, value] : request.headers.entries()) {
-        // "name;" is curl's way of sending a header with an empty value.
-        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
-        headerList_ = curl_slist_append(headerList_, line.constData());
-    }
-    // Curl's own defaults that a Connect peer has no use for: no 100-continue
-    // round trip, no "Accept: */*".
-    headerList_ = curl_slist_append(headerList_, "Expect:");
-    headerList_ = curl_slist_append(headerList_, "Accept:");
+    headerList_ = pool_->headerListFor(request.headers);
 
-    CURL *e = easy_;
     curl_easy_setopt(e, CURLOPT_URL, url_.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    // The daemon is on loopback: a proxy from the environment must not see it.
-    curl_easy_setopt(e, CURLOPT_PROXY, "");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, long(options.idleTimeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList_);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList_.get());
     if (method_ == "GET") {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, nullptr);
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.constData());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
-        if (method_ != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.constData());
     }
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Http1Exchange::onHeader);
+    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_ == "GET" || method_ == "POST" ? nullptr : method_.constData());
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Http1Exchange::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Http1Exchange::onConnected);
     curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
 }
@@ -173,9 +173,6 @@ void Http1Exchange::release() {
         multi_->give(easy_);
         easy_ = nullptr;
     }
-    if (headerList_) {
-        curl_slist_free_all(headerList_);
-        headerList_ = nullptr;
-    }
+    headerList_.reset();
     if (pool_) std::exchange(pool_, nullptr)->callEnded();
 }

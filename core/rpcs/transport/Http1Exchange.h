@@ -37,7 +37,7 @@ private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onBody(char *data, size_t size, size_t count, void *self);
     static int onConnected(void *self, char *peerIp, char *localIp, int peerPort, int localPort);
-    void configure(const HttpRequest &request);
+    void configure(const HttpRequest &request, bool freshHandle);
     void ended(CURLcode code);
     // Gives the easy handle back and tells the pool the call is over.
     void release();
@@ -45,7 +45,7 @@ private:
     std::shared_ptr<Http1Client::Pool> pool_;
     std::shared_ptr<CurlMulti> multi_;
     CURL *easy_ = nullptr;
-    curl_slist *headerList_ = nullptr;
+    std::shared_ptr<curl_slist> headerList_;
     QByteArray url_;
     QByteArray method_;
     QByteArray body_;

@@ -83,11 +83,15 @@ QCoro::Task<HttpResponse> HttpExchange::readAll(std::shared_ptr<HttpExchange> ex
     while (!exchange->isFinished()) {
         co_await ChangeAwaiter{exchange.get()};
     }
-    if (exchange->error()) std::rethrow_exception(exchange->error());
+    co_return takeAnswer(*exchange);
+}
+
+HttpResponse HttpExchange::takeAnswer(HttpExchange &exchange) {
+    if (exchange.error()) std::rethrow_exception(exchange.error());
     HttpResponse response;
-    response.status = exchange->status();
-    response.headers = exchange->headers();
-    response.body = exchange->takeBody();
-    response.trailers = exchange->trailers();
-    co_return response;
+    response.status = exchange.status();
+    response.headers = exchange.headers();
+    response.body = exchange.takeBody();
+    response.trailers = exchange.trailers();
+    return response;
 }

@@ -15,6 +15,15 @@
 // emits changed(); readers take the body as it comes.
 class HttpExchange : public QObject {
     Q_OBJECT
+    // Resumes the coroutines waiting for a change, directly: QCoro's signal
+    // awaiter resumes through queued events and would run once per emission.
+    struct ChangeAwaiter {
+        HttpExchange *exchange;
+        bool await_ready() const noexcept { return exchange->isFinished(); }
+        void await_suspend(std::coroutine_handle<> h) { exchange->waiters_.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+
 public:
     explicit HttpExchange(QObject *parent = nullptr) : QObject(parent) {}
 
@@ -38,6 +47,8 @@ public:
     static QCoro::Task<void> waitForChange(std::shared_ptr<HttpExchange> exchange);
     // Reads the whole answer; throws the exchange's error.
     static QCoro::Task<HttpResponse> readAll(std::shared_ptr<HttpExchange> exchange);
+    // Gives the whole answer of a finished exchange; throws its error.
+    static HttpResponse takeAnswer(HttpExchange &exchange);
 
     // Owned through shared pointers. The last owner may let go while the
     // exchange wakes its readers (inside changed() or a resumed coroutine):
@@ -46,6 +57,11 @@ public:
     static std::shared_ptr<T> make(Args &&...args) {
         return std::shared_ptr<T>(new T(std::forward<Args>(args)...), [](T *p) { release(p); });
     }
+
+    // co_await exchange->nextChange(): resumes at the next change, at once
+    // when finished. For a coroutine that holds the exchange and would rather
+    // not start one of its own per wait.
+    auto nextChange() { return ChangeAwaiter{this}; }
 
 signals:
     void changed();
@@ -62,14 +78,6 @@ protected:
     virtual void abortTransfer() = 0;
 
 private:
-    // Resumes the coroutines waiting for a change, directly: QCoro's signal
-    // awaiter resumes through queued events and would run once per emission.
-    struct ChangeAwaiter {
-        HttpExchange *exchange;
-        bool await_ready() const noexcept { return exchange->isFinished(); }
-        void await_suspend(std::coroutine_handle<> h) { exchange->waiters_.push_back(h); }
-        void await_resume() const noexcept {}
-    };
     // Runs the readers; the last thing a delivery does, since the exchange may be gone after it.
     void wake();
     static void release(HttpExchange *exchange);

@@ -31,7 +31,16 @@ bool isHeaderSafe(const QByteArray &token) {
     return std::all_of(token.begin(), token.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) <= 0x7e; });
 }
 
-QByteArray bearer(const QString &token) { return "Bearer " + token.toUtf8(); }
+QByteArray bearer(const QString &token) {
+    // Every call sends the same few dozen bytes until the token changes.
+    static QString lastToken;
+    static QByteArray lastValue;
+    if (token != lastToken || lastValue.isEmpty()) {
+        lastToken = token;
+        lastValue = "Bearer " + token.toUtf8();
+    }
+    return lastValue;
+}
 } // namespace
 
 void LocalAuth::configure(const QString &folder) {
@@ -85,8 +94,10 @@ bool LocalAuth::isTokenRejected(const std::exception_ptr &error) {
 }
 
 QCoro::Task<ConnectReply> LocalAuth::interceptor(ConnectCall call, ConnectNext next) {
-    const std::optional<QString> used = co_await token();
-    if (used) call.headers.set("authorization", bearer(*used));
+    // A cached token, the common case, needs no coroutine of its own.
+    std::optional<QString> used = g_token;
+    if (!used) used = co_await token();
+    if (used) call.headers.set(QByteArrayLiteral("authorization"), bearer(*used));
     std::exception_ptr first;
     try {
         co_return co_await next(call);

@@ -179,6 +179,56 @@ TEST_F(UnaryTransportTest, ACallThatGetsNoAnswerFailsAtItsOwnLimitOrAtTheDefault
     EXPECT_EQ(outcome(orchestrator->getSyncStatus()), "ok");
 }
 
+TEST_F(UnaryTransportTest, CallsInFlightTogetherEachFailAtTheirOwnLimitAndOneAnsweredInTimeStaysAnswered) {
+    FakeClock clock;
+    awaitTask(orchestrator->getSyncStatus());
+    // ListBinaries is held far past the test; GetSyncStatus answers at once.
+    daemon->post("/faults", {{"method", "ListBinaries"}, {"delayMs", 600'000}});
+    clearCounts();
+    struct Call {
+        const char *name;
+        int limitMs;
+        bool answered;
+        std::shared_ptr<QString> outcome = std::make_shared<QString>();
+        qint64 endedAtMs = -1;
+    };
+    // Started in this order: deadlines out of order, an earlier one after a later.
+    std::vector<Call> calls = {
+        {"slow 5 s", 5'000, false}, {"slow 1 s", 1'000, false}, {"answered, 3 s", 3'000, true},
+        {"slow 2 s", 2'000, false}, {"slow 4 s", 4'000, false},
+    };
+    for (Call &call : calls) {
+        auto start = [&] {
+            return call.answered ? record(orchestrator->getSyncStatus(), call.outcome)
+                                 : record(orchestrator->listBinaries(), call.outcome);
+        };
+        detach(withUnaryTimeLimit(call.limitMs, start));
+    }
+    ASSERT_TRUE(pollUntil([&] { return !calls[2].outcome->isEmpty(); }, 5'000));
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls("ListBinaries").size() == 4u; }, 5'000)) << "all four are out";
+    for (qint64 at = 100; at <= 6'000; at += 100) {
+        advance(clock, 100, 100);
+        for (Call &call : calls) {
+            if (call.endedAtMs < 0 && !call.outcome->isEmpty()) call.endedAtMs = clock.elapsedMs();
+        }
+    }
+    for (const Call &call : calls) {
+        if (call.answered) {
+            EXPECT_EQ(*call.outcome, "ok") << call.name;
+            EXPECT_EQ(call.endedAtMs, 100) << call.name << ": seen at the first step";
+        } else {
+            EXPECT_EQ(*call.outcome, QStringLiteral("[deadline_exceeded] ListBinaries: no answer within %1 s")
+                                         .arg(call.limitMs / 1000))
+                << call.name;
+            EXPECT_EQ(call.endedAtMs, call.limitMs) << call.name;
+        }
+    }
+    EXPECT_EQ(daemon->calls("ListBinaries").size(), 4u) << "nothing was sent again";
+
+    daemon->control("DELETE", "/faults");
+    EXPECT_EQ(outcome(orchestrator->listBinaries()), "ok");
+}
+
 TEST_F(UnaryTransportTest, ADaemonPortOfAnotherUserGetsNoTokenOnEitherTransport) {
     QTemporaryDir dir;
     auto table = [&](uint uid) {
