@@ -4,6 +4,12 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -49,7 +55,140 @@ bool sameHost(const QHostAddress &a, const QHostAddress &b) {
 bool isWildcard(const QHostAddress &a) {
     return a == QHostAddress::AnyIPv4 || a == QHostAddress::AnyIPv6;
 }
+
+constexpr int kTcpEstablished = 1;
+constexpr int kTcpListen = 10;
+
+// A socket's address as the diagnostics carry it: network byte order, an IPv4
+// address in the first word.
+void putAddress(const QHostAddress &address, __be32 *out) {
+    std::memset(out, 0, 16);
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        const quint32 v4 = qToBigEndian(address.toIPv4Address());
+        std::memcpy(out, &v4, 4);
+    } else {
+        const Q_IPV6ADDR v6 = address.toIPv6Address();
+        std::memcpy(out, v6.c, 16);
+    }
+}
+
+QHostAddress takeAddress(int family, const __be32 *in) {
+    if (family == AF_INET) {
+        quint32 v4;
+        std::memcpy(&v4, in, 4);
+        return QHostAddress(qFromBigEndian(v4));
+    }
+    quint8 v6[16];
+    std::memcpy(v6, in, 16);
+    return QHostAddress(v6);
+}
+
+// One request on the socket diagnostics interface; every socket it answers
+// with goes to `out`. False when the kernel could not be asked or refused:
+// a lookup of one socket that is not there is answered with an error.
+bool diagnose(int fd, int family, const inet_diag_sockid &id, quint32 states, bool dump,
+              std::vector<DaemonOwner::Socket> *out) {
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof(message);
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | (dump ? NLM_F_DUMP : 0);
+    message.request.sdiag_family = quint8(family);
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = states;
+    message.request.id = id;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (sendto(fd, &message, sizeof(message), 0, reinterpret_cast<sockaddr *>(&kernel), sizeof(kernel)) < 0)
+        return false;
+    alignas(nlmsghdr) char buffer[16384];
+    for (;;) {
+        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0) return false;
+        int left = int(n);
+        for (auto *h = reinterpret_cast<nlmsghdr *>(buffer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+            if (h->nlmsg_type == NLMSG_DONE) return true;
+            if (h->nlmsg_type == NLMSG_ERROR) return false;
+            if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) continue;
+            const auto *m = static_cast<const inet_diag_msg *>(NLMSG_DATA(h));
+            DaemonOwner::Socket s;
+            s.local = takeAddress(m->idiag_family, m->id.idiag_src);
+            s.localPort = ntohs(m->id.idiag_sport);
+            s.remote = takeAddress(m->idiag_family, m->id.idiag_dst);
+            s.remotePort = ntohs(m->id.idiag_dport);
+            s.state = m->idiag_state == kTcpListen ? DaemonOwner::kListen
+                      : m->idiag_state == kTcpEstablished ? DaemonOwner::kEstablished
+                                                          : m->idiag_state;
+            s.uid = m->idiag_uid;
+            out->push_back(s);
+        }
+        // The answer to a lookup of one socket is one message, without an end mark.
+        if (!dump) return true;
+    }
+}
+
+class DiagSocket {
+public:
+    DiagSocket() : fd_(socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {
+        if (fd_ < 0) return;
+        // The kernel answers while it takes the request; this only bounds a wait that should not happen.
+        const timeval limit{1, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+    }
+    ~DiagSocket() {
+        if (fd_ >= 0) close(fd_);
+    }
+    DiagSocket(const DiagSocket &) = delete;
+    DiagSocket &operator=(const DiagSocket &) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
 } // namespace
+
+std::optional<std::vector<DaemonOwner::Socket>> DaemonOwner::askKernel(const QHostAddress &peer, quint16 port,
+                                                                      quint16 localPort) {
+    bool v4 = false;
+    const quint32 peerV4 = peer.toIPv4Address(&v4); // also a v4-mapped one
+    const QHostAddress server = v4 ? QHostAddress(peerV4) : peer;
+    if (!server.isLoopback()) return std::nullopt;
+    const DiagSocket diag;
+    if (diag.fd() < 0) return std::nullopt;
+    std::vector<Socket> sockets;
+    // Every listener on the port, of both families (a dual-stack one takes IPv4 too).
+    inet_diag_sockid any{};
+    any.idiag_sport = htons(port);
+    any.idiag_cookie[0] = any.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    std::vector<Socket> listeners;
+    for (int family : {AF_INET, AF_INET6}) {
+        if (!diagnose(diag.fd(), family, any, 1u << kTcpListen, true, &listeners)) return std::nullopt;
+    }
+    for (const Socket &s : listeners)
+        if (s.localPort == port) sockets.push_back(s);
+    // The server's end of our connection, by its four addresses. A loopback
+    // connection leaves from 127.0.0.1 (or ::1) unless it went to that very address.
+    const QHostAddress ours = v4 ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::LocalHostIPv6);
+    for (const QHostAddress &from : {ours, server}) {
+        inet_diag_sockid id{};
+        putAddress(server, id.idiag_src);
+        id.idiag_sport = htons(port);
+        putAddress(from, id.idiag_dst);
+        id.idiag_dport = htons(localPort);
+        id.idiag_cookie[0] = id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+        std::vector<Socket> found;
+        // A lookup that misses may still answer with the listener the kernel would pick.
+        if (!diagnose(diag.fd(), v4 ? AF_INET : AF_INET6, id, ~0u, false, &found)) continue;
+        for (const Socket &s : found) {
+            if (s.state != kEstablished || s.localPort != port || s.remotePort != localPort) continue;
+            sockets.push_back(s);
+            return sockets;
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<DaemonOwner::Socket> DaemonOwner::parseTable(const QByteArray &text) {
     std::vector<Socket> out;
@@ -85,6 +224,11 @@ bool DaemonOwner::ownedBy(const std::vector<Socket> &sockets, const QHostAddress
 
 std::optional<QString> DaemonOwner::refusal(const QHostAddress &peer, quint16 port, quint16 localPort) {
     if (!peer.isLoopback()) return std::nullopt;
+    if (g_tables.isEmpty()) {
+        if (const auto asked = askKernel(peer, port, localPort))
+            return ownedBy(*asked, peer, port, localPort, uint(geteuid())) ? std::nullopt
+                                                                             : std::optional(refusalText(port));
+    }
     std::vector<Socket> sockets;
     for (const QString &path : tables()) {
         QFile file(path);

@@ -10,8 +10,10 @@
 // Before a connection to a daemon on this machine carries the bearer token,
 // the socket at its other end must belong to this user: another user's
 // process listening on the daemon's port must never receive our credentials.
-// The kernel's TCP tables (/proc/net/tcp and /proc/net/tcp6) list every socket
-// with its owner's uid.
+// The kernel's socket diagnostics (netlink) name a socket's owner; its TCP
+// tables (/proc/net/tcp and /proc/net/tcp6) list every socket with its owner's
+// uid, but reading them walks every socket of the machine, which on a busy one
+// costs milliseconds per connection: they are the fallback.
 class DaemonOwner {
 public:
     static constexpr int kEstablished = 0x01;
@@ -37,6 +39,10 @@ public:
     // Nothing when the connection may carry the token, otherwise the refusal
     // text. Peers off this machine are not checked: the tables only know ours.
     static std::optional<QString> refusal(const QHostAddress &peer, quint16 port, quint16 localPort);
+    // The sockets that decide, asked of the kernel one by one: the listeners on
+    // `port` and the server's end of our connection. Nothing when the kernel
+    // cannot answer or does not know the connection (the tables decide then).
+    static std::optional<std::vector<Socket>> askKernel(const QHostAddress &peer, quint16 port, quint16 localPort);
     static QString refusalText(quint16 port);
 
     // Tests read prepared tables instead of the kernel's; an empty list restores them.

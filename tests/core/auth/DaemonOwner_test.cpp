@@ -1,6 +1,11 @@
 #include "core/rpcs/transport/DaemonOwner.h"
 
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +82,66 @@ TEST(DaemonOwner, PeersOffThisMachineAreNotChecked) {
     EXPECT_EQ(DaemonOwner::refusal(QHostAddress("127.0.0.1"), 30400, 51000), DaemonOwner::refusalText(30400))
         << "an unreadable table proves nothing";
     DaemonOwner::setTablesForTest({});
+}
+
+// The kernel's answer about a real loopback connection names the same
+// sockets, with the same owner, as its tables do.
+TEST(DaemonOwner, TheKernelIsAskedAboutTheConnectionItself) {
+    struct Case {
+        const char *name;
+        QHostAddress listen;
+        QHostAddress connectTo;
+    };
+    const Case cases[] = {
+        {"IPv4 listener", QHostAddress(QHostAddress::LocalHost), QHostAddress(QStringLiteral("127.0.0.1"))},
+        {"dual-stack listener, IPv4 connection", QHostAddress(QHostAddress::Any), QHostAddress(QStringLiteral("127.0.0.1"))},
+        {"IPv6 loopback", QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress(QStringLiteral("::1"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTcpServer server;
+        if (!server.listen(c.listen, 0)) {
+            ASSERT_NE(c.listen, QHostAddress(QHostAddress::LocalHost)) << "no IPv4 loopback listener";
+            continue; // a machine without IPv6
+        }
+        QTcpSocket client;
+        client.connectToHost(c.connectTo, server.serverPort());
+        ASSERT_TRUE(client.waitForConnected(5000)) << client.errorString().toStdString();
+        const quint16 port = server.serverPort();
+        const quint16 from = client.localPort();
+
+        const auto asked = DaemonOwner::askKernel(c.connectTo, port, from);
+        ASSERT_TRUE(asked) << "the kernel did not answer";
+        bool listener = false, serverEnd = false;
+        for (const DaemonOwner::Socket &s : *asked) {
+            EXPECT_EQ(s.localPort, port);
+            EXPECT_EQ(s.uid, uint(geteuid()));
+            listener = listener || s.state == DaemonOwner::kListen;
+            serverEnd = serverEnd || (s.state == DaemonOwner::kEstablished && s.remotePort == from &&
+                                      s.local.isEqual(c.connectTo, QHostAddress::TolerantConversion));
+        }
+        EXPECT_TRUE(listener);
+        EXPECT_TRUE(serverEnd);
+        EXPECT_FALSE(DaemonOwner::refusal(c.connectTo, port, from));
+
+        std::vector<DaemonOwner::Socket> tables;
+        for (const char *path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            QFile f(QString::fromLatin1(path));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const auto part = DaemonOwner::parseTable(f.readAll());
+            tables.insert(tables.end(), part.begin(), part.end());
+        }
+        const uint me = uint(geteuid());
+        EXPECT_EQ(DaemonOwner::ownedBy(*asked, c.connectTo, port, from, me),
+                  DaemonOwner::ownedBy(tables, c.connectTo, port, from, me));
+        // Judged as another user, the same sockets refuse.
+        EXPECT_FALSE(DaemonOwner::ownedBy(*asked, c.connectTo, port, from, me + 1));
+
+        // No such connection: the kernel's silence leaves the decision to the tables.
+        quint16 unused = quint16(from + 1);
+        while (unused == port || unused == 0) ++unused;
+        EXPECT_FALSE(DaemonOwner::askKernel(c.connectTo, port, unused));
+    }
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+// The ownership check each new connection to a daemon on this machine makes
+// before it carries the token: asked of the kernel about the one connection,
+// against reading the kernel's whole TCP tables (the fallback), whose cost
+// grows with every socket on the machine.
+//   build/bench/daemon_owner_bench
+#include "core/auth/DaemonOwner.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct Connection {
+    QTcpServer server;
+    QTcpSocket client;
+    Connection() {
+        server.listen(QHostAddress::LocalHost, 0);
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        client.waitForConnected(5000);
+    }
+};
+
+void BM_OwnerAskedOfTheKernel(benchmark::State &state) {
+    Connection c;
+    for (auto _ : state) {
+        const auto asked = DaemonOwner::askKernel(QHostAddress::LocalHost, c.server.serverPort(), c.client.localPort());
+        if (!asked) {
+            state.SkipWithError("the kernel did not answer");
+            return;
+        }
+        benchmark::DoNotOptimize(asked);
+    }
+}
+BENCHMARK(BM_OwnerAskedOfTheKernel)->Unit(benchmark::kMicrosecond);
+
+void BM_OwnerReadFromTheTables(benchmark::State &state) {
+    Connection c;
+    for (auto _ : state) {
+        std::vector<DaemonOwner::Socket> sockets;
+        for (const char *path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            QFile f(QString::fromLatin1(path));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const auto part = DaemonOwner::parseTable(f.readAll());
+            sockets.insert(sockets.end(), part.begin(), part.end());
+        }
+        benchmark::DoNotOptimize(DaemonOwner::ownedBy(sockets, QHostAddress::LocalHost, c.server.serverPort(),
+                                                      c.client.localPort(), uint(geteuid())));
+    }
+}
+BENCHMARK(BM_OwnerReadFromTheTables)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
