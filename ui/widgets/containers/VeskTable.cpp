@@ -84,10 +84,17 @@ QString VeskTable::lookFontFamily() const {
 bool VeskTable::showsActionsColumn() const { return model_ && model_->hasContextMenu() && dorvane(theme()); }
 
 int VeskTable::headerHeight() const {
-    const qreal pad = dorvane(theme()) ? 6 : 10;
+    // Every row's and cell's place needs it: worked out again only when the look or the scale moved.
+    const bool d = dorvane(theme());
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    const QFontMetricsF fm(Sizer::cellFont(theme(), dorvane(theme()) ? 12 : 13, true, false, scale));
-    return int(std::ceil(qMax(fm.height(), kHandleHeight) + 2 * pad)) + 1;
+    const QString family = theme().fontFamily(false);
+    HeaderHeight &h = headerHeight_;
+    if (h.height < 0 || h.dorvane != d || h.scale != scale || h.family != family) {
+        const qreal pad = d ? 6 : 10;
+        const QFontMetricsF fm(Sizer::cellFont(theme(), d ? 12 : 13, true, false, scale));
+        h = {d, scale, family, int(std::ceil(qMax(fm.height(), kHandleHeight) + 2 * pad)) + 1};
+    }
+    return h.height;
 }
 
 qreal VeskTable::contentWidth() const {

@@ -177,6 +177,13 @@ private:
     QString lastFontFamily_;
     VeskTooltip *buttonTooltip_;
     mutable CellFonts cellFonts_[2]; // proportional, monospaced
+    struct HeaderHeight {
+        bool dorvane = false;
+        qreal scale = -1;
+        QString family;
+        int height = -1;
+    };
+    mutable HeaderHeight headerHeight_;
     // Header labels shaped in the header font, kept until it changes.
     mutable QFont headerFont_;
     mutable QHash<QString, QStaticText> headerShaped_;
