@@ -180,7 +180,7 @@ void AuctionBrowserTabPage::show(AuctionBrowserViewModel &model) {
     if (segments_->selectedIndex() != selected) segments_->setSelectedIndex(selected);
     currentBlock_->setText(QStringLiteral("Current Block: ") + QString::number(model.currentBlock()));
 
-    const std::vector<DutchAuctionEntry> filtered = model.filteredAuctions();
+    std::vector<DutchAuctionEntry> filtered = model.filteredAuctions();
     if (model.isLoading()) {
         area_->setCurrentIndex(spinnerArea);
     } else if (filtered.empty()) {
@@ -200,7 +200,10 @@ void AuctionBrowserTabPage::show(AuctionBrowserViewModel &model) {
     }
     std::vector<AuctionBrowserTableModel::Row> rows;
     rows.reserve(filtered.size());
-    for (const DutchAuctionEntry &a : filtered) rows.push_back({a, model.isFavorite(a.baseAsset)});
+    for (DutchAuctionEntry &a : filtered) {
+        const bool favorite = model.isFavorite(a.baseAsset);
+        rows.push_back({std::move(a), favorite});
+    }
     rows_->setRows(std::move(rows), model.currentBlock());
     if (table_->selectedRowId() != model.selectedAuctionId()) table_->setSelectedRowId(model.selectedAuctionId());
     showPanel(model);

@@ -8,12 +8,32 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 namespace {
 
 constexpr qreal kDotSize = 7;
 constexpr qreal kDotGap = 8;
+
+// A long table paints the same three words in every row it shows: each is
+// shaped once per font and drawn from then on without shaping again.
+QStaticText shapedStatusText(const QString &text, const QFont &font) {
+    static QFont shapedIn;
+    static QHash<QString, QStaticText> shaped;
+    if (font != shapedIn) {
+        shaped.clear();
+        shapedIn = font;
+    }
+    if (const auto it = shaped.constFind(text); it != shaped.constEnd()) return *it;
+    if (shaped.size() >= 64) shaped.clear();
+    QStaticText out(text);
+    out.setTextFormat(Qt::PlainText);
+    out.prepare(QTransform(), font);
+    shaped.insert(text, out);
+    return out;
+}
 
 } // namespace
 
@@ -43,10 +63,12 @@ VeskTableCell auctionStatusCell(const QString &status) {
         const QFont font = style.font(theme, VeskTheme::application().kitTextScale());
         const QFontMetricsF fm(font);
         const qreal x = box.left() + kDotSize + kDotGap;
+        const qreal room = qMax<qreal>(0, box.right() - x);
+        QStaticText text = shapedStatusText(status, font);
+        if (text.size().width() > room) text = shapedStatusText(fm.elidedText(status, Qt::ElideRight, room), font);
         p.setFont(font);
         p.setPen(style.resolveColor(theme, theme.colors().text));
-        p.drawText(QPointF(x, mid - fm.height() / 2 + fm.ascent()),
-                   fm.elidedText(status, Qt::ElideRight, qMax<qreal>(0, box.right() - x)));
+        p.drawStaticText(QPointF(x, mid - fm.height() / 2), text);
     };
     return cell;
 }

@@ -112,7 +112,7 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
 
 void AssetExplorerTabPage::show(AssetExplorerViewModel &model) {
     if (search_->text() != model.searchText()) search_->setText(model.searchText());
-    const std::vector<VelmoraEntry> filtered = model.filteredAssets();
+    std::vector<VelmoraEntry> filtered = model.filteredAssets();
     const QList<int> values = {int(filtered.size()), model.favoritesCount(), model.assetsWithEncryption(),
                                model.assetsWithSigning()};
     for (int i = 0; i < stats_.size(); ++i) stats_[i]->valueView()->setText(QString::number(values[i]));
@@ -136,7 +136,7 @@ void AssetExplorerTabPage::show(AssetExplorerViewModel &model) {
     } else {
         area_->setCurrentIndex(tableArea);
     }
-    rows_->setRows(filtered);
+    rows_->setRows(std::move(filtered));
     if (table_->selectedRowId() != model.selectedHash()) table_->setSelectedRowId(model.selectedHash());
     showPanel(model);
 }

@@ -24,10 +24,13 @@ QString AssetExplorerTableModel::shortHash(const QString &hash) {
     return hash.left(16) + QStringLiteral("...");
 }
 
-void AssetExplorerTableModel::setRows(const std::vector<VelmoraEntry> &rows) {
+void AssetExplorerTableModel::setRows(std::vector<VelmoraEntry> rows) {
     std::vector<Row> next;
     next.reserve(rows.size());
-    for (const VelmoraEntry &e : rows) next.push_back({e, actions_.isFavorite(e.hash)});
+    for (VelmoraEntry &e : rows) {
+        const bool favorite = actions_.isFavorite(e.hash);
+        next.push_back({std::move(e), favorite});
+    }
     replaceRows(shown_, std::move(next));
 }
 

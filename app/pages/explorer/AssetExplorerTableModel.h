@@ -22,7 +22,7 @@ public:
 
     explicit AssetExplorerTableModel(Actions actions, QObject *parent = nullptr);
 
-    void setRows(const std::vector<VelmoraEntry> &rows);
+    void setRows(std::vector<VelmoraEntry> rows);
     const VelmoraEntry &entryAt(int row) const { return shown_[size_t(row)].entry; }
 
     QList<VeskTableHeaderCell> headers() const override;

@@ -111,6 +111,33 @@ TEST(VeskTableTest, AWideValueOutsideTheSampledRowsDoesNotWidenItsColumn) {
     EXPECT_GE(plain[2], Sizer::kMinWidth);
 }
 
+// The table keeps each text's width once measured; a new text scale must not
+// leave a column at the width its texts had in the old one.
+TEST(VeskTableTest, KeptTextWidthsAreMeasuredAgainInANewTextScale) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    SampleModel model(25, 3);
+    VeskTable table(&model);
+    table.resize(400, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    const auto measured = [&] {
+        const qreal scale = VeskTheme::holderFor(&table).kitTextScale();
+        return Sizer::measureCell(model.cells(3, false)[0], table.theme(), scale);
+    };
+    QList<qreal> seen;
+    for (const qreal scale : {1.0, 1.5, 1.0, 2.0}) {
+        VeskTheme::application().setTextScale(scale);
+        QCoreApplication::processEvents();
+        // Narrower than the columns: nothing is stretched, the widths are the measurements.
+        table.autoSizeColumns(100);
+        EXPECT_EQ(table.columnWidths()[0], measured()) << scale;
+        seen.append(table.columnWidths()[0]);
+    }
+    VeskTheme::application().setTextScale(1.0);
+    EXPECT_GT(seen[1], seen[0] + 50);
+    EXPECT_EQ(seen[2], seen[0]);
+}
+
 TEST(VeskTableTest, RowClicksSelectAndClearInCallbackOrder) {
     SampleModel model(5);
     VeskTable table(&model);

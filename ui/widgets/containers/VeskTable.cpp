@@ -84,10 +84,17 @@ QString VeskTable::lookFontFamily() const {
 bool VeskTable::showsActionsColumn() const { return model_ && model_->hasContextMenu() && dorvane(theme()); }
 
 int VeskTable::headerHeight() const {
-    const qreal pad = dorvane(theme()) ? 6 : 10;
+    // Every row's and cell's place needs it: worked out again only when the look or the scale moved.
+    const bool d = dorvane(theme());
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    const QFontMetricsF fm(Sizer::cellFont(theme(), dorvane(theme()) ? 12 : 13, true, false, scale));
-    return int(std::ceil(qMax(fm.height(), kHandleHeight) + 2 * pad)) + 1;
+    const QString family = theme().fontFamily(false);
+    HeaderHeight &h = headerHeight_;
+    if (h.height < 0 || h.dorvane != d || h.scale != scale || h.family != family) {
+        const qreal pad = d ? 6 : 10;
+        const QFontMetricsF fm(Sizer::cellFont(theme(), d ? 12 : 13, true, false, scale));
+        h = {d, scale, family, int(std::ceil(qMax(fm.height(), kHandleHeight) + 2 * pad)) + 1};
+    }
+    return h.height;
 }
 
 qreal VeskTable::contentWidth() const {
@@ -249,7 +256,10 @@ void VeskTable::autoSizeColumns(qreal available) {
     auto result = Sizer::measure(
         headers_, sortColumn_, model_->rowCount(), [this](int row) { return model_->cells(row, false); },
         [&](const VeskTableHeaderCell &h) { return Sizer::measureHeader(h, t, scale); },
-        [&](const VeskTableCell &c) { return Sizer::measureCell(c, t, scale); });
+        [&](const VeskTableCell &c) {
+            const CellFonts &fonts = cellFonts(t, c.monospace, scale);
+            return Sizer::measureCell(c, [&](const QString &text, bool small) { return measuredWidth(fonts, small, text); });
+        });
     widths_ = Sizer::stretch(result.widths, result.fixed, usable);
     updateScrollRanges();
 }
@@ -682,13 +692,15 @@ void VeskTable::paintHeader(QPainter &p) {
         const QRectF inner = cell.adjusted(kCellPad, 0, -kCellPad, 0);
         const bool sorted = h.sortable && sortColumn_ && *sortColumn_ == i;
         const qreal arrow = sorted ? 4 + 10 : 0;
-        const QString label = fm.elidedText(h.name, Qt::ElideRight, qMax<qreal>(0, inner.width() - arrow));
-        const qreal w = fm.horizontalAdvance(label) + arrow;
+        const qreal room = qMax<qreal>(0, inner.width() - arrow);
+        QStaticText label = shapedHeader(f, h.name);
+        if (label.size().width() > room) label = shapedHeader(f, fm.elidedText(h.name, Qt::ElideRight, room));
+        const qreal w = label.size().width() + arrow;
         const qreal x = alignedX(h.alignment, inner, w);
         p.save();
         p.setClipRect(cell);
         p.setPen(c.textSecondary);
-        p.drawText(QPointF(x, cell.center().y() - fm.height() / 2 + fm.ascent()), label);
+        p.drawStaticText(QPointF(x, cell.center().y() - fm.height() / 2), label);
         if (sorted)
             VeskSvg::paint(p, QRectF(x + w - 10, cell.center().y() - 5, 10, 10),
                            sortAscending_ ? VeskSvgAsset::arrowUp : VeskSvgAsset::arrowDown, c.textHint);
@@ -714,6 +726,8 @@ const VeskTable::CellFonts &VeskTable::cellFonts(const VeskThemeData &t, bool mo
         f.smallMetrics.emplace(f.small);
         f.mainShaped.clear();
         f.smallShaped.clear();
+        f.mainWidths.clear();
+        f.smallWidths.clear();
     }
     return f;
 }
@@ -728,6 +742,29 @@ QStaticText VeskTable::shaped(const CellFonts &fonts, bool small, const QString 
     shapedText.prepare(QTransform(), small ? fonts.small : fonts.main);
     cache.insert(text, shapedText);
     return shapedText;
+}
+
+QStaticText VeskTable::shapedHeader(const QFont &font, const QString &text) const {
+    if (font != headerFont_) {
+        headerShaped_.clear();
+        headerFont_ = font;
+    }
+    if (const auto it = headerShaped_.constFind(text); it != headerShaped_.constEnd()) return *it;
+    if (headerShaped_.size() >= 200) headerShaped_.clear();
+    QStaticText shapedText(text);
+    shapedText.setTextFormat(Qt::PlainText);
+    shapedText.prepare(QTransform(), font);
+    headerShaped_.insert(text, shapedText);
+    return shapedText;
+}
+
+qreal VeskTable::measuredWidth(const CellFonts &fonts, bool small, const QString &text) const {
+    QHash<QString, qreal> &cache = small ? fonts.smallWidths : fonts.mainWidths;
+    if (const auto it = cache.constFind(text); it != cache.constEnd()) return *it;
+    if (cache.size() >= 4000) cache.clear();
+    const qreal w = Sizer::textWidth(text, small ? fonts.small : fonts.main, Sizer::kCellPadding);
+    cache.insert(text, w);
+    return w;
 }
 
 void VeskTable::paintRow(QPainter &p, int row) {
@@ -781,15 +818,17 @@ void VeskTable::paintRow(QPainter &p, int row) {
             } else {
                 const QFont &small = fonts.small;
                 const QFontMetricsF &sm = *fonts.smallMetrics;
-                const QString second = sm.elidedText(*cell.secondaryValue, Qt::ElideRight, content.width());
+                QStaticText second = shaped(fonts, true, *cell.secondaryValue);
+                if (second.size().width() > avail)
+                    second = shaped(fonts, true, sm.elidedText(*cell.secondaryValue, Qt::ElideRight, avail));
                 const qreal top = content.center().y() - (fm.height() + 1 + sm.height()) / 2;
                 const bool end = cell.alignment & Qt::AlignRight;
                 const qreal x1 = end ? content.right() - width : content.left();
-                const qreal x2 = end ? content.right() - sm.horizontalAdvance(second) : content.left();
+                const qreal x2 = end ? content.right() - second.size().width() : content.left();
                 p.drawStaticText(QPointF(x1, top), value);
                 p.setFont(small);
                 p.setPen(c.textSecondary);
-                p.drawText(QPointF(x2, top + fm.height() + 1 + sm.ascent()), second);
+                p.drawStaticText(QPointF(x2, top + fm.height() + 1), second);
             }
         }
         p.restore();

@@ -132,9 +132,14 @@ private:
         std::optional<QFontMetricsF> mainMetrics, smallMetrics;
         // Cell texts shaped in each font, so a repaint draws without shaping again.
         mutable QHash<QString, QStaticText> mainShaped, smallShaped;
+        // Cell texts' measured widths in each font: sizing runs again whenever
+        // the row count changes (each keystroke of a search) over mostly the same texts.
+        mutable QHash<QString, qreal> mainWidths, smallWidths;
     };
     const CellFonts &cellFonts(const VeskThemeData &theme, bool monospace, qreal scale) const;
     QStaticText shaped(const CellFonts &fonts, bool small, const QString &text) const;
+    qreal measuredWidth(const CellFonts &fonts, bool small, const QString &text) const;
+    QStaticText shapedHeader(const QFont &font, const QString &text) const;
     qreal xOffset() const;
     qreal columnX(int column) const;
     QRectF actionButtonRect(int row, int cellCount) const;
@@ -172,6 +177,16 @@ private:
     QString lastFontFamily_;
     VeskTooltip *buttonTooltip_;
     mutable CellFonts cellFonts_[2]; // proportional, monospaced
+    struct HeaderHeight {
+        bool dorvane = false;
+        qreal scale = -1;
+        QString family;
+        int height = -1;
+    };
+    mutable HeaderHeight headerHeight_;
+    // Header labels shaped in the header font, kept until it changes.
+    mutable QFont headerFont_;
+    mutable QHash<QString, QStaticText> headerShaped_;
 
     std::function<void(const QString &)> onRowTap_;
     std::function<void(const std::optional<QString> &)> onSelectedRow_;

@@ -88,9 +88,14 @@ qreal VeskTableColumnSizer::measureHeader(const VeskTableHeaderCell &header, con
 }
 
 qreal VeskTableColumnSizer::measureCell(const VeskTableCell &cell, const VeskThemeData &theme, qreal textScale) {
+    return measureCell(cell, [&](const QString &text, bool small) {
+        return textWidth(text, cellFont(theme, small ? 12 : 13, false, cell.monospace, textScale), kCellPadding);
+    });
+}
+
+qreal VeskTableColumnSizer::measureCell(const VeskTableCell &cell, const TextWidth &textWidth) {
     if (cell.width) return *cell.width;
-    qreal w = textWidth(cell.value, cellFont(theme, 13, false, cell.monospace, textScale), 24);
-    if (cell.secondaryValue && !cell.paint)
-        w = qMax(w, textWidth(*cell.secondaryValue, cellFont(theme, 12, false, cell.monospace, textScale), 24));
+    qreal w = textWidth(cell.value, false);
+    if (cell.secondaryValue && !cell.paint) w = qMax(w, textWidth(*cell.secondaryValue, true));
     return w;
 }

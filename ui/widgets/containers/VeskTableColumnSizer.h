@@ -44,5 +44,11 @@ public:
     static qreal textWidth(const QString &text, const QFont &font, qreal padding);
     static qreal measureHeader(const VeskTableHeaderCell &header, const VeskThemeData &theme, qreal textScale);
     static qreal measureCell(const VeskTableCell &cell, const VeskThemeData &theme, qreal textScale);
+    // The same with the text widths (padding included) from `textWidth`, which
+    // is told whether the text is a second, smaller line: a table keeps them
+    // per font and measures a text once.
+    using TextWidth = std::function<qreal(const QString &text, bool small)>;
+    static qreal measureCell(const VeskTableCell &cell, const TextWidth &textWidth);
+    static constexpr qreal kCellPadding = 24;
     static QFont cellFont(const VeskThemeData &theme, qreal size, bool medium, bool monospace, qreal textScale);
 };
