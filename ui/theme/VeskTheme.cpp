@@ -15,6 +15,8 @@ QHash<const QWidget *, QPointer<VeskTheme>> &attached() {
     static QHash<const QWidget *, QPointer<VeskTheme>> map;
     return map;
 }
+
+quint64 revisionCount = 0;
 } // namespace
 
 VeskTheme::VeskTheme(const VeskThemeData &data, QObject *parent) : QObject(parent), data_(data) {}
@@ -22,6 +24,7 @@ VeskTheme::VeskTheme(const VeskThemeData &data, QObject *parent) : QObject(paren
 void VeskTheme::setData(const VeskThemeData &data) {
     const bool notify = data.differsForViews(data_);
     data_ = data;
+    ++revisionCount;
     if (!notify) return;
     if (isApplication_) applyToApplication();
     emit changed();
@@ -30,9 +33,12 @@ void VeskTheme::setData(const VeskThemeData &data) {
 void VeskTheme::setTextScale(qreal scale) {
     if (qFuzzyCompare(scale, textScale_)) return;
     textScale_ = scale;
+    ++revisionCount;
     if (isApplication_) applyToApplication();
     emit changed();
 }
+
+quint64 VeskTheme::revision() { return revisionCount; }
 
 VeskTheme &VeskTheme::application() {
     static VeskTheme *theme = [] {
@@ -51,6 +57,7 @@ VeskTheme &VeskTheme::application() {
 
 void VeskTheme::attach(QWidget *root, VeskTheme *theme) {
     attached().insert(root, theme);
+    ++revisionCount;
     QObject::connect(root, &QObject::destroyed, [root] { attached().remove(root); });
     root->setPalette(VeskQtPalette::build(theme->data()));
     QObject::connect(theme, &VeskTheme::changed, root, [root, theme] {

@@ -37,6 +37,10 @@ public:
     static VeskTheme &holderFor(const QWidget *widget);
     static const VeskThemeData &of(const QWidget *widget) { return holderFor(widget).data(); }
     static const VeskThemeData &kFallbackTheme() { return VeskThemeData::fallback(); }
+    // Moves on every new look or text scale of any holder and on every
+    // attach: a cache keyed on the look (a list's row heights, asked for
+    // every row of every layout) checks one number instead of the look.
+    static quint64 revision();
 
 signals:
     void changed();

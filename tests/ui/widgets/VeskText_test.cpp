@@ -1,6 +1,7 @@
 #include "ui/theme/VeskFonts.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskSelectableText.h"
+#include "ui/widgets/core/VeskSelectableTextView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
@@ -200,6 +201,35 @@ TEST_F(VeskTextTest, ACountedCiphertextBreaksWhereTheTextLayoutWould) {
     // Its natural width is the whole run on one line.
     QFontMetricsF fm(cipher->currentFont());
     EXPECT_NEAR(cipher->sizeHint().width(), fm.horizontalAdvance(run), 2);
+}
+
+// Selection maps a point to an offset through each line's start: every line,
+// counted or shaped, must start where its text stands in the whole, also
+// after a counted ciphertext and in the paragraphs that follow one.
+TEST_F(VeskTextTest, EveryLineStartsWhereItsTextStandsAndAClickThereSelectsFromIt) {
+    VeskTextOptions mono;
+    mono.monospace = true;
+    mono.ellipsis = false;
+    QString run;
+    for (int i = 0; i < 3000; ++i) run += QChar(char16_t(0x21 + (i * 7) % 94));
+    const QString prose = QStringLiteral("meet at noon by the old mill on the north road and bring the lamp");
+    const QString texts[] = {run, run + QStringLiteral("\nshort tail"), prose + QLatin1Char('\n') + run,
+                             run + QLatin1Char('\n') + prose + QLatin1Char('\n') + run, prose};
+    for (const QString &text : texts) {
+        VeskSelectableTextView view(text, VeskText::style(VeskText::Kind::primary13, mono));
+        for (const int width : {97, 480}) {
+            view.resize(width, 4000);
+            const auto lines = view.layoutLines(width);
+            ASSERT_FALSE(lines.isEmpty());
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const auto &l = lines[i];
+                ASSERT_EQ(text.mid(l.start, l.text.size()), l.text) << "width " << width << ", line " << i;
+                if (l.rect.bottom() > view.height()) break;
+                EXPECT_EQ(view.offsetAt(QPointF(l.rect.left(), l.rect.center().y())), l.start)
+                    << "width " << width << ", line " << i;
+            }
+        }
+    }
 }
 
 TEST_F(VeskTextTest, TheLayoutFollowsALookThatChangesTheFont) {

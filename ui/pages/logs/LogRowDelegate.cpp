@@ -35,9 +35,13 @@ LogRowDelegate::LogRowDelegate(Kind kind, QWidget *view) : QStyledItemDelegate(v
 
 const LogRowDelegate::Fonts &LogRowDelegate::fonts() const {
     const VeskTheme &theme = VeskTheme::holderFor(view_);
+    if (fonts_.holder == &theme && fonts_.revision == VeskTheme::revision()) return fonts_;
+    fonts_.holder = &theme;
+    fonts_.revision = VeskTheme::revision();
     const QString family = theme.data().fontFamily(true);
     const qreal scale = theme.kitTextScale();
     if (family == fonts_.family && scale == fonts_.scale) return fonts_;
+    ++fonts_.generation;
     fonts_.family = family;
     fonts_.scale = scale;
     fonts_.normal = font(12);
@@ -100,11 +104,10 @@ QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     if (kind_ == Kind::file) return measure(option, index, 0);
     const int viewWidth = static_cast<QAbstractItemView *>(view_)->viewport()->width();
     followModel(index.model());
-    if (viewWidth != heightsWidth_ || f.family != heightsFamily_ || f.scale != heightsScale_) {
+    if (viewWidth != heightsWidth_ || f.generation != heightsGeneration_) {
         heights_.clear();
         heightsWidth_ = viewWidth;
-        heightsFamily_ = f.family;
-        heightsScale_ = f.scale;
+        heightsGeneration_ = f.generation;
     }
     // A marker row is kept negative: its width is the option's.
     const size_t row = size_t(index.row());

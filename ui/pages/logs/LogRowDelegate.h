@@ -30,6 +30,11 @@ private:
     // monospaced family or text scale changed: a list measures every row
     // again after each insert, so a row's height must come cheap.
     struct Fonts {
+        // The look they were checked against (VeskTheme::revision()).
+        const void *holder = nullptr;
+        quint64 revision = 0;
+        // Moves when the family or the scale really changed.
+        int generation = 0;
         QString family;
         qreal scale = -1;
         QFont normal, medium;
@@ -56,7 +61,6 @@ private:
     mutable Fonts fonts_;
     mutable std::vector<int> heights_; // 0: not measured
     mutable int heightsWidth_ = -1;
-    mutable QString heightsFamily_;
-    mutable qreal heightsScale_ = -1;
+    mutable int heightsGeneration_ = -1;
     mutable QPointer<const QAbstractItemModel> followed_;
 };

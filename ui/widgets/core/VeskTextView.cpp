@@ -15,7 +15,7 @@ VeskTextView::VeskTextView(const QString &text, const VeskTextStyle &style, QWid
 }
 
 namespace {
-bool hasLongRun(const QString &para, int limit) {
+bool hasLongRun(QStringView para, int limit) {
     int run = 0;
     for (const QChar c : para) {
         run = c.isSpace() ? 0 : run + 1;
@@ -26,7 +26,7 @@ bool hasLongRun(const QString &para, int limit) {
 
 // Printable ASCII without a blank: in a monospaced font each character is
 // one cell, and a run this long wraps anywhere.
-bool isUnbrokenAscii(const QString &para) {
+bool isUnbrokenAscii(QStringView para) {
     for (const QChar c : para) {
         const char16_t u = c.unicode();
         if (u < 0x21 || u > 0x7E) return false;
@@ -48,6 +48,22 @@ qreal asciiCell(const QFont &font) {
     if (cells.size() > 64) cells.clear();
     cells.insert(key, cell);
     return cell;
+}
+
+// The text's paragraphs as views into it: a copy of a 100,000-character
+// ciphertext per layout cost more than counting it into lines.
+QList<QStringView> paragraphsOf(const QString &text) {
+    QList<QStringView> out;
+    const QStringView all(text);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = all.indexOf(QLatin1Char('\n'), from);
+        if (end < 0) break;
+        out.append(all.sliced(from, end - from));
+        from = end + 1;
+    }
+    out.append(all.sliced(from));
+    return out;
 }
 } // namespace
 
@@ -97,33 +113,36 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
     const qreal avail = qMax(1, width);
     const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
     QList<Line> out;
-    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    const QList<QStringView> paragraphs = paragraphsOf(text_);
     int paraIndex = 0;
     int paraStart = 0; // where the paragraph begins in text_
     bool truncated = false;
     int truncatedFrom = 0; // offset in the paragraph where the last kept line starts
-    QString truncatedPara;
+    QStringView truncatedPara;
     const qreal cell = asciiCell(font);
-    for (const QString &para : paragraphs) {
+    for (const QStringView para : paragraphs) {
         if (cell > 0 && para.size() > kLongRunChars && isUnbrokenAscii(para)) {
             // A ciphertext or a raw transaction: counted into lines of whole
             // cells instead of shaping the whole run.
             const qsizetype columns = qMax<qsizetype>(1, qsizetype(std::floor(avail / cell)));
+            out.reserve(out.size() + qMin<qsizetype>(limit, para.size() / columns + 1));
             for (qsizetype from = 0; from < para.size(); from += columns) {
                 if (int(out.size()) == limit) {
                     truncated = true;
                     break;
                 }
                 const qsizetype n = qMin(columns, para.size() - from);
-                out.append({para.mid(from, n), QRectF(0, out.size() * lineHeight, qreal(n) * cell, lineHeight)});
+                out.append({para.sliced(from, n).toString(), QRectF(0, out.size() * lineHeight, qreal(n) * cell, lineHeight),
+                            paraStart + int(from)});
                 truncatedFrom = int(from);
                 truncatedPara = para;
             }
             ++paraIndex;
+            paraStart += int(para.size()) + 1;
             if (truncated) break;
             continue;
         }
-        QTextLayout layout(para, font);
+        QTextLayout layout(para.toString(), font);
         QTextOption opt;
         opt.setWrapMode(hasLongRun(para, kLongRunChars) ? QTextOption::WrapAnywhere
                                                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -139,7 +158,7 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
                 truncated = true;
                 break;
             }
-            const QString piece = para.mid(line.textStart(), line.textLength());
+            const QString piece = para.sliced(line.textStart(), line.textLength()).toString();
             out.append({piece, QRectF(0, out.size() * lineHeight, line.naturalTextWidth(), lineHeight),
                         paraStart + line.textStart()});
             truncatedFrom = line.textStart();
@@ -162,8 +181,11 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
     if (!truncated && paraIndex < paragraphs.size()) truncated = true;
     if (truncated && style_.ellipsis && !out.isEmpty()) {
         // The last kept line runs on into the rest of the text, cut with an ellipsis.
-        QString rest = truncatedPara.mid(truncatedFrom);
-        for (int i = paraIndex; i < paragraphs.size(); ++i) rest += QLatin1Char(' ') + paragraphs[i];
+        QString rest = truncatedPara.sliced(truncatedFrom).toString();
+        for (int i = paraIndex; i < paragraphs.size(); ++i) {
+            rest += QLatin1Char(' ');
+            rest += paragraphs[i];
+        }
         Line &last = out.last();
         last.text = fm.elidedText(rest.trimmed() + QStringLiteral(" \u2026"), Qt::ElideRight, avail);
         last.rect.setWidth(fm.horizontalAdvance(last.text));
@@ -185,18 +207,18 @@ QSize VeskTextView::sizeHint() const {
     const QFontMetricsF fm(current);
 
     qreal w = 0;
-    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    const QList<QStringView> paragraphs = paragraphsOf(text_);
     const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
     const QFont font = currentFont();
     const qreal cell = asciiCell(font);
-    for (const QString &p : paragraphs) {
+    for (const QStringView p : paragraphs) {
         if (cell > 0 && p.size() > kLongRunChars && isUnbrokenAscii(p)) {
             w = qMax(w, qreal(p.size()) * cell);
             continue;
         }
         // Measured as laid out, so the text fits its own hint without wrapping
         // (slanted faces reach past their advance).
-        QTextLayout layout(p, font);
+        QTextLayout layout(p.toString(), font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         if (line.isValid()) {
