@@ -3,7 +3,7 @@
 // against reading the kernel's whole TCP tables (the fallback), whose cost
 // grows with every socket on the machine.
 //   build/bench/daemon_owner_bench
-#include "core/auth/DaemonOwner.h"
+#include "core/rpcs/transport/DaemonOwner.h"
 
 #include <QCoreApplication>
 #include <QFile>
