@@ -13,6 +13,8 @@ Def s(const char *v) { return ConfigDefault(QString::fromLatin1(v)); }
 // Every row names its fields; choices and bounds stand in the row they belong to.
 QList<BitcoinConfigOption> rows() {
     const QStringList addressTypes{"legacy", "p2sh-segwit", "bech32", "bech32m"};
+    // One option a row, its fields named: laid out by hand.
+    // clang-format off
     return {
         {.key = "datadir", .category = "General", .label = "Data Directory", .inputType = T::directory,
          .useful = true,
@@ -536,6 +538,7 @@ QList<BitcoinConfigOption> rows() {
         {.key = "uacomment", .category = "Debugging", .label = "User Agent Comment", .inputType = T::text,
          .description = "Append comment to the user agent string"},
     };
+    // clang-format on
 }
 
 } // namespace

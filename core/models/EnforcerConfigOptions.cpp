@@ -16,6 +16,8 @@ constexpr const char *kSignetElectrumHost = "electrum.signet.corvanth.com";
 
 QList<EnforcerConfigOption> rows() {
     const QStringList levels{"TRACE", "DEBUG", "INFO", "WARN", "ERROR"};
+    // One option a row, its fields named: laid out by hand.
+    // clang-format off
     return {
         {.key = "data-dir", .category = "General", .label = "Data Directory", .inputType = T::path,
          .description = "Directory to store wallet + cravel + validator data."},
@@ -114,6 +116,7 @@ QList<EnforcerConfigOption> rows() {
          .description = "Exit after syncing to the specified block height. If set to 0, exit after syncing to the "
                         "tip. Can be used for benchmarking sync speeds."},
     };
+    // clang-format on
 }
 
 } // namespace
