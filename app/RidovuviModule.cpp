@@ -12,8 +12,8 @@
 #include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
 
-#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/shell/AppRouter.h"
@@ -100,7 +100,8 @@ QCoro::Task<void> RidovuviModule::registerChainProviders(ServiceLocator &locator
     if (!locator.isRegistered<RidovuviProvider>())
         locator.registerLazySingleton<RidovuviProvider>([] { return std::make_shared<RidovuviProvider>(); });
     if (!locator.isRegistered<AssetAnalyticsProvider>())
-        locator.registerLazySingleton<AssetAnalyticsProvider>([] { return std::make_shared<AssetAnalyticsProvider>(); });
+        locator.registerLazySingleton<AssetAnalyticsProvider>(
+            [] { return std::make_shared<AssetAnalyticsProvider>(); });
     if (!locator.isRegistered<FavoritesProvider>())
         locator.registerLazySingleton<FavoritesProvider>([] { return std::make_shared<FavoritesProvider>(); });
     // Only the auction browser asks for it, so alerts are checked from its first opening on.
@@ -124,11 +125,17 @@ QStringList RidovuviModule::tabRoutes() const {
 
 QList<ShellTab> RidovuviModule::tabs() const {
     return {
-        {QStringLiteral("Ridovuvi"), QStringLiteral("RidovuviTabRoute"), std::nullopt,
+        {QStringLiteral("Ridovuvi"),
+         QStringLiteral("RidovuviTabRoute"),
+         std::nullopt,
          {QStringLiteral("reserve_register_page"), QStringLiteral("paymail_page")}},
-        {QStringLiteral("Messaging"), QStringLiteral("RidovuviMessagingRoute"), std::nullopt,
+        {QStringLiteral("Messaging"),
+         QStringLiteral("RidovuviMessagingRoute"),
+         std::nullopt,
          {QStringLiteral("messaging_view")}},
-        {QStringLiteral("Dutch Auction"), QStringLiteral("DutchAuctionTabRoute"), std::nullopt,
+        {QStringLiteral("Dutch Auction"),
+         QStringLiteral("DutchAuctionTabRoute"),
+         std::nullopt,
          {QStringLiteral("dutch_auction_page")}},
         {QStringLiteral("AMM"), QStringLiteral("AmmTabRoute"), std::nullopt, {QStringLiteral("amm_page")}},
         {QStringLiteral("Explorer"), QStringLiteral("AssetExplorerTabRoute"), QStringLiteral("Asset Explorer"), {}},

@@ -28,9 +28,7 @@ public:
     void add(double ms) { ms_.push_back(ms); }
     std::size_t size() const { return ms_.size(); }
 
-    double mean() const {
-        return ms_.empty() ? 0 : std::accumulate(ms_.begin(), ms_.end(), 0.0) / double(ms_.size());
-    }
+    double mean() const { return ms_.empty() ? 0 : std::accumulate(ms_.begin(), ms_.end(), 0.0) / double(ms_.size()); }
     double percentile(double p) const {
         if (ms_.empty()) return 0;
         std::vector<double> sorted = ms_;

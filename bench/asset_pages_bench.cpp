@@ -10,14 +10,14 @@
 //   repaint, against one frame (the step counters: mean, p99 and slowest of
 //   200 keystrokes).
 #include "app/RidovuviModule.h"
-#include "bench/StepTimes.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/pages/explorer/AssetExplorerTabPage.h"
 #include "app/providers/AssetAnalyticsProvider.h"
 #include "app/providers/RidovuviProvider.h"
+#include "bench/StepTimes.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
@@ -67,9 +67,14 @@ std::string auctionsOf(int n) {
     Json list = Json::array();
     for (int i = 0; i < n; ++i)
         list.push_back(Json::array({hex64(quint64(i) + 99),
-                                    {{"base_asset", hex64(quint64(i))}, {"quote_asset", "btc"}, {"base_amount", 1000 + i * 37},
-                                     {"initial_price", 50000 + i}, {"final_price", 1000}, {"start_block", i % 40},
-                                     {"duration", 1 + i % 30}, {"status", "Active"}}}));
+                                    {{"base_asset", hex64(quint64(i))},
+                                     {"quote_asset", "btc"},
+                                     {"base_amount", 1000 + i * 37},
+                                     {"initial_price", 50000 + i},
+                                     {"final_price", 1000},
+                                     {"start_block", i % 40},
+                                     {"duration", 1 + i % 30},
+                                     {"status", "Active"}}}));
     return list.dump();
 }
 
@@ -88,8 +93,8 @@ struct Node {
             std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
         locator().registerSingleton<ClientSettings>(
             std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), Logger::fromLocator()));
-        locator().registerSingleton<DorvaneClientSettings>(
-            std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), Logger::fromLocator()));
+        locator().registerSingleton<DorvaneClientSettings>(std::make_shared<DorvaneClientSettings>(
+            KeyValueStore::create(instance.dorvaneDir()), Logger::fromLocator()));
         awaitTask(RidovuviModule().registerChainProviders(locator()));
         daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
         pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); });
@@ -106,7 +111,8 @@ struct Node {
 void BM_AnalyticsRound(benchmark::State &state) {
     const int n = int(state.range(0));
     Node node;
-    node.daemon.post("/answers", {{"method", "ListRidovuvi"}, {"message", {{"ridovuviJson", registryOf(n)}}}, {"times", 1000}});
+    node.daemon.post("/answers",
+                     {{"method", "ListRidovuvi"}, {"message", {{"ridovuviJson", registryOf(n)}}}, {"times", 1000}});
     auto analytics = locator().get<AssetAnalyticsProvider>();
     pollUntil([&] { return !analytics->isFetching(); }, 120'000);
     double slowest = 0;
@@ -171,16 +177,16 @@ void searchKeystroke(benchmark::State &state, const char *method, const char *me
 void BM_AuctionBrowserSearchKeystroke5k(benchmark::State &state) {
     searchKeystroke<AuctionBrowserTabPage>(state, "DutchAuctions", "auctionsJson", auctionsOf(5'000),
                                            &AuctionBrowserTabPage::search, [](AuctionBrowserTabPage &p) {
-                                               return p.model().allAuctions().size() == 5'000 && p.model().currentBlock() > 0;
+                                               return p.model().allAuctions().size() == 5'000 &&
+                                                      p.model().currentBlock() > 0;
                                            });
 }
 BENCHMARK(BM_AuctionBrowserSearchKeystroke5k)->Iterations(StepTimes::kMinSteps)->Unit(benchmark::kMillisecond);
 
 void BM_AssetExplorerSearchKeystroke5k(benchmark::State &state) {
-    searchKeystroke<AssetExplorerTabPage>(state, "ListRidovuvi", "ridovuviJson", registryOf(5'000),
-                                          &AssetExplorerTabPage::search, [](AssetExplorerTabPage &p) {
-                                              return p.model().filteredAssets().size() == 5'000;
-                                          });
+    searchKeystroke<AssetExplorerTabPage>(
+        state, "ListRidovuvi", "ridovuviJson", registryOf(5'000), &AssetExplorerTabPage::search,
+        [](AssetExplorerTabPage &p) { return p.model().filteredAssets().size() == 5'000; });
 }
 BENCHMARK(BM_AssetExplorerSearchKeystroke5k)->Iterations(StepTimes::kMinSteps)->Unit(benchmark::kMillisecond);
 

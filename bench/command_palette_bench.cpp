@@ -20,11 +20,29 @@ const QStringList kQueries = {"se", "set", "settings"};
 
 QList<VeskCommandPaletteItem> benchCommands() {
     QList<VeskCommandPaletteItem> items;
-    for (const char *label : {"Backup Wallet", "Restore Wallet", "Parent Chain", "Home", "Ridovuvi", "Messaging",
-                              "Dutch Auction", "AMM", "Asset Explorer", "Auction Browser", "Console", "Settings",
-                              "Edit Homepage", "Open Debug Window", "View Logs", "Open Logs in File Manager",
-                              "Appearance Settings", "Theme Settings", "Font Settings", "Bitcoin Unit Settings",
-                              "Reset Ridovuvi Data", "About", "Quit Ridovuvi"})
+    for (const char *label : {"Backup Wallet",
+                              "Restore Wallet",
+                              "Parent Chain",
+                              "Home",
+                              "Ridovuvi",
+                              "Messaging",
+                              "Dutch Auction",
+                              "AMM",
+                              "Asset Explorer",
+                              "Auction Browser",
+                              "Console",
+                              "Settings",
+                              "Edit Homepage",
+                              "Open Debug Window",
+                              "View Logs",
+                              "Open Logs in File Manager",
+                              "Appearance Settings",
+                              "Theme Settings",
+                              "Font Settings",
+                              "Bitcoin Unit Settings",
+                              "Reset Ridovuvi Data",
+                              "About",
+                              "Quit Ridovuvi"})
         items.append({QString::fromLatin1(label), QStringLiteral("Navigation"), std::nullopt, [] {}});
     return items;
 }
@@ -39,7 +57,8 @@ QString syntheticSources(QTemporaryDir &dir) {
         file.open(QIODevice::WriteOnly);
         qsizetype written = 0;
         for (int i = 0; written < 20 * 1024; ++i) {
-            line = (i % 7 == 0) ? QByteArrayLiteral("    label(\"Transfer the selected asset\"); // ") + QByteArray::number(i) + '\n'
+            line = (i % 7 == 0) ? QByteArrayLiteral("    label(\"Transfer the selected asset\"); // ") +
+                                      QByteArray::number(i) + '\n'
                                 : QByteArrayLiteral("    const auto value = computeSomething(left, right, ") +
                                       QByteArray::number(i) + QByteArrayLiteral(");\n");
             file.write(line);
@@ -74,7 +93,8 @@ void typeQueries(benchmark::State &state, const QString &root) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.SetLabel(QStringLiteral("%1 files, %2 results").arg(search.paths().size()).arg(palette.results().size()).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 files, %2 results").arg(search.paths().size()).arg(palette.results().size()).toStdString());
 }
 
 void BM_PaletteKeyPressPackagedSources(benchmark::State &state) {

@@ -15,7 +15,9 @@ int built = 0;
 class BenchCard : public QWidget {
 public:
     explicit BenchCard(WidgetSize size) : size_(size) { ++built; }
-    QSize sizeHint() const override { return QSize(200, size_ == WidgetSize::bar ? 60 : size_ == WidgetSize::half ? 150 : 300); }
+    QSize sizeHint() const override {
+        return QSize(200, size_ == WidgetSize::bar ? 60 : size_ == WidgetSize::half ? 150 : 300);
+    }
 
 private:
     WidgetSize size_;
@@ -91,7 +93,8 @@ void BM_RelayoutAfterMoveDuringDrag(benchmark::State &state) {
     int i = 0;
     for (auto _ : state) {
         // A card dragged over the next one and back, as a pointer wanders.
-        const QString a = QStringLiteral("card-%1").arg((i * 7) % 60), b = QStringLiteral("card-%1").arg((i * 7 + 13) % 60);
+        const QString a = QStringLiteral("card-%1").arg((i * 7) % 60),
+                      b = QStringLiteral("card-%1").arg((i * 7 + 13) % 60);
         provider->moveTo(a, b);
         QCoreApplication::sendPostedEvents();
         ++i;

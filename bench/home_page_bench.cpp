@@ -4,8 +4,8 @@
 // paint counts from building the page to its first frame.
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/SideNav.h"
 #include "ui/theme/VeskTheme.h"

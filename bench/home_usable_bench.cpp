@@ -136,13 +136,15 @@ struct Stack {
         options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
         daemon = std::make_unique<StandinDaemon>(instance.dorvaneDir(), options);
         daemon->start();
-        for (const char *name : {"bitcoind", "enforcer", "ridovuvi"}) daemon->post("/state/binaries/start", {{"name", name}});
+        for (const char *name : {"bitcoind", "enforcer", "ridovuvi"})
+            daemon->post("/state/binaries/start", {{"name", name}});
         daemon->post("/state/wallets/create", {{"name", "Bench"}});
         daemon->post("/state/node/fund", {{"sats", 150'000'000}});
         for (int i = 0; i < 400; ++i) {
             const auto binaries = daemon->get("/state")["binaries"];
             bool up = true;
-            for (const char *name : {"bitcoind", "enforcer", "ridovuvi"}) up = up && binaries[name]["connected"].get<bool>();
+            for (const char *name : {"bitcoind", "enforcer", "ridovuvi"})
+                up = up && binaries[name]["connected"].get<bool>();
             if (up) break;
             QThread::msleep(25);
         }

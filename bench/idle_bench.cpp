@@ -95,7 +95,8 @@ void BM_IdleHomePage(benchmark::State &state) {
     options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
     StandinDaemon daemon(instance.dorvaneDir(), options);
     daemon.start();
-    for (const char *name : {"bitcoind", "enforcer", "ridovuvi"}) daemon.post("/state/binaries/start", {{"name", name}});
+    for (const char *name : {"bitcoind", "enforcer", "ridovuvi"})
+        daemon.post("/state/binaries/start", {{"name", name}});
     daemon.post("/state/wallets/create", {{"name", "Bench"}});
     daemon.post("/state/node/fund", {{"sats", 150'000'000}});
     const int seconds = qEnvironmentVariableIsSet("IDLE_SECONDS") ? qEnvironmentVariableIntValue("IDLE_SECONDS") : 60;

@@ -30,7 +30,8 @@ BENCHMARK(BM_LogLineAppendEscapedWithError);
 // Every logged line is searched for secrets: a typical 100-character line
 // (an assignment, no secret) costs this on top of the append.
 void BM_RedactHundredCharacterLine(benchmark::State &state) {
-    const QString line = QStringLiteral("[Craveld] 2024-05-01T10:00:00Z INFO sync: height=812345 peers=8 took 12ms, tip ok");
+    const QString line =
+        QStringLiteral("[Craveld] 2024-05-01T10:00:00Z INFO sync: height=812345 peers=8 took 12ms, tip ok");
     const QString padded = line + QString(100 - line.size(), QLatin1Char(' '));
     redactSecrets(padded); // loads the word list
     for (auto _ : state) benchmark::DoNotOptimize(redactSecrets(padded));

@@ -37,7 +37,9 @@ QWidget *buildWindow(PaintCounter *counter) {
     for (int i = 0; i < 200; ++i) {
         QWidget *w = nullptr;
         switch (i % 10) {
-        case 0: case 1: case 2: w = VeskText::primary13(QStringLiteral("Block %1").arg(i)); break;
+        case 0:
+        case 1:
+        case 2: w = VeskText::primary13(QStringLiteral("Block %1").arg(i)); break;
         case 3: w = VeskText::secondary12(QStringLiteral("12 transactions")); break;
         case 4: w = VeskText::primary20(QStringLiteral("0.0421,0000 BTC")); break;
         case 5: w = VeskSvg::icon(VeskSvgAsset(i % VeskSvgAssets::kCount)); break;

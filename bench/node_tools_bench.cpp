@@ -8,13 +8,13 @@
 #include "core/config/KnownBinaries.h"
 #include "core/console/ConsoleService.h"
 #include "core/console/ConsoleSession.h"
-#include "core/logs/ProcessLogMerge.h"
 #include "core/interfaces/BinaryListSource.h"
+#include "core/logs/ProcessLogMerge.h"
 #include "core/providers/LogProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/pages/logs/ProcessLogsTab.h"
 #include "ui/frame/console/ConsoleView.h"
+#include "ui/pages/logs/ProcessLogsTab.h"
 
 #include <QApplication>
 #include <QListView>

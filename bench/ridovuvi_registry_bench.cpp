@@ -11,7 +11,8 @@ namespace {
 QString hex64(quint64 seed) {
     QString out;
     for (quint64 k = 1; k <= 4; ++k)
-        out += QString::number((seed ^ (k * 0xBF58476D1CE4E5B9ull)) * 0x94D049BB133111EBull, 16).rightJustified(16, '0');
+        out +=
+            QString::number((seed ^ (k * 0xBF58476D1CE4E5B9ull)) * 0x94D049BB133111EBull, 16).rightJustified(16, '0');
     return out;
 }
 

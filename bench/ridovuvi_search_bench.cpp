@@ -6,9 +6,9 @@
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/pages/ridovuvi/VelmoraAssetsCard.h"
 #include "app/providers/RidovuviProvider.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
@@ -53,9 +53,14 @@ std::string manyAuctions() {
     Json list = Json::array();
     for (int i = 0; i < 1'000; ++i)
         list.push_back(Json::array({hex64(quint64(i) + 99),
-                                    {{"base_asset", hex64(quint64(i))}, {"quote_asset", "btc"}, {"base_amount", 1000 + i},
-                                     {"initial_price", 50000}, {"final_price", 1000}, {"start_block", 100 + i},
-                                     {"duration", 144}, {"status", "Active"}}}));
+                                    {{"base_asset", hex64(quint64(i))},
+                                     {"quote_asset", "btc"},
+                                     {"base_amount", 1000 + i},
+                                     {"initial_price", 50000},
+                                     {"final_price", 1000},
+                                     {"start_block", 100 + i},
+                                     {"duration", 144},
+                                     {"status", "Active"}}}));
     return list.dump();
 }
 
@@ -76,8 +81,10 @@ void BM_AllAssetsSearchKeystroke(benchmark::State &state) {
     awaitTask(RidovuviModule().registerChainProviders(locator()));
     daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
     pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); });
-    daemon.post("/answers", {{"method", "ListRidovuvi"}, {"message", {{"ridovuviJson", largeRegistry()}}}, {"times", 100}});
-    daemon.post("/answers", {{"method", "DutchAuctions"}, {"message", {{"auctionsJson", manyAuctions()}}}, {"times", 100}});
+    daemon.post("/answers",
+                {{"method", "ListRidovuvi"}, {"message", {{"ridovuviJson", largeRegistry()}}}, {"times", 100}});
+    daemon.post("/answers",
+                {{"method", "DutchAuctions"}, {"message", {{"auctionsJson", manyAuctions()}}}, {"times", 100}});
 
     QWidget window;
     window.resize(1200, 700);
@@ -95,7 +102,8 @@ void BM_AllAssetsSearchKeystroke(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         // Type a digit, or clear the field after three.
-        if (i % 4 == 3) QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier), QTest::keyClick(editor, Qt::Key_Backspace);
+        if (i % 4 == 3)
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier), QTest::keyClick(editor, Qt::Key_Backspace);
         else QTest::keyClick(editor, keys[i % 4]);
         QCoreApplication::processEvents();
         window.repaint();

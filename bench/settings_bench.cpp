@@ -22,7 +22,8 @@ QString folderTemplate(bool memory) {
 std::shared_ptr<KeyValueStore> filledStore(const QString &folder) {
     auto store = KeyValueStore::create(folder);
     for (int i = 0; i < 100; ++i) {
-        QCoro::waitFor(store->setString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value %1 ").arg(i).repeated(4)));
+        QCoro::waitFor(
+            store->setString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value %1 ").arg(i).repeated(4)));
     }
     return store;
 }

@@ -129,9 +129,17 @@ void BM_MinimalQtWindow(benchmark::State &state) {
 }
 
 // Aggregates include the median of the runs.
-BENCHMARK(BM_MinimalQtWindow)->Iterations(1)->Repetitions(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_MinimalQtWindow)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RidovuviMainWindow)->Iterations(1)->Repetitions(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_RidovuviMainWindow)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
     ->ReportAggregatesOnly(true);
 
 } // namespace

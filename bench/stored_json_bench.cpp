@@ -5,8 +5,8 @@
 // without a version (which used to be merged, and rewritten at 1.8 GB).
 #include "core/config/ChainsConfigProvider.h"
 #include "core/settings/KeyValueStore.h"
-#include "core/utils/StoreText.h"
 #include "core/utils/Environment.h"
+#include "core/utils/StoreText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,8 +77,8 @@ void BM_ChainsConfigStartOnDeepVersionlessFile(benchmark::State &state) {
     writeFile(QDir(folder.path()).filePath(QStringLiteral("chains_config.json")), text);
     const auto silent = std::make_shared<Logger>(std::vector<std::unique_ptr<LogOutput>>());
     for (auto _ : state) {
-        auto provider =
-            QCoro::waitFor(ChainsConfigProvider::create(folder.path(), false, ChainsConfigAssets(assets.path()), silent));
+        auto provider = QCoro::waitFor(
+            ChainsConfigProvider::create(folder.path(), false, ChainsConfigAssets(assets.path()), silent));
         provider->dispose();
     }
     state.SetLabel(QStringLiteral("%1 KB").arg(text.size() / 1000).toStdString());

@@ -7,10 +7,10 @@
 // client (the stand-in's own time excluded).
 // Streams: trigger-to-frame latency of WatchSyncStatus, and 100 concurrent
 // streams on one connection.
+#include "core/rpcs/clients/OrchestratorServiceClient.h"
 #include "core/rpcs/transport/Http1Client.h"
 #include "core/rpcs/transport/Http2Client.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/OrchestratorServiceClient.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
@@ -162,7 +162,9 @@ bool curlCommand(Daemon &d, int n, Sample &into, double *connects) {
     config.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     QByteArray text = "http1.1\nsilent\ndata-binary = \"\"\nheader = \"content-type: application/proto\"\n"
                       "header = \"connect-protocol-version: 1\"\nheader = \"accept-encoding: identity\"\n"
-                      "header = \"authorization: Bearer " + d.standin->token().toUtf8() + "\"\n"
+                      "header = \"authorization: Bearer " +
+                      d.standin->token().toUtf8() +
+                      "\"\n"
                       "write-out = \"%{time_total} %{num_connects}\\n\"\n";
     const QByteArray url = (d.standin->baseUrl() + kSyncPath).toUtf8();
     for (int i = 0; i < n; ++i) text += "url = \"" + url + "\"\noutput = \"/dev/null\"\n";
@@ -292,11 +294,13 @@ void BM_HundredStreams(benchmark::State &state) {
         const std::vector<int> before = frames;
         t.start();
         d.standin->post(QStringLiteral("/state/sync/mine"), {{"count", 1}});
-        pollUntil([&] {
-            for (size_t i = 0; i < frames.size(); ++i)
-                if (frames[i] == before[i]) return false;
-            return true;
-        }, 10'000);
+        pollUntil(
+            [&] {
+                for (size_t i = 0; i < frames.size(); ++i)
+                    if (frames[i] == before[i]) return false;
+                return true;
+            },
+            10'000);
         state.counters["fanout_all_ms"] = double(t.nsecsElapsed()) / 1e6;
         state.counters["tcp_connections"] = d.standin->counters()["tcpConnections"].get<double>();
         for (auto &s : subs) s->cancel();

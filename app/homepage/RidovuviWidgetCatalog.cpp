@@ -9,8 +9,9 @@
 namespace {
 template <class Widget>
 HomepageWidgetInfo entry(const char *id, const char *name, WidgetSize size) {
-    return {QString::fromUtf8(id), QString::fromUtf8(name), {size}, std::nullopt,
-            [](WidgetSize) -> QWidget * { return new Widget; }};
+    return {QString::fromUtf8(id), QString::fromUtf8(name), {size}, std::nullopt, [](WidgetSize) -> QWidget * {
+                return new Widget;
+            }};
 }
 
 HomepageCatalog build() {

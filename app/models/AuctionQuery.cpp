@@ -10,9 +10,7 @@ QString auctionFilterLabel(AuctionFilter filter) {
     return {};
 }
 
-QString auctionFilterName(AuctionFilter filter) {
-    return auctionFilterLabel(filter).toLower();
-}
+QString auctionFilterName(AuctionFilter filter) { return auctionFilterLabel(filter).toLower(); }
 
 QString auctionSortLabel(AuctionSort sort) {
     switch (sort) {

@@ -43,7 +43,8 @@ PriceAlert PriceAlert::fromJson(const ordered_json &object) {
     alert.auctionId = textMember(object, "auctionId");
     alert.assetId = textMember(object, "assetId");
     const ordered_json &target = member(object, "targetPrice");
-    if (!target.is_number_integer() || (target.is_number_unsigned() && target.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
+    if (!target.is_number_integer() ||
+        (target.is_number_unsigned() && target.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
         throw TypeError("price alert \"targetPrice\" is no 64-bit integer");
     alert.targetPrice = target.get<qint64>();
     alert.alertWhenBelow = boolMember(object, "alertWhenBelow");

@@ -2,9 +2,9 @@
 
 #include "app/models/AuctionRules.h"
 #include "core/formats/Ticker.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"
@@ -18,9 +18,7 @@ namespace {
 
 const QString kNative = QStringLiteral("btc");
 
-bool holds(const QString &text, const QString &query) {
-    return text.contains(query, Qt::CaseInsensitive);
-}
+bool holds(const QString &text, const QString &query) { return text.contains(query, Qt::CaseInsensitive); }
 
 // Whether the filter admits an auction at height h, by its locally judged status.
 bool admits(AuctionFilter filter, const DutchAuctionEntry &a, qint64 h) {
@@ -100,7 +98,8 @@ QCoro::Task<void> AssetAnalyticsProvider::fetchHoldings() {
         // A node reporting less in total than available is not trusted into a negative.
         self->pendingSats_ = balance.totalSats > balance.availableSats ? balance.totalSats - balance.availableSats : 0;
         const auto listUtxos = [rpc] { return rpc->listUTXOs(); };
-        const SidechainUTXOList utxos = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetWalletUtxos"), listUtxos);
+        const SidechainUTXOList utxos =
+            co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetWalletUtxos"), listUtxos);
         if (!self) co_return;
         std::vector<AssetHolding> next;
         const qint64 available = self->availableSats_;
@@ -149,8 +148,7 @@ QCoro::Task<void> AssetAnalyticsProvider::fetchPools() {
                 const std::optional<AmmPoolState> state = co_await poolState(rpc, entries[i].hash, entries[j].hash);
                 if (state && state->outstandingLpTokens > 0)
                     next.push_back({entries[i].hash, entries[j].hash, state->reserve0, state->reserve1});
-            } catch (...) {
-            }
+            } catch (...) {}
             if (!self) co_return;
         }
     }
@@ -166,8 +164,8 @@ std::vector<VelmoraEntry> AssetAnalyticsProvider::getFilteredAssets(const std::v
     return out;
 }
 
-std::vector<DutchAuctionEntry> AssetAnalyticsProvider::getFilteredAuctions(const std::vector<DutchAuctionEntry> &auctions,
-                                                                           qint64 h) const {
+std::vector<DutchAuctionEntry> AssetAnalyticsProvider::getFilteredAuctions(
+    const std::vector<DutchAuctionEntry> &auctions, qint64 h) const {
     const QString &q = auctionSearchQuery_;
     std::vector<DutchAuctionEntry> kept;
     for (const DutchAuctionEntry &a : auctions) {

@@ -2,9 +2,9 @@
 
 #include "app/models/AuctionQuery.h"
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
 #include "core/rpcs/ridovuvi/VelmoraEntry.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <QMetaObject>
 #include <memory>

@@ -16,20 +16,14 @@
 
 namespace {
 
-QString firstOf(const QString &id, int n) {
-    return id.left(n) + QStringLiteral("...");
-}
+QString firstOf(const QString &id, int n) { return id.left(n) + QStringLiteral("..."); }
 
 } // namespace
 
 PriceAlertProvider::PriceAlertProvider()
-    : settings_(locator().get<ClientSettings>()),
-      notifications_(locator().maybeGet<NotificationSink>()),
-      registry_(locator().get<RidovuviProvider>()),
-      analytics_(locator().get<AssetAnalyticsProvider>()),
-      rpc_(locator().get<RidovuviRPC>()),
-      log_(Logger::fromLocator()),
-      loaded_(new Completion(this)),
+    : settings_(locator().get<ClientSettings>()), notifications_(locator().maybeGet<NotificationSink>()),
+      registry_(locator().get<RidovuviProvider>()), analytics_(locator().get<AssetAnalyticsProvider>()),
+      rpc_(locator().get<RidovuviRPC>()), log_(Logger::fromLocator()), loaded_(new Completion(this)),
       timer_(new Timer(this)) {
     detach(load(), "PriceAlertProvider.load");
     timer_->setInterval(kCheckIntervalMs);
@@ -45,8 +39,7 @@ QCoro::Task<void> PriceAlertProvider::load() {
     std::optional<QString> text;
     try {
         text = co_await store->getString(PriceAlertsSetting().key());
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!self) co_return;
     const std::optional<PriceAlertsSetting::Elements> elements =
         text ? PriceAlertsSetting::readElements(*text) : std::nullopt;
@@ -87,8 +80,8 @@ QCoro::Task<void> PriceAlertProvider::updateAlert(PriceAlert alert) {
     co_await waitLoaded();
     if (!self) co_return;
     QList<PriceAlert> &alerts = self->alerts_;
-    const auto it = std::find_if(alerts.begin(), alerts.end(),
-                                 [&](const PriceAlert &a) { return a.auctionId == alert.auctionId; });
+    const auto it =
+        std::find_if(alerts.begin(), alerts.end(), [&](const PriceAlert &a) { return a.auctionId == alert.auctionId; });
     if (it == alerts.end()) co_return;
     *it = alert;
     co_await self->saveAlerts();
@@ -116,9 +109,10 @@ QCoro::Task<void> PriceAlertProvider::saveAlerts() {
 }
 
 QString PriceAlertProvider::firedMessage(const PriceAlert &alert, const QString &auctionId, qint64 price) {
-    return QStringLiteral("Auction ") + firstOf(auctionId, 12) + QStringLiteral(" price is now ") + QString::number(price) +
-           QStringLiteral(" sats (target: ") + (alert.alertWhenBelow ? QStringLiteral("below") : QStringLiteral("above")) +
-           QLatin1Char(' ') + QString::number(alert.targetPrice) + QLatin1Char(')');
+    return QStringLiteral("Auction ") + firstOf(auctionId, 12) + QStringLiteral(" price is now ") +
+           QString::number(price) + QStringLiteral(" sats (target: ") +
+           (alert.alertWhenBelow ? QStringLiteral("below") : QStringLiteral("above")) + QLatin1Char(' ') +
+           QString::number(alert.targetPrice) + QLatin1Char(')');
 }
 
 QCoro::Task<void> PriceAlertProvider::checkAlerts() {

@@ -1,11 +1,10 @@
 #include "app/providers/RidovuviProvider.h"
 
 #include "app/settings/OwnedRidovuviSetting.h"
-#include "core/providers/SyncProvider.h"
 #include "core/interfaces/RidovuviRPC.h"
+#include "core/providers/SyncProvider.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/settings/DorvaneClientSettings.h"
-#include "core/utils/StoreText.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"
@@ -13,6 +12,7 @@
 #include "core/utils/JsonText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "core/utils/StoreText.h"
 
 #include <QPointer>
 
@@ -23,9 +23,7 @@ namespace {
 const QString kOwnedKey = QStringLiteral("owned_velmora_hashes");
 const QString kMappingKey = QStringLiteral("hash_name_mappings");
 
-QSet<QString> setOf(const QStringList &list) {
-    return QSet<QString>(list.begin(), list.end());
-}
+QSet<QString> setOf(const QStringList &list) { return QSet<QString>(list.begin(), list.end()); }
 
 } // namespace
 
@@ -43,10 +41,8 @@ QStringList ownedFromLegacyMapping(const std::optional<QString> &text) {
 }
 
 RidovuviProvider::RidovuviProvider()
-    : rpc_(locator().get<RidovuviRPC>()),
-      appSettings_(locator().get<ClientSettings>()),
-      siblingSettings_(locator().get<DorvaneClientSettings>()),
-      sync_(locator().maybeGet<SyncProvider>()),
+    : rpc_(locator().get<RidovuviRPC>()), appSettings_(locator().get<ClientSettings>()),
+      siblingSettings_(locator().get<DorvaneClientSettings>()), sync_(locator().maybeGet<SyncProvider>()),
       log_(Logger::fromLocator()) {
     clientListener_ = connect(rpc_.get(), &ChangeNotifier::changed, this, [this] { detach(fetch()); });
     if (sync_) newBlockListener_ = sync_->onNewBlock(this, [this](int) { detach(fetch()); });
@@ -135,8 +131,7 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
     try {
         const HashNameMappingSetting mapping = co_await sibling->getValue(HashNameMappingSetting());
         next.hashNameMapping = mapping;
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!self) co_return;
     try {
         const OwnedRidovuviSetting owned = co_await app->getValue(OwnedRidovuviSetting());
@@ -144,13 +139,13 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
         if (!self) co_return;
         self->persistedOwnedHashes_ = hashes;
         self->persistedOwnedHashes_.removeDuplicates();
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!self) co_return;
 
     try {
         const auto listUtxos = [rpc] { return rpc->listUTXOs(); };
-        const SidechainUTXOList utxos = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetWalletUtxos"), listUtxos);
+        const SidechainUTXOList utxos =
+            co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetWalletUtxos"), listUtxos);
         QMap<QString, qint64> balances;
         QSet<QString> derived;
         for (const auto &[hash, amount] : RidovuviPayloads::velmoraAmounts(utxos)) {
@@ -162,8 +157,7 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
         next.balances = std::move(balances);
         self->utxoOwnedHashes_ = std::move(derived);
         self->utxosLoaded_ = true;
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!self) co_return;
     next.ownedHashes = setOf(self->persistedOwnedHashes_).unite(self->utxoOwnedHashes_);
 
@@ -171,15 +165,13 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
         const auto listRegistry = [rpc] { return rpc->listRidovuvi(); };
         next.entries = co_await withTimeLimit(kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
         next.initialized = true;
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!self) co_return;
 
     try {
         const auto listAuctions = [rpc] { return rpc->dutchAuctions(); };
         next.auctions = co_await withTimeLimit(kCallLimitMs, QStringLiteral("DutchAuctions"), listAuctions);
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!self) co_return;
 
     if (!dataHasChanged(self->state_, next)) co_return;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
 #include "core/rpcs/ridovuvi/VelmoraEntry.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/settings/HashNameMappingSetting.h"
 
 #include <QMap>

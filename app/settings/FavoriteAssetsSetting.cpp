@@ -1,7 +1,7 @@
 #include "app/settings/FavoriteAssetsSetting.h"
 
-#include "core/utils/StoreText.h"
 #include "core/utils/JsonText.h"
+#include "core/utils/StoreText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,10 +12,8 @@ std::optional<FavoriteAssetsSetting::Elements> FavoriteAssetsSetting::readElemen
     if (!parsed || !parsed->is_array()) return std::nullopt;
     Elements out;
     for (const ordered_json &element : *parsed) {
-        if (element.is_string())
-            out.kept << QString::fromStdString(element.get<std::string>());
-        else
-            out.whole = false;
+        if (element.is_string()) out.kept << QString::fromStdString(element.get<std::string>());
+        else out.whole = false;
     }
     out.kept.removeDuplicates();
     return out;

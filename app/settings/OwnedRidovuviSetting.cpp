@@ -1,8 +1,8 @@
 #include "app/settings/OwnedRidovuviSetting.h"
 
-#include "core/utils/StoreText.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"
+#include "core/utils/StoreText.h"
 
 using nlohmann::ordered_json;
 
@@ -30,7 +30,8 @@ QStringList OwnedRidovuviSetting::hashesOf(const ordered_json &array) {
     QStringList out;
     if (!array.is_array()) throw TypeError("owned_velmora_hashes is not an array");
     for (const ordered_json &element : array) {
-        if (!element.is_string()) throw TypeError("owned_velmora_hashes holds a value that is no text: " + element.dump());
+        if (!element.is_string())
+            throw TypeError("owned_velmora_hashes holds a value that is no text: " + element.dump());
         out << QString::fromStdString(element.get<std::string>());
     }
     return out;

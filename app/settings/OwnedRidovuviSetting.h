@@ -13,7 +13,8 @@ class OwnedRidovuviSetting : public SettingValue<OwnedRidovuviSetting, nlohmann:
 public:
     static constexpr const char *kClassName = "OwnedRidovuviSetting";
 
-    explicit OwnedRidovuviSetting(std::optional<nlohmann::ordered_json> v = std::nullopt) : SettingValue(std::move(v)) {}
+    explicit OwnedRidovuviSetting(std::optional<nlohmann::ordered_json> v = std::nullopt)
+        : SettingValue(std::move(v)) {}
     static OwnedRidovuviSetting of(const QStringList &hashes);
 
     QString key() const { return QStringLiteral("owned_velmora_hashes"); }

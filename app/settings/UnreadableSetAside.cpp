@@ -4,10 +4,8 @@
 #include "core/utils/Logger.h"
 
 void UnreadableSetAside::remember(std::optional<QString> text, bool readWhole) {
-    if (text && !readWhole)
-        *text_ = std::move(text);
-    else
-        text_->reset();
+    if (text && !readWhole) *text_ = std::move(text);
+    else text_->reset();
 }
 
 QCoro::Task<void> UnreadableSetAside::beforeWrite(std::shared_ptr<KeyValueStore> store,

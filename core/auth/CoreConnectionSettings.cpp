@@ -1,8 +1,8 @@
 #include "core/auth/CoreConnectionSettings.h"
 
-#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/interfaces/BitcoinConfSource.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/settings/ClientSettings.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
@@ -54,7 +54,8 @@ namespace {
 // eighty bytes. Only a regular file is read, and only up to a cap.
 RpcCredentials readCookie(const QString &path) {
     constexpr qint64 kMaxCookieBytes = 4 * 1024;
-    const QStringList parts = QString::fromUtf8(readRegularFile(path, kMaxCookieBytes)).trimmed().split(QLatin1Char(':'));
+    const QStringList parts =
+        QString::fromUtf8(readRegularFile(path, kMaxCookieBytes)).trimmed().split(QLatin1Char(':'));
     if (parts.size() != 2) throw FormatError("Invalid cookie format");
     return {parts[0], parts[1]};
 }

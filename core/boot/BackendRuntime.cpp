@@ -1,12 +1,12 @@
 #include "core/boot/BackendRuntime.h"
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/boot/BackendBoot.h"
-#include "core/config/BinaryJson.h"
 #include "core/boot/BinaryLogStreams.h"
+#include "core/config/BinaryJson.h"
 #include "core/interfaces/BackendStateSource.h"
-#include "core/providers/NodeModeProvider.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/interfaces/WalletReaderSource.h"
+#include "core/providers/NodeModeProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
@@ -159,8 +159,7 @@ QCoro::Task<bool> waitForBackendReady(std::function<QCoro::Task<void>()> probe) 
         try {
             co_await probe();
             answered = true;
-        } catch (...) {
-        }
+        } catch (...) {}
         if (answered) co_return true;
         if (waited >= kReadyLimitMs || Clock::instance().elapsedMs() - started >= kReadyLimitMs) co_return false;
         co_await delay(kProbeIntervalMs);

@@ -1,8 +1,8 @@
 #include "core/boot/BinaryLogStream.h"
 
 #include "core/providers/LogProvider.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Clock.h"
 #include "core/utils/SecretRedaction.h"
 #include "core/utils/ServiceLocator.h"
@@ -72,7 +72,8 @@ void BinaryLogStream::onOver() {
     if (subscription_) {
         // Released on a later turn: this runs inside the stream's own handler.
         auto finished = std::move(subscription_);
-        QMetaObject::invokeMethod(this, [finished] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [finished] {}, Qt::QueuedConnection);
     }
     reopen_->start();
 }

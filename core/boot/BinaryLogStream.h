@@ -22,7 +22,8 @@ public:
     static constexpr int kReopenDelayMs = 5000;
 
     BinaryLogStream(std::shared_ptr<OrchestratorRPC> orchestrator, QString name, BinaryType type,
-                    std::optional<orchestrator::v1::StreamLogsResponse> cursor = std::nullopt, QObject *parent = nullptr);
+                    std::optional<orchestrator::v1::StreamLogsResponse> cursor = std::nullopt,
+                    QObject *parent = nullptr);
     ~BinaryLogStream() override;
 
     const QString &name() const { return name_; }

@@ -12,9 +12,7 @@ public:
     void notifyListeners() {
         if (!disposed_) emit changed();
     }
-    virtual void dispose() {
-        disposed_ = true;
-    }
+    virtual void dispose() { disposed_ = true; }
     bool isDisposed() const { return disposed_; }
 
 signals:

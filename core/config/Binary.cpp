@@ -1,6 +1,5 @@
 #include "core/config/Binary.h"
 
-
 namespace {
 bool g_isSidechainApp = false;
 } // namespace
@@ -9,15 +8,12 @@ bool isSidechainApp() { return g_isSidechainApp; }
 void setSidechainApp(bool value) { g_isSidechainApp = value; }
 
 Binary::Binary(BinaryArgs args, const BinaryDefaults &defaults)
-    : name_(args.name.value_or(defaults.name)),
-      version_(args.version.value_or(defaults.version)),
-      description_(args.description.value_or(defaults.description)),
-      repoUrl_(args.repoUrl.value_or(defaults.repoUrl)),
+    : name_(args.name.value_or(defaults.name)), version_(args.version.value_or(defaults.version)),
+      description_(args.description.value_or(defaults.description)), repoUrl_(args.repoUrl.value_or(defaults.repoUrl)),
       directories_(args.directories ? std::move(args.directories)
                                     : std::make_shared<const DirectoryConfig>(defaults.directories())),
       metadata_(args.metadata ? std::move(args.metadata) : std::make_shared<const MetadataConfig>(defaults.metadata())),
-      port_(args.port.value_or(defaults.port)),
-      chainLayer_(args.chainLayer.value_or(defaults.chainLayer)),
+      port_(args.port.value_or(defaults.port)), chainLayer_(args.chainLayer.value_or(defaults.chainLayer)),
       extraBootArgs_(args.extraBootArgs.value_or(QStringList())),
       downloadInfo_(args.downloadInfo.value_or(DownloadInfo())) {}
 
@@ -69,8 +65,8 @@ bool Binary::operator==(const Binary &other) const {
            repoUrl_ == other.repoUrl_ && binary() == other.binary() && port_ == other.port_ &&
            chainLayer_ == other.chainLayer_ &&
            (directories_ == other.directories_ || *directories_ == *other.directories_) &&
-           (metadata_ == other.metadata_ || *metadata_ == *other.metadata_) &&
-           extraBootArgs_ == other.extraBootArgs_ && downloadInfo_ == other.downloadInfo_;
+           (metadata_ == other.metadata_ || *metadata_ == *other.metadata_) && extraBootArgs_ == other.extraBootArgs_ &&
+           downloadInfo_ == other.downloadInfo_;
 }
 
 size_t Binary::hashCode() const {

@@ -1,12 +1,12 @@
 #include "core/config/BinaryJson.h"
 
-#include "core/config/PathNames.h"
 #include "core/config/KnownBinaries.h"
+#include "core/config/PathNames.h"
 #include "core/utils/Errors.h"
 
 #include <QSysInfo>
-#include <nlohmann/json.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 using namespace orchestrator::v1;
@@ -97,7 +97,8 @@ NetworkTable networkTable(const Json &object, const std::string &path, ParseValu
 OsMap osObject(const Json &object, const std::string &path) {
     requireObject(object, path);
     OsMap m;
-    const std::pair<const char *, OS> members[] = {{"linux", OS::Linux}, {"macos", OS::MacOS}, {"windows", OS::Windows}};
+    const std::pair<const char *, OS> members[] = {
+        {"linux", OS::Linux}, {"macos", OS::MacOS}, {"windows", OS::Windows}};
     for (const auto &[name, os] : members) {
         if (const Json *v = optionalMember(object, name)) m.insert(os, requireString(*v, path + "." + name));
     }
@@ -136,7 +137,7 @@ OsMap platformObject(const Json &object, const std::string &path, bool withBaseU
 
 QString currentArch() {
     return QSysInfo::buildAbi().toLower().contains(QLatin1String("arm64")) ? QStringLiteral("arm64")
-                                                                          : QStringLiteral("x86_64");
+                                                                           : QStringLiteral("x86_64");
 }
 
 QString binaryTypeToJsonKey(BinaryType type) { return QString::fromLatin1(knownChain(type).jsonKey); }
@@ -186,8 +187,10 @@ BinaryPtr binaryFromJson(const QString &key, const Json &entry) {
     const BinaryType type = _binaryTypeFromJsonKey(key);
     requireObject(entry, "entry");
 
-    auto directories = std::make_shared<const DirectoryConfig>(DirectoryConfigJson::fromJson(member(entry, "directories", "entry")));
-    auto download = std::make_shared<const DownloadConfig>(DownloadConfigJson::fromJson(member(entry, "download", "entry")));
+    auto directories =
+        std::make_shared<const DirectoryConfig>(DirectoryConfigJson::fromJson(member(entry, "directories", "entry")));
+    auto download =
+        std::make_shared<const DownloadConfig>(DownloadConfigJson::fromJson(member(entry, "download", "entry")));
     std::shared_ptr<const DownloadConfig> alternative;
     if (const Json *alt = optionalMember(entry, "alternative_download"))
         alternative = std::make_shared<const DownloadConfig>(DownloadConfigJson::fromJson(*alt));

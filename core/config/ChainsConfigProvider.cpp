@@ -1,13 +1,13 @@
 #include "core/config/ChainsConfigProvider.h"
 
 #include "core/config/BinaryJson.h"
+#include "core/utils/AtomicFile.h"
 #include "core/utils/Clock.h"
 #include "core/utils/DevelopmentLog.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"
 #include "core/utils/RegularFile.h"
-#include "core/utils/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -313,7 +313,8 @@ QList<BinaryPtr> ChainsConfigProvider::buildBinaries() const {
     if (!binaries->is_object()) throw FormatError("chains config: \"binaries\" is not an object");
     for (auto it = binaries->begin(); it != binaries->end(); ++it) {
         const QString key = QString::fromStdString(it.key());
-        if (!it->is_object()) throw FormatError(("chains config: entry \"" + key + "\" is not an object").toStdString());
+        if (!it->is_object())
+            throw FormatError(("chains config: entry \"" + key + "\" is not an object").toStdString());
         auto external = it->find("external");
         if (external != it->end() && external->is_boolean() && external->get<bool>()) continue;
         if (BinaryPtr b = parseEntry(key, it.value())) out.append(std::move(b));

@@ -35,9 +35,9 @@ public:
 
     // Seeds, migrates (unless paranoidMode), loads and starts watching.
     // Throws only when not even the fallback document can be written.
-    static QCoro::Task<std::shared_ptr<ChainsConfigProvider>> create(
-        QString folder, bool paranoidMode, ChainsConfigAssets assets = ChainsConfigAssets(),
-        std::shared_ptr<Logger> logger = nullptr);
+    static QCoro::Task<std::shared_ptr<ChainsConfigProvider>> create(QString folder, bool paranoidMode,
+                                                                     ChainsConfigAssets assets = ChainsConfigAssets(),
+                                                                     std::shared_ptr<Logger> logger = nullptr);
 
     ~ChainsConfigProvider() override;
 

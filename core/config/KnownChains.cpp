@@ -50,7 +50,8 @@ constexpr const char *kEnforcerStartup[] = {
     R"(initial_mempool_sync:)",
 };
 
-constexpr const char *kNamingSystem = "A decentralized naming system, built to replace the central domain-name authority";
+constexpr const char *kNamingSystem =
+    "A decentralized naming system, built to replace the central domain-name authority";
 
 // The order is the order of the lists and of the console's tools.
 const KnownChain kChains[] = {

@@ -27,8 +27,7 @@ bool MetadataConfig::operator==(const MetadataConfig &other) const {
 }
 
 size_t MetadataConfig::hashCode() const {
-    return qHashMulti(0, download_->binary, inAppFolder, binaryPath.value_or(QString()),
-                      bool(alternativeDownload_),
+    return qHashMulti(0, download_->binary, inAppFolder, binaryPath.value_or(QString()), bool(alternativeDownload_),
                       downloadedTimestamp ? downloadedTimestamp->toMSecsSinceEpoch() : 0,
                       remoteTimestamp ? remoteTimestamp->toMSecsSinceEpoch() : 0);
 }

@@ -1,13 +1,13 @@
 #include "core/console/CLIConsole.h"
 
-#include "core/interfaces/EnforcerRPC.h"
-#include "core/interfaces/SidechainRPC.h"
 #include "core/config/Binary.h"
-#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
 #include "core/config/KnownChains.h"
 #include "core/console/CliProcess.h"
 #include "core/interfaces/BitcoinConfSource.h"
+#include "core/interfaces/EnforcerRPC.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
@@ -65,9 +65,7 @@ bool stagingExists(const QString &staging) {
 QStringList subFolders(const QString &folder) {
     QStringList out;
     std::error_code ec;
-    auto fail = [&] {
-        throw FileSystemError(("cannot list " + folder + ": " + describe(ec)).toStdString(), folder);
-    };
+    auto fail = [&] { throw FileSystemError(("cannot list " + folder + ": " + describe(ec)).toStdString(), folder); };
     fs::directory_iterator it(pathOf(folder), ec);
     if (ec) fail();
     for (; it != fs::directory_iterator(); it.increment(ec)) {

@@ -9,10 +9,22 @@
 namespace RpcMethodCall {
 
 bool needsConfirmation(const QString &method) {
-    static const QSet<QString> confirmed{
-        "amm_burn", "amm_mint", "amm_swap", "create_deposit", "dutch_auction_bid", "dutch_auction_collect",
-        "dutch_auction_create", "mine", "register_velmora", "remove_from_mempool", "reserve_velmora",
-        "set_seed_from_mnemonic", "stop", "transfer", "transfer_velmora", "withdraw"};
+    static const QSet<QString> confirmed{"amm_burn",
+                                         "amm_mint",
+                                         "amm_swap",
+                                         "create_deposit",
+                                         "dutch_auction_bid",
+                                         "dutch_auction_collect",
+                                         "dutch_auction_create",
+                                         "mine",
+                                         "register_velmora",
+                                         "remove_from_mempool",
+                                         "reserve_velmora",
+                                         "set_seed_from_mnemonic",
+                                         "stop",
+                                         "transfer",
+                                         "transfer_velmora",
+                                         "withdraw"};
     return confirmed.contains(method);
 }
 

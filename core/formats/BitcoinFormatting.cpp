@@ -30,12 +30,11 @@ QString groupDigits(const QString &digits) {
 
 QString satoshisText(bool negative, const QString &digits, const Ticker &ticker) {
     if (digits == QLatin1String("0")) return QLatin1String("0 ") + ticker.subunit;
-    return (negative ? QLatin1String("-") : QLatin1String("")) + groupDigits(digits) + QLatin1Char(' ') + ticker.subunit;
+    return (negative ? QLatin1String("-") : QLatin1String("")) + groupDigits(digits) + QLatin1Char(' ') +
+           ticker.subunit;
 }
 
-bool isAsciiDigit(QChar c) {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
+bool isAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 quint64 magnitude(qint64 v) {
     // Unsigned negation: defined for the most negative value too.
@@ -123,8 +122,9 @@ QString formatSatsInUnit(BitcoinUnit unit, qint64 sats, const Ticker &ticker) {
     if (unit == BitcoinUnit::sats) return formatSatoshis(sats, ticker);
     const quint64 abs = magnitude(sats);
     const QString fraction = QStringLiteral("%1").arg(abs % kSatsPerCoinInt, 8, 10, QLatin1Char('0'));
-    const QString number = (sats < 0 ? QLatin1String("-") : QLatin1String("")) + QString::number(abs / kSatsPerCoinInt) +
-                           QLatin1Char('.') + fraction.left(4) + QLatin1Char(',') + fraction.mid(4);
+    const QString number = (sats < 0 ? QLatin1String("-") : QLatin1String("")) +
+                           QString::number(abs / kSatsPerCoinInt) + QLatin1Char('.') + fraction.left(4) +
+                           QLatin1Char(',') + fraction.mid(4);
     return withSymbol(number, ticker.symbol);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/models/BitcoinUnit.h"
 #include "core/formats/Ticker.h"
+#include "core/models/BitcoinUnit.h"
 
 #include <QString>
 

@@ -8,9 +8,9 @@
 struct Ticker {
     QString name;
     QString symbol;
-    QString subunit;         // plural name of the smallest unit
+    QString subunit; // plural name of the smallest unit
     QString subunitSingular;
-    QString subunitLabel;    // the smallest unit in unit choices
+    QString subunitLabel; // the smallest unit in unit choices
 
     bool operator==(const Ticker &) const = default;
 

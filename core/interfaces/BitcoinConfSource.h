@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/models/BitcoinConfig.h"
 #include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
+#include "core/models/BitcoinConfig.h"
 
 #include <QString>
 #include <optional>

@@ -5,7 +5,8 @@
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 
-RPCConnection::RPCConnection(BinaryType binaryType, QObject *parent) : ChangeNotifier(parent), binaryType_(binaryType) {}
+RPCConnection::RPCConnection(BinaryType binaryType, QObject *parent)
+    : ChangeNotifier(parent), binaryType_(binaryType) {}
 
 bool RPCConnection::setState(const ConnectionState &next) {
     if (next == state_) return false;
@@ -23,9 +24,7 @@ BinaryPtr RPCConnection::binary() const {
     throw StateError(("no executable of type " + binaryTypeName(binaryType_) + " in the binary list").toStdString());
 }
 
-std::shared_ptr<Logger> RPCConnection::log() const {
-    return Logger::fromLocator();
-}
+std::shared_ptr<Logger> RPCConnection::log() const { return Logger::fromLocator(); }
 
 QCoro::Task<std::tuple<double, double, double>> RPCConnection::balances() {
     // Nothing of this object is touched after the await.

@@ -2,9 +2,7 @@
 
 #include "core/config/KnownChains.h"
 
-SidechainPtr SidechainRPC::chain() const {
-    return Sidechain::fromBinary(*binary());
-}
+SidechainPtr SidechainRPC::chain() const { return Sidechain::fromBinary(*binary()); }
 
 std::optional<QString> SidechainRPC::chainTipKey(BinaryType type) {
     const KnownChain *row = findKnownChain(type);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/interfaces/RPCConnection.h"
 #include "core/config/Sidechain.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/rpcs/sidechain/BlockchainInfo.h"
 #include "core/rpcs/sidechain/CoreTransaction.h"
 #include "core/rpcs/sidechain/SidechainUTXO.h"

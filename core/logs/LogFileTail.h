@@ -21,10 +21,10 @@ public:
 
     // What a poll did to the lines.
     struct Change {
-        bool reloaded = false;   // everything was replaced
-        int removedFromTop = 0;  // oldest lines dropped for the cap
-        int removedFromEnd = 0;  // the unfinished line, now read whole
-        int added = 0;           // lines appended at the end
+        bool reloaded = false;  // everything was replaced
+        int removedFromTop = 0; // oldest lines dropped for the cap
+        int removedFromEnd = 0; // the unfinished line, now read whole
+        int added = 0;          // lines appended at the end
         bool any() const { return reloaded || removedFromTop || removedFromEnd || added; }
     };
 

@@ -5,8 +5,8 @@
 namespace LogLineFormat {
 
 QString stripLogTimestamp(const QString &line) {
-    static const QRegularExpression leading(QStringLiteral(
-        R"(^\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:?\d{2})?\s*)"));
+    static const QRegularExpression leading(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:?\d{2})?\s*)"));
     if (line.size() < 19 || !line.at(0).isDigit() || line.at(4) != QLatin1Char('-')) return line;
     const QRegularExpressionMatch m = leading.match(line);
     return m.hasMatch() ? line.mid(m.capturedLength()) : line;
@@ -44,9 +44,9 @@ QList<AnsiRun> parseAnsi(const QString &line) {
                 bold = true;
             } else if (code.size() == 2 && code[0] == QLatin1Char('3') && code[1] >= QLatin1Char('0') &&
                        code[1] <= QLatin1Char('7')) {
-                static constexpr AnsiColor table[] = {AnsiColor::black, AnsiColor::red,  AnsiColor::green,
+                static constexpr AnsiColor table[] = {AnsiColor::black,  AnsiColor::red,  AnsiColor::green,
                                                       AnsiColor::yellow, AnsiColor::blue, AnsiColor::purple,
-                                                      AnsiColor::cyan,  AnsiColor::base};
+                                                      AnsiColor::cyan,   AnsiColor::base};
                 color = table[code[1].unicode() - '0'];
             }
         }

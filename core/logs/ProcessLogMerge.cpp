@@ -31,7 +31,7 @@ ProcessLogMerge::Update ProcessLogMerge::poll(const LogProvider &logs, const QLi
         const auto from = std::upper_bound(rows_.begin(), rows_.end(), fresh.front(), earlier);
         update.insertedAt = int(from - rows_.begin());
         update.inserted = int(fresh.size());
-        const auto mid = rows_.insert(rows_.end(), fresh.begin(), fresh.end()) ;
+        const auto mid = rows_.insert(rows_.end(), fresh.begin(), fresh.end());
         std::inplace_merge(rows_.begin() + update.insertedAt, mid, rows_.end(), earlier);
     }
     // The buffers dropped their oldest lines; so does the list.

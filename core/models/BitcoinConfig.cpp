@@ -4,9 +4,7 @@
 
 namespace {
 
-int sectionIndex(const QString &name) {
-    return int(BitcoinConfig::sectionNames().indexOf(name));
-}
+int sectionIndex(const QString &name) { return int(BitcoinConfig::sectionNames().indexOf(name)); }
 
 } // namespace
 
@@ -70,7 +68,8 @@ const SettingsMap *BitcoinConfig::section(const QString &name) const {
     return i >= 0 ? &sections_[i] : nullptr;
 }
 
-std::optional<QString> BitcoinConfig::getEffectiveSetting(const QString &key, const std::optional<QString> &section) const {
+std::optional<QString> BitcoinConfig::getEffectiveSetting(const QString &key,
+                                                          const std::optional<QString> &section) const {
     if (section) {
         if (const SettingsMap *s = this->section(*section)) {
             if (auto v = s->value(key)) return v;

@@ -29,7 +29,8 @@ public:
     static const QStringList &sectionNames();
 
     // The section's value when that section holds the key, else the global one.
-    std::optional<QString> getEffectiveSetting(const QString &key, const std::optional<QString> &section = std::nullopt) const;
+    std::optional<QString> getEffectiveSetting(const QString &key,
+                                               const std::optional<QString> &section = std::nullopt) const;
     // Into (from) the named section when it is one of the four, else the global settings.
     void setSetting(const QString &key, const QString &value, const std::optional<QString> &section = std::nullopt);
     void removeSetting(const QString &key, const std::optional<QString> &section = std::nullopt);

@@ -7,7 +7,18 @@
 
 // The input a configuration editor shows for a bitcoin.conf option. Kinds
 // without a control of their own are edited as text.
-enum class ConfigInputType { dropdown, boolean, file, directory, bitcoinAmount, number, text, command, ipAddress, network };
+enum class ConfigInputType {
+    dropdown,
+    boolean,
+    file,
+    directory,
+    bitcoinAmount,
+    number,
+    text,
+    command,
+    ipAddress,
+    network
+};
 
 // The value in effect when a key is absent: true/false, a whole or decimal number, or text.
 using ConfigDefault = std::variant<bool, qint64, double, QString>;

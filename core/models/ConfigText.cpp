@@ -44,12 +44,9 @@ QStringList toCliArgs(const SettingsMap &settings, const QString &skipKey) {
     QStringList args;
     for (const auto &[key, value] : settings.entries()) {
         if (!skipKey.isEmpty() && key == skipKey) continue;
-        if (value == QLatin1String("true"))
-            args.append(QLatin1String("--") + key);
-        else if (value == QLatin1String("false") || value.isEmpty())
-            continue;
-        else
-            args.append(QLatin1String("--") + key + QLatin1Char('=') + value);
+        if (value == QLatin1String("true")) args.append(QLatin1String("--") + key);
+        else if (value == QLatin1String("false") || value.isEmpty()) continue;
+        else args.append(QLatin1String("--") + key + QLatin1Char('=') + value);
     }
     return args;
 }

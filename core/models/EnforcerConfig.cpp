@@ -18,6 +18,4 @@ QString EnforcerConfig::serialize() const {
     return out;
 }
 
-QStringList EnforcerConfig::toCliArgs() const {
-    return ConfigText::toCliArgs(settings_);
-}
+QStringList EnforcerConfig::toCliArgs() const { return ConfigText::toCliArgs(settings_); }

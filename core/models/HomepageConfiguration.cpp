@@ -1,9 +1,9 @@
 #include "core/models/HomepageConfiguration.h"
 
-#include "core/utils/StoreText.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"
+#include "core/utils/StoreText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +32,8 @@ HomepageConfiguration HomepageConfiguration::fromMap(const ordered_json &map) {
         config.widgets.append(HomepageWidgetConfig::fromMap(slot));
     }
     const auto date = map.find("lastModified");
-    if (date == map.end() || !date->is_string()) throw FormatError("HomepageConfiguration: \"lastModified\" is missing");
+    if (date == map.end() || !date->is_string())
+        throw FormatError("HomepageConfiguration: \"lastModified\" is missing");
     const auto parsed = IsoDateTime::parse(QString::fromStdString(date->get<std::string>()));
     if (!parsed) throw FormatError("HomepageConfiguration: \"lastModified\" is not a date");
     config.lastModified = *parsed;

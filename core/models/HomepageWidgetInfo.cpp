@@ -9,7 +9,8 @@ WidgetSize HomepageWidgetInfo::sizeOf(const HomepageWidgetConfig &config) const 
 
 void HomepageCatalog::insert(HomepageWidgetInfo info) {
     if (info.sizes.isEmpty()) {
-        Logger::fromLocator()->w(QStringLiteral("HomepageCatalog: the card \"%1\" has no sizes; left out").arg(info.id));
+        Logger::fromLocator()->w(
+            QStringLiteral("HomepageCatalog: the card \"%1\" has no sizes; left out").arg(info.id));
         return;
     }
     for (HomepageWidgetInfo &entry : entries_)

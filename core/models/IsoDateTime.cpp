@@ -8,9 +8,7 @@ using namespace std::chrono;
 
 namespace {
 
-QString padded(long long value, int width) {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
+QString padded(long long value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
 QString yearText(int year) {
     if (year >= 0 && year <= 9999) return padded(year, 4);
@@ -42,18 +40,18 @@ QString IsoDateTime::toIsoString() const {
     const hh_mm_ss<microseconds> time{fields - day};
     const long long micros = time.subseconds().count();
     QString out = yearText(int(date.year())) + QLatin1Char('-') + padded(unsigned(date.month()), 2) + QLatin1Char('-') +
-                  padded(unsigned(date.day()), 2) + QLatin1Char('T') + padded(time.hours().count(), 2) + QLatin1Char(':') +
-                  padded(time.minutes().count(), 2) + QLatin1Char(':') + padded(time.seconds().count(), 2) +
-                  QLatin1Char('.') + padded(micros / 1000, 3);
+                  padded(unsigned(date.day()), 2) + QLatin1Char('T') + padded(time.hours().count(), 2) +
+                  QLatin1Char(':') + padded(time.minutes().count(), 2) + QLatin1Char(':') +
+                  padded(time.seconds().count(), 2) + QLatin1Char('.') + padded(micros / 1000, 3);
     if (micros % 1000 != 0) out += padded(micros % 1000, 3);
     if (isUtc) out += QLatin1Char('Z');
     return out;
 }
 
 std::optional<IsoDateTime> IsoDateTime::parse(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]\d{6}|\d{4})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?)"
-        R"(\s*(?:(Z|z)|([+-])(\d\d):?(\d\d)?)?$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([+-]\d{6}|\d{4})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?)"
+                       R"(\s*(?:(Z|z)|([+-])(\d\d):?(\d\d)?)?$)"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch()) return std::nullopt;
     const auto number = [&m](int group) { return m.captured(group).isEmpty() ? 0 : m.captured(group).toInt(); };

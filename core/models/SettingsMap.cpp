@@ -62,11 +62,13 @@ void SettingsMap::checkWritable(const QString &what) const {
     for (const auto &[key, value] : entries_) {
         if (holdsLineBreak(key))
             throw FormatError(QStringLiteral("cannot write %1: the key \"%2\" holds a line break")
-                                  .arg(what, printable(key)).toStdString());
+                                  .arg(what, printable(key))
+                                  .toStdString());
         if (key.contains(QLatin1Char('=')))
-            throw FormatError(QStringLiteral("cannot write %1: the key \"%2\" holds \"=\"").arg(what, key).toStdString());
+            throw FormatError(
+                QStringLiteral("cannot write %1: the key \"%2\" holds \"=\"").arg(what, key).toStdString());
         if (holdsLineBreak(value))
-            throw FormatError(QStringLiteral("cannot write %1: the value of \"%2\" holds a line break")
-                                  .arg(what, key).toStdString());
+            throw FormatError(
+                QStringLiteral("cannot write %1: the value of \"%2\" holds a line break").arg(what, key).toStdString());
     }
 }

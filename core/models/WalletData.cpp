@@ -18,8 +18,10 @@ std::string isoLocalTime(const QDateTime &time) {
 json WalletData::toJson() const {
     json out = json::object();
     out["version"] = version;
-    out["master"] = json{{"mnemonic", utf8(master.mnemonic)}, {"seed_hex", utf8(master.seedHex)},
-                         {"master_key", utf8(master.masterKey)}, {"chain_code", utf8(master.chainCode)},
+    out["master"] = json{{"mnemonic", utf8(master.mnemonic)},
+                         {"seed_hex", utf8(master.seedHex)},
+                         {"master_key", utf8(master.masterKey)},
+                         {"chain_code", utf8(master.chainCode)},
                          {"name", utf8(master.name)}};
     out["l1"] = json{{"mnemonic", utf8(l1.mnemonic)}, {"name", utf8(l1.name)}};
     json chains = json::array();
@@ -65,10 +67,8 @@ WalletData WalletData::fromMessage(const walletmanager::v1::WalletMetadata &mess
     w.isElectrum = message.wallet_type() == WalletType::WALLET_TYPE_ELECTRUM;
     if (message.wallet_type() == WalletType::WALLET_TYPE_ENFORCER)
         w.walletType = orchestrator::v1::BINARY_TYPE_ENFORCER;
-    else if (w.isElectrum)
-        w.walletType = orchestrator::v1::BINARY_TYPE_UNSPECIFIED;
-    else
-        w.walletType = orchestrator::v1::BINARY_TYPE_BITCOIND;
+    else if (w.isElectrum) w.walletType = orchestrator::v1::BINARY_TYPE_UNSPECIFIED;
+    else w.walletType = orchestrator::v1::BINARY_TYPE_BITCOIND;
 
     w.watchOnly = message.watch_only();
     w.isStarter = message.is_starter();

@@ -60,12 +60,24 @@ const QList<QStringList> &WalletGradient::colorSchemes() {
 
 const QStringList &WalletGradient::backgroundPictures() {
     static const QStringList pictures{
-        "background_blue.svg",          "background_contact.svg",           "background_fog.svg",
-        "background_forest.svg",        "background_hooked.svg",            "background_ice.svg",
-        "background_northern.svg",      "background_northern_blue.svg",     "background_northern_green.svg",
-        "background_northern_dark_green.svg", "background_ocean.svg",       "background_orange.svg",
-        "background_purple.svg",        "background_sphere.svg",            "background_sunrise.svg",
-        "background_swirl_green.svg",   "background_swirl_orange.svg",      "background_swirl_purple.svg",
+        "background_blue.svg",
+        "background_contact.svg",
+        "background_fog.svg",
+        "background_forest.svg",
+        "background_hooked.svg",
+        "background_ice.svg",
+        "background_northern.svg",
+        "background_northern_blue.svg",
+        "background_northern_green.svg",
+        "background_northern_dark_green.svg",
+        "background_ocean.svg",
+        "background_orange.svg",
+        "background_purple.svg",
+        "background_sphere.svg",
+        "background_sunrise.svg",
+        "background_swirl_green.svg",
+        "background_swirl_orange.svg",
+        "background_swirl_purple.svg",
     };
     return pictures;
 }
@@ -108,15 +120,14 @@ WalletGradient WalletGradient::fromJson(const json &object) {
     g.centerY = number(object, "center_y");
     g.radius = number(object, "radius");
     const json &seed = member(object, "seed");
-    if (!seed.is_number_integer() || (seed.is_number_unsigned() && seed.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
+    if (!seed.is_number_integer() ||
+        (seed.is_number_unsigned() && seed.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
         wrongType("seed", "an integer");
     g.seed = seed.get<std::int64_t>();
     return g;
 }
 
-QString WalletGradient::toJsonString() const {
-    return fromUtf8(toJson().dump());
-}
+QString WalletGradient::toJsonString() const { return fromUtf8(toJson().dump()); }
 
 WalletGradient WalletGradient::fromJsonString(const QString &text) {
     // A real gradient is a few hundred bytes.

@@ -1,11 +1,11 @@
 #include "core/paths/BinaryPaths.h"
 
-#include "core/interfaces/BitcoinDataDirSource.h"
-#include "core/interfaces/EnforcerConfSource.h"
 #include "core/config/KnownBinaries.h"
 #include "core/config/KnownChains.h"
-#include "core/interfaces/SidechainConfSource.h"
+#include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
+#include "core/interfaces/EnforcerConfSource.h"
+#include "core/interfaces/SidechainConfSource.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
@@ -158,8 +158,7 @@ QString appdir(const Binary &binary) {
 
 QString rootDirNetwork(const Binary &binary, BitcoinNetwork network) {
     const auto entry = linuxEntry(binary.directories().binary, network);
-    if (!entry || entry->isEmpty())
-        throw StateError("unsupported operating system or network, subdir is empty: linux");
+    if (!entry || entry->isEmpty()) throw StateError("unsupported operating system or network, subdir is empty: linux");
     return filePath({appdir(binary), *entry});
 }
 

@@ -1,8 +1,8 @@
 #include "core/paths/BinaryStaging.h"
 
 #include "core/config/BinaryLists.h"
-#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/utils/AtomicFile.h"
 #include "core/utils/Errors.h"
 
@@ -28,11 +28,12 @@ struct ShippedFile {
 ShippedFile shippedFile(const QString &path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        throw FileSystemError(("cannot read " + path + ": " + QString::fromLocal8Bit(std::strerror(errno))).toStdString(),
-                              path);
+        throw FileSystemError(
+            ("cannot read " + path + ": " + QString::fromLocal8Bit(std::strerror(errno))).toStdString(), path);
     }
     const qint64 micros = qint64(st.st_mtim.tv_sec) * 1'000'000 + st.st_mtim.tv_nsec / 1000;
-    return ShippedFile{qint64(st.st_size), QString::number(qint64(st.st_size)) + QLatin1Char(':') + QString::number(micros)};
+    return ShippedFile{qint64(st.st_size),
+                       QString::number(qint64(st.st_size)) + QLatin1Char(':') + QString::number(micros)};
 }
 
 bool _isStaged(const QString &file, const QString &stampFile, qint64 size, const QString &stamp) {
@@ -66,8 +67,8 @@ void copyInto(const AtomicFileWrite &write, const QString &source, const ChunkWr
     }
 }
 
-QCoro::Task<void> _copyEmbeddedBinary(std::shared_ptr<Logger> logger, QString source, QString destination,
-                                      QString name, QString label, ChunkWritten onChunk) {
+QCoro::Task<void> _copyEmbeddedBinary(std::shared_ptr<Logger> logger, QString source, QString destination, QString name,
+                                      QString label, ChunkWritten onChunk) {
     if (!isPlainFileName(name)) {
         logger->w(QStringLiteral("Failed to copy binary ") + label + QStringLiteral(": \"") + name +
                   QStringLiteral("\" is not a plain file name"));
@@ -85,7 +86,8 @@ QCoro::Task<void> _copyEmbeddedBinary(std::shared_ptr<Logger> logger, QString so
         logger->d(QStringLiteral("Staged binary ") + label + QStringLiteral(" from ") + name + QStringLiteral(" at ") +
                   to);
     } catch (const std::exception &e) {
-        logger->w(QStringLiteral("Failed to copy binary ") + label + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        logger->w(QStringLiteral("Failed to copy binary ") + label + QStringLiteral(": ") +
+                  QString::fromUtf8(e.what()));
     }
 }
 

@@ -35,8 +35,7 @@ QStringList ResetScope::foldersOf(const Binary &binary, const QString &appDir, c
     auto tryAdd = [&](const std::function<QString()> &rule) {
         try {
             add(rule());
-        } catch (...) {
-        }
+        } catch (...) {}
     };
     tryAdd([&] { return datadir(binary); });
     tryAdd([&] { return datadirNetwork(binary); });

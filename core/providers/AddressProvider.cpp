@@ -1,8 +1,8 @@
 #include "core/providers/AddressProvider.h"
 
 #include "core/interfaces/SidechainRPC.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"

@@ -2,10 +2,10 @@
 
 #include "core/interfaces/SidechainRPC.h"
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/streams/StreamSupervisor.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
@@ -31,8 +31,8 @@ BMMProvider::BMMProvider(QObject *parent)
       sidechain_(rpc_->binaryType()) {
     fundingWalletId_ = resolveFundingWallet();
     if (walletReader_)
-        readerListener_ = connect(walletReader_.get(), &ChangeNotifier::changed, this,
-                                  [this] { detach(onWalletsChanged()); });
+        readerListener_ =
+            connect(walletReader_.get(), &ChangeNotifier::changed, this, [this] { detach(onWalletsChanged()); });
     const auto rpc = orchestrator_;
     const auto sidechain = sidechain_;
     auto *supervisor = new StreamSupervisor<WatchResponse>(
@@ -88,8 +88,8 @@ void BMMProvider::apply(const WatchResponse &frame) {
     running_ = frame.running();
     // The daemon's choice of wallet is adopted.
     if (!frame.wallet_id().empty()) preferredFundingWalletId_ = QString::fromStdString(frame.wallet_id());
-    const bool newRound = frame.has_current() &&
-                          (!currentRound_ || currentRound_->prev_main_hash() != frame.current().prev_main_hash());
+    const bool newRound =
+        frame.has_current() && (!currentRound_ || currentRound_->prev_main_hash() != frame.current().prev_main_hash());
     if (frame.has_current()) {
         currentRound_ = frame.current();
     } else {
@@ -109,9 +109,8 @@ QCoro::Task<void> BMMProvider::startBidding() {
         setError(kNoWalletText);
         co_return;
     }
-    co_await runAction(withUnaryTimeLimit(kCallLimitMs, [&] {
-        return orchestrator_->bmm.start(maxBidSats(), sidechain_, *walletId);
-    }));
+    co_await runAction(withUnaryTimeLimit(
+        kCallLimitMs, [&] { return orchestrator_->bmm.start(maxBidSats(), sidechain_, *walletId); }));
 }
 
 QCoro::Task<bool> BMMProvider::runAction(QCoro::Task<void> call) {
@@ -133,8 +132,7 @@ QCoro::Task<void> BMMProvider::stopBidding() {
 }
 
 QCoro::Task<void> BMMProvider::clearHistory() {
-    co_await runAction(
-        withUnaryTimeLimit(kCallLimitMs, [&] { return orchestrator_->bmm.clearHistory(sidechain_); }));
+    co_await runAction(withUnaryTimeLimit(kCallLimitMs, [&] { return orchestrator_->bmm.clearHistory(sidechain_); }));
 }
 
 QCoro::Task<void> BMMProvider::bidManually(qint64 bidSats) {

@@ -3,28 +3,27 @@
 #include "core/providers/ConfigProviderSteps.h"
 #include "core/providers/ConfigSecrets.h"
 #include "core/providers/SidechainConfProvider.h"
+#include "core/rpcs/clients/SidechainConfServiceClient.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/ProtoEquality.h"
-#include "core/rpcs/clients/SidechainConfServiceClient.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Logger.h"
 
-
 using namespace orchestrator::v1;
 
-QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>>
-BackendSidechainConfProvider::fromProvider(std::shared_ptr<SidechainConfProvider> provider, QString sidechainName,
-                                           ConfigEndpoint endpoint) {
+QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> BackendSidechainConfProvider::fromProvider(
+    std::shared_ptr<SidechainConfProvider> provider, QString sidechainName, ConfigEndpoint endpoint) {
     auto defaultConfig = [provider] { return provider->getDefaultConfig(); };
-    auto backed = std::make_shared<BackendSidechainConfProvider>(std::move(sidechainName), defaultConfig,
-                                                                 std::move(endpoint));
+    auto backed =
+        std::make_shared<BackendSidechainConfProvider>(std::move(sidechainName), defaultConfig, std::move(endpoint));
     co_await waitAtMost(backed->loadFromBackend(), kFirstLoadWaitMs);
     if (!Environment::isInTest()) backed->startWatch();
     co_return backed;
 }
 
-BackendSidechainConfProvider::BackendSidechainConfProvider(QString sidechainName, std::function<QString()> defaultConfig,
+BackendSidechainConfProvider::BackendSidechainConfProvider(QString sidechainName,
+                                                           std::function<QString()> defaultConfig,
                                                            ConfigEndpoint endpoint, QObject *parent)
     : GenericSidechainConfProvider(parent), sidechainName_(std::move(sidechainName)),
       defaultConfig_(std::move(defaultConfig)),
@@ -66,7 +65,9 @@ void BackendSidechainConfProvider::startWatch() {
     spec.fetch = [r](std::shared_ptr<const ConnectTransport> transport) {
         return SidechainConfServiceClient::getSidechainConfig(*transport, r);
     };
-    spec.stream = [r](const ConnectTransport &transport) { return SidechainConfServiceClient::watchSidechainConfig(transport, r); };
+    spec.stream = [r](const ConnectTransport &transport) {
+        return SidechainConfServiceClient::watchSidechainConfig(transport, r);
+    };
     spec.onFrame = [this](const Frame &frame) { applyWatchFrame(frame); };
     spec.onPoll = [this](const Response &response) { apply(response); };
     spec.onPollError = [this](std::exception_ptr error) { onLoadError(error); };
@@ -94,7 +95,8 @@ QCoro::Task<void> BackendSidechainConfProvider::reload() {
 }
 
 SendThenReload BackendSidechainConfProvider::thenReload(const QString &failure, const QStringList &secrets) {
-    return SendThenReload::of(this, [this] { return reload(); }, log_, prefix() + failure, secrets);
+    return SendThenReload::of(
+        this, [this] { return reload(); }, log_, prefix() + failure, secrets);
 }
 
 QCoro::Task<void> BackendSidechainConfProvider::writeConfig(QString text) {

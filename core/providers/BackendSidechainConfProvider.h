@@ -28,8 +28,8 @@ public:
 
     // Loads once, waiting at most 5 s for the answer, and starts the watch
     // outside test mode. Keeps `provider` alive for its default text.
-    static QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>>
-    fromProvider(std::shared_ptr<SidechainConfProvider> provider, QString sidechainName, ConfigEndpoint endpoint = {});
+    static QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> fromProvider(
+        std::shared_ptr<SidechainConfProvider> provider, QString sidechainName, ConfigEndpoint endpoint = {});
 
     BackendSidechainConfProvider(QString sidechainName, std::function<QString()> defaultConfig,
                                  ConfigEndpoint endpoint = {}, QObject *parent = nullptr);

@@ -1,15 +1,15 @@
 #include "core/providers/BackendStateProvider.h"
 
-#include "core/interfaces/EnforcerRPC.h"
 #include "core/config/Binary.h"
 #include "core/config/KnownChains.h"
 #include "core/interfaces/BinaryListEditor.h"
-#include "core/rpcs/clients/BitcoindConnection.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
-#include "core/rpcs/transport/ErrorClassification.h"
-#include "core/rpcs/clients/OrchestratorRPC.h"
-#include "core/rpcs/transport/ProtoEquality.h"
+#include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/RidovuviRPC.h"
+#include "core/rpcs/clients/BitcoindConnection.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/ProtoEquality.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Logger.h"
@@ -178,7 +178,8 @@ void BackendStateProvider::onPollError(const std::exception_ptr &error) {
     ++failedPolls_;
     const QString text = errorText(error);
     if (failedPolls_ == kFailedPollsBeforeUnreachable) {
-        log_->w(kBackendStatePrefix + QStringLiteral("orchestrator unreachable, marking binaries disconnected: ") + text);
+        log_->w(kBackendStatePrefix + QStringLiteral("orchestrator unreachable, marking binaries disconnected: ") +
+                text);
         orchestratorReachable_ = false;
         markAllDisconnected();
     }

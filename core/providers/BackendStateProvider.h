@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/interfaces/BackendStateSource.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/streams/StreamOrPoll.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "orchestrator/v1/orchestrator.pb.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "core/interfaces/RPCConnection.h"
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"

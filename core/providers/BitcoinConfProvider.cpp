@@ -54,7 +54,8 @@ void BitcoinConfProvider::registerInLocator(const std::shared_ptr<BitcoinConfPro
 
 BitcoinConfProvider::BitcoinConfProvider(ConfigEndpoint endpoint, QObject *parent)
     : ChangeNotifier(parent), log_(Logger::fromLocator()),
-      connection_(std::make_shared<ConfigServiceConnection>(std::move(endpoint))), firstApplied_(new Completion(this)) {}
+      connection_(std::make_shared<ConfigServiceConnection>(std::move(endpoint))), firstApplied_(new Completion(this)) {
+}
 
 BitcoinConfProvider::~BitcoinConfProvider() = default;
 
@@ -64,7 +65,8 @@ std::optional<QString> BitcoinConfProvider::detectedDataDir() const {
 
 QCoro::Task<void> BitcoinConfProvider::firstConfig() { return firstApplied_->wait(); }
 
-QCoro::Task<BitcoinConfProvider::Snapshot> BitcoinConfProvider::read(std::shared_ptr<const ConnectTransport> transport) {
+QCoro::Task<BitcoinConfProvider::Snapshot> BitcoinConfProvider::read(
+    std::shared_ptr<const ConnectTransport> transport) {
     const GetBitcoinConfigRequest configRequest;
     GetBitcoinConfigResponse config = co_await BitcoinConfServiceClient::getBitcoinConfig(*transport, configRequest);
     const ListNetworksRequest networksRequest;
@@ -115,13 +117,12 @@ void BitcoinConfProvider::apply(const Snapshot &snapshot, bool isFirst) {
     const std::vector<NetworkOption> networks(snapshot.networks().begin(), snapshot.networks().end());
     const bool firstApplied = !applied_;
 
-    const bool changed = isFirst || firstApplied || hasPrivateConf_ != c.has_private_conf() || configPath_ != path ||
-                         defaultDatadir_ != defaultDir || ysselDatadir_ != ysselDir ||
-                         ysselNetworkId_ != text(c.yssel_network_id()) ||
-                         ysselEsploraUrl_ != text(c.yssel_esplora_url()) ||
-                         ysselExplorerHost_ != text(c.yssel_explorer_host()) || !sameOptions(networks_, networks) ||
-                         rpcPort_ != c.rpc_port() || mustSelectDatadir_ != c.must_select_datadir() ||
-                         network_ != network || configContent_ != content;
+    const bool changed =
+        isFirst || firstApplied || hasPrivateConf_ != c.has_private_conf() || configPath_ != path ||
+        defaultDatadir_ != defaultDir || ysselDatadir_ != ysselDir || ysselNetworkId_ != text(c.yssel_network_id()) ||
+        ysselEsploraUrl_ != text(c.yssel_esplora_url()) || ysselExplorerHost_ != text(c.yssel_explorer_host()) ||
+        !sameOptions(networks_, networks) || rpcPort_ != c.rpc_port() ||
+        mustSelectDatadir_ != c.must_select_datadir() || network_ != network || configContent_ != content;
 
     const BitcoinNetwork previousNetwork = network_;
     const QString previousYsselId = ysselNetworkId_;
@@ -161,15 +162,18 @@ QCoro::Task<void> BitcoinConfProvider::reload() {
 QCoro::Task<void> BitcoinConfProvider::writeConfig(QString text) {
     WriteBitcoinConfigRequest request;
     request.set_config_content(text.toStdString());
-    SendThenReload steps = SendThenReload::of(this, [this] { return reload(); }, log_,
-                                              kName + QStringLiteral(": failed to write config: "), knownSecrets(text));
+    SendThenReload steps = SendThenReload::of(
+        this, [this] { return reload(); }, log_, kName + QStringLiteral(": failed to write config: "),
+        knownSecrets(text));
     steps.send = [transport = connection_->transport(), request]() -> QCoro::Task<void> {
         co_await BitcoinConfServiceClient::writeBitcoinConfig(*transport, request);
     };
     return sendThenReload(std::move(steps));
 }
 
-QString BitcoinConfProvider::getDefaultConfig() const { return currentConfig_ ? currentConfig_->serialize() : QString(); }
+QString BitcoinConfProvider::getDefaultConfig() const {
+    return currentConfig_ ? currentConfig_->serialize() : QString();
+}
 
 QStringList BitcoinConfProvider::knownSecrets(const QString &extraText) const {
     QStringList out = currentConfig_ ? secretValuesOf(*currentConfig_) : QStringList();

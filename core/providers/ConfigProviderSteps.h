@@ -55,7 +55,8 @@ struct ConfigWatchSpec {
 // interval while it is not, a new transport when the stream reports the old
 // one dead.
 template <class Frame, class Response>
-StreamOrPoll<Frame, Response> *startConfigWatch(QObject *owner, const std::shared_ptr<ConfigServiceConnection> &connection,
+StreamOrPoll<Frame, Response> *startConfigWatch(QObject *owner,
+                                                const std::shared_ptr<ConfigServiceConnection> &connection,
                                                 std::shared_ptr<Logger> log, ConfigWatchSpec<Frame, Response> spec) {
     using Watch = StreamOrPoll<Frame, Response>;
     typename Watch::Options o;

@@ -1,7 +1,7 @@
 #include "core/providers/DownloadProvider.h"
 
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

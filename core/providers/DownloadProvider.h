@@ -41,5 +41,6 @@ private:
     std::optional<QString> lastError_;
     std::shared_ptr<Logger> log_;
     // A child object, absent in test mode.
-    StreamOrPoll<orchestrator::v1::WatchDownloadStatusResponse, orchestrator::v1::GetDownloadStatusResponse> *watch_ = nullptr;
+    StreamOrPoll<orchestrator::v1::WatchDownloadStatusResponse, orchestrator::v1::GetDownloadStatusResponse> *watch_ =
+        nullptr;
 };

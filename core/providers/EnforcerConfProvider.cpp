@@ -2,9 +2,9 @@
 
 #include "core/auth/CoreConnectionSettings.h"
 #include "core/interfaces/BitcoinConfSource.h"
+#include "core/interfaces/YsselEndpoints.h"
 #include "core/providers/ConfigProviderSteps.h"
 #include "core/providers/ConfigSecrets.h"
-#include "core/interfaces/YsselEndpoints.h"
 #include "core/rpcs/clients/EnforcerConfServiceClient.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/ProtoEquality.h"
@@ -12,7 +12,6 @@
 #include "core/utils/Environment.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
-
 
 // Settings of the build (core/CMakeLists.txt).
 #ifndef RIDOVUVI_SIGNET_ESPLORA_URL
@@ -97,7 +96,8 @@ QCoro::Task<void> EnforcerConfProvider::reload() {
 }
 
 SendThenReload EnforcerConfProvider::thenReload(const QString &failure, const QStringList &secrets) {
-    return SendThenReload::of(this, [this] { return reload(); }, log_, kName + failure, secrets);
+    return SendThenReload::of(
+        this, [this] { return reload(); }, log_, kName + failure, secrets);
 }
 
 QCoro::Task<void> EnforcerConfProvider::writeConfig(QString text) {
@@ -135,10 +135,11 @@ SettingsMap EnforcerConfProvider::getExpectedNodeRpcSettings() const {
     const auto bitcoin = locator().maybeGet<BitcoinConfSource>();
     const std::optional<BitcoinConfig> conf = bitcoin ? bitcoin->bitcoinConfig() : std::nullopt;
     const int port = bitcoin ? bitcoin->rpcPort() : 38332;
-    const QString section = NetworkExtensions::toCoreNetwork(
-        bitcoin ? bitcoin->network() : orchestrator::v1::BITCOIN_NETWORK_SIGNET);
+    const QString section =
+        NetworkExtensions::toCoreNetwork(bitcoin ? bitcoin->network() : orchestrator::v1::BITCOIN_NETWORK_SIGNET);
     auto effective = [&](const char *key, const QString &fallback) {
-        const std::optional<QString> value = conf ? conf->getEffectiveSetting(QLatin1String(key), section) : std::nullopt;
+        const std::optional<QString> value =
+            conf ? conf->getEffectiveSetting(QLatin1String(key), section) : std::nullopt;
         return value.value_or(fallback);
     };
     SettingsMap expected;

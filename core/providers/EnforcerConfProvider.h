@@ -2,9 +2,9 @@
 
 #include "core/classes/ChangeNotifier.h"
 #include "core/classes/NetworkExtensions.h"
+#include "core/interfaces/EnforcerConfSource.h"
 #include "core/models/EnforcerConfig.h"
 #include "core/providers/ConfigServiceConnection.h"
-#include "core/interfaces/EnforcerConfSource.h"
 #include "core/rpcs/streams/StreamOrPoll.h"
 #include "orchestrator/v1/enforcer_conf.pb.h"
 

@@ -1,7 +1,7 @@
 #include "core/providers/FormatterProvider.h"
 
-#include "core/providers/SettingsProvider.h"
 #include "core/formats/BitcoinFormatting.h"
+#include "core/providers/SettingsProvider.h"
 #include "core/utils/ServiceLocator.h"
 
 FormatterProvider::FormatterProvider(std::shared_ptr<SettingsProvider> settings) : settings_(std::move(settings)) {
@@ -10,9 +10,7 @@ FormatterProvider::FormatterProvider(std::shared_ptr<SettingsProvider> settings)
 
 FormatterProvider::~FormatterProvider() { disconnect(subscription_); }
 
-QString FormatterProvider::formatSats(qint64 sats) const {
-    return formatSatsInUnit(settings_->bitcoinUnit(), sats);
-}
+QString FormatterProvider::formatSats(qint64 sats) const { return formatSatsInUnit(settings_->bitcoinUnit(), sats); }
 
 QString FormatterProvider::formatBTC(double amount) const {
     return formatBitcoinWithUnit(settings_->bitcoinUnit(), amount);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/models/GenericAppConfig.h"
 #include "core/interfaces/SidechainConfSource.h"
+#include "core/models/GenericAppConfig.h"
 
 #include <QObject>
 #include <QStringList>

@@ -33,11 +33,10 @@ void HomepageProvider::add(const QString &id, std::optional<WidgetSize> size) {
     if (!editable()) return;
     const HomepageWidgetConfig slot{id, size};
     auto &list = *editing_;
-    const auto at = std::find_if(list.begin(), list.end(), [&id](const HomepageWidgetConfig &s) { return s.widgetId == id; });
-    if (at != list.end())
-        *at = slot;
-    else
-        list.append(slot);
+    const auto at =
+        std::find_if(list.begin(), list.end(), [&id](const HomepageWidgetConfig &s) { return s.widgetId == id; });
+    if (at != list.end()) *at = slot;
+    else list.append(slot);
     notifyListeners();
 }
 

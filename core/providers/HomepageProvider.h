@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
+#include "core/interfaces/HomepageEditing.h"
 #include "core/models/HomepageConfiguration.h"
 #include "core/models/HomepageWidgetInfo.h"
-#include "core/interfaces/HomepageEditing.h"
 
 #include <optional>
 

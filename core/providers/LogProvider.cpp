@@ -57,7 +57,8 @@ qint64 LogProvider::sequenceFor(BinaryType binary) const {
     return 0;
 }
 
-LogProvider::Json LogProvider::entriesSince(const std::map<int, qint64> &since, std::optional<BinaryType> binary) const {
+LogProvider::Json LogProvider::entriesSince(const std::map<int, qint64> &since,
+                                            std::optional<BinaryType> binary) const {
     Json out = Json::object();
     for (const auto &[type, buffer] : buffers_) {
         if (binary && *binary != type) continue;

@@ -2,8 +2,8 @@
 
 #include "core/utils/Logger.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 
 namespace {
 struct Member {
@@ -21,9 +21,7 @@ void NetworkScopedRegistry::enrol(std::shared_ptr<NetworkScoped> member) {
     if (member) enrolled_.push_back(std::move(member));
 }
 
-void NetworkScopedRegistry::enrolLazyResolver(Resolver resolve) {
-    lazy_.push_back(std::move(resolve));
-}
+void NetworkScopedRegistry::enrolLazyResolver(Resolver resolve) { lazy_.push_back(std::move(resolve)); }
 
 QString NetworkScopedRegistry::demangledTypeName(const std::type_info &type) {
     int status = 0;

@@ -4,8 +4,8 @@
 #include "core/settings/ClientSettings.h"
 #include "core/settings/NotificationHistorySetting.h"
 #include "core/utils/Async.h"
-#include "core/utils/LogFailure.h"
 #include "core/utils/Clock.h"
+#include "core/utils/LogFailure.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 
@@ -65,7 +65,8 @@ void NotificationProvider::closeToast(quint64 key) {
 }
 
 QCoro::Task<void> NotificationProvider::markRead(QString id) {
-    const auto it = std::find_if(history_.begin(), history_.end(), [&](const NotificationItem &i) { return i.id == id; });
+    const auto it =
+        std::find_if(history_.begin(), history_.end(), [&](const NotificationItem &i) { return i.id == id; });
     if (it == history_.end() || it->read) co_return;
     *it = it->copyWith(true);
     const auto written = persist();
@@ -167,7 +168,8 @@ QCoro::Task<void> NotificationProvider::writeLoop() {
             co_await store->setString(key, text);
         } catch (...) {
             // The next change writes again.
-            log->e(QStringLiteral("NotificationProvider: writing the history failed: ") + LogError(std::current_exception()).text);
+            log->e(QStringLiteral("NotificationProvider: writing the history failed: ") +
+                   LogError(std::current_exception()).text);
         }
         done->complete();
     }

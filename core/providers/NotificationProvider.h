@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/models/NotificationItem.h"
 #include "core/interfaces/NotificationSink.h"
+#include "core/models/NotificationItem.h"
 
 #include <QList>
 #include <QPair>
@@ -100,7 +100,8 @@ private:
 // outcome, so a page's success or failure reaches the history and a toast.
 class NotificationProviderSink : public NotificationSink {
 public:
-    explicit NotificationProviderSink(std::shared_ptr<NotificationProvider> provider) : provider_(std::move(provider)) {}
+    explicit NotificationProviderSink(std::shared_ptr<NotificationProvider> provider)
+        : provider_(std::move(provider)) {}
     void add(const QString &message, DialogType type, const QString &title) override {
         provider_->add(message, type, title);
     }

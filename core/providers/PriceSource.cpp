@@ -25,13 +25,15 @@ QString joined(QString host, const QString &path) {
 // A pool address stays one path segment whatever it holds.
 QString dexPairUrl(const QString &host, const QString &pool) {
     if (pool.isEmpty()) return {};
-    return joined(host, QStringLiteral("/latest/dex/pairs/solana/") + QString::fromLatin1(QUrl::toPercentEncoding(pool)));
+    return joined(host,
+                  QStringLiteral("/latest/dex/pairs/solana/") + QString::fromLatin1(QUrl::toPercentEncoding(pool)));
 }
 
 } // namespace
 
 std::optional<double> PriceSource::priceIn(const QByteArray &body) const {
-    const std::optional<Json> doc = JsonText::tryParse(std::string_view(body.constData(), size_t(body.size())), kMaxAnswerBytes);
+    const std::optional<Json> doc =
+        JsonText::tryParse(std::string_view(body.constData(), size_t(body.size())), kMaxAnswerBytes);
     if (!doc) return std::nullopt;
     try {
         return usable(parse(*doc));
@@ -78,15 +80,15 @@ double PriceSource::parseExchangeSummary(const Json &answer) {
 
 PriceSources PriceSources::from(const PriceEndpoints &e) {
     PriceSources s;
-    s.btc = std::make_shared<const PriceSource>(PriceSource{
-        joined(e.btcTickerHost, QStringLiteral("/ticker")), &PriceSource::parseBtcTicker, kBtcMinIntervalMs, nullptr});
-    s.bysx = std::make_shared<const PriceSource>(
-        PriceSource{dexPairUrl(e.dexHost, e.bysxPoolAddress), &PriceSource::parseDexPair, kYsselMinIntervalMs, nullptr});
+    s.btc = std::make_shared<const PriceSource>(PriceSource{joined(e.btcTickerHost, QStringLiteral("/ticker")),
+                                                            &PriceSource::parseBtcTicker, kBtcMinIntervalMs, nullptr});
+    s.bysx = std::make_shared<const PriceSource>(PriceSource{dexPairUrl(e.dexHost, e.bysxPoolAddress),
+                                                             &PriceSource::parseDexPair, kYsselMinIntervalMs, nullptr});
     const auto ysxPool = std::make_shared<const PriceSource>(
         PriceSource{dexPairUrl(e.dexHost, e.ysxPoolAddress), &PriceSource::parseDexPair, kYsselMinIntervalMs, nullptr});
-    s.ysx = std::make_shared<const PriceSource>(PriceSource{joined(e.exchangeSummaryHost, QStringLiteral("/api/v1/cmc/summary")),
-                                                            &PriceSource::parseExchangeSummary, kYsselMinIntervalMs,
-                                                            ysxPool});
+    s.ysx = std::make_shared<const PriceSource>(
+        PriceSource{joined(e.exchangeSummaryHost, QStringLiteral("/api/v1/cmc/summary")),
+                    &PriceSource::parseExchangeSummary, kYsselMinIntervalMs, ysxPool});
     return s;
 }
 

@@ -29,7 +29,8 @@ ReleaseManifest ReleaseManifest::parse(const QByteArray &body, const char *appNa
     if (body.size() > kMaxBytes) {
         throw FormatError("the version manifest is larger than " + std::to_string(kMaxBytes) + " bytes");
     }
-    const std::optional<Json> parsed = JsonText::tryParse(std::string_view(body.constData(), size_t(body.size())), kMaxBytes);
+    const std::optional<Json> parsed =
+        JsonText::tryParse(std::string_view(body.constData(), size_t(body.size())), kMaxBytes);
     if (!parsed) throw FormatError("the version manifest is not JSON");
     const Json &doc = *parsed;
     ReleaseManifest out;

@@ -1,7 +1,7 @@
 #include "core/providers/SidechainConfProvider.h"
 
-#include "core/providers/BackendSidechainConfProvider.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
+#include "core/providers/BackendSidechainConfProvider.h"
 #include "core/utils/AtomicFile.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
@@ -58,7 +58,8 @@ QCoro::Task<void> SidechainConfProvider::writeConfig(QString text) {
         writeFile(path, text);
         log_->i(QStringLiteral("Saved ") + applicationName() + QStringLiteral(" config to ") + path);
     } catch (const std::exception &e) {
-        log_->e(QStringLiteral("Failed to write ") + applicationName() + QStringLiteral(" config: ") + LogError(e).text);
+        log_->e(QStringLiteral("Failed to write ") + applicationName() + QStringLiteral(" config: ") +
+                LogError(e).text);
         throw;
     }
     notifyListeners();
@@ -105,5 +106,6 @@ QCoro::Task<void> SidechainConfProvider::syncNetworkFromBitcoinConf() {
 }
 
 QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> SidechainConfProvider::backed(ConfigEndpoint endpoint) {
-    return BackendSidechainConfProvider::fromProvider(shared_from_this(), sidechain_->registryKey(), std::move(endpoint));
+    return BackendSidechainConfProvider::fromProvider(shared_from_this(), sidechain_->registryKey(),
+                                                      std::move(endpoint));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/sidechain/CoreTransaction.h"
 #include "core/rpcs/sidechain/SidechainUTXO.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/providers/NetworkScoped.h"
 #include "core/providers/SyncInfo.h"
 #include "core/rpcs/streams/StreamOrPoll.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <exception>
 
 class Binary;
 class Logger;

@@ -110,7 +110,9 @@ UpdateProvider::UpdateProvider(std::shared_ptr<Logger> log, ShutdownStep shutdow
 
 UpdateProvider::~UpdateProvider() = default;
 
-QUrl UpdateProvider::manifestUrl() const { return QUrl(joinUrl(options_.releaseHost, QStringLiteral("/versions.json"))); }
+QUrl UpdateProvider::manifestUrl() const {
+    return QUrl(joinUrl(options_.releaseHost, QStringLiteral("/versions.json")));
+}
 
 QUrl UpdateProvider::installScriptUrl() const {
     return QUrl(joinUrl(options_.sourceRawBase,
@@ -150,8 +152,8 @@ QStringList UpdateProvider::launcherCandidates() {
     const QString home = QProcessEnvironment::systemEnvironment().value(QStringLiteral("HOME"));
     const QString app = QLatin1String(kAppName);
     QStringList out;
-    out << home + QStringLiteral("/.local/bin/") + app << home + QStringLiteral("/.local/bin/") + app + QStringLiteral(".AppImage")
-        << app;
+    out << home + QStringLiteral("/.local/bin/") + app
+        << home + QStringLiteral("/.local/bin/") + app + QStringLiteral(".AppImage") << app;
     return out;
 }
 
@@ -182,8 +184,8 @@ QCoro::Task<void> UpdateProvider::check(QPointer<UpdateProvider> self) {
             if (available != self->updateAvailable_) {
                 self->updateAvailable_ = available;
                 if (available) {
-                    log->i(QStringLiteral("Update available: ") + self->options_.currentVersion + QStringLiteral(" -> ") +
-                           *manifest.version);
+                    log->i(QStringLiteral("Update available: ") + self->options_.currentVersion +
+                           QStringLiteral(" -> ") + *manifest.version);
                 }
                 self->notifyListeners();
             }
@@ -227,9 +229,11 @@ QCoro::Task<void> UpdateProvider::install(QPointer<UpdateProvider> self) {
         // A fresh folder only we can enter, so nobody can swap the script
         // between writing and running it; removed with everything in it.
         QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ridovuvi-update-XXXXXX"));
-        if (!folder.isValid()) throw FileSystemError(("cannot create a temporary folder: " + folder.errorString()).toStdString());
+        if (!folder.isValid())
+            throw FileSystemError(("cannot create a temporary folder: " + folder.errorString()).toStdString());
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QString path = folder.filePath(QStringLiteral("install-") + QLatin1String(kAppName) + QStringLiteral(".sh"));
+        const QString path =
+            folder.filePath(QStringLiteral("install-") + QLatin1String(kAppName) + QStringLiteral(".sh"));
         {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(reply.body) != reply.body.size() ||
@@ -294,7 +298,8 @@ QCoro::Task<void> UpdateProvider::restartApplication() {
         log->w(QStringLiteral("Failed to restart with ") + candidate + QStringLiteral(": ") + error);
     }
     // Staying up lets the user see the failure and restart by hand.
-    const QString message = QStringLiteral("All restart attempts failed. The update is installed; restart the application manually.");
+    const QString message =
+        QStringLiteral("All restart attempts failed. The update is installed; restart the application manually.");
     log->e(message);
     throw StateError(message.toStdString());
 }

@@ -1,10 +1,10 @@
 #include "core/providers/WalletReaderProvider.h"
 
-#include "core/rpcs/transport/TaskTimeLimit.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
-#include "core/rpcs/transport/ProtoEquality.h"
 #include "core/rpcs/streams/StreamSupervisor.h"
+#include "core/rpcs/transport/ErrorClassification.h"
+#include "core/rpcs/transport/ProtoEquality.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"
@@ -109,15 +109,15 @@ void WalletReaderProvider::applyState(bool encrypted, const std::optional<QStrin
     // A frame that lists wallets but names none keeps the one we had.
     const bool keep = !activeId && activeWalletId_ && !messages.empty();
     if (!keep && activeId != activeWalletId_) {
-        log_->i(kWalletReaderPrefix + QStringLiteral("activeWalletId ") + idText(activeWalletId_) + QStringLiteral(" -> ") +
-                idText(activeId) + QStringLiteral(" (wallets=%1)").arg(messages.size()));
+        log_->i(kWalletReaderPrefix + QStringLiteral("activeWalletId ") + idText(activeWalletId_) +
+                QStringLiteral(" -> ") + idText(activeId) + QStringLiteral(" (wallets=%1)").arg(messages.size()));
         activeWalletId_ = activeId;
     }
     walletStateKnown_ = true;
     const bool onDisk = state != WALLET_STATE_NO_WALLET;
     if (onDisk != hasWalletOnDisk_) {
-        log_->i(kWalletReaderPrefix + QStringLiteral("hasWalletOnDisk ") + boolText(hasWalletOnDisk_) + QStringLiteral(" -> ") +
-                boolText(onDisk));
+        log_->i(kWalletReaderPrefix + QStringLiteral("hasWalletOnDisk ") + boolText(hasWalletOnDisk_) +
+                QStringLiteral(" -> ") + boolText(onDisk));
         hasWalletOnDisk_ = onDisk;
     }
     const QDateTime at = now();
@@ -162,7 +162,8 @@ QCoro::Task<std::optional<WalletReaderProvider::Seed>> WalletReaderProvider::fet
         }
         co_return std::nullopt;
     }
-    if (!isExpectedBootError(failure)) log->w(kWalletReaderPrefix + reason + QStringLiteral(" seed failed: ") + errorText(failure));
+    if (!isExpectedBootError(failure))
+        log->w(kWalletReaderPrefix + reason + QStringLiteral(" seed failed: ") + errorText(failure));
     co_return std::nullopt;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/gen/walletmanager/v1/WalletManagerProto.h"
+#include "core/interfaces/WalletReaderSource.h"
 #include "core/models/WalletData.h"
 #include "core/models/WalletMetadata.h"
 #include "core/providers/NetworkScoped.h"
-#include "core/interfaces/WalletReaderSource.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <QList>
 #include <QString>

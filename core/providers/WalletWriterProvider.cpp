@@ -1,10 +1,10 @@
 #include "core/providers/WalletWriterProvider.h"
 
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/ConnectError.h"
 #include "core/rpcs/transport/ErrorClassification.h"
-#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"
@@ -96,7 +96,8 @@ QCoro::Task<void> WalletWriterProvider::electrumWallet(NewWalletArgs args) {
         return rpc->wallet.createElectrumWallet(args.name, args.gradient.toJsonString(), args.account,
                                                 args.derivationPath, args.customMnemonic, args.passphrase);
     });
-    log->i(QStringLiteral("createElectrumWallet: created via backend, id=") + QString::fromStdString(answer.wallet_id()));
+    log->i(QStringLiteral("createElectrumWallet: created via backend, id=") +
+           QString::fromStdString(answer.wallet_id()));
     co_await reader->init();
     if (self) self->notifyListeners();
 }
@@ -126,14 +127,15 @@ QCoro::Task<QMap<QString, QString>> WalletWriterProvider::generatedWallet(NewWal
 }
 
 QCoro::Task<void> WalletWriterProvider::updateWalletMetadata(QString walletId, QString name, WalletGradient gradient) {
-    return logged(log_, "updateWalletMetadata", {}, metadataUpdate(std::move(walletId), std::move(name), std::move(gradient)));
+    return logged(log_, "updateWalletMetadata", {},
+                  metadataUpdate(std::move(walletId), std::move(name), std::move(gradient)));
 }
 
 QCoro::Task<void> WalletWriterProvider::metadataUpdate(QString walletId, QString name, WalletGradient gradient) {
     const auto reader = reader_;
     const auto rpc = orchestrator();
-    co_await withUnaryTimeLimit(kCallLimitMs,
-                                [&] { return rpc->wallet.updateWalletMetadata(walletId, name, gradient.toJsonString()); });
+    co_await withUnaryTimeLimit(
+        kCallLimitMs, [&] { return rpc->wallet.updateWalletMetadata(walletId, name, gradient.toJsonString()); });
     co_await reader->init();
 }
 

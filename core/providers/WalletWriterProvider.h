@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/classes/ChangeNotifier.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/models/WalletGradient.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <QMap>
 #include <QMetaObject>

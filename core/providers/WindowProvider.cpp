@@ -1,8 +1,8 @@
 #include "core/providers/WindowProvider.h"
 
 #include "core/classes/ProtoEnum.h"
-#include "core/providers/LogProvider.h"
 #include "core/interfaces/WindowFacility.h"
+#include "core/providers/LogProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
@@ -82,8 +82,8 @@ QCoro::Task<std::shared_ptr<WindowProvider>> WindowProvider::newInstance(QString
     co_return provider;
 }
 
-QString WindowProvider::windowArgument(const VeskWindow &window, const QString &applicationDir,
-                                       const QString &logFile, const QRectF &geometry) {
+QString WindowProvider::windowArgument(const VeskWindow &window, const QString &applicationDir, const QString &logFile,
+                                       const QRectF &geometry) {
     Json argument = Json::object();
     argument["window_type"] = window.windowType.toStdString();
     argument["window_title"] = window.title.toStdString();

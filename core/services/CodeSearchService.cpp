@@ -46,10 +46,8 @@ QCoro::Task<void> CodeSearchService::loadFiles() {
         contents_.insert(path, text);
         // Kept only where lower-casing keeps every offset (it nearly always does).
         const QString lower = text.toLower();
-        if (lower.size() == text.size())
-            lowered_.insert(path, lower);
-        else
-            lowered_.remove(path);
+        if (lower.size() == text.size()) lowered_.insert(path, lower);
+        else lowered_.remove(path);
     }
     co_return;
 }

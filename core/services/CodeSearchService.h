@@ -8,9 +8,9 @@
 #include <qcoro/qcorotask.h>
 
 struct CodeSearchResult {
-    QString path;     // asset path
-    QString fileName; // last path segment without its extension
-    QString line;     // the matching line, trimmed
+    QString path;       // asset path
+    QString fileName;   // last path segment without its extension
+    QString line;       // the matching line, trimmed
     int lineNumber = 0; // 1-based
     bool operator==(const CodeSearchResult &) const = default;
 };

@@ -1,7 +1,7 @@
 #include "core/services/WalletBackups.h"
 
-#include "core/providers/WalletWriterProvider.h"
 #include "core/interfaces/DorvaneRPC.h"
+#include "core/providers/WalletWriterProvider.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Clock.h"
@@ -66,8 +66,8 @@ QCoro::Task<QString> WalletBackups::createWalletBackup(QString destination, std:
 }
 
 QCoro::Task<WalletBackups::BackupFileRestore> WalletBackups::restoreWalletBackupFile(QString file,
-                                                                                    std::function<void()> progress,
-                                                                                    PasswordPrompt prompt) {
+                                                                                     std::function<void()> progress,
+                                                                                     PasswordPrompt prompt) {
     const std::shared_ptr<DorvaneRPC> dorvane = DorvaneRPC::fromLocator();
     checkBackupFile(file);
     DorvaneRPC::BackupFileInfo info;

@@ -41,8 +41,7 @@ public:
 private:
     // The stored text, or nothing when absent or when the read failed (logged).
     static QCoro::Task<std::optional<QString>> readText(std::shared_ptr<KeyValueStore> store,
-                                                        std::shared_ptr<Logger> log, QString key,
-                                                        QString description);
+                                                        std::shared_ptr<Logger> log, QString key, QString description);
 
     // These hold their own references to the store and logger, so they never
     // touch the ClientSettings after an await.

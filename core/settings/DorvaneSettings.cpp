@@ -1,8 +1,8 @@
 #include "core/settings/DorvaneSettings.h"
 
-#include "core/utils/StoreText.h"
 #include "core/utils/JsonMembers.h"
 #include "core/utils/JsonText.h"
+#include "core/utils/StoreText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -20,7 +20,8 @@ class FallbackRpcCredentialsSetting : public SettingValue<FallbackRpcCredentials
 public:
     static constexpr const char *kClassName = "FallbackRpcCredentialsSetting";
 
-    explicit FallbackRpcCredentialsSetting(std::optional<RpcCredentials> v = std::nullopt) : SettingValue(std::move(v)) {}
+    explicit FallbackRpcCredentialsSetting(std::optional<RpcCredentials> v = std::nullopt)
+        : SettingValue(std::move(v)) {}
 
     QString key() const { return QStringLiteral("fallback_rpc_credentials"); }
     RpcCredentials defaultValue() const { return buildDefault(); }

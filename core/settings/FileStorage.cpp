@@ -1,11 +1,11 @@
 #include "core/settings/FileStorage.h"
 
-#include "core/utils/StoreText.h"
+#include "core/utils/AtomicFile.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/RegularFile.h"
-#include "core/utils/AtomicFile.h"
+#include "core/utils/StoreText.h"
 #include "core/utils/WriterTempFiles.h"
 
 #include <QDir>
@@ -95,8 +95,10 @@ StoreContent readStore(const QString &path) {
     case RegularFileRead::Outcome::TooLarge: return {ReadOutcome::Unreadable, ordered_json::object(), why};
     case RegularFileRead::Outcome::Failed: return {ReadOutcome::Failed, ordered_json::object(), why, file.error};
     }
-    std::optional<ordered_json> map = StoreText::decode(std::string_view(file.bytes.constData(), size_t(file.bytes.size())));
-    if (!map) return {ReadOutcome::Unreadable, ordered_json::object(), path + QStringLiteral(" is not a settings store")};
+    std::optional<ordered_json> map =
+        StoreText::decode(std::string_view(file.bytes.constData(), size_t(file.bytes.size())));
+    if (!map)
+        return {ReadOutcome::Unreadable, ordered_json::object(), path + QStringLiteral(" is not a settings store")};
     return {ReadOutcome::Read, std::move(*map), QString()};
 }
 
@@ -222,8 +224,7 @@ void FileStorage::Report::note(const QString &why) {
     if (!why.isEmpty()) Logger::fromLocator()->w(QStringLiteral("FileStorage: reading as empty: ") + why);
 }
 
-FileStorage::FileStorage(QString settingsPath)
-    : path_(std::move(settingsPath)), report_(std::make_shared<Report>()) {}
+FileStorage::FileStorage(QString settingsPath) : path_(std::move(settingsPath)), report_(std::make_shared<Report>()) {}
 
 QCoro::Task<std::optional<QString>> FileStorage::getString(QString key) {
     StoreContent content = readStore(path_);

@@ -1,7 +1,7 @@
 #include "core/settings/HashNameMappingSetting.h"
 
-#include "core/utils/StoreText.h"
 #include "core/utils/JsonText.h"
+#include "core/utils/StoreText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,7 +9,8 @@ class NotificationHistorySetting : public SettingValue<NotificationHistorySettin
 public:
     static constexpr const char *kClassName = "NotificationHistorySetting";
 
-    explicit NotificationHistorySetting(std::optional<NotificationHistory> v = std::nullopt) : SettingValue(std::move(v)) {}
+    explicit NotificationHistorySetting(std::optional<NotificationHistory> v = std::nullopt)
+        : SettingValue(std::move(v)) {}
 
     QString key() const { return QStringLiteral("notification_history"); }
     NotificationHistory defaultValue() const { return NotificationHistory(); }

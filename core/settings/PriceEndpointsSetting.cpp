@@ -1,13 +1,13 @@
 #include "core/settings/PriceEndpointsSetting.h"
 
-#include "core/utils/StoreText.h"
 #include "core/utils/JsonText.h"
+#include "core/utils/StoreText.h"
 
 #include <QUrl>
 #include <nlohmann/json.hpp>
 
 // Settings of the build (core/CMakeLists.txt).
-#if !defined(RIDOVUVI_PRICE_BTC_HOST) || !defined(RIDOVUVI_PRICE_DEX_HOST) ||                                        \
+#if !defined(RIDOVUVI_PRICE_BTC_HOST) || !defined(RIDOVUVI_PRICE_DEX_HOST) ||                                          \
     !defined(RIDOVUVI_PRICE_EXCHANGE_HOST) || !defined(RIDOVUVI_PRICE_BYSX_POOL) || !defined(RIDOVUVI_PRICE_YSX_POOL)
 #error "the RIDOVUVI_PRICE_* endpoints are set by the build"
 #endif

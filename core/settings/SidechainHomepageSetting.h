@@ -14,7 +14,8 @@ public:
 
     SidechainHomepageSetting(QString registryKey, QStringList defaultWidgets,
                              std::optional<HomepageConfiguration> v = std::nullopt)
-        : SettingValue(std::move(v)), registryKey_(std::move(registryKey)), defaultWidgets_(std::move(defaultWidgets)) {}
+        : SettingValue(std::move(v)), registryKey_(std::move(registryKey)), defaultWidgets_(std::move(defaultWidgets)) {
+    }
 
     QString key() const { return registryKey_ + QStringLiteral("_homepage_configuration"); }
     // The default cards in order, without sizes, made now.

@@ -87,7 +87,8 @@ public:
         // The unnamed file gets its temporary name only now that it is whole.
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
         ::unlink(atomicNativePath(path_).constData());
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, atomicNativePath(path_).constData(), AT_SYMLINK_FOLLOW) != 0) {
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, atomicNativePath(path_).constData(), AT_SYMLINK_FOLLOW) !=
+            0) {
             const int error = errno;
             ::close(fd);
             fail(Stage::Close, error);
@@ -97,7 +98,8 @@ public:
     }
 
     void renameOverTarget() {
-        if (::rename(atomicNativePath(path_).constData(), atomicNativePath(target_).constData()) != 0) fail(Stage::Rename, errno);
+        if (::rename(atomicNativePath(path_).constData(), atomicNativePath(target_).constData()) != 0)
+            fail(Stage::Rename, errno);
         named_ = false;
     }
 
@@ -116,14 +118,15 @@ void step(const AtomicFileOptions &options, const char *name) {
 } // namespace
 
 AtomicFileError::AtomicFileError(Stage stage, int error, const QString &path, const QString &temporaryPath)
-    : FileSystemError(("cannot write " + path + ": " + describe(stage) + ": " + QString::fromLocal8Bit(std::strerror(error)))
-                          .toStdString(),
-                      path),
+    : FileSystemError(
+          ("cannot write " + path + ": " + describe(stage) + ": " + QString::fromLocal8Bit(std::strerror(error)))
+              .toStdString(),
+          path),
       stage_(stage), error_(error), temporaryPath_(temporaryPath) {}
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes, const AtomicFileOptions &options) {
-    writeFileAtomically(path, [&bytes](const AtomicFileWrite &write) { write(bytes.constData(), bytes.size()); },
-                        options);
+    writeFileAtomically(
+        path, [&bytes](const AtomicFileWrite &write) { write(bytes.constData(), bytes.size()); }, options);
 }
 
 void writeFileAtomically(const QString &path, const AtomicFileFill &fill, const AtomicFileOptions &options) {

@@ -5,17 +5,15 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <qcoro/qcoroprocess.h>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <qcoro/qcoroprocess.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-QString envValue(const QProcessEnvironment &env, const char *name) {
-    return env.value(QString::fromLatin1(name));
-}
+QString envValue(const QProcessEnvironment &env, const char *name) { return env.value(QString::fromLatin1(name)); }
 } // namespace
 
 std::optional<QString> dorvaneHome(const QProcessEnvironment &env) {
@@ -101,7 +99,8 @@ std::optional<QString> diagnosePath(const QString &path) {
                 QByteArray buf(4096, '\0');
                 const ssize_t n = ::readlink(QFile::encodeName(current).constData(), buf.data(), size_t(buf.size()));
                 const QString text = n >= 0 ? QFile::decodeName(buf.left(n)) : raw;
-                return current + QStringLiteral(" is a symlink to \"") + text + QStringLiteral("\", which does not exist");
+                return current + QStringLiteral(" is a symlink to \"") + text +
+                       QStringLiteral("\", which does not exist");
             }
             if (!resolved.isDir()) return current + QStringLiteral(" is a symlink to a file, not a directory");
             return std::nullopt;
@@ -152,10 +151,10 @@ QString applicationSupportDir(const QString &executableName, const QProcessEnvir
         return preferred;
     } catch (const FileSystemError &e) {
         if (auto why = diagnosePath(e.path().isEmpty() ? preferred : e.path())) {
-            throw FileSystemError(("Could not create the application data directory: " + *why +
-                                   ". Fix or remove it, then restart.")
-                                      .toStdString(),
-                                  e.path());
+            throw FileSystemError(
+                ("Could not create the application data directory: " + *why + ". Fix or remove it, then restart.")
+                    .toStdString(),
+                e.path());
         }
         throw;
     }

@@ -27,7 +27,8 @@ LogError::LogError(const std::exception_ptr &e) {
 PosixAppendFile::PosixAppendFile(const QString &path) : path_(path) {
     fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        throw FileSystemError("Cannot open the file for append: " + path.toStdString() + ": " + std::strerror(errno), path);
+        throw FileSystemError("Cannot open the file for append: " + path.toStdString() + ": " + std::strerror(errno),
+                              path);
     }
 }
 
@@ -41,7 +42,8 @@ void PosixAppendFile::write(const QByteArray &bytes) {
         ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw FileSystemError("Cannot write to the file: " + path_.toStdString() + ": " + std::strerror(errno), path_);
+            throw FileSystemError("Cannot write to the file: " + path_.toStdString() + ": " + std::strerror(errno),
+                                  path_);
         }
         done += n;
     }
@@ -64,7 +66,8 @@ void Logger::log(Level level, const QString &msg, const std::optional<QString> &
     if (level < minimum_ || outputs_.empty()) return;
     // Whatever a caller passes (a daemon's output, an error text), no secret
     // reaches the shared file.
-    const QString line = formatEvent(level, redactSecrets(msg), error ? std::optional(redactSecrets(*error)) : std::nullopt);
+    const QString line =
+        formatEvent(level, redactSecrets(msg), error ? std::optional(redactSecrets(*error)) : std::nullopt);
     for (auto &o : outputs_) o->output(line);
 }
 

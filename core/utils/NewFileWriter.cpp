@@ -32,8 +32,8 @@ NewFileWriter::NewFileWriter(QString path) : path_(QFileInfo(path).absoluteFileP
     struct stat st;
     if (::lstat(target.constData(), &st) == 0) throw FileSystemError(existsText(path_), path_);
     const QString folder = QFileInfo(path_).absolutePath();
-    QByteArray pattern = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".") + QFileInfo(path_).fileName() +
-                                                                  QStringLiteral(".XXXXXX")));
+    QByteArray pattern = QFile::encodeName(
+        QDir(folder).filePath(QStringLiteral(".") + QFileInfo(path_).fileName() + QStringLiteral(".XXXXXX")));
     // mkstemp creates the file with mode 0600, exclusively.
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) fail("could not create a file in", errno);
@@ -47,9 +47,8 @@ NewFileWriter::~NewFileWriter() {
 void NewFileWriter::fail(const char *what, int error) {
     const int saved = error;
     abort();
-    throw FileSystemError(std::string(what) + " " + QFileInfo(path_).absolutePath().toStdString() + ": " +
-                              std::strerror(saved),
-                          path_);
+    throw FileSystemError(
+        std::string(what) + " " + QFileInfo(path_).absolutePath().toStdString() + ": " + std::strerror(saved), path_);
 }
 
 void NewFileWriter::write(const QByteArray &bytes) {

@@ -9,8 +9,8 @@
 
 namespace {
 // Any key containing one of these is secret.
-const char *const kSecretWords[] = {"password", "passphrase", "passwd", "mnemonic", "secret", "privkey",
-                                    "privatekey", "private_key", "private-key", "xprv", "rpcauth", "apikey"};
+const char *const kSecretWords[] = {"password",   "passphrase",  "passwd",      "mnemonic", "secret",  "privkey",
+                                    "privatekey", "private_key", "private-key", "xprv",     "rpcauth", "apikey"};
 // Keys whose parts (split at "-", "_", ".") include one of these are secret;
 // matched as whole parts so that "seednode" or "passthrough" stay visible.
 const char *const kSecretParts[] = {"pass", "pwd", "seed", "token", "cookie", "phrase", "words"};
@@ -71,8 +71,8 @@ QString redactAssignments(const QString &text);
 
 // Every secret key holds one of these (kSecretWords and kSecretParts, folded
 // to what they share): a text without any of them assigns no secret.
-const char *const kSecretNeedles[] = {"pass", "pwd", "mnemonic", "secret", "priv", "xprv", "rpcauth",
-                                      "apikey", "seed", "token", "cookie", "phrase", "words"};
+const char *const kSecretNeedles[] = {"pass",   "pwd",  "mnemonic", "secret", "priv",   "xprv", "rpcauth",
+                                      "apikey", "seed", "token",    "cookie", "phrase", "words"};
 
 char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c; }
 

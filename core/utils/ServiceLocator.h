@@ -20,7 +20,9 @@ public:
     static ServiceLocator &instance();
 
     template <class T>
-    bool isRegistered() const { return entries_.count(typeid(T)) > 0; }
+    bool isRegistered() const {
+        return entries_.count(typeid(T)) > 0;
+    }
 
     // Returns true when the object was registered, false when T already was.
     template <class T>
@@ -92,7 +94,9 @@ public:
     }
 
     template <class T>
-    void unregister() { entries_.erase(typeid(T)); }
+    void unregister() {
+        entries_.erase(typeid(T));
+    }
 
     // Drops every registration (tests).
     void reset();

@@ -32,8 +32,7 @@ public:
         state_->fired = QObject::connect(
             obj, signal, context,
             [weak](auto &&...args) {
-                if (auto s = weak.lock())
-                    s->finish(Result(std::in_place, std::forward<decltype(args)>(args)...));
+                if (auto s = weak.lock()) s->finish(Result(std::in_place, std::forward<decltype(args)>(args)...));
             },
             Qt::QueuedConnection);
         state_->gone = QObject::connect(

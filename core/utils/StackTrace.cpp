@@ -16,8 +16,8 @@ QString readableFrame(const char *symbol) {
     if (open < 0 || plus <= open + 1) return line;
     const QByteArray mangled = line.mid(open + 1, plus - open - 1).toLocal8Bit();
     int status = -1;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status),
-                                                     &std::free);
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status), &std::free);
     if (status != 0 || !name) return line;
     return line.left(open + 1) + QString::fromLocal8Bit(name.get()) + line.mid(plus);
 }
@@ -32,8 +32,8 @@ QString currentStackTrace() {
     std::unique_ptr<char *, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
     QStringList lines;
     for (int i = 1; i < count; ++i) {
-        const QString frame = symbols ? readableFrame(symbols.get()[i])
-                                      : QStringLiteral("[0x%1]").arg(quintptr(frames[i]), 0, 16);
+        const QString frame =
+            symbols ? readableFrame(symbols.get()[i]) : QStringLiteral("[0x%1]").arg(quintptr(frames[i]), 0, 16);
         lines << QStringLiteral("#%1 %2").arg(i - 1).arg(frame);
     }
     return lines.join(QLatin1Char('\n'));

@@ -12,8 +12,10 @@
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestCertificate.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/shell/AppRouter.h"
+#include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/nav/BottomNav.h"
 #include "ui/routing/ShellRoutes.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainStartup.h"
@@ -21,8 +23,6 @@
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/frame/nav/BalanceDisplay.h"
-#include "ui/frame/nav/BottomNav.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -43,7 +43,8 @@ protected:
     void SetUp() override {
         prices = std::make_unique<LocalHttpServer>(cert->serverTls());
         prices->answer = [](const LocalHttpServer::Request &r) -> std::optional<LocalHttpServer::Response> {
-            if (r.path == "/ticker") return LocalHttpServer::Response{200, "application/json", R"({"USD":{"last":60000}})"};
+            if (r.path == "/ticker")
+                return LocalHttpServer::Response{200, "application/json", R"({"USD":{"last":60000}})"};
             return LocalHttpServer::Response{404, "text/plain", "no"};
         };
         daemon = &program.startDaemon();
@@ -70,11 +71,14 @@ protected:
     QString debugState() {
         const auto mirror = locator().maybeGet<BackendStateSource>();
         QString out = QStringLiteral("mirror: %1 status %2 reachable %3; calls:")
-                          .arg(bool(mirror)).arg(mirror && mirror->hasStatus()).arg(mirror && mirror->isReachable());
+                          .arg(bool(mirror))
+                          .arg(mirror && mirror->hasStatus())
+                          .arg(mirror && mirror->isReachable());
         std::map<std::string, int> n;
         for (const auto &c : daemon->calls()) ++n[c["method"].get<std::string>()];
         for (const auto &[m, k] : n) out += QStringLiteral(" %1=%2").arg(QString::fromStdString(m)).arg(k);
-        return out + QStringLiteral("\nstate: ") + QString::fromStdString(daemon->get(QStringLiteral("/state"))["binaries"].dump());
+        return out + QStringLiteral("\nstate: ") +
+               QString::fromStdString(daemon->get(QStringLiteral("/state"))["binaries"].dump());
     }
     QString logTail() const { return program.logTail(); }
     std::vector<std::string> methodsSince(size_t from) {
@@ -95,7 +99,9 @@ protected:
 TEST_F(BottomBarStandinTest, TheLineTurnsRedWhenTheDaemonRefusesAndDropsAndRecoversWhenItAnswersAgain) {
     BottomNav *bar = openHome();
     ASSERT_TRUE(bar);
-    ASSERT_TRUE(pollUntil([&] { return line(bar) == BottomNavViewModel::kAllConnected; }, 20000)) << line(bar).toStdString() << "\n" << logTail().toStdString() << debugState().toStdString();
+    ASSERT_TRUE(pollUntil([&] { return line(bar) == BottomNavViewModel::kAllConnected; }, 20000))
+        << line(bar).toStdString() << "\n"
+        << logTail().toStdString() << debugState().toStdString();
     EXPECT_EQ(bar->monitor()->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kGreen));
 
     daemon->post(QStringLiteral("/connections/refuse"), Json{{"on", true}});
@@ -105,7 +111,8 @@ TEST_F(BottomBarStandinTest, TheLineTurnsRedWhenTheDaemonRefusesAndDropsAndRecov
     EXPECT_EQ(bar->monitor()->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kRed));
 
     daemon->post(QStringLiteral("/connections/refuse"), Json{{"on", false}});
-    EXPECT_TRUE(pollUntil([&] { return line(bar) == BottomNavViewModel::kAllConnected; }, 30000)) << line(bar).toStdString();
+    EXPECT_TRUE(pollUntil([&] { return line(bar) == BottomNavViewModel::kAllConnected; }, 30000))
+        << line(bar).toStdString();
 }
 
 TEST_F(BottomBarStandinTest, TheFundedBalanceShowsItsDollarValueAndARefreshReadsUtxosThenTheBalanceOnce) {
@@ -113,7 +120,8 @@ TEST_F(BottomBarStandinTest, TheFundedBalanceShowsItsDollarValueAndARefreshReads
     ASSERT_TRUE(bar);
     BalanceDisplay *display = bar->balance()->display();
     ASSERT_TRUE(pollUntil([&] { return display->confirmedText() == "1.5000,0000 BTC ($90 000)"; }, 20000))
-        << display->confirmedText().toStdString() << "\n" << logTail().toStdString();
+        << display->confirmedText().toStdString() << "\n"
+        << logTail().toStdString();
 
     // The refresh reads the UTXOs, then the balance, and shows its spinner until both answered;
     // a second click meanwhile starts nothing.
@@ -128,9 +136,12 @@ TEST_F(BottomBarStandinTest, TheFundedBalanceShowsItsDollarValueAndARefreshReads
     EXPECT_TRUE(refresh->refreshing());
     ASSERT_TRUE(pollUntil([&] { return !refresh->refreshing(); }, 10000));
     const std::vector<std::string> asked = methodsSince(before);
-    const auto utxos = std::find_if(asked.begin(), asked.end(), [](const std::string &m) { return m.ends_with("/GetWalletUtxos"); });
+    const auto utxos =
+        std::find_if(asked.begin(), asked.end(), [](const std::string &m) { return m.ends_with("/GetWalletUtxos"); });
     ASSERT_NE(utxos, asked.end());
-    EXPECT_NE(std::find_if(utxos, asked.end(), [](const std::string &m) { return m.ends_with("/GetSidechainBalance"); }), asked.end())
+    EXPECT_NE(
+        std::find_if(utxos, asked.end(), [](const std::string &m) { return m.ends_with("/GetSidechainBalance"); }),
+        asked.end())
         << "the balance is read after the UTXOs: " << ::testing::PrintToString(asked);
     EXPECT_EQ(display->confirmedText(), "1.5000,0000 BTC ($90 000)");
 }

@@ -11,8 +11,8 @@
 #include "tests/support/CapturedLog.h"
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
-#include "tests/ui/routing/RouterTestSupport.h"
 #include "tests/ui/frame/homepage/TestHomepage.h"
+#include "tests/ui/routing/RouterTestSupport.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/pages/logs/OpenLogs.h"
@@ -20,9 +20,9 @@
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRouteArgs.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SubWindowFacility.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
@@ -32,9 +32,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,10 +51,11 @@ protected:
         locator().registerSingleton<SidechainModule>(module);
         logFile = dir.filePath("ridovuvi.log");
         window.reset(testWindow(1300, 800));
-        facility = std::make_shared<SubWindowFacility>(window.get(), [this](QString argument) -> QCoro::Task<QWidget *> {
-            subWindowArguments << argument;
-            co_return new QLabel(argument);
-        });
+        facility =
+            std::make_shared<SubWindowFacility>(window.get(), [this](QString argument) -> QCoro::Task<QWidget *> {
+                subWindowArguments << argument;
+                co_return new QLabel(argument);
+            });
         locator().registerSingleton<WindowFacility>(facility);
         locator().registerSingleton(awaitTask(WindowProvider::newInstance(logFile, dir.path())));
         // The code-search sources of a test: a hit leads to its file's place.
@@ -197,11 +198,29 @@ TEST_F(HomeCommandsTest, TheEmptyPaletteListsEveryCommandInOrder) {
     ASSERT_TRUE(palette());
     QStringList labels;
     for (const auto &item : palette()->results()) labels << item.label;
-    EXPECT_EQ(labels, QStringList({"Backup Wallet", "Restore Wallet", "Parent Chain", "Home", "Ridovuvi", "Messaging",
-                                   "Dutch Auction", "AMM", "Asset Explorer", "Auction Browser", "Console", "Settings",
-                                   "Edit Homepage", "Open Debug Window", "View Logs", openLogsLabel(),
-                                   "Appearance Settings", "Theme Settings", "Font Settings", "Bitcoin Unit Settings",
-                                   "Reset Ridovuvi Data", "About", "Quit Ridovuvi"}));
+    EXPECT_EQ(labels, QStringList({"Backup Wallet",
+                                   "Restore Wallet",
+                                   "Parent Chain",
+                                   "Home",
+                                   "Ridovuvi",
+                                   "Messaging",
+                                   "Dutch Auction",
+                                   "AMM",
+                                   "Asset Explorer",
+                                   "Auction Browser",
+                                   "Console",
+                                   "Settings",
+                                   "Edit Homepage",
+                                   "Open Debug Window",
+                                   "View Logs",
+                                   openLogsLabel(),
+                                   "Appearance Settings",
+                                   "Theme Settings",
+                                   "Font Settings",
+                                   "Bitcoin Unit Settings",
+                                   "Reset Ridovuvi Data",
+                                   "About",
+                                   "Quit Ridovuvi"}));
     EXPECT_EQ(palette()->results().last().category, "Ridovuvi");
 
     // No second palette while one is open, by any way in.

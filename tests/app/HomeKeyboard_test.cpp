@@ -4,12 +4,14 @@
 // dialog of each kind says.
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
-#include "tests/support/QtPrinters.h"
 #include "tests/support/Polling.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/shell/AppRouter.h"
+#include "ui/frame/nav/BottomNav.h"
+#include "ui/frame/notifications/NotificationBell.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/Shutdown.h"
@@ -23,12 +25,10 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
-#include "ui/frame/nav/BottomNav.h"
-#include "ui/frame/notifications/NotificationBell.h"
 
 #include <QAccessible>
-#include <QCursor>
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
@@ -101,8 +101,9 @@ const QList<QStringList> kPages = {
      "fieldEditor", "transactionRows", "HomepageEdit"},
     /* Ridovuvi */ {"tabStrip", "fieldEditor"},
     /* Messaging */ {"fieldEditor", "fieldEditor", "VeskButton", "fieldEditor", "fieldEditor", "VeskButton"},
-    /* Dutch Auction */ {"fieldEditor", "createNewAuction", "sidePanelClose", "fieldEditor", "fieldEditor", "fieldEditor",
-                         "fieldEditor", "fieldEditor", "fieldEditor", "fieldEditor", "createAuctionButton"},
+    /* Dutch Auction */
+    {"fieldEditor", "createNewAuction", "sidePanelClose", "fieldEditor", "fieldEditor", "fieldEditor", "fieldEditor",
+     "fieldEditor", "fieldEditor", "fieldEditor", "createAuctionButton"},
     /* AMM */ {"ammSpendAsset", "fieldEditor", "ammDirection", "ammReceiveAsset", "fieldEditor", "ammAdvanced"},
     /* Asset Explorer */ {"fieldEditor", "assetRefresh", "assetView", "emptyStateButton"},
     /* Auctions */ {"fieldEditor", "auctionSort", "auctionRefresh", "auctionStatusSegments", "emptyStateButton"},
@@ -167,7 +168,8 @@ TEST_F(HomeKeyboardTest, APageChosenFromThePaletteTakesTheFocusToItsTopBarEntry)
     ASSERT_GE(at, 0);
     for (int i = 0; i < at; ++i) program.press(Qt::Key_Down);
     program.press(Qt::Key_Return);
-    ASSERT_TRUE(pollUntil([&] { return home->tabRouter()->activeIndex() == 7 && VeskDialogRoute::openIn(window).isEmpty(); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return home->tabRouter()->activeIndex() == 7 && VeskDialogRoute::openIn(window).isEmpty(); }));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(nameOf(QApplication::focusWidget()), "topNavTab7");
@@ -197,10 +199,8 @@ bool isInteractive(QAccessibleInterface *node) {
     case QAccessible::ButtonDropDown:
     case QAccessible::Link:
     case QAccessible::ListItem:
-    case QAccessible::ColumnHeader:
-        return true;
-    default:
-        return node->state().focusable && node->role() != QAccessible::Cell;
+    case QAccessible::ColumnHeader: return true;
+    default: return node->state().focusable && node->role() != QAccessible::Cell;
     }
 }
 
@@ -233,14 +233,14 @@ void walkTree(QAccessibleInterface *node, const QSet<QAccessible::Role> &roles, 
 
 TreeFaults faultsOf(QWidget *root) {
     static const QSet<QAccessible::Role> roles = {
-        QAccessible::Window,     QAccessible::Client,       QAccessible::Pane,         QAccessible::Grouping,
-        QAccessible::Dialog,     QAccessible::StaticText,   QAccessible::Graphic,      QAccessible::Button,
-        QAccessible::CheckBox,   QAccessible::RadioButton,  QAccessible::ComboBox,     QAccessible::EditableText,
-        QAccessible::Slider,     QAccessible::ProgressBar,  QAccessible::PageTab,      QAccessible::PageTabList,
-        QAccessible::MenuBar,    QAccessible::MenuItem,     QAccessible::PopupMenu,    QAccessible::Separator,
-        QAccessible::List,       QAccessible::ListItem,     QAccessible::Table,        QAccessible::ColumnHeader,
-        QAccessible::Cell,       QAccessible::ScrollBar,    QAccessible::Link,         QAccessible::Indicator,
-        QAccessible::ToolTip,    QAccessible::Animation,    QAccessible::AlertMessage, QAccessible::Notification,
+        QAccessible::Window,      QAccessible::Client,      QAccessible::Pane,         QAccessible::Grouping,
+        QAccessible::Dialog,      QAccessible::StaticText,  QAccessible::Graphic,      QAccessible::Button,
+        QAccessible::CheckBox,    QAccessible::RadioButton, QAccessible::ComboBox,     QAccessible::EditableText,
+        QAccessible::Slider,      QAccessible::ProgressBar, QAccessible::PageTab,      QAccessible::PageTabList,
+        QAccessible::MenuBar,     QAccessible::MenuItem,    QAccessible::PopupMenu,    QAccessible::Separator,
+        QAccessible::List,        QAccessible::ListItem,    QAccessible::Table,        QAccessible::ColumnHeader,
+        QAccessible::Cell,        QAccessible::ScrollBar,   QAccessible::Link,         QAccessible::Indicator,
+        QAccessible::ToolTip,     QAccessible::Animation,   QAccessible::AlertMessage, QAccessible::Notification,
         QAccessible::LayeredPane,
     };
     TreeFaults faults;
@@ -251,8 +251,10 @@ TreeFaults faultsOf(QWidget *root) {
 
 void expectSound(QWidget *root, const char *what) {
     const TreeFaults f = faultsOf(root);
-    EXPECT_TRUE(f.unnamed.isEmpty()) << what << ": controls without a name:\n  " << f.unnamed.join("\n  ").toStdString();
-    EXPECT_TRUE(f.duplicates.isEmpty()) << what << ": names two controls share: " << f.duplicates.join(", ").toStdString();
+    EXPECT_TRUE(f.unnamed.isEmpty()) << what << ": controls without a name:\n  "
+                                     << f.unnamed.join("\n  ").toStdString();
+    EXPECT_TRUE(f.duplicates.isEmpty()) << what
+                                        << ": names two controls share: " << f.duplicates.join(", ").toStdString();
     EXPECT_TRUE(f.roles.isEmpty()) << what << ": unexpected roles:\n  " << f.roles.join("\n  ").toStdString();
 }
 
@@ -331,7 +333,9 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     edit->setFocus(Qt::TabFocusReason);
     QTest::keyClick(edit, Qt::Key_Return);
     QWidget *add = nullptr;
-    ASSERT_TRUE(pollUntil([&] { return (add = window->findChild<QWidget *>(QStringLiteral("HomepageAddWidget"))) && add->isVisible(); }, 3000));
+    ASSERT_TRUE(pollUntil(
+        [&] { return (add = window->findChild<QWidget *>(QStringLiteral("HomepageAddWidget"))) && add->isVisible(); },
+        3000));
     add->setFocus(Qt::TabFocusReason);
     QTest::keyClick(add, Qt::Key_Return);
     ASSERT_TRUE(pollUntil([&] { return !VeskDialogRoute::openIn(window).isEmpty(); }, 3000));

@@ -10,10 +10,10 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/shell/Shutdown.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/HomeCommands.h"
+#include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainStartup.h"
 
@@ -62,7 +62,8 @@ protected:
         QFile file(program.startup().logFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString log = QString::fromUtf8(file.readAll());
-        EXPECT_TRUE(log.contains(QStringLiteral("level=info msg=\"received %1, shutting down Ridovuvi runtime\"").arg(reason)))
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("level=info msg=\"received %1, shutting down Ridovuvi runtime\"").arg(reason)))
             << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("level=warning msg=\"received ")));
     }

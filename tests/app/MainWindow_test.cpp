@@ -1,12 +1,12 @@
 #include "core/settings/ClientSettings.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/ServiceLocator.h"
-#include "tests/support/ProjectPaths.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/program/StartedProgram.h"
-#include "ui/shell/SidechainStartup.h"
 #include "ui/shell/Shutdown.h"
+#include "ui/shell/SidechainStartup.h"
 #include "ui/shell/StartupErrorScreen.h"
 #include "ui/shell/VeskApp.h"
 #include "ui/theme/VeskTheme.h"
@@ -82,8 +82,8 @@ TEST_F(MainWindowTest, TheWindowIsTitledSizedLoggedAndDrawnInEachStoredLook) {
 
     const QString log = logText(startup.logFile);
     EXPECT_TRUE(log.contains(QStringLiteral("starting ridovuvi"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("Skipping auto updater initialization because we are not on macOS or Windows")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Skipping auto updater initialization because we are not on macOS or Windows")));
 
     auto &state = VeskApp::of(window->findChild<QWidget *>(QStringLiteral("sidechainAppContent")));
     EXPECT_EQ(state.accentColor().rgba(), 0xFF0D7FFFu) << "the chain's colour";
@@ -109,7 +109,8 @@ TEST_F(MainWindowTest, ClosingTheWindowTellsTheDaemonOnceAndEndsWithCodeZero) {
     const auto calls = shutdownCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0]["payload"].value("onlyIfLast", false), true);
-    EXPECT_TRUE(logText(startup.logFile).contains(QStringLiteral("received app exit request, shutting down Ridovuvi runtime")));
+    EXPECT_TRUE(
+        logText(startup.logFile).contains(QStringLiteral("received app exit request, shutting down Ridovuvi runtime")));
 }
 
 TEST_F(MainWindowTest, AnExitRequestAfterASignalDoesNotTellTheDaemonAgain) {

@@ -1,12 +1,12 @@
 // The built program as a child process against the stand-in daemon: the
 // whole start-up, the signals and the exit code, as a user or a service
 // manager meets them.
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Instance.h"
-#include "tests/support/ProjectPaths.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
@@ -58,8 +58,7 @@ struct ProgramRunTest : ::testing::Test {
     void placeStandinAsCraveld() {
         const QString bin = instance.dataDir() + QStringLiteral("/assets/bin");
         QDir().mkpath(bin);
-        ASSERT_TRUE(QFile::link(sourcePath(QStringLiteral("tests/standin/craveld")),
-                                bin + QStringLiteral("/craveld")));
+        ASSERT_TRUE(QFile::link(sourcePath(QStringLiteral("tests/standin/craveld")), bin + QStringLiteral("/craveld")));
     }
     void startProgram() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -116,7 +115,8 @@ TEST_F(ProgramRunTest, WithNoDaemonTheProgramBootsTheStandinWhichOutlivesItsExit
 
     const QString log = debugLog();
     EXPECT_TRUE(log.contains(QStringLiteral("starting ridovuvi")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Skipping auto updater initialization because we are not on macOS or Windows")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Skipping auto updater initialization because we are not on macOS or Windows")));
     EXPECT_FALSE(log.contains(daemon->serverToken()));
 
     signalProgram(SIGTERM);

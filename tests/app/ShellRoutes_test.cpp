@@ -1,19 +1,24 @@
 // The main window's routes and guards, and its sub-windows, on the real
 // window against the stand-in daemon.
+#include "core/console/ConsoleSession.h"
+#include "core/interfaces/NotificationSink.h"
+#include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/providers/WalletWriterProvider.h"
 #include "core/providers/WindowProvider.h"
-#include "core/providers/BitcoinConfProvider.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/InstalledHelper.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
-#include "tests/support/InstalledHelper.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/program/StartedProgram.h"
 #include "tests/ui/pages/PageShots.h"
-#include "ui/pages/wallet/WalletBackupRestoreOptions.h"
+#include "ui/frame/console/CLIConsoleView.h"
+#include "ui/frame/console/ConsoleView.h"
+#include "ui/frame/notifications/VeskNotification.h"
+#include "ui/pages/bmm/BmmPage.h"
 #include "ui/pages/configeditors/SidechainConfEditorPage.h"
 #include "ui/pages/console/ConsoleTabPage.h"
 #include "ui/pages/debug/SidechainDebugWindow.h"
@@ -21,40 +26,35 @@
 #include "ui/pages/logs/LogPage.h"
 #include "ui/pages/network/DataDirSelectPage.h"
 #include "ui/pages/network/NetworkSwitchPage.h"
-#include "ui/pages/settings/SidechainSettingsPage.h"
-#include "ui/shell/AppRouter.h"
-#include "ui/routing/ChainNavigator.h"
-#include "ui/pages/bmm/BmmPage.h"
 #include "ui/pages/parentchain/ParentChainPage.h"
+#include "ui/pages/settings/SettingsInfo.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/pages/wallet/WalletBackupRestoreOptions.h"
+#include "ui/routing/ChainNavigator.h"
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/RouterOutlet.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/routing/WaitingForDaemonPage.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/NetworkDropdown.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
-#include "ui/shell/nav/TopNav.h"
-#include "ui/pages/settings/SettingsInfo.h"
 #include "ui/shell/SidechainStartup.h"
 #include "ui/shell/SidechainSubWindows.h"
 #include "ui/shell/SubWindowFacility.h"
 #include "ui/shell/VeskWindowScaffold.h"
+#include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/ResetButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/frame/console/CLIConsoleView.h"
-#include "ui/frame/console/ConsoleView.h"
-#include "core/console/ConsoleSession.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/feedback/VeskToastCard.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
-#include "ui/frame/notifications/VeskNotification.h"
-#include "core/interfaces/NotificationSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -397,7 +397,8 @@ TEST_F(ShellRoutesTest, ABadWindowArgumentShowsTheErrorScreenInThatWindowOnly) {
         {"no JSON", "not json"},
         {"no object", "[1, 2]"},
         {"no title", R"({"window_type":"logs","application_dir":"/tmp","log_file":"/tmp/debug.log"})"},
-        {"title not text", R"({"window_type":"logs","window_title":3,"application_dir":"/tmp","log_file":"/tmp/d.log"})"},
+        {"title not text",
+         R"({"window_type":"logs","window_title":3,"application_dir":"/tmp","log_file":"/tmp/d.log"})"},
         {"no folder", R"({"window_type":"logs","window_title":"Logs","log_file":"/tmp/debug.log"})"},
         {"no log file", R"({"window_type":"logs","window_title":"Logs","application_dir":"/tmp"})"},
     };
@@ -446,7 +447,8 @@ TEST_F(ShellRoutesTest, EveryDestinationShowsItsTitleInsideTheWindowInEveryLook)
         for (const auto &t : shown) all << t.text;
         ASSERT_NE(at, shown.end()) << where.toStdString() << ": no \"" << title.toStdString() << "\" in "
                                    << all.join(" | ").left(800).toStdString();
-        EXPECT_TRUE(w->rect().contains(at->rect)) << where.toStdString() << ": \"" << title.toStdString() << "\" is cut";
+        EXPECT_TRUE(w->rect().contains(at->rect))
+            << where.toStdString() << ": \"" << title.toStdString() << "\" is cut";
     };
 
     // (The network switch and unlock pages close themselves on signet with an

@@ -1,33 +1,33 @@
 #include "app/RidovuviModule.h"
 
 #include "core/auth/CoreConnectionSettings.h"
-#include "core/interfaces/EnforcerRPC.h"
 #include "core/config/ChainsConfigProvider.h"
 #include "core/config/KnownBinaries.h"
+#include "core/interfaces/EnforcerRPC.h"
+#include "core/interfaces/RidovuviRPC.h"
+#include "core/providers/AddressProvider.h"
+#include "core/providers/BackendSidechainConfProvider.h"
+#include "core/providers/BackendStateProvider.h"
 #include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/EnforcerConfProvider.h"
-#include "core/providers/BackendSidechainConfProvider.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/NetworkScopedRegistry.h"
 #include "core/providers/NodeModeProvider.h"
-#include "core/providers/SettingsProvider.h"
-#include "core/providers/UpdateProvider.h"
-#include "core/providers/AddressProvider.h"
-#include "core/providers/BackendStateProvider.h"
-#include "core/providers/PriceProvider.h"
-#include "core/providers/SidechainBMMProvider.h"
 #include "core/providers/NotificationProvider.h"
+#include "core/providers/PriceProvider.h"
+#include "core/providers/SettingsProvider.h"
+#include "core/providers/SidechainBMMProvider.h"
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
 #include "core/providers/SyncProvider.h"
+#include "core/providers/UpdateProvider.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
-#include "core/interfaces/RidovuviRPC.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
@@ -37,12 +37,12 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
-#include "ui/shell/SidechainDependencies.h"
 #include "ui/config/SidechainDisplayName.h"
 #include "ui/shell/AppRouter.h"
+#include "ui/shell/Shutdown.h"
+#include "ui/shell/SidechainDependencies.h"
 #include "ui/shell/SidechainModule.h"
 #include "ui/shell/SidechainStartup.h"
-#include "ui/shell/Shutdown.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,8 +164,9 @@ TEST_F(StartupTest, RunningTheSetUpTwiceRegistersEveryServiceOnceAndEachAnswers)
     EXPECT_EQ(kinds, QStringList({"BitcoinCore", "Enforcer", "GRPCurl", "Ridovuvi", "Craveld"}));
     EXPECT_EQ(headless.count(QStringLiteral("--headless")), 1);
 
-    EXPECT_EQ(static_cast<const void *>(locator().get<BalanceProvider>().get()),
-              static_cast<const void *>(static_cast<BalanceProvider *>(locator().get<SidechainBalanceProvider>().get())));
+    EXPECT_EQ(
+        static_cast<const void *>(locator().get<BalanceProvider>().get()),
+        static_cast<const void *>(static_cast<BalanceProvider *>(locator().get<SidechainBalanceProvider>().get())));
     EXPECT_EQ(locator().get<SyncProvider>()->newBlockReceiverCount(), 1);
     // A page's outcome reported through the sink lands in the one notification history.
     locator().get<NotificationSink>()->add(QStringLiteral("Reserved"), DialogType::success, QStringLiteral("Success"));
@@ -188,10 +189,12 @@ TEST_F(StartupTest, ANetworkSwitchResetsTheSyncProviderSoTheNewChainsFirstHeight
     sync->onNewBlock(&receiver, [&heights](int height) { heights.push_back(height); });
     daemon->post("/state/sync/pin", {{"chain", "mainchain"}, {"fields", {{"blocks", 50}, {"headers", 50}}}});
     // The set-up's own first fetch may still be out (a fetch meanwhile asks nothing).
-    ASSERT_TRUE(pollUntil([&] {
-        awaitTask(sync->fetch());
-        return sync->lastBlockHeight() == 50;
-    }, 10000));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            awaitTask(sync->fetch());
+            return sync->lastBlockHeight() == 50;
+        },
+        10000));
     ASSERT_EQ(heights.back(), 50);
 
     // The new network starts lower than the old one's highest block.
@@ -209,8 +212,8 @@ TEST_F(StartupTest, WithNoConfiguredRidovuviTheNodeIsTheClassDefaultBootingHeadl
     ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
     seed.write(R"({"version": 1, "binaries": {}})");
     seed.close();
-    const auto chains = awaitTask(ChainsConfigProvider::create(instance.dorvaneDir(), true,
-                                                               ChainsConfigAssets(assets.path())));
+    const auto chains =
+        awaitTask(ChainsConfigProvider::create(instance.dorvaneDir(), true, ChainsConfigAssets(assets.path())));
     const QList<BinaryPtr> list = SidechainDependencies::initialBinaries(orchestratorDaemon(), *chains);
     ASSERT_EQ(list.size(), 5);
     const BinaryPtr defaults = defaultBinaryFor(orchestrator::v1::BINARY_TYPE_RIDOVUVI);
@@ -238,8 +241,7 @@ TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) 
                            {"window_title", "Logs"},
                            {"application_dir", instance.dataDir().toStdString()},
                            {"log_file", first.logFile.toStdString()}};
-    const auto second =
-        awaitTask(SidechainStartup::init(module, QString::fromStdString(argument.dump())), 5000);
+    const auto second = awaitTask(SidechainStartup::init(module, QString::fromStdString(argument.dump())), 5000);
     EXPECT_EQ(second.logger, first.logger);
     EXPECT_EQ(registeredServices(), services);
     pollUntil([] { return false; }, 500);
@@ -253,7 +255,8 @@ TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) 
         {R"({"application_dir": "/tmp", "log_file": null})", SidechainStartup::kArgumentError},
         {R"({"application_dir": "/tmp"})", SidechainStartup::kArgumentError},
         {R"({"log_file": "/tmp/debug.log"})", SidechainStartup::kArgumentError},
-        {R"({"application_dir": 7, "log_file": "/tmp/debug.log"})", "the window argument's application_dir is number, not a text"},
+        {R"({"application_dir": 7, "log_file": "/tmp/debug.log"})",
+         "the window argument's application_dir is number, not a text"},
         {R"(["application_dir", "log_file"])", "the window argument is no JSON object"},
         {"logs", nullptr},
     };

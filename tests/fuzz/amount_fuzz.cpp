@@ -32,9 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString exact = formatSatsInUnit(BitcoinUnit::btc, sats, ticker);
     // Up to the coin's supply the exact text and the floating-point one agree.
     const bool withinSupply = sats >= -2'100'000'000'000'000 && sats <= 2'100'000'000'000'000;
-    if (withinSupply &&
-        exact != formatBitcoinWithUnit(BitcoinUnit::btc, double(sats) / 1e8, ticker))
-        std::abort();
+    if (withinSupply && exact != formatBitcoinWithUnit(BitcoinUnit::btc, double(sats) / 1e8, ticker)) std::abort();
     if (formatSatsInUnit(BitcoinUnit::sats, sats, ticker) != formatSatoshis(sats, ticker)) std::abort();
 
     formatWithThousandSpacers(QString::fromUtf8(reinterpret_cast<const char *>(data + 16), qsizetype(size - 16)));

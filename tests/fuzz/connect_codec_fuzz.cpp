@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         while (auto e = reader.next()) {
             if (e->isEndStream()) (void)ConnectCodec::endStreamError(e->data);
         }
-    } catch (const ConnectError &) {
-    }
+    } catch (const ConnectError &) {}
     (void)ConnectCodec::endStreamError(bytes);
     (void)ConnectCodec::errorFromUnaryBody(400 + data[0], bytes);
     return 0;

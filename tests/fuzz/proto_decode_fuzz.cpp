@@ -99,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ProtoJson::fromJson(json, *fromJson);
         try {
             ProtoJson::fromJson(body, *fromJson);
-        } catch (const ProtoJsonError &) {
-        }
+        } catch (const ProtoJsonError &) {}
     }
     return 0;
 }

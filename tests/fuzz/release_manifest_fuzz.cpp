@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const ReleaseManifest manifest = ReleaseManifest::parse(body, "ridovuvi");
         static const QRegularExpression lowerHex(QStringLiteral("^[0-9a-f]{64}$"));
         if (manifest.sha256 && !lowerHex.match(*manifest.sha256).hasMatch()) std::abort();
-    } catch (const FormatError &) {
-    }
+    } catch (const FormatError &) {}
     return 0;
 }

@@ -48,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         }
     } catch (const FormatError &) {
-    } catch (const TypeError &) {
-    }
+    } catch (const TypeError &) {}
     return 0;
 }

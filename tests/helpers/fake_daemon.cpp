@@ -31,8 +31,7 @@ void writeAll(int fd, const std::string &text) {
 
 void sleepMs(long ms) {
     timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
+    while (nanosleep(&ts, &ts) != 0) {}
 }
 
 std::string fromHex(const char *hex) {

@@ -14,6 +14,7 @@ inline constexpr const char *kSidechainAddress = "4n7ShLPXiVLrFXd1ukLy391zc81fta
 inline constexpr const char *kOtherSidechainAddress = "43HNyYDHuCBi4DNKQfD23DkgtTeJ2Yt9m";
 // BIP-39 phrases (English list, checksums that match).
 inline constexpr const char *kSeedPhrase = "joke tiny police visual turkey replace electric price voice float sun glue";
-inline constexpr const char *kOtherSeedPhrase = "robust ready rebel such eight phone island reveal force climb panel speak";
+inline constexpr const char *kOtherSeedPhrase =
+    "robust ready rebel such eight phone island reveal force climb panel speak";
 
 } // namespace chain_samples

@@ -19,10 +19,10 @@ public:
     // Runs after the first piece (e.g. to place a file under the final name).
     std::function<void()> afterFirstPiece;
     bool encrypted = false;
-    QString password;       // what an encrypted backup wants
-    QString restoreError;   // a restore fails with this text when set
-    QStringList inspected;  // the files inspected
-    QStringList restored;   // "<file>|<password>" per restore
+    QString password;      // what an encrypted backup wants
+    QString restoreError;  // a restore fails with this text when set
+    QStringList inspected; // the files inspected
+    QStringList restored;  // "<file>|<password>" per restore
 
     QByteArray whole() const {
         QByteArray all;

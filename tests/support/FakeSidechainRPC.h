@@ -21,7 +21,9 @@ public:
     }
     QCoro::Task<QStringList> binaryArgs() override { co_return QStringList(); }
     QCoro::Task<SidechainUTXOList> listUTXOs() override { co_return SidechainUTXOList(); }
-    QCoro::Task<std::vector<CoreTransaction>> listTransactions() override { co_return fail<std::vector<CoreTransaction>>(); }
+    QCoro::Task<std::vector<CoreTransaction>> listTransactions() override {
+        co_return fail<std::vector<CoreTransaction>>();
+    }
     QCoro::Task<QString> getDepositAddress() override { co_return fail<QString>(); }
     QCoro::Task<QString> getSideAddress() override { co_return fail<QString>(); }
     QCoro::Task<qint64> getBlockCount() override { co_return blockCount; }
@@ -30,7 +32,8 @@ public:
         if (blockchainInfoAnswer) co_return BlockchainInfo(*blockchainInfoAnswer);
         co_return fail<BlockchainInfo>();
     }
-    QCoro::Task<std::optional<nlohmann::ordered_json>> callRAW(QString, std::optional<nlohmann::ordered_json>) override {
+    QCoro::Task<std::optional<nlohmann::ordered_json>> callRAW(QString,
+                                                               std::optional<nlohmann::ordered_json>) override {
         co_return fail<std::optional<nlohmann::ordered_json>>();
     }
     QCoro::Task<QString> sideSend(QString, double) override { co_return fail<QString>(); }

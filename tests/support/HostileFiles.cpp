@@ -19,7 +19,8 @@ void writeFileBytes(const QString &path, const QByteArray &bytes) {
 std::vector<HostileFile> specialFiles() {
     return {
         {"a FIFO", [](const QString &p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
-        {"a symbolic link to /dev/zero", [](const QString &p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
+        {"a symbolic link to /dev/zero",
+         [](const QString &p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
         {"a folder", [](const QString &p) { ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/inside"))); }},
     };
 }
@@ -27,7 +28,8 @@ std::vector<HostileFile> specialFiles() {
 std::vector<HostileFile> hostileJsonFiles() {
     std::vector<HostileFile> files = {
         {"100,000 nested arrays", [](const QString &p) { writeFileBytes(p, deeplyNestedArrays(100'000)); }},
-        {"a deep value followed by another member", [](const QString &p) { writeFileBytes(p, deepValueThenMember(60'000)); }},
+        {"a deep value followed by another member",
+         [](const QString &p) { writeFileBytes(p, deepValueThenMember(60'000)); }},
         {"20 MB of valid JSON",
          [](const QString &p) {
              QByteArray text = "{";

@@ -15,8 +15,7 @@ void settleCallsInFlight() {
     // resumes them through queued signals and zero-time timers, a few turns
     // of the loop each. Run the loop until it has nothing left to do.
     QEventLoop loop;
-    for (int turns = 0; turns < 1000 && loop.processEvents(QEventLoop::AllEvents); ++turns) {
-    }
+    for (int turns = 0; turns < 1000 && loop.processEvents(QEventLoop::AllEvents); ++turns) {}
 #endif
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -23,10 +23,12 @@ public:
             fake->balanceAnswer = {0.5, 0.0};
             locator().registerSingleton<SidechainRPC>(fake);
         }
-        add<SidechainBalanceProvider>([] { return std::make_shared<SidechainBalanceProvider>(locator().get<SidechainRPC>()); });
+        add<SidechainBalanceProvider>(
+            [] { return std::make_shared<SidechainBalanceProvider>(locator().get<SidechainRPC>()); });
         add<AddressProvider>([] { return std::make_shared<AddressProvider>(); });
         add<SidechainTransactionsProvider>([] { return std::make_shared<SidechainTransactionsProvider>(); });
-        add<FormatterProvider>([] { return std::make_shared<FormatterProvider>(std::make_shared<SettingsProvider>()); });
+        add<FormatterProvider>(
+            [] { return std::make_shared<FormatterProvider>(std::make_shared<SettingsProvider>()); });
     }
     ~SidechainCardProviders() {
         for (const auto &p : owned_) p->dispose();

@@ -69,7 +69,8 @@ void StandinDaemon::start() {
     }
     QStringList args;
     args << QStringLiteral("--port") << QStringLiteral("0") << QStringLiteral("--dorvane-dir") << dorvaneDir_
-         << QStringLiteral("--block-interval-ms") << QString::number(options_.blockIntervalMs)
+         << QStringLiteral("--block-interval-ms")
+         << QString::number(options_.blockIntervalMs)
          // Ends the daemon with this process, even when a test crashes.
          << QStringLiteral("--exit-with-stdin");
     if (options_.heartbeatMs > 0) args << QStringLiteral("--heartbeat-ms") << QString::number(options_.heartbeatMs);
@@ -137,8 +138,10 @@ QByteArray StandinDaemon::request(const char *method, const QString &path, const
     if (!socket.waitForConnected(kControlTimeoutMs)) {
         throw failure(QStringLiteral("stand-in control: cannot connect: ") + socket.errorString());
     }
-    QByteArray head = QByteArray(method) + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-    if (!body.isEmpty()) head += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    QByteArray head =
+        QByteArray(method) + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    if (!body.isEmpty())
+        head += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     socket.write(head + "\r\n" + body);
     QByteArray response;
     QDeadlineTimer deadline(kControlTimeoutMs);
@@ -148,7 +151,8 @@ QByteArray StandinDaemon::request(const char *method, const QString &path, const
     }
     response += socket.readAll();
     const int split = response.indexOf("\r\n\r\n");
-    if (split < 0) throw failure(QStringLiteral("stand-in control: no answer to %1 %2").arg(QString::fromLatin1(method), path));
+    if (split < 0)
+        throw failure(QStringLiteral("stand-in control: no answer to %1 %2").arg(QString::fromLatin1(method), path));
     const QList<QByteArray> statusLine = response.left(response.indexOf("\r\n")).split(' ');
     *status = statusLine.size() > 1 ? statusLine[1].toInt() : 0;
     QByteArray payload = response.mid(split + 4);
@@ -173,12 +177,14 @@ StandinDaemon::Json StandinDaemon::control(const char *method, const QString &pa
     if (!attached_ && !isRunning()) throw failure(QStringLiteral("stand-in control: the daemon is not running"));
     int status = 0;
     const bool sendsBody = qstrcmp(method, "GET") != 0 && qstrcmp(method, "DELETE") != 0;
-    const QByteArray payload = request(method, path, sendsBody ? QByteArray::fromStdString(body.dump()) : QByteArray(), &status);
+    const QByteArray payload =
+        request(method, path, sendsBody ? QByteArray::fromStdString(body.dump()) : QByteArray(), &status);
     if (status != 200) {
         throw failure(QStringLiteral("stand-in control %1 %2 answered %3: %4")
                           .arg(QString::fromLatin1(method), path, QString::number(status), QString::fromUtf8(payload)));
     }
-    if (qstrcmp(method, "POST") == 0 && path == QLatin1String("/connections/stall")) noteStalled(body.value("on", false));
+    if (qstrcmp(method, "POST") == 0 && path == QLatin1String("/connections/stall"))
+        noteStalled(body.value("on", false));
     if (qstrcmp(method, "POST") == 0 && path == QLatin1String("/reset")) noteStalled(false);
     if (payload.trimmed().isEmpty()) return Json::object();
     return Json::parse(payload.toStdString());
@@ -200,7 +206,8 @@ std::vector<StandinDaemon::Json> StandinDaemon::calls(const QString &method) {
     std::vector<Json> out;
     for (Json &c : calls()) {
         const std::string m = c.at("method").get<std::string>();
-        if (m == name || (m.size() > name.size() && m.compare(m.size() - name.size() - 1, std::string::npos, "/" + name) == 0)) {
+        if (m == name ||
+            (m.size() > name.size() && m.compare(m.size() - name.size() - 1, std::string::npos, "/" + name) == 0)) {
             out.push_back(std::move(c));
         }
     }

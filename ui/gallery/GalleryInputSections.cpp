@@ -16,6 +16,7 @@
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuItemDivider.h"
+#include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskText.h"
@@ -27,7 +28,6 @@
 #include "ui/widgets/inputs/VeskSwitch.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
-#include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/inputs/VeskTextarea.h"
 #include "ui/widgets/inputs/VeskToggle.h"
 
@@ -98,14 +98,16 @@ VeskTextView *note(const QString &text) { return VeskText::secondary12(text); }
 } // namespace
 
 void galleryButtonsSection(QVBoxLayout *body) {
-    body->addWidget(line({button("Primary", ButtonVariant::primary), button("Secondary", ButtonVariant::secondary),
-                          button("Destructive", ButtonVariant::destructive), button("Outline", ButtonVariant::outline)}));
+    body->addWidget(
+        line({button("Primary", ButtonVariant::primary), button("Secondary", ButtonVariant::secondary),
+              button("Destructive", ButtonVariant::destructive), button("Outline", ButtonVariant::outline)}));
     VeskButtonOptions withIcon;
     withIcon.icon = VeskSvgAsset::wallet;
     VeskButtonOptions iconOnly;
     iconOnly.icon = VeskSvgAsset::settings;
     body->addWidget(line({button("Ghost", ButtonVariant::ghost), button("Link", ButtonVariant::link),
-                          button(QString(), ButtonVariant::icon, iconOnly), button("With icon", ButtonVariant::primary, withIcon)}));
+                          button(QString(), ButtonVariant::icon, iconOnly),
+                          button("With icon", ButtonVariant::primary, withIcon)}));
     VeskButtonOptions small;
     small.small = true;
     VeskButtonOptions loading;
@@ -116,9 +118,10 @@ void galleryButtonsSection(QVBoxLayout *body) {
     loadingLabel.variant = ButtonVariant::secondary;
     VeskButtonOptions disabled;
     disabled.disabled = true;
-    body->addWidget(line({button("Small", ButtonVariant::primary, small), button("Send", ButtonVariant::primary, loading),
-                          new VeskButton("Send", VeskButton::sync([] {}), loadingLabel),
-                          button("Disabled", ButtonVariant::primary, disabled)}));
+    body->addWidget(
+        line({button("Small", ButtonVariant::primary, small), button("Send", ButtonVariant::primary, loading),
+              new VeskButton("Send", VeskButton::sync([] {}), loadingLabel),
+              button("Disabled", ButtonVariant::primary, disabled)}));
     auto *copy = new CopyButton(QStringLiteral("bc1qexample"));
     auto *tappable = new VeskTappable(VeskText::primary13(QStringLiteral("Tappable row")),
                                       galleryReports(QStringLiteral("Tappable row tapped")), VeskRadius::regular);
@@ -133,10 +136,11 @@ void galleryButtonsSection(QVBoxLayout *body) {
 }
 
 void galleryMenusSection(QVBoxLayout *body) {
-    auto *menu = new VeskMenu(QList<VeskMenuEntity *>{VeskMenuItem::text(QStringLiteral("Copy value"), galleryReports(QStringLiteral("Copy value chosen"))),
-                                                      VeskMenuItem::text(QStringLiteral("Open in explorer"), galleryReports(QStringLiteral("Open in explorer chosen"))),
-                                                      new VeskMenuItemDivider,
-                                                      VeskMenuItem::text(QStringLiteral("Delete (disabled)"), {})});
+    auto *menu = new VeskMenu(QList<VeskMenuEntity *>{
+        VeskMenuItem::text(QStringLiteral("Copy value"), galleryReports(QStringLiteral("Copy value chosen"))),
+        VeskMenuItem::text(QStringLiteral("Open in explorer"),
+                           galleryReports(QStringLiteral("Open in explorer chosen"))),
+        new VeskMenuItemDivider, VeskMenuItem::text(QStringLiteral("Delete (disabled)"), {})});
     menu->setFixedSize(menu->sizeHint());
     auto *chosen = unitDropdown(BitcoinUnit::btc);
     auto *hint = unitDropdown(std::nullopt, QStringLiteral("Unit"));
@@ -155,10 +159,11 @@ void galleryControlsSection(QVBoxLayout *body) {
     unnamed->setAccessibleName(QStringLiteral("Checked"));
     auto *unchecked = checkbox(false);
     unchecked->setAccessibleName(QStringLiteral("Unchecked"));
-    body->addWidget(line({unnamed, unchecked, checkbox(true, QStringLiteral("Delete wallet files")),
-                          toggleSwitch(true, QStringLiteral("Switch on")), toggleSwitch(false, QStringLiteral("Switch off")),
-                          toggle(true, QStringLiteral("Raw")), toggle(false, QString())},
-                         14));
+    body->addWidget(
+        line({unnamed, unchecked, checkbox(true, QStringLiteral("Delete wallet files")),
+              toggleSwitch(true, QStringLiteral("Switch on")), toggleSwitch(false, QStringLiteral("Switch off")),
+              toggle(true, QStringLiteral("Raw")), toggle(false, QString())},
+             14));
     auto *steps = slider(4, 7, 7, QStringLiteral("Steps"));
     steps->setFixedWidth(220);
     auto *smooth = slider(0.3, 1, 0, QStringLiteral("Continuous"));
@@ -185,10 +190,10 @@ void galleryFieldsSection(QVBoxLayout *body) {
 
     VeskButtonOptions sendOptions;
     sendOptions.small = true;
-    auto *amount = new NumericField(QStringLiteral("Amount"), QStringLiteral("0.00"),
-                                    new VeskButton(QStringLiteral("Send"),
-                                                   VeskButton::sync(galleryReports(QStringLiteral("Send pressed"))),
-                                                   sendOptions));
+    auto *amount =
+        new NumericField(QStringLiteral("Amount"), QStringLiteral("0.00"),
+                         new VeskButton(QStringLiteral("Send"),
+                                        VeskButton::sync(galleryReports(QStringLiteral("Send pressed"))), sendOptions));
     amount->setMinimumWidth(220);
     VeskTextFieldOptions loading;
     loading.label = QStringLiteral("Deposit address");
@@ -284,7 +289,8 @@ void galleryFocusSection(QVBoxLayout *body) {
     auto *field = new VeskTextField(o);
     field->setMinimumWidth(150);
     field->box()->setFocused(true);
-    auto *tab = new VeskTabItem(QStringLiteral("Tab"), galleryReports(QStringLiteral("Tab pressed")), std::nullopt, true);
+    auto *tab =
+        new VeskTabItem(QStringLiteral("Tab"), galleryReports(QStringLiteral("Tab pressed")), std::nullopt, true);
     body->addWidget(line({focused(unitDropdown(BitcoinUnit::sats)), focused(segments), focused(tab),
                           focused(toggle(false, QStringLiteral("Toggle"))), field},
                          14));

@@ -4,6 +4,7 @@
 #include "ui/gallery/GalleryParts.h"
 
 #include "core/providers/SettingsProvider.h"
+#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/BulletPoint.h"
 #include "ui/widgets/components/ProgressStepTile.h"
@@ -32,7 +33,6 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/ActionHeaderChip.h"
-#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/DialogButtons.h"
 #include "ui/widgets/dialogs/VeskBottomSheet.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
@@ -87,9 +87,10 @@ void galleryLayoutSection(QVBoxLayout *body) {
     gaps.trailingSpacing = true;
     gaps.cross = VeskCrossAlign::center;
     gaps.mainAxisMin = true;
-    body->addWidget(new VeskRow({new ActionHeaderChip(QStringLiteral("row")), new ActionHeaderChip(QStringLiteral("with")),
-                                 new ActionHeaderChip(QStringLiteral("gaps"))},
-                                gaps));
+    body->addWidget(
+        new VeskRow({new ActionHeaderChip(QStringLiteral("row")), new ActionHeaderChip(QStringLiteral("with")),
+                     new ActionHeaderChip(QStringLiteral("gaps"))},
+                    gaps));
     body->addWidget(new VeskSeparator);
     auto *shadowBox = new VeskCard(VeskText::primary13(QStringLiteral("On a soft shadow")));
     body->addWidget(line({new VeskStackedDetail(QStringLiteral("Txid"), QStringLiteral("4f3c2a9e81d7…"),
@@ -99,7 +100,8 @@ void galleryLayoutSection(QVBoxLayout *body) {
 }
 
 void galleryFeedbackSection(QVBoxLayout *body) {
-    auto *target = new VeskButton(QStringLiteral("Hover me"), VeskButton::sync(galleryReports(QStringLiteral("Hover me pressed"))));
+    auto *target = new VeskButton(QStringLiteral("Hover me"),
+                                  VeskButton::sync(galleryReports(QStringLiteral("Hover me pressed"))));
     target->setOptions([] {
         VeskButtonOptions o;
         o.variant = ButtonVariant::outline;
@@ -117,12 +119,13 @@ void galleryCardsSection(QVBoxLayout *body) {
     titled.subtitle = QStringLiteral("Confirmed and pending");
     titled.withCloseButton = true;
     titled.onClose = reportsClose(QStringLiteral("Balance closed"));
-    titled.headerAction = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync(galleryReports(QStringLiteral("Refresh pressed"))), [] {
-        VeskButtonOptions o;
-        o.variant = ButtonVariant::ghost;
-        o.small = true;
-        return o;
-    }());
+    titled.headerAction = new VeskButton(QStringLiteral("Refresh"),
+                                         VeskButton::sync(galleryReports(QStringLiteral("Refresh pressed"))), [] {
+                                             VeskButtonOptions o;
+                                             o.variant = ButtonVariant::ghost;
+                                             o.small = true;
+                                             return o;
+                                         }());
     auto *card = new VeskCard(VeskText::primary20(QStringLiteral("0.0421,0000 BTC")), titled);
     VeskCardOptions failing;
     failing.title = QStringLiteral("Send");
@@ -131,16 +134,18 @@ void galleryCardsSection(QVBoxLayout *body) {
     body->addWidget(line({card, errorCard}, 12));
     body->addWidget(new VeskAlertCard(QStringLiteral("Update available"), QStringLiteral("Version 0.2.0 is ready."),
                                       VeskButton::sync(galleryReports(QStringLiteral("Update pressed"))),
-                                      VeskButton::sync(galleryReports(QStringLiteral("Hide Alert pressed"))), QStringLiteral("Update"),
-                                      QStringLiteral("Hide Alert")));
+                                      VeskButton::sync(galleryReports(QStringLiteral("Hide Alert pressed"))),
+                                      QStringLiteral("Update"), QStringLiteral("Hide Alert")));
     auto *details = new QWidget;
     auto *dl = new QVBoxLayout(details);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->addWidget(new VeskDetailLine(QStringLiteral("Height"), QStringLiteral("812 312")));
     dl->addWidget(new VeskDetailLine(QStringLiteral("Hash"), QStringLiteral("00000000a3f1c9e2d7b6c5a4f3e2d1c0b9a8")));
-    auto *panel = new VeskSidePanel(QStringLiteral("Block 812 312"), details, galleryReports(QStringLiteral("Panel closed")), [] {
-        return QList<VeskMenuEntity *>{VeskMenuItem::text(QStringLiteral("Copy"), galleryReports(QStringLiteral("Copy chosen")))};
-    });
+    auto *panel =
+        new VeskSidePanel(QStringLiteral("Block 812 312"), details, galleryReports(QStringLiteral("Panel closed")), [] {
+            return QList<VeskMenuEntity *>{
+                VeskMenuItem::text(QStringLiteral("Copy"), galleryReports(QStringLiteral("Copy chosen")))};
+        });
     panel->setFixedHeight(170);
     body->addWidget(panel);
 }
@@ -171,13 +176,16 @@ void galleryContainersSection(QVBoxLayout *body) {
     auto *content = new QVBoxLayout(page);
     content->addWidget(note(QStringLiteral("A page with its action bar at the bottom")));
     content->addStretch();
-    new BottomActionBar({new VeskButton(QStringLiteral("Cancel"), VeskButton::sync(galleryReports(QStringLiteral("Cancel pressed"))), [] {
-                             VeskButtonOptions o;
-                             o.variant = ButtonVariant::ghost;
-                             return o;
-                         }()),
-                         new VeskButton(QStringLiteral("Confirm"), VeskButton::sync(galleryReports(QStringLiteral("Confirm pressed"))))},
-                        Qt::AlignRight, 340, page);
+    new BottomActionBar(
+        {new VeskButton(QStringLiteral("Cancel"), VeskButton::sync(galleryReports(QStringLiteral("Cancel pressed"))),
+                        [] {
+                            VeskButtonOptions o;
+                            o.variant = ButtonVariant::ghost;
+                            return o;
+                        }()),
+         new VeskButton(QStringLiteral("Confirm"),
+                        VeskButton::sync(galleryReports(QStringLiteral("Confirm pressed"))))},
+        Qt::AlignRight, 340, page);
     body->addWidget(page);
 }
 
@@ -190,10 +198,12 @@ void galleryStatusSection(QVBoxLayout *body) {
                           new VeskStatusPill(QStringLiteral("Unknown"), VeskStatusTone::neutral)},
                          8));
     using std::chrono::microseconds;
-    body->addWidget(new ProgressStepTile(QStringLiteral("Stop the enforcer"), true, false, microseconds(2045000), false));
+    body->addWidget(
+        new ProgressStepTile(QStringLiteral("Stop the enforcer"), true, false, microseconds(2045000), false));
     body->addWidget(new ProgressStepTile(QStringLiteral("Restart Bitcoin Core"), false, false, std::nullopt, true));
     body->addWidget(new ProgressStepTile(QStringLiteral("Start the sidechain"), false, false, std::nullopt, false));
-    body->addWidget(new ProgressStepTile(QStringLiteral("Wipe the data folder"), true, true, microseconds(250000), false));
+    body->addWidget(
+        new ProgressStepTile(QStringLiteral("Wipe the data folder"), true, true, microseconds(250000), false));
     body->addWidget(new BulletPoint(QStringLiteral("Deposits take a few blocks to arrive on the sidechain.")));
 }
 
@@ -221,11 +231,11 @@ void gallerySettingsSection(QVBoxLayout *body) {
              reset.destructive = true;
              reset.onTap = galleryReports(QStringLiteral("Reset row pressed"));
              reset.description = QStringLiteral("Deletes chosen data");
-             return new VeskSettingsBody({new VeskSettingsGroup(
-                 QStringLiteral("Node"), QStringLiteral("How the node runs"),
-                 {new VeskSettingsRow(QStringLiteral("Autostart"), sw),
-                  new VeskSettingsRow(QStringLiteral("Keep logs"), box),
-                  new VeskSettingsRow(QStringLiteral("Reset"), reset)})});
+             return new VeskSettingsBody(
+                 {new VeskSettingsGroup(QStringLiteral("Node"), QStringLiteral("How the node runs"),
+                                        {new VeskSettingsRow(QStringLiteral("Autostart"), sw),
+                                         new VeskSettingsRow(QStringLiteral("Keep logs"), box),
+                                         new VeskSettingsRow(QStringLiteral("Reset"), reset)})});
          }},
         {QStringLiteral("Appearance"), [] { return new QWidget; }},
         {QStringLiteral("Advanced"), [] { return new QWidget; }},

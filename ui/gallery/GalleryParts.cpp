@@ -151,6 +151,7 @@ GalleryPictureTile::GalleryPictureTile(QWidget *picture, QWidget *parent) : Vesk
 
 void GalleryPictureTile::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    VeskBoxDecoration{QColor(Qt::white), {}, VeskBorder::all(theme().colors().border, 1), theme().chrome().borderRadiusSmall}
+    VeskBoxDecoration{
+        QColor(Qt::white), {}, VeskBorder::all(theme().colors().border, 1), theme().chrome().borderRadiusSmall}
         .paint(p, QRectF(rect()));
 }

@@ -55,8 +55,8 @@ void text(QVBoxLayout *body) {
     body->addWidget(VeskText::primary40("40 Velmora"));
     body->addWidget(VeskText::primary24("primary24 Asset explorer"));
     body->addWidget(row({VeskText::primary20("primary20"), VeskText::primary20("bold", bold)}));
-    body->addWidget(row({VeskText::primary16("primary16"), VeskText::primary15("primary15"),
-                         VeskText::primary14("primary14")}));
+    body->addWidget(
+        row({VeskText::primary16("primary16"), VeskText::primary15("primary15"), VeskText::primary14("primary14")}));
     body->addWidget(row({VeskText::primary13("primary13"), VeskText::primary13("bold", bold),
                          VeskText::primary13("monospace 0.0000,1234", mono)}));
     body->addWidget(row({VeskText::primary12("primary12"), VeskText::primary12("italic", italic),
@@ -144,8 +144,8 @@ void loading(QVBoxLayout *body) {
 }
 
 void images(QVBoxLayout *body, const QString &file) {
-    body->addWidget(row({new GalleryCoverImage(file, 20), new GalleryCoverImage(file, 40), new GalleryCoverImage(file, 80),
-                         VeskText::secondary12("1600 × 900 photo, decoded per box")}));
+    body->addWidget(row({new GalleryCoverImage(file, 20), new GalleryCoverImage(file, 40),
+                         new GalleryCoverImage(file, 80), VeskText::secondary12("1600 × 900 photo, decoded per box")}));
 }
 
 void binding(QVBoxLayout *body) {
@@ -161,9 +161,10 @@ void binding(QVBoxLayout *body) {
                 VeskButtonOptions secondary;
                 secondary.variant = ButtonVariant::secondary;
                 auto *button = new VeskButton(QStringLiteral("Click"), VeskButton::sync([&m] {
-                    m.click();
-                    galleryDid(QStringLiteral("Click pressed"));
-                }), secondary);
+                                                  m.click();
+                                                  galleryDid(QStringLiteral("Click pressed"));
+                                              }),
+                                              secondary);
                 l->addWidget(label);
                 l->addWidget(button);
                 l->addStretch();

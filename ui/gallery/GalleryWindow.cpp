@@ -8,9 +8,9 @@
 #include "ui/widgets/core/VeskText.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // The Vesk looks are shown in the kit's default orange.
@@ -56,8 +56,8 @@ GalleryWindow::GalleryWindow(const QString &pictureFile, bool withPicker, QWidge
     auto showName = [lookName] {
         const VeskThemeData &t = VeskTheme::application().data();
         lookName->setText(veskBundleFor(t.style()).label + QStringLiteral(" · ") +
-                          (t.isDark() ? QStringLiteral("dark") : QStringLiteral("light")) +
-                          QStringLiteral(" · font ") + t.chrome().fontDisplayName);
+                          (t.isDark() ? QStringLiteral("dark") : QStringLiteral("light")) + QStringLiteral(" · font ") +
+                          t.chrome().fontDisplayName);
     };
     showName();
     connect(&VeskTheme::application(), &VeskTheme::changed, lookName, showName);

@@ -19,13 +19,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
-#include <QTimer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -75,23 +75,23 @@ void showDialog(QWidget *window) {
     action.label = QStringLiteral("Place bid");
     action.onPressed = VeskButton::sync([] {});
     detach(untilClosed(VeskDialogs::widgetDialog(
-               window, QStringLiteral("Bid on asset"),
-               [] {
-                   VeskTextFieldOptions amount;
-                   amount.label = QStringLiteral("Amount");
-                   amount.hintText = QStringLiteral("0.00");
-                   amount.type = TextFieldType::bitcoin;
-                   QList<VeskDropdownItem<BitcoinUnit>> units{{QStringLiteral("BTC"), BitcoinUnit::btc},
-                                                              {QStringLiteral("Sats"), BitcoinUnit::sats}};
-                   auto *unit = new VeskDropdownButton<BitcoinUnit>(units, BitcoinUnit::btc, [](BitcoinUnit) {});
-                   unit->setObjectName(QStringLiteral("galleryDialogDropdown"));
-                   VeskFlexOptions o;
-                   o.spacing = 12;
-                   o.cross = VeskCrossAlign::start;
-                   o.mainAxisMin = true;
-                   return new VeskColumn({new VeskTextField(amount), unit}, o);
-               },
-               action, 460, QStringLiteral("Bids are final once the auction ends."))));
+        window, QStringLiteral("Bid on asset"),
+        [] {
+            VeskTextFieldOptions amount;
+            amount.label = QStringLiteral("Amount");
+            amount.hintText = QStringLiteral("0.00");
+            amount.type = TextFieldType::bitcoin;
+            QList<VeskDropdownItem<BitcoinUnit>> units{{QStringLiteral("BTC"), BitcoinUnit::btc},
+                                                       {QStringLiteral("Sats"), BitcoinUnit::sats}};
+            auto *unit = new VeskDropdownButton<BitcoinUnit>(units, BitcoinUnit::btc, [](BitcoinUnit) {});
+            unit->setObjectName(QStringLiteral("galleryDialogDropdown"));
+            VeskFlexOptions o;
+            o.spacing = 12;
+            o.cross = VeskCrossAlign::start;
+            o.mainAxisMin = true;
+            return new VeskColumn({new VeskTextField(amount), unit}, o);
+        },
+        action, 460, QStringLiteral("Bids are final once the auction ends."))));
     settle(50);
     for (VeskDialogRoute *route : VeskDialogRoute::openIn(window))
         if (auto *dropdown = route->findChild<VeskDropdownBase *>(QStringLiteral("galleryDialogDropdown")))

@@ -9,8 +9,7 @@
 
 #include <QWidget>
 
-RootRouter::RootRouter(std::vector<RouteEntry> routes, QObject *parent)
-    : QObject(parent), routes_(std::move(routes)) {}
+RootRouter::RootRouter(std::vector<RouteEntry> routes, QObject *parent) : QObject(parent), routes_(std::move(routes)) {}
 
 // The routes still stacked are not completed here: their waiters would run
 // inside a half-destroyed router. Their completions go with the stack, which

@@ -12,8 +12,7 @@ QString RouteValue::toString() const {
 }
 
 bool RouteValue::operator==(const RouteValue &other) const {
-    if (name != other.name || pathParams != other.pathParams || initialChildren != other.initialChildren)
-        return false;
+    if (name != other.name || pathParams != other.pathParams || initialChildren != other.initialChildren) return false;
     if (!args || !other.args) return !args && !other.args;
     return args->equals(*other.args);
 }

@@ -58,14 +58,13 @@ std::size_t VeskCreateWalletRouteArgs::hash() const {
 }
 
 QString VeskCreateWalletRouteArgs::toString() const {
-    return QStringLiteral("VeskCreateWalletRouteArgs{key: ") + keyText(key) + QStringLiteral(", appName: ") +
-           appName + QStringLiteral(", onWalletCreated: ") + callbackText(bool(onWalletCreated)) +
-           QStringLiteral(", onBack: ") + callbackText(bool(onBack)) + QStringLiteral(", showFileRestore: ") +
+    return QStringLiteral("VeskCreateWalletRouteArgs{key: ") + keyText(key) + QStringLiteral(", appName: ") + appName +
+           QStringLiteral(", onWalletCreated: ") + callbackText(bool(onWalletCreated)) + QStringLiteral(", onBack: ") +
+           callbackText(bool(onBack)) + QStringLiteral(", showFileRestore: ") +
            (showFileRestore ? QStringLiteral("true") : QStringLiteral("false")) +
-           QStringLiteral(", additionalRestoreOptionsBuilder: ") +
-           callbackText(bool(additionalRestoreOptionsBuilder)) + QStringLiteral(", onRestoreFromFile: ") +
-           callbackText(bool(onRestoreFromFile)) + QStringLiteral(", successActionsBuilder: ") +
-           callbackText(bool(successActionsBuilder)) + QStringLiteral(", initialScreen: ") +
-           welcomeScreenText(initialScreen) + QStringLiteral(", homeRoute: ") + homeRoute.toString() +
-           QLatin1Char('}');
+           QStringLiteral(", additionalRestoreOptionsBuilder: ") + callbackText(bool(additionalRestoreOptionsBuilder)) +
+           QStringLiteral(", onRestoreFromFile: ") + callbackText(bool(onRestoreFromFile)) +
+           QStringLiteral(", successActionsBuilder: ") + callbackText(bool(successActionsBuilder)) +
+           QStringLiteral(", initialScreen: ") + welcomeScreenText(initialScreen) + QStringLiteral(", homeRoute: ") +
+           homeRoute.toString() + QLatin1Char('}');
 }

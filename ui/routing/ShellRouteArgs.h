@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/config/BinaryTables.h"
-#include "ui/routing/WelcomeScreen.h"
 #include "ui/routing/RouteValue.h"
+#include "ui/routing/WelcomeScreen.h"
 
 #include <functional>
 #include <memory>

@@ -5,10 +5,10 @@
 // The route values of the shared frame. A route is matched by its name,
 // which is its class name.
 
-#define RIDOVUVI_PLAIN_ROUTE(Name)                                                                               \
-    struct Name : RouteValue {                                                                                   \
-        static inline const QString kName = QStringLiteral(#Name);                                               \
-        Name() : RouteValue(kName) {}                                                                            \
+#define RIDOVUVI_PLAIN_ROUTE(Name)                                                                                     \
+    struct Name : RouteValue {                                                                                         \
+        static inline const QString kName = QStringLiteral(#Name);                                                     \
+        Name() : RouteValue(kName) {}                                                                                  \
     }
 
 // The home page; its initial children pick the tab it shows.
@@ -30,8 +30,7 @@ struct VeskCreateWalletRoute : RouteValue {
     explicit VeskCreateWalletRoute(ViewBuilder additionalRestoreOptionsBuilder, SharedCallback onWalletCreated = {},
                                    WelcomeScreen initialScreen = WelcomeScreen::initial)
         : RouteValue(kName, std::make_shared<VeskCreateWalletRouteArgs>(std::move(additionalRestoreOptionsBuilder),
-                                                                         std::move(onWalletCreated),
-                                                                         initialScreen)) {}
+                                                                        std::move(onWalletCreated), initialScreen)) {}
 };
 
 // The app name is also the path parameter "appName".

@@ -5,8 +5,8 @@
 
 TabRouter::TabRouter(std::vector<RouteEntry> children, QStringList tabRoutes, int homeIndex, RootRouter &root,
                      QWidget *parent, int startIndex)
-    : QStackedWidget(parent), children_(std::move(children)), tabRoutes_(std::move(tabRoutes)),
-      homeIndex_(homeIndex), root_(root) {
+    : QStackedWidget(parent), children_(std::move(children)), tabRoutes_(std::move(tabRoutes)), homeIndex_(homeIndex),
+      root_(root) {
     setObjectName(QStringLiteral("tabRouter"));
     setActiveIndex(startIndex >= 0 && startIndex < tabRoutes_.size() ? startIndex : homeIndex_);
 }

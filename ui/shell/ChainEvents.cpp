@@ -128,8 +128,9 @@ void startForMainWindow(std::shared_ptr<const SidechainModule> module, QObject &
     // Stopped with the window. A watcher left running would hold the providers
     // it watches while their signals hold it: nothing of the window's set-up
     // would ever be freed.
-    const Disposer stop = startChainEvents(module, locator().get<ChainNavigator>(), locator().get<NotificationProvider>(),
-                                           locator().get<SidechainTransactionsProvider>(), &window);
+    const Disposer stop =
+        startChainEvents(module, locator().get<ChainNavigator>(), locator().get<NotificationProvider>(),
+                         locator().get<SidechainTransactionsProvider>(), &window);
     QObject::connect(&window, &QObject::destroyed, [stop] { stop(); });
 }
 

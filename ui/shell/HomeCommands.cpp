@@ -1,19 +1,19 @@
 #include "ui/shell/HomeCommands.h"
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/config/Sidechain.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/providers/HomepageProvider.h"
 #include "core/services/CodeSearchService.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/logs/OpenLogs.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
-#include "ui/shell/AppRouter.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/NodeMenu.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainModule.h"
 #include "ui/shell/nav/QtTab.h"
@@ -59,8 +59,7 @@ SidechainPtr productChain(const std::shared_ptr<SidechainModule> &module) {
     if (const auto rpc = locator().maybeGet<SidechainRPC>()) {
         try {
             return rpc->chain();
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
     }
     return nullptr;
 }
@@ -85,7 +84,8 @@ HomeCommands::HomeCommands(SidechainHomePage &page)
     if (!search_) search_ = std::make_shared<CodeSearchService>();
     bar_ = new VeskMenuBar(menus());
     // The index loads once the page is up; the palette searches what is there.
-    QTimer::singleShot(0, this, [search = search_] { detach(search->loadFiles(), QStringLiteral("code search index")); });
+    QTimer::singleShot(0, this,
+                       [search = search_] { detach(search->loadFiles(), QStringLiteral("code search index")); });
 }
 
 HomeCommands::~HomeCommands() = default;
@@ -105,8 +105,8 @@ ShellCommandContext HomeCommands::context() const {
     for (const QString &route : tabs->tabRoutes()) {
         if (shellOwn.contains(route)) continue;
         QString label;
-        const auto tab = std::find_if(moduleTabs.begin(), moduleTabs.end(),
-                                      [&](const ShellTab &t) { return t.route == route; });
+        const auto tab =
+            std::find_if(moduleTabs.begin(), moduleTabs.end(), [&](const ShellTab &t) { return t.route == route; });
         if (tab != moduleTabs.end()) label = tab->title.value_or(tab->label);
         // A route the registered module does not describe: the top bar's word for it.
         const int at = tabs->indexOf(route);
@@ -127,24 +127,15 @@ std::function<void()> HomeCommands::bind(const ShellCommand &command) {
 void HomeCommands::perform(const QString &route, ShellAction action) {
     if (!route.isEmpty()) showTab(route);
     switch (action) {
-    case ShellAction::none:
-        return;
-    case ShellAction::quit:
-        return quit();
-    case ShellAction::backupWallet:
-        return backupWallet();
-    case ShellAction::restoreWallet:
-        return restoreWallet();
-    case ShellAction::editHomepage:
-        return editHomepage();
-    case ShellAction::openDebugWindow:
-        return runAsync(&NodeMenu::openDebugWindow);
-    case ShellAction::openLogsWindow:
-        return runAsync(&NodeMenu::openLogsWindow);
-    case ShellAction::openLogFolder:
-        return runAsync(&openLogs);
-    case ShellAction::openPalette:
-        return openCommandPalette();
+    case ShellAction::none: return;
+    case ShellAction::quit: return quit();
+    case ShellAction::backupWallet: return backupWallet();
+    case ShellAction::restoreWallet: return restoreWallet();
+    case ShellAction::editHomepage: return editHomepage();
+    case ShellAction::openDebugWindow: return runAsync(&NodeMenu::openDebugWindow);
+    case ShellAction::openLogsWindow: return runAsync(&NodeMenu::openLogsWindow);
+    case ShellAction::openLogFolder: return runAsync(&openLogs);
+    case ShellAction::openPalette: return openCommandPalette();
     }
 }
 
@@ -236,8 +227,7 @@ QList<VeskMenuNode> HomeCommands::menus() {
             node.childrenAtOpen = [self, entries] {
                 return self ? self->menuGroups(entries, true) : QList<VeskMenuNode>();
             };
-        else
-            node.children = menuGroups(entries, false);
+        else node.children = menuGroups(entries, false);
         bar << node;
     }
     return bar;
@@ -281,9 +271,10 @@ QCoro::Task<void> HomeCommands::showPalette() {
         QList<VeskCommandPaletteItem> out;
         for (const CodeSearchResult &hit : search->search(query)) {
             const QString path = hit.path;
-            out.append({hit.line, hit.fileName, QStringLiteral("Line ") + QString::number(hit.lineNumber), [self, path] {
-                            if (self) self->navigateToFileContext(path);
-                        }});
+            out.append(
+                {hit.line, hit.fileName, QStringLiteral("Line ") + QString::number(hit.lineNumber), [self, path] {
+                     if (self) self->navigateToFileContext(path);
+                 }});
         }
         return out;
     };

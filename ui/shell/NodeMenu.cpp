@@ -1,7 +1,7 @@
 #include "ui/shell/NodeMenu.h"
 
-#include "core/utils/Errors.h"
 #include "core/providers/WindowProvider.h"
+#include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/shell/SidechainSubWindows.h"
 

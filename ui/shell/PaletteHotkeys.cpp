@@ -47,8 +47,8 @@ bool PaletteHotkeys::eventFilter(QObject *watched, QEvent *event) {
 
 bool PaletteHotkeys::handle(QWidget *receiver, const QKeyEvent &key) {
     if (key.isAutoRepeat()) return false;
-    const Qt::KeyboardModifiers mods = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
-                                                          Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     const QKeyCombination pressed(mods, Qt::Key(key.key()));
     if (ShellCommands::paletteKeys().contains(pressed)) {
         lastShiftMs_.reset();

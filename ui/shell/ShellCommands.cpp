@@ -102,16 +102,11 @@ std::optional<ShellCommand> find(const QList<ShellCommand> &commands, const QStr
 
 QString menuTitle(ShellMenu menu, const ShellCommandContext &context) {
     switch (menu) {
-    case ShellMenu::node:
-        return context.nodeName;
-    case ShellMenu::wallet:
-        return QStringLiteral("Your Wallet");
-    case ShellMenu::thisNode:
-        return QStringLiteral("This Node");
-    case ShellMenu::help:
-        return QStringLiteral("Help");
-    case ShellMenu::none:
-        break;
+    case ShellMenu::node: return context.nodeName;
+    case ShellMenu::wallet: return QStringLiteral("Your Wallet");
+    case ShellMenu::thisNode: return QStringLiteral("This Node");
+    case ShellMenu::help: return QStringLiteral("Help");
+    case ShellMenu::none: break;
     }
     return {};
 }

@@ -14,8 +14,8 @@
 #include "ui/routing/PasswordGuard.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/WalletGuard.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainModule.h"
 
@@ -51,9 +51,11 @@ std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, View
                                              ModuleTabPages modulePages) {
     std::vector<RouteEntry> table;
 
-    RouteEntry home = entry(SidechainHomeRoute::kName, [moduleTabs, modulePages](const RouteValue &route, RootRouter &router) {
-        return new SidechainHomePage(route, router, shellTabRouteConfig(moduleTabs, modulePages), shellTabOrder(moduleTabs));
-    });
+    RouteEntry home =
+        entry(SidechainHomeRoute::kName, [moduleTabs, modulePages](const RouteValue &route, RootRouter &router) {
+            return new SidechainHomePage(route, router, shellTabRouteConfig(moduleTabs, modulePages),
+                                         shellTabOrder(moduleTabs));
+        });
     home.initial = true;
     home.children = shellTabRouteConfig(moduleTabs, modulePages);
     home.guards.push_back(std::make_shared<NetworkGuard>());
@@ -77,7 +79,8 @@ std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, View
     }));
     table.push_back(entry(BackupWalletRoute::kName, [](const RouteValue &route, RootRouter &router) {
         const auto *args = route.argsAs<BackupWalletRouteArgs>();
-        const QString appName = args ? args->appName : route.pathParams.value(QStringLiteral("appName"), QStringLiteral("wallet"));
+        const QString appName =
+            args ? args->appName : route.pathParams.value(QStringLiteral("appName"), QStringLiteral("wallet"));
         return new BackupWalletPage(appName, backOn(router));
     }));
     table.push_back(entry(BitcoinConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {

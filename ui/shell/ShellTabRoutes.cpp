@@ -1,8 +1,8 @@
 #include "ui/shell/ShellTabRoutes.h"
 
-#include "ui/pages/bmm/BmmPage.h"
 #include "core/providers/HomepageProvider.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/pages/bmm/BmmPage.h"
 #include "ui/pages/console/ConsoleTabPage.h"
 #include "ui/pages/explorer/ExplorerPage.h"
 #include "ui/pages/home/SidechainHomepagePage.h"

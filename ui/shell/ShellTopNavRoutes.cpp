@@ -25,7 +25,8 @@ std::vector<TopNavRoute> shellTopNavRoutes(const QStringList &moduleTabLabels, s
     routes.push_back(entry(QStringLiteral("Home"), next(), switchTab));
     for (int i = 0; i < moduleTabLabels.size(); ++i) {
         const QString &label = moduleTabLabels[i];
-        const bool taken = std::any_of(routes.begin(), routes.end(), [&](const TopNavRoute &r) { return r.label == label; });
+        const bool taken =
+            std::any_of(routes.begin(), routes.end(), [&](const TopNavRoute &r) { return r.label == label; });
         routes.push_back(entry(label, next(), switchTab));
         if (taken && i < moduleTabTitles.size() && moduleTabTitles[i] != label)
             routes.back().accessibleName = moduleTabTitles[i];

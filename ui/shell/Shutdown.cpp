@@ -32,13 +32,13 @@ ExitProcess &exitFunction() {
 void logSafely(Logger::Level level, const QString &message) {
     try {
         Logger::fromLocator()->log(level, message, std::nullopt);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 QString signalName(int signo) {
-    return signo == SIGINT ? QStringLiteral("SIGINT") : signo == SIGTERM ? QStringLiteral("SIGTERM")
-                                                                          : QStringLiteral("signal %1").arg(signo);
+    return signo == SIGINT    ? QStringLiteral("SIGINT")
+           : signo == SIGTERM ? QStringLiteral("SIGTERM")
+                              : QStringLiteral("signal %1").arg(signo);
 }
 
 // Awaits the binary provider's farewell to the orchestrator, when there is

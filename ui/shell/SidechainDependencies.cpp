@@ -1,11 +1,11 @@
 #include "ui/shell/SidechainDependencies.h"
 
 #include "core/auth/CoreConnectionSettings.h"
+#include "core/config/ChainsConfigProvider.h"
+#include "core/config/KnownBinaries.h"
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/SidechainRPC.h"
 #include "core/paths/BinaryStaging.h"
-#include "core/config/ChainsConfigProvider.h"
-#include "core/config/KnownBinaries.h"
 #include "core/providers/AddressProvider.h"
 #include "core/providers/BackendStateProvider.h"
 #include "core/providers/BitcoinConfProvider.h"
@@ -29,8 +29,8 @@
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/EnforcerLive.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/settings/DorvaneSettingValue.h"
 #include "core/utils/Async.h"
@@ -247,7 +247,8 @@ void refreshOnNewBlock(SyncProvider &sync) {
     refresh->setObjectName(QString::fromLatin1(kNewBlockRefreshChild));
     // Looking either up creates it when nothing has yet.
     sync.onNewBlock(refresh, [](int) {
-        if (locator().isRegistered<BalanceProvider>()) detach(locator().get<BalanceProvider>()->fetch(), "BalanceProvider.fetch");
+        if (locator().isRegistered<BalanceProvider>())
+            detach(locator().get<BalanceProvider>()->fetch(), "BalanceProvider.fetch");
         if (locator().isRegistered<SidechainTransactionsProvider>())
             detach(locator().get<SidechainTransactionsProvider>()->fetch(), "SidechainTransactionsProvider.fetch");
     });

@@ -1,21 +1,24 @@
 #include "ui/shell/SidechainHomePage.h"
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/config/Sidechain.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/frame/nav/BottomNav.h"
+#include "ui/frame/notifications/NotificationBell.h"
+#include "ui/frame/notifications/NotificationToastOverlay.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/NetworkGuard.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/NetworkDropdown.h"
 #include "ui/shell/PaletteHotkeys.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/ShellTopNavRoutes.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePageViewModel.h"
@@ -25,9 +28,6 @@
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskScaffold.h"
 #include "ui/widgets/feedback/VeskToast.h"
-#include "ui/frame/nav/BottomNav.h"
-#include "ui/frame/notifications/NotificationBell.h"
-#include "ui/frame/notifications/NotificationToastOverlay.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -92,11 +92,11 @@ struct SidechainHomePage::Parts {
 
 SidechainHomePage::SidechainHomePage(const RouteValue &route, RootRouter &router, std::vector<RouteEntry> tabTable,
                                      QStringList tabOrder, QStringList moduleTabLabels, QWidget *parent)
-    : SidechainHomePage(makeParts(new TabRouter(std::move(tabTable), tabOrder,
-                                                int(tabOrder.indexOf(SidechainHomepageRoute::kName)), router,
-                                                nullptr, childTab(route.initialChildren, tabOrder)),
-                                  !moduleTabLabels.isEmpty() ? moduleTabLabels : moduleLabels(tabOrder)),
-                        router, parent) {}
+    : SidechainHomePage(
+          makeParts(new TabRouter(std::move(tabTable), tabOrder, int(tabOrder.indexOf(SidechainHomepageRoute::kName)),
+                                  router, nullptr, childTab(route.initialChildren, tabOrder)),
+                    !moduleTabLabels.isEmpty() ? moduleTabLabels : moduleLabels(tabOrder)),
+          router, parent) {}
 
 SidechainHomePage::Parts SidechainHomePage::makeParts(TabRouter *tabs, const QStringList &moduleTabLabels) {
     auto *body = new QWidget;
@@ -148,7 +148,8 @@ SidechainHomePage::SidechainHomePage(Parts parts, RootRouter &router, QWidget *p
     model_->setParent(this);
     connect(model_, &ChangeNotifier::changed, this, [this] { follow(); });
     follow();
-    keys_ = new PaletteHotkeys(this, [] { openPalette(); }, this);
+    keys_ = new PaletteHotkeys(
+        this, [] { openPalette(); }, this);
     commands_ = new HomeCommands(*this);
     menuBar_->layout()->addWidget(commands_->menuBar());
     newestHome() = this;

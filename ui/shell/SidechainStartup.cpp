@@ -1,11 +1,12 @@
 #include "ui/shell/SidechainStartup.h"
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/boot/BackendRuntime.h"
 #include "core/config/KnownBinaries.h"
 #include "core/config/SidechainRuntimeArgs.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/providers/BackendSidechainConfProvider.h"
 #include "core/providers/SidechainConfProvider.h"
+#include "core/providers/WindowProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Instance.h"
@@ -15,23 +16,22 @@
 #include "core/utils/StackTrace.h"
 #include "core/utils/StartupMarks.h"
 #include "ui/config/PlatformBrightness.h"
-#include "ui/shell/SidechainDependencies.h"
 #include "ui/pages/settings/SettingsSections.h"
-#include "core/providers/WindowProvider.h"
-#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellChainNavigator.h"
-#include "ui/shell/SidechainSubWindow.h"
-#include "ui/shell/SubWindowFacility.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/ChainEvents.h"
+#include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainAppContent.h"
+#include "ui/shell/SidechainDependencies.h"
 #include "ui/shell/SidechainHomepageProvider.h"
 #include "ui/shell/SidechainMainWindow.h"
-#include "ui/shell/nav/SideNav.h"
 #include "ui/shell/SidechainModule.h"
-#include "ui/shell/Shutdown.h"
+#include "ui/shell/SidechainSubWindow.h"
 #include "ui/shell/StartupErrorScreen.h"
+#include "ui/shell/SubWindowFacility.h"
 #include "ui/shell/VeskApp.h"
 #include "ui/shell/VeskApplication.h"
+#include "ui/shell/nav/SideNav.h"
 #include "ui/theme/VeskFonts.h"
 
 #include <QApplication>
@@ -80,9 +80,8 @@ WindowArguments parseWindowArgument(const QString &text) {
 // fails here, in words, rather than at the first file.
 void checkDataFolder(const QString &folder) {
     if (QFileInfo(folder).isDir()) return;
-    throw FileSystemError(diagnosePath(folder)
-                              .value_or(QStringLiteral("the data folder %1 is not a folder").arg(folder))
-                              .toStdString());
+    throw FileSystemError(
+        diagnosePath(folder).value_or(QStringLiteral("the data folder %1 is not a folder").arg(folder)).toStdString());
 }
 
 QList<BinaryPtr> orchestratorDaemon() {
@@ -118,8 +117,7 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
 
     // Another window of this process: everything is set up and running.
     if (const auto &held = started()) {
-        co_return Result{given ? given->dataDir : held->dataDir, given ? given->logFile : held->logFile,
-                         held->logger};
+        co_return Result{given ? given->dataDir : held->dataDir, given ? given->logFile : held->logFile, held->logger};
     }
 
     const SidechainRuntimeArgs args;
@@ -141,8 +139,7 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
         client = module->registerRPC(locator());
         return client;
     };
-    co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, dataDir, rpcFactory, logger,
-                                                              router);
+    co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, dataDir, rpcFactory, logger, router);
     if (!client) throw StateError("start-up: the dependency set-up made no node client");
 
     // Registers the orchestrator client and the state mirror before its first wait.

@@ -1,7 +1,7 @@
 #include "ui/shell/SidechainSubWindow.h"
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/config/Sidechain.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"
 #include "core/utils/Logger.h"
@@ -40,7 +40,8 @@ QWidget *noWindowTypeCard() {
 
 QWidget *pageFor(const std::optional<QString> &windowType, const QString &chainName, const QString &logFile) {
     if (windowType == QLatin1String("debug")) return new SidechainDebugWindow(chainName);
-    if (windowType == QLatin1String("logs")) return new LogPage(logFile, chainName + QStringLiteral(" Logs"), std::nullopt);
+    if (windowType == QLatin1String("logs"))
+        return new LogPage(logFile, chainName + QStringLiteral(" Logs"), std::nullopt);
     return noWindowTypeCard();
 }
 

@@ -44,12 +44,9 @@ VeskAppState::VeskAppState(QColor accentColor, VeskTheme *holder, QObject *paren
 VeskThemeData VeskAppState::themeDataFromTheme(VeskThemeValues value, const QColor &primary, VeskFontValues font,
                                                VeskThemeStyle style) {
     switch (value) {
-    case VeskThemeValues::light:
-        return VeskThemeData::lightTheme(primary, font, style);
-    case VeskThemeValues::dark:
-        return VeskThemeData::darkTheme(primary, font, style);
-    default:
-        throw StateError("Could not get theme");
+    case VeskThemeValues::light: return VeskThemeData::lightTheme(primary, font, style);
+    case VeskThemeValues::dark: return VeskThemeData::darkTheme(primary, font, style);
+    default: throw StateError("Could not get theme");
     }
 }
 

@@ -10,11 +10,9 @@ bool VeskApplication::notify(QObject *receiver, QEvent *event) {
     } catch (...) {
         const QString where = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QString();
         try {
-            Logger::fromLocator()->e(QStringLiteral("VeskApplication: unhandled error in an event handler of ") +
-                                         where,
+            Logger::fromLocator()->e(QStringLiteral("VeskApplication: unhandled error in an event handler of ") + where,
                                      LogError(std::current_exception()));
-        } catch (...) {
-        }
+        } catch (...) {}
         return false;
     }
 }

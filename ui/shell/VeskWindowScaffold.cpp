@@ -31,8 +31,8 @@ VeskWindowScaffold::VeskWindowScaffold(const QString &title, QWidget *child, QWi
     : VeskWindowScaffold(build(title, child), child, parent) {}
 
 VeskWindowScaffold::VeskWindowScaffold(const Parts &parts, QWidget *child, QWidget *parent)
-    : VeskScaffold(parts.body, &VeskColor::background, nullptr, parent), titleText_(parts.title),
-      strip_(parts.strip), child_(child) {
+    : VeskScaffold(parts.body, &VeskColor::background, nullptr, parent), titleText_(parts.title), strip_(parts.strip),
+      child_(child) {
     setObjectName(QStringLiteral("veskWindowScaffold"));
 }
 

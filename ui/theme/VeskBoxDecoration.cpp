@@ -26,10 +26,8 @@ void VeskBoxDecoration::paint(QPainter &p, const QRectF &r) const {
     }
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
-    if (radius > 0)
-        p.drawRoundedRect(r, radius, radius);
-    else
-        p.drawRect(r);
+    if (radius > 0) p.drawRoundedRect(r, radius, radius);
+    else p.drawRect(r);
 
     if (!border.isNone()) {
         if (border.isUniform()) {
@@ -37,14 +35,11 @@ void VeskBoxDecoration::paint(QPainter &p, const QRectF &r) const {
             QRectF inner = r.adjusted(w / 2, w / 2, -w / 2, -w / 2);
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(border.top.color, w));
-            if (radius > 0)
-                p.drawRoundedRect(inner, qMax<qreal>(0, radius - w / 2), qMax<qreal>(0, radius - w / 2));
-            else
-                p.drawRect(inner);
+            if (radius > 0) p.drawRoundedRect(inner, qMax<qreal>(0, radius - w / 2), qMax<qreal>(0, radius - w / 2));
+            else p.drawRect(inner);
         } else {
             // Per-side edges (bevels) meet in mitred corners, as old desktops drew them.
-            const qreal t = border.top.width, rt = border.right.width, b = border.bottom.width,
-                        l = border.left.width;
+            const qreal t = border.top.width, rt = border.right.width, b = border.bottom.width, l = border.left.width;
             const QPointF tl = r.topLeft(), tr = r.topRight(), bl = r.bottomLeft(), br = r.bottomRight();
             auto side = [&](const VeskBorderSide &s, QPolygonF poly) {
                 if (s.width <= 0 || s.color.alpha() == 0) return;

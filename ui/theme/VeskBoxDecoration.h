@@ -27,10 +27,10 @@ struct VeskBorder {
 // Fill, border and corner radius of a box: what panels, title bars and the
 // kit's boxes are painted with.
 struct VeskBoxDecoration {
-    QColor color;                 // fill; ignored when a gradient is set
+    QColor color;                      // fill; ignored when a gradient is set
     QGradientStops horizontalGradient; // left-to-right fill, when not empty
     VeskBorder border;
-    qreal radius = 0;             // circular, all four corners
+    qreal radius = 0; // circular, all four corners
 
     void paint(QPainter &painter, const QRectF &rect) const;
 };

@@ -20,8 +20,8 @@ struct VeskChrome {
     qreal borderRadius = 6;
     qreal borderRadiusSmall = 2;
     qreal borderRadiusLarge = 12;
-    std::optional<VeskBevel> bevel;           // bevelled looks only
-    std::optional<QString> forcedFontFamily;  // wins over every other family choice
+    std::optional<VeskBevel> bevel;          // bevelled looks only
+    std::optional<QString> forcedFontFamily; // wins over every other family choice
     QString fontFamily;
     QString fontDisplayName;
     QList<VeskFontFeature> fontFeatures;

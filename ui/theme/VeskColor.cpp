@@ -1,7 +1,8 @@
 #include "ui/theme/VeskColor.h"
 
 const std::array<VeskColor::RoleInfo, VeskColor::kRoleCount> &VeskColor::roles() {
-#define VESK_ROLE(name) RoleInfo{#name, &VeskColor::name}
+#define VESK_ROLE(name)                                                                                                \
+    RoleInfo { #name, &VeskColor::name }
     static const std::array<RoleInfo, kRoleCount> table{{
         VESK_ROLE(background),
         VESK_ROLE(surface),

@@ -1,7 +1,7 @@
 #include "ui/theme/VeskTheme.h"
 
-#include "ui/theme/VeskQtPalette.h"
 #include "ui/theme/VeskFonts.h"
+#include "ui/theme/VeskQtPalette.h"
 
 #include <QApplication>
 #include <QHash>
@@ -60,9 +60,8 @@ void VeskTheme::attach(QWidget *root, VeskTheme *theme) {
     ++revisionCount;
     QObject::connect(root, &QObject::destroyed, [root] { attached().remove(root); });
     root->setPalette(VeskQtPalette::build(theme->data()));
-    QObject::connect(theme, &VeskTheme::changed, root, [root, theme] {
-        root->setPalette(VeskQtPalette::build(theme->data()));
-    });
+    QObject::connect(theme, &VeskTheme::changed, root,
+                     [root, theme] { root->setPalette(VeskQtPalette::build(theme->data())); });
 }
 
 VeskTheme &VeskTheme::holderFor(const QWidget *widget) {

@@ -3,8 +3,8 @@
 #include "ui/theme/VeskFonts.h"
 #include "ui/theme/VeskThemeBundle.h"
 
-VeskThemeData::VeskThemeData(VeskThemeValues themeValue, std::shared_ptr<const VeskColor> colors,
-                             VeskFontValues font, VeskThemeStyle style, std::shared_ptr<const VeskChrome> chrome)
+VeskThemeData::VeskThemeData(VeskThemeValues themeValue, std::shared_ptr<const VeskColor> colors, VeskFontValues font,
+                             VeskThemeStyle style, std::shared_ptr<const VeskChrome> chrome)
     : themeValue_(themeValue), colors_(std::move(colors)), font_(font), style_(style), chrome_(std::move(chrome)) {}
 
 VeskThemeData VeskThemeData::make(bool isLight, const QColor &primary, VeskFontValues font, VeskThemeStyle style) {

@@ -28,14 +28,13 @@ protected:
     template <class Page>
     void bind(QWidget *(Page::*build)(VM &), void (Page::*show)(VM &)) {
         Page *page = static_cast<Page *>(this);
-        builder_ = new ViewModelBuilder<VM>(
-            [] { return new VM; },
-            [page, build, show](VM &m, QWidget *current) {
-                QWidget *content = current ? current : (page->*build)(m);
-                (page->*show)(m);
-                return content;
-            },
-            {}, false, this);
+        builder_ = new ViewModelBuilder<VM>([] { return new VM; },
+                                            [page, build, show](VM &m, QWidget *current) {
+                                                QWidget *content = current ? current : (page->*build)(m);
+                                                (page->*show)(m);
+                                                return content;
+                                            },
+                                            {}, false, this);
         auto *l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(builder_);

@@ -1,8 +1,8 @@
 #include "ui/viewmodels/ViewModelWidget.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 

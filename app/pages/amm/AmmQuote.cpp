@@ -65,8 +65,6 @@ QString rateLine(const QString &spendLabel, double rate, const QString &receiveL
            QLatin1Char(' ') + receiveLabel;
 }
 
-QString percentText(double percent) {
-    return SlippageToleranceSetting().encode(percent);
-}
+QString percentText(double percent) { return SlippageToleranceSetting().encode(percent); }
 
 } // namespace amm_quote

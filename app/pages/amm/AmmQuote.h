@@ -12,10 +12,10 @@ namespace amm_quote {
 // What one price answer means for the quote.
 struct PriceReading {
     enum class Kind {
-        noPool,  // an empty answer: the pair has no pool
-        keep,    // "base" or "quote" missing: the quote stays as it was
-        failed,  // wrong types, or a rate that is negative, infinite or not a number
-        rate,    // quote units per base unit
+        noPool, // an empty answer: the pair has no pool
+        keep,   // "base" or "quote" missing: the quote stays as it was
+        failed, // wrong types, or a rate that is negative, infinite or not a number
+        rate,   // quote units per base unit
     };
     Kind kind = Kind::failed;
     double base = 0;

@@ -5,8 +5,8 @@
 #include "app/settings/SlippageToleranceSetting.h"
 #include "core/formats/Ticker.h"
 #include "core/interfaces/NotificationSink.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/interfaces/RidovuviRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/settings/ClientSettings.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
@@ -18,9 +18,7 @@
 namespace {
 
 // The node names the native coin "btc".
-QString onWire(const QString &asset) {
-    return asset.isEmpty() ? QStringLiteral("btc") : asset;
-}
+QString onWire(const QString &asset) { return asset.isEmpty() ? QStringLiteral("btc") : asset; }
 
 QCoro::Task<void> storeSlippage(std::shared_ptr<ClientSettings> settings, double percent) {
     co_await settings->setValue(SlippageToleranceSetting(percent));
@@ -29,13 +27,9 @@ QCoro::Task<void> storeSlippage(std::shared_ptr<ClientSettings> settings, double
 } // namespace
 
 AmmSwapViewModel::AmmSwapViewModel(QObject *parent)
-    : BaseViewModel(parent),
-      rpc_(locator().get<RidovuviRPC>()),
-      provider_(locator().get<RidovuviProvider>()),
-      notifications_(locator().maybeGet<NotificationSink>()),
-      settings_(locator().get<ClientSettings>()),
-      log_(Logger::fromLocator()),
-      typingPause_(new Timer(this)) {
+    : BaseViewModel(parent), rpc_(locator().get<RidovuviRPC>()), provider_(locator().get<RidovuviProvider>()),
+      notifications_(locator().maybeGet<NotificationSink>()), settings_(locator().get<ClientSettings>()),
+      log_(Logger::fromLocator()), typingPause_(new Timer(this)) {
     typingPause_->setSingleShot(true);
     typingPause_->setInterval(kTypingPauseMs);
     connect(typingPause_, &Timer::timeout, this, &AmmSwapViewModel::askNow);
@@ -89,9 +83,7 @@ void AmmSwapViewModel::setAmountText(const QString &text) {
     notifyListeners();
 }
 
-void AmmSwapViewModel::askSoon() {
-    typingPause_->start();
-}
+void AmmSwapViewModel::askSoon() { typingPause_->start(); }
 
 void AmmSwapViewModel::askNow() {
     typingPause_->stop();
@@ -115,9 +107,7 @@ bool AmmSwapViewModel::canSwap() const {
     return amm_quote::positiveAmount(amountText_).has_value();
 }
 
-std::optional<qint64> AmmSwapViewModel::feeEstimate() const {
-    return amm_quote::feeEstimate(amountText_);
-}
+std::optional<qint64> AmmSwapViewModel::feeEstimate() const { return amm_quote::feeEstimate(amountText_); }
 
 std::optional<qint64> AmmSwapViewModel::minimumReceived() const {
     return amm_quote::minimumReceived(receiveText_, slippage_);

@@ -68,13 +68,14 @@ QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
     amount_->setAccessibleName(QStringLiteral("You pay"));
     side(spendAsset_, amount_);
 
-    direction_ = new VeskIconBoxButton(VeskSvgAsset::arrowDownUp, [m] { m->swapAssets(); },
-                                       QStringLiteral("Swap direction"), 28);
+    direction_ = new VeskIconBoxButton(
+        VeskSvgAsset::arrowDownUp, [m] { m->swapAssets(); }, QStringLiteral("Swap direction"), 28);
     direction_->setObjectName(QStringLiteral("ammDirection"));
     col->addWidget(direction_, 0, Qt::AlignHCenter);
 
     col->addWidget(sideLabel(QStringLiteral("You receive (estimated)")));
-    receiveAsset_ = new VeskDropdownButton<QString>({}, model.assetReceive(), [m](QString v) { m->setAssetReceive(v); });
+    receiveAsset_ =
+        new VeskDropdownButton<QString>({}, model.assetReceive(), [m](QString v) { m->setAssetReceive(v); });
     receiveAsset_->setObjectName(QStringLiteral("ammReceiveAsset"));
     receiveAsset_->setAccessibleName(QStringLiteral("Asset you receive"));
     VeskTextFieldOptions r;
@@ -115,7 +116,8 @@ QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
 
     VeskButtonOptions s;
     s.loadingLabel = QStringLiteral("Swapping...");
-    swap_ = new VeskButton(QStringLiteral("Swap"), [m] { return m->executeSwap(); }, s);
+    swap_ = new VeskButton(
+        QStringLiteral("Swap"), [m] { return m->executeSwap(); }, s);
     swap_->setObjectName(QStringLiteral("ammSwap"));
     col->addSpacing(8);
     col->addWidget(swap_);
@@ -153,7 +155,9 @@ void AmmTabPage::show(AmmSwapViewModel &model) {
     rate_->valueView()->setText(rate.value_or(QString()));
     const std::optional<qint64> fee = model.feeEstimate();
     fee_->setVisible(fee.has_value());
-    if (fee) fee_->valueView()->setText(QStringLiteral("~") + QString::number(*fee) + QLatin1Char(' ') + activeTicker().subunit);
+    if (fee)
+        fee_->valueView()->setText(QStringLiteral("~") + QString::number(*fee) + QLatin1Char(' ') +
+                                   activeTicker().subunit);
     const std::optional<qint64> minimum = model.minimumReceived();
     minimum_->setVisible(minimum.has_value());
     minimum_->labelView()->setText(slippageLabel(model.slippage()));

@@ -34,10 +34,10 @@ QCoro::Task<void> untilClosed(QCoro::Task<QVariant> dialog) { co_await std::move
 QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model, DutchAuctionEntry auction) {
     if (!model) co_return;
     const QString quote = model->getAssetName(auction.quoteAsset);
-    const QStringList values = {
-        AuctionBrowserViewModel::cut(auction.id, 20),
-        QString::number(model->getCurrentPrice(auction)) + QStringLiteral(" sats per unit"),
-        QString::number(auction.baseAmount) + QLatin1Char(' ') + model->getAssetName(auction.baseAsset)};
+    const QStringList values = {AuctionBrowserViewModel::cut(auction.id, 20),
+                                QString::number(model->getCurrentPrice(auction)) + QStringLiteral(" sats per unit"),
+                                QString::number(auction.baseAmount) + QLatin1Char(' ') +
+                                    model->getAssetName(auction.baseAsset)};
     auto field = std::make_shared<QPointer<VeskTextField>>();
     const auto builder = [field, values, quote]() -> QWidget * {
         auto *group = new VeskDetailGroup({new VeskDetailLine(QStringLiteral("Auction:"), values[0]),
@@ -98,8 +98,8 @@ QCoro::Task<void> priceAlert(QWidget *context, QPointer<AuctionBrowserViewModel>
         *field = input;
         VeskTextOptions bold;
         bold.bold = true;
-        auto *direction = new VeskSegments({QStringLiteral("Drops below"), QStringLiteral("Rises above")},
-                                           *below ? 0 : 1, nullptr);
+        auto *direction =
+            new VeskSegments({QStringLiteral("Drops below"), QStringLiteral("Rises above")}, *below ? 0 : 1, nullptr);
         direction->setObjectName(QStringLiteral("alertDirection"));
         direction->setAccessibleName(QStringLiteral("Alert when price"));
         QPointer<VeskSegments> d(direction);
@@ -110,8 +110,8 @@ QCoro::Task<void> priceAlert(QWidget *context, QPointer<AuctionBrowserViewModel>
         auto *action = new VeskButton(form.exists ? QStringLiteral("Update Alert") : QStringLiteral("Set Alert"), save);
         action->setObjectName(QStringLiteral("alertSaveButton"));
         action->setDefault(true);
-        QList<QWidget *> children{group, input, VeskText::primary13(QStringLiteral("Alert when price:"), bold), direction,
-                                  action};
+        QList<QWidget *> children{group, input, VeskText::primary13(QStringLiteral("Alert when price:"), bold),
+                                  direction, action};
         if (form.exists) {
             VeskButtonOptions ghost;
             ghost.variant = ButtonVariant::ghost;

@@ -42,7 +42,8 @@ AuctionBrowserTableModel::Texts textsOf(const DutchAuctionEntry &a, const Auctio
     t.priceRange = AuctionBrowserViewModel::formatAuctionAmount(a.finalPrice) + QStringLiteral(" - ") +
                    AuctionBrowserViewModel::formatAuctionAmount(a.initialPrice);
     const bool upcoming = t.status == QLatin1String("Upcoming");
-    t.current = upcoming ? QStringLiteral("\u2014") : AuctionBrowserViewModel::formatAuctionAmount(m.getCurrentPrice(a));
+    t.current =
+        upcoming ? QStringLiteral("\u2014") : AuctionBrowserViewModel::formatAuctionAmount(m.getCurrentPrice(a));
     t.duration = QString::number(a.duration) + QStringLiteral(" blocks");
     if (upcoming) t.durationNote = QStringLiteral("Not started");
     if (t.status == QLatin1String("Ended")) t.durationNote = QStringLiteral("Ended");
@@ -51,18 +52,18 @@ AuctionBrowserTableModel::Texts textsOf(const DutchAuctionEntry &a, const Auctio
 
 } // namespace
 
-AuctionBrowserTabPage::AuctionBrowserTabPage(QWidget *parent) : TabPage(QStringLiteral("auctionBrowserTabPage"), parent) {
+AuctionBrowserTabPage::AuctionBrowserTabPage(QWidget *parent)
+    : TabPage(QStringLiteral("auctionBrowserTabPage"), parent) {
     bind(&AuctionBrowserTabPage::build, &AuctionBrowserTabPage::show);
 }
 
 QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     QPointer<AuctionBrowserViewModel> m(&model);
 
-    search_ = asset_page_parts::searchField(
-        QStringLiteral("Search by auction ID or asset..."), QStringLiteral("Search auctions"),
-        [m](const QString &text) {
-            if (m) m->setSearchText(text);
-        });
+    search_ = asset_page_parts::searchField(QStringLiteral("Search by auction ID or asset..."),
+                                            QStringLiteral("Search auctions"), [m](const QString &text) {
+                                                if (m) m->setSearchText(text);
+                                            });
     search_->setObjectName(QStringLiteral("auctionSearch"));
     search_->setFixedWidth(260);
 
@@ -185,15 +186,14 @@ void AuctionBrowserTabPage::show(AuctionBrowserViewModel &model) {
         area_->setCurrentIndex(spinnerArea);
     } else if (filtered.empty()) {
         QPointer<AuctionBrowserViewModel> m(&model);
-        if (!model.searchText().isEmpty())
-            empty_->show(QStringLiteral("No auctions match your search"));
+        if (!model.searchText().isEmpty()) empty_->show(QStringLiteral("No auctions match your search"));
         else if (model.filter() == AuctionFilter::all)
-            empty_->show(QStringLiteral("No auctions yet"), QStringLiteral("Create a Dutch auction to sell your assets"),
-                         QStringLiteral("Create Auction"), [m] {
+            empty_->show(QStringLiteral("No auctions yet"),
+                         QStringLiteral("Create a Dutch auction to sell your assets"), QStringLiteral("Create Auction"),
+                         [m] {
                              if (m) detach(m->openDutchAuctionTab(), "AuctionBrowserViewModel.openDutchAuctionTab");
                          });
-        else
-            empty_->show(QStringLiteral("No ") + auctionFilterName(model.filter()) + QStringLiteral(" auctions"));
+        else empty_->show(QStringLiteral("No ") + auctionFilterName(model.filter()) + QStringLiteral(" auctions"));
         area_->setCurrentIndex(emptyArea);
     } else {
         area_->setCurrentIndex(tableArea);

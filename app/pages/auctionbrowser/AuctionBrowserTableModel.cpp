@@ -67,9 +67,7 @@ QList<VeskTableCell> AuctionBrowserTableModel::cells(int row, bool) const {
             duration};
 }
 
-QString AuctionBrowserTableModel::rowId(int row) const {
-    return rows_[size_t(row)].auction.id;
-}
+QString AuctionBrowserTableModel::rowId(int row) const { return rows_[size_t(row)].auction.id; }
 
 QList<VeskMenuEntity *> AuctionBrowserTableModel::contextMenuItems(const QString &rowId) const {
     return menuItems_ ? menuItems_(rowId) : QList<VeskMenuEntity *>();

@@ -8,8 +8,8 @@
 #include "app/providers/RidovuviProvider.h"
 #include "core/formats/Ticker.h"
 #include "core/interfaces/NotificationSink.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/interfaces/RidovuviRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/ChainNavigator.h"
@@ -27,23 +27,19 @@ const QString kEnded = QStringLiteral("Ended");
 } // namespace
 
 AuctionBrowserViewModel::AuctionBrowserViewModel(QObject *parent)
-    : BaseViewModel(parent),
-      registry_(locator().get<RidovuviProvider>()),
-      analytics_(locator().get<AssetAnalyticsProvider>()),
-      rpc_(locator().get<RidovuviRPC>()),
-      notifications_(locator().maybeGet<NotificationSink>()),
-      favorites_(locator().get<FavoritesProvider>()),
-      alerts_(locator().get<PriceAlertProvider>()),
-      navigator_(locator().maybeGet<ChainNavigator>()) {
+    : BaseViewModel(parent), registry_(locator().get<RidovuviProvider>()),
+      analytics_(locator().get<AssetAnalyticsProvider>()), rpc_(locator().get<RidovuviRPC>()),
+      notifications_(locator().maybeGet<NotificationSink>()), favorites_(locator().get<FavoritesProvider>()),
+      alerts_(locator().get<PriceAlertProvider>()), navigator_(locator().maybeGet<ChainNavigator>()) {
     indexNames();
     // A new auction list is shown once the height has been read again.
     connect(registry_.get(), &ChangeNotifier::changed, this, [this] {
         indexNames();
         detach(fetchCurrentBlock(), "AuctionBrowserViewModel.fetchCurrentBlock");
     });
-    for (ChangeNotifier *source : {static_cast<ChangeNotifier *>(analytics_.get()),
-                                   static_cast<ChangeNotifier *>(favorites_.get()),
-                                   static_cast<ChangeNotifier *>(alerts_.get())})
+    for (ChangeNotifier *source :
+         {static_cast<ChangeNotifier *>(analytics_.get()), static_cast<ChangeNotifier *>(favorites_.get()),
+          static_cast<ChangeNotifier *>(alerts_.get())})
         connect(source, &ChangeNotifier::changed, this, &AuctionBrowserViewModel::notifyListeners);
     detach(fetchCurrentBlock(), "AuctionBrowserViewModel.fetchCurrentBlock");
 }
@@ -213,11 +209,13 @@ AuctionBrowserViewModel::AlertForm AuctionBrowserViewModel::alertFormFor(const Q
     return {true, existing.first().alertWhenBelow, QString::number(existing.first().targetPrice)};
 }
 
-QCoro::Task<bool> AuctionBrowserViewModel::saveAlert(DutchAuctionEntry auction, QString targetText, bool alertWhenBelow) {
+QCoro::Task<bool> AuctionBrowserViewModel::saveAlert(DutchAuctionEntry auction, QString targetText,
+                                                     bool alertWhenBelow) {
     if (isSavingAlert_) co_return false;
     const std::optional<qint64> target = parseWholeNumber(targetText);
     if (!target || *target <= 0) {
-        notifyUser(QStringLiteral("Please enter a valid target price"), DialogType::error, QStringLiteral("Invalid Price"));
+        notifyUser(QStringLiteral("Please enter a valid target price"), DialogType::error,
+                   QStringLiteral("Invalid Price"));
         co_return false;
     }
     QPointer<AuctionBrowserViewModel> self(this);
@@ -233,10 +231,8 @@ QCoro::Task<bool> AuctionBrowserViewModel::saveAlert(DutchAuctionEntry auction, 
     isSavingAlert_ = true;
     std::optional<QString> failure;
     try {
-        if (exists)
-            co_await alerts->updateAlert(alert);
-        else
-            co_await alerts->addAlert(alert);
+        if (exists) co_await alerts->updateAlert(alert);
+        else co_await alerts->addAlert(alert);
     } catch (...) {
         failure = extractConnectException(std::current_exception());
     }
@@ -272,7 +268,8 @@ QCoro::Task<bool> AuctionBrowserViewModel::removeAlert(QString auctionId) {
                          QStringLiteral("Alert Not Removed"));
         co_return false;
     }
-    self->notifyUser(QStringLiteral("Price alert has been removed"), DialogType::success, QStringLiteral("Alert Removed"));
+    self->notifyUser(QStringLiteral("Price alert has been removed"), DialogType::success,
+                     QStringLiteral("Alert Removed"));
     co_return true;
 }
 

@@ -4,8 +4,8 @@
 #include "app/models/PriceAlert.h"
 #include "core/classes/BaseViewModel.h"
 #include "core/models/DialogType.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <QHash>
 #include <memory>

@@ -3,11 +3,11 @@
 #include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
 #include "app/pages/auctions/AuctionStatusLabel.h"
 #include "app/pages/auctions/PanelKeyValue.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/VeskStatusPill.h"
 #include "ui/widgets/containers/VeskDetailGroup.h"
 #include "ui/widgets/containers/VeskDetailLine.h"
-#include "ui/theme/VeskColor.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -30,8 +30,9 @@ struct AuctionPanel::Parts {
 
 namespace {
 
-const QStringList kLineLabels = {QStringLiteral("Auction ID"), QStringLiteral("Base Asset"), QStringLiteral("Quote Asset"),
-                                 QStringLiteral("Amount"),     QStringLiteral("Price Range"), QStringLiteral("Current"),
+const QStringList kLineLabels = {QStringLiteral("Auction ID"),  QStringLiteral("Base Asset"),
+                                 QStringLiteral("Quote Asset"), QStringLiteral("Amount"),
+                                 QStringLiteral("Price Range"), QStringLiteral("Current"),
                                  QStringLiteral("Duration")};
 
 std::shared_ptr<AuctionPanel::Parts> buildParts(std::function<void()> onBid) {
@@ -88,19 +89,21 @@ std::shared_ptr<AuctionPanel::Parts> buildParts(std::function<void()> onBid) {
 
 } // namespace
 
-AuctionPanel::AuctionPanel(const DutchAuctionEntry &auction, AuctionBrowserViewModel &model, std::function<void()> onBid,
-                           VeskRowMenuButton::ItemsBuilder menu, QWidget *parent)
-    : AuctionPanel(auction, buildParts(std::move(onBid)),
-                   [m = QPointer<AuctionBrowserViewModel>(&model)] {
-                       if (m) m->select(std::nullopt);
-                   },
-                   std::move(menu), parent) {
+AuctionPanel::AuctionPanel(const DutchAuctionEntry &auction, AuctionBrowserViewModel &model,
+                           std::function<void()> onBid, VeskRowMenuButton::ItemsBuilder menu, QWidget *parent)
+    : AuctionPanel(
+          auction, buildParts(std::move(onBid)),
+          [m = QPointer<AuctionBrowserViewModel>(&model)] {
+              if (m) m->select(std::nullopt);
+          },
+          std::move(menu), parent) {
     show(auction, model);
 }
 
-AuctionPanel::AuctionPanel(const DutchAuctionEntry &auction, std::shared_ptr<Parts> parts, std::function<void()> onClose,
-                           VeskRowMenuButton::ItemsBuilder menu, QWidget *parent)
-    : VeskSidePanel(AuctionBrowserViewModel::cut(auction.id, 16), parts->body, std::move(onClose), std::move(menu), parent),
+AuctionPanel::AuctionPanel(const DutchAuctionEntry &auction, std::shared_ptr<Parts> parts,
+                           std::function<void()> onClose, VeskRowMenuButton::ItemsBuilder menu, QWidget *parent)
+    : VeskSidePanel(AuctionBrowserViewModel::cut(auction.id, 16), parts->body, std::move(onClose), std::move(menu),
+                    parent),
       id_(auction.id), parts_(std::move(parts)) {
     setObjectName(QStringLiteral("auction_panel_") + auction.id);
 }
@@ -112,8 +115,8 @@ ProgressBar *AuctionPanel::progress() const { return parts_->progress; }
 void AuctionPanel::show(const DutchAuctionEntry &auction, const AuctionBrowserViewModel &model) {
     const QString status = model.getAuctionStatus(auction);
     const bool upcoming = status == QLatin1String("Upcoming");
-    const QString current =
-        upcoming ? QStringLiteral("\u2014") : AuctionBrowserViewModel::formatAuctionAmount(model.getCurrentPrice(auction));
+    const QString current = upcoming ? QStringLiteral("\u2014")
+                                     : AuctionBrowserViewModel::formatAuctionAmount(model.getCurrentPrice(auction));
     const QString duration = QString::number(auction.duration) + QStringLiteral(" blocks");
     const QString range = AuctionBrowserViewModel::formatAuctionAmount(auction.finalPrice) + QStringLiteral(" - ") +
                           AuctionBrowserViewModel::formatAuctionAmount(auction.initialPrice);

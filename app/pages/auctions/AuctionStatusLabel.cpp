@@ -44,9 +44,7 @@ VeskStatusTone auctionStatusTone(const QString &status) {
     return VeskStatusTone::neutral;
 }
 
-QString auctionStatusCellValue(const QString &status) {
-    return QStringLiteral("\u2003 ") + status;
-}
+QString auctionStatusCellValue(const QString &status) { return QStringLiteral("\u2003 ") + status; }
 
 VeskTableCell auctionStatusCell(const QString &status) {
     VeskTableCell cell;
@@ -89,6 +87,4 @@ void AuctionStatusLabel::setStatus(const QString &status) {
     text_->setText(status);
 }
 
-QString AuctionStatusLabel::status() const {
-    return text_->text();
-}
+QString AuctionStatusLabel::status() const { return text_->text(); }

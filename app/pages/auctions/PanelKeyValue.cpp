@@ -17,10 +17,6 @@ PanelKeyValue::PanelKeyValue(const QString &value, const QString &label, QWidget
     col->addWidget(VeskText::secondary13(label, left));
 }
 
-void PanelKeyValue::setValue(const QString &value) {
-    value_->setText(value);
-}
+void PanelKeyValue::setValue(const QString &value) { value_->setText(value); }
 
-QString PanelKeyValue::value() const {
-    return value_->text();
-}
+QString PanelKeyValue::value() const { return value_->text(); }

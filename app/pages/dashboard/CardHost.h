@@ -10,14 +10,13 @@
 template <class Model>
 ViewModelBuilder<Model> *hostCardModel(QWidget *card, std::function<QWidget *(Model &)> build,
                                        std::function<void(Model &)> show) {
-    auto *builder = new ViewModelBuilder<Model>(
-        [] { return new Model; },
-        [build, show](Model &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            show(m);
-            return content;
-        },
-        {}, false, card);
+    auto *builder = new ViewModelBuilder<Model>([] { return new Model; },
+                                                [build, show](Model &m, QWidget *current) {
+                                                    QWidget *content = current ? current : build(m);
+                                                    show(m);
+                                                    return content;
+                                                },
+                                                {}, false, card);
     auto *l = new QVBoxLayout(card);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(builder);

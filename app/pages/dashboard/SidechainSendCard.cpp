@@ -35,7 +35,8 @@ QWidget *SidechainSendCard::build(OverviewTabViewModel &model) {
 
     amount_ = new NumericField(QStringLiteral("Amount"), QStringLiteral("0.00"));
     amount_->setObjectName(QStringLiteral("sendAmount"));
-    connect(amount_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { this->model().setAmount(text); });
+    connect(amount_->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { this->model().setAmount(text); });
     col->addWidget(amount_);
 
     send_ = new VeskButton(QStringLiteral("Send"),

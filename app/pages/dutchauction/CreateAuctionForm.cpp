@@ -43,16 +43,16 @@ void write(VeskTextField *field, const QString &text) {
 
 CreateAuctionForm::CreateAuctionForm(DutchAuctionViewModel &model, QWidget *parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("createAuctionForm"));
-    baseAsset_ = formField(model, QStringLiteral("Base Asset ID"), QStringLiteral("Asset to auction"), "createBaseAsset",
-                           &Form::baseAsset);
+    baseAsset_ = formField(model, QStringLiteral("Base Asset ID"), QStringLiteral("Asset to auction"),
+                           "createBaseAsset", &Form::baseAsset);
     quoteAsset_ = formField(model, QStringLiteral("Quote Asset ID"), QStringLiteral("Quote asset"), "createQuoteAsset",
                             &Form::quoteAsset);
-    baseAmount_ = formField(model, QStringLiteral("Base Amount"), QStringLiteral("Amount to auction"), "createBaseAmount",
-                            &Form::baseAmount);
+    baseAmount_ = formField(model, QStringLiteral("Base Amount"), QStringLiteral("Amount to auction"),
+                            "createBaseAmount", &Form::baseAmount);
     startBlock_ = formField(model, QStringLiteral("Start Block"), QStringLiteral("Block to start auction"),
                             "createStartBlock", &Form::startBlock);
-    duration_ = formField(model, QStringLiteral("Duration (blocks)"), QStringLiteral("Auction duration"), "createDuration",
-                          &Form::duration);
+    duration_ = formField(model, QStringLiteral("Duration (blocks)"), QStringLiteral("Auction duration"),
+                          "createDuration", &Form::duration);
     initialPrice_ = formField(model, QStringLiteral("Initial Price"), QStringLiteral("Starting price"),
                               "createInitialPrice", &Form::initialPrice);
     finalPrice_ = formField(model, QStringLiteral("Final Price"), QStringLiteral("Ending price"), "createFinalPrice",

@@ -34,7 +34,8 @@ QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
     search_->setFixedWidth(180);
     VeskButtonOptions outline;
     outline.variant = ButtonVariant::outline;
-    createNew_ = new VeskButton(QStringLiteral("Create New Auction"), VeskButton::sync([m] { m->openCreate(); }), outline);
+    createNew_ =
+        new VeskButton(QStringLiteral("Create New Auction"), VeskButton::sync([m] { m->openCreate(); }), outline);
     createNew_->setObjectName(QStringLiteral("createNewAuction"));
     auto *actions = new QWidget;
     auto *actionRow = new QHBoxLayout(actions);
@@ -44,12 +45,11 @@ QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
     actionRow->addWidget(createNew_);
 
     QPointer<DutchAuctionTabPage> page(this);
-    rows_ = new DutchAuctionTableModel(
-        [m](const DutchAuctionEntry &a) { m->showDetails(a); },
-        [page](const DutchAuctionEntry &a) {
-            if (page) page->openBidDialog(a);
-        },
-        this);
+    rows_ = new DutchAuctionTableModel([m](const DutchAuctionEntry &a) { m->showDetails(a); },
+                                       [page](const DutchAuctionEntry &a) {
+                                           if (page) page->openBidDialog(a);
+                                       },
+                                       this);
     table_ = new VeskTable(rows_);
     table_->setObjectName(QStringLiteral("auctionsTable"));
     table_->setAccessibleName(QStringLiteral("Active Dutch Auctions"));

@@ -17,9 +17,7 @@ VeskTableCell auctionCell(const QString &value, Qt::Alignment align = Qt::AlignL
 DutchAuctionTableModel::DutchAuctionTableModel(OnAuction showDetails, OnAuction placeBid, QObject *parent)
     : VeskTableModel(parent), showDetails_(std::move(showDetails)), placeBid_(std::move(placeBid)) {}
 
-QString DutchAuctionTableModel::shortId(const QString &id) {
-    return id.left(10) + QStringLiteral("..");
-}
+QString DutchAuctionTableModel::shortId(const QString &id) { return id.left(10) + QStringLiteral(".."); }
 
 QString DutchAuctionTableModel::shortAsset(const QString &asset) {
     if (asset.size() <= 34) return asset;
@@ -72,17 +70,17 @@ QList<VeskTableCell> DutchAuctionTableModel::cells(int row, bool) const {
             auctionStatusCell(a.status)};
 }
 
-QString DutchAuctionTableModel::rowId(int row) const {
-    return rows_[size_t(row)].id;
-}
+QString DutchAuctionTableModel::rowId(int row) const { return rows_[size_t(row)].id; }
 
 QList<VeskMenuEntity *> DutchAuctionTableModel::contextMenuItems(const QString &rowId) const {
     for (const DutchAuctionEntry &a : rows_) {
         if (a.id != rowId) continue;
         const OnAuction show = showDetails_;
         const OnAuction bid = placeBid_;
-        return {VeskMenuItem::text(QStringLiteral("Show Details"), [show, a] { show(a); }, 200),
-                VeskMenuItem::text(QStringLiteral("Place Bid"), [bid, a] { bid(a); }, 200)};
+        return {VeskMenuItem::text(
+                    QStringLiteral("Show Details"), [show, a] { show(a); }, 200),
+                VeskMenuItem::text(
+                    QStringLiteral("Place Bid"), [bid, a] { bid(a); }, 200)};
     }
     return {};
 }

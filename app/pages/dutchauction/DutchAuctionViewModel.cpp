@@ -3,8 +3,8 @@
 #include "app/models/WholeNumber.h"
 #include "app/providers/RidovuviProvider.h"
 #include "core/interfaces/NotificationSink.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/interfaces/RidovuviRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
@@ -12,11 +12,8 @@
 #include <QPointer>
 
 DutchAuctionViewModel::DutchAuctionViewModel(QObject *parent)
-    : BaseViewModel(parent),
-      notifications_(locator().maybeGet<NotificationSink>()),
-      rpc_(locator().get<RidovuviRPC>()),
-      provider_(locator().get<RidovuviProvider>()),
-      log_(Logger::fromLocator()) {
+    : BaseViewModel(parent), notifications_(locator().maybeGet<NotificationSink>()), rpc_(locator().get<RidovuviRPC>()),
+      provider_(locator().get<RidovuviProvider>()), log_(Logger::fromLocator()) {
     connect(provider_.get(), &ChangeNotifier::changed, this, &DutchAuctionViewModel::notifyListeners);
     detach(provider_->fetch(), QStringLiteral("RidovuviProvider.fetch"));
 }
@@ -40,9 +37,7 @@ std::vector<DutchAuctionEntry> DutchAuctionViewModel::filteredAuctions() const {
     return out;
 }
 
-bool DutchAuctionViewModel::isLoading() const {
-    return provider_->isLoadingAuctions();
-}
+bool DutchAuctionViewModel::isLoading() const { return provider_->isLoadingAuctions(); }
 
 void DutchAuctionViewModel::openCreate() {
     panel_ = DutchAuctionPanel::create;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/classes/BaseViewModel.h"
-#include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
+#include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <memory>
 #include <optional>

@@ -55,8 +55,8 @@ AssetEmptyState::AssetEmptyState(VeskSvgAsset icon, QWidget *parent) : QWidget(p
     line_->setObjectName(QStringLiteral("emptyStateLine"));
     col->addWidget(line_, 0, Qt::AlignHCenter);
     button_ = new VeskButton(QString(), VeskButton::sync([this] {
-        if (onButton_) onButton_();
-    }));
+                                 if (onButton_) onButton_();
+                             }));
     button_->setObjectName(QStringLiteral("emptyStateButton"));
     col->addWidget(button_, 0, Qt::AlignHCenter);
     col->addStretch(1);

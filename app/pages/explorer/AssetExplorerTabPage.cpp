@@ -35,8 +35,8 @@ AssetExplorerTabPage::AssetExplorerTabPage(QWidget *parent) : TabPage(QStringLit
 QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     QPointer<AssetExplorerViewModel> m(&model);
 
-    search_ = asset_page_parts::searchField(QStringLiteral("Search by name or hash..."), QStringLiteral("Search assets"),
-                                            [m](const QString &text) {
+    search_ = asset_page_parts::searchField(QStringLiteral("Search by name or hash..."),
+                                            QStringLiteral("Search assets"), [m](const QString &text) {
                                                 if (m) m->setSearchText(text);
                                             });
     search_->setObjectName(QStringLiteral("assetSearch"));
@@ -123,13 +123,14 @@ void AssetExplorerTabPage::show(AssetExplorerViewModel &model) {
         area_->setCurrentIndex(spinnerArea);
     } else if (filtered.empty()) {
         QPointer<AssetExplorerViewModel> m(&model);
-        if (!model.searchText().isEmpty())
-            empty_->show(QStringLiteral("No assets match your search"));
+        if (!model.searchText().isEmpty()) empty_->show(QStringLiteral("No assets match your search"));
         else if (model.showFavoritesOnly())
-            empty_->show(QStringLiteral("No favorite assets yet"), QStringLiteral("Star assets to add them to your favorites"));
+            empty_->show(QStringLiteral("No favorite assets yet"),
+                         QStringLiteral("Star assets to add them to your favorites"));
         else
-            empty_->show(QStringLiteral("No Ridovuvi registered yet"), QStringLiteral("Register a new Velmora to get started"),
-                         QStringLiteral("Register Asset"), [m] {
+            empty_->show(QStringLiteral("No Ridovuvi registered yet"),
+                         QStringLiteral("Register a new Velmora to get started"), QStringLiteral("Register Asset"),
+                         [m] {
                              if (m) detach(m->openRegister(), "AssetExplorerViewModel.openRegister");
                          });
         area_->setCurrentIndex(emptyArea);

@@ -11,18 +11,14 @@ VeskTableCell plainCell(const QString &value) {
     return cell;
 }
 
-QString yesNo(const std::optional<QString> &value) {
-    return value ? QStringLiteral("Yes") : QStringLiteral("No");
-}
+QString yesNo(const std::optional<QString> &value) { return value ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 } // namespace
 
 AssetExplorerTableModel::AssetExplorerTableModel(Actions actions, QObject *parent)
     : VeskTableModel(parent), actions_(std::move(actions)) {}
 
-QString AssetExplorerTableModel::shortHash(const QString &hash) {
-    return hash.left(16) + QStringLiteral("...");
-}
+QString AssetExplorerTableModel::shortHash(const QString &hash) { return hash.left(16) + QStringLiteral("..."); }
 
 void AssetExplorerTableModel::setRows(std::vector<VelmoraEntry> rows) {
     std::vector<Row> next;
@@ -67,9 +63,7 @@ QList<VeskTableCell> AssetExplorerTableModel::cells(int row, bool) const {
             plainCell(network ? QStringLiteral("Available") : QStringLiteral("None"))};
 }
 
-QString AssetExplorerTableModel::rowId(int row) const {
-    return shown_[size_t(row)].entry.hash;
-}
+QString AssetExplorerTableModel::rowId(int row) const { return shown_[size_t(row)].entry.hash; }
 
 QList<VeskMenuEntity *> AssetExplorerTableModel::contextMenuItems(const QString &rowId) const {
     const Actions a = actions_;

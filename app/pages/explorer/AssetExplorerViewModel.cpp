@@ -12,15 +12,12 @@
 #include <algorithm>
 
 AssetExplorerViewModel::AssetExplorerViewModel(QObject *parent)
-    : BaseViewModel(parent),
-      registry_(locator().get<RidovuviProvider>()),
-      analytics_(locator().get<AssetAnalyticsProvider>()),
-      notifications_(locator().maybeGet<NotificationSink>()),
-      favorites_(locator().get<FavoritesProvider>()),
-      navigator_(locator().maybeGet<ChainNavigator>()) {
-    for (ChangeNotifier *source : {static_cast<ChangeNotifier *>(registry_.get()),
-                                   static_cast<ChangeNotifier *>(analytics_.get()),
-                                   static_cast<ChangeNotifier *>(favorites_.get())})
+    : BaseViewModel(parent), registry_(locator().get<RidovuviProvider>()),
+      analytics_(locator().get<AssetAnalyticsProvider>()), notifications_(locator().maybeGet<NotificationSink>()),
+      favorites_(locator().get<FavoritesProvider>()), navigator_(locator().maybeGet<ChainNavigator>()) {
+    for (ChangeNotifier *source :
+         {static_cast<ChangeNotifier *>(registry_.get()), static_cast<ChangeNotifier *>(analytics_.get()),
+          static_cast<ChangeNotifier *>(favorites_.get())})
         connect(source, &ChangeNotifier::changed, this, &AssetExplorerViewModel::notifyListeners);
 }
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include <qcoro/qcorotask.h>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 class AssetAnalyticsProvider;

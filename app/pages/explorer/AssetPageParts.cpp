@@ -9,7 +9,8 @@
 
 namespace asset_page_parts {
 
-VeskTextField *searchField(const QString &hint, const QString &accessibleName, std::function<void(const QString &)> onChanged) {
+VeskTextField *searchField(const QString &hint, const QString &accessibleName,
+                           std::function<void(const QString &)> onChanged) {
     VeskTextFieldOptions s;
     s.hintText = hint;
     s.prefix = new VeskSvgView(VeskSvgAsset::search, std::nullopt, true, QSizeF(16, 16));

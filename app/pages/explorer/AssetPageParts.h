@@ -11,7 +11,8 @@ class VeskTextField;
 namespace asset_page_parts {
 
 // A search field with a 16 px magnifier in front; every change is reported.
-VeskTextField *searchField(const QString &hint, const QString &accessibleName, std::function<void(const QString &)> onChanged);
+VeskTextField *searchField(const QString &hint, const QString &accessibleName,
+                           std::function<void(const QString &)> onChanged);
 // The 40 px square "Refresh" button.
 VeskIconBoxButton *refreshButton(std::function<void()> onTap);
 // A centred spinner that fills its place, shown while a list loads.

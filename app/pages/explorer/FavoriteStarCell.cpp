@@ -1,7 +1,7 @@
 #include "app/pages/explorer/FavoriteStarCell.h"
 
-#include "ui/widgets/core/VeskSvg.h"
 #include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/core/VeskSvg.h"
 
 #include <QPainter>
 

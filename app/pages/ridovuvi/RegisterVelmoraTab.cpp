@@ -110,14 +110,14 @@ QWidget *RegisterVelmoraTab::buildRegisterCard() {
     ipv6_ = field(model_, QStringLiteral("IPv6 Address (optional)"), QStringLiteral("Enter IPv6 address"),
                   &RidovuviViewModel::setIpv6, "ipv6");
     col->addWidget(pair(ipv4_, ipv6_));
-    encryptionBox_ = new VeskCheckbox(false, [this](bool on) { model_.setSetEncryptionPubkey(on); },
-                                      QStringLiteral("Set Encryption Pubkey"));
+    encryptionBox_ = new VeskCheckbox(
+        false, [this](bool on) { model_.setSetEncryptionPubkey(on); }, QStringLiteral("Set Encryption Pubkey"));
     encryptionBox_->setObjectName(QStringLiteral("setEncryptionPubkey"));
     col->addWidget(encryptionBox_, 0, Qt::AlignLeft);
     encryptionKey_ = keyField(QStringLiteral("Encryption Pubkey"), "encryptionPubkey");
     col->addWidget(encryptionKey_);
-    signingBox_ = new VeskCheckbox(false, [this](bool on) { model_.setSetSigningPubkey(on); },
-                                   QStringLiteral("Set Signing Pubkey"));
+    signingBox_ = new VeskCheckbox(
+        false, [this](bool on) { model_.setSetSigningPubkey(on); }, QStringLiteral("Set Signing Pubkey"));
     signingBox_->setObjectName(QStringLiteral("setSigningPubkey"));
     col->addWidget(signingBox_, 0, Qt::AlignLeft);
     signingKey_ = keyField(QStringLiteral("Signing Pubkey"), "signingPubkey");

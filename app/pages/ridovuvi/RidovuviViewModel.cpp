@@ -2,8 +2,8 @@
 
 #include "app/providers/RidovuviProvider.h"
 #include "core/interfaces/NotificationSink.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/interfaces/RidovuviRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Hashing.h"
@@ -14,9 +14,7 @@
 
 namespace {
 
-QString errorText() {
-    return extractConnectException(std::current_exception());
-}
+QString errorText() { return extractConnectException(std::current_exception()); }
 
 std::optional<QString> trimmedOrNone(const QString &text) {
     const QString t = text.trimmed();
@@ -36,11 +34,8 @@ bool isHex(const QString &text) {
 } // namespace
 
 RidovuviViewModel::RidovuviViewModel(QObject *parent)
-    : BaseViewModel(parent),
-      provider_(locator().get<RidovuviProvider>()),
-      rpc_(locator().get<RidovuviRPC>()),
-      notifications_(locator().maybeGet<NotificationSink>()),
-      log_(Logger::fromLocator()) {
+    : BaseViewModel(parent), provider_(locator().get<RidovuviProvider>()), rpc_(locator().get<RidovuviRPC>()),
+      notifications_(locator().maybeGet<NotificationSink>()), log_(Logger::fromLocator()) {
     connect(provider_.get(), &ChangeNotifier::changed, this, &RidovuviViewModel::notifyListeners);
     detach(provider_->fetch(), QStringLiteral("RidovuviProvider.fetch"));
     detach(generateKeysWithRetry(), QStringLiteral("RidovuviViewModel.generateKeysWithRetry"));
@@ -59,9 +54,7 @@ void RidovuviViewModel::setSearchText(const QString &text) {
     notifyListeners();
 }
 
-bool RidovuviViewModel::initialized() const {
-    return provider_->initialized();
-}
+bool RidovuviViewModel::initialized() const { return provider_->initialized(); }
 
 void RidovuviViewModel::refreshRows() {
     if (rowsGeneration_ == provider_->generation()) return;
@@ -98,9 +91,7 @@ VelmoraRows RidovuviViewModel::myEntries() {
     return VelmoraRows(registry_, myRows_);
 }
 
-VelmoraRows RidovuviViewModel::entries() {
-    return matching(nullptr);
-}
+VelmoraRows RidovuviViewModel::entries() { return matching(nullptr); }
 
 VelmoraRows RidovuviViewModel::myEntriesMatching() {
     refreshRows();
@@ -119,7 +110,9 @@ VelmoraRows RidovuviViewModel::matching(const std::vector<qsizetype> *rows) {
     const QString folded = t.toCaseFolded();
     // The texts are joined with NUL: a search holding one goes field by field.
     const bool joined = !t.contains(QChar(0));
-    const auto has = [&t](const std::optional<QString> &text) { return text && text->contains(t, Qt::CaseInsensitive); };
+    const auto has = [&t](const std::optional<QString> &text) {
+        return text && text->contains(t, Qt::CaseInsensitive);
+    };
     // Only digits can be part of a sequence number's decimal text.
     bool digits = true;
     for (const QChar c : t) digits = digits && c.isDigit();
@@ -145,9 +138,7 @@ VelmoraRows RidovuviViewModel::matching(const std::vector<qsizetype> *rows) {
     return VelmoraRows(registry_, std::move(picked));
 }
 
-qint64 RidovuviViewModel::amountOf(const QString &hash) const {
-    return provider_->balances().value(hash, 0);
-}
+qint64 RidovuviViewModel::amountOf(const QString &hash) const { return provider_->balances().value(hash, 0); }
 
 void RidovuviViewModel::showDetails(const VelmoraEntry &entry) {
     selectedEntry_ = entry;
@@ -250,8 +241,7 @@ QCoro::Task<void> RidovuviViewModel::loadAddress() {
     try {
         const auto ask = [rpc] { return rpc->getSideAddress(); };
         address = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetNewAddress"), ask);
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!self || self->isDisposed() || request != self->addressRequest_) co_return;
     self->receiveAddress_ = address;
     self->isLoadingAddress_ = false;
@@ -305,7 +295,8 @@ QCoro::Task<void> RidovuviViewModel::reserveCalbry() {
         self->notifyUser(QStringLiteral("Velmora \"") + name + QStringLiteral("\" reserved successfully in ") + txid +
                          QLatin1Char('!'));
     self->reserveName_.clear();
-    if (recordFailure) self->reserveError_ = QStringLiteral("Reserved, but the name could not be recorded: ") + *recordFailure;
+    if (recordFailure)
+        self->reserveError_ = QStringLiteral("Reserved, but the name could not be recorded: ") + *recordFailure;
     self->notifyListeners();
 }
 
@@ -361,7 +352,8 @@ QCoro::Task<void> RidovuviViewModel::registerVelmora() {
     const auto provider = provider_;
     try {
         const auto registration = [&] { return rpc->registerVelmora(name, request); };
-        const QString txid = co_await withTimeLimit(kTransactionLimitMs, QStringLiteral("RegisterVelmora"), registration);
+        const QString txid =
+            co_await withTimeLimit(kTransactionLimitMs, QStringLiteral("RegisterVelmora"), registration);
         if (!self) co_return;
         self->isRegistering_ = false;
         self->notifyListeners();

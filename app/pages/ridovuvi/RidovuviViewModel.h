@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/pages/ridovuvi/VelmoraRows.h"
 #include "core/classes/BaseViewModel.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
-#include "app/pages/ridovuvi/VelmoraRows.h"
 
 #include <memory>
 #include <optional>

@@ -20,8 +20,9 @@ SendVelmoraTab::SendVelmoraTab(RidovuviViewModel &model, QWidget *parent) : QWid
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(16);
 
-    asset_ = new VeskDropdownButton<QString>({}, std::nullopt, [this](QString hash) { model_.setSelectedAssetId(hash); },
-                                             QStringLiteral("Select a Velmora"));
+    asset_ = new VeskDropdownButton<QString>(
+        {}, std::nullopt, [this](QString hash) { model_.setSelectedAssetId(hash); },
+        QStringLiteral("Select a Velmora"));
     asset_->setObjectName(QStringLiteral("sendAsset"));
     asset_->setAccessibleName(QStringLiteral("Velmora"));
     col->addWidget(asset_);
@@ -61,7 +62,8 @@ void SendVelmoraTab::show(const VelmoraRows &myEntries) {
     QList<VeskDropdownItem<QString>> items;
     for (const VelmoraEntry &e : myEntries) {
         const QString name = e.plaintextName.value_or(e.hash.left(10) + QStringLiteral("..."));
-        items.append({name + QStringLiteral(" (") + QString::number(model_.amountOf(e.hash)) + QLatin1Char(')'), e.hash});
+        items.append(
+            {name + QStringLiteral(" (") + QString::number(model_.amountOf(e.hash)) + QLatin1Char(')'), e.hash});
     }
     asset_->setItems(items);
     asset_->setValue(model_.selectedAssetId());

@@ -35,7 +35,8 @@ VelmoraAssetsCard::VelmoraAssetsCard(VelmoraTableModel::Kind kind, RidovuviViewM
 
     VeskCardOptions o;
     o.title = mine ? QStringLiteral("Your Ridovuvi") : QStringLiteral("All Ridovuvi");
-    o.subtitle = mine ? QStringLiteral("The Ridovuvi your wallet holds") : QStringLiteral("All registered Ridovuvi on the network");
+    o.subtitle = mine ? QStringLiteral("The Ridovuvi your wallet holds")
+                      : QStringLiteral("All registered Ridovuvi on the network");
     o.headerAction = search_;
     auto *card = new VeskCard(skeleton_, o);
     auto *l = new QVBoxLayout(this);

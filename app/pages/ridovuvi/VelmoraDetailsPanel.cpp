@@ -18,7 +18,8 @@ QWidget *detailsBody(const VelmoraEntry &entry) {
     name->setObjectName(QStringLiteral("velmoraDetailsName"));
     col->addWidget(name);
     QList<QWidget *> lines;
-    for (const auto &[label, value] : VelmoraDetailsPanel::detailLines(entry)) lines << new VeskStackedDetail(label, value);
+    for (const auto &[label, value] : VelmoraDetailsPanel::detailLines(entry))
+        lines << new VeskStackedDetail(label, value);
     col->addWidget(new VeskDetailGroup(lines, VeskDetailFill::sunken));
     col->addStretch(1);
     return body;

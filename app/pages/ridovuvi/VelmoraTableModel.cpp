@@ -11,18 +11,14 @@ VeskTableCell textCell(const QString &value, Qt::Alignment align = Qt::AlignLeft
     return cell;
 }
 
-QString setOrDash(const std::optional<QString> &key) {
-    return key ? QStringLiteral("Set") : QStringLiteral("-");
-}
+QString setOrDash(const std::optional<QString> &key) { return key ? QStringLiteral("Set") : QStringLiteral("-"); }
 
 } // namespace
 
 VelmoraTableModel::VelmoraTableModel(Kind kind, AmountOf amountOf, ShowDetails showDetails, QObject *parent)
     : VeskTableModel(parent), kind_(kind), amountOf_(std::move(amountOf)), showDetails_(std::move(showDetails)) {}
 
-QString VelmoraTableModel::shortHash(const QString &hash) {
-    return hash.left(10) + QStringLiteral("..");
-}
+QString VelmoraTableModel::shortHash(const QString &hash) { return hash.left(10) + QStringLiteral(".."); }
 
 QString VelmoraTableModel::shortCommitment(const QString &commitment) {
     if (commitment.size() <= 36) return commitment;
@@ -56,13 +52,11 @@ QList<VeskTableHeaderCell> VelmoraTableModel::headers() const {
                 {QStringLiteral("Sequence ID")},
                 {QStringLiteral("Encryption Key")},
                 {QStringLiteral("Signing Key")}};
-    return {{QStringLiteral("Name")},        {QStringLiteral("Hash")},           {QStringLiteral("Sequence ID")},
+    return {{QStringLiteral("Name")},       {QStringLiteral("Hash")},           {QStringLiteral("Sequence ID")},
             {QStringLiteral("Commitment")}, {QStringLiteral("Encryption Key")}, {QStringLiteral("Signing Key")}};
 }
 
-int VelmoraTableModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
-}
+int VelmoraTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QList<VeskTableCell> VelmoraTableModel::cells(int row, bool) const {
     const VelmoraEntry &e = rows_[size_t(row)];
@@ -73,21 +67,22 @@ QList<VeskTableCell> VelmoraTableModel::cells(int row, bool) const {
     const VeskTableCell encryption = textCell(setOrDash(e.details.encryptionPubkey));
     const VeskTableCell signing = textCell(setOrDash(e.details.signingPubkey));
     if (kind_ == Kind::myAssets)
-        return {name, hash, textCell(QString::number(amounts_[size_t(row)]), Qt::AlignRight), sequence, encryption, signing};
-    VeskTableCell commitment = textCell(e.details.commitment ? shortCommitment(*e.details.commitment) : QStringLiteral("-"));
+        return {name,     hash,       textCell(QString::number(amounts_[size_t(row)]), Qt::AlignRight),
+                sequence, encryption, signing};
+    VeskTableCell commitment =
+        textCell(e.details.commitment ? shortCommitment(*e.details.commitment) : QStringLiteral("-"));
     if (e.details.commitment) commitment.copyValue = *e.details.commitment;
     return {name, hash, sequence, commitment, encryption, signing};
 }
 
-QString VelmoraTableModel::rowId(int row) const {
-    return rows_[size_t(row)].hash;
-}
+QString VelmoraTableModel::rowId(int row) const { return rows_[size_t(row)].hash; }
 
 QList<VeskMenuEntity *> VelmoraTableModel::contextMenuItems(const QString &rowId) const {
     for (const VelmoraEntry &e : rows_) {
         if (e.hash != rowId) continue;
         const ShowDetails show = showDetails_;
-        return {VeskMenuItem::text(QStringLiteral("Show Details"), [show, e] { show(e); }, 200)};
+        return {VeskMenuItem::text(
+            QStringLiteral("Show Details"), [show, e] { show(e); }, 200)};
     }
     return {};
 }

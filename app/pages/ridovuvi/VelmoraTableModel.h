@@ -35,7 +35,6 @@ public:
     static QString shortCommitment(const QString &commitment);
 
 private:
-
     Kind kind_;
     AmountOf amountOf_;
     ShowDetails showDetails_;

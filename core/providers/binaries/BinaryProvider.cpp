@@ -1,15 +1,15 @@
 #include "core/providers/binaries/BinaryProvider.h"
 
+#include "core/config/KnownChains.h"
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/RPCConnection.h"
+#include "core/interfaces/RidovuviRPC.h"
 #include "core/paths/BinaryDownload.h"
 #include "core/paths/BinaryPaths.h"
-#include "core/config/KnownChains.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
-#include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
@@ -63,7 +63,8 @@ QCoro::Task<void> interruptAndWait(std::weak_ptr<ProcessManager> weak, QString n
         switch (processes->signalProcess(name, SIGINT, &error)) {
         case ProcessTable::SignalResult::Sent: break;
         case ProcessTable::SignalResult::NotOurs:
-            log->i(QStringLiteral("SIGINT to %1 pid=%2 not sent: the pid no longer names it").arg(name).arg(record->pid));
+            log->i(
+                QStringLiteral("SIGINT to %1 pid=%2 not sent: the pid no longer names it").arg(name).arg(record->pid));
             co_return;
         case ProcessTable::SignalResult::Failed:
             log->i(QStringLiteral("SIGINT to %1 pid=%2 failed: %3").arg(name).arg(record->pid).arg(error));
@@ -131,8 +132,10 @@ QCoro::Task<void> waitForDownload(std::shared_ptr<Logger> log, std::shared_ptr<O
             const ListBinariesResponse list = co_await rpc->listBinaries(forceBackend);
             const BinaryStatusMsg *row = findRow(list, name);
             if (row && row->downloaded()) co_return;
-            QString why = row ? QString::fromStdString(row->error()) : QStringLiteral("the orchestrator no longer lists it");
-            throw StateError(("download of " + name + " failed" + (why.isEmpty() ? QString() : ": " + why)).toStdString());
+            QString why =
+                row ? QString::fromStdString(row->error()) : QStringLiteral("the orchestrator no longer lists it");
+            throw StateError(
+                ("download of " + name + " failed" + (why.isEmpty() ? QString() : ": " + why)).toStdString());
         }
         if (Clock::instance().elapsedMs() - began >= BinaryProvider::kUpdateShowUpMs) {
             const std::optional<qint64> stampNow = co_await downloadedStamp(rpc, name, forceBackend);
@@ -141,7 +144,8 @@ QCoro::Task<void> waitForDownload(std::shared_ptr<Logger> log, std::shared_ptr<O
         }
     }
     throw StateError(("download of " + name + " did not finish within " +
-                      QString::number(BinaryProvider::kUpdateDeadlineMs / 1000) + "s").toStdString());
+                      QString::number(BinaryProvider::kUpdateDeadlineMs / 1000) + "s")
+                         .toStdString());
 }
 
 } // namespace
@@ -179,13 +183,14 @@ QCoro::Task<std::shared_ptr<BinaryProvider>> BinaryProvider::create(QString appD
 
 BinaryProvider::BinaryProvider(QString appDir, QList<BinaryPtr> binaries, std::shared_ptr<ProcessManager> processes,
                                std::shared_ptr<Logger> log)
-    : log_(log ? std::move(log) : makeDevelopmentLogger()), appDir_(std::move(appDir)),
-      binaries_(std::move(binaries)), processes_(std::move(processes)) {
+    : log_(log ? std::move(log) : makeDevelopmentLogger()), appDir_(std::move(appDir)), binaries_(std::move(binaries)),
+      processes_(std::move(processes)) {
     connect(processes_.get(), &ChangeNotifier::changed, this, &ChangeNotifier::notifyListeners);
     if (!Environment::isInTest()) {
         metadataTimer_ = new Timer(this);
         metadataTimer_->setInterval(kMetadataRefreshMs);
-        connect(metadataTimer_, &Timer::timeout, this, [this] { detach(refreshMetadata(), QStringLiteral("BinaryProvider.refreshMetadata")); });
+        connect(metadataTimer_, &Timer::timeout, this,
+                [this] { detach(refreshMetadata(), QStringLiteral("BinaryProvider.refreshMetadata")); });
         metadataTimer_->start();
     }
 }
@@ -322,7 +327,8 @@ QCoro::Task<void> BinaryProvider::update(BinaryPtr binary) {
     QPointer<BinaryProvider> self(this);
     const auto name = updateName(binary->type());
     if (!name) {
-        log_->i(QStringLiteral("BinaryProvider: skipping update for %1 (not orchestrator-managed)").arg(binary->name()));
+        log_->i(
+            QStringLiteral("BinaryProvider: skipping update for %1 (not orchestrator-managed)").arg(binary->name()));
         co_return;
     }
     const bool forceBackend = binary->chainLayer() == 2;
@@ -528,7 +534,8 @@ QCoro::Task<void> BinaryProvider::restartOwnDaemon(BinaryPtr binary) {
     // Someone may have started the daemon since it exited (a person, a
     // service manager): a second one would only fail on the taken port.
     const PortAnswer answer = co_await adoptIfAnswering(binary);
-    if (!self || disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary)) co_return;
+    if (!self || disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary))
+        co_return;
     if (answer == PortAnswer::Foreign) {
         scheduleDaemonRestart(binary, answer);
         co_return;

@@ -1,7 +1,7 @@
 #include "core/providers/binaries/BitcoinCorePidTracker.h"
 
-#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
@@ -29,8 +29,7 @@ void BitcoinCorePidTracker::check() {
         const QString path = filePath({datadirNetwork(BitcoinCore()), QStringLiteral("bitcoind.pid")});
         QFile file(path);
         if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly))
-                throw FileSystemError(file.errorString().toStdString(), path);
+            if (!file.open(QIODevice::ReadOnly)) throw FileSystemError(file.errorString().toStdString(), path);
             const auto pid = parsePidText(QString::fromUtf8(file.read(64)));
             if (pid && pid != cachedPid_) {
                 cachedPid_ = pid;

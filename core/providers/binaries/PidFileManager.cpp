@@ -13,8 +13,7 @@
 
 namespace {
 void writeText(const QString &path, const QString &text) {
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        throw FileSystemError("cannot create folder", QFileInfo(path).path());
+    if (!QDir().mkpath(QFileInfo(path).path())) throw FileSystemError("cannot create folder", QFileInfo(path).path());
     writeFileAtomically(path, text.toUtf8(), AtomicFileOptions::unnamed());
 }
 
@@ -62,7 +61,8 @@ QString PidFileManager::ownerFilePath(const Binary &binary) const {
 void PidFileManager::writePidFile(const Binary &binary, const ProcessIdentity &identity) {
     const QString path = pidFilePath(binary);
     try {
-        QString text = QStringLiteral("%1\nstart=%2\nexe=").arg(identity.pid).arg(identity.startTime) + identity.executable;
+        QString text =
+            QStringLiteral("%1\nstart=%2\nexe=").arg(identity.pid).arg(identity.startTime) + identity.executable;
         if (!identity.script.isEmpty()) text += QStringLiteral("\nscript=") + identity.script;
         writeText(path, text);
         log_->d(QStringLiteral("Wrote PID file for %1: %2 (PID: %3)").arg(binary.name(), path).arg(identity.pid));
@@ -75,7 +75,8 @@ void PidFileManager::writeOwnerFile(const Binary &binary, qint64 ownerPid) {
     writeText(ownerFilePath(binary), QString::number(ownerPid));
 }
 
-std::optional<PidRecord> PidFileManager::parseRecord(const Binary &binary, const QString &path, const QString &content) {
+std::optional<PidRecord> PidFileManager::parseRecord(const Binary &binary, const QString &path,
+                                                     const QString &content) {
     // "<pid>" (older files), then "start=<ticks>" and "exe=<path>" lines.
     const QStringList lines = content.trimmed().split(QLatin1Char('\n'));
     QString why;
@@ -181,8 +182,7 @@ std::optional<ProcessIdentity> PidFileManager::identify(const PidRecord &record,
     } else if (record.executable) {
         sameProgram = info.executable == *record.executable;
     } else {
-        for (const QString &candidate : executables)
-            sameProgram = sameProgram || info.executable == runPath(candidate);
+        for (const QString &candidate : executables) sameProgram = sameProgram || info.executable == runPath(candidate);
     }
     const bool sameStart = !record.startTime || *record.startTime == info.startTime;
     if (info.executable.isEmpty() || !sameProgram || !sameStart) {

@@ -63,10 +63,8 @@ std::optional<ProcessManager::PortProbe> ProcessManager::portProbe(BinaryType ty
 }
 
 void ProcessManager::setPortProbe(BinaryType type, PortProbe probe) {
-    if (probe)
-        portProbes_[type] = std::move(probe);
-    else
-        portProbes_.erase(type);
+    if (probe) portProbes_[type] = std::move(probe);
+    else portProbes_.erase(type);
 }
 
 ProcessManager::~ProcessManager() {
@@ -74,10 +72,8 @@ ProcessManager::~ProcessManager() {
 }
 
 void ProcessManager::setUpCheck(BinaryType type, UpCheck check) {
-    if (check)
-        upChecks_[type] = std::move(check);
-    else
-        upChecks_.erase(type);
+    if (check) upChecks_[type] = std::move(check);
+    else upChecks_.erase(type);
 }
 
 void ProcessManager::notifyIfLive() {
@@ -152,8 +148,9 @@ ChildProcess *ProcessManager::newWatchedChild(BinaryPtr binary, const QString &p
             [this, binary](const QString &chunk) { handOn(binary, chunk, true); });
     connect(child, &ChildProcess::stderrDone, this,
             [this, path] { log_->d(QStringLiteral("stderr stream done for ") + path); });
-    connect(child, &ChildProcess::exited, this,
-            [this, binary, handle](int code) { detach(onExit(binary, handle, code), QStringLiteral("ProcessManager.onExit")); });
+    connect(child, &ChildProcess::exited, this, [this, binary, handle](int code) {
+        detach(onExit(binary, handle, code), QStringLiteral("ProcessManager.onExit"));
+    });
     return child;
 }
 
@@ -251,7 +248,8 @@ QCoro::Task<ProcessIdentity> ProcessManager::settleIdentity(ProcessIdentity iden
     const qint64 began = Clock::instance().elapsedMs();
     for (;;) {
         ProcessInfo info;
-        if (ProcessTable::read(identity.pid, info) != ProcessTable::Lookup::Found || info.isZombie()) co_return identity;
+        if (ProcessTable::read(identity.pid, info) != ProcessTable::Lookup::Found || info.isZombie())
+            co_return identity;
         if (portAnswered || !ProcessTable::isLaunching(info, path) ||
             Clock::instance().elapsedMs() - began >= kIdentitySettleMs) {
             ProcessIdentity settled = ProcessTable::identityOf(info);
@@ -317,10 +315,8 @@ void ProcessManager::addToLogProvider(const BinaryPtr &binary, const QString &li
     if (isSpam(text)) return;
     // Most daemons write their whole log to standard error: only a line that
     // says it is an error goes in at that level.
-    if (isStderr && isErrorLine(text))
-        log_->e(tagged);
-    else
-        log_->i(tagged);
+    if (isStderr && isErrorLine(text)) log_->e(tagged);
+    else log_->i(tagged);
 }
 
 QCoro::Task<void> ProcessManager::onExit(BinaryPtr binary, QPointer<ChildProcess> child, int code) {
@@ -529,7 +525,8 @@ QCoro::Task<void> ProcessManager::killPid(ProcessIdentity identity) {
         switch (ProcessTable::signal(identity, sig, &error)) {
         case ProcessTable::SignalResult::Sent: break;
         case ProcessTable::SignalResult::NotOurs:
-            log->d(QStringLiteral("PID %1 no longer names %2; not signalled").arg(identity.pid).arg(identity.executable));
+            log->d(
+                QStringLiteral("PID %1 no longer names %2; not signalled").arg(identity.pid).arg(identity.executable));
             break;
         case ProcessTable::SignalResult::Failed:
             log->e(QStringLiteral("Failed to kill process %1: %2").arg(identity.pid).arg(error));

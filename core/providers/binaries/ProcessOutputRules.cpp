@@ -24,8 +24,9 @@ bool isSpam(const QString &text) {
 
 bool isErrorLine(const QString &text) {
     // Whole words only: "errors=0", "stderr" and "error_count" are no reports.
-    static const QRegularExpression marker(QStringLiteral(R"((?<![\w-])(error|err|fatal|panic|panicked|critical|crit)(?![\w-]))"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression marker(
+        QStringLiteral(R"((?<![\w-])(error|err|fatal|panic|panicked|critical|crit)(?![\w-]))"),
+        QRegularExpression::CaseInsensitiveOption);
     return marker.match(text).hasMatch();
 }
 

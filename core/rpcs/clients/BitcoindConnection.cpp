@@ -1,11 +1,11 @@
 #include "core/rpcs/clients/BitcoindConnection.h"
 
-#include "core/paths/BinaryPaths.h"
 #include "core/config/BootArgs.h"
 #include "core/config/KnownBinaries.h"
 #include "core/interfaces/BinaryListEditor.h"
 #include "core/interfaces/BinaryListSource.h"
 #include "core/interfaces/BitcoinConfSource.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
@@ -57,7 +57,8 @@ QCoro::Task<QStringList> BitcoindConnection::binaryArgs() {
     } catch (...) {
         confFailure = std::current_exception();
     }
-    if (confFailure) log->w(QStringLiteral("could not read conf file to get core binary args: ") + LogError(confFailure).text);
+    if (confFailure)
+        log->w(QStringLiteral("could not read conf file to get core binary args: ") + LogError(confFailure).text);
 
     result.append(descriptor->extraBootArgs());
     co_return result;

@@ -27,7 +27,8 @@ QString zmqSequenceAddress(BitcoinNetwork network) {
     try {
         const auto conf = locator().get<BitcoinConfSource>()->bitcoinConfig();
         if (!conf) return kDefaultZmqSequence;
-        const auto value = conf->getEffectiveSetting(QStringLiteral("zmqpubsequence"), NetworkExtensions::toCoreNetwork(network));
+        const auto value =
+            conf->getEffectiveSetting(QStringLiteral("zmqpubsequence"), NetworkExtensions::toCoreNetwork(network));
         if (!value || value->isEmpty()) return kDefaultZmqSequence;
         return *value;
     } catch (...) {
@@ -39,7 +40,9 @@ QString zmqSequenceAddress(BitcoinNetwork network) {
 
 EnforcerLive::EnforcerLive(qint64 port, QObject *parent) : EnforcerRPC(BINARY_TYPE_ENFORCER, parent), port(port) {}
 
-QString EnforcerLive::baseUrl() const { return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(port); }
+QString EnforcerLive::baseUrl() const {
+    return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(port);
+}
 
 QString EnforcerLive::mainnetEsploraUrl() { return QStringLiteral(RIDOVUVI_MAINNET_ESPLORA_URL); }
 
@@ -47,7 +50,8 @@ QStringList EnforcerLive::getMethods() const {
     const QString crypto = QStringLiteral("zelq.crypto.v1.CryptoService/");
     const QString validator = QStringLiteral("zelq.mainchain.v1.ValidatorService/");
     QStringList out;
-    for (const char *m : {"HmacSha512", "Ripemd160", "Secp256k1SecretKeyToPublicKey", "Secp256k1Sign", "Secp256k1Verify"})
+    for (const char *m :
+         {"HmacSha512", "Ripemd160", "Secp256k1SecretKeyToPublicKey", "Secp256k1Sign", "Secp256k1Verify"})
         out.append(crypto + QLatin1String(m));
     for (const char *m : {"GetBlockHeaderInfo", "GetBlockInfo", "GetBmmHStarCommitment", "GetChainInfo", "GetChainTip",
                           "GetCoinbasePSBT", "GetCtip", "GetSidechainProposals", "GetSidechains", "GetTwoWayPegData",

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/interfaces/EnforcerRPC.h"
 #include "core/classes/NetworkExtensions.h"
+#include "core/interfaces/EnforcerRPC.h"
 
 #include <QString>
 #include <QStringList>

@@ -37,7 +37,7 @@ QCoro::Task<void> OrchestratorBmmRPC::stop(BinaryType sidechain) const {
 }
 
 QCoro::Task<CreateBidResponse> OrchestratorBmmRPC::createBid(qint64 bidSats, BinaryType sidechain,
-                                                              const QString &walletId) const {
+                                                             const QString &walletId) const {
     CreateBidRequest r;
     r.set_sidechain(sidechain);
     r.set_wallet_id(walletId.toStdString());

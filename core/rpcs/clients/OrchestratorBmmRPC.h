@@ -6,7 +6,8 @@
 // reach the caller unchanged.
 class OrchestratorBmmRPC {
 public:
-    OrchestratorBmmRPC(std::shared_ptr<const ConnectTransport> unaryClient, std::shared_ptr<const ConnectTransport> streamClient)
+    OrchestratorBmmRPC(std::shared_ptr<const ConnectTransport> unaryClient,
+                       std::shared_ptr<const ConnectTransport> streamClient)
         : _unaryClient(std::move(unaryClient)), _streamClient(std::move(streamClient)) {}
 
     // Returned at once; the call starts when listened to.
@@ -14,7 +15,7 @@ public:
     QCoro::Task<void> start(qint64 maxBidSats, orchestrator::v1::BinaryType sidechain, const QString &walletId) const;
     QCoro::Task<void> stop(orchestrator::v1::BinaryType sidechain) const;
     QCoro::Task<bmm::v1::CreateBidResponse> createBid(qint64 bidSats, orchestrator::v1::BinaryType sidechain,
-                                                       const QString &walletId) const;
+                                                      const QString &walletId) const;
     QCoro::Task<void> clearHistory(orchestrator::v1::BinaryType sidechain) const;
     // The response's round (an empty Round when it holds none).
     QCoro::Task<bmm::v1::Round> roundBids(const QString &prevMainHash, orchestrator::v1::BinaryType sidechain) const;

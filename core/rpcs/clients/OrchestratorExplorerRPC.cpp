@@ -31,7 +31,8 @@ QCoro::Task<std::vector<Block>> OrchestratorExplorerRPC::listBlocks(const QStrin
     return blocksOf(ExplorerServiceClient::listBlocks(*_client, r));
 }
 
-QCoro::Task<GetBlockResponse> OrchestratorExplorerRPC::getBlock(const QString &chain, const std::optional<QString> &hash,
+QCoro::Task<GetBlockResponse> OrchestratorExplorerRPC::getBlock(const QString &chain,
+                                                                const std::optional<QString> &hash,
                                                                 std::optional<quint32> height) const {
     GetBlockRequest r;
     r.set_chain(chain.toStdString());
@@ -47,7 +48,8 @@ QCoro::Task<Transaction> OrchestratorExplorerRPC::getTransaction(const QString &
     return transactionOf(ExplorerServiceClient::getTransaction(*_client, r));
 }
 
-QCoro::Task<GetAddressResponse> OrchestratorExplorerRPC::getAddress(const QString &chain, const QString &address) const {
+QCoro::Task<GetAddressResponse> OrchestratorExplorerRPC::getAddress(const QString &chain,
+                                                                    const QString &address) const {
     GetAddressRequest r;
     r.set_chain(chain.toStdString());
     r.set_address(address.toStdString());
@@ -62,15 +64,15 @@ QCoro::Task<QString> OrchestratorExplorerRPC::getSignedTransaction(const QString
 }
 
 QCoro::Task<RebroadcastTransactionResponse> OrchestratorExplorerRPC::rebroadcastTransaction(const QString &chain,
-                                                                                           const QString &txid) const {
+                                                                                            const QString &txid) const {
     RebroadcastTransactionRequest r;
     r.set_chain(chain.toStdString());
     r.set_txid(txid.toStdString());
     return ExplorerServiceClient::rebroadcastTransaction(*_client, r);
 }
 
-QCoro::Task<BroadcastTransactionResponse> OrchestratorExplorerRPC::broadcastTransaction(const QString &chain,
-                                                                                       const QString &signedTransaction) const {
+QCoro::Task<BroadcastTransactionResponse> OrchestratorExplorerRPC::broadcastTransaction(
+    const QString &chain, const QString &signedTransaction) const {
     BroadcastTransactionRequest r;
     r.set_chain(chain.toStdString());
     r.set_signed_transaction(signedTransaction.toStdString());

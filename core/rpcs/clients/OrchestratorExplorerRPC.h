@@ -20,9 +20,9 @@ public:
     QCoro::Task<explorer::v1::GetAddressResponse> getAddress(const QString &chain, const QString &address) const;
     QCoro::Task<QString> getSignedTransaction(const QString &chain, const QString &txid) const;
     QCoro::Task<explorer::v1::RebroadcastTransactionResponse> rebroadcastTransaction(const QString &chain,
-                                                                                    const QString &txid) const;
-    QCoro::Task<explorer::v1::BroadcastTransactionResponse> broadcastTransaction(const QString &chain,
-                                                                                const QString &signedTransaction) const;
+                                                                                     const QString &txid) const;
+    QCoro::Task<explorer::v1::BroadcastTransactionResponse> broadcastTransaction(
+        const QString &chain, const QString &signedTransaction) const;
     QCoro::Task<explorer::v1::GetWithdrawalsResponse> getWithdrawals(const QString &chain) const;
 
 private:

@@ -6,7 +6,8 @@
 using namespace orchestrator::v1;
 
 namespace {
-std::shared_ptr<const ConnectTransport> transportTo(const QString &baseUrl, std::function<std::shared_ptr<HttpClient>()> current) {
+std::shared_ptr<const ConnectTransport> transportTo(const QString &baseUrl,
+                                                    std::function<std::shared_ptr<HttpClient>()> current) {
     return std::make_shared<ConnectTransport>(baseUrl, std::make_shared<IndirectHttpClient>(std::move(current)));
 }
 
@@ -31,7 +32,9 @@ OrchestratorRPC::OrchestratorRPC(const QString &host_, qint64 port_, HttpFactori
       wallet(OrchestratorWalletRPC::fromTransports(_streamClient, _unaryClient)), bmm(_unaryClient, _streamClient),
       explorer(_unaryClient) {}
 
-QString OrchestratorRPC::baseUrl() const { return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(port); }
+QString OrchestratorRPC::baseUrl() const {
+    return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(port);
+}
 
 void OrchestratorRPC::recreateConnection() {
     std::shared_ptr<HttpClient> old = http_->unary;
@@ -40,7 +43,9 @@ void OrchestratorRPC::recreateConnection() {
     http_->stream = factories_.stream();
 }
 
-bool OrchestratorRPC::isHttp2ConnectionError(const std::exception_ptr &error) { return ::isHttp2ConnectionError(error); }
+bool OrchestratorRPC::isHttp2ConnectionError(const std::exception_ptr &error) {
+    return ::isHttp2ConnectionError(error);
+}
 
 bool OrchestratorRPC::recreateIfHttp2Error(const std::exception_ptr &error) {
     if (!isHttp2ConnectionError(error)) return false;
@@ -134,14 +139,15 @@ ServerStream<StreamLogsResponse> OrchestratorRPC::streamLogs(const QString &name
     return OrchestratorServiceClient::streamLogs(*_streamClient, r);
 }
 
-QCoro::Task<GatherFilesToDeleteResponse> OrchestratorRPC::gatherFilesToDelete(const std::vector<SingleDeletion> &items) const {
+QCoro::Task<GatherFilesToDeleteResponse> OrchestratorRPC::gatherFilesToDelete(
+    const std::vector<SingleDeletion> &items) const {
     GatherFilesToDeleteRequest r;
     fill(r.mutable_items(), items);
     return OrchestratorServiceClient::gatherFilesToDelete(*_unaryClient, r);
 }
 
 ServerStream<DeleteFilesResponse> OrchestratorRPC::deleteFiles(const std::vector<SingleDeletion> &items,
-                                                              const QStringList &except) const {
+                                                               const QStringList &except) const {
     DeleteFilesRequest r;
     fill(r.mutable_items(), items);
     for (const QString &path : except) r.add_except(path.toStdString());

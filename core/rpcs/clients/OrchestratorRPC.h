@@ -38,7 +38,8 @@ public:
     QCoro::Task<orchestrator::v1::StopBinaryResponse> stopBinary(const QString &name, bool forceBackend) const;
     QCoro::Task<orchestrator::v1::RestartDaemonResponse> restartDaemon(const QString &name, bool forceBackend) const;
     QCoro::Task<orchestrator::v1::DownloadBinaryResponse> downloadBinary(const QString &name, bool forceBackend) const;
-    QCoro::Task<orchestrator::v1::GetBinaryVersionResponse> getBinaryVersion(const QString &name, bool forceBackend) const;
+    QCoro::Task<orchestrator::v1::GetBinaryVersionResponse> getBinaryVersion(const QString &name,
+                                                                             bool forceBackend) const;
     QCoro::Task<orchestrator::v1::RestartL1Response> restartL1() const;
     QCoro::Task<orchestrator::v1::ShutdownResponse> shutdown() const;
     ServerStream<orchestrator::v1::StreamLogsResponse> streamLogs(const QString &name,

@@ -21,10 +21,9 @@ QCoro::Task<GetNodeModeResponse> OrchestratorWalletRPC::getNodeMode() const {
     return WalletManagerServiceClient::getNodeMode(*_unaryClient, GetNodeModeRequest());
 }
 
-QCoro::Task<GenerateWalletResponse> OrchestratorWalletRPC::generateWallet(const QString &name, qint64 account,
-                                                                         const QString &derivationPath,
-                                                                         const std::optional<QString> &seedPhrase,
-                                                                         const std::optional<QString> &passphrase) const {
+QCoro::Task<GenerateWalletResponse> OrchestratorWalletRPC::generateWallet(
+    const QString &name, qint64 account, const QString &derivationPath, const std::optional<QString> &seedPhrase,
+    const std::optional<QString> &passphrase) const {
     GenerateWalletRequest r;
     r.set_name(name.toStdString());
     r.set_custom_mnemonic(seedPhrase.value_or(QString()).toStdString());
@@ -40,9 +39,8 @@ QCoro::Task<UnlockWalletResponse> OrchestratorWalletRPC::unlockWallet(const QStr
     return WalletManagerServiceClient::unlockWallet(*_unaryClient, r);
 }
 
-QCoro::Task<UpdateWalletMetadataResponse> OrchestratorWalletRPC::updateWalletMetadata(const QString &walletId,
-                                                                                     const QString &name,
-                                                                                     const QString &gradientJson) const {
+QCoro::Task<UpdateWalletMetadataResponse> OrchestratorWalletRPC::updateWalletMetadata(
+    const QString &walletId, const QString &name, const QString &gradientJson) const {
     UpdateWalletMetadataRequest r;
     r.set_wallet_id(walletId.toStdString());
     r.set_name(name.toStdString());

@@ -16,14 +16,12 @@ public:
     QCoro::Task<walletmanager::v1::ListWalletsResponse> listWallets() const;
     QCoro::Task<walletmanager::v1::GetNodeModeResponse> getNodeMode() const;
     // Throws std::invalid_argument (nothing sent) for an account outside 0…4294967295.
-    QCoro::Task<walletmanager::v1::GenerateWalletResponse> generateWallet(const QString &name, qint64 account,
-                                                                         const QString &derivationPath,
-                                                                         const std::optional<QString> &seedPhrase = {},
-                                                                         const std::optional<QString> &passphrase = {}) const;
+    QCoro::Task<walletmanager::v1::GenerateWalletResponse> generateWallet(
+        const QString &name, qint64 account, const QString &derivationPath,
+        const std::optional<QString> &seedPhrase = {}, const std::optional<QString> &passphrase = {}) const;
     QCoro::Task<walletmanager::v1::UnlockWalletResponse> unlockWallet(const QString &password) const;
-    QCoro::Task<walletmanager::v1::UpdateWalletMetadataResponse> updateWalletMetadata(const QString &walletId,
-                                                                                     const QString &name,
-                                                                                     const QString &gradientJson) const;
+    QCoro::Task<walletmanager::v1::UpdateWalletMetadataResponse> updateWalletMetadata(
+        const QString &walletId, const QString &name, const QString &gradientJson) const;
     QCoro::Task<walletmanager::v1::CreateElectrumWalletResponse> createElectrumWallet(
         const QString &name, const QString &gradientJson, qint64 account, const QString &derivationPath,
         const std::optional<QString> &seedPhrase = {}, const std::optional<QString> &passphrase = {}) const;

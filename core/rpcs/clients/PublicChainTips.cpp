@@ -55,9 +55,7 @@ QCoro::Task<std::optional<Exchange>> post(QUrl url, int timeLimitMs, qint64 maxB
 
 } // namespace
 
-QString PublicChainTips::defaultBaseAddress() {
-    return QStringLiteral(RIDOVUVI_CHAIN_TIPS_BASE);
-}
+QString PublicChainTips::defaultBaseAddress() { return QStringLiteral(RIDOVUVI_CHAIN_TIPS_BASE); }
 
 PublicChainTips::PublicChainTips() : PublicChainTips(Options{defaultBaseAddress()}) {}
 

@@ -1,13 +1,13 @@
 #include "core/rpcs/clients/RidovuviLive.h"
 
+#include "core/formats/BitcoinFormatting.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/clients/RidovuviServiceClient.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/settings/HashNameMappingSetting.h"
-#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/DepositAddress.h"
 #include "core/utils/Hex.h"
 #include "core/utils/Instance.h"
@@ -25,12 +25,8 @@ using Transport = std::shared_ptr<const ConnectTransport>;
 
 namespace {
 
-std::string std8(const QString &text) {
-    return text.toStdString();
-}
-QString text(const std::string &utf8) {
-    return QString::fromStdString(utf8);
-}
+std::string std8(const QString &text) { return text.toStdString(); }
+QString text(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 template <class Response>
 QCoro::Task<QString> txidOf(QCoro::Task<Response> call) {
@@ -112,7 +108,8 @@ QString RidovuviLive::decodeHexMessage(const QString &hex) {
     const QByteArray bytes = hexDecode(hex);
     // Strict: a leading byte-order mark is kept as a character, and any
     // malformed sequence fails instead of turning into U+FFFD.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString out = decoder.decode(bytes);
     if (decoder.hasError()) throw FormatError("Invalid UTF-8 in the decrypted message.");
     return out;
@@ -125,9 +122,7 @@ QCoro::Task<std::pair<double, double>> RidovuviLive::balance() {
     co_return std::make_pair(double(r.confirmed_sats()) / 100'000'000.0, double(r.pending_sats()) / 100'000'000.0);
 }
 
-QCoro::Task<QStringList> RidovuviLive::binaryArgs() {
-    co_return QStringList();
-}
+QCoro::Task<QStringList> RidovuviLive::binaryArgs() { co_return QStringList(); }
 
 QCoro::Task<SidechainUTXOList> RidovuviLive::listUTXOs() {
     const Transport client = _client;
@@ -154,13 +149,9 @@ QCoro::Task<QString> RidovuviLive::getSideAddress() {
     co_return text(r.address());
 }
 
-QCoro::Task<qint64> RidovuviLive::getBlockCount() {
-    return blockCountOf(_client);
-}
+QCoro::Task<qint64> RidovuviLive::getBlockCount() { return blockCountOf(_client); }
 
-QCoro::Task<std::optional<QString>> RidovuviLive::getBestSidechainBlockHash() {
-    return bestHashOf(_client);
-}
+QCoro::Task<std::optional<QString>> RidovuviLive::getBestSidechainBlockHash() { return bestHashOf(_client); }
 
 QCoro::Task<BlockchainInfo> RidovuviLive::getBlockchainInfo() {
     const Transport client = _client;
@@ -176,8 +167,9 @@ QCoro::Task<BlockchainInfo> RidovuviLive::getBlockchainInfo() {
     info.blocks = blocks;
     info.headers = headers.value_or(blocks);
     info.bestblockhash = hash.value_or(QString());
-    info.verificationprogress =
-        info.headers > 0 && info.blocks < info.headers ? std::max(0.0, double(info.blocks) / double(info.headers)) : 1.0;
+    info.verificationprogress = info.headers > 0 && info.blocks < info.headers
+                                    ? std::max(0.0, double(info.blocks) / double(info.headers))
+                                    : 1.0;
     co_return info;
 }
 
@@ -201,11 +193,10 @@ QCoro::Task<QString> RidovuviLive::sideSend(QString address, double amount) {
     co_return co_await txidOf(RidovuviServiceClient::transfer(*client, request));
 }
 
-QCoro::Task<double> RidovuviLive::sideEstimateFee() {
-    co_return kFixedFee;
-}
+QCoro::Task<double> RidovuviLive::sideEstimateFee() { co_return kFixedFee; }
 
-QCoro::Task<QString> RidovuviLive::withdraw(QString address, qint64 amountSats, qint64 sideFeeSats, qint64 mainFeeSats) {
+QCoro::Task<QString> RidovuviLive::withdraw(QString address, qint64 amountSats, qint64 sideFeeSats,
+                                            qint64 mainFeeSats) {
     WithdrawRequest request;
     request.set_address(std8(address));
     request.set_amount_sats(amountSats);
@@ -214,9 +205,7 @@ QCoro::Task<QString> RidovuviLive::withdraw(QString address, qint64 amountSats, 
     return txidOf(RidovuviServiceClient::withdraw(*_client, request));
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() {
-    return registryWithNames(_client);
-}
+QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() { return registryWithNames(_client); }
 
 QCoro::Task<BalanceResponse> RidovuviLive::getBalance() {
     const Transport client = _client;
@@ -314,13 +303,9 @@ QCoro::Task<QString> RidovuviLive::getNewVerifyingKey() {
     return keyOf(RidovuviServiceClient::getNewVerifyingKey(*_client, GetNewVerifyingKeyRequest()));
 }
 
-QCoro::Task<QString> RidovuviLive::encryptMsg(EncryptMsgArgs args) {
-    return encryptWith(_client, std::move(args));
-}
+QCoro::Task<QString> RidovuviLive::encryptMsg(EncryptMsgArgs args) { return encryptWith(_client, std::move(args)); }
 
-QCoro::Task<QString> RidovuviLive::decryptMsg(DecryptMsgArgs args) {
-    return decryptWith(_client, std::move(args));
-}
+QCoro::Task<QString> RidovuviLive::decryptMsg(DecryptMsgArgs args) { return decryptWith(_client, std::move(args)); }
 
 EncryptMsgAction RidovuviLive::encryptMsgAction() const {
     Transport client = _client;

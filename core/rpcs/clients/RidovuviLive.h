@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/rpcs/transport/ConnectTransport.h"
 #include "core/interfaces/RidovuviRPC.h"
+#include "core/rpcs/transport/ConnectTransport.h"
 
 // The program's client of its Ridovuvi node, through the daemon's endpoint.
 // Keeps nothing but its transport: every operation asks the node again and

@@ -7,8 +7,13 @@
 // call with the method's path; no extra headers, no time limit, no cancellation.
 class SidechainConfServiceClient {
 public:
-    static QCoro::Task<orchestrator::v1::GetSidechainConfigResponse> getSidechainConfig(const ConnectTransport &transport, const orchestrator::v1::GetSidechainConfigRequest &request);
-    static ServerStream<orchestrator::v1::WatchSidechainConfigResponse> watchSidechainConfig(const ConnectTransport &transport, const orchestrator::v1::GetSidechainConfigRequest &request);
-    static QCoro::Task<orchestrator::v1::WriteSidechainConfigResponse> writeSidechainConfig(const ConnectTransport &transport, const orchestrator::v1::WriteSidechainConfigRequest &request);
-    static QCoro::Task<orchestrator::v1::SyncSidechainNetworkFromBitcoinConfResponse> syncSidechainNetworkFromBitcoinConf(const ConnectTransport &transport, const orchestrator::v1::SyncSidechainNetworkFromBitcoinConfRequest &request);
+    static QCoro::Task<orchestrator::v1::GetSidechainConfigResponse> getSidechainConfig(
+        const ConnectTransport &transport, const orchestrator::v1::GetSidechainConfigRequest &request);
+    static ServerStream<orchestrator::v1::WatchSidechainConfigResponse> watchSidechainConfig(
+        const ConnectTransport &transport, const orchestrator::v1::GetSidechainConfigRequest &request);
+    static QCoro::Task<orchestrator::v1::WriteSidechainConfigResponse> writeSidechainConfig(
+        const ConnectTransport &transport, const orchestrator::v1::WriteSidechainConfigRequest &request);
+    static QCoro::Task<orchestrator::v1::SyncSidechainNetworkFromBitcoinConfResponse>
+    syncSidechainNetworkFromBitcoinConf(const ConnectTransport &transport,
+                                        const orchestrator::v1::SyncSidechainNetworkFromBitcoinConfRequest &request);
 };

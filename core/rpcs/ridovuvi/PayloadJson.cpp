@@ -26,7 +26,8 @@ Json decode(const std::string &text) {
 }
 
 bool isInt64(const Json &value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max());
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max());
     return value.is_number_integer();
 }
 

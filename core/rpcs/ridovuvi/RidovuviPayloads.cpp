@@ -20,7 +20,8 @@ std::vector<VelmoraEntry> registry(const std::string &json, const QHash<QString,
     std::vector<VelmoraEntry> out;
     if (json.empty()) return out;
     const Json doc = PayloadJson::decode(json);
-    for (const Json &element : PayloadJson::array(doc, "velmora list")) out.push_back(VelmoraEntry::fromJson(element, names));
+    for (const Json &element : PayloadJson::array(doc, "velmora list"))
+        out.push_back(VelmoraEntry::fromJson(element, names));
     return out;
 }
 
@@ -87,16 +88,57 @@ QSet<QString> controlledRidovuvi(const SidechainUTXOList &utxos) {
 
 QStringList &ridovuviRPCMethods() {
     static QStringList methods = {
-        "amm_burn", "amm_mint", "amm_swap", "bitcoin_balance", "velmora_data", "ridovuvi", "connect_peer",
-        "create_deposit", "decrypt_msg", "dutch_auction_bid", "dutch_auction_collect", "dutch_auction_create",
-        "dutch_auctions", "encrypt_msg", "forget_peer", "format_deposit_address", "generate_mnemonic",
-        "get_amm_pool_state", "get_amm_price", "get_best_mainchain_block_hash", "get_best_sidechain_block_hash",
-        "get_block", "get_bmm_inclusions", "get_new_address", "get_new_encryption_key", "get_new_verifying_key",
-        "getblockcount", "get_transaction", "get_transaction_info", "get_wallet_addresses", "get_wallet_utxos",
-        "latest_failed_withdrawal_bundle_height", "list_peers", "list_utxos", "mine", "my_unconfirmed_utxos",
-        "my_utxos", "openapi_schema", "pending_withdrawal_bundle", "register_velmora", "remove_from_mempool",
-        "reserve_velmora", "set_seed_from_mnemonic", "sidechain_wealth", "sign_arbitrary_msg",
-        "sign_arbitrary_msg_as_addr", "stop", "transfer", "transfer_velmora", "verify_signature", "withdraw",
+        "amm_burn",
+        "amm_mint",
+        "amm_swap",
+        "bitcoin_balance",
+        "velmora_data",
+        "ridovuvi",
+        "connect_peer",
+        "create_deposit",
+        "decrypt_msg",
+        "dutch_auction_bid",
+        "dutch_auction_collect",
+        "dutch_auction_create",
+        "dutch_auctions",
+        "encrypt_msg",
+        "forget_peer",
+        "format_deposit_address",
+        "generate_mnemonic",
+        "get_amm_pool_state",
+        "get_amm_price",
+        "get_best_mainchain_block_hash",
+        "get_best_sidechain_block_hash",
+        "get_block",
+        "get_bmm_inclusions",
+        "get_new_address",
+        "get_new_encryption_key",
+        "get_new_verifying_key",
+        "getblockcount",
+        "get_transaction",
+        "get_transaction_info",
+        "get_wallet_addresses",
+        "get_wallet_utxos",
+        "latest_failed_withdrawal_bundle_height",
+        "list_peers",
+        "list_utxos",
+        "mine",
+        "my_unconfirmed_utxos",
+        "my_utxos",
+        "openapi_schema",
+        "pending_withdrawal_bundle",
+        "register_velmora",
+        "remove_from_mempool",
+        "reserve_velmora",
+        "set_seed_from_mnemonic",
+        "sidechain_wealth",
+        "sign_arbitrary_msg",
+        "sign_arbitrary_msg_as_addr",
+        "stop",
+        "transfer",
+        "transfer_velmora",
+        "verify_signature",
+        "withdraw",
     };
     return methods;
 }

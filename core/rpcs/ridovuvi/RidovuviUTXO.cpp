@@ -27,10 +27,10 @@ RidovuviUTXOPtr RidovuviUTXO::fromJson(const Json &object) {
     const bool isLp = lp != content.end() && lp->is_object();
 
     std::shared_ptr<RidovuviUTXO> utxo(new RidovuviUTXO());
-    utxo->type_ = pair ? OutpointType::velmora
-                       : isControl ? OutpointType::velmoraControl
-                       : isLp      ? OutpointType::ammLpToken
-                                   : outpoint.type;
+    utxo->type_ = pair        ? OutpointType::velmora
+                  : isControl ? OutpointType::velmoraControl
+                  : isLp      ? OutpointType::ammLpToken
+                              : outpoint.type;
     utxo->confirmed_ = PayloadJson::optionalBool(object, "confirmed").value_or(true);
     PayloadJson::textMember(output, "address");
 

@@ -21,6 +21,4 @@ nlohmann::ordered_json BlockchainInfo::toMap() const {
     return m;
 }
 
-QString BlockchainInfo::toJson() const {
-    return QString::fromStdString(toMap().dump());
-}
+QString BlockchainInfo::toJson() const { return QString::fromStdString(toMap().dump()); }

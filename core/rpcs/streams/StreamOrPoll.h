@@ -71,8 +71,8 @@ public:
     };
 
     explicit StreamOrPoll(Options o)
-        : StreamOrPollBase(o.nextPollIntervalMs ? o.nextPollIntervalMs : [ms = o.pollIntervalMs] { return ms; }, o.name,
-                           o.log),
+        : StreamOrPollBase(
+              o.nextPollIntervalMs ? o.nextPollIntervalMs : [ms = o.pollIntervalMs] { return ms; }, o.name, o.log),
           fetch_(std::move(o.fetch)), onPoll_(std::move(o.onPoll)), onPollError_(std::move(o.onPollError)) {
         auto isHeartbeat = std::move(o.isHeartbeat);
         auto onFrame = std::move(o.onFrame);

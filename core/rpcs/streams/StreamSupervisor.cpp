@@ -22,8 +22,8 @@ std::mt19937_64 &sharedRandom() {
 StreamSupervisorBase::StreamSupervisorBase(std::shared_ptr<Logger> log, std::function<void()> onTransportDeath,
                                            QString name, QObject *parent)
     : QObject(parent), isTransportError([](const std::exception_ptr &e) { return defaultIsTransportError(e); }),
-      now([] { return Clock::instance().nowMs(); }), log_(std::move(log)), onTransportDeath_(std::move(onTransportDeath)),
-      name_(std::move(name)) {}
+      now([] { return Clock::instance().nowMs(); }), log_(std::move(log)),
+      onTransportDeath_(std::move(onTransportDeath)), name_(std::move(name)) {}
 
 StreamSupervisorBase::~StreamSupervisorBase() {
     disposed_ = true;
@@ -103,7 +103,8 @@ void StreamSupervisorBase::streamFailed(std::exception_ptr error) {
     settleAttempts();
     const FailureKind kind = classify(error);
     if (!(attempts_ <= 5 && isExpectedBootError(error))) {
-        log_->w(name_ + QStringLiteral(": stream error (") + failureKindName(kind) + QStringLiteral("): ") + errorText(error));
+        log_->w(name_ + QStringLiteral(": stream error (") + failureKindName(kind) + QStringLiteral("): ") +
+                errorText(error));
     }
     setHealthy(false);
     scheduleReconnect(kind, error);

@@ -19,8 +19,9 @@ std::optional<ConnectCodec::Envelope> ConnectCodec::EnvelopeReader::next() {
     const auto *p = reinterpret_cast<const uchar *>(buffer_.constData() + offset_);
     const quint32 length = (quint32(p[1]) << 24) | (quint32(p[2]) << 16) | (quint32(p[3]) << 8) | quint32(p[4]);
     if (length > kMaxMessageBytes) {
-        throw ConnectError(ConnectCode::resourceExhausted,
-                           QStringLiteral("message size %1 is larger than the limit %2").arg(length).arg(kMaxMessageBytes));
+        throw ConnectError(
+            ConnectCode::resourceExhausted,
+            QStringLiteral("message size %1 is larger than the limit %2").arg(length).arg(kMaxMessageBytes));
     }
     if (buffered() < 5 + qsizetype(length)) return std::nullopt;
     Envelope e;

@@ -46,6 +46,4 @@ std::optional<ConnectCode> connectCodeFromName(const QString &name) {
 ConnectError::ConnectError(ConnectCode code, QString message)
     : std::runtime_error(textOf(code, message).toStdString()), code_(code), message_(std::move(message)) {}
 
-QString ConnectError::toString() const {
-    return textOf(code_, message_);
-}
+QString ConnectError::toString() const { return textOf(code_, message_); }

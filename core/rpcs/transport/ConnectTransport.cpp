@@ -23,8 +23,9 @@ QByteArray mediaType(const HttpHeaders &headers) {
 void checkIdentity(const HttpHeaders &headers, const char *header) {
     const QByteArray encoding = headers.value(header).value_or(QByteArray("identity")).trimmed().toLower();
     if (encoding != "identity" && !encoding.isEmpty()) {
-        throw ConnectError(ConnectCode::internal,
-                           QStringLiteral("server sent compression \"%1\", which was not offered").arg(QString::fromLatin1(encoding)));
+        throw ConnectError(
+            ConnectCode::internal,
+            QStringLiteral("server sent compression \"%1\", which was not offered").arg(QString::fromLatin1(encoding)));
     }
 }
 
@@ -88,7 +89,8 @@ QCoro::Task<ConnectReply> send(const ConnectTransport::State *state, ConnectCall
     const QByteArray type = mediaType(exchange->headers());
     if (type != kStreamType) {
         exchange->cancel();
-        throw ConnectError(ConnectCode::unknown, QStringLiteral("unexpected content type \"%1\"").arg(QString::fromLatin1(type)));
+        throw ConnectError(ConnectCode::unknown,
+                           QStringLiteral("unexpected content type \"%1\"").arg(QString::fromLatin1(type)));
     }
     reply.response.status = exchange->status();
     reply.response.headers = exchange->headers();
@@ -131,9 +133,8 @@ ConnectTransport::ConnectTransport(const QString &baseUrl, std::shared_ptr<HttpC
     state->interceptors = std::move(interceptors);
     const State *bound = state.get();
     for (size_t i = 0; i < bound->interceptors.size(); ++i) {
-        state->chain.push_back([bound, i](ConnectCall call) {
-            return bound->interceptors[i](std::move(call), bound->chain[i + 1]);
-        });
+        state->chain.push_back(
+            [bound, i](ConnectCall call) { return bound->interceptors[i](std::move(call), bound->chain[i + 1]); });
     }
     state->chain.push_back([bound](ConnectCall call) { return send(bound, std::move(call)); });
     state_ = state;
@@ -212,7 +213,8 @@ bool ConnectStream::drain(const std::shared_ptr<HttpExchange> &exchange) {
         reader_.append(exchange->takeBody());
         while (auto envelope = reader_.next()) {
             if (envelope->isCompressed()) {
-                throw ConnectError(ConnectCode::internal, QStringLiteral("received a compressed message, but compression was not offered"));
+                throw ConnectError(ConnectCode::internal,
+                                   QStringLiteral("received a compressed message, but compression was not offered"));
             }
             if (envelope->isEndStream()) {
                 if (auto error = ConnectCodec::endStreamError(envelope->data)) throw *error;
@@ -232,9 +234,10 @@ bool ConnectStream::drain(const std::shared_ptr<HttpExchange> &exchange) {
         if (exchange->error()) {
             fail(exchange->error());
         } else {
-            fail(std::make_exception_ptr(ConnectError(ConnectCode::unknown,
-                                                      reader_.hasPartial() ? QStringLiteral("stream ended inside a message")
-                                                                           : QStringLiteral("stream ended without an end-of-stream message"))));
+            fail(std::make_exception_ptr(
+                ConnectError(ConnectCode::unknown,
+                             reader_.hasPartial() ? QStringLiteral("stream ended inside a message")
+                                                  : QStringLiteral("stream ended without an end-of-stream message"))));
         }
         return true;
     }

@@ -48,13 +48,9 @@ bool parseEndpoint(const QByteArray &field, QHostAddress *address, quint16 *port
     return true;
 }
 
-bool sameHost(const QHostAddress &a, const QHostAddress &b) {
-    return a.isEqual(b, QHostAddress::TolerantConversion);
-}
+bool sameHost(const QHostAddress &a, const QHostAddress &b) { return a.isEqual(b, QHostAddress::TolerantConversion); }
 
-bool isWildcard(const QHostAddress &a) {
-    return a == QHostAddress::AnyIPv4 || a == QHostAddress::AnyIPv6;
-}
+bool isWildcard(const QHostAddress &a) { return a == QHostAddress::AnyIPv4 || a == QHostAddress::AnyIPv6; }
 
 constexpr int kTcpEstablished = 1;
 constexpr int kTcpListen = 10;
@@ -118,7 +114,7 @@ bool diagnose(int fd, int family, const inet_diag_sockid &id, quint32 states, bo
             s.localPort = ntohs(m->id.idiag_sport);
             s.remote = takeAddress(m->idiag_family, m->id.idiag_dst);
             s.remotePort = ntohs(m->id.idiag_dport);
-            s.state = m->idiag_state == kTcpListen ? DaemonOwner::kListen
+            s.state = m->idiag_state == kTcpListen        ? DaemonOwner::kListen
                       : m->idiag_state == kTcpEstablished ? DaemonOwner::kEstablished
                                                           : m->idiag_state;
             s.uid = m->idiag_uid;
@@ -150,7 +146,7 @@ private:
 } // namespace
 
 std::optional<std::vector<DaemonOwner::Socket>> DaemonOwner::askKernel(const QHostAddress &peer, quint16 port,
-                                                                      quint16 localPort) {
+                                                                       quint16 localPort) {
     bool v4 = false;
     const quint32 peerV4 = peer.toIPv4Address(&v4); // also a v4-mapped one
     const QHostAddress server = v4 ? QHostAddress(peerV4) : peer;
@@ -207,8 +203,8 @@ std::vector<DaemonOwner::Socket> DaemonOwner::parseTable(const QByteArray &text)
     return out;
 }
 
-bool DaemonOwner::ownedBy(const std::vector<Socket> &sockets, const QHostAddress &peer, quint16 port,
-                          quint16 localPort, uint uid) {
+bool DaemonOwner::ownedBy(const std::vector<Socket> &sockets, const QHostAddress &peer, quint16 port, quint16 localPort,
+                          uint uid) {
     bool found = false;
     for (const Socket &s : sockets) {
         if (s.localPort != port) continue;
@@ -227,7 +223,7 @@ std::optional<QString> DaemonOwner::refusal(const QHostAddress &peer, quint16 po
     if (g_tables.isEmpty()) {
         if (const auto asked = askKernel(peer, port, localPort))
             return ownedBy(*asked, peer, port, localPort, uint(geteuid())) ? std::nullopt
-                                                                             : std::optional(refusalText(port));
+                                                                           : std::optional(refusalText(port));
     }
     std::vector<Socket> sockets;
     for (const QString &path : tables()) {
@@ -242,7 +238,8 @@ std::optional<QString> DaemonOwner::refusal(const QHostAddress &peer, quint16 po
 }
 
 QString DaemonOwner::refusalText(quint16 port) {
-    return QStringLiteral("The daemon on port %1 belongs to another user; refusing to send it the credentials").arg(port);
+    return QStringLiteral("The daemon on port %1 belongs to another user; refusing to send it the credentials")
+        .arg(port);
 }
 
 void DaemonOwner::setTablesForTest(QStringList paths) { g_tables = std::move(paths); }

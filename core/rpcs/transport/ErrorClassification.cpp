@@ -48,9 +48,7 @@ constexpr const char *kHttp2ConnectionPhrases[] = {
 
 } // namespace
 
-QString errorText(const std::exception &error) {
-    return QString::fromUtf8(error.what());
-}
+QString errorText(const std::exception &error) { return QString::fromUtf8(error.what()); }
 
 QString errorText(const std::exception_ptr &error) {
     if (!error) return QString();
@@ -105,9 +103,9 @@ QString prettifyLogMessage(const QString &line) {
     static const QRegularExpression ansi(QStringLiteral("\\x1B\\[[0-9;]*m"));
     // "." of the daemons' pattern stops at any line terminator and "$" is the
     // end of the text, so a text of several lines never matches.
-    static const QRegularExpression daemonLine(QStringLiteral(
-        "^\\d{2,4}-\\d{2}-\\d{2}T[\\d:.]+Z\\s+\\w+\\s+[^\\n\\r\\x{2028}\\x{2029}]*?:\\d+:\\s*"
-        "([^\\n\\r\\x{2028}\\x{2029}]+)\\z"));
+    static const QRegularExpression daemonLine(
+        QStringLiteral("^\\d{2,4}-\\d{2}-\\d{2}T[\\d:.]+Z\\s+\\w+\\s+[^\\n\\r\\x{2028}\\x{2029}]*?:\\d+:\\s*"
+                       "([^\\n\\r\\x{2028}\\x{2029}]+)\\z"));
     QString text = line;
     text.remove(ansi);
     const auto match = daemonLine.match(text);

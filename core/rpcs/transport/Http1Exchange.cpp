@@ -1,8 +1,8 @@
 #include "core/rpcs/transport/Http1Exchange.h"
 
-#include "core/rpcs/transport/DaemonOwner.h"
 #include "core/rpcs/transport/ConnectError.h"
 #include "core/rpcs/transport/CurlMulti.h"
+#include "core/rpcs/transport/DaemonOwner.h"
 #include "core/rpcs/transport/TransportError.h"
 
 #include <QHostAddress>
@@ -16,9 +16,7 @@ QByteArrayView trimmedLine(const char *data, size_t n) {
     return line;
 }
 
-QString seconds(int ms) {
-    return ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(ms / 1000.0, 'f', 1);
-}
+QString seconds(int ms) { return ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(ms / 1000.0, 'f', 1); }
 } // namespace
 
 Http1Exchange::Http1Exchange(std::shared_ptr<Http1Client::Pool> pool) : pool_(std::move(pool)), multi_(pool_->multi) {}
@@ -28,7 +26,9 @@ Http1Exchange::~Http1Exchange() {
     release();
 }
 
-QString Http1Exchange::incompleteAnswerText() { return QStringLiteral("connection closed before the whole answer arrived"); }
+QString Http1Exchange::incompleteAnswerText() {
+    return QStringLiteral("connection closed before the whole answer arrived");
+}
 
 std::exception_ptr Http1Exchange::failure(CURLcode code, long osErrno, bool answered, const QString &detail,
                                           int connectTimeoutMs) {
@@ -50,8 +50,9 @@ std::exception_ptr Http1Exchange::failure(CURLcode code, long osErrno, bool answ
     case CURLE_SEND_ERROR:
         return std::make_exception_ptr(ConnectError(ConnectCode::unavailable, incompleteAnswerText()));
     default:
-        return std::make_exception_ptr(TransportError(
-            QStringLiteral("HTTP request failed%1: %2").arg(answered ? QStringLiteral(" while reading the answer") : QString(), detail)));
+        return std::make_exception_ptr(
+            TransportError(QStringLiteral("HTTP request failed%1: %2")
+                               .arg(answered ? QStringLiteral(" while reading the answer") : QString(), detail)));
     }
 }
 
@@ -141,7 +142,8 @@ int Http1Exchange::onConnected(void *p, char *peerIp, char *, int peerPort, int 
     auto *self = static_cast<Http1Exchange *>(p);
     // Checked once per connection, before its first request (and its token) goes out.
     if (self->multi_->isVetted(localPort, peerPort)) return CURL_PREREQFUNC_OK;
-    self->refusal_ = DaemonOwner::refusal(QHostAddress(QString::fromLatin1(peerIp)), quint16(peerPort), quint16(localPort));
+    self->refusal_ =
+        DaemonOwner::refusal(QHostAddress(QString::fromLatin1(peerIp)), quint16(peerPort), quint16(localPort));
     if (self->refusal_) return CURL_PREREQFUNC_ABORT;
     self->multi_->markVetted(localPort, peerPort);
     return CURL_PREREQFUNC_OK;

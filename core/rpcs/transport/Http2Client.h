@@ -24,7 +24,8 @@ public:
     struct Pool {
         QHash<QString, QPointer<Http2Connection>> connections;
         Http2Connection *connectionFor(const QUrl &url);
-        static void place(std::shared_ptr<Pool> pool, const std::shared_ptr<HttpExchange> &exchange, HttpRequest request);
+        static void place(std::shared_ptr<Pool> pool, const std::shared_ptr<HttpExchange> &exchange,
+                          HttpRequest request);
     };
 
 private:

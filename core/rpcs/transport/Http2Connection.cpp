@@ -73,9 +73,10 @@ struct Http2Callbacks {
             break;
         }
         case NGHTTP2_PING:
-            if (frame->hd.flags & NGHTTP2_FLAG_ACK) c->pending_.push_back([p = QPointer(c)] {
-                if (p) p->onPingAck();
-            });
+            if (frame->hd.flags & NGHTTP2_FLAG_ACK)
+                c->pending_.push_back([p = QPointer(c)] {
+                    if (p) p->onPingAck();
+                });
             break;
         case NGHTTP2_GOAWAY:
             c->goawayReceived_ = true;
@@ -110,8 +111,9 @@ struct Http2Callbacks {
         if (!complete) {
             QString text;
             if (errorCode == NGHTTP2_REFUSED_STREAM && c->goawayReceived_) {
-                text = c->goawayError_ == NGHTTP2_NO_ERROR ? QStringLiteral("http/2 connection is finishing: the stream was refused")
-                                                            : Http2Connection::goawayText(c->goawayError_);
+                text = c->goawayError_ == NGHTTP2_NO_ERROR
+                           ? QStringLiteral("http/2 connection is finishing: the stream was refused")
+                           : Http2Connection::goawayText(c->goawayError_);
             } else {
                 text = Http2Connection::streamResetText(errorCode);
             }
@@ -296,8 +298,9 @@ void Http2Connection::startStream(Http2Exchange *exchange, HttpRequest request) 
 void Http2Connection::cancel(Http2Exchange *exchange) {
     const qint32 id = exchange->streamId_;
     exchange->connection_ = nullptr;
-    queued_.erase(std::remove_if(queued_.begin(), queued_.end(), [&](const Queued &q) { return q.exchange == exchange; }),
-                  queued_.end());
+    queued_.erase(
+        std::remove_if(queued_.begin(), queued_.end(), [&](const Queued &q) { return q.exchange == exchange; }),
+        queued_.end());
     auto it = streams_.find(id);
     if (id <= 0 || it == streams_.end()) return;
     streams_.erase(it);
@@ -321,7 +324,8 @@ void Http2Connection::onReadyRead() {
     }
     const QByteArray data = socket_->readAll();
     inRecv_ = true;
-    const ssize_t rv = nghttp2_session_mem_recv(session_, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+    const ssize_t rv =
+        nghttp2_session_mem_recv(session_, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
     inRecv_ = false;
     QPointer<Http2Connection> self(this);
     runPending();
@@ -400,7 +404,8 @@ void Http2Connection::onPingTimeout() {
     if (session_) {
         nghttp2_session_terminate_session(session_, NGHTTP2_CANCEL);
         const uint8_t *data = nullptr;
-        for (ssize_t n; (n = nghttp2_session_mem_send(session_, &data)) > 0;) socket_->write(reinterpret_cast<const char *>(data), n);
+        for (ssize_t n; (n = nghttp2_session_mem_send(session_, &data)) > 0;)
+            socket_->write(reinterpret_cast<const char *>(data), n);
     }
     fail(QStringLiteral("http/2 connection is being forcefully terminated: no PING acknowledgement within %1 s")
              .arg(kPingAckTimeoutMs / 1000));
@@ -444,7 +449,8 @@ void Http2Connection::onSocketGone() {
         text = QStringLiteral("http/2 connection is finishing: the peer closed the connection before the stream ended");
     } else if (socket_->error() == QAbstractSocket::ConnectionRefusedError) {
         text = QStringLiteral("Connection refused (%1:%2)").arg(host_).arg(port_);
-    } else if (socket_->error() == QAbstractSocket::RemoteHostClosedError || socket_->error() == QAbstractSocket::UnknownSocketError) {
+    } else if (socket_->error() == QAbstractSocket::RemoteHostClosedError ||
+               socket_->error() == QAbstractSocket::UnknownSocketError) {
         // Qt reports a reset and an orderly close alike.
         text = QStringLiteral("http/2 connection closed by the peer (Connection reset or closed)");
     } else {

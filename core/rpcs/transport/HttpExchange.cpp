@@ -2,7 +2,6 @@
 
 #include "core/rpcs/transport/TransportError.h"
 
-
 void HttpExchange::cancel() {
     if (finished_) return;
     abortTransfer();

@@ -4,9 +4,9 @@
 
 #include <QObject>
 #include <coroutine>
-#include <vector>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 

@@ -27,8 +27,8 @@ QNetworkAccessManager *sharedManager() {
 
 QCoro::Task<HttpsGet::Reply> HttpsGet::fetch(QUrl url, Options options) {
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        throw std::invalid_argument(("refusing to fetch " + url.toDisplayString() + ": only https addresses are fetched")
-                                        .toStdString());
+        throw std::invalid_argument(
+            ("refusing to fetch " + url.toDisplayString() + ": only https addresses are fetched").toStdString());
     }
     QNetworkRequest request(url);
     // No cookie goes into the shared jar or comes out of it: each fetch
@@ -53,7 +53,8 @@ QCoro::Task<HttpsGet::Reply> HttpsGet::fetch(QUrl url, Options options) {
     if (!why->isEmpty()) throw Failure((target + ": " + *why).toStdString());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw Failure((target + ": " + reply->errorString()).toStdString());
-    if (reply->url().scheme() != QLatin1String("https")) throw Failure((target + ": redirected away from https").toStdString());
+    if (reply->url().scheme() != QLatin1String("https"))
+        throw Failure((target + ": redirected away from https").toStdString());
     Reply out;
     out.status = status.toInt();
     out.body = reply->readAll();

@@ -2,11 +2,11 @@
 
 #include <QtGlobal>
 #include <concepts>
-#include <type_traits>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Checks on values put into request messages, so a bad value fails where the
 // request is built and nothing is sent.

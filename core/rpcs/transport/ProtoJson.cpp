@@ -14,8 +14,8 @@ std::string ProtoJson::toJson(const google::protobuf::Message &message) {
 
 void ProtoJson::fromJson(std::string_view json, google::protobuf::Message &message) {
     message.Clear();
-    const auto status = google::protobuf::util::JsonStringToMessage(
-        google::protobuf::StringPiece(json.data(), json.size()), &message);
+    const auto status =
+        google::protobuf::util::JsonStringToMessage(google::protobuf::StringPiece(json.data(), json.size()), &message);
     if (!status.ok()) {
         message.Clear();
         throw ProtoJsonError("cannot read " + message.GetTypeName() + " from JSON: " + status.ToString());

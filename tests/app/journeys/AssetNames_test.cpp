@@ -30,7 +30,8 @@ Json stored(const QString &folder, const char *key) {
 
 std::string answered(StandinDaemon &daemon, const char *method, const char *field) {
     const auto calls = daemon.calls(QString::fromLatin1(method));
-    return calls.empty() || !calls.back().contains("response") ? std::string() : calls.back()["response"].value(field, "");
+    return calls.empty() || !calls.back().contains("response") ? std::string()
+                                                               : calls.back()["response"].value(field, "");
 }
 
 TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
@@ -56,21 +57,24 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     program.click(program.find(QStringLiteral("reserveButton")));
     ASSERT_TRUE(program.waitFor([&] { return !answered(daemon, "ReserveVelmora", "txid").empty(); }));
     const QString reserved = QString::fromStdString(answered(daemon, "ReserveVelmora", "txid"));
-    ASSERT_TRUE(program.waitForText(QStringLiteral("Velmora \"GOLD\" reserved successfully in ") + reserved + QLatin1Char('!')));
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Velmora \"GOLD\" reserved successfully in ") + reserved +
+                                    QLatin1Char('!')));
     program.type(program.find(QStringLiteral("registerName")), QStringLiteral("GOLD"));
     program.type(program.find(QStringLiteral("initialSupply")), QStringLiteral("1000"));
     program.click(program.find(QStringLiteral("registerButton")));
     ASSERT_TRUE(program.waitFor([&] { return !answered(daemon, "RegisterVelmora", "txid").empty(); }));
     const QString registered = QString::fromStdString(answered(daemon, "RegisterVelmora", "txid"));
-    ASSERT_TRUE(program.waitForText(QStringLiteral("Velmora \"GOLD\" with 1000 initial supply registered successfully in ") +
-                                    registered + QLatin1Char('!')));
+    ASSERT_TRUE(
+        program.waitForText(QStringLiteral("Velmora \"GOLD\" with 1000 initial supply registered successfully in ") +
+                            registered + QLatin1Char('!')));
     const Json request = daemon.calls(QStringLiteral("RegisterVelmora")).back()["payload"];
     EXPECT_EQ(request["plaintextName"], "GOLD");
     EXPECT_EQ(request["initialSupply"], "1000");
 
     // The name is stored for the sibling wallet: the node knows only the hash.
     const std::string hash = blake3Hex(QByteArrayLiteral("GOLD")).toStdString();
-    EXPECT_EQ(stored(program.instance().dorvaneDir(), "hash_name_mappings"), Json::parse(R"({")" + hash + R"(":{"name":"GOLD"}})"));
+    EXPECT_EQ(stored(program.instance().dorvaneDir(), "hash_name_mappings"),
+              Json::parse(R"({")" + hash + R"(":{"name":"GOLD"}})"));
 
     // The Receive tab's address, then Send: part of GOLD to it.
     program.click(tab("Receive"));
@@ -80,7 +84,8 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     const QString address = receive->text();
     EXPECT_EQ(address.toStdString(), answered(daemon, "GetNewAddress", "address"));
     program.click(tab("Send"));
-    ASSERT_NO_FATAL_FAILURE(program.choose(program.waitForWidget(QStringLiteral("sendAsset")), QStringLiteral("GOLD (1000)")));
+    ASSERT_NO_FATAL_FAILURE(
+        program.choose(program.waitForWidget(QStringLiteral("sendAsset")), QStringLiteral("GOLD (1000)")));
     program.type(program.find(QStringLiteral("sendDestination")), address);
     program.type(program.find(QStringLiteral("sendAmount")), QStringLiteral("250"));
     program.click(program.find(QStringLiteral("sendButton")));

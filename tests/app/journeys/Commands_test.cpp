@@ -10,19 +10,19 @@
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
+#include "ui/frame/nav/BottomNav.h"
 #include "ui/pages/logs/OpenLogs.h"
 #include "ui/pages/wallet/VeskCreateWalletPage.h"
-#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRouteArgs.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
-#include "ui/frame/nav/BottomNav.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
 #include <QApplication>
@@ -36,12 +36,12 @@ using Json = StandinDaemon::Json;
 
 // Where a command lands.
 struct Landing {
-    int tab = -1;                  // the home page's tab it switches to
-    const char *route = nullptr;   // a route pushed over the home page
-    const char *window = nullptr;  // the title of a window of its own
-    bool editing = false;          // the dashboard in edit mode
-    bool logFolder = false;        // the log file's folder in the file manager
-    bool palette = false;          // the command palette
+    int tab = -1;                 // the home page's tab it switches to
+    const char *route = nullptr;  // a route pushed over the home page
+    const char *window = nullptr; // the title of a window of its own
+    bool editing = false;         // the dashboard in edit mode
+    bool logFolder = false;       // the log file's folder in the file manager
+    bool palette = false;         // the command palette
 };
 
 struct Command {
@@ -149,7 +149,8 @@ protected:
         ASSERT_TRUE(program.waitFor([&] {
             item = program.findShowing<VeskMenuItem>(entry);
             return item != nullptr;
-        })) << "the menu " << menu.toStdString() << " shows no " << entry.toStdString();
+        })) << "the menu "
+            << menu.toStdString() << " shows no " << entry.toStdString();
         program.click(item);
     }
     // Checks the landing, then puts the program back on the home page's console tab.
@@ -185,7 +186,8 @@ protected:
         }
         if (l.logFolder) {
             ASSERT_TRUE(program.waitFor([&] { return !opened.isEmpty(); })) << "no file manager";
-            EXPECT_EQ(opened.takeFirst(), QStringLiteral("xdg-open ") + QFileInfo(program.startup().logFile).absolutePath());
+            EXPECT_EQ(opened.takeFirst(),
+                      QStringLiteral("xdg-open ") + QFileInfo(program.startup().logFile).absolutePath());
         }
         if (l.palette) {
             EXPECT_TRUE(program.waitFor([&] { return palette() != nullptr; })) << "no palette";

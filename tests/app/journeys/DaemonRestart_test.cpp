@@ -40,7 +40,8 @@ TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversW
     ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
     ASSERT_TRUE(program.clock().skipUntil(
         [&] { return program.bottomBarLine() == QStringLiteral("The orchestrator does not answer"); }, 20000, 500))
-        << program.bottomBarLine().toStdString() << "\n" << program.logTail().toStdString();
+        << program.bottomBarLine().toStdString() << "\n"
+        << program.logTail().toStdString();
     EXPECT_EQ(program.bottomBar()->monitor()->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kRed));
     EXPECT_TRUE(program.logTail(100000).contains(QStringLiteral("process exit handler for code=-9 binary=Craveld")))
         << program.logTail().toStdString();
@@ -49,7 +50,8 @@ TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversW
     program.releaseDaemonStart();
     ASSERT_TRUE(program.clock().skipUntil(
         [&] { return program.bottomBarLine() == QStringLiteral("All binaries connected"); }, 30000, 250))
-        << program.bottomBarLine().toStdString() << "\n" << program.logTail().toStdString();
+        << program.bottomBarLine().toStdString() << "\n"
+        << program.logTail().toStdString();
     const Json status = program.daemon().get(QStringLiteral("/status"));
     EXPECT_NE(status.value("pid", 0), killed) << "a new daemon";
     EXPECT_EQ(program.logTail(100000).count(
@@ -58,7 +60,8 @@ TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversW
         << "started again with the boot arguments";
     // The same wallet, read again from the new daemon; the home page stayed.
     EXPECT_EQ(program.daemon().get(QStringLiteral("/state"))["wallets"]["activeWalletId"], walletId);
-    ASSERT_TRUE(program.clock().skipUntil([&] { return !program.calls(QStringLiteral("WatchWalletData")).empty(); }, 15000))
+    ASSERT_TRUE(
+        program.clock().skipUntil([&] { return !program.calls(QStringLiteral("WatchWalletData")).empty(); }, 15000))
         << "the wallet is read from the new daemon";
     EXPECT_EQ(locator().get<WalletReaderProvider>()->activeWalletId().value_or(QString()).toStdString(), walletId);
     EXPECT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}, 1000));

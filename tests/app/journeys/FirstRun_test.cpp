@@ -6,9 +6,9 @@
 
 #include "ui/pages/overview/AddressCopyField.h"
 #include "ui/shell/SidechainHomePage.h"
-#include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,8 +28,8 @@ TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReache
     // Nothing answered: the program started craveld with the arguments that name its chain.
     StandinDaemon &daemon = program.daemon();
     const QString owner = QStringLiteral("--owner-pid=") + QString::number(QCoreApplication::applicationPid());
-    EXPECT_TRUE(program.daemonOutput()
-                    .contains(QStringLiteral("craveld: started with --binary=ridovuvi --force-backend ") + owner))
+    EXPECT_TRUE(program.daemonOutput().contains(
+        QStringLiteral("craveld: started with --binary=ridovuvi --force-backend ") + owner))
         << program.logTail().toStdString();
     // ... so the daemon started the chain and its layer-1 stack itself, and was never asked to.
     ASSERT_TRUE(program.waitFor(
@@ -48,7 +48,9 @@ TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReache
     ASSERT_TRUE(program.waitForText(QStringLiteral("Set up your wallet")));
     program.click(program.waitForWidget(QStringLiteral("createTile")));
     ASSERT_TRUE(program.waitForText(QStringLiteral("Wallet Created"), 20000));
-    ASSERT_EQ(daemon.calls(QStringLiteral("GenerateWallet")).size() + daemon.calls(QStringLiteral("CreateElectrumWallet")).size(), 1u)
+    ASSERT_EQ(daemon.calls(QStringLiteral("GenerateWallet")).size() +
+                  daemon.calls(QStringLiteral("CreateElectrumWallet")).size(),
+              1u)
         << "one wallet was made";
     const Json made = daemon.get(QStringLiteral("/state"))["wallets"];
     ASSERT_EQ(made["wallets"].size(), 1u) << made.dump();
@@ -60,13 +62,15 @@ TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReache
     ASSERT_TRUE(program.waitForText(QStringLiteral("Receive on Sidechain")));
     VeskTextView *balance = program.waitForWidget<VeskTextView>(QStringLiteral("balanceTotal"));
     ASSERT_TRUE(balance);
-    ASSERT_TRUE(program.waitFor([&] { return balance->text() == QStringLiteral("0.0000,0000 BTC"); })) << balance->text().toStdString();
+    ASSERT_TRUE(program.waitFor([&] { return balance->text() == QStringLiteral("0.0000,0000 BTC"); }))
+        << balance->text().toStdString();
     auto *address = program.waitForWidget<AddressCopyField>(QStringLiteral("receiveAddress"));
     ASSERT_TRUE(address);
     // The card shows an address the node gave (it and the address sync each ask for one).
     ASSERT_TRUE(program.waitFor([&] {
         for (const Json &call : daemon.calls(QStringLiteral("GetNewAddress")))
-            if (call.contains("response") && address->field()->text().toStdString() == call["response"].value("address", "-"))
+            if (call.contains("response") &&
+                address->field()->text().toStdString() == call["response"].value("address", "-"))
                 return true;
         return false;
     })) << address->field()->text().toStdString();

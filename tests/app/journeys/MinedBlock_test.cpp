@@ -35,7 +35,8 @@ TEST(MinedBlockJourney, ANewBlockReachesTheBottomBarAndTheExplorerStripByItself)
     auto newest = [&] { return strip->cardCount() > 1 ? strip->cardText(1).title.toInt() : -1; };
     auto tip = [&] { return daemon.get(QStringLiteral("/state"))["sync"]["sideHeights"].value("ridovuvi", -1); };
     ASSERT_TRUE(program.waitFor([&] { return newest() > 0 && blockCount(count->text()) == newest(); }, 20000))
-        << count->text().toStdString() << " / " << newest() << "\n" << daemon.get(QStringLiteral("/state"))["sync"].dump();
+        << count->text().toStdString() << " / " << newest() << "\n"
+        << daemon.get(QStringLiteral("/state"))["sync"].dump();
     const int before = newest();
     ASSERT_EQ(tip(), before);
 
@@ -51,7 +52,8 @@ TEST(MinedBlockJourney, ANewBlockReachesTheBottomBarAndTheExplorerStripByItself)
     EXPECT_EQ(strip->cardText(2).title.toInt(), before) << "the block before it follows";
     const auto overviews = daemon.calls(QStringLiteral("GetOverview"));
     ASSERT_GT(overviews.size(), asked);
-    EXPECT_EQ(overviews.back()["response"].value("tipHeight", 0), before + 1) << overviews.back()["response"].value("tipHeight", 0);
+    EXPECT_EQ(overviews.back()["response"].value("tipHeight", 0), before + 1)
+        << overviews.back()["response"].value("tipHeight", 0);
 }
 
 } // namespace

@@ -64,8 +64,8 @@ TEST_F(TradingJourney, AnAmmSwapGivesWhatTheQuoteShowed) {
     ASSERT_TRUE(program.waitFor([&] { return answer("AmmSwap").contains("amountReceive"); }));
     const auto swaps = program.calls(QStringLiteral("AmmSwap"));
     ASSERT_EQ(swaps.size(), 1u);
-    EXPECT_EQ(swaps.back()["payload"],
-              Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"10000"})"));
+    EXPECT_EQ(swaps.back()["payload"], Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() +
+                                                   R"(","amountSpend":"10000"})"));
     EXPECT_EQ(QString::fromStdString(answer("AmmSwap")["amountReceive"].get<std::string>()), quoted);
     ASSERT_TRUE(program.waitForText(QStringLiteral("Swap Successful")));
     ASSERT_TRUE(program.waitFor([&] {
@@ -73,7 +73,8 @@ TEST_F(TradingJourney, AnAmmSwapGivesWhatTheQuoteShowed) {
             if (t.startsWith(QStringLiteral("Received ") + quoted + QLatin1Char(' '))) return true;
         return false;
     })) << program.shownTexts().join(" | ").toStdString();
-    EXPECT_EQ(program.daemon().get(QStringLiteral("/state"))["velmora"]["holdings"].value(gold.toStdString(), ""), "5005")
+    EXPECT_EQ(program.daemon().get(QStringLiteral("/state"))["velmora"]["holdings"].value(gold.toStdString(), ""),
+              "5005")
         << "the sample grant of 5000 and the swap";
 }
 
@@ -103,8 +104,8 @@ TEST_F(TradingJourney, ABidOnARunningDutchAuctionGivesWhatItsPriceShowed) {
     EXPECT_EQ(bid["payload"], Json::parse(R"({"dutchAuctionId":")" + id.toStdString() + R"(","bidSize":"300000"})"));
     const std::string received = bid["response"]["baseAmount"];
     EXPECT_EQ(received, std::to_string(300000 / price)) << "the bid buys at the price shown";
-    ASSERT_TRUE(program.waitForText(
-        QStringLiteral("Bid placed successfully. You will receive %1 base asset").arg(QString::fromStdString(received))));
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Bid placed successfully. You will receive %1 base asset")
+                                        .arg(QString::fromStdString(received))));
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +74,8 @@ public:
         QRectF clip;
         if (painter->hasClipping()) clip = t.mapRect(painter->clipBoundingRect());
         const QRegion system = systemClip();
-        if (!system.isEmpty()) clip = clip.isEmpty() ? QRectF(system.boundingRect()) : clip.intersected(system.boundingRect());
+        if (!system.isEmpty())
+            clip = clip.isEmpty() ? QRectF(system.boundingRect()) : clip.intersected(system.boundingRect());
         d.clip = clip;
         d.color = painter->pen().color();
         d.opacity = painter->opacity();
@@ -173,9 +174,9 @@ Clips clipsOf(const QWidget *w, const QWidget *window) {
 }
 
 bool isControl(const QWidget *w) {
-    if (qobject_cast<const VeskTextView *>(w) || qobject_cast<const QAbstractButton *>(w)
-        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w))
+    if (qobject_cast<const VeskTextView *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+        qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+        qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w))
         return true;
     if (const auto *l = qobject_cast<const QLabel *>(w)) return !l->text().isEmpty();
     // The kit's own buttons, fields and tabs take focus; layout boxes don't.
@@ -214,8 +215,8 @@ QColor backgroundUnder(const QImage &img, const QRect &r, const QColor &fg) {
 } // namespace
 
 QString LegibilityAudit::Finding::line() const {
-    return kind + QStringLiteral(": \"") + text + QStringLiteral("\" in ") + where
-           + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
+    return kind + QStringLiteral(": \"") + text + QStringLiteral("\" in ") + where +
+           (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')'));
 }
 
 namespace {
@@ -223,7 +224,8 @@ namespace {
 // loading placeholder fades the content it stands for out this way.
 bool transparent(const QWidget *w, const QWidget *window) {
     for (const QWidget *a = w; a && a != window; a = a->parentWidget())
-        if (auto *e = qobject_cast<QGraphicsOpacityEffect *>(a->graphicsEffect()); e && e->isEnabled() && e->opacity() <= 0.01)
+        if (auto *e = qobject_cast<QGraphicsOpacityEffect *>(a->graphicsEffect());
+            e && e->isEnabled() && e->opacity() <= 0.01)
             return true;
     return false;
 }
@@ -284,7 +286,8 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             const int px = QFontInfo(w->font()).pixelSize();
             if (!amount && px < qRound(12 * textScale_)) {
                 QString shown;
-                if (auto *e = qobject_cast<QLineEdit *>(w)) shown = e->text().isEmpty() ? e->placeholderText() : e->text();
+                if (auto *e = qobject_cast<QLineEdit *>(w))
+                    shown = e->text().isEmpty() ? e->placeholderText() : e->text();
                 out.append({QStringLiteral("tiny field text"), shown, pathOf(w), QStringLiteral("%1 px").arg(px)});
             }
         }
@@ -313,7 +316,8 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
         RecordingDevice device(w->size());
         w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
         const QString source = qobject_cast<VeskTextView *>(w) ? static_cast<VeskTextView *>(w)->text() : QString();
-        const bool onPurpose = VeskElision::onPurpose(w) || (isScrollViewport(w) && VeskElision::onPurpose(w->parentWidget()));
+        const bool onPurpose =
+            VeskElision::onPurpose(w) || (isScrollViewport(w) && VeskElision::onPurpose(w->parentWidget()));
         auto *edit = qobject_cast<QLineEdit *>(w);
         // A field's hint is an example: the field keeps the form's width and
         // Qt cuts a longer hint with an ellipsis.
@@ -347,7 +351,8 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
                 if (!d.clip.isEmpty()) room &= d.clip;
             }
             const qreal tolY = qMax<qreal>(2, d.box.height() * 0.2);
-            const bool cutX = !hint && (d.box.left() < room.left() - 2 || (!scrollsAtEnd && d.box.right() > room.right() + 2));
+            const bool cutX =
+                !hint && (d.box.left() < room.left() - 2 || (!scrollsAtEnd && d.box.right() > room.right() + 2));
             const bool cutY = d.box.top() < room.top() - tolY || d.box.bottom() > room.bottom() + tolY;
             if (cutX || cutY) {
                 out.append({QStringLiteral("cut"), text, pathOf(w),
@@ -379,8 +384,9 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             const QColor bg = backgroundUnder(shot, px, fg);
             const double ratio = VeskContrast::ratio(fg, bg);
             if (ratio < VeskContrast::kLarge)
-                out.append({QStringLiteral("contrast"), text, pathOf(w),
-                            QStringLiteral("%1 on %2: %3:1").arg(fg.name(QColor::HexArgb), bg.name()).arg(ratio, 0, 'f', 2)});
+                out.append(
+                    {QStringLiteral("contrast"), text, pathOf(w),
+                     QStringLiteral("%1 on %2: %3:1").arg(fg.name(QColor::HexArgb), bg.name()).arg(ratio, 0, 'f', 2)});
         }
     }
 
@@ -393,7 +399,8 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             if (within(a.w, b.w) || within(b.w, a.w)) continue;
             const QRect both = a.visible & b.visible;
             if (both.width() <= 2 || both.height() <= 2) continue;
-            out.append({QStringLiteral("overlap"), pathOf(a.w) + QStringLiteral(" / ") + pathOf(b.w), pathOf(a.w->parentWidget()),
+            out.append({QStringLiteral("overlap"), pathOf(a.w) + QStringLiteral(" / ") + pathOf(b.w),
+                        pathOf(a.w->parentWidget()),
                         QStringLiteral("%1x%2 px in common").arg(both.width()).arg(both.height())});
         }
     }

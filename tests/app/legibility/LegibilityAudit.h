@@ -20,8 +20,8 @@ class QWidget;
 class LegibilityAudit {
 public:
     struct Finding {
-        QString kind; // "cut", "overlap", "contrast", "tiny field text"
-        QString text; // the text concerned (or the two controls)
+        QString kind;  // "cut", "overlap", "contrast", "tiny field text"
+        QString text;  // the text concerned (or the two controls)
         QString where; // the widget's path of class and object names
         QString detail;
         QString line() const;

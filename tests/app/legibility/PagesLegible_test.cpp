@@ -17,60 +17,60 @@
 //
 // RIDOVUVI_PAGE_SHOTS=<folder> also writes a picture of every screen it reads
 // (scripts/page-pictures).
-#include "core/settings/ClientSettings.h"
-#include "core/settings/DorvaneClientSettings.h"
-#include "core/utils/ServiceLocator.h"
-#include "tests/app/legibility/LegibilityAudit.h"
-#include "tests/support/AwaitTask.h"
-#include "tests/support/Polling.h"
-#include "tests/support/StandinDaemon.h"
-#include "tests/support/program/StartedProgram.h"
-#include "core/interfaces/EnforcerRPC.h"
-#include "core/interfaces/SidechainRPC.h"
-#include "core/rpcs/clients/BitcoindConnection.h"
-#include "ui/pages/chainsettings/ChainSettingsModal.h"
 #include "app/pages/auctionbrowser/AuctionBrowserDialogs.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/providers/RidovuviProvider.h"
+#include "core/interfaces/EnforcerRPC.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/rpcs/clients/BitcoindConnection.h"
+#include "core/settings/ClientSettings.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Async.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/app/legibility/LegibilityAudit.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/program/StartedProgram.h"
 #include "ui/pages/bmm/BmmControls.h"
 #include "ui/pages/bmm/BmmDialogs.h"
 #include "ui/pages/bmm/BmmPage.h"
+#include "ui/pages/chainsettings/ChainSettingsModal.h"
 #include "ui/pages/debug/ConnectPeerDialog.h"
 #include "ui/pages/debug/SidechainDebugWindow.h"
 #include "ui/pages/debug/SidechainPeersTab.h"
 #include "ui/pages/debug/SidechainRPCMethodsTab.h"
 #include "ui/pages/explorer/ExplorerBroadcast.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
-#include "ui/shell/NodeMenu.h"
-#include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/containers/InlineTabBar.h"
-#include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/inputs/VeskTextField.h"
-#include "ui/widgets/menubar/VeskMenuBar.h"
-#include "ui/shell/AppRouter.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/AppRouter.h"
+#include "ui/shell/NodeMenu.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/VeskApp.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
+#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/containers/InlineTabBar.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
-#include "core/utils/Async.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/menubar/VeskMenuBar.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QPointer>
-#include <QTest>
-#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
+#include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -127,20 +127,21 @@ const Kept kKept[] = {
 bool listed(const Kept *list, std::size_t n, const LegibilityAudit::Finding &f) {
     for (std::size_t i = 0; i < n; ++i) {
         const Kept &k = list[i];
-        if (f.kind == QLatin1String(k.kind) && (f.where.contains(QLatin1String(k.where)) || f.text.contains(QLatin1String(k.where))))
+        if (f.kind == QLatin1String(k.kind) &&
+            (f.where.contains(QLatin1String(k.where)) || f.text.contains(QLatin1String(k.where))))
             return true;
     }
     return false;
 }
-bool kept(const LegibilityAudit::Finding &f) {
-    return listed(kKept, std::size(kKept), f);
-}
+bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kKept), f); }
 
 // The looks by name, one test each, so that ctest can run them side by side.
-const char *const kLookNames[] = {"vesk-light",  "vesk-dark",       "win95",         "yssel-light",
-                                  "yssel-dark",  "dorvaneV2-light", "dorvaneV2-dark"};
+const char *const kLookNames[] = {"vesk-light", "vesk-dark",       "win95",         "yssel-light",
+                                  "yssel-dark", "dorvaneV2-light", "dorvaneV2-dark"};
 // IBM Plex Mono is read in one light and one dark palette.
-bool readInMono(const QString &look) { return look == QLatin1String("vesk-light") || look == QLatin1String("dorvaneV2-dark"); }
+bool readInMono(const QString &look) {
+    return look == QLatin1String("vesk-light") || look == QLatin1String("dorvaneV2-dark");
+}
 
 bool shown(const QWidget *w) { return w && w->isVisibleTo(w->window()); }
 
@@ -171,10 +172,15 @@ protected:
         StandinDaemon &daemon = program.startDaemon();
         daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
         daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 150'000'000}});
-        daemon.post(QStringLiteral("/state/velmora/grant"), Json{{"name", "Gold Standard Reserve Token"}, {"amount", 2500}});
-        daemon.post(QStringLiteral("/state/auctions/add"),
-                    Json{{"baseAsset", "btc"}, {"quoteAsset", "btc"}, {"baseAmount", 1000}, {"initialPrice", 5000},
-                         {"finalPrice", 100}, {"startBlock", 1}, {"duration", 500}});
+        daemon.post(QStringLiteral("/state/velmora/grant"),
+                    Json{{"name", "Gold Standard Reserve Token"}, {"amount", 2500}});
+        daemon.post(QStringLiteral("/state/auctions/add"), Json{{"baseAsset", "btc"},
+                                                                {"quoteAsset", "btc"},
+                                                                {"baseAmount", 1000},
+                                                                {"initialPrice", 5000},
+                                                                {"finalPrice", 100},
+                                                                {"startBlock", 1},
+                                                                {"duration", 500}});
         program.init();
         for (const Look &l : allLooks())
             if (l.name == QLatin1String(GetParam())) look = l;
@@ -250,7 +256,8 @@ protected:
         const QString dir = qEnvironmentVariable("RIDOVUVI_PAGE_SHOTS");
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);
-            target->grab().save(dir + QLatin1Char('/') + QString(screen).replace(QLatin1Char(' '), QLatin1Char('-')) + ".png");
+            target->grab().save(dir + QLatin1Char('/') + QString(screen).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                                ".png");
         }
     }
 
@@ -323,9 +330,8 @@ protected:
         QPointer<AuctionBrowserViewModel> browserModel(&browser->model());
         browserModel->select(auction.id);
         read(QStringLiteral("inter 150 AuctionBrowser-panel"), 1.5);
-        readDialog(QStringLiteral("inter 150 AuctionBrowser-bid"), 1.5, [&] {
-            detach(auction_browser_dialogs::bid(browser, browserModel, auction), "PagesLegible.bid");
-        });
+        readDialog(QStringLiteral("inter 150 AuctionBrowser-bid"), 1.5,
+                   [&] { detach(auction_browser_dialogs::bid(browser, browserModel, auction), "PagesLegible.bid"); });
         readDialog(QStringLiteral("inter 150 AuctionBrowser-alert"), 1.5, [&] {
             detach(auction_browser_dialogs::priceAlert(browser, browserModel, auction), "PagesLegible.alert");
         });
@@ -342,9 +348,8 @@ protected:
 
         auto *bmm = showTab<BmmPage>(QStringLiteral("BmmRoute"));
         ASSERT_TRUE(bmm);
-        readDialog(QStringLiteral("inter 150 Bmm-manual-bid"), 1.5, [&] {
-            detach(discard(bmm_dialogs::manualBid(bmm, 188, 5000)), "PagesLegible.manualBid");
-        });
+        readDialog(QStringLiteral("inter 150 Bmm-manual-bid"), 1.5,
+                   [&] { detach(discard(bmm_dialogs::manualBid(bmm, 188, 5000)), "PagesLegible.manualBid"); });
         VeskTextField *maxBid = bmm->controls()->maxBid();
         const QString typed = maxBid->text();
         typeInto(maxBid, QStringLiteral("0"));
@@ -373,18 +378,31 @@ protected:
         const QString size = QStringLiteral("inter %1 DebugWindow-").arg(int(scale * 100));
         for (int i = 0; i < SidechainDebugWindow::kTabs.size(); ++i) {
             content->select(i);
-            if (i == 0) pollUntil([&] { return visibleChild<VeskTextView>(debugWindow, QStringLiteral("infoValue:Best Block Hash")) != nullptr; }, 5000);
-            if (i == 3) pollUntil([&] { return content->tab<SidechainPeersTab>() && shown(content->tab<SidechainPeersTab>()->count()); }, 5000);
+            if (i == 0)
+                pollUntil(
+                    [&] {
+                        return visibleChild<VeskTextView>(debugWindow, QStringLiteral("infoValue:Best Block Hash")) !=
+                               nullptr;
+                    },
+                    5000);
+            if (i == 3)
+                pollUntil(
+                    [&] {
+                        return content->tab<SidechainPeersTab>() && shown(content->tab<SidechainPeersTab>()->count());
+                    },
+                    5000);
             if (i == 4) content->tab<SidechainRPCMethodsTab>()->selectMethod(QStringLiteral("get_block"));
             read(size + SidechainDebugWindow::kTabs[i], scale, debugWindow);
             if (i == 3 && scale > 1) {
                 // The peer dialog, then with its error line.
                 content->tab<SidechainPeersTab>()->connectButton()->click();
                 ConnectPeerDialog *dialog = nullptr;
-                ASSERT_TRUE(pollUntil([&] { return (dialog = visibleChild<ConnectPeerDialog>(debugWindow)) != nullptr; }, 5000));
+                ASSERT_TRUE(pollUntil(
+                    [&] { return (dialog = visibleChild<ConnectPeerDialog>(debugWindow)) != nullptr; }, 5000));
                 read(size + QStringLiteral("connect-peer"), scale, debugWindow);
                 dialog->connectButton()->click();
-                ASSERT_TRUE(pollUntil([&] { return dialog->address()->errorLine() && shown(dialog->address()->errorLine()); }, 5000));
+                ASSERT_TRUE(pollUntil(
+                    [&] { return dialog->address()->errorLine() && shown(dialog->address()->errorLine()); }, 5000));
                 read(size + QStringLiteral("connect-peer-error"), scale, debugWindow);
                 closeLayers(debugWindow, VeskOverlayHost::Layer::dialog);
             }
@@ -452,7 +470,9 @@ protected:
         for (const auto &[name, connection] : dialogs) {
             if (!connection) continue;
             readDialog(QStringLiteral("inter 150 ") + name, 1.5, [&, c = connection] {
-                detach(ChainSettingsModal::show(home, c, [] {}, false), "PagesLegible.dialog");
+                detach(ChainSettingsModal::show(
+                           home, c, [] {}, false),
+                       "PagesLegible.dialog");
             });
         }
     }

@@ -46,8 +46,8 @@ TEST(AuctionRules, PriceAndStatusFollowTheLineFromStartToEnd) {
         {5, 0, 10, 42, 42, 42, "Active"},
     };
     for (const auto &c : cases) {
-        const auto label = testing::Message() << "h=" << c.h << " s=" << c.s << " d=" << c.d << " p0=" << c.p0
-                                              << " p1=" << c.p1;
+        const auto label = testing::Message()
+                           << "h=" << c.h << " s=" << c.s << " d=" << c.d << " p0=" << c.p0 << " p1=" << c.p1;
         EXPECT_EQ(priceAt(c.h, c.s, c.d, c.p0, c.p1), c.price) << label;
         EXPECT_EQ(statusAt(c.h, c.s, c.d), QString::fromLatin1(c.status)) << label;
     }
@@ -72,8 +72,8 @@ TEST(AuctionRules, ExtremeValuesNeitherOverflowNorLeaveThePriceRange) {
         {kMin, kMin + 1, kMax, 5, 9, 5, "Upcoming"},
     };
     for (const auto &c : cases) {
-        const auto label = testing::Message() << "h=" << c.h << " s=" << c.s << " d=" << c.d << " p0=" << c.p0
-                                              << " p1=" << c.p1;
+        const auto label = testing::Message()
+                           << "h=" << c.h << " s=" << c.s << " d=" << c.d << " p0=" << c.p0 << " p1=" << c.p1;
         const qint64 price = priceAt(c.h, c.s, c.d, c.p0, c.p1);
         EXPECT_EQ(price, c.price) << label;
         EXPECT_GE(price, std::min(c.p0, c.p1)) << label;

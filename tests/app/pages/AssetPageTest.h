@@ -46,10 +46,8 @@ protected:
     }
     static void type(VeskTextField *field, const QString &text) {
         field->lineEdit()->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-        else
-            QTest::keyClicks(field->lineEdit(), text);
+        if (text.isEmpty()) QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        else QTest::keyClicks(field->lineEdit(), text);
     }
     static QStringList labels(const QList<VeskMenuEntity *> &items) {
         QStringList out;

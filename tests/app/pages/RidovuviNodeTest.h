@@ -5,9 +5,9 @@
 // providers over them, and the fake clock.
 #include "app/RidovuviModule.h"
 #include "app/providers/RidovuviProvider.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
@@ -35,7 +35,8 @@ protected:
         daemon.start();
         LocalAuth::configure(instance.dorvaneDir());
         LocalAuth::invalidate();
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         locator().registerSingleton<RidovuviRPC>(rpc);
         locator().registerSingleton<ClientSettings>(
             std::make_shared<ClientSettings>(KeyValueStore::create(instance.dataDir()), log.logger()));

@@ -7,9 +7,9 @@
 #include "app/providers/AssetAnalyticsProvider.h"
 #include "app/providers/FavoritesProvider.h"
 #include "app/providers/PriceAlertProvider.h"
+#include "core/utils/Async.h"
 #include "tests/app/providers/AssetStandinTest.h"
 #include "tests/support/MemoryStore.h"
-#include "core/utils/Async.h"
 
 namespace {
 
@@ -48,18 +48,24 @@ protected:
 
 TEST_F(AssetProvidersTest, AnalyticsAsksEveryPoolInOrderAndKeepsOnlyPoolsWithLiquidity) {
     const QString h0 = grant("alpha", 7), h1 = grant("beta", 8), h2 = grant("gamma", 9);
-    daemon.post("/state/amm/pool", {{"asset0", "btc"}, {"asset1", h0.toStdString()}, {"reserve0", 100}, {"reserve1", 200}});
+    daemon.post("/state/amm/pool",
+                {{"asset0", "btc"}, {"asset1", h0.toStdString()}, {"reserve0", 100}, {"reserve1", 200}});
     daemon.post("/state/amm/pool",
                 {{"asset0", "btc"}, {"asset1", h1.toStdString()}, {"reserve0", 5}, {"reserve1", 6}, {"lpTokens", 0}});
-    daemon.post("/state/amm/pool", {{"asset0", h1.toStdString()}, {"asset1", h2.toStdString()}, {"reserve0", 30}, {"reserve1", 40}});
     daemon.post("/state/amm/pool",
-                {{"asset0", h0.toStdString()}, {"asset1", h2.toStdString()}, {"reserve0", 1}, {"reserve1", 2}, {"lpTokens", 0}});
+                {{"asset0", h1.toStdString()}, {"asset1", h2.toStdString()}, {"reserve0", 30}, {"reserve1", 40}});
+    daemon.post("/state/amm/pool", {{"asset0", h0.toStdString()},
+                                    {"asset1", h2.toStdString()},
+                                    {"reserve0", 1},
+                                    {"reserve1", 2},
+                                    {"lpTokens", 0}});
     clearCalls();
 
     analytics();
     roundDone();
     const std::string b = "btc", s0 = h0.toStdString(), s1 = h1.toStdString(), s2 = h2.toStdString();
-    const std::vector<std::pair<std::string, std::string>> expected = {{b, s0}, {b, s1}, {b, s2}, {s0, s1}, {s0, s2}, {s1, s2}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{b, s0},  {b, s1},  {b, s2},
+                                                                       {s0, s1}, {s0, s2}, {s1, s2}};
     EXPECT_EQ(poolRequests(), expected);
     EXPECT_EQ(analytics().pools(), (std::vector<PoolAnalytics>{{"btc", h0, 100, 200}, {h1, h2, 30, 40}}));
     EXPECT_FALSE(analytics().poolsError());
@@ -123,8 +129,8 @@ TEST_F(AssetProvidersTest, AuctionFilterAndSortAtAHeight) {
     // At h = 100: starts now (active), ended at h, upcoming, active rising,
     // and one near 2^63 whose end saturates (active).
     const std::vector<DutchAuctionEntry> list = {
-        auction("now", 100, 10, 1000, 500, 5),      auction("gone", 90, 10, 400, 300, 50),
-        auction("later", 101, 5, 700, 100, 20),     auction("rise", 99, 3, 100, 200, 1),
+        auction("now", 100, 10, 1000, 500, 5), auction("gone", 90, 10, 400, 300, 50),
+        auction("later", 101, 5, 700, 100, 20), auction("rise", 99, 3, 100, 200, 1),
         auction("huge", 0, max, max, 0, max)};
     const auto ids = [&](AuctionFilter f, AuctionSort s, const QString &q = {}) {
         a.setAuctionFilter(f);
@@ -158,7 +164,8 @@ TEST_F(AssetProvidersTest, AuctionFilterAndSortAtAHeight) {
         {AuctionFilter::active, AuctionSort::startBlockAsc, QStringLiteral("BTC"), {"huge", "rise", "now"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ids(c.filter, c.sort, c.query), c.expected) << int(c.filter) << " " << int(c.sort) << " " << c.query.toStdString();
+        EXPECT_EQ(ids(c.filter, c.sort, c.query), c.expected)
+            << int(c.filter) << " " << int(c.sort) << " " << c.query.toStdString();
     EXPECT_EQ(auction_rules::priceAt(list[4], 100), max - 100);
 
     VelmoraEntry named;
@@ -167,7 +174,8 @@ TEST_F(AssetProvidersTest, AuctionFilterAndSortAtAHeight) {
     VelmoraEntry unnamed;
     unnamed.hash = QStringLiteral("GOLD99");
     const std::vector<VelmoraEntry> entries = {named, unnamed};
-    for (const auto &[query, count] : std::vector<std::pair<QString, size_t>>{{"", 2}, {"gold", 2}, {"BAR", 1}, {"cde", 1}, {"x", 0}}) {
+    for (const auto &[query, count] :
+         std::vector<std::pair<QString, size_t>>{{"", 2}, {"gold", 2}, {"BAR", 1}, {"cde", 1}, {"x", 0}}) {
         a.setAssetSearchQuery(query);
         EXPECT_EQ(a.getFilteredAssets(entries).size(), count) << query.toStdString();
     }
@@ -210,9 +218,9 @@ TEST_F(AssetProvidersTest, AlertsFireOncePerCrossingAndEndedOnesGoSilently) {
     addAuction("ended-disabled", h - 20, 5, 10, 5);
     // One element that does not read, between the others.
     QString text = QStringLiteral("[");
-    for (const PriceAlert &a : {alert("falling-auction-1", 1000), alert("falling-auction-1", 10, false, false),
-                                alert("upcoming-auction", 5000), alert("ended-enabled", 1),
-                                alert("ended-disabled", 1, true, false)})
+    for (const PriceAlert &a :
+         {alert("falling-auction-1", 1000), alert("falling-auction-1", 10, false, false),
+          alert("upcoming-auction", 5000), alert("ended-enabled", 1), alert("ended-disabled", 1, true, false)})
         text += QString::fromStdString(a.toJson().dump()) + QLatin1Char(',');
     text += QStringLiteral(R"({"auctionId":"broken"}])");
     storeText("price_alerts", text);
@@ -232,7 +240,8 @@ TEST_F(AssetProvidersTest, AlertsFireOncePerCrossingAndEndedOnesGoSilently) {
     settle(50);
     // Price 1200: nothing fires; the enabled alert of the ended auction goes silently.
     EXPECT_TRUE(notes->lines.isEmpty()) << notes->lines.join('\n').toStdString();
-    EXPECT_EQ(storedAlertIds(), QStringList({"falling-auction-1", "falling-auction-1", "upcoming-auction", "ended-disabled"}));
+    EXPECT_EQ(storedAlertIds(),
+              QStringList({"falling-auction-1", "falling-auction-1", "upcoming-auction", "ended-disabled"}));
     EXPECT_EQ(stored("price_alerts_unreadable").size(), 6u) << "the text with the unreadable element was kept";
 
     // The price reaches 1000. Two ticks while the block count answers slowly:
@@ -281,8 +290,9 @@ TEST_F(AssetProvidersTest, AFailedRemovalIsWrittenAgainAtTheNextCheckAndTheAlert
     clearCallsWhenSettled([&] { return !alerts.isChecking(); });
     clock.advance(PriceAlertProvider::kCheckIntervalMs);
     ASSERT_TRUE(pollUntil([&] { return callCount("GetBlockCount") == 1 && !alerts.isChecking(); }));
-    EXPECT_EQ(notes->lines, QStringList({"info Price Alert Triggered: Auction short-id... price is now 100 sats (target: "
-                                         "above 100)"}));
+    EXPECT_EQ(notes->lines,
+              QStringList({"info Price Alert Triggered: Auction short-id... price is now 100 sats (target: "
+                           "above 100)"}));
     EXPECT_TRUE(alerts.alerts().isEmpty());
     EXPECT_EQ(storedIds(), QStringList({"short-id"}));
     EXPECT_TRUE(log.has(Logger::Level::Warning, "PriceAlertProvider: could not store the alerts"));

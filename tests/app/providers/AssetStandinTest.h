@@ -3,8 +3,8 @@
 #include "app/RidovuviModule.h"
 #include "app/providers/RidovuviProvider.h"
 #include "core/interfaces/NotificationSink.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Hashing.h"
 #include "tests/core/providers/ProviderTest.h"
@@ -29,7 +29,8 @@ class AssetStandinTest : public StandinProviderTest {
 protected:
     void SetUp() override {
         StandinProviderTest::SetUp();
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         locator().registerSingleton<RidovuviRPC>(rpc);
         appStore = KeyValueStore::create(instance.dataDir());
         locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(appStore, log.logger()));
@@ -84,7 +85,9 @@ protected:
         return Json::accept(text) ? Json::parse(text) : Json(text);
     }
     // The raw text a key holds, for texts that do not decode.
-    void storeText(const char *key, const QString &text) { awaitTask(appStore->setString(QString::fromLatin1(key), text)); }
+    void storeText(const char *key, const QString &text) {
+        awaitTask(appStore->setString(QString::fromLatin1(key), text));
+    }
 
     std::shared_ptr<RidovuviLive> rpc;
     std::shared_ptr<KeyValueStore> appStore;

@@ -7,8 +7,8 @@
 
 #include "app/settings/OwnedRidovuviSetting.h"
 #include "core/providers/SyncProvider.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Hashing.h"
 #include "tests/core/providers/ProviderTest.h"
@@ -28,12 +28,14 @@ class RidovuviProviderTest : public StandinProviderTest {
 protected:
     void SetUp() override {
         StandinProviderTest::SetUp();
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         locator().registerSingleton<RidovuviRPC>(rpc);
         appStore = KeyValueStore::create(instance.dataDir());
         siblingStore = KeyValueStore::create(instance.dorvaneDir());
         locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(appStore, log.logger()));
-        locator().registerSingleton<DorvaneClientSettings>(std::make_shared<DorvaneClientSettings>(siblingStore, log.logger()));
+        locator().registerSingleton<DorvaneClientSettings>(
+            std::make_shared<DorvaneClientSettings>(siblingStore, log.logger()));
     }
     void TearDown() override {
         if (provider) provider->dispose();
@@ -163,7 +165,8 @@ TEST_F(RidovuviProviderTest, ANewBlockAndAChangeOfTheNodeClientEachFetchOnce) {
     const QString gold = grant("gold", 4);
     const int height = sync->lastBlockHeight();
     daemon.post("/state/sync/mine", {{"count", 1}});
-    ASSERT_TRUE(pollUntil([&] { return sync->lastBlockHeight() > height && !provider->isFetching() && fetches() == 1; }));
+    ASSERT_TRUE(
+        pollUntil([&] { return sync->lastBlockHeight() > height && !provider->isFetching() && fetches() == 1; }));
     settle(300);
     EXPECT_EQ(fetches(), 1);
     EXPECT_EQ(entryHashes(), QStringList({gold}));
@@ -249,7 +252,9 @@ TEST_F(RidovuviProviderTest, SavingANameWritesBothStoresAndShowsTheNameAfterTheF
     ASSERT_TRUE(pollUntil([&] { return !provider->isLearning(silver); }));
     fetchNow();
     EXPECT_EQ(provider->hashNameMapping().nameFromHash(silver), "silver");
-    EXPECT_EQ(storeFile(instance.dorvaneDir())["hash_name_mappings"].get<std::string>().find("silver") != std::string::npos, true);
+    EXPECT_EQ(storeFile(instance.dorvaneDir())["hash_name_mappings"].get<std::string>().find("silver") !=
+                  std::string::npos,
+              true);
 }
 
 TEST_F(RidovuviProviderTest, TheOwnedSetKeepsPersistedHashesAndSurvivesABadStoredList) {
@@ -295,5 +300,6 @@ TEST(RidovuviLegacyMapping, OwnedHashesComeOnlyFromAWellFormedMap) {
         {R"({"a":{"isMine":true},"b":null})", {}},
         {"{", {}},
     };
-    for (const auto &[text, expected] : cases) EXPECT_EQ(ownedFromLegacyMapping(text), expected) << text.value_or("<none>").toStdString();
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(ownedFromLegacyMapping(text), expected) << text.value_or("<none>").toStdString();
 }

@@ -34,9 +34,9 @@ PriceAlert sampleAlert(const char *createdAt) {
 
 TEST(AssetSettings, SlippageReadsNumbersAndFallsBackToHalfAPercent) {
     const SlippageToleranceSetting s;
-    const std::vector<std::pair<const char *, double>> cases = {
-        {"1", 1.0}, {"0.25", 0.25}, {" 2 ", 2.0}, {"abc", 0.5}, {"nan", 0.5}, {"inf", 0.5}, {"-inf", 0.5}, {"", 0.5},
-        {"1e400", 0.5}};
+    const std::vector<std::pair<const char *, double>> cases = {{"1", 1.0},    {"0.25", 0.25}, {" 2 ", 2.0},
+                                                                {"abc", 0.5},  {"nan", 0.5},   {"inf", 0.5},
+                                                                {"-inf", 0.5}, {"", 0.5},      {"1e400", 0.5}};
     for (const auto &[text, expected] : cases) EXPECT_EQ(readBack(s, text), expected) << text;
     EXPECT_EQ(s.value(), 0.5);
     EXPECT_EQ(s.withValue(1.0).toJson(), "1.0");
@@ -86,8 +86,9 @@ TEST(AssetSettings, PriceAlertWritesItsSixMembersInOrderAndRoundTripsToTheMicros
     for (const auto &[given, written] : cases) {
         const PriceAlert alert = sampleAlert(given);
         const ordered_json json = alert.toJson();
-        EXPECT_EQ(json.dump(), std::string(R"({"auctionId":"auction-1","assetId":"ab","targetPrice":9007199254740993,)") +
-                                   R"("alertWhenBelow":false,"enabled":true,"createdAt":")" + written + R"("})")
+        EXPECT_EQ(json.dump(),
+                  std::string(R"({"auctionId":"auction-1","assetId":"ab","targetPrice":9007199254740993,)") +
+                      R"("alertWhenBelow":false,"enabled":true,"createdAt":")" + written + R"("})")
             << given;
         EXPECT_EQ(PriceAlert::fromJson(json), alert) << given;
     }

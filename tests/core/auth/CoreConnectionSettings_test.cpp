@@ -1,6 +1,6 @@
 #include "core/auth/CoreConnectionSettings.h"
-#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/settings/ClientSettings.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
@@ -27,7 +27,8 @@ protected:
     }
     void TearDown() override {
         // Whatever the case, the password of a node never reaches the log.
-        for (const QString &secret : {QStringLiteral("quimbelt"), QStringLiteral("s3cret"), QStringLiteral("cookiepass")})
+        for (const QString &secret :
+             {QStringLiteral("quimbelt"), QStringLiteral("s3cret"), QStringLiteral("cookiepass")})
             EXPECT_FALSE(log.contains(secret)) << log.contents().toStdString();
         locator().reset();
     }
@@ -50,7 +51,7 @@ TEST_F(ReadMainchainConf, WithoutAParsedConfTheNetworksDefaultPortAndTheFallback
         BitcoinNetwork network;
         int port;
     };
-    const Case cases[] = {{BITCOIN_NETWORK_MAINNET, 8332}, {BITCOIN_NETWORK_YSSEL, 18302},
+    const Case cases[] = {{BITCOIN_NETWORK_MAINNET, 8332},  {BITCOIN_NETWORK_YSSEL, 18302},
                           {BITCOIN_NETWORK_TESTNET, 18332}, {BITCOIN_NETWORK_REGTEST, 18443},
                           {BITCOIN_NETWORK_SIGNET, 38332},  {BITCOIN_NETWORK_UNSPECIFIED, 38332}};
     for (const Case &c : cases) {
@@ -65,7 +66,8 @@ TEST_F(ReadMainchainConf, WithoutAParsedConfTheNetworksDefaultPortAndTheFallback
 }
 
 TEST_F(ReadMainchainConf, ASectionValueCompletesAGlobalOneOnlyOnItsOwnNetwork) {
-    conf->setConfText(QStringLiteral("rpcuser=alice\nrpcconnect=10.0.0.5\nserver=1\n[signet]\nrpcpassword=s3cret\nserver=0\n"));
+    conf->setConfText(
+        QStringLiteral("rpcuser=alice\nrpcconnect=10.0.0.5\nserver=1\n[signet]\nrpcpassword=s3cret\nserver=0\n"));
     conf->port = 38335;
     auto s = readMainchainConf();
     EXPECT_EQ(s->user(), QStringLiteral("alice"));
@@ -75,8 +77,8 @@ TEST_F(ReadMainchainConf, ASectionValueCompletesAGlobalOneOnlyOnItsOwnNetwork) {
     EXPECT_EQ(s->configValues().value(QStringLiteral("server")), QStringLiteral("0"));
     EXPECT_EQ(s->configValues().value(QStringLiteral("rpcconnect")), QStringLiteral("10.0.0.5"));
     EXPECT_TRUE(s->configKeys().contains(QStringLiteral("rpcpassword")));
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("msg=\"Using bitcoin.conf for mainchain configuration: alice@10.0.0.5:38335\"")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("msg=\"Using bitcoin.conf for mainchain configuration: alice@10.0.0.5:38335\"")));
 
     // On regtest the password is missing, so the node's cookie counts.
     conf->net = BITCOIN_NETWORK_REGTEST;
@@ -85,7 +87,8 @@ TEST_F(ReadMainchainConf, ASectionValueCompletesAGlobalOneOnlyOnItsOwnNetwork) {
     EXPECT_EQ(s->user(), QStringLiteral("__cookie__"));
     EXPECT_EQ(s->password(), QStringLiteral("cookiepass"));
     EXPECT_EQ(s->configValues().value(QStringLiteral("server")), QStringLiteral("1"));
-    EXPECT_TRUE(log.contains(QStringLiteral("Using cookie auth from ") + *conf->detected + QStringLiteral("/regtest/.cookie")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Using cookie auth from ") + *conf->detected + QStringLiteral("/regtest/.cookie")));
 }
 
 TEST_F(ReadMainchainConf, CookieProblemsFallBackToTheFallbackPairWithAWarning) {
@@ -141,7 +144,8 @@ TEST_F(ReadMainchainConf, MainnetAndYsselCookiesLieInTheFolderItself) {
 TEST_F(ReadMainchainConf, AStoredFallbackPairReplacesTheBuildDefault) {
     auto store = std::make_shared<MemoryStore>();
     auto settings = std::make_shared<ClientSettings>(store, log.logger());
-    awaitTask(settings->setValue(FallbackRpcCredentialsSetting(RpcCredentials{QStringLiteral("ops"), QStringLiteral("s3cret")})));
+    awaitTask(settings->setValue(
+        FallbackRpcCredentialsSetting(RpcCredentials{QStringLiteral("ops"), QStringLiteral("s3cret")})));
     awaitTask(CoreConnectionSettings::loadFallbackCredentials(settings));
     const auto s = CoreConnectionSettings::empty(BITCOIN_NETWORK_REGTEST);
     EXPECT_EQ(s->user(), QStringLiteral("ops"));
@@ -149,7 +153,8 @@ TEST_F(ReadMainchainConf, AStoredFallbackPairReplacesTheBuildDefault) {
 
     // Unreadable or partial values read as the default pair.
     const FallbackRpcCredentialsSetting setting;
-    for (const char *text : {"", "[]", "{\"user\":\"x\"}", "{\"user\":1,\"password\":\"p\"}", "{\"user\":\"\",\"password\":\"p\"}"})
+    for (const char *text :
+         {"", "[]", "{\"user\":\"x\"}", "{\"user\":1,\"password\":\"p\"}", "{\"user\":\"\",\"password\":\"p\"}"})
         EXPECT_FALSE(setting.fromJson(QString::fromUtf8(text))) << text;
 }
 

@@ -10,20 +10,23 @@
 namespace {
 
 // Port 30400 is 0x76C0; our connection comes from port 51000 (0xC738).
-const QByteArray kHeader = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+const QByteArray kHeader =
+    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
 
 QByteArray row(const char *local, const char *remote, const char *state, uint uid) {
-    return QStringLiteral("   7: %1 %2 %3 00000000:00000000 00:00000000 00000000 %4 0 91234 1 0000000000000000 100 0 0 10 0\n")
+    return QStringLiteral(
+               "   7: %1 %2 %3 00000000:00000000 00:00000000 00000000 %4 0 91234 1 0000000000000000 100 0 0 10 0\n")
         .arg(QLatin1String(local), QLatin1String(remote), QLatin1String(state))
         .arg(uid)
         .toLatin1();
 }
 
 TEST(DaemonOwner, ReadsBothTablesAddressesAsTheKernelPrintsThem) {
-    const QByteArray text = kHeader + row("0100007F:76C0", "00000000:0000", "0A", 1000) +
-                            row("00000000000000000000000001000000:76C0", "00000000000000000000000000000000:0000", "0A", 0) +
-                            row("0000000000000000FFFF00000100007F:C738", "0000000000000000FFFF00000100007F:76C0", "01", 1000) +
-                            "garbage line\n   8: nonsense\n";
+    const QByteArray text =
+        kHeader + row("0100007F:76C0", "00000000:0000", "0A", 1000) +
+        row("00000000000000000000000001000000:76C0", "00000000000000000000000000000000:0000", "0A", 0) +
+        row("0000000000000000FFFF00000100007F:C738", "0000000000000000FFFF00000100007F:76C0", "01", 1000) +
+        "garbage line\n   8: nonsense\n";
     const auto sockets = DaemonOwner::parseTable(text);
     ASSERT_EQ(sockets.size(), 3u);
     EXPECT_EQ(sockets[0].local, QHostAddress("127.0.0.1"));
@@ -49,7 +52,8 @@ TEST(DaemonOwner, OnlyTheSocketsThatCouldHaveTakenOurConnectionDecide) {
     const Case cases[] = {
         {"our listener on loopback", row("0100007F:76C0", "00000000:0000", "0A", 1000), "127.0.0.1", true},
         {"another user's listener on loopback", row("0100007F:76C0", "00000000:0000", "0A", 1001), "127.0.0.1", false},
-        {"another user's listener on every address", row("00000000:76C0", "00000000:0000", "0A", 1001), "127.0.0.1", false},
+        {"another user's listener on every address", row("00000000:76C0", "00000000:0000", "0A", 1001), "127.0.0.1",
+         false},
         {"another user's dual-stack listener",
          row("00000000000000000000000000000000:76C0", "00000000000000000000000000000000:0000", "0A", 1001), "127.0.0.1",
          false},
@@ -59,15 +63,18 @@ TEST(DaemonOwner, OnlyTheSocketsThatCouldHaveTakenOurConnectionDecide) {
         {"our listener, another user's on another port",
          row("0100007F:76C0", "00000000:0000", "0A", 1000) + row("0100007F:76C1", "00000000:0000", "0A", 1001),
          "127.0.0.1", true},
-        {"our v4-mapped listener", row("0000000000000000FFFF00000100007F:76C0", "00000000000000000000000000000000:0000", "0A", 1000),
-         "127.0.0.1", true},
-        {"our listener on ::1", row("00000000000000000000000001000000:76C0", "00000000000000000000000000000000:0000", "0A", 1000),
-         "::1", true},
+        {"our v4-mapped listener",
+         row("0000000000000000FFFF00000100007F:76C0", "00000000000000000000000000000000:0000", "0A", 1000), "127.0.0.1",
+         true},
+        {"our listener on ::1",
+         row("00000000000000000000000001000000:76C0", "00000000000000000000000000000000:0000", "0A", 1000), "::1",
+         true},
         {"nothing listed", row("0100007F:1F90", "00000000:0000", "0A", 1000), "127.0.0.1", false},
         {"listener gone, our server end stays", row(serverEnd, "0100007F:C738", "01", 1000), "127.0.0.1", true},
         {"listener gone, another user's server end", row(serverEnd, "0100007F:C738", "01", 1001), "127.0.0.1", false},
         {"an old connection's TIME_WAIT (listed as root) is not ours to judge",
-         row("0100007F:76C0", "00000000:0000", "0A", 1000) + row(serverEnd, "0100007F:C738", "06", 0), "127.0.0.1", true},
+         row("0100007F:76C0", "00000000:0000", "0A", 1000) + row(serverEnd, "0100007F:C738", "06", 0), "127.0.0.1",
+         true},
     };
     for (const Case &c : cases) {
         const auto sockets = DaemonOwner::parseTable(kHeader + c.table);
@@ -94,7 +101,8 @@ TEST(DaemonOwner, TheKernelIsAskedAboutTheConnectionItself) {
     };
     const Case cases[] = {
         {"IPv4 listener", QHostAddress(QHostAddress::LocalHost), QHostAddress(QStringLiteral("127.0.0.1"))},
-        {"dual-stack listener, IPv4 connection", QHostAddress(QHostAddress::Any), QHostAddress(QStringLiteral("127.0.0.1"))},
+        {"dual-stack listener, IPv4 connection", QHostAddress(QHostAddress::Any),
+         QHostAddress(QStringLiteral("127.0.0.1"))},
         {"IPv6 loopback", QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress(QStringLiteral("::1"))},
     };
     for (const Case &c : cases) {

@@ -1,7 +1,7 @@
 #include "core/interfaces/RPCConnection.h"
 
-#include "core/interfaces/BinaryListSource.h"
 #include "core/config/KnownBinaries.h"
+#include "core/interfaces/BinaryListSource.h"
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "orchestrator/v1/orchestrator.pb.h"

@@ -2,12 +2,12 @@
 
 #include "core/boot/BinaryLogStreams.h"
 #include "core/config/KnownBinaries.h"
-#include "core/providers/LogProvider.h"
 #include "core/interfaces/WalletReaderSource.h"
+#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
@@ -81,7 +81,8 @@ protected:
     void TearDown() override {
         for (const QString &secret : {token, QStringLiteral("hunter2")})
             EXPECT_FALSE(debugLog.contains(secret)) << "a secret reached debug.log";
-        if (auto p = provider->processManager().process(craveld->name()); p && p->pid > 0) ::kill(pid_t(p->pid), SIGKILL);
+        if (auto p = provider->processManager().process(craveld->name()); p && p->pid > 0)
+            ::kill(pid_t(p->pid), SIGKILL);
         provider->dispose();
         locator().reset();
         Environment::overrideInTest(std::nullopt);
@@ -182,11 +183,11 @@ TEST_F(BackendRuntimeTest, WithNoDaemonTheBootStartsTheStandinWithTheChainsArgum
     EXPECT_EQ(booted->extraBootArgs(), expected);
 
     const QString log = debugLog.contents();
-    for (const char *line : {"bootBackendManagedSidechain: starting craveld with --binary=ridovuvi --force-backend",
-                             "bootBackendManagedSidechain: waiting for craveld readiness",
-                             "bootBackendManagedSidechain: craveld is ready",
-                             "bootBackendManagedSidechain: full mode; start the local Bitcoin backends",
-                             "bootBackendManagedSidechain: starting backend state watch"})
+    for (const char *line :
+         {"bootBackendManagedSidechain: starting craveld with --binary=ridovuvi --force-backend",
+          "bootBackendManagedSidechain: waiting for craveld readiness", "bootBackendManagedSidechain: craveld is ready",
+          "bootBackendManagedSidechain: full mode; start the local Bitcoin backends",
+          "bootBackendManagedSidechain: starting backend state watch"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\n" << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("bootBackendManagedSidechain failed")));
     EXPECT_TRUE(connection->initializingBinary());
@@ -294,7 +295,8 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     }));
     EXPECT_TRUE(messages(BINARY_TYPE_RIDOVUVI)[1].startsWith(QStringLiteral("Ridovuvi ready on port")));
     // And the stream of a daemon that has written nothing.
-    locator().get<BinaryLogStreams>()->ensure(locator().get<OrchestratorRPC>(), QStringLiteral("zerith"), BINARY_TYPE_ZERITH);
+    locator().get<BinaryLogStreams>()->ensure(locator().get<OrchestratorRPC>(), QStringLiteral("zerith"),
+                                              BINARY_TYPE_ZERITH);
     ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 4; }));
 
     daemon->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"lines", {"one", "two"}}});
@@ -353,7 +355,9 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     EXPECT_EQ(resumed.value("tail", 0), 100);
     token = again->serverToken();
 
-    ASSERT_TRUE(pollUntil([&] { return again->get(QStringLiteral("/state")).at("binaries").at("ridovuvi").at("connected").get<bool>(); }));
+    ASSERT_TRUE(pollUntil([&] {
+        return again->get(QStringLiteral("/state")).at("binaries").at("ridovuvi").at("connected").get<bool>();
+    }));
     again->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"line", "new run"}});
     ASSERT_TRUE(driveUntil(clock, [&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 9; }));
     EXPECT_EQ(messages(BINARY_TYPE_RIDOVUVI).last(), QStringLiteral("new run"));

@@ -15,7 +15,8 @@ QString describeOsMap(const OsMap &m, bool skipEmpty) {
 }
 
 QString describeRecipe(const DownloadConfig &d, bool skipEmpty) {
-    QString out = QStringLiteral("binary=\"") + d.binary + QStringLiteral("\" files=") + describeTable(d.files, skipEmpty);
+    QString out =
+        QStringLiteral("binary=\"") + d.binary + QStringLiteral("\" files=") + describeTable(d.files, skipEmpty);
     if (d.extractSubfolder) out += QStringLiteral(" extractSubfolder=") + describeTable(*d.extractSubfolder, skipEmpty);
     if (!d.variants.isEmpty()) out += QStringLiteral(" variants=") + QString::number(d.variants.size());
     return out;
@@ -27,7 +28,8 @@ QString describeTable(const NetworkTable &table, bool skipEmpty) {
     QStringList values;
     for (const OsMap &m : table) values.append(describeOsMap(m, skipEmpty));
     values.removeDuplicates();
-    if (table.size() == NetworkExtensions::allNetworks().size() && values.size() == 1) return QStringLiteral("all:") + values.first();
+    if (table.size() == NetworkExtensions::allNetworks().size() && values.size() == 1)
+        return QStringLiteral("all:") + values.first();
     QStringList parts;
     for (auto it = table.constBegin(); it != table.constEnd(); ++it)
         parts.append(bitcoinNetworkName(it.key()).remove(QStringLiteral("BITCOIN_NETWORK_")).toLower() +
@@ -63,6 +65,7 @@ QString describeBinary(const Binary &b, bool skipEmpty) {
                      .arg(b.downloadInfo().hash.value_or(QStringLiteral("-"))));
     QStringList patterns;
     for (const QRegularExpression &re : b.startupLogPatterns()) patterns.append(re.pattern());
-    if (!patterns.isEmpty()) lines.append(QStringLiteral("  startupLogPatterns: ") + patterns.join(QStringLiteral(" | ")));
+    if (!patterns.isEmpty())
+        lines.append(QStringLiteral("  startupLogPatterns: ") + patterns.join(QStringLiteral(" | ")));
     return lines.join(QLatin1Char('\n'));
 }

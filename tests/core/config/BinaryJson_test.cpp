@@ -52,7 +52,8 @@ TEST(BinaryFromJson, BuildsTheClassOfTheKeyFromAValidEntry) {
     EXPECT_EQ(b->port(), 6004);
     EXPECT_EQ(b->repoUrl(), QStringLiteral("https://example.org/r"));
     EXPECT_EQ(b->metadata().download().files.value(BITCOIN_NETWORK_SIGNET).value(OS::Linux), QStringLiteral("r.zip"));
-    EXPECT_EQ(b->metadata().download().variants.value(QStringLiteral("slim")).value(OS::Linux), QStringLiteral("slim.zip"));
+    EXPECT_EQ(b->metadata().download().variants.value(QStringLiteral("slim")).value(OS::Linux),
+              QStringLiteral("slim.zip"));
     ASSERT_NE(b->metadata().alternativeDownload(), nullptr);
     EXPECT_FALSE(b->metadata().inAppFolder);
 }
@@ -176,9 +177,9 @@ TEST(BinaryTypeToJsonKey, NamesEveryClassAndRefusesTheRest) {
     EXPECT_EQ(binaryTypeToJsonKey(BINARY_TYPE_ULVEE), QStringLiteral("ulvee"));
     EXPECT_THROW(binaryTypeToJsonKey(BINARY_TYPE_SOLANA), StateError);
     // The key of a default sidechain is its registry key.
-    for (BinaryType t : {BINARY_TYPE_KALVO, BINARY_TYPE_CALBRYS, BINARY_TYPE_RIDOVUVI, BINARY_TYPE_HESTRIN,
-                         BINARY_TYPE_ZERITH, BINARY_TYPE_TRAVISO, BINARY_TYPE_PELLIX, BINARY_TYPE_JANTRO,
-                         BINARY_TYPE_ULVEE}) {
+    for (BinaryType t :
+         {BINARY_TYPE_KALVO, BINARY_TYPE_CALBRYS, BINARY_TYPE_RIDOVUVI, BINARY_TYPE_HESTRIN, BINARY_TYPE_ZERITH,
+          BINARY_TYPE_TRAVISO, BINARY_TYPE_PELLIX, BINARY_TYPE_JANTRO, BINARY_TYPE_ULVEE}) {
         EXPECT_EQ(binaryTypeToJsonKey(t), std::dynamic_pointer_cast<Sidechain>(defaultBinaryFor(t))->registryKey());
     }
 }
@@ -231,8 +232,9 @@ TEST_F(ConfiguredBinaries, ListSkipsExternalAndMalformedEntriesAndKeepsDocumentO
     EXPECT_EQ(list[0]->className(), QStringLiteral("Zerith"));
     EXPECT_EQ(list[1]->className(), QStringLiteral("Kalvo"));
     EXPECT_TRUE(log_.has(Logger::Level::Error, QStringLiteral("Failed to parse binary \"calbrys\" from config: ")));
-    EXPECT_TRUE(log_.has(Logger::Level::Error,
-                         QStringLiteral("Failed to parse binary \"velmoras\" from config: Unknown binary key: velmoras")));
+    EXPECT_TRUE(
+        log_.has(Logger::Level::Error,
+                 QStringLiteral("Failed to parse binary \"velmoras\" from config: Unknown binary key: velmoras")));
 
     // External entries still resolve; malformed ones fall back to the default.
     EXPECT_EQ(p->buildBinaryByType(BINARY_TYPE_RIDOVUVI)->description(), QStringLiteral("d"));

@@ -1,10 +1,10 @@
+#include "core/config/KnownBinaries.h"
+#include "core/interfaces/BitcoinDataDirSource.h"
+#include "core/interfaces/BitcoinNetworkInfo.h"
+#include "core/interfaces/EnforcerConfSource.h"
+#include "core/interfaces/SidechainConfSource.h"
 #include "core/paths/BinaryDownload.h"
 #include "core/paths/BinaryPaths.h"
-#include "core/interfaces/BitcoinDataDirSource.h"
-#include "core/interfaces/EnforcerConfSource.h"
-#include "core/config/KnownBinaries.h"
-#include "core/interfaces/SidechainConfSource.h"
-#include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -210,7 +210,8 @@ TEST_F(BinaryPathsTest, EnforcerLogIsTheNewestDatedOneOfTheNetwork) {
     EXPECT_EQ(logPath(Enforcer()), base + QStringLiteral("/wardline_enforcer.log")) << "another network's log";
 
     touch(base + QStringLiteral("/bitcoin/signet_custom/logs/wardline_enforcer.log.2025-01-02.1"));
-    EXPECT_EQ(logPath(Enforcer()), base + QStringLiteral("/bitcoin/signet_custom/logs/wardline_enforcer.log.2025-01-02.1"));
+    EXPECT_EQ(logPath(Enforcer()),
+              base + QStringLiteral("/bitcoin/signet_custom/logs/wardline_enforcer.log.2025-01-02.1"));
 
     touch(base + QStringLiteral("/logs/wardline_enforcer.log.2025-01-02.10"));
     touch(base + QStringLiteral("/logs/wardline_enforcer.log.2025-01-02.9"));

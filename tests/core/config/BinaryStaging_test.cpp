@@ -22,7 +22,6 @@ protected:
     void TearDown() override { locator().reset(); }
 
 public: // the case table's steps use these
-
     QString shipped(const QString &name) const { return source_.filePath(name); }
     QString staged(const QString &name) const { return dest() + QLatin1Char('/') + name; }
     QString dest() const { return data_.filePath(QStringLiteral("assets/bin")); }
@@ -53,7 +52,8 @@ protected:
     }
     int stagedLines() const { return log_.count(Logger::Level::Debug, QStringLiteral("Staged binary ")); }
     QStringList leftoverTemps() const {
-        return QDir(dest()).entryList(QStringList{QStringLiteral("*.new"), QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+        return QDir(dest()).entryList(QStringList{QStringLiteral("*.new"), QStringLiteral("*.tmp")},
+                                      QDir::Files | QDir::Hidden);
     }
 
     QTemporaryDir source_;
@@ -77,7 +77,8 @@ TEST_F(StagingTest, CopiesShippedFilesWithStampsAndSkipsMissingOnes) {
                                                    staged(QStringLiteral("ridovuvi"))));
     EXPECT_TRUE(log_.has(Logger::Level::Debug, QStringLiteral("Staged binary hwi-daemon from hwi-daemon at ")));
     EXPECT_EQ(stagedLines(), 3);
-    EXPECT_TRUE(log_.has(Logger::Level::Debug, QStringLiteral("Finished copying all available binaries to assets/bin")));
+    EXPECT_TRUE(
+        log_.has(Logger::Level::Debug, QStringLiteral("Finished copying all available binaries to assets/bin")));
     EXPECT_TRUE(leftoverTemps().isEmpty());
 }
 

@@ -3,16 +3,16 @@
 // the status row it follows, its folders and log, the lists it is in. One
 // snapshot, so a change of any of these facts shows as a reviewed diff.
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/config/BinaryJson.h"
 #include "core/config/BinaryLists.h"
-#include "core/paths/BinaryPaths.h"
-#include "core/paths/BinaryStaging.h"
 #include "core/config/KnownBinaries.h"
 #include "core/console/CLIConsole.h"
-#include "core/providers/BackendStateProvider.h"
 #include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
+#include "core/interfaces/SidechainRPC.h"
+#include "core/paths/BinaryPaths.h"
+#include "core/paths/BinaryStaging.h"
+#include "core/providers/BackendStateProvider.h"
 #include "core/providers/SyncProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "tests/core/providers/ProviderTest.h"
@@ -28,15 +28,15 @@ using namespace orchestrator::v1;
 namespace chain_facts {
 
 const BinaryType kAllTypes[] = {
-    BINARY_TYPE_BITCOIND, BINARY_TYPE_ENFORCER, BINARY_TYPE_DORVANED, BINARY_TYPE_CRAVELD, BINARY_TYPE_PELLIXD,
+    BINARY_TYPE_BITCOIND, BINARY_TYPE_ENFORCER, BINARY_TYPE_DORVANED, BINARY_TYPE_CRAVELD,  BINARY_TYPE_PELLIXD,
     BINARY_TYPE_GRPCURL,  BINARY_TYPE_KALVO,    BINARY_TYPE_CALBRYS,  BINARY_TYPE_RIDOVUVI, BINARY_TYPE_HESTRIN,
-    BINARY_TYPE_ZERITH,   BINARY_TYPE_TRAVISO,  BINARY_TYPE_PELLIX,   BINARY_TYPE_JANTRO,  BINARY_TYPE_ULVEE,
+    BINARY_TYPE_ZERITH,   BINARY_TYPE_TRAVISO,  BINARY_TYPE_PELLIX,   BINARY_TYPE_JANTRO,   BINARY_TYPE_ULVEE,
 };
 
 // The daemon names a status row may carry.
-const char *const kRowNames[] = {"bitcoind", "enforcer", "dorvane", "dorvaned", "craveld", "pellixd", "grpcurl",
-                                 "kalvo",    "calbrys",  "ridovuvi", "hestrin", "zerith",  "traviso", "pellix",
-                                 "jantro",   "ulvee",    "mystery"};
+const char *const kRowNames[] = {"bitcoind", "enforcer", "dorvane", "dorvaned", "craveld", "pellixd",
+                                 "grpcurl",  "kalvo",    "calbrys", "ridovuvi", "hestrin", "zerith",
+                                 "traviso",  "pellix",   "jantro",  "ulvee",    "mystery"};
 
 struct FakeBitcoinConf : BitcoinNetworkInfo, BitcoinDataDirSource {
     BitcoinNetwork net = BITCOIN_NETWORK_SIGNET;
@@ -124,8 +124,10 @@ TEST_F(ChainFactsTest, MatchTheReviewedSnapshot) {
         lines << b->className() + QStringLiteral(" (") + binaryTypeName(t) + QLatin1Char(')');
         lines << QStringLiteral("  jsonKey=") + answerOf([&] { return binaryTypeToJsonKey(t); });
         QStringList clis;
-        for (const QString &cli : CLIConsole::clisFor(t)) clis << cli + QStringLiteral("@") + CLIConsole::daemonNameOf(cli);
-        lines << QStringLiteral("  clis=[%1] tipKey=%2").arg(clis.join(QLatin1Char(' ')), orNone(SidechainRPC::chainTipKey(t)));
+        for (const QString &cli : CLIConsole::clisFor(t))
+            clis << cli + QStringLiteral("@") + CLIConsole::daemonNameOf(cli);
+        lines << QStringLiteral("  clis=[%1] tipKey=%2")
+                     .arg(clis.join(QLatin1Char(' ')), orNone(SidechainRPC::chainTipKey(t)));
         const std::optional<SyncInfo> info = sync.sidechainSyncInfo(*b);
         lines << QStringLiteral("  syncBlocks=%1").arg(info ? QString::number(info->blocks) : QStringLiteral("-"));
         lines << QStringLiteral("  fromBinary=") + answerOf([&] { return Sidechain::fromBinary(*b)->className(); });
@@ -144,7 +146,8 @@ TEST_F(ChainFactsTest, MatchTheReviewedSnapshot) {
         backend.applyWatchFrame(f);
         QString reached = QStringLiteral("-");
         for (const BinaryPtr &b : list->list)
-            if (b->metadata().binaryPath == QStringLiteral("/bin/") + QString::fromLatin1(name)) reached = b->className();
+            if (b->metadata().binaryPath == QStringLiteral("/bin/") + QString::fromLatin1(name))
+                reached = b->className();
         rows << QStringLiteral("  %1 -> %2 (%3)").arg(QString::fromLatin1(name), reached).arg(list->updates - before);
     }
     parts << QStringLiteral("status rows:\n") + rows.join(QLatin1Char('\n'));

@@ -12,11 +12,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -55,9 +55,10 @@ protected:
         // Seed at version 1; 002 patches it, 003 replaces it (so a migration
         // writes the kept copy .bak first, then the file).
         writeBigConfig(assets.filePath(QStringLiteral("chains_config.json")), bigDocument(1, 6000).dump(2));
-        writeBigConfig(assets.filePath(ChainsConfigAssets::migrationName(1)), R"({"migration": "patch", "version": 1})");
+        writeBigConfig(assets.filePath(ChainsConfigAssets::migrationName(1)),
+                       R"({"migration": "patch", "version": 1})");
         writeBigConfig(assets.filePath(ChainsConfigAssets::migrationName(2)),
-                  R"({"migration": "patch", "version": 2, "binaries": {"chain0": {"port": 7000}}})");
+                       R"({"migration": "patch", "version": 2, "binaries": {"chain0": {"port": 7000}}})");
         writeBigConfig(assets.filePath(ChainsConfigAssets::migrationName(3)), bigDocument(3, 8000).dump());
     }
     void TearDown() override { Environment::overrideInTest(std::nullopt); }
@@ -73,7 +74,8 @@ protected:
     }
     // The next start of the program: seeds or migrates as needed, and loads.
     std::shared_ptr<ChainsConfigProvider> nextStart() {
-        return awaitTask(ChainsConfigProvider::create(folder.path(), false, ChainsConfigAssets(assets.path()), log.logger()));
+        return awaitTask(
+            ChainsConfigProvider::create(folder.path(), false, ChainsConfigAssets(assets.path()), log.logger()));
     }
     void expectWholeFile() {
         QFile f(file());
@@ -87,10 +89,13 @@ protected:
         ASSERT_TRUE(p.waitForStarted(10'000)) << p.errorString().toStdString();
     }
     static bool waitFor(QProcess &p, const char *word, QByteArray &said) {
-        return pollUntil([&] {
-            said += p.readAllStandardOutput();
-            return said.contains(word) || p.state() != QProcess::Running;
-        }, 10'000) && said.contains(word);
+        return pollUntil(
+                   [&] {
+                       said += p.readAllStandardOutput();
+                       return said.contains(word) || p.state() != QProcess::Running;
+                   },
+                   10'000) &&
+               said.contains(word);
     }
 
     MemoryTempDir folder;
@@ -106,13 +111,15 @@ TEST_F(ChainsConfigKillsTest, AWriterKilledAtEachStepLeavesAWholeFileAndTheNextS
             QProcess writer;
             startMigrator(writer, {QString::fromLatin1(step), QString::number(write)});
             QByteArray said;
-            ASSERT_TRUE(waitFor(writer, "stopped", said)) << said.toStdString() << writer.readAllStandardError().toStdString();
+            ASSERT_TRUE(waitFor(writer, "stopped", said))
+                << said.toStdString() << writer.readAllStandardError().toStdString();
             const qint64 pid = writer.processId();
             ::kill(pid_t(pid), SIGKILL);
             ASSERT_TRUE(writer.waitForFinished(10'000));
             expectWholeFile();
             const bool renamed = std::string(step) == "renamed";
-            EXPECT_EQ(strays().isEmpty(), renamed) << "a temporary file until the rename: " << strays().join(' ').toStdString();
+            EXPECT_EQ(strays().isEmpty(), renamed)
+                << "a temporary file until the rename: " << strays().join(' ').toStdString();
 
             nextStart();
             EXPECT_EQ(strays(), QStringList()) << "the next start removes the dead writer's file";
@@ -134,9 +141,9 @@ TEST_F(ChainsConfigKillsTest, FiveHundredKillsDuringMigrationsLeaveNoTemporaryFi
     std::vector<std::unique_ptr<Lane>> lanes;
     for (int i = 0; i < kLanes; ++i) {
         lanes.push_back(std::make_unique<Lane>());
-        lanes.back()->killer.start(helperProgram("chains_migrator"),
-                                   {lanes.back()->folder.path(), assets.path(), QStringLiteral("--kills"),
-                                    QString::number(kKillsPerLane)});
+        lanes.back()->killer.start(
+            helperProgram("chains_migrator"),
+            {lanes.back()->folder.path(), assets.path(), QStringLiteral("--kills"), QString::number(kKillsPerLane)});
     }
     int leftBehind = 0;
     for (auto &lane : lanes) {
@@ -197,7 +204,9 @@ TEST_F(ChainsConfigKillsTest, TheNextWriteRemovesOnlyStaleTemporaryFiles) {
         const QString path = folder.filePath(c.name);
         writeBigConfig(path, "partial");
         if (c.old) {
-            struct utimbuf times {hourAgo, hourAgo};
+            struct utimbuf times {
+                hourAgo, hourAgo
+            };
             ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
         }
         // Migration 003 runs again when the file is back at version 2.

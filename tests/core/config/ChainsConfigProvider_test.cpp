@@ -162,8 +162,9 @@ TEST_F(ChainsConfigTest, PatchMergesObjectsAndReplacesEverythingElse) {
     migration(2, R"({"migration": "patch", "a": {"b": {"d": [3], "new": null}, "e": {"now": "object"}}, "f": 5})");
     create();
     // No "version" in the patch: the version stays, and the next start applies it again.
-    EXPECT_EQ(fileJson(), Json::parse(
-        R"({"version": 1, "a": {"b": {"c": 1, "d": [3], "new": null}, "e": {"now": "object"}}, "f": 5})"));
+    EXPECT_EQ(
+        fileJson(),
+        Json::parse(R"({"version": 1, "a": {"b": {"c": 1, "d": [3], "new": null}, "e": {"now": "object"}}, "f": 5})"));
     EXPECT_FALSE(fileJson().contains("migration"));
 }
 
@@ -245,14 +246,15 @@ TEST_F(ChainsConfigTest, AVersionlessDeepFileIsNeitherMergedNorRewritten) {
 TEST_F(ChainsConfigTest, AMigrationWhoseIndentedTextWouldPassTheCapLeavesTheFile) {
     // Small on disk, but 150 levels of indentation before each of 20,000
     // numbers make the indented text some 6 MB.
-    const QByteArray text = R"({"binaries": {}, "wide": )" + QByteArray(150, '[') + "0" + QByteArray(",0").repeated(20'000) +
-                            QByteArray(150, ']') + "}";
+    const QByteArray text = R"({"binaries": {}, "wide": )" + QByteArray(150, '[') + "0" +
+                            QByteArray(",0").repeated(20'000) + QByteArray(150, ']') + "}";
     writeText(file(), text);
     migration(1, R"({"migration": "patch", "version": 1})");
     auto p = create();
     EXPECT_EQ(readText(file()), text);
-    EXPECT_TRUE(log_.has(Logger::Level::Warning, QStringLiteral("Migration failed (config unchanged): the JSON text would "
-                                                                "be larger than 4194304 bytes")));
+    EXPECT_TRUE(
+        log_.has(Logger::Level::Warning, QStringLiteral("Migration failed (config unchanged): the JSON text would "
+                                                        "be larger than 4194304 bytes")));
     // The start goes on with the document as it was.
     EXPECT_TRUE(p->document().contains("wide"));
     EXPECT_FALSE(p->document().contains("version"));

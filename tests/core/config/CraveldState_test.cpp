@@ -53,7 +53,8 @@ TEST_F(CraveldStateTest, TheOrchestratorDoesNotAnswerUntilAStatusListArrivesAndA
         mirror->reachable = c.reachable;
         EXPECT_EQ(state.connected(), c.connected);
         EXPECT_EQ(state.connectionError(),
-                  c.connected ? std::nullopt : std::optional<QString>(QStringLiteral("The orchestrator does not answer")));
+                  c.connected ? std::nullopt
+                              : std::optional<QString>(QStringLiteral("The orchestrator does not answer")));
         // The daemon has no connection object of its own here.
         EXPECT_FALSE(state.initializingBinary());
         EXPECT_FALSE(state.stoppingBinary());

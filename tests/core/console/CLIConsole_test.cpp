@@ -4,9 +4,9 @@
 #include "core/console/CliProcess.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/clients/EnforcerLive.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/JsonEncoder.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -108,9 +108,8 @@ TEST_F(CLIConsoleTest, WithTheNodeCurrentOnlyItsCliIsOfferedAndTheEnforcerIsNot)
     const QList<ConsoleService> services = build();
     ASSERT_EQ(names(services), QStringList{QStringLiteral("ridovuvi-cli")});
     // The tool's help lists its commands after the name itself, sorted.
-    EXPECT_EQ(services[0].commands,
-              (QStringList{"ridovuvi-cli", "balance", "generate_mnemonic", "get_new_address", "getblockcount", "help",
-                           "stop"}));
+    EXPECT_EQ(services[0].commands, (QStringList{"ridovuvi-cli", "balance", "generate_mnemonic", "get_new_address",
+                                                 "getblockcount", "help", "stop"}));
 }
 
 TEST_F(CLIConsoleTest, WithoutASidechainEveryCliIsLookedForAndTheEnforcerComesLast) {
@@ -197,13 +196,15 @@ TEST_F(CLIConsoleTest, AStagingFolderThatCannotBeListedFailsTheBuildWithTheSyste
 TEST_F(CLIConsoleTest, TheStandinsNodeToolOffersTheNodesMethodsAndAnswersThroughTheDaemon) {
     startDaemon();
     daemon->post(QStringLiteral("/state/binaries/start"), {{"name", "ridovuvi"}});
-    ASSERT_TRUE(pollUntil([&] { return daemon->get(QStringLiteral("/state"))["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+    ASSERT_TRUE(pollUntil(
+        [&] { return daemon->get(QStringLiteral("/state"))["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
     QDir().mkpath(staging);
     QFile wrapper(staging + QStringLiteral("/ridovuvi-cli"));
     ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
-    wrapper.write(QStringLiteral("#!/bin/sh\nexec '%1' --rpc-url '%2' --dorvane-dir '%3' \"$@\"\n")
-                      .arg(sourcePath(QStringLiteral("tests/standin/ridovuvi-cli")), daemon->baseUrl(), instance.dorvaneDir())
-                      .toUtf8());
+    wrapper.write(
+        QStringLiteral("#!/bin/sh\nexec '%1' --rpc-url '%2' --dorvane-dir '%3' \"$@\"\n")
+            .arg(sourcePath(QStringLiteral("tests/standin/ridovuvi-cli")), daemon->baseUrl(), instance.dorvaneDir())
+            .toUtf8());
     wrapper.close();
 
     const QList<ConsoleService> services = build();
@@ -216,18 +217,22 @@ TEST_F(CLIConsoleTest, TheStandinsNodeToolOffersTheNodesMethodsAndAnswersThrough
     EXPECT_EQ(services[0].commands, expected);
 
     const ConsoleService &cli = services[0];
-    const auto run = [&](const QString &command, const QStringList &args = {}) { return awaitTask(cli.exec(command, args)); };
+    const auto run = [&](const QString &command, const QStringList &args = {}) {
+        return awaitTask(cli.exec(command, args));
+    };
     const std::string height = std::to_string(daemon->get(QStringLiteral("/state"))["node"]["height"].get<int>());
     EXPECT_EQ(run(QStringLiteral("getblockcount")), QString::fromStdString(height + "\n"));
     const QString phrase = run(QStringLiteral("generate_mnemonic")).trimmed();
     EXPECT_TRUE(phrase.startsWith(QLatin1Char('"')) && phrase.count(QLatin1Char(' ')) == 11) << phrase.toStdString();
     // Arguments become the method's parameters; the node's refusal is the answer.
     EXPECT_EQ(run(QStringLiteral("set_seed_from_mnemonic"), {"zoo zoo"}),
-              QStringLiteral("error: [invalid_argument] invalid mnemonic: 2 words; a BIP-39 phrase has 12, 15, 18, 21 or 24\n"));
+              QStringLiteral(
+                  "error: [invalid_argument] invalid mnemonic: 2 words; a BIP-39 phrase has 12, 15, 18, 21 or 24\n"));
     const auto raw = daemon->calls(QStringLiteral("CallRaw"));
     ASSERT_FALSE(raw.empty());
     EXPECT_EQ(raw.back()["payload"]["paramsJson"], R"(["zoo zoo"])");
-    EXPECT_TRUE(run(QStringLiteral("ridovuvi-cli"), {"nosuch"}).startsWith(QStringLiteral("error: unrecognized subcommand 'nosuch'")));
+    EXPECT_TRUE(run(QStringLiteral("ridovuvi-cli"), {"nosuch"})
+                    .startsWith(QStringLiteral("error: unrecognized subcommand 'nosuch'")));
     EXPECT_TRUE(run(QStringLiteral("help"), {"transfer"}).startsWith(QStringLiteral("Send coins\n")));
 
     // Without the daemon it says where it looked.
@@ -360,8 +365,7 @@ TEST_F(CLIConsoleTest, AHangingHelpLeavesTheToolWithItsNameAlone) {
 
 TEST_F(CLIConsoleTest, TheEnforcerTargetPostsItsMethodsAndRefusesOthers) {
     startDaemon();
-    const ConsoleService enforcer =
-        CLIConsole::buildEnforcerService(std::make_shared<EnforcerLive>(daemon->port()));
+    const ConsoleService enforcer = CLIConsole::buildEnforcerService(std::make_shared<EnforcerLive>(daemon->port()));
     EXPECT_EQ(awaitTask(enforcer.exec(QStringLiteral("enforcer-cli"), {})), CLIConsole::enforcerUsage());
 
     const QString method = QStringLiteral("zelq.mainchain.v1.ValidatorService/GetChainTip");

@@ -23,7 +23,8 @@ struct ScriptedTarget {
 
     // Calls left unanswered fail, as a target's calls do when it goes.
     ~ScriptedTarget() {
-        for (const auto &call : std::as_const(pending)) call->done.complete(std::make_exception_ptr(std::runtime_error("gone")));
+        for (const auto &call : std::as_const(pending))
+            call->done.complete(std::make_exception_ptr(std::runtime_error("gone")));
     }
 
     ConsoleService service(const QString &name, QStringList commands) {
@@ -84,8 +85,7 @@ protected:
 TEST_F(ConsoleSessionTest, SuggestsPrefixesBeforeInnerMatchesAndNeverTheExactWord) {
     EXPECT_EQ(words(session->matches(QStringLiteral("getb"))),
               (QStringList{"getbestblockhash", "getblock", "getblockcount", "getblockcount", "getbalance", "agetb"}));
-    EXPECT_EQ(words(session->matches(QStringLiteral("GETBLOCK"))),
-              (QStringList{"getblockcount", "getblockcount"}));
+    EXPECT_EQ(words(session->matches(QStringLiteral("GETBLOCK"))), (QStringList{"getblockcount", "getblockcount"}));
     EXPECT_TRUE(session->matches(QStringLiteral("getb ")).isEmpty());
     EXPECT_TRUE(session->matches(QStringLiteral("   ")).isEmpty());
 

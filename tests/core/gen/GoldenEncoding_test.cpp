@@ -1,6 +1,7 @@
 // Byte-exact encodings of the wire messages: what the daemon reads is fixed by
 // field numbers and types, so a renumbered or retyped field shows up here.
 #include "bmm/v1/bmm.pb.h"
+#include "core/gen/walletmanager/v1/WalletManagerProto.h"
 #include "explorer/v1/explorer.pb.h"
 #include "orchestrator/v1/binary_type.pb.h"
 #include "orchestrator/v1/bitcoin_conf.pb.h"
@@ -9,7 +10,6 @@
 #include "orchestrator/v1/orchestrator.pb.h"
 #include "orchestrator/v1/sidechain_conf.pb.h"
 #include "ridovuvi/v1/ridovuvi.pb.h"
-#include "core/gen/walletmanager/v1/WalletManagerProto.h"
 
 #include <google/protobuf/empty.pb.h>
 #include <gtest/gtest.h>
@@ -93,7 +93,8 @@ const Golden kGolden[] = {
          m->set_tail(100);
          return m;
      },
-     "0a08626974636f696e64106" "4"},
+     "0a08626974636f696e64106"
+     "4"},
     {"StreamLogsRequest resuming",
      [] {
          auto m = std::make_unique<orchestrator::v1::StreamLogsRequest>();
@@ -150,7 +151,8 @@ const Golden kGolden[] = {
          m->set_limit(20);
          return m;
      },
-     "0a087269646f76757669102918" "14"},
+     "0a087269646f76757669102918"
+     "14"},
     {"bmm StartRequest skips number 2",
      [] {
          auto m = std::make_unique<bmm::v1::StartRequest>();
@@ -160,7 +162,8 @@ const Golden kGolden[] = {
          m->set_cap_to_block_worth(false);
          return m;
      },
-     "080718e8072201" "77"},
+     "080718e8072201"
+     "77"},
     {"ridovuvi TransferVelmoraRequest keeps int64 above 2^53",
      [] {
          auto m = std::make_unique<ridovuvi::v1::TransferVelmoraRequest>();
@@ -170,7 +173,8 @@ const Golden kGolden[] = {
          m->set_fee_sats(1000);
          return m;
      },
-     "0a01611201641881808080808080102" "0e807"},
+     "0a01611201641881808080808080102"
+     "0e807"},
     {"walletmanager GetBalanceResponse carries doubles",
      [] {
          auto m = std::make_unique<walletmanager::v1::GetBalanceResponse>();
@@ -242,11 +246,16 @@ TEST(GoldenEncoding, EnumNumbersAndGaps) {
         bool valid;
         const char *name;
     };
-    const Row binaryRows[] = {{0, true, "BINARY_TYPE_UNSPECIFIED"}, {7, true, "BINARY_TYPE_RIDOVUVI"},
-                              {12, true, "BINARY_TYPE_CRAVELD"},    {13, true, "BINARY_TYPE_PELLIXD"},
-                              {14, false, ""},                      {15, true, "BINARY_TYPE_ULVEE"},
-                              {16, false, ""},                      {17, true, "BINARY_TYPE_SOLANA"},
-                              {18, true, "BINARY_TYPE_JANTRO"},     {19, false, ""},
+    const Row binaryRows[] = {{0, true, "BINARY_TYPE_UNSPECIFIED"},
+                              {7, true, "BINARY_TYPE_RIDOVUVI"},
+                              {12, true, "BINARY_TYPE_CRAVELD"},
+                              {13, true, "BINARY_TYPE_PELLIXD"},
+                              {14, false, ""},
+                              {15, true, "BINARY_TYPE_ULVEE"},
+                              {16, false, ""},
+                              {17, true, "BINARY_TYPE_SOLANA"},
+                              {18, true, "BINARY_TYPE_JANTRO"},
+                              {19, false, ""},
                               {-1, false, ""}};
     for (const Row &r : binaryRows) {
         EXPECT_EQ(BinaryType_IsValid(r.number), r.valid) << r.number;
@@ -268,10 +277,14 @@ TEST(GoldenEncoding, ServicesHaveTheirMethodCounts) {
         const char *fullName;
         int methods;
     } rows[] = {
-        {"orchestrator.v1.OrchestratorService", 18}, {"orchestrator.v1.BitcoinConfService", 6},
-        {"orchestrator.v1.EnforcerConfService", 4},  {"orchestrator.v1.SidechainConfService", 4},
-        {"walletmanager.v1.WalletManagerService", 12}, {"explorer.v1.ExplorerService", 9},
-        {"bmm.v1.BMMService", 6},                    {"ridovuvi.v1.RidovuviService", 22},
+        {"orchestrator.v1.OrchestratorService", 18},
+        {"orchestrator.v1.BitcoinConfService", 6},
+        {"orchestrator.v1.EnforcerConfService", 4},
+        {"orchestrator.v1.SidechainConfService", 4},
+        {"walletmanager.v1.WalletManagerService", 12},
+        {"explorer.v1.ExplorerService", 9},
+        {"bmm.v1.BMMService", 6},
+        {"ridovuvi.v1.RidovuviService", 22},
     };
     // Touch one message of each file so the linker keeps its descriptors.
     const google::protobuf::Message *files[] = {

@@ -27,9 +27,8 @@ TEST(LogLineFormatTest, ATimeColumnNeedsBitcoinCoresTwentyCharactersAndOneMore) 
 
 TEST(LogLineFormatTest, EscapesColourAndEmboldenTheirRuns) {
     EXPECT_EQ(parseAnsi(QStringLiteral("a \x1b[1;31mword\x1b[0m rest")),
-              (QList<AnsiRun>{{"a ", AnsiColor::base, false},
-                              {"word", AnsiColor::red, true},
-                              {" rest", AnsiColor::base, false}}));
+              (QList<AnsiRun>{
+                  {"a ", AnsiColor::base, false}, {"word", AnsiColor::red, true}, {" rest", AnsiColor::base, false}}));
     // No parameter, background and bright codes change nothing.
     EXPECT_EQ(parseAnsi(QStringLiteral("\x1b[mx\x1b[41;91my")),
               (QList<AnsiRun>{{"x", AnsiColor::base, false}, {"y", AnsiColor::base, false}}));

@@ -3,9 +3,9 @@
 #include "core/models/GenericAppConfig.h"
 #include "core/utils/Errors.h"
 
-#include <QFile>
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/QtPrinters.h"
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -83,9 +83,11 @@ TEST(BitcoinConfig, LineRules) {
          [](const BitcoinConfig &c) {
              EXPECT_EQ(c.globalSettings().value("dbcache"), "100");
              EXPECT_EQ(c.section("main")->value("dbcache"), "200");
-             EXPECT_TRUE(c.serialize().contains("# [common settings]\ndbcache=100\n\n# Options for mainnet only\n[main]\ndbcache=200\n"));
+             EXPECT_TRUE(c.serialize().contains(
+                 "# [common settings]\ndbcache=100\n\n# Options for mainnet only\n[main]\ndbcache=200\n"));
          }},
-        {"negative version keeps the earlier one", "# dorvane-bitcoin-conf-version=4\n# dorvane-bitcoin-conf-version=-1\n",
+        {"negative version keeps the earlier one",
+         "# dorvane-bitcoin-conf-version=4\n# dorvane-bitcoin-conf-version=-1\n",
          [](const BitcoinConfig &c) { EXPECT_EQ(c.version(), 4); }},
         {"version beyond 64 bits is ignored", "# dorvane-bitcoin-conf-version=99999999999999999999\n",
          [](const BitcoinConfig &c) { EXPECT_EQ(c.version(), 0); }},
@@ -93,8 +95,7 @@ TEST(BitcoinConfig, LineRules) {
          [](const BitcoinConfig &c) { EXPECT_EQ(c.version(), 0); }},
         {"version with an explicit plus", "# dorvane-bitcoin-conf-version=+3\n",
          [](const BitcoinConfig &c) { EXPECT_EQ(c.version(), 3); }},
-        {"no text at all", "",
-         [](const BitcoinConfig &c) { EXPECT_EQ(c, BitcoinConfig()); }},
+        {"no text at all", "", [](const BitcoinConfig &c) { EXPECT_EQ(c, BitcoinConfig()); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,12 +137,48 @@ TEST(ConfigFormats, AValueWithALineBreakIsRefusedNamingTheKey) {
         std::function<QString()> write;
         const char *named;
     } cases[] = {
-        {"bitcoin.conf global", [&] { BitcoinConfig c; c.setSetting("rpcpassword", injected); return c.serialize(); }, "\"rpcpassword\""},
-        {"bitcoin.conf section", [&] { BitcoinConfig c; c.setSetting("datadir", "/a\r/b", QString("signet")); return c.serialize(); }, "\"datadir\""},
-        {"bitcoin.conf key", [&] { BitcoinConfig c; c.setSetting("a\nb", "1"); return c.serialize(); }, "\"a\\nb\""},
-        {"bitcoin.conf key with =", [&] { BitcoinConfig c; c.setSetting("rpcuser=root#", "1"); return c.serialize(); }, "\"rpcuser=root#\""},
-        {"enforcer", [&] { EnforcerConfig c; c.setSetting("node-rpc-pass", injected); return c.serialize(); }, "\"node-rpc-pass\""},
-        {"sidechain", [&] { GenericAppConfig c; c.setSetting("datadir", injected); return c.serialize(); }, "\"datadir\""},
+        {"bitcoin.conf global",
+         [&] {
+             BitcoinConfig c;
+             c.setSetting("rpcpassword", injected);
+             return c.serialize();
+         },
+         "\"rpcpassword\""},
+        {"bitcoin.conf section",
+         [&] {
+             BitcoinConfig c;
+             c.setSetting("datadir", "/a\r/b", QString("signet"));
+             return c.serialize();
+         },
+         "\"datadir\""},
+        {"bitcoin.conf key",
+         [&] {
+             BitcoinConfig c;
+             c.setSetting("a\nb", "1");
+             return c.serialize();
+         },
+         "\"a\\nb\""},
+        {"bitcoin.conf key with =",
+         [&] {
+             BitcoinConfig c;
+             c.setSetting("rpcuser=root#", "1");
+             return c.serialize();
+         },
+         "\"rpcuser=root#\""},
+        {"enforcer",
+         [&] {
+             EnforcerConfig c;
+             c.setSetting("node-rpc-pass", injected);
+             return c.serialize();
+         },
+         "\"node-rpc-pass\""},
+        {"sidechain",
+         [&] {
+             GenericAppConfig c;
+             c.setSetting("datadir", injected);
+             return c.serialize();
+         },
+         "\"datadir\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,8 +206,9 @@ TEST(EnforcerConfig, ParseRulesAndCommandLine) {
     edited.setSetting("flag", "TRUE");
     edited.setSetting("blank", "");
     edited.removeSetting("node-rpc-addr");
-    EXPECT_EQ(edited.toCliArgs(), (QStringList{"--enable-mempool", "--log-level=DEBUG",
-                                               "--wallet-esplora-url=http://localhost:3003/api?x=1&y=2", "--flag=TRUE"}));
+    EXPECT_EQ(edited.toCliArgs(),
+              (QStringList{"--enable-mempool", "--log-level=DEBUG",
+                           "--wallet-esplora-url=http://localhost:3003/api?x=1&y=2", "--flag=TRUE"}));
     EXPECT_NE(edited, config);
     EXPECT_EQ(EnforcerConfig::parse(edited.serialize()), edited);
     EXPECT_EQ(EnforcerConfig::parse("a=1\nb=2"), EnforcerConfig::parse("b=2\na=1"));

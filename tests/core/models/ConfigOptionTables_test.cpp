@@ -52,7 +52,8 @@ TEST(BitcoinConfigOptions, QuotedDescriptions) {
                         "skip their script verification (0 to verify all)"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(BitcoinConfigOptions::find(QString::fromLatin1(c.key))->description, QString::fromLatin1(c.description));
+        EXPECT_EQ(BitcoinConfigOptions::find(QString::fromLatin1(c.key))->description,
+                  QString::fromLatin1(c.description));
 }
 
 TEST(BitcoinConfigOptions, UsefulRowsAndSearch) {
@@ -72,7 +73,8 @@ TEST(EnforcerConfigOptions, TableAndEditableRows) {
     ASSERT_EQ(t.size(), 30);
     const auto editable = EnforcerConfigOptions::editableOptions();
     ASSERT_EQ(editable.size(), 27);
-    for (const auto &o : editable) EXPECT_FALSE(o.key == "node-rpc-addr" || o.key == "node-rpc-user" || o.key == "node-rpc-pass");
+    for (const auto &o : editable)
+        EXPECT_FALSE(o.key == "node-rpc-addr" || o.key == "node-rpc-user" || o.key == "node-rpc-pass");
     EXPECT_EQ(t[19].key, "wallet-esplora-url");
     EXPECT_EQ(t[19].description.left(48), "URL of the Esplora server to use for the wallet.");
     EXPECT_TRUE(t[19].description.contains("whatever the published network catalog lists"));
@@ -81,7 +83,8 @@ TEST(EnforcerConfigOptions, TableAndEditableRows) {
               "Skip the periodic wallet sync task. Useful if the wallet is large and periodic syncs are not feasible.");
     // Only hidden rows say "inherited"; "rpc" finds three editable rows.
     EXPECT_TRUE(keysMatching(editable, "inherited").isEmpty());
-    EXPECT_EQ(keysMatching(editable, "rpc"), (QStringList{"node-rpc-cookie-path", "serve-rpc-addr", "serve-grpc-addr"}));
+    EXPECT_EQ(keysMatching(editable, "rpc"),
+              (QStringList{"node-rpc-cookie-path", "serve-rpc-addr", "serve-grpc-addr"}));
 }
 
 } // namespace

@@ -25,9 +25,11 @@ TEST(NotificationItem, MapHoldsAllElevenMembersInOrderAndReadsBackTheSame) {
     item.data = {{"z", "1"}, {"a", "2"}};
     item.read = true;
     const ordered_json map = item.toMap();
-    EXPECT_EQ(map.dump(), R"({"id":"n1","title":"Velmora transferred","content":"TXID: abc","dialogType":2,)"
-                          R"("timestamp":"2024-03-05T06:07:08.009","links":[{"text":"Explorer","url":"https://example.com/tx/abc"}],)"
-                          R"("style":2,"action":"open","data":{"z":"1","a":"2"},"read":true,"modalShown":false})");
+    EXPECT_EQ(
+        map.dump(),
+        R"({"id":"n1","title":"Velmora transferred","content":"TXID: abc","dialogType":2,)"
+        R"("timestamp":"2024-03-05T06:07:08.009","links":[{"text":"Explorer","url":"https://example.com/tx/abc"}],)"
+        R"("style":2,"action":"open","data":{"z":"1","a":"2"},"read":true,"modalShown":false})");
     EXPECT_EQ(NotificationItem::fromMap(map), item);
 }
 
@@ -57,9 +59,8 @@ TEST(NotificationItem, MissingMembersTakeDefaultsAndIndexesAreClamped) {
 
 TEST(NotificationItem, AMemberOfTheWrongKindFails) {
     for (const char *json : {R"({"id":5})", R"({"title":true})", R"({"dialogType":1.5})", R"({"dialogType":"1"})",
-                             R"({"style":false})", R"({"read":"true"})", R"({"modalShown":1})",
-                             R"({"data":{"k":1}})", R"({"links":[5]})", R"({"links":[{"url":7}]})",
-                             R"({"timestamp":1700000000})"}) {
+                             R"({"style":false})", R"({"read":"true"})", R"({"modalShown":1})", R"({"data":{"k":1}})",
+                             R"({"links":[5]})", R"({"links":[{"url":7}]})", R"({"timestamp":1700000000})"}) {
         EXPECT_THROW(itemFrom(json), FormatError) << json;
     }
 }
@@ -85,7 +86,8 @@ TEST(NotificationHistory, IsTheArrayOfTheItemsMapsInListOrder) {
 }
 
 TEST(HomepageWidgetConfig, SizeIsWrittenOnlyWhenSetAndAnUnknownSizeReadsAsNone) {
-    const HomepageWidgetConfig sized = HomepageWidgetConfig::fromMap(ordered_json::parse(R"({"widgetId":"send_card","size":"half"})"));
+    const HomepageWidgetConfig sized =
+        HomepageWidgetConfig::fromMap(ordered_json::parse(R"({"widgetId":"send_card","size":"half"})"));
     EXPECT_EQ(sized.size, WidgetSize::half);
     EXPECT_EQ(sized.toMap().dump(), R"({"widgetId":"send_card","size":"half"})");
 

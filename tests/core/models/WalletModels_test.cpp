@@ -21,16 +21,19 @@ TEST(WalletGradient, JsonMembersInOrderAndOptionalTextsOnlyWhenSet) {
     g.centerY = 0.125;
     g.radius = 1.1;
     g.seed = 42;
-    EXPECT_EQ(g.toJson().dump(),
-              R"({"colors":["#FF6B35","#FF8C42","#1A1A1A"],"stops":[0.0,0.4,1.0],"center_x":-0.25,"center_y":0.125,"radius":1.1,"seed":42})");
+    EXPECT_EQ(
+        g.toJson().dump(),
+        R"({"colors":["#FF6B35","#FF8C42","#1A1A1A"],"stops":[0.0,0.4,1.0],"center_x":-0.25,"center_y":0.125,"radius":1.1,"seed":42})");
     g.backgroundSvg = "background_ice.svg";
     g.picturePath = "/home/u/me.png";
-    EXPECT_EQ(g.toJson().dump().substr(0, 70), R"({"background_svg":"background_ice.svg","picture_path":"/home/u/me.png")");
+    EXPECT_EQ(g.toJson().dump().substr(0, 70),
+              R"({"background_svg":"background_ice.svg","picture_path":"/home/u/me.png")");
     EXPECT_EQ(WalletGradient::fromJsonString(g.toJsonString()), g);
 }
 
 TEST(WalletGradient, FromJsonAcceptsIntegersForNumbersAndRefusesWrongTypes) {
-    const auto g = WalletGradient::fromJson(json::parse(R"({"colors":[],"stops":[0,1],"center_x":0,"center_y":1,"radius":2,"seed":7})"));
+    const auto g = WalletGradient::fromJson(
+        json::parse(R"({"colors":[],"stops":[0,1],"center_x":0,"center_y":1,"radius":2,"seed":7})"));
     EXPECT_EQ(g.stops, (QList<double>{0, 1}));
     EXPECT_EQ(g.radius, 2.0);
     EXPECT_FALSE(g.backgroundSvg.has_value());
@@ -171,10 +174,12 @@ TEST(WalletData, JsonFormInOrder) {
 }
 
 TEST(WalletMetadata, JsonAndNextName) {
-    WalletMetadata m{"id1", "Main", WalletGradient{}, localTime(2024, 1, 2, 3, 4, 5), localTime(2024, 2, 3, 4, 5, 6, 7)};
-    EXPECT_EQ(m.toJson().dump(),
-              R"({"id":"id1","name":"Main","gradient":{"colors":[],"stops":[],"center_x":0.0,"center_y":0.0,"radius":0.0,"seed":0},)"
-              R"("created_at":"2024-01-02T03:04:05.000","last_used":"2024-02-03T04:05:06.007"})");
+    WalletMetadata m{"id1", "Main", WalletGradient{}, localTime(2024, 1, 2, 3, 4, 5),
+                     localTime(2024, 2, 3, 4, 5, 6, 7)};
+    EXPECT_EQ(
+        m.toJson().dump(),
+        R"({"id":"id1","name":"Main","gradient":{"colors":[],"stops":[],"center_x":0.0,"center_y":0.0,"radius":0.0,"seed":0},)"
+        R"("created_at":"2024-01-02T03:04:05.000","last_used":"2024-02-03T04:05:06.007"})");
 
     EXPECT_EQ(nextWalletName({}), "wallet1");
     EXPECT_EQ(nextWalletName({" Wallet1 ", "wallet2"}), "wallet3");

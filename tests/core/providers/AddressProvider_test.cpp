@@ -2,8 +2,8 @@
 #include "core/providers/SidechainTransactionsProvider.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBinaryList.h"
@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         StandinProviderTest::SetUp();
         FakeBinaryList::registerNew({std::make_shared<Ridovuvi>()});
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         locator().registerSingleton<SidechainRPC>(rpc);
     }
     std::shared_ptr<RidovuviLive> rpc;

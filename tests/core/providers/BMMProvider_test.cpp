@@ -25,9 +25,10 @@ protected:
     }
     // A wallet the stand-in knows, shown to the reader as the only one.
     QString useWallet(bool watchOnly = false, bool multisig = false) {
-        const std::string id =
-            daemon.post("/state/wallets/create", {{"name", "Miner"}, {"watchOnly", watchOnly}, {"multisig", multisig}})["id"]
-                .get<std::string>();
+        const std::string id = daemon
+                                   .post("/state/wallets/create",
+                                         {{"name", "Miner"}, {"watchOnly", watchOnly}, {"multisig", multisig}})["id"]
+                                   .get<std::string>();
         WatchWalletDataResponse f;
         auto *w = f.add_wallets();
         w->set_id(id);
@@ -131,7 +132,8 @@ TEST_F(BMMTest, ARunningBidderStopsWhenNoWalletCanPayAnyMore) {
     ASSERT_TRUE(pollUntil([&] { return bmm->running(); }));
     clearCalls();
     bool told = false; // the next frame clears the text again
-    QObject::connect(bmm.get(), &ChangeNotifier::changed, [&] { told = told || bmm->error() == BMMProvider::kNoWalletText; });
+    QObject::connect(bmm.get(), &ChangeNotifier::changed,
+                     [&] { told = told || bmm->error() == BMMProvider::kNoWalletText; });
     useWallet(true); // the list now holds only a watch-only wallet
     ASSERT_TRUE(pollUntil([&] { return told; }));
     EXPECT_EQ(callCount("Stop"), 1);

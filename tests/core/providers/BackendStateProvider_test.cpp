@@ -122,7 +122,8 @@ TEST_F(BackendStateStandinTest, FiveFailedPollsMarkLiveClientsUntilTheNextList) 
     locator().registerSingleton(bitcoind);
     locator().registerSingleton<EnforcerRPC>(enforcer);
     startBinary("bitcoind");
-    daemon.post("/state/binaries/set", {{"name", "enforcer"}, {"fields", {{"connectionError", "enforcer boot failed"}}}});
+    daemon.post("/state/binaries/set",
+                {{"name", "enforcer"}, {"fields", {{"connectionError", "enforcer boot failed"}}}});
 
     Environment::overrideInTest(false);
     FakeClock clock;
@@ -133,7 +134,8 @@ TEST_F(BackendStateStandinTest, FiveFailedPollsMarkLiveClientsUntilTheNextList) 
     EXPECT_TRUE(provider.hasStatus() && provider.isReachable());
 
     daemon.post("/streams/silence", {{"method", "WatchBinaries"}, {"on", true}});
-    daemon.post("/faults", {{"method", "ListBinaries"}, {"error", {{"code", "unavailable"}, {"message", "daemon busy"}}}});
+    daemon.post("/faults",
+                {{"method", "ListBinaries"}, {"error", {{"code", "unavailable"}, {"message", "daemon busy"}}}});
     clearCalls();
     // The stream turns unhealthy after 12 s without frames; polling starts then.
     for (int i = 0; i < 200 && callCount("ListBinaries") == 0; ++i) advance(clock, 100);
@@ -154,7 +156,8 @@ TEST_F(BackendStateStandinTest, FiveFailedPollsMarkLiveClientsUntilTheNextList) 
     EXPECT_FALSE(provider.isReachable());
     EXPECT_FALSE(bitcoind->connected());
     EXPECT_EQ(bitcoind->connectionError(), QString("orchestrator not reachable"));
-    EXPECT_EQ(enforcer->connectionError(), QString("enforcer boot failed")) << "a client that was not alive is untouched";
+    EXPECT_EQ(enforcer->connectionError(), QString("enforcer boot failed"))
+        << "a client that was not alive is untouched";
     EXPECT_EQ(notified, 1);
     advance(clock, 2'000);
     ASSERT_TRUE(pollUntil([&] { return log.count(Level::Debug, failed) == 7; }));

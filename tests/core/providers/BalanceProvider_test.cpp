@@ -1,8 +1,8 @@
 #include "core/providers/SidechainBalanceProvider.h"
 
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeSidechainRPC.h"
@@ -63,7 +63,8 @@ class BalanceStandinTest : public StandinProviderTest {
 protected:
     void SetUp() override {
         StandinProviderTest::SetUp();
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         locator().registerSingleton<WalletReaderProvider>(reader);
         startBinary("ridovuvi");
         daemon.post("/state/node/fund", {{"sats", 50'000}});

@@ -18,7 +18,8 @@ struct Option {
     bool current;
 };
 
-BitcoinConfProvider::Snapshot frame(const char *network, const std::vector<Option> &options = {}, const char *content = "") {
+BitcoinConfProvider::Snapshot frame(const char *network, const std::vector<Option> &options = {},
+                                    const char *content = "") {
     BitcoinConfProvider::Snapshot f;
     f.mutable_config()->set_network(network);
     f.mutable_config()->set_rpc_port(38332);
@@ -80,9 +81,9 @@ TEST_F(BitcoinConfUnitTest, TheFirstAnswerNotifiesEvenWithInitialValuesAndAnIden
 
 TEST_F(BitcoinConfUnitTest, NetworkTextsReadAndWrite) {
     const std::pair<const char *, BitcoinNetwork> reads[] = {
-        {"MAIN", BITCOIN_NETWORK_MAINNET},   {"mainnet", BITCOIN_NETWORK_MAINNET}, {"Yssel", BITCOIN_NETWORK_YSSEL},
-        {"test", BITCOIN_NETWORK_TESTNET},   {"TESTNET", BITCOIN_NETWORK_TESTNET}, {"regtest", BITCOIN_NETWORK_REGTEST},
-        {"signet", BITCOIN_NETWORK_SIGNET},  {"", BITCOIN_NETWORK_SIGNET},         {"testnet4", BITCOIN_NETWORK_SIGNET},
+        {"MAIN", BITCOIN_NETWORK_MAINNET},  {"mainnet", BITCOIN_NETWORK_MAINNET}, {"Yssel", BITCOIN_NETWORK_YSSEL},
+        {"test", BITCOIN_NETWORK_TESTNET},  {"TESTNET", BITCOIN_NETWORK_TESTNET}, {"regtest", BITCOIN_NETWORK_REGTEST},
+        {"signet", BITCOIN_NETWORK_SIGNET}, {"", BITCOIN_NETWORK_SIGNET},         {"testnet4", BITCOIN_NETWORK_SIGNET},
     };
     for (const auto &[text, network] : reads) EXPECT_EQ(BitcoinConfProvider::parseNetwork(text), network) << text;
     for (BitcoinNetwork n : NetworkExtensions::allNetworks()) {
@@ -230,9 +231,11 @@ TEST_F(BitcoinConfProviderTest, AWriteShowsAfterItsReloadAndAFailedOneIsLoggedWi
     EXPECT_EQ(changed.count(), 1);
 
     const QString second = QStringLiteral("Zr4-second-Bitcoin-secret");
-    daemon->post("/faults", {{"method", "WriteBitcoinConfig"},
-                             {"error", {{"code", "invalid_argument"},
-                                        {"message", ("cannot apply 'rpcpassword=" + second + "' (was " + password + ")").toStdString()}}}});
+    daemon->post("/faults",
+                 {{"method", "WriteBitcoinConfig"},
+                  {"error",
+                   {{"code", "invalid_argument"},
+                    {"message", ("cannot apply 'rpcpassword=" + second + "' (was " + password + ")").toStdString()}}}});
     EXPECT_THROW(awaitTask(p->writeConfig("rpcpassword=" + second + "\n")), ConnectError);
     EXPECT_TRUE(log.contains("BitcoinConfProvider: failed to write config: [invalid_argument] cannot apply"));
     EXPECT_FALSE(log.contains(password));
@@ -258,7 +261,8 @@ TEST_F(BitcoinConfProviderTest, AStalledDaemonHoldsCreateForFiveSecondsAndTheCal
 
     advance(clock, ConfigServiceConnection::kCallTimeLimitMs - 5000, 1000);
     EXPECT_TRUE(pollUntil([&] {
-        return log.contains("BitcoinConfProvider: failed to load config: [deadline_exceeded] GetBitcoinConfig: no answer within 30 s");
+        return log.contains(
+            "BitcoinConfProvider: failed to load config: [deadline_exceeded] GetBitcoinConfig: no answer within 30 s");
     }));
     daemon->post("/connections/stall", {{"on", false}});
     awaitTask(created->loadConfig());

@@ -48,7 +48,9 @@ protected:
         return e;
     }
     // POST /state/configs/<action>.
-    void configs(const QString &action, const Json &body) { daemon->post(QStringLiteral("/state/configs/") + action, body); }
+    void configs(const QString &action, const Json &body) {
+        daemon->post(QStringLiteral("/state/configs/") + action, body);
+    }
     int callCount(const char *method) { return int(daemon->calls(QString::fromLatin1(method)).size()); }
     // Restarts the stand-in on the same port (a new token, fresh state).
     void restartDaemon(const QStringList &args) {

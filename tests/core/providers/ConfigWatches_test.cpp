@@ -21,8 +21,8 @@ protected:
         BitcoinConfProvider::registerInLocator(bitcoin);
         enforcer = awaitTask(EnforcerConfProvider::create(endpoint()));
         auto local = std::make_shared<SidechainConfProvider>(
-            std::make_shared<Ridovuvi>(), [] { return QString(); }, [](const QString &n) { return "network=" + n + "\n"; },
-            [](const QString &) { return SettingsMap(); });
+            std::make_shared<Ridovuvi>(), [] { return QString(); },
+            [](const QString &n) { return "network=" + n + "\n"; }, [](const QString &) { return SettingsMap(); });
         sidechain = awaitTask(local->backed(endpoint()));
     }
     void TearDown() override {
@@ -59,8 +59,10 @@ TEST_F(ConfigWatchesTest, ASilentStreamIsReplacedByAPollEveryFiveSeconds) {
     for (int period = 1; period <= 4; ++period) {
         clock.advance(5'000);
         EXPECT_TRUE(pollUntil([&] {
-            return std::all_of(std::begin(polls), std::end(polls), [&](const char *m) { return callCount(m) == period; });
-        })) << "period " << period;
+            return std::all_of(std::begin(polls), std::end(polls),
+                               [&](const char *m) { return callCount(m) == period; });
+        })) << "period "
+            << period;
     }
     settle(100);
     for (const char *method : polls) EXPECT_EQ(callCount(method), 4) << method;

@@ -7,9 +7,9 @@
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/streams/StreamSupervisor.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/LogFailure.h"
@@ -67,7 +67,9 @@ protected:
     }
     void failNext(const char *method) {
         daemon.post(QStringLiteral("/faults"),
-                    {{"method", method}, {"times", 1}, {"error", {{"code", "internal"}, {"message", quoting().toStdString()}}}});
+                    {{"method", method},
+                     {"times", 1},
+                     {"error", {{"code", "internal"}, {"message", quoting().toStdString()}}}});
     }
     // The token was read by this process before anything can fail with it.
     void readToken() { EXPECT_EQ(awaitTask(LocalAuth::token()), token); }
@@ -136,7 +138,7 @@ TEST_F(DaemonErrorRedactionTest, TheTokenNeverReachesDebugLogThroughAnyPathThatL
              auto craveld = std::make_shared<Craveld>();
              const QStringList args = {QStringLiteral("--stdout"), QStringLiteral("using Bearer ") + token,
                                        QStringLiteral("--stderr"), QStringLiteral("ERROR ") + quoting(),
-                                       QStringLiteral("--exit"), QStringLiteral("1")};
+                                       QStringLiteral("--exit"),   QStringLiteral("1")};
              auto log = debugLog.logger();
              detach(dropValue(processes->start(craveld, args, {}, {})), [log](std::exception_ptr e) {
                  log->e(QStringLiteral("bootBackendManagedSidechain failed: "), LogError(e));

@@ -117,15 +117,18 @@ TEST_F(EnforcerConfProviderTest, WritesAndSyncsGoThroughTheDaemonAndFailuresKeep
 
     awaitTask(p->syncNodeRpcFromBitcoinConf());
     EXPECT_EQ(callCount("SyncNodeRpcFromBitcoinConf"), 1);
-    daemon->post("/faults", {{"method", "SyncNodeRpcFromBitcoinConf"}, {"error", {{"code", "internal"}, {"message", "no bitcoin.conf"}}}});
+    daemon->post("/faults", {{"method", "SyncNodeRpcFromBitcoinConf"},
+                             {"error", {{"code", "internal"}, {"message", "no bitcoin.conf"}}}});
     awaitTask(p->syncNodeRpcFromBitcoinConf());
     EXPECT_TRUE(log.contains("EnforcerConfProvider: failed to sync: [internal] no bitcoin.conf"));
 
     awaitTask(p->writeConfig("node-rpc-pass=" + password + "\n"));
     const QString second = QStringLiteral("Jm8-second-enforcer-secret");
-    daemon->post("/faults", {{"method", "WriteEnforcerConfig"},
-                             {"error", {{"code", "invalid_argument"},
-                                        {"message", ("bad flags --node-rpc-pass=" + second + " after " + password).toStdString()}}}});
+    daemon->post("/faults",
+                 {{"method", "WriteEnforcerConfig"},
+                  {"error",
+                   {{"code", "invalid_argument"},
+                    {"message", ("bad flags --node-rpc-pass=" + second + " after " + password).toStdString()}}}});
     EXPECT_THROW(awaitTask(p->writeConfig("node-rpc-pass=" + second + "\n")), ConnectError);
     EXPECT_TRUE(log.contains("EnforcerConfProvider: failed to write config: [invalid_argument] bad flags"));
     EXPECT_FALSE(log.contains(password));

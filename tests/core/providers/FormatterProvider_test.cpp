@@ -21,7 +21,8 @@ protected:
 
     void SetUp() override {
         locator().reset();
-        locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(std::make_shared<MemoryStore>(), nullptr));
+        locator().registerSingleton<ClientSettings>(
+            std::make_shared<ClientSettings>(std::make_shared<MemoryStore>(), nullptr));
         settings = std::make_shared<SettingsProvider>();
     }
     void TearDown() override { locator().reset(); }

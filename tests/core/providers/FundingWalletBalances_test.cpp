@@ -3,14 +3,13 @@
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 
-
 namespace {
 
 class FundingBalancesTest : public StandinProviderTest {
 protected:
     QString fundedWallet(double confirmed) {
-        const QString id = QString::fromStdString(
-            daemon.post("/state/wallets/create", {{"name", "Funds"}})["id"].get<std::string>());
+        const QString id =
+            QString::fromStdString(daemon.post("/state/wallets/create", {{"name", "Funds"}})["id"].get<std::string>());
         setBalance(id, confirmed);
         return id;
     }
@@ -47,7 +46,8 @@ TEST_F(FundingBalancesTest, AFailedOrTimedOutCallOrABadNumberKeepsTheOldBalanceA
     awaitTask(balances->load({a, b}));
     setBalance(a, 5000);
     setBalance(b, 6000);
-    daemon.post("/faults", {{"method", "GetBalance"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}, {"times", 1}});
+    daemon.post("/faults",
+                {{"method", "GetBalance"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}, {"times", 1}});
     awaitTask(balances->load({a, b}));
     EXPECT_EQ(balances->satsFor(a), 1000);
     EXPECT_EQ(balances->satsFor(b), 6000);

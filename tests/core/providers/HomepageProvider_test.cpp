@@ -93,10 +93,8 @@ TEST_F(HomepageProviderTest, MovesPutTheCardAtTheTargetsPlace) {
         bool notifies;
     };
     const Case cases[] = {
-        {"a", "c", {"b", "c", "a", "d"}, true},
-        {"d", "b", {"a", "d", "b", "c"}, true},
-        {"a", "a", {"a", "b", "c", "d"}, false},
-        {"a", "zz", {"a", "b", "c", "d"}, false},
+        {"a", "c", {"b", "c", "a", "d"}, true},   {"d", "b", {"a", "d", "b", "c"}, true},
+        {"a", "a", {"a", "b", "c", "d"}, false},  {"a", "zz", {"a", "b", "c", "d"}, false},
         {"zz", "a", {"a", "b", "c", "d"}, false},
     };
     for (const Case &c : cases) {

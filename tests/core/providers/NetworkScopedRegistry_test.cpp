@@ -9,7 +9,8 @@
 namespace {
 
 struct Recording : NetworkScoped {
-    Recording(QStringList *order, QString name, bool fails = false) : order(order), name(std::move(name)), fails(fails) {}
+    Recording(QStringList *order, QString name, bool fails = false)
+        : order(order), name(std::move(name)), fails(fails) {}
     QCoro::Task<void> onNetworkChanged() override {
         order->append(name);
         if (fails) throw std::runtime_error("node gone");
@@ -59,9 +60,11 @@ TEST_F(NetworkScopedRegistryTest, ResetsEnrolledThenLazyMembersInOrderAndFailure
     awaitTask(registry->clearAll());
     EXPECT_EQ(order, (QStringList{"enrolled failing", "enrolled", "lazy first", "lazy failing"}));
     EXPECT_EQ(log.count(Logger::Level::Error, "could not resolve a network-scoped provider: "), 1);
-    EXPECT_TRUE(log.has(Logger::Level::Error, "could not resolve a network-scoped provider: not registered in the service locator"));
+    EXPECT_TRUE(log.has(Logger::Level::Error,
+                        "could not resolve a network-scoped provider: not registered in the service locator"));
     EXPECT_TRUE(log.has(Logger::Level::Error, "network reset failed for (anonymous namespace)::Recording: node gone"));
-    EXPECT_TRUE(log.has(Logger::Level::Error, "network reset failed for (anonymous namespace)::LazyFailing: node gone"));
+    EXPECT_TRUE(
+        log.has(Logger::Level::Error, "network reset failed for (anonymous namespace)::LazyFailing: node gone"));
 
     order.clear();
     awaitTask(registry->clearAll());

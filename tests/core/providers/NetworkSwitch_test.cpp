@@ -33,10 +33,11 @@ protected:
     }
     // The prompt answers `answer` and records the networks it was shown for.
     void installPrompt(std::optional<QString> answer) {
-        DataDirPrompt::install([this, answer](QObject *, BitcoinNetwork network) -> QCoro::Task<std::optional<QString>> {
-            prompts.append(network);
-            co_return answer;
-        });
+        DataDirPrompt::install(
+            [this, answer](QObject *, BitcoinNetwork network) -> QCoro::Task<std::optional<QString>> {
+                prompts.append(network);
+                co_return answer;
+            });
     }
     void swapById(const QString &id) { awaitTask(provider->swapNetworkById(&page, id)); }
     QString declinedText(const QString &id) {
@@ -88,7 +89,8 @@ TEST_F(NetworkSwitchTest, AnAcceptedSwitchSettlesDuringItsReloadAndResetsOnce) {
     EXPECT_EQ(scoped->resets, 1) << "the reset started before the switch completed";
     EXPECT_TRUE(prompts.isEmpty());
     EXPECT_EQ(lastPayload("PrepareNetworkChange"), (Json{{"network", "regtest"}}));
-    EXPECT_EQ(lastPayload("SetBitcoinConfigNetwork"), (Json{{"network", "regtest"}})) << "dataDir \"\" (proto3 JSON omits it)";
+    EXPECT_EQ(lastPayload("SetBitcoinConfigNetwork"), (Json{{"network", "regtest"}}))
+        << "dataDir \"\" (proto3 JSON omits it)";
 
     awaitTask(provider->loadConfig());
     EXPECT_EQ(scoped->resets, 1) << "the same network again resets nothing";
@@ -108,7 +110,8 @@ TEST_F(NetworkSwitchTest, APlanDemandingAFolderIsDeclinedWithoutOneAndCarriesThe
 
     installPrompt(QStringLiteral("/data/regtest-node"));
     swapById("regtest");
-    EXPECT_EQ(lastPayload("SetBitcoinConfigNetwork"), (Json{{"network", "regtest"}, {"dataDir", "/data/regtest-node"}}));
+    EXPECT_EQ(lastPayload("SetBitcoinConfigNetwork"),
+              (Json{{"network", "regtest"}, {"dataDir", "/data/regtest-node"}}));
     EXPECT_EQ(provider->network(), BITCOIN_NETWORK_REGTEST);
     EXPECT_EQ(scoped->resets, 1);
 }
@@ -170,7 +173,8 @@ TEST_F(NetworkSwitchTest, ARefusedSwitchReachesTheCallerAndLeavesNothingPending)
     EXPECT_EQ(run->error, "[failed_precondition] bitcoind is busy");
     EXPECT_FALSE(provider->hasPendingSwitch());
     EXPECT_TRUE(log.contains("BitcoinConfProvider: failed to update network: [failed_precondition] bitcoind is busy"));
-    daemon->post("/faults", {{"method", "PrepareNetworkChange"}, {"error", {{"code", "unavailable"}, {"message", "no plan"}}}});
+    daemon->post("/faults",
+                 {{"method", "PrepareNetworkChange"}, {"error", {{"code", "unavailable"}, {"message", "no plan"}}}});
     run = start(provider->swapNetworkById(&page, "regtest"));
     ASSERT_TRUE(pollUntil([&] { return run->done; }));
     EXPECT_EQ(run->error, "[unavailable] no plan");
@@ -185,7 +189,9 @@ TEST_F(NetworkSwitchTest, ASwitchByAnotherFrontendOrOneWhoseReloadFailedStillRes
     EXPECT_EQ(provider->network(), BITCOIN_NETWORK_REGTEST);
     EXPECT_EQ(scoped->resets, 1);
 
-    daemon->post("/faults", {{"method", "GetBitcoinConfig"}, {"error", {{"code", "unavailable"}, {"message", "reloading"}}}, {"times", 1}});
+    daemon->post(
+        "/faults",
+        {{"method", "GetBitcoinConfig"}, {"error", {{"code", "unavailable"}, {"message", "reloading"}}}, {"times", 1}});
     swapById("signet");
     EXPECT_EQ(provider->network(), BITCOIN_NETWORK_REGTEST) << "the reload failed";
     EXPECT_TRUE(provider->hasPendingSwitch()) << "the daemon accepted it";

@@ -1,9 +1,9 @@
-#include "core/providers/NodeModeProvider.h"
 #include "core/boot/BackendBoot.h"
-#include "core/providers/NetworkScopedRegistry.h"
 #include "core/config/Binary.h"
-#include "core/rpcs/transport/LocalAuth.h"
+#include "core/providers/NetworkScopedRegistry.h"
+#include "core/providers/NodeModeProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/StandinDaemon.h"
@@ -14,18 +14,16 @@
 
 // Declarations rather than the namespace: the files compiled with this one name
 // their own WalletData.
-using walletmanager::v1::NodeMode;
 using walletmanager::v1::NODE_MODE_FULL;
 using walletmanager::v1::NODE_MODE_LIGHT;
 using walletmanager::v1::NODE_MODE_UNSPECIFIED;
+using walletmanager::v1::NodeMode;
 
 namespace {
 
 struct RecordingRegistry : NetworkScopedRegistry {
     std::vector<Resolver> resolvers;
-    void enrolLazyResolver(Resolver resolve) override {
-        resolvers.push_back(std::move(resolve));
-    }
+    void enrolLazyResolver(Resolver resolve) override { resolvers.push_back(std::move(resolve)); }
 };
 
 class NodeModeTest : public ::testing::Test {
@@ -62,12 +60,14 @@ TEST_F(NodeModeTest, ALoadTakesAllFourFieldsAndAFailedOneKeepsThem) {
     EXPECT_EQ(p.remoteEnforcerNetworks(), (QStringList{QStringLiteral("signet"), QStringLiteral("yssel")}));
     EXPECT_EQ(p.state().remote_enforcer_networks_size(), 2);
 
-    daemon.post(QStringLiteral("/faults"), {{"method", "GetNodeMode"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
+    daemon.post(QStringLiteral("/faults"),
+                {{"method", "GetNodeMode"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
     awaitTask(p.onNetworkChanged());
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(p.mode(), NODE_MODE_LIGHT);
     EXPECT_EQ(p.remoteEnforcerNetworks().size(), 2);
-    EXPECT_TRUE(log.contains(QStringLiteral("level=warning msg=\"NodeModeProvider: read failed, keeping NODE_MODE_LIGHT: ")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("level=warning msg=\"NodeModeProvider: read failed, keeping NODE_MODE_LIGHT: ")));
     EXPECT_TRUE(log.contains(QStringLiteral("busy")));
 }
 
@@ -80,16 +80,17 @@ TEST_F(NodeModeTest, EnforcerUseAndLocalBackendsFollowTheModeAndTheSidechainFlag
         bool runsLocal;
     };
     const Case cases[] = {
-        {NODE_MODE_UNSPECIFIED, false, true, true, true},   {NODE_MODE_UNSPECIFIED, false, false, false, false},
-        {NODE_MODE_FULL, false, false, true, true},          {NODE_MODE_LIGHT, true, false, true, false},
-        {NODE_MODE_LIGHT, false, false, false, false},       {NODE_MODE_LIGHT, false, true, true, false},
+        {NODE_MODE_UNSPECIFIED, false, true, true, true}, {NODE_MODE_UNSPECIFIED, false, false, false, false},
+        {NODE_MODE_FULL, false, false, true, true},       {NODE_MODE_LIGHT, true, false, true, false},
+        {NODE_MODE_LIGHT, false, false, false, false},    {NODE_MODE_LIGHT, false, true, true, false},
     };
     EXPECT_TRUE(NodeModeProvider::runsLocalBackends()); // nothing registered
     registerNodeMode();
     auto p = locator().get<NodeModeProvider>();
     for (const Case &c : cases) {
         setSidechainApp(false);
-        daemon.post(QStringLiteral("/state/wallets/node-mode"), {{"mode", int(c.mode)}, {"remoteEnforcerAvailable", c.remoteEnforcer}});
+        daemon.post(QStringLiteral("/state/wallets/node-mode"),
+                    {{"mode", int(c.mode)}, {"remoteEnforcerAvailable", c.remoteEnforcer}});
         awaitTask(p->load());
         setSidechainApp(c.sidechainApp);
         EXPECT_EQ(p->usesEnforcer(), c.usesEnforcer) << int(c.mode) << c.remoteEnforcer << c.sidechainApp;
@@ -127,7 +128,8 @@ TEST_F(NodeModeTest, TheBootDecisionFollowsTheModeAndIsNeverWalletOnlyInThisAppl
     registerNodeMode();
     for (const Case &c : cases) {
         setSidechainApp(c.sidechainApp);
-        daemon.post(QStringLiteral("/state/wallets/node-mode"), {{"mode", int(c.mode)}, {"remoteEnforcerAvailable", c.remoteEnforcer}});
+        daemon.post(QStringLiteral("/state/wallets/node-mode"),
+                    {{"mode", int(c.mode)}, {"remoteEnforcerAvailable", c.remoteEnforcer}});
         EXPECT_EQ(awaitTask(readBackendBoot()), c.boot) << backendBootText(c.boot).toStdString();
     }
     EXPECT_EQ(backendBootText(BackendBoot::walletOnly), QStringLiteral("light mode; the Bitcoin wallet uses Electrum"));

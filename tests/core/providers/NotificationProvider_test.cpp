@@ -1,5 +1,5 @@
-#include "core/providers/NotificationProvider.h"
 #include "core/models/NotificationHistory.h"
+#include "core/providers/NotificationProvider.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/NotificationHistorySetting.h"
 #include "core/utils/Async.h"

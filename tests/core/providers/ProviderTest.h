@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/CapturedLog.h"
@@ -10,8 +10,8 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 // A provider test: a fresh locator with a captured logger, in test mode
@@ -55,7 +55,9 @@ protected:
     }
 
     // Turns of the real event loop, for I/O while a fake clock stands still.
-    static void settle(int ms = 50) { pollUntil([] { return false; }, ms); }
+    static void settle(int ms = 50) {
+        pollUntil([] { return false; }, ms);
+    }
     // Moves the fake clock in steps, letting real I/O happen in between.
     static void advance(FakeClock &clock, qint64 ms, qint64 step = 100) {
         for (qint64 done = 0; done < ms; done += step) {

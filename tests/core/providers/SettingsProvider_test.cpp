@@ -93,9 +93,10 @@ TEST_F(Provider, AFailedWriteShowsThePreviousValueLogsAndReachesTheCaller) {
     EXPECT_THROW(awaitTask(p->updateThemeStyle(VeskThemeStyle::win95)), FileSystemError);
     EXPECT_EQ(p->dorvaneSettings(), DorvaneSettings());
     EXPECT_EQ(notified, 6);
-    EXPECT_EQ(log(), "[frontend]      level=error msg=\"Failed to update bitcoin unit\" error=\"read-only file system\"\n"
-                     "[frontend]      level=error msg=\"Failed to update font\" error=\"read-only file system\"\n"
-                     "[frontend]      level=error msg=\"Failed to update theme style\" error=\"read-only file system\"\n");
+    EXPECT_EQ(log(),
+              "[frontend]      level=error msg=\"Failed to update bitcoin unit\" error=\"read-only file system\"\n"
+              "[frontend]      level=error msg=\"Failed to update font\" error=\"read-only file system\"\n"
+              "[frontend]      level=error msg=\"Failed to update theme style\" error=\"read-only file system\"\n");
 }
 
 TEST_F(Provider, ThemeStyleWritesTheWholeSharedRecord) {

@@ -26,10 +26,13 @@ SettingsMap ports(const QString &network) {
     return m;
 }
 
-QString defaultText(const QString &network) { return "network=" + network + "\nrpc-port=" + ports(network).value("rpc-port").value() + "\n"; }
+QString defaultText(const QString &network) {
+    return "network=" + network + "\nrpc-port=" + ports(network).value("rpc-port").value() + "\n";
+}
 
 std::shared_ptr<SidechainConfProvider> localProvider(const QString &dir) {
-    return std::make_shared<SidechainConfProvider>(std::make_shared<Ridovuvi>(), [dir] { return dir; }, &defaultText, &ports);
+    return std::make_shared<SidechainConfProvider>(
+        std::make_shared<Ridovuvi>(), [dir] { return dir; }, &defaultText, &ports);
 }
 
 QString readFile(const QString &path) {
@@ -54,8 +57,8 @@ TEST_F(SidechainConfLocalTest, TheDefaultFollowsTheActiveNetworkWhileNoSettingsW
     EXPECT_EQ(p->getCurrentConfigContent(), defaultText("signet")) << "no Bitcoin configuration registered";
     auto bitcoin = FakeBitcoinNetworkInfo::registerNew(BITCOIN_NETWORK_YSSEL);
     const std::pair<BitcoinNetwork, const char *> cases[] = {
-        {BITCOIN_NETWORK_YSSEL, "mainnet"},   {BITCOIN_NETWORK_REGTEST, "regtest"}, {BITCOIN_NETWORK_SIGNET, "signet"},
-        {BITCOIN_NETWORK_MAINNET, "signet"},  {BITCOIN_NETWORK_TESTNET, "signet"},
+        {BITCOIN_NETWORK_YSSEL, "mainnet"},  {BITCOIN_NETWORK_REGTEST, "regtest"}, {BITCOIN_NETWORK_SIGNET, "signet"},
+        {BITCOIN_NETWORK_MAINNET, "signet"}, {BITCOIN_NETWORK_TESTNET, "signet"},
     };
     for (const auto &[network, settings] : cases) {
         bitcoin->net = network;
@@ -145,7 +148,8 @@ TEST_F(BackendSidechainConfTest, AnswersOfTheDaemonApplyAndEmptyFieldsKeepWhatWa
 }
 
 TEST_F(BackendSidechainConfTest, BeforeAnyAnswerTheTextIsTheActiveNetworksDefault) {
-    daemon->post("/faults", {{"method", "GetSidechainConfig"}, {"error", {{"code", "unavailable"}, {"message", "booting"}}}});
+    daemon->post("/faults",
+                 {{"method", "GetSidechainConfig"}, {"error", {{"code", "unavailable"}, {"message", "booting"}}}});
     FakeBitcoinNetworkInfo::registerNew(BITCOIN_NETWORK_YSSEL);
     auto p = backed();
     EXPECT_FALSE(p->hasConfig());
@@ -163,7 +167,9 @@ TEST_F(BackendSidechainConfTest, WritesShowOnlyThroughTheReloadAndFailuresReachT
     EXPECT_EQ(p->getSetting("rpc-password"), password);
     EXPECT_EQ(daemon->calls("WriteSidechainConfig").back()["payload"]["sidechainName"], "ridovuvi");
 
-    daemon->post("/faults", {{"method", "GetSidechainConfig"}, {"error", {{"code", "internal"}, {"message", "gone"}}}, {"times", 1}});
+    daemon->post(
+        "/faults",
+        {{"method", "GetSidechainConfig"}, {"error", {{"code", "internal"}, {"message", "gone"}}}, {"times", 1}});
     awaitTask(p->writeConfig("rpc-port=5\n"));
     EXPECT_EQ(p->getSetting("rpc-password"), password) << "accepted, but the reload failed: the old settings stay";
     EXPECT_FALSE(p->getSetting("rpc-port"));
@@ -171,15 +177,18 @@ TEST_F(BackendSidechainConfTest, WritesShowOnlyThroughTheReloadAndFailuresReachT
     EXPECT_EQ(p->getSetting("rpc-port"), QString("5"));
 
     const QString second = QStringLiteral("Tn3-second-sidechain-secret");
-    daemon->post("/faults", {{"method", "WriteSidechainConfig"},
-                             {"error", {{"code", "invalid_argument"},
-                                        {"message", ("rejected rpc-password=" + second).toStdString()}}}});
+    daemon->post(
+        "/faults",
+        {{"method", "WriteSidechainConfig"},
+         {"error", {{"code", "invalid_argument"}, {"message", ("rejected rpc-password=" + second).toStdString()}}}});
     EXPECT_THROW(awaitTask(p->writeConfig("rpc-password=" + second + "\n")), ConnectError);
-    EXPECT_TRUE(log.contains("BackendSidechainConfProvider(ridovuvi): failed to write config: [invalid_argument] rejected"));
+    EXPECT_TRUE(
+        log.contains("BackendSidechainConfProvider(ridovuvi): failed to write config: [invalid_argument] rejected"));
 
     awaitTask(p->syncNetworkFromBitcoinConf());
     EXPECT_EQ(daemon->calls("SyncSidechainNetworkFromBitcoinConf").size(), 1u);
-    daemon->post("/faults", {{"method", "SyncSidechainNetworkFromBitcoinConf"}, {"error", {{"code", "internal"}, {"message", "nope"}}}});
+    daemon->post("/faults", {{"method", "SyncSidechainNetworkFromBitcoinConf"},
+                             {"error", {{"code", "internal"}, {"message", "nope"}}}});
     awaitTask(p->syncNetworkFromBitcoinConf());
     EXPECT_TRUE(log.contains("BackendSidechainConfProvider(ridovuvi): failed to sync network: [internal] nope"));
     EXPECT_FALSE(log.contains(password));

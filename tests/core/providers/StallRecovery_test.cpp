@@ -8,8 +8,8 @@
 #include "core/providers/SidechainTransactionsProvider.h"
 #include "core/providers/SyncProvider.h"
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBinaryList.h"
@@ -20,7 +20,8 @@ class StallRecoveryTest : public StandinProviderTest {};
 
 TEST_F(StallRecoveryTest, EveryProviderRefreshesAgainAfterTheStallEnds) {
     FakeBinaryList::registerNew({std::make_shared<Ridovuvi>()});
-    auto rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+    auto rpc =
+        std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
     locator().registerSingleton<SidechainRPC>(rpc);
     auto reader = std::make_shared<WalletReaderProvider>();
     locator().registerSingleton(reader);
@@ -52,7 +53,8 @@ TEST_F(StallRecoveryTest, EveryProviderRefreshesAgainAfterTheStallEnds) {
     advance(clock, 31'000, 500);
     EXPECT_FALSE(sync.fetching() || balance.fetching() || addresses.fetching() || transactions.fetching());
     EXPECT_EQ(sync.mainchainError(), QString("GetSyncStatus: no answer within 10 s"));
-    EXPECT_EQ(balance.error(), QString("[deadline_exceeded] the balance of BINARY_TYPE_RIDOVUVI: no answer within 30 s"));
+    EXPECT_EQ(balance.error(),
+              QString("[deadline_exceeded] the balance of BINARY_TYPE_RIDOVUVI: no answer within 30 s"));
     EXPECT_EQ(addresses.sidechainAddressError(), QString("GetNewAddress: no answer within 10 s"));
     EXPECT_FALSE(transactions.utxosLoaded());
     EXPECT_FALSE(bmm->fundingBalanceSats());

@@ -117,7 +117,9 @@ TEST_F(SyncProviderUnitTest, ANewBlockArrivesOnceTheWholeStatusIsStoredAndAnnoun
                            .arg(h)
                            .arg(p.enforcerSyncInfo() ? p.enforcerSyncInfo()->blocks : -1)
                            .arg(p.chainSourceSyncInfo() ? p.chainSourceSyncInfo()->blocks : -1)
-                           .arg(p.sidechains().count(SIDECHAIN_TYPE_RIDOVUVI) ? p.sidechains().at(SIDECHAIN_TYPE_RIDOVUVI).blocks : -1)
+                           .arg(p.sidechains().count(SIDECHAIN_TYPE_RIDOVUVI)
+                                    ? p.sidechains().at(SIDECHAIN_TYPE_RIDOVUVI).blocks
+                                    : -1)
                            .arg(p.walletSyncStatus()));
     });
     p.applyWatchFrame(f);

@@ -28,11 +28,11 @@ TEST(UpdateVersions, OnlyANewerManifestVersionInTheFirstThreePartsCounts) {
         bool available;
     };
     const Case cases[] = {
-        {"1.0.399", "1.0.400", true},    {"1.0.399", "1.0.399", false},   {"1.0.399", "1.0", false},
-        {"1.0.399", "1.1", true},        {"1.0.399", "0.9.999", false},   {"1.0.399", "1.0.399.1", false},
-        {"1.0.399", "2.x.y", true},      {"1.0.399", "1.0.400.0.7", true}, {"1.0", "1.0.0", false},
-        {"1.0", "1.0.1", true},          {"1.0.399", "", false},          {"1.0.399", "1.0.3999", true},
-        {"1.2.3", "01.02.04", true},     {"1.0.399", "1.-1.0", false},
+        {"1.0.399", "1.0.400", true}, {"1.0.399", "1.0.399", false},    {"1.0.399", "1.0", false},
+        {"1.0.399", "1.1", true},     {"1.0.399", "0.9.999", false},    {"1.0.399", "1.0.399.1", false},
+        {"1.0.399", "2.x.y", true},   {"1.0.399", "1.0.400.0.7", true}, {"1.0", "1.0.0", false},
+        {"1.0", "1.0.1", true},       {"1.0.399", "", false},           {"1.0.399", "1.0.3999", true},
+        {"1.2.3", "01.02.04", true},  {"1.0.399", "1.-1.0", false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(UpdateProvider::compareVersions(QString::fromLatin1(c.current), QString::fromLatin1(c.latest)),
@@ -42,8 +42,8 @@ TEST(UpdateVersions, OnlyANewerManifestVersionInTheFirstThreePartsCounts) {
 }
 
 TEST(ReleaseManifest, ABodyPastTheCapIsRefusedUnread) {
-    const QByteArray body = R"({"ridovuvi":{"linux":{"version":"9.9.9"}},"pad":")" +
-                            QByteArray(ReleaseManifest::kMaxBytes, 'x') + "\"}";
+    const QByteArray body =
+        R"({"ridovuvi":{"linux":{"version":"9.9.9"}},"pad":")" + QByteArray(ReleaseManifest::kMaxBytes, 'x') + "\"}";
     try {
         ReleaseManifest::parse(body, "ridovuvi");
         ADD_FAILURE() << "read";
@@ -64,7 +64,8 @@ protected:
         Environment::overrideInTest(true); // checks only when a test asks
         server = std::make_unique<LocalHttpServer>(cert->serverTls());
         server->answer = [this](const LocalHttpServer::Request &r) -> std::optional<LocalHttpServer::Response> {
-            if (r.path == "/versions.json") return LocalHttpServer::Response{manifestStatus, "application/json", manifest};
+            if (r.path == "/versions.json")
+                return LocalHttpServer::Response{manifestStatus, "application/json", manifest};
             if (r.path == "/src/master/install/install-ridovuvi.sh") {
                 if (holdScript) return std::nullopt;
                 return LocalHttpServer::Response{200, "text/plain", script};
@@ -91,10 +92,13 @@ protected:
     }
 
     std::unique_ptr<UpdateProvider> make(UpdateProvider::Options o) {
-        return std::make_unique<UpdateProvider>(log.logger(), [this]() -> QCoro::Task<void> {
-            ++shutdowns;
-            co_return;
-        }, std::move(o));
+        return std::make_unique<UpdateProvider>(
+            log.logger(),
+            [this]() -> QCoro::Task<void> {
+                ++shutdowns;
+                co_return;
+            },
+            std::move(o));
     }
     std::unique_ptr<UpdateProvider> make() { return make(options()); }
 
@@ -108,7 +112,8 @@ protected:
     DebugLogFile log;
     std::unique_ptr<LocalHttpServer> server;
     int manifestStatus = 200;
-    QByteArray manifest = R"({"kalvo":{"linux":{"version":"9.9.9"}},"ridovuvi":{"linux":{"version":"1.0.400"},"macos":{"version":"7.0.0"}}})";
+    QByteArray manifest =
+        R"({"kalvo":{"linux":{"version":"9.9.9"}},"ridovuvi":{"linux":{"version":"1.0.400"},"macos":{"version":"7.0.0"}}})";
     QByteArray script = "#!/bin/bash\necho \"$0\" > \"$UPDATE_MARKER\"\necho installed\n";
     bool holdScript = false;
     bool failStarts = false;
@@ -185,9 +190,9 @@ TEST_F(UpdateProviderTest, ManifestFailuresBecomeTheErrorTextAndNotifyNobody) {
 }
 
 TEST_F(UpdateProviderTest, AManifestWithoutThisApplicationOrLinuxIsNoErrorAndNoNews) {
-    for (const QByteArray &body : {QByteArray(R"({"kalvo":{"linux":{"version":"9.0.0"}}})"),
-                                   QByteArray(R"({"ridovuvi":{"macos":{"version":"9.0.0"}}})"),
-                                   QByteArray(R"({"ridovuvi":"9.0.0"})")}) {
+    for (const QByteArray &body :
+         {QByteArray(R"({"kalvo":{"linux":{"version":"9.0.0"}}})"),
+          QByteArray(R"({"ridovuvi":{"macos":{"version":"9.0.0"}}})"), QByteArray(R"({"ridovuvi":"9.0.0"})")}) {
         manifest = body;
         auto p = make();
         QSignalSpy changed(p.get(), &ChangeNotifier::changed);
@@ -248,7 +253,7 @@ TEST_F(UpdateProviderTest, AnUpdateRunsTheVerifiedScriptFromAPrivateFolderThenRe
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
     const QString scriptPath = QString::fromUtf8(ran.readAll()).trimmed();
     EXPECT_TRUE(scriptPath.endsWith(QStringLiteral("/install-ridovuvi.sh")));
-    EXPECT_NE(QFileInfo(scriptPath).path(), QDir::tempPath()); // never a fixed, shared name
+    EXPECT_NE(QFileInfo(scriptPath).path(), QDir::tempPath());     // never a fixed, shared name
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(scriptPath).path())); // removed afterwards
     EXPECT_TRUE(log.contains(QStringLiteral("Update completed successfully. Output: installed")));
     EXPECT_EQ(shutdowns, 1);
@@ -265,7 +270,8 @@ TEST_F(UpdateProviderTest, TheInstallScriptsOutputIsLoggedAndShownWithSecretsHid
     instance.env().set("UPDATE_PASSWORD", QStringLiteral("hunter2"));
     auto p = make();
     awaitTask(p->performUpdate());
-    EXPECT_TRUE(log.contains(QStringLiteral("Update completed successfully. Output: restoring [redacted]\\npassword=[redacted]")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Update completed successfully. Output: restoring [redacted]\\npassword=[redacted]")));
     EXPECT_FALSE(log.contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(log.contains(QStringLiteral("sausage")));
 
@@ -293,10 +299,13 @@ TEST_F(UpdateProviderTest, FailuresOfTheInstallReachTheCallerAndKeepTheApplicati
         bool scriptRan;
     };
     const Case cases[] = {
-        {"script exits non-zero", [this] { script = "#!/bin/bash\necho ran > \"$UPDATE_MARKER\"\necho boom >&2\nexit 3\n"; },
+        {"script exits non-zero",
+         [this] { script = "#!/bin/bash\necho ran > \"$UPDATE_MARKER\"\necho boom >&2\nexit 3\n"; },
          QStringLiteral("Install script failed: boom\n"), true},
         {"checksum differs",
-         [this] { manifest = R"({"ridovuvi":{"linux":{"version":"2.0.0","sha256":")" + QByteArray(64, 'a') + R"("}}})"; },
+         [this] {
+             manifest = R"({"ridovuvi":{"linux":{"version":"2.0.0","sha256":")" + QByteArray(64, 'a') + R"("}}})";
+         },
          QStringLiteral("Install script checksum does not match the release manifest"), false},
     };
     for (const Case &c : cases) {

@@ -3,11 +3,11 @@
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 
-using walletmanager::v1::WalletState;
-using walletmanager::v1::WatchWalletDataResponse;
 using walletmanager::v1::WALLET_STATE_LOCKED;
 using walletmanager::v1::WALLET_STATE_NO_WALLET;
 using walletmanager::v1::WALLET_STATE_UNLOCKED;
+using walletmanager::v1::WalletState;
+using walletmanager::v1::WatchWalletDataResponse;
 using WalletMessage = walletmanager::v1::WalletMetadata;
 using Level = Logger::Level;
 
@@ -19,7 +19,8 @@ WalletMessage wallet(const char *id, bool watchOnly = false, bool multisig = fal
     m.set_name(std::string("Wallet ") + id);
     m.set_watch_only(watchOnly);
     if (multisig) m.mutable_multisig()->set_m(2);
-    m.set_master_mnemonic("abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about");
+    m.set_master_mnemonic(
+        "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about");
     return m;
 }
 
@@ -86,7 +87,8 @@ TEST_F(WalletReaderUnitTest, AFrameWithoutAnActiveIdKeepsItWhileWalletsAreListed
 }
 
 TEST_F(WalletReaderUnitTest, FundingWalletsSkipWatchOnlyAndMultisigAndResolutionFallsBackInOrder) {
-    reader().applyWatchFrame(frame({wallet("watch", true), wallet("multi", false, true), wallet("c"), wallet("d")}, "d"));
+    reader().applyWatchFrame(
+        frame({wallet("watch", true), wallet("multi", false, true), wallet("c"), wallet("d")}, "d"));
     EXPECT_EQ(ids(reader().fundingWallets()), (QStringList{"c", "d"}));
     struct Case {
         std::optional<QString> preferred;
@@ -94,15 +96,15 @@ TEST_F(WalletReaderUnitTest, FundingWalletsSkipWatchOnlyAndMultisigAndResolution
         std::optional<QString> resolved;
     };
     const Case cases[] = {
-        {QString("c"), "d", QString("c")},
-        {QString("watch"), "d", QString("d")},
-        {std::nullopt, "d", QString("d")},
-        {QString("watch"), "multi", QString("c")},
+        {QString("c"), "d", QString("c")},        {QString("watch"), "d", QString("d")},
+        {std::nullopt, "d", QString("d")},        {QString("watch"), "multi", QString("c")},
         {QString("gone"), "watch", QString("c")},
     };
     for (const Case &c : cases) {
-        reader().applyWatchFrame(frame({wallet("watch", true), wallet("multi", false, true), wallet("c"), wallet("d")}, c.active));
-        EXPECT_EQ(reader().resolveFundingWalletId(c.preferred), c.resolved) << c.preferred.value_or("none").toStdString();
+        reader().applyWatchFrame(
+            frame({wallet("watch", true), wallet("multi", false, true), wallet("c"), wallet("d")}, c.active));
+        EXPECT_EQ(reader().resolveFundingWalletId(c.preferred), c.resolved)
+            << c.preferred.value_or("none").toStdString();
     }
     reader().applyWatchFrame(frame({wallet("watch", true), wallet("multi", false, true)}, "watch"));
     EXPECT_FALSE(reader().resolveFundingWalletId(QString("watch")));

@@ -72,10 +72,12 @@ TEST_F(WalletWriterTest, ABitcoinCoreWalletIsGeneratedThenNamedAndNoMnemonicReac
 
 TEST_F(WalletWriterTest, ATypedMnemonicAndPassphraseAreCutOutOfFailures) {
     const QString phrase = QStringLiteral("zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo wrong");
-    daemon.post("/faults", {{"method", "GenerateWallet"},
-                            {"error", {{"code", "invalid_argument"},
-                                       {"message", ("invalid mnemonic \"" + phrase.toStdString() +
-                                                    "\" with passphrase hunter2-secret")}}}});
+    daemon.post(
+        "/faults",
+        {{"method", "GenerateWallet"},
+         {"error",
+          {{"code", "invalid_argument"},
+           {"message", ("invalid mnemonic \"" + phrase.toStdString() + "\" with passphrase hunter2-secret")}}}});
     NewWalletArgs args;
     args.name = QStringLiteral("Restored");
     args.customMnemonic = QStringLiteral("  ") + phrase;

@@ -1,5 +1,5 @@
-#include "core/providers/LogProvider.h"
 #include "core/interfaces/WindowFacility.h"
+#include "core/providers/LogProvider.h"
 #include "core/providers/WindowProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -145,8 +145,9 @@ TEST_F(WindowProviderTest, TheChannelAnswersTheMethodTable) {
     const auto data = call("data_request");
     ASSERT_TRUE(data);
     EXPECT_EQ((*data)["status"], "data_available");
-    EXPECT_FALSE(QDateTime::fromString(QString::fromStdString((*data)["timestamp"].get<std::string>()), Qt::ISODateWithMs)
-                     .isNull());
+    EXPECT_FALSE(
+        QDateTime::fromString(QString::fromStdString((*data)["timestamp"].get<std::string>()), Qt::ISODateWithMs)
+            .isNull());
     EXPECT_FALSE(call("window_shown"));
 
     EXPECT_FALSE(call("resize_everything", Json::object()));

@@ -1,7 +1,7 @@
 #include "core/rpcs/clients/BitcoindConnection.h"
 
-#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/utils/Errors.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
@@ -45,7 +45,8 @@ TEST_F(BitcoindArgs, AMissingConfFileIsReloadedAndStillNamedFirst) {
     core->setExtraBootArgs({QStringLiteral("-txindex")});
     EXPECT_EQ(args(), (QStringList{QStringLiteral("-conf=") + path, QStringLiteral("-txindex")}));
     EXPECT_EQ(conf->loads, 1);
-    EXPECT_TRUE(log.contains(QStringLiteral("level=warning msg=\"Config file missing (") + path + QStringLiteral("), recreating\"")));
+    EXPECT_TRUE(log.contains(QStringLiteral("level=warning msg=\"Config file missing (") + path +
+                             QStringLiteral("), recreating\"")));
 
     // Present: no reload, no warning.
     QDir().mkpath(QFileInfo(path).path());
@@ -70,7 +71,8 @@ TEST_F(BitcoindArgs, AReindexRequestIsSpentOnlyByAStartThatUsedIt) {
     EXPECT_EQ(core->extraBootArgs(), extras) << "a start without the request spends nothing";
 
     connection.onStartedWith(first);
-    const QStringList rest = {QStringLiteral("-reindex-chainstate=1"), QStringLiteral("-txindex"), QStringLiteral("-reindex")};
+    const QStringList rest = {QStringLiteral("-reindex-chainstate=1"), QStringLiteral("-txindex"),
+                              QStringLiteral("-reindex")};
     // Only the first entry, matched by its whole key, on the object and in the provider's list.
     EXPECT_EQ(core->extraBootArgs(), rest);
     EXPECT_EQ(list->updates, 1);

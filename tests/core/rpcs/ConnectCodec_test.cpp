@@ -46,10 +46,10 @@ TEST(ConnectCodec, AnEnvelopeAboveTheLimitIsRefusedBeforeItIsBuffered) {
 
 TEST(ConnectCodec, HttpStatusMapsToCodeAsTheProtocolSays) {
     const std::vector<std::pair<int, ConnectCode>> table = {
-        {400, ConnectCode::internal},       {401, ConnectCode::unauthenticated}, {403, ConnectCode::permissionDenied},
-        {404, ConnectCode::unimplemented},  {429, ConnectCode::unavailable},     {502, ConnectCode::unavailable},
-        {503, ConnectCode::unavailable},    {504, ConnectCode::unavailable},     {500, ConnectCode::unknown},
-        {408, ConnectCode::unknown},        {200, ConnectCode::unknown},
+        {400, ConnectCode::internal},      {401, ConnectCode::unauthenticated}, {403, ConnectCode::permissionDenied},
+        {404, ConnectCode::unimplemented}, {429, ConnectCode::unavailable},     {502, ConnectCode::unavailable},
+        {503, ConnectCode::unavailable},   {504, ConnectCode::unavailable},     {500, ConnectCode::unknown},
+        {408, ConnectCode::unknown},       {200, ConnectCode::unknown},
     };
     for (const auto &[status, code] : table) EXPECT_EQ(ConnectCodec::codeForHttpStatus(status), code) << status;
 }
@@ -72,7 +72,8 @@ TEST(ConnectCodec, UnaryErrorBodyNamesTheCodeOrFallsBackToTheStatus) {
         {418, R"({"code":7,"message":5})", "[unknown] HTTP 418"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(QString::fromUtf8(ConnectCodec::errorFromUnaryBody(c.status, c.body).what()), QString::fromUtf8(c.text))
+        EXPECT_EQ(QString::fromUtf8(ConnectCodec::errorFromUnaryBody(c.status, c.body).what()),
+                  QString::fromUtf8(c.text))
             << c.body;
     }
 }

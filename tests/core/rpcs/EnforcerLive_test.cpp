@@ -1,9 +1,9 @@
 #include "core/rpcs/clients/EnforcerLive.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/utils/Errors.h"
 #include "core/interfaces/EnforcerConfSource.h"
 #include "core/rpcs/transport/LocalAuth.h"
+#include "core/utils/Errors.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/FakeBinaryList.h"
@@ -69,9 +69,11 @@ TEST_F(EnforcerRaw, TheSixteenMethodsComeInOrderAsAFreshListEachTime) {
 
 TEST_F(EnforcerRaw, ABodyIsPostedUnchangedToItsMethodsPathAndTheAnswerTextComesBack) {
     EnforcerLive enforcer(daemon.port());
-    const QString answer = awaitTask(enforcer.callRAW(QStringLiteral("zelq.mainchain.v1.ValidatorService/GetChainTip"), QStringLiteral("{}")));
+    const QString answer = awaitTask(
+        enforcer.callRAW(QStringLiteral("zelq.mainchain.v1.ValidatorService/GetChainTip"), QStringLiteral("{}")));
     EXPECT_TRUE(answer.contains(QStringLiteral("\"height\":1000"))) << answer.toStdString();
-    awaitTask(enforcer.callRAW(QStringLiteral("zelq.crypto.v1.CryptoService/Ripemd160"), QStringLiteral("{\"msg\":\"00ff\"}")));
+    awaitTask(enforcer.callRAW(QStringLiteral("zelq.crypto.v1.CryptoService/Ripemd160"),
+                               QStringLiteral("{\"msg\":\"00ff\"}")));
     const auto calls = enforcerCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].at("method"), "zelq.mainchain.v1.ValidatorService/GetChainTip");
@@ -95,7 +97,8 @@ TEST_F(EnforcerRaw, AnswersOtherThan200FailWithTheirBody) {
         {200, "", QString()},
     };
     for (const Case &c : cases) {
-        daemon.post(QStringLiteral("/enforcer/answer"), {{"method", "GetChainTip"}, {"status", c.status}, {"body", c.body}});
+        daemon.post(QStringLiteral("/enforcer/answer"),
+                    {{"method", "GetChainTip"}, {"status", c.status}, {"body", c.body}});
         if (c.expected.isEmpty()) {
             EXPECT_EQ(awaitTask(enforcer.callRAW(tip, QStringLiteral("{}"))), QString());
         } else {
@@ -120,17 +123,21 @@ TEST_F(EnforcerRaw, ARejectedTokenIsReadAgainAndTheCallSentOnceMore) {
     // A token the cookie does not know yet: one retry, then the refusal.
     daemon.post(QStringLiteral("/token/rotate"), {{"mode", "server"}});
     daemon.control("DELETE", QStringLiteral("/calls"));
-    EXPECT_TRUE(enforcerFailure(enforcer.callRAW(tip, QStringLiteral("{}"))).startsWith(QStringLiteral("Request failed: ")));
+    EXPECT_TRUE(
+        enforcerFailure(enforcer.callRAW(tip, QStringLiteral("{}"))).startsWith(QStringLiteral("Request failed: ")));
     EXPECT_EQ(enforcerCalls().size(), 2u);
 }
 
 TEST_F(EnforcerRaw, AMethodOutsideTheListIsRefusedWithoutARequest) {
     EnforcerLive enforcer(daemon.port());
-    for (const char *method : {"zelq.mainchain.v1.ValidatorService/GetChainTip/../../orchestrator.v1.OrchestratorService/Shutdown",
-                               "orchestrator.v1.OrchestratorService/Shutdown", "zelq.mainchain.v1.ValidatorService/getchaintip",
-                               "/zelq.mainchain.v1.ValidatorService/GetChainTip", "@evil.example/zelq.crypto.v1.CryptoService/Ripemd160",
-                               "zelq.mainchain.v1.ValidatorService/GetChainTip?x=1", ""}) {
-        EXPECT_THROW(awaitTask(enforcer.callRAW(QString::fromUtf8(method), QStringLiteral("{}"))), std::invalid_argument) << method;
+    for (const char *method :
+         {"zelq.mainchain.v1.ValidatorService/GetChainTip/../../orchestrator.v1.OrchestratorService/Shutdown",
+          "orchestrator.v1.OrchestratorService/Shutdown", "zelq.mainchain.v1.ValidatorService/getchaintip",
+          "/zelq.mainchain.v1.ValidatorService/GetChainTip", "@evil.example/zelq.crypto.v1.CryptoService/Ripemd160",
+          "zelq.mainchain.v1.ValidatorService/GetChainTip?x=1", ""}) {
+        EXPECT_THROW(awaitTask(enforcer.callRAW(QString::fromUtf8(method), QStringLiteral("{}"))),
+                     std::invalid_argument)
+            << method;
     }
     EXPECT_TRUE(daemon.calls().empty());
 }
@@ -172,9 +179,12 @@ protected:
 };
 
 TEST_F(EnforcerArgs, RegtestDefaultsComeInTheirOrderFollowedByTheKeptExtras) {
-    const QStringList extras = {QStringLiteral("--node-rpc-user=other"), QStringLiteral("--log-level=debug"),
-                                QStringLiteral("--wallet-seed-file=/tmp/seed"), QStringLiteral("--enable-mempool"),
-                                QStringLiteral("--enable"), QStringLiteral("--headless")};
+    const QStringList extras = {QStringLiteral("--node-rpc-user=other"),
+                                QStringLiteral("--log-level=debug"),
+                                QStringLiteral("--wallet-seed-file=/tmp/seed"),
+                                QStringLiteral("--enable-mempool"),
+                                QStringLiteral("--enable"),
+                                QStringLiteral("--headless")};
     enforcer->setExtraBootArgs(extras);
     const QStringList expected = {
         QStringLiteral("--node-rpc-user=alice"),
@@ -209,7 +219,8 @@ TEST_F(EnforcerArgs, RegtestDefaultsComeInTheirOrderFollowedByTheKeptExtras) {
 }
 
 TEST_F(EnforcerArgs, TheEsploraEntryAndTheZmqAddressFollowTheNetwork) {
-    conf->setConfText(QStringLiteral("rpcuser=alice\nrpcpassword=s3cret\nzmqpubsequence=tcp://127.0.0.1:1111\n[signet]\nzmqpubsequence=\n"));
+    conf->setConfText(QStringLiteral(
+        "rpcuser=alice\nrpcpassword=s3cret\nzmqpubsequence=tcp://127.0.0.1:1111\n[signet]\nzmqpubsequence=\n"));
     struct Case {
         BitcoinNetwork network;
         std::optional<QString> esplora;
@@ -219,7 +230,8 @@ TEST_F(EnforcerArgs, TheEsploraEntryAndTheZmqAddressFollowTheNetwork) {
     const Case cases[] = {
         {BITCOIN_NETWORK_SIGNET, std::nullopt, QStringLiteral("tcp://127.0.0.1:29000")}, // empty in its section
         {BITCOIN_NETWORK_MAINNET, EnforcerLive::mainnetEsploraUrl(), QStringLiteral("tcp://127.0.0.1:1111")},
-        {BITCOIN_NETWORK_YSSEL, QStringLiteral("https://esplora.example/yssel"), QStringLiteral("tcp://127.0.0.1:1111")},
+        {BITCOIN_NETWORK_YSSEL, QStringLiteral("https://esplora.example/yssel"),
+         QStringLiteral("tcp://127.0.0.1:1111")},
         {BITCOIN_NETWORK_REGTEST, QStringLiteral("http://localhost:3002"), QStringLiteral("tcp://127.0.0.1:1111")},
     };
     for (const Case &c : cases) {
@@ -238,8 +250,9 @@ TEST_F(EnforcerArgs, TheEsploraEntryAndTheZmqAddressFollowTheNetwork) {
     conf->config.reset();
     conf->net = BITCOIN_NETWORK_REGTEST;
     const QStringList a = args();
-    EXPECT_EQ(a.mid(0, 3), (QStringList{QStringLiteral("--node-rpc-user=user"), QStringLiteral("--node-rpc-pass=quimbelt"),
-                                        QStringLiteral("--node-rpc-addr=127.0.0.1:18443")}));
+    EXPECT_EQ(a.mid(0, 3),
+              (QStringList{QStringLiteral("--node-rpc-user=user"), QStringLiteral("--node-rpc-pass=quimbelt"),
+                           QStringLiteral("--node-rpc-addr=127.0.0.1:18443")}));
     EXPECT_TRUE(a.contains(QStringLiteral("--node-zmq-addr-sequence=tcp://127.0.0.1:29000")));
     EXPECT_FALSE(log.contains(QStringLiteral("quimbelt")));
 }
@@ -253,7 +266,8 @@ TEST_F(EnforcerArgs, TestnetWithoutAnEnforcerConfigurationFails) {
     } catch (const std::exception &e) {
         EXPECT_STREQ(e.what(), "testnet not supported for enforcer");
     }
-    EXPECT_EQ(enforcer->extraBootArgs(), QStringList{QStringLiteral("--wallet-seed-file=/tmp/seed")}) << "kept for a start";
+    EXPECT_EQ(enforcer->extraBootArgs(), QStringList{QStringLiteral("--wallet-seed-file=/tmp/seed")})
+        << "kept for a start";
 
     // With the enforcer's configuration its command line counts, on any network.
     auto enforcerConf = std::make_shared<FakeEnforcerConf>();

@@ -63,7 +63,8 @@ TEST(ErrorClassification, EveryPhraseIsClassifiedInAnyCaseInsideLongerText) {
 }
 
 TEST(ErrorClassification, UnrelatedAndNearMissTextsAreNotClassified) {
-    for (const char *text : {"wallet not found", "connection", "stream  closed", "unavailable", "[unauthenticated] token invalid", ""}) {
+    for (const char *text :
+         {"wallet not found", "connection", "stream  closed", "unavailable", "[unauthenticated] token invalid", ""}) {
         SCOPED_TRACE(text);
         const auto error = plain(QString::fromLatin1(text));
         EXPECT_FALSE(isExpectedBootError(error));
@@ -75,7 +76,8 @@ TEST(ErrorClassification, UnrelatedAndNearMissTextsAreNotClassified) {
 }
 
 TEST(ConnectError, TextIsCodeNameInBracketsThenMessage) {
-    EXPECT_EQ(ConnectError(ConnectCode::unavailable, "daemon is starting").toString(), "[unavailable] daemon is starting");
+    EXPECT_EQ(ConnectError(ConnectCode::unavailable, "daemon is starting").toString(),
+              "[unavailable] daemon is starting");
     EXPECT_STREQ(ConnectError(ConnectCode::invalidArgument, "bad").what(), "[invalid_argument] bad");
     EXPECT_EQ(ConnectError(ConnectCode::unauthenticated, "").toString(), "[unauthenticated]");
 
@@ -86,10 +88,22 @@ TEST(ConnectError, TextIsCodeNameInBracketsThenMessage) {
 
 TEST(ConnectError, CodeNamesRoundTripWithWireNumbers) {
     const std::pair<int, const char *> names[] = {
-        {1, "canceled"}, {2, "unknown"}, {3, "invalid_argument"}, {4, "deadline_exceeded"},
-        {5, "not_found"}, {6, "already_exists"}, {7, "permission_denied"}, {8, "resource_exhausted"},
-        {9, "failed_precondition"}, {10, "aborted"}, {11, "out_of_range"}, {12, "unimplemented"},
-        {13, "internal"}, {14, "unavailable"}, {15, "data_loss"}, {16, "unauthenticated"},
+        {1, "canceled"},
+        {2, "unknown"},
+        {3, "invalid_argument"},
+        {4, "deadline_exceeded"},
+        {5, "not_found"},
+        {6, "already_exists"},
+        {7, "permission_denied"},
+        {8, "resource_exhausted"},
+        {9, "failed_precondition"},
+        {10, "aborted"},
+        {11, "out_of_range"},
+        {12, "unimplemented"},
+        {13, "internal"},
+        {14, "unavailable"},
+        {15, "data_loss"},
+        {16, "unauthenticated"},
     };
     for (const auto &[number, name] : names) {
         EXPECT_EQ(connectCodeName(ConnectCode(number)), name);
@@ -100,7 +114,8 @@ TEST(ConnectError, CodeNamesRoundTripWithWireNumbers) {
 }
 
 TEST(ErrorClassification, ExtractConnectExceptionPrefersTheMessage) {
-    EXPECT_EQ(extractConnectException(std::make_exception_ptr(ConnectError(ConnectCode::notFound, "no wallet"))), "no wallet");
+    EXPECT_EQ(extractConnectException(std::make_exception_ptr(ConnectError(ConnectCode::notFound, "no wallet"))),
+              "no wallet");
     EXPECT_EQ(extractConnectException(std::make_exception_ptr(ConnectError(ConnectCode::unauthenticated, ""))),
               "[unauthenticated]");
     EXPECT_EQ(extractConnectException(plain("socket hung up")), "socket hung up");

@@ -82,7 +82,8 @@ TEST(LocalAuth, RejectedHttpResponses) {
         {403, "token invalid", false},
         {200, "token invalid", false},
     };
-    for (const auto &c : cases) EXPECT_EQ(LocalAuth::isTokenRejectedHttpResponse(c.status, c.body), c.rejected) << c.body;
+    for (const auto &c : cases)
+        EXPECT_EQ(LocalAuth::isTokenRejectedHttpResponse(c.status, c.body), c.rejected) << c.body;
 }
 
 TEST_F(LocalAuthTest, UnaryCallIsResentOnlyWhenTheCookieNowHoldsAnotherToken) {
@@ -122,8 +123,8 @@ TEST_F(LocalAuthTest, NoTokenMeansNoHeaderAndStreamsAreNeverResent) {
     http->answer(answer(401, kRejected, "application/json"));
     std::exception_ptr error;
     bool done = false;
-    auto sub = transport.serverStreamRaw("/svc.v1.S/Watch", QByteArray()).listen(
-        [](const QByteArray &) {}, [&](std::exception_ptr e) { error = e; }, [&] { done = true; });
+    auto sub = transport.serverStreamRaw("/svc.v1.S/Watch", QByteArray())
+                   .listen([](const QByteArray &) {}, [&](std::exception_ptr e) { error = e; }, [&] { done = true; });
     writeCookie("appeared-meanwhile");
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -188,7 +189,8 @@ TEST_F(LocalAuthTest, AMalformedCookieIsNeverSentAndEveryCallFailsSayingSo) {
             return std::string("no failure");
         };
         EXPECT_EQ(failureOf(transport.unaryRaw("/svc.v1.S/M", QByteArray("req"))), LocalAuth::kMalformedText);
-        EXPECT_EQ(failureOf(LocalAuth::postJsonWithAuth(QUrl("http://127.0.0.1:1/x"), "{}")), LocalAuth::kMalformedText);
+        EXPECT_EQ(failureOf(LocalAuth::postJsonWithAuth(QUrl("http://127.0.0.1:1/x"), "{}")),
+                  LocalAuth::kMalformedText);
         EXPECT_TRUE(http->requests.empty());
     }
     // Mended, the next call reads it again and goes out with it.

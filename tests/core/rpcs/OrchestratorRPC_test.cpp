@@ -1,18 +1,18 @@
 #include "core/rpcs/clients/OrchestratorRPC.h"
 
 #include "core/rpcs/clients/BitcoinConfServiceClient.h"
-#include "core/rpcs/transport/ConnectCodec.h"
 #include "core/rpcs/clients/EnforcerConfServiceClient.h"
-#include "core/rpcs/transport/ProtoDecode.h"
 #include "core/rpcs/clients/SidechainConfServiceClient.h"
+#include "core/rpcs/transport/ConnectCodec.h"
+#include "core/rpcs/transport/ProtoDecode.h"
 #include "core/rpcs/transport/TransportError.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CannedHttpClient.h"
 
 #include <QCoreApplication>
-#include <gtest/gtest.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/unknown_field_set.h>
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -146,14 +146,16 @@ TEST(ServiceClients, EveryMethodOfEveryServiceIsCalledAtItsPathWithItsKind) {
     std::set<std::pair<std::string, bool>> sent;
     for (const auto &r : rec.all()) {
         EXPECT_EQ(r.url.toString().left(23), "http://127.0.0.1:30400/");
-        sent.insert({r.url.path().toStdString(), r.headers.value("content-type") == QByteArray("application/connect+proto")});
+        sent.insert(
+            {r.url.path().toStdString(), r.headers.value("content-type") == QByteArray("application/connect+proto")});
     }
     // What the compiled schema declares.
     std::set<std::pair<std::string, bool>> declared;
     const auto *pool = google::protobuf::DescriptorPool::generated_pool();
-    for (const char *name : {"orchestrator.v1.OrchestratorService", "orchestrator.v1.BitcoinConfService",
-                             "orchestrator.v1.EnforcerConfService", "orchestrator.v1.SidechainConfService",
-                             "walletmanager.v1.WalletManagerService", "explorer.v1.ExplorerService", "bmm.v1.BMMService"}) {
+    for (const char *name :
+         {"orchestrator.v1.OrchestratorService", "orchestrator.v1.BitcoinConfService",
+          "orchestrator.v1.EnforcerConfService", "orchestrator.v1.SidechainConfService",
+          "walletmanager.v1.WalletManagerService", "explorer.v1.ExplorerService", "bmm.v1.BMMService"}) {
         const auto *service = pool->FindServiceByName(name);
         ASSERT_TRUE(service) << name;
         for (int i = 0; i < service->method_count(); ++i) {
@@ -184,13 +186,15 @@ TEST(OrchestratorRPC, OperationsSendTheirFixedFieldValues) {
     EXPECT_EQ(start.target(), "ridovuvi");
     EXPECT_TRUE(start.force_backend());
     EXPECT_FALSE(start.immediate());
-    EXPECT_EQ(start.target_args_size() + start.core_args_size() + start.enforcer_args_size() + start.target_env_size(), 0);
+    EXPECT_EQ(start.target_args_size() + start.core_args_size() + start.enforcer_args_size() + start.target_env_size(),
+              0);
 
     drain(rpc.streamLogs("bitcoind", std::nullopt, ""));
     auto logs = rec.lastStream<StreamLogsRequest>();
     EXPECT_EQ(logs.tail(), 100);
     EXPECT_EQ(logs.after_sequence(), 0u);
-    EXPECT_EQ(rec.stream.back()->requests.back().body, ConnectCodec::envelope(QByteArray::fromHex("0a08626974636f696e64") + QByteArray::fromHex("1064")));
+    EXPECT_EQ(rec.stream.back()->requests.back().body,
+              ConnectCodec::envelope(QByteArray::fromHex("0a08626974636f696e64") + QByteArray::fromHex("1064")));
     drain(rpc.streamLogs("bitcoind", 42, "run-7"));
     logs = rec.lastStream<StreamLogsRequest>();
     EXPECT_EQ(logs.after_sequence(), 42u);

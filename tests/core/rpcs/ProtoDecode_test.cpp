@@ -4,9 +4,9 @@
 #include "core/rpcs/transport/ProtoJson.h"
 
 #include "bmm/v1/bmm.pb.h"
+#include "core/gen/walletmanager/v1/WalletManagerProto.h"
 #include "explorer/v1/explorer.pb.h"
 #include "orchestrator/v1/orchestrator.pb.h"
-#include "core/gen/walletmanager/v1/WalletManagerProto.h"
 
 #include <google/protobuf/unknown_field_set.h>
 #include <gtest/gtest.h>
@@ -84,7 +84,8 @@ TEST(ProtoDecode, UnknownNumbersAreDroppedFromRepeatedEnums) {
         EXPECT_EQ(unknownVarints(item), (Varints{{2, 9}})) << hex;
     }
     // Nested two levels down: ListWalletsResponse.wallets[0].receiveAddressTypes.
-    auto list = ProtoDecode::decode<walletmanager::v1::ListWalletsResponse>(bytes("0a0572030105021201" "61"));
+    auto list = ProtoDecode::decode<walletmanager::v1::ListWalletsResponse>(bytes("0a0572030105021201"
+                                                                                  "61"));
     ASSERT_EQ(list.wallets_size(), 1);
     ASSERT_EQ(list.wallets(0).receive_address_types_size(), 2);
     EXPECT_EQ(list.wallets(0).receive_address_types(1), walletmanager::v1::ADDRESS_TYPE_TAPROOT);
@@ -157,8 +158,8 @@ TEST(ProtoEquality, ComparesEveryFieldAndTheUnknownOnes) {
     orchestrator::v1::ListBinariesResponse l1, l2;
     l2.mutable_binaries()->Clear();
     EXPECT_TRUE(ProtoEquality::equal(l1, l2));
-    EXPECT_FALSE(ProtoEquality::equal(orchestrator::v1::StopBinaryResponse(),
-                                      orchestrator::v1::DownloadBinaryResponse()));
+    EXPECT_FALSE(
+        ProtoEquality::equal(orchestrator::v1::StopBinaryResponse(), orchestrator::v1::DownloadBinaryResponse()));
 }
 
 TEST(ProtoEquality, WalletFramesDifferingOnlyInSeq) {
@@ -184,7 +185,8 @@ TEST(ProtoPresence, MessageFieldsReportWhetherTheyArrived) {
 
     EXPECT_FALSE(ProtoDecode::decode<walletmanager::v1::WalletMetadata>(QByteArray()).has_multisig());
     EXPECT_TRUE(ProtoDecode::decode<walletmanager::v1::WalletMetadata>(bytes("5a00")).has_multisig());
-    EXPECT_TRUE(ProtoDecode::decode<walletmanager::v1::RestoreWalletBackupProgressResponse>(bytes("1200")).has_status());
+    EXPECT_TRUE(
+        ProtoDecode::decode<walletmanager::v1::RestoreWalletBackupProgressResponse>(bytes("1200")).has_status());
 
     auto overview = ProtoDecode::decode<explorer::v1::GetOverviewResponse>(bytes("3029"));
     EXPECT_FALSE(overview.has_treasury());

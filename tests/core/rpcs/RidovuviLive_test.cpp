@@ -5,12 +5,12 @@
 #include "core/rpcs/clients/RidovuviLive.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/rpcs/transport/ConnectError.h"
-#include "core/rpcs/transport/HttpClients.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/clients/PublicChainTips.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/settings/HashNameMappingSetting.h"
 #include "core/utils/DepositAddress.h"
@@ -29,8 +29,8 @@
 #include "tests/support/TempEnv.h"
 
 #include <QDir>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 using Json = StandinDaemon::Json;
 
@@ -43,7 +43,8 @@ protected:
         daemon.start();
         LocalAuth::configure(instance.dorvaneDir());
         LocalAuth::invalidate();
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
         ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
         daemon.post("/state/node/fund", {{"sats", 100'000'000}});
@@ -101,8 +102,8 @@ TEST_F(RidovuviLiveTest, TransferVelmoraSendsTheDestinationAsGivenWithTheFixedFe
     const QString txid = awaitTask(rpc->transferVelmora(5, id, QString::fromStdString(dest)));
     EXPECT_EQ(txid.size(), 64);
     EXPECT_EQ(lastAnswer("TransferVelmora"), Json({{"txid", txid.toStdString()}}));
-    EXPECT_EQ(onlyRequest("TransferVelmora"),
-              Json::parse(R"({"assetId":")" + id.toStdString() + R"(","dest":")" + dest + R"(","amount":"5","feeSats":"1000"})"));
+    EXPECT_EQ(onlyRequest("TransferVelmora"), Json::parse(R"({"assetId":")" + id.toStdString() + R"(","dest":")" +
+                                                          dest + R"(","amount":"5","feeSats":"1000"})"));
     EXPECT_EQ(daemon.get("/state")["velmora"]["holdings"][id.toStdString()], "45");
 
     // The node's refusal reaches the caller unchanged; the destination goes as
@@ -111,7 +112,8 @@ TEST_F(RidovuviLiveTest, TransferVelmoraSendsTheDestinationAsGivenWithTheFixedFe
               "invalid_argument: invalid address: \" " + dest + " \" is not a Ridovuvi address");
     EXPECT_EQ(lastRequest("TransferVelmora")["dest"], " " + dest + " ");
     EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(5, "00", QString::fromStdString(dest))), "not_found: unknown asset");
-    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(500, id, QString::fromStdString(dest))), "failed_precondition: insufficient velmora");
+    EXPECT_EQ(ridovuviFailure(rpc->transferVelmora(500, id, QString::fromStdString(dest))),
+              "failed_precondition: insufficient velmora");
     EXPECT_EQ(daemon.calls("TransferVelmora").back()["error"],
               Json::parse(R"({"code":"failed_precondition","message":"insufficient velmora"})"));
 }
@@ -139,7 +141,8 @@ TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingSto
     bare.initialSupply = 1;
     awaitTask(rpc->registerVelmora("silver", bare));
     EXPECT_EQ(lastRequest("RegisterVelmora")["dataJson"], "{}");
-    EXPECT_EQ(ridovuviFailure(rpc->registerVelmora("never-reserved", bare)), "failed_precondition: no reservation for this name");
+    EXPECT_EQ(ridovuviFailure(rpc->registerVelmora("never-reserved", bare)),
+              "failed_precondition: no reservation for this name");
 
     const QString gold = blake3Hex("gold");
     const QString silver = blake3Hex("silver");
@@ -154,7 +157,8 @@ TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingSto
 
     // With the sibling's mapping: names by exact hash.
     QDir().mkpath(instance.dorvaneDir());
-    auto store = std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), Logger::fromLocator());
+    auto store =
+        std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), Logger::fromLocator());
     locator().registerSingleton(store);
     HashNameMap names;
     names.set(gold, HashMapping{"gold"});
@@ -174,14 +178,16 @@ TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingSto
 
 TEST_F(RidovuviLiveTest, AmmPoolsPricesAndSwaps) {
     const QString gold = grant("gold", 0);
-    daemon.post("/state/amm/pool", {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 1'000'000}, {"reserve1", 2'000'000}});
+    daemon.post("/state/amm/pool",
+                {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 1'000'000}, {"reserve1", 2'000'000}});
 
     const auto state = awaitTask(rpc->getAmmPoolState(gold, "btc"));
     ASSERT_TRUE(state);
     EXPECT_EQ(state->reserve0, 2'000'000);
     EXPECT_EQ(state->reserve1, 1'000'000);
     EXPECT_EQ(state->creationTxid.size(), 64);
-    EXPECT_EQ(onlyRequest("GetAmmPoolState"), Json::parse(R"({"asset0":")" + gold.toStdString() + R"(","asset1":"btc"})"));
+    EXPECT_EQ(onlyRequest("GetAmmPoolState"),
+              Json::parse(R"({"asset0":")" + gold.toStdString() + R"(","asset1":"btc"})"));
     const auto price = awaitTask(rpc->getAmmPrice("btc", gold));
     ASSERT_TRUE(price);
     EXPECT_EQ((*price)["base"], 1'000'000);
@@ -191,8 +197,8 @@ TEST_F(RidovuviLiveTest, AmmPoolsPricesAndSwaps) {
     const qint64 received = awaitTask(rpc->ammSwap(1000, "btc", gold));
     // What the price answer quotes for 1000: 1000 × quote ÷ base.
     EXPECT_EQ(received, 1000LL * 2'000'000 / 1'000'000);
-    EXPECT_EQ(onlyRequest("AmmSwap"),
-              Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"1000"})"));
+    EXPECT_EQ(onlyRequest("AmmSwap"), Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() +
+                                                  R"(","amountSpend":"1000"})"));
     EXPECT_EQ(lastAnswer("AmmSwap"), Json({{"amountReceive", std::to_string(received)}}));
     EXPECT_EQ(daemon.get("/state")["velmora"]["holdings"][gold.toStdString()], std::to_string(received));
 
@@ -268,8 +274,9 @@ TEST_F(RidovuviLiveTest, StandinGrantsAddsAuctionsAndSetsPoolTokens) {
     EXPECT_EQ(auctions[0].finalPrice, std::numeric_limits<qint64>::max());
     EXPECT_EQ(auctions[0].startBlock, 9223372036854775800LL);
 
-    daemon.post("/state/amm/pool",
-                {{"asset0", "btc"}, {"asset1", silver.toStdString()}, {"reserve0", 10}, {"reserve1", 20}, {"lpTokens", 0}});
+    daemon.post(
+        "/state/amm/pool",
+        {{"asset0", "btc"}, {"asset1", silver.toStdString()}, {"reserve0", 10}, {"reserve1", 20}, {"lpTokens", 0}});
     const auto pool = awaitTask(rpc->getAmmPoolState("btc", silver));
     ASSERT_TRUE(pool);
     EXPECT_EQ(pool->outstandingLpTokens, 0);
@@ -286,8 +293,8 @@ TEST_F(RidovuviLiveTest, MessagesRoundTripThroughTheNodeAndTheDetachedActions) {
     encrypt.msg = message;
     encrypt.encryptionPubkey = key;
     const QString ciphertext = awaitTask(rpc->encryptMsg(encrypt));
-    EXPECT_EQ(onlyRequest("EncryptMsg"), Json::parse(R"({"msg":")" + message.toStdString() + R"(","encryptionPubkey":")" +
-                                                     key.toStdString() + R"("})"));
+    EXPECT_EQ(onlyRequest("EncryptMsg"), Json::parse(R"({"msg":")" + message.toStdString() +
+                                                     R"(","encryptionPubkey":")" + key.toStdString() + R"("})"));
     EXPECT_EQ(lastAnswer("EncryptMsg"), Json({{"ciphertext", ciphertext.toStdString()}}));
     EXPECT_EQ(awaitTask(rpc->encryptMsg(encrypt)), ciphertext) << "deterministic";
 
@@ -324,11 +331,13 @@ TEST_F(RidovuviLiveTest, SidechainOperationsOfTheFrame) {
     EXPECT_EQ(deposit, formatDepositAddress(fresh, 4));
 
     EXPECT_FALSE(awaitTask(rpc->sideSend(a, 0.1)).isEmpty());
-    EXPECT_EQ(onlyRequest("Transfer"), Json::parse(R"({"address":")" + a.toStdString() + R"(","amountSats":"10000000","feeSats":"1000"})"));
+    EXPECT_EQ(onlyRequest("Transfer"),
+              Json::parse(R"({"address":")" + a.toStdString() + R"(","amountSats":"10000000","feeSats":"1000"})"));
     const std::string parent = chain_samples::kSignetAddress;
     EXPECT_FALSE(awaitTask(rpc->withdraw(QString::fromStdString(parent), 5000, 1000, 2000)).isEmpty());
     EXPECT_EQ(onlyRequest("Withdraw"),
-              Json::parse(R"({"address":")" + parent + R"(","amountSats":"5000","sideFeeSats":"1000","mainFeeSats":"2000"})"));
+              Json::parse(R"({"address":")" + parent +
+                          R"(","amountSats":"5000","sideFeeSats":"1000","mainFeeSats":"2000"})"));
 
     daemon.control("DELETE", "/calls");
     EXPECT_EQ(awaitTask(rpc->callRAW("sidechain_wealth")), Json(89'991'000));
@@ -373,7 +382,8 @@ TEST_F(RidovuviLiveTest, BlockchainInfoNamesTheConfiguredNetworkAndTheProgressTo
         r.body = QByteArray::fromStdString(Json{{"ridovuvi", {{"height", tipHeight}}}}.dump());
         return std::optional(r);
     };
-    locator().registerSingleton(std::make_shared<PublicChainTips>(PublicChainTips::Options{tips.baseUrl() + "/{network}"}));
+    locator().registerSingleton(
+        std::make_shared<PublicChainTips>(PublicChainTips::Options{tips.baseUrl() + "/{network}"}));
     const qint64 blocks = awaitTask(rpc->getBlockCount());
     ASSERT_GT(blocks, 0);
 
@@ -411,7 +421,8 @@ namespace {
 // A client whose every call is answered by one canned response message.
 struct CannedNode {
     std::shared_ptr<CannedHttpClient> http = std::make_shared<CannedHttpClient>();
-    RidovuviLive rpc{std::make_shared<const ConnectTransport>("http://127.0.0.1:1", http, std::vector<ConnectInterceptor>())};
+    RidovuviLive rpc{
+        std::make_shared<const ConnectTransport>("http://127.0.0.1:1", http, std::vector<ConnectInterceptor>())};
 
     void answer(const google::protobuf::Message &m) {
         HttpResponse r;
@@ -511,7 +522,8 @@ TEST(RidovuviLivePayloads, BadPayloadsFailWithTheirTextsNeverAWrongValue) {
 
     // Integers past 2^53 keep every digit through the client.
     GetAmmPoolStateResponse r;
-    r.set_pool_state_json(R"({"reserve0":9223372036854775807,"reserve1":9007199254740993,"outstanding_lp_tokens":1,"creation_txid":"t"})");
+    r.set_pool_state_json(
+        R"({"reserve0":9223372036854775807,"reserve1":9007199254740993,"outstanding_lp_tokens":1,"creation_txid":"t"})");
     node.answer(r);
     const auto state = awaitTask(node.rpc.getAmmPoolState("a", "b"));
     EXPECT_EQ(state->reserve0, 9223372036854775807LL);

@@ -53,7 +53,8 @@ TEST(RidovuviServiceClient, EveryMethodIsOneUnaryCallAtItsPath) {
         sent.insert(r.url.path().toStdString());
     }
     std::set<std::string> declared;
-    const auto *service = google::protobuf::DescriptorPool::generated_pool()->FindServiceByName("ridovuvi.v1.RidovuviService");
+    const auto *service =
+        google::protobuf::DescriptorPool::generated_pool()->FindServiceByName("ridovuvi.v1.RidovuviService");
     ASSERT_TRUE(service);
     for (int i = 0; i < service->method_count(); ++i) {
         EXPECT_FALSE(service->method(i)->server_streaming());

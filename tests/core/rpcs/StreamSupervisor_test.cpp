@@ -98,9 +98,11 @@ TEST(StreamSupervisor, AStreamThatStayedOpen10SecondsStartsAgainAt100Millisecond
         for (int i = 0; i < 8 && f.deaths == deaths; ++i) f.clock.advance(2'000);
     };
     const std::vector<Case> cases = {
-        {"error after 10 s", 10'000, true, [](SupervisorFixture &f) { f.streams.last().error(err("[internal] boom")); }, 100},
+        {"error after 10 s", 10'000, true, [](SupervisorFixture &f) { f.streams.last().error(err("[internal] boom")); },
+         100},
         {"end after 10 s", 10'000, true, [](SupervisorFixture &f) { f.streams.last().end(); }, 100},
-        {"error after 9.9 s", 9'900, true, [](SupervisorFixture &f) { f.streams.last().error(err("[internal] boom")); }, 1000},
+        {"error after 9.9 s", 9'900, true, [](SupervisorFixture &f) { f.streams.last().error(err("[internal] boom")); },
+         1000},
         // Silent since its first frame: the watchdog ends it 12 to 14 s later.
         {"declared dead", 0, true, untilDeclaredDead, 100},
         {"declared dead without a frame", 0, false, untilDeclaredDead, 1000},
@@ -125,7 +127,8 @@ TEST(StreamSupervisor, AStreamThatStayedOpen10SecondsStartsAgainAt100Millisecond
 
 TEST(StreamSupervisor, JitterStaysWithinItsBoundsForEveryStep) {
     for (qint64 n : {-3LL, 0LL, 3LL, 6LL, 100LL}) {
-        const qint64 base = std::array<qint64, 7>{100, 250, 500, 1000, 2000, 5000, 10000}[size_t(std::clamp<qint64>(n, 0, 6))];
+        const qint64 base =
+            std::array<qint64, 7>{100, 250, 500, 1000, 2000, 5000, 10000}[size_t(std::clamp<qint64>(n, 0, 6))];
         for (int i = 0; i < 200; ++i) {
             const qint64 us = StreamSupervisorBase::backoffFor(n);
             ASSERT_GE(us, base * 800);
@@ -162,10 +165,10 @@ TEST(StreamSupervisor, AfterASuspensionTheFirstTickWaitsAndTheNextDeclaresDeath)
     f.sup->start();
     f.streams.last().frame(1);
     f.clock.advance(1'000);
-    jump += 10'000; // the process slept for 10 s
-    f.clock.advance(1'000);  // first tick after waking: gap of 12 s
+    jump += 10'000;         // the process slept for 10 s
+    f.clock.advance(1'000); // first tick after waking: gap of 12 s
     EXPECT_EQ(f.deaths, 0);
-    f.clock.advance(2'000);  // 14 s since the frame, ticks regular again
+    f.clock.advance(2'000); // 14 s since the frame, ticks regular again
     EXPECT_EQ(f.deaths, 1);
 }
 
@@ -211,7 +214,8 @@ TEST(StreamSupervisor, ExpectedBootErrorsAreQuietForSixAttemptsAndTransportFailu
     ASSERT_EQ(f.lines->size(), 1) << f.lines->join('\n').toStdString();
     EXPECT_TRUE(f.lines->at(0).contains("SyncProvider: subscribing (attempt 7)"));
     f.streams.last().error(err("http/2 connection closed by the peer (Connection reset or closed)"));
-    EXPECT_TRUE(f.lines->join('\n').contains("SyncProvider: stream error (transport): http/2 connection closed by the peer"));
+    EXPECT_TRUE(
+        f.lines->join('\n').contains("SyncProvider: stream error (transport): http/2 connection closed by the peer"));
     EXPECT_EQ(f.deaths, 1);
 }
 

@@ -2,13 +2,13 @@
 // token rotation, the error texts of dying HTTP/2 connections, keep-alive and
 // the supervision of streams across a daemon restart.
 #include "core/providers/DownloadProvider.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/streams/StreamOrPoll.h"
 #include "core/rpcs/transport/ConnectError.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/Http2Client.h"
 #include "core/rpcs/transport/Http2Connection.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/OrchestratorRPC.h"
-#include "core/rpcs/streams/StreamOrPoll.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
@@ -132,7 +132,8 @@ TEST_F(StandinTest, ResetAndGoawayEndStreamsWithTheirTexts) {
     ASSERT_TRUE(pollUntil([&] { return forced.frames > 0; }));
     daemon->post("/connections/goaway", {{"code", 2}});
     ASSERT_TRUE(pollUntil([&] { return forced.over(); }));
-    EXPECT_EQ(forced.error, "http/2 connection is being forcefully terminated: GOAWAY with error code INTERNAL_ERROR (0x2)");
+    EXPECT_EQ(forced.error,
+              "http/2 connection is being forcefully terminated: GOAWAY with error code INTERNAL_ERROR (0x2)");
 
     // A graceful GOAWAY lets the open stream run; new streams go to a new connection.
     Probe<WatchSyncStatusResponse> graceful(watch());
@@ -151,7 +152,8 @@ TEST_F(StandinTest, ResetAndGoawayEndStreamsWithTheirTexts) {
     EXPECT_TRUE(fresh.error.contains("connection closed")) << fresh.error.toStdString();
 
     for (const QString &text : {reset.error, forced.error, graceful.error, fresh.error}) {
-        EXPECT_TRUE(defaultIsTransportError(std::make_exception_ptr(std::runtime_error(text.toStdString())))) << text.toStdString();
+        EXPECT_TRUE(defaultIsTransportError(std::make_exception_ptr(std::runtime_error(text.toStdString()))))
+            << text.toStdString();
     }
 }
 
@@ -287,7 +289,9 @@ TEST_F(StandinTest, KilledDaemonIsATransportFailureAndEveryStreamHealsAfterTheRe
 
     const int port = daemon->port();
     ::kill(pid_t(daemon->pid()), SIGKILL);
-    ASSERT_TRUE(pollUntil([&] { return !sync.supervisor()->healthy() && !binaries.supervisor()->healthy() && !downloadSupervisor->healthy(); }));
+    ASSERT_TRUE(pollUntil([&] {
+        return !sync.supervisor()->healthy() && !binaries.supervisor()->healthy() && !downloadSupervisor->healthy();
+    }));
     EXPECT_GE(deaths, 1) << "classified as a transport failure";
     daemon->stop();
 
@@ -305,8 +309,9 @@ TEST_F(StandinTest, KilledDaemonIsATransportFailureAndEveryStreamHealsAfterTheRe
     ASSERT_EQ(daemon->port(), port);
     // The sync stream's next attempt fails as well, so it stays down for one
     // more backoff step (at least 4 s by now) while the polls stand in.
-    daemon->post("/faults", {{"method", "WatchSyncStatus"}, {"error", {{"code", "unavailable"}, {"message", "not yet"}}},
-                             {"times", 1}});
+    daemon->post(
+        "/faults",
+        {{"method", "WatchSyncStatus"}, {"error", {{"code", "unavailable"}, {"message", "not yet"}}}, {"times", 1}});
     const int syncPollsBefore = syncPolls;
     // Two backoff steps of at most 12 s each: every stream is back within them.
     for (int i = 0; i < 300 && !(sync.streaming() && binaries.streaming() && downloadSupervisor->healthy()); ++i) {
@@ -329,7 +334,9 @@ TEST_F(StandinTest, KilledDaemonIsATransportFailureAndEveryStreamHealsAfterTheRe
 TEST_F(StandinTest, AStreamThatFailsAfterEachFirstFrameIsReopenedOnTheBackoffTableNotTenTimesASecond) {
     FakeClock clock;
     auto orchestrator = rpc();
-    daemon->post("/faults", {{"method", "WatchSyncStatus"}, {"afterFrames", 1}, {"error", {{"code", "internal"}, {"message", "boom"}}}});
+    daemon->post(
+        "/faults",
+        {{"method", "WatchSyncStatus"}, {"afterFrames", 1}, {"error", {{"code", "internal"}, {"message", "boom"}}}});
     auto [log, lines] = CapturingLog::make();
     int frames = 0;
     int subscriptions = 0;

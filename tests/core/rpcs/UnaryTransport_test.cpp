@@ -1,13 +1,13 @@
 // The unary HTTP/1.1 transport against the stand-in daemon over loopback: answers
 // cut short, resends, time limits, the connect timeout and the daemon owner check.
-#include "core/rpcs/transport/DaemonOwner.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/DaemonOwner.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/Http1Client.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/OrchestratorRPC.h"
-#include "core/rpcs/transport/TransportError.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
+#include "core/rpcs/transport/TransportError.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -90,12 +90,15 @@ TEST_F(UnaryTransportTest, AnAnswerCutShortFailsAsUnavailableAndTheNextCallGoesO
         // -1: one byte short of the whole body.
         for (int afterBytes : {0, 1, 5, -1}) {
             const std::string name = std::string(encoding) + ", after " + std::to_string(afterBytes);
-            daemon->post("/faults/cut",
-                         {{"method", "GetSyncStatus"}, {"afterBytes", afterBytes}, {"encoding", encoding}, {"times", 1}});
+            daemon->post(
+                "/faults/cut",
+                {{"method", "GetSyncStatus"}, {"afterBytes", afterBytes}, {"encoding", encoding}, {"times", 1}});
             clearCounts();
-            EXPECT_EQ(outcome(orchestrator->getSyncStatus()), "[unavailable] connection closed before the whole answer arrived")
+            EXPECT_EQ(outcome(orchestrator->getSyncStatus()),
+                      "[unavailable] connection closed before the whole answer arrived")
                 << name;
-            EXPECT_EQ(daemon->calls("GetSyncStatus").size(), 1u) << name << ": never sent again after part of an answer";
+            EXPECT_EQ(daemon->calls("GetSyncStatus").size(), 1u)
+                << name << ": never sent again after part of an answer";
             EXPECT_EQ(outcome(orchestrator->getSyncStatus()), "ok") << name;
             EXPECT_EQ(counter("tcpConnections"), 1) << name << ": the cut connection is not reused";
         }
@@ -217,8 +220,9 @@ TEST_F(UnaryTransportTest, CallsInFlightTogetherEachFailAtTheirOwnLimitAndOneAns
             EXPECT_EQ(*call.outcome, "ok") << call.name;
             EXPECT_EQ(call.endedAtMs, 100) << call.name << ": seen at the first step";
         } else {
-            EXPECT_EQ(*call.outcome, QStringLiteral("[deadline_exceeded] ListBinaries: no answer within %1 s")
-                                         .arg(call.limitMs / 1000))
+            EXPECT_EQ(
+                *call.outcome,
+                QStringLiteral("[deadline_exceeded] ListBinaries: no answer within %1 s").arg(call.limitMs / 1000))
                 << call.name;
             EXPECT_EQ(call.endedAtMs, call.limitMs) << call.name;
         }
@@ -234,17 +238,20 @@ TEST_F(UnaryTransportTest, ADaemonPortOfAnotherUserGetsNoTokenOnEitherTransport)
     auto table = [&](uint uid) {
         QFile file(dir.filePath(QStringLiteral("tcp")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n");
-        file.write(QStringLiteral("   0: 0100007F:%1 00000000:0000 0A 00000000:00000000 00:00000000 00000000 %2 0 4242 1\n")
-                       .arg(daemon->port(), 4, 16, QLatin1Char('0'))
-                       .arg(uid)
-                       .toUpper()
-                       .toLatin1());
+        file.write(
+            "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n");
+        file.write(
+            QStringLiteral("   0: 0100007F:%1 00000000:0000 0A 00000000:00000000 00:00000000 00000000 %2 0 4242 1\n")
+                .arg(daemon->port(), 4, 16, QLatin1Char('0'))
+                .arg(uid)
+                .toUpper()
+                .toLatin1());
         DaemonOwner::setTablesForTest({file.fileName()});
     };
     const QString refusal = DaemonOwner::refusalText(quint16(daemon->port()));
-    EXPECT_EQ(refusal, QStringLiteral("The daemon on port %1 belongs to another user; refusing to send it the credentials")
-                           .arg(daemon->port()));
+    EXPECT_EQ(refusal,
+              QStringLiteral("The daemon on port %1 belongs to another user; refusing to send it the credentials")
+                  .arg(daemon->port()));
 
     table(geteuid() + 1);
     clearCounts();

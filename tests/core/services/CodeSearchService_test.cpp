@@ -1,9 +1,9 @@
 #include "core/services/CodeSearchService.h"
 
+#include "tests/support/QtPrinters.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
@@ -20,11 +20,10 @@ void write(const QString &path, const QByteArray &text) {
 TEST(CodeSearchService, FindsTheFirstQuotedMatchPerFileInPathOrder) {
     QTemporaryDir dir;
     const QString root = dir.path();
-    write(root + "/pages/SendPage.cpp",
-          "// Send money: a comment outside quotes\n"
-          "auto sendButton = makeButton();\n"
-          "    label->setText('Send');  \n"
-          "title = \"Send coins\";\n");
+    write(root + "/pages/SendPage.cpp", "// Send money: a comment outside quotes\n"
+                                        "auto sendButton = makeButton();\n"
+                                        "    label->setText('Send');  \n"
+                                        "title = \"Send coins\";\n");
     write(root + "/pages/Receive.page.cpp", "setTitle(\"Receive\");\nx = \"USE\";\n");
     write(root + "/pages/Outside.cpp", "int sendCount = 0; // send\n");
     write(root + "/notes.txt", "\"send\"\n");
@@ -35,12 +34,11 @@ TEST(CodeSearchService, FindsTheFirstQuotedMatchPerFileInPathOrder) {
     QCoro::waitFor(service.loadFiles());
     EXPECT_EQ(service.paths().size(), 4);
 
-    EXPECT_EQ(service.search("se"),
-              (QList<CodeSearchResult>{
-                  {root + "/a/Double.cpp", "Double", "tip = \"Press 'enter' to SEND\";", 1},
-                  {root + "/pages/Receive.page.cpp", "Receive.page", "x = \"USE\";", 2},
-                  {root + "/pages/SendPage.cpp", "SendPage", "label->setText('Send');", 3},
-              }));
+    EXPECT_EQ(service.search("se"), (QList<CodeSearchResult>{
+                                        {root + "/a/Double.cpp", "Double", "tip = \"Press 'enter' to SEND\";", 1},
+                                        {root + "/pages/Receive.page.cpp", "Receive.page", "x = \"USE\";", 2},
+                                        {root + "/pages/SendPage.cpp", "SendPage", "label->setText('Send');", 3},
+                                    }));
     EXPECT_TRUE(service.search("s").isEmpty());
     EXPECT_TRUE(service.search("count").isEmpty());
 }

@@ -59,18 +59,19 @@ TEST_F(StoreFolder, AKeyWrittenAgainKeepsItsPlaceAndANewKeyGoesLast) {
     set("c", QStringLiteral("3"));
     set("a", QStringLiteral("say \"hi\"\nü ✓"));
     set("d", QStringLiteral("4"));
-    EXPECT_EQ(content(), QByteArray("{\"a\":\"say \\\"hi\\\"\\n\xc3\xbc \xe2\x9c\x93\",\"b\":\"2\",\"c\":\"3\",\"d\":\"4\"}"));
+    EXPECT_EQ(content(),
+              QByteArray("{\"a\":\"say \\\"hi\\\"\\n\xc3\xbc \xe2\x9c\x93\",\"b\":\"2\",\"c\":\"3\",\"d\":\"4\"}"));
     EXPECT_EQ(get("a"), QStringLiteral("say \"hi\"\nü ✓"));
 }
 
 TEST_F(StoreFolder, UnreadableStoreReadsEmptyAndIsSetAsideByTheNextWrite) {
     const QByteArray cases[] = {
-        "",                  // empty file
-        R"({"a":1})",        // a member that is not a string
-        R"(["a"])",          // not an object
-        R"({"a":"x")",       // cut short
-        "{\"a\":\"\xff\"}",  // not UTF-8
-        R"("a")",            // a bare string
+        "",                 // empty file
+        R"({"a":1})",       // a member that is not a string
+        R"(["a"])",         // not an object
+        R"({"a":"x")",      // cut short
+        "{\"a\":\"\xff\"}", // not UTF-8
+        R"("a")",           // a bare string
     };
     FakeClock clock(1'700'000'000'123);
     for (const QByteArray &bytes : cases) {
@@ -101,7 +102,9 @@ TEST_F(StoreFolder, WritesIssuedWithoutAwaitingLandInCallOrder) {
 }
 
 TEST_F(StoreFolder, UpdateTransformsTheCurrentText) {
-    auto append = [](const std::optional<QString> &current) { return current.value_or(QStringLiteral("<none>")) + "+"; };
+    auto append = [](const std::optional<QString> &current) {
+        return current.value_or(QStringLiteral("<none>")) + "+";
+    };
     awaitTask(store->update(QStringLiteral("n"), append));
     awaitTask(store->update(QStringLiteral("n"), append));
     EXPECT_EQ(get("n"), QStringLiteral("<none>++"));
@@ -122,7 +125,8 @@ TEST_F(StoreFolder, AFailedWriteKeepsTheStoreReleasesTheLockAndTheNextWriteProce
         set("b", QStringLiteral("2"));
         ADD_FAILURE() << "the write should have failed";
     } catch (const FileSystemError &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Cannot write the settings file"))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Cannot write the settings file")))
+            << e.what();
     }
     EXPECT_EQ(content(), QByteArray(R"({"a":"1"})"));
 
@@ -222,7 +226,8 @@ TEST_F(StoreFolder, TempFilesOfWritersThatDiedAreRemovedByTheNextWrite) {
     for (int i = 0; i < 20; ++i) {
         QProcess writer;
         writer.setWorkingDirectory(folder);
-        writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo '{\"half' > settings.json.$$.tmp; kill -9 $$")});
+        writer.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("echo '{\"half' > settings.json.$$.tmp; kill -9 $$")});
         ASSERT_TRUE(writer.waitForFinished(10'000));
     }
     ASSERT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files).size(), 20);

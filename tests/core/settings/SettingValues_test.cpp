@@ -36,23 +36,23 @@ TEST(NearestVeskFontScale, SnapsToTheNearestScaleWithTiesToTheSmaller) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, double> cases[] = {
-        {1.3, 1.25}, {0.85, 0.8}, {3, 2.0},      {0, 0.8},      {-5, 0.8},   {1.0, 1.0},  {1.375, 1.25},
-        {1.625, 1.5}, {1.2, 1.25}, {1.74, 1.75}, {nan, 2.0},     {inf, 0.8},  {-inf, 0.8},
+        {1.3, 1.25},  {0.85, 0.8}, {3, 2.0},     {0, 0.8},   {-5, 0.8},  {1.0, 1.0},  {1.375, 1.25},
+        {1.625, 1.5}, {1.2, 1.25}, {1.74, 1.75}, {nan, 2.0}, {inf, 0.8}, {-inf, 0.8},
     };
     for (const auto &[x, expected] : cases) EXPECT_EQ(nearestVeskFontScale(x), expected) << x;
 }
 
 TEST_F(StoredText, FontScaleTextIsParsedAndSnapped) {
     const std::pair<const char *, double> cases[] = {
-        {"1.3", 1.25}, {"0.85", 0.8}, {"3", 2.0},     {"abc", 1.0},  {"NaN", 2.0}, {"Infinity", 0.8},
+        {"1.3", 1.25}, {"0.85", 0.8}, {"3", 2.0},     {"abc", 1.0},   {"NaN", 2.0}, {"Infinity", 0.8},
         {"1.5", 1.5},  {"", 1.0},     {" 1.1 ", 1.1}, {"1.25x", 1.0}, {"inf", 1.0}, {"0x2", 1.0},
     };
     for (const auto &[text, expected] : cases) EXPECT_EQ(readBack(FontScaleSetting(), text), expected) << text;
 }
 
 TEST(FontScaleSetting, TextIsTheShortestDecimalWithPointZeroOnWholeNumbers) {
-    const std::pair<double, const char *> cases[] = {{1.0, "1.0"}, {1.25, "1.25"}, {2.0, "2.0"}, {0.8, "0.8"},
-                                                     {1.1, "1.1"}};
+    const std::pair<double, const char *> cases[] = {
+        {1.0, "1.0"}, {1.25, "1.25"}, {2.0, "2.0"}, {0.8, "0.8"}, {1.1, "1.1"}};
     for (const auto &[v, text] : cases) EXPECT_EQ(FontScaleSetting(v).toJson(), QString::fromLatin1(text));
     EXPECT_EQ(FontScaleSetting().withValue(1.3).value(), 1.25);
     EXPECT_EQ(FontScaleSetting().withValue(1.3).toJson(), QStringLiteral("1.25"));
@@ -72,7 +72,8 @@ TEST_F(StoredText, EnumSettingsReadOnlyTheExactValueName) {
 }
 
 TEST_F(StoredText, DebugModeIsOnOnlyForTheExactTextTrue) {
-    for (const char *text : {"TRUE", "True", "1", "yes", " true", ""}) EXPECT_FALSE(readBack(DebugModeSetting(), text)) << text;
+    for (const char *text : {"TRUE", "True", "1", "yes", " true", ""})
+        EXPECT_FALSE(readBack(DebugModeSetting(), text)) << text;
     EXPECT_TRUE(readBack(DebugModeSetting(), "true"));
     EXPECT_EQ(DebugModeSetting(true).toJson(), QStringLiteral("true"));
     EXPECT_EQ(DebugModeSetting(false).toJson(), QStringLiteral("false"));
@@ -99,7 +100,8 @@ TEST_F(StoredText, DorvaneSettingsTakeDefaultsForMissingMembersAndAllDefaultsFor
 }
 
 TEST_F(StoredText, HashNameMappingsSkipNonObjectsAndFailWholeOnANamelessEntry) {
-    const HashNameMap read = readBack(HashNameMappingSetting(), R"({"ab":{"name":"x"},"cd":5,"ef":{"name":"y","isMine":true}})");
+    const HashNameMap read =
+        readBack(HashNameMappingSetting(), R"({"ab":{"name":"x"},"cd":5,"ef":{"name":"y","isMine":true}})");
     EXPECT_EQ(read.hashes(), (QStringList{"ab", "ef"}));
     EXPECT_EQ(read.value("ab")->name, QStringLiteral("x"));
     for (const char *bad : {R"({"ab":{}})", R"({"ab":{"name":1}})", R"(["ab"])", "{"}) {
@@ -174,7 +176,8 @@ TEST(SettingValue, WithNothingEverySettingHoldsItsDefault) {
     HashNameMap map;
     map.set("ab", {"x"});
     EXPECT_TRUE(HashNameMappingSetting(map).withValue(std::nullopt).value().isEmpty());
-    EXPECT_EQ(DorvaneSettingValue(DorvaneSettings{true, "vesk", true}).withValue(std::nullopt).value(), DorvaneSettings());
+    EXPECT_EQ(DorvaneSettingValue(DorvaneSettings{true, "vesk", true}).withValue(std::nullopt).value(),
+              DorvaneSettings());
 }
 
 } // namespace

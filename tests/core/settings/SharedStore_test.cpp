@@ -124,10 +124,13 @@ TEST_F(SharedStore, AWriterKilledAtEachStepLeavesAWholeStoreAndTheNextWriteSucce
             writer.start(helperProgram("settings_writer"), args);
             ASSERT_TRUE(writer.waitForStarted(10'000));
             QByteArray said;
-            ASSERT_TRUE(pollUntil([&] {
-                said += writer.readAllStandardOutput();
-                return said.contains("stopped");
-            }, 10'000)) << said.toStdString() << writer.readAllStandardError().toStdString();
+            ASSERT_TRUE(pollUntil(
+                [&] {
+                    said += writer.readAllStandardOutput();
+                    return said.contains("stopped");
+                },
+                10'000))
+                << said.toStdString() << writer.readAllStandardError().toStdString();
             const qint64 pid = writer.processId();
             ::kill(pid_t(pid), SIGKILL);
             ASSERT_TRUE(writer.waitForFinished(10'000));

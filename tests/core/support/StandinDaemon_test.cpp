@@ -1,10 +1,10 @@
 // The stand-in daemon seen from outside, with curl as the client: the Connect
 // framing of the reference server on both HTTP versions, the token check, and
 // each fault switch of the control endpoint. Also proves the test fixture.
-#include "tests/support/StandinDaemon.h"
-#include "tests/support/ProjectPaths.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
+#include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
 #include <QFileInfo>
@@ -32,7 +32,6 @@
 #include <QTest>
 #include <google/protobuf/descriptor.h>
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -100,9 +99,9 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(body);
         f.close();
-        args << QStringLiteral("-sS") << QStringLiteral("-X") << QStringLiteral("POST") << QStringLiteral("--data-binary")
-             << QLatin1Char('@') + bodyFile << QStringLiteral("-o") << outFile << QStringLiteral("-w")
-             << QStringLiteral("%{http_code} %{content_type}");
+        args << QStringLiteral("-sS") << QStringLiteral("-X") << QStringLiteral("POST")
+             << QStringLiteral("--data-binary") << QLatin1Char('@') + bodyFile << QStringLiteral("-o") << outFile
+             << QStringLiteral("-w") << QStringLiteral("%{http_code} %{content_type}");
         if (!token.isEmpty()) args << QStringLiteral("-H") << QStringLiteral("authorization: Bearer ") + token;
         QProcess p;
         p.start(QStringLiteral("curl"), args);
@@ -120,8 +119,9 @@ protected:
 
     CurlResult unary(const char *path, const QByteArray &body = {}, const char *version = "--http1.1") {
         QStringList args;
-        args << QString::fromLatin1(version) << QStringLiteral("-H") << QStringLiteral("content-type: application/proto")
-             << QStringLiteral("--max-time") << QStringLiteral("5") << url(path);
+        args << QString::fromLatin1(version) << QStringLiteral("-H")
+             << QStringLiteral("content-type: application/proto") << QStringLiteral("--max-time") << QStringLiteral("5")
+             << url(path);
         return curl(args, body, daemon->token());
     }
 
@@ -135,9 +135,10 @@ protected:
         auto p = std::make_unique<QProcess>();
         QStringList args;
         args << QString::fromLatin1(version) << QStringLiteral("-sS") << QStringLiteral("-N") << QStringLiteral("-X")
-             << QStringLiteral("POST") << QStringLiteral("-H") << QStringLiteral("content-type: application/connect+proto")
-             << QStringLiteral("-H") << QStringLiteral("authorization: Bearer ") + daemon->token()
-             << QStringLiteral("--data-binary") << QLatin1Char('@') + bodyFile << url(path);
+             << QStringLiteral("POST") << QStringLiteral("-H")
+             << QStringLiteral("content-type: application/connect+proto") << QStringLiteral("-H")
+             << QStringLiteral("authorization: Bearer ") + daemon->token() << QStringLiteral("--data-binary")
+             << QLatin1Char('@') + bodyFile << url(path);
         p->start(QStringLiteral("curl"), args);
         EXPECT_TRUE(p->waitForStarted());
         return p;
@@ -173,8 +174,8 @@ TEST_F(StandinDaemonTest, UnaryCallNeedsTheTokenOnBothVersions) {
         EXPECT_EQ(names, (std::vector<std::string>{"bitcoind", "enforcer", "ridovuvi"}));
     }
 
-    const QStringList args{QStringLiteral("--http1.1"), QStringLiteral("-H"), QStringLiteral("content-type: application/proto"),
-                           url(kListBinaries)};
+    const QStringList args{QStringLiteral("--http1.1"), QStringLiteral("-H"),
+                           QStringLiteral("content-type: application/proto"), url(kListBinaries)};
     for (const QString &token : {QString(), QStringLiteral("not-the-token")}) {
         const CurlResult refused = curl(args, {}, token);
         EXPECT_EQ(refused.status, 401);
@@ -266,11 +267,13 @@ TEST_F(StandinDaemonTest, MethodFaultsDelayAndFail) {
     EXPECT_EQ(unary(kListBinaries).status, 200);
     EXPECT_GE(timer.elapsed(), 400);
 
-    daemon->post(QStringLiteral("/faults"), {{"method", "ListBinaries"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
+    daemon->post(QStringLiteral("/faults"),
+                 {{"method", "ListBinaries"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
     const CurlResult failed = unary(kListBinaries);
     EXPECT_EQ(failed.status, 503);
     EXPECT_EQ(Json::parse(failed.body.toStdString()), Json::parse(R"({"code":"unavailable","message":"busy"})"));
-    EXPECT_EQ(unary("/orchestrator.v1.OrchestratorService/GetSyncStatus").status, 200) << "other methods are unaffected";
+    EXPECT_EQ(unary("/orchestrator.v1.OrchestratorService/GetSyncStatus").status, 200)
+        << "other methods are unaffected";
 
     daemon->control("DELETE", QStringLiteral("/faults"));
     EXPECT_EQ(unary(kListBinaries).status, 200);
@@ -341,8 +344,12 @@ TEST_F(StandinDaemonTest, ConnectionFaultsAreVisibleToTheClient) {
     // Stall: nothing is read or written, so calls hang until the client gives up.
     {
         daemon->post(QStringLiteral("/connections/stall"), {{"on", true}});
-        QStringList args{QStringLiteral("--http2-prior-knowledge"), QStringLiteral("--max-time"), QStringLiteral("1"),
-                         QStringLiteral("-H"), QStringLiteral("content-type: application/proto"), url(kListBinaries)};
+        QStringList args{QStringLiteral("--http2-prior-knowledge"),
+                         QStringLiteral("--max-time"),
+                         QStringLiteral("1"),
+                         QStringLiteral("-H"),
+                         QStringLiteral("content-type: application/proto"),
+                         url(kListBinaries)};
         EXPECT_EQ(curl(args, {}, daemon->token()).exitCode, 28) << "curl: timed out";
         daemon->post(QStringLiteral("/connections/stall"), {{"on", false}});
         EXPECT_EQ(unary(kListBinaries).status, 200);
@@ -402,8 +409,8 @@ TEST_F(StandinDaemonTest, TokenRotationInBothModes) {
     daemon->post(QStringLiteral("/token/rotate"), {{"mode", "server"}});
     EXPECT_EQ(daemon->token(), cookie) << "the cookie keeps the stale token";
     EXPECT_EQ(unary(kListBinaries).status, 401);
-    const QStringList args{QStringLiteral("--http1.1"), QStringLiteral("-H"), QStringLiteral("content-type: application/proto"),
-                           url(kListBinaries)};
+    const QStringList args{QStringLiteral("--http1.1"), QStringLiteral("-H"),
+                           QStringLiteral("content-type: application/proto"), url(kListBinaries)};
     EXPECT_EQ(curl(args, {}, daemon->serverToken()).status, 200);
 }
 
@@ -424,14 +431,23 @@ TEST_F(StandinDaemonTest, EveryMethodOfEveryServiceAnswers) {
     // The sidechain node must run for the node's own service to answer.
     orchestrator::v1::StartWithL1Request start;
     start.set_target("ridovuvi");
-    ASSERT_EQ(unary("/orchestrator.v1.OrchestratorService/StartWithL1", QByteArray::fromStdString(start.SerializeAsString())).status, 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return daemon->get(QStringLiteral("/state")).at("binaries").at("ridovuvi").at("connected") == true; }, 5000));
+    ASSERT_EQ(
+        unary("/orchestrator.v1.OrchestratorService/StartWithL1", QByteArray::fromStdString(start.SerializeAsString()))
+            .status,
+        200);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return daemon->get(QStringLiteral("/state")).at("binaries").at("ridovuvi").at("connected") == true; },
+        5000));
 
     const google::protobuf::Message *files[] = {
-        &orchestrator::v1::ShutdownRequest::default_instance(), &orchestrator::v1::GetBitcoinConfigRequest::default_instance(),
-        &orchestrator::v1::GetEnforcerConfigRequest::default_instance(), &orchestrator::v1::GetSidechainConfigRequest::default_instance(),
-        &walletmanager::v1::GetBalanceRequest::default_instance(), &explorer::v1::Block::default_instance(),
-        &bmm::v1::Round::default_instance(), &ridovuvi::v1::GetBalanceRequest::default_instance(),
+        &orchestrator::v1::ShutdownRequest::default_instance(),
+        &orchestrator::v1::GetBitcoinConfigRequest::default_instance(),
+        &orchestrator::v1::GetEnforcerConfigRequest::default_instance(),
+        &orchestrator::v1::GetSidechainConfigRequest::default_instance(),
+        &walletmanager::v1::GetBalanceRequest::default_instance(),
+        &explorer::v1::Block::default_instance(),
+        &bmm::v1::Round::default_instance(),
+        &ridovuvi::v1::GetBalanceRequest::default_instance(),
     };
     struct Method {
         QString path;
@@ -444,7 +460,7 @@ TEST_F(StandinDaemonTest, EveryMethodOfEveryServiceAnswers) {
             const auto *service = file->service(s);
             for (int m = 0; m < service->method_count(); ++m) {
                 methods.push_back({QStringLiteral("/%1/%2").arg(QString::fromStdString(service->full_name()),
-                                                                 QString::fromStdString(service->method(m)->name())),
+                                                                QString::fromStdString(service->method(m)->name())),
                                    service->method(m)->server_streaming()});
             }
         }
@@ -472,7 +488,8 @@ TEST_F(StandinDaemonTest, EveryMethodOfEveryServiceAnswers) {
         std::string code;
         if (reply->header(QNetworkRequest::ContentTypeHeader).toString() == QStringLiteral("application/json")) {
             code = Json::parse(body.toStdString()).value("code", "");
-        } else if (const auto frames = envelopes(body); method.stream && !frames.empty() && frames.front().flags == 0x02) {
+        } else if (const auto frames = envelopes(body);
+                   method.stream && !frames.empty() && frames.front().flags == 0x02) {
             const Json end = Json::parse(frames.front().data.toStdString());
             if (end.contains("error")) code = end.at("error").value("code", "");
         }
@@ -515,7 +532,8 @@ TEST(StandinDaemonProcess, EchoesBootArgumentsNamesItselfAndExitsCleanly) {
               QFileInfo(sourcePath(QStringLiteral("tests/standin/craveld"))).canonicalFilePath());
 
     daemon.stop();
-    EXPECT_TRUE(daemon.output().contains(QStringLiteral("started with --binary=ridovuvi --force-backend --owner-pid=4242")))
+    EXPECT_TRUE(
+        daemon.output().contains(QStringLiteral("started with --binary=ridovuvi --force-backend --owner-pid=4242")))
         << daemon.output().toStdString();
     EXPECT_TRUE(daemon.output().contains(QStringLiteral("SIGTERM: shutting down")));
     EXPECT_FALSE(daemon.output().contains(daemon.token())) << "the token never reaches the log";

@@ -3,11 +3,11 @@
 // a file it cannot use costs nothing), seed phrases and addresses are checked
 // as wallets check them, and the sample assets' keys work. Each case has
 // folders of its own, so its daemon starts fresh.
+#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/ConnectError.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/OrchestratorRPC.h"
-#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -92,13 +92,18 @@ protected:
         LocalAuth::configure(dorvaneDir);
         LocalAuth::invalidate();
         orchestrator = std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon->port());
-        node = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon->baseUrl(), unaryHttpClient()));
+        node = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon->baseUrl(), unaryHttpClient()));
     }
     // The file the daemon keeps its state in: beside the Dorvane folder.
-    QString stateFile() const { return QFileInfo(dorvaneDir).dir().filePath(QStringLiteral("craveld-standin/state.json")); }
+    QString stateFile() const {
+        return QFileInfo(dorvaneDir).dir().filePath(QStringLiteral("craveld-standin/state.json"));
+    }
     Json savedState() const { return Json::parse(readAll(stateFile()).toStdString(), nullptr, false); }
 
-    bool connected(const char *name) { return daemon->get(QStringLiteral("/state"))["binaries"][name]["connected"].get<bool>(); }
+    bool connected(const char *name) {
+        return daemon->get(QStringLiteral("/state"))["binaries"][name]["connected"].get<bool>();
+    }
     QStringList running() {
         QStringList out;
         const Json rows = daemon->get(QStringLiteral("/state"))["binaries"];
@@ -132,10 +137,13 @@ TEST_F(StandinSimulationTest, BootArgumentsStartTheNamedChainWithItsLayerOneStac
          {QStringLiteral("--binary=ridovuvi"), QStringLiteral("--force-backend"), QStringLiteral("--owner-pid=4242")},
          {QStringLiteral("bitcoind"), QStringLiteral("enforcer"), QStringLiteral("ridovuvi")},
          QStringLiteral("craveld: started with --binary=ridovuvi --force-backend --owner-pid=4242")},
-        {"the chain alone", {QStringLiteral("--binary=ridovuvi")},
+        {"the chain alone",
+         {QStringLiteral("--binary=ridovuvi")},
          {QStringLiteral("bitcoind"), QStringLiteral("enforcer"), QStringLiteral("ridovuvi")},
          QStringLiteral("craveld: started with --binary=ridovuvi")},
-        {"a chain the daemon does not know", {QStringLiteral("--binary=nosuch"), QStringLiteral("--force-backend")}, {},
+        {"a chain the daemon does not know",
+         {QStringLiteral("--binary=nosuch"), QStringLiteral("--force-backend")},
+         {},
          QStringLiteral("craveld: cannot start nosuch: unknown binary \"nosuch\"")},
     };
     for (const auto &c : cases) {
@@ -165,7 +173,8 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
         const auto made = awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("w"), 0, QString()));
         const QString id = QString::fromStdString(made.wallet_id());
         awaitTask(orchestrator->wallet.updateWalletMetadata(id, QStringLiteral("Savings"), QString()));
-        daemon->post(QStringLiteral("/state/wallets/balance"), {{"walletId", id.toStdString()}, {"confirmed", 150'000}});
+        daemon->post(QStringLiteral("/state/wallets/balance"),
+                     {{"walletId", id.toStdString()}, {"confirmed", 150'000}});
         daemon->post(QStringLiteral("/state/node/fund"), {{"sats", 100'000'000}});
         awaitTask(node->reserveVelmora(QStringLiteral("Gold")));
         VelmoraRequest gold;
@@ -200,7 +209,8 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
             ::kill(pid_t(daemon->pid()), SIGKILL);
         }
         start({}, dorvaneDir);
-        EXPECT_TRUE(daemon->output().contains(QStringLiteral("state read back from ") + stateFile())) << daemon->output().toStdString();
+        EXPECT_TRUE(daemon->output().contains(QStringLiteral("state read back from ") + stateFile()))
+            << daemon->output().toStdString();
 
         // The wallet, its phrase and balance, and the chain with its assets, as they were.
         const auto after = awaitTask(orchestrator->wallet.listWallets());
@@ -229,7 +239,8 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
         EXPECT_EQ(awaitTask(orchestrator->getSyncStatus()).mainchain().blocks(), sync.mainchain().blocks());
         EXPECT_NE(awaitTask(node->getSideAddress()), address) << "no address is handed out twice";
         EXPECT_EQ(daemon->get(QStringLiteral("/state"))["velmora"]["holdings"][goldId.toStdString()],
-                  std::to_string(5000 + 100 - 100)) << "the swap's gain stays, the auction's offer stays in escrow";
+                  std::to_string(5000 + 100 - 100))
+            << "the swap's gain stays, the auction's offer stays in escrow";
         daemon.reset();
     }
 }
@@ -308,7 +319,8 @@ TEST_F(StandinSimulationTest, APasswordProtectedStoreIsSavedSealedAndComesBackLo
 
     const QByteArray saved = readAll(stateFile());
     ASSERT_FALSE(saved.isEmpty());
-    EXPECT_FALSE(saved.contains(phrase.section(QLatin1Char(' '), 0, 1).toUtf8())) << "no part of the phrase in the clear";
+    EXPECT_FALSE(saved.contains(phrase.section(QLatin1Char(' '), 0, 1).toUtf8()))
+        << "no part of the phrase in the clear";
     EXPECT_FALSE(saved.contains(QByteArray::fromStdString(password)));
 
     const auto status = awaitTask(orchestrator->wallet.getWalletStatus());
@@ -327,7 +339,8 @@ TEST_F(StandinSimulationTest, APasswordProtectedStoreIsSavedSealedAndComesBackLo
     EXPECT_FALSE(readAll(stateFile()).contains(phrase.section(QLatin1Char(' '), 0, 1).toUtf8()));
     start();
     EXPECT_EQ(outcome(orchestrator->wallet.unlockWallet(QString::fromStdString(password))), "ok");
-    EXPECT_EQ(QString::fromStdString(awaitTask(orchestrator->wallet.listWallets()).wallets(0).master_mnemonic()), phrase);
+    EXPECT_EQ(QString::fromStdString(awaitTask(orchestrator->wallet.listWallets()).wallets(0).master_mnemonic()),
+              phrase);
 }
 
 TEST_F(StandinSimulationTest, SeedPhrasesAreCheckedAsABip39WalletChecksThem) {
@@ -343,18 +356,30 @@ TEST_F(StandinSimulationTest, SeedPhrasesAreCheckedAsABip39WalletChecksThem) {
     } cases[] = {
         {"a word not in the list", QStringLiteral("notaword ") + words.mid(1).join(' '), invalidWord.arg(1), {}},
         {"a made-up last word", words.mid(0, 11).join(' ') + QStringLiteral(" zzz"), invalidWord.arg(12), {}},
-        {"a checksum that does not match", QStringLiteral("abandon ").repeated(12).trimmed(),
-         QStringLiteral("invalid mnemonic: the checksum does not match (a word is wrong or out of place)"), {}},
-        {"two words swapped", words.mid(1, 1).join(' ') + ' ' + words[0] + ' ' + words.mid(2).join(' '),
-         QStringLiteral("invalid mnemonic: the checksum does not match (a word is wrong or out of place)"), {}},
-        {"11 words", words.mid(0, 11).join(' '),
-         QStringLiteral("invalid mnemonic: 11 words; a BIP-39 phrase has 12, 15, 18, 21 or 24"), {}},
-        {"13 words", valid + QStringLiteral(" abandon"),
-         QStringLiteral("invalid mnemonic: 13 words; a BIP-39 phrase has 12, 15, 18, 21 or 24"), {}},
-        {"blanks and capitals around valid words", QStringLiteral("  ") + words[0].toUpper() + QStringLiteral("\t ") +
-                                                       words.mid(1).join(QStringLiteral("  ")) + QStringLiteral("\n"),
-         {}, valid},
-        {"24 words", QStringLiteral("abandon ").repeated(23) + QStringLiteral("art"), {},
+        {"a checksum that does not match",
+         QStringLiteral("abandon ").repeated(12).trimmed(),
+         QStringLiteral("invalid mnemonic: the checksum does not match (a word is wrong or out of place)"),
+         {}},
+        {"two words swapped",
+         words.mid(1, 1).join(' ') + ' ' + words[0] + ' ' + words.mid(2).join(' '),
+         QStringLiteral("invalid mnemonic: the checksum does not match (a word is wrong or out of place)"),
+         {}},
+        {"11 words",
+         words.mid(0, 11).join(' '),
+         QStringLiteral("invalid mnemonic: 11 words; a BIP-39 phrase has 12, 15, 18, 21 or 24"),
+         {}},
+        {"13 words",
+         valid + QStringLiteral(" abandon"),
+         QStringLiteral("invalid mnemonic: 13 words; a BIP-39 phrase has 12, 15, 18, 21 or 24"),
+         {}},
+        {"blanks and capitals around valid words",
+         QStringLiteral("  ") + words[0].toUpper() + QStringLiteral("\t ") + words.mid(1).join(QStringLiteral("  ")) +
+             QStringLiteral("\n"),
+         {},
+         valid},
+        {"24 words",
+         QStringLiteral("abandon ").repeated(23) + QStringLiteral("art"),
+         {},
          QStringLiteral("abandon ").repeated(23) + QStringLiteral("art")},
     };
     int wallets = 0;
@@ -362,8 +387,10 @@ TEST_F(StandinSimulationTest, SeedPhrasesAreCheckedAsABip39WalletChecksThem) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(isBip39(c.stored.isEmpty() ? c.phrase : c.stored), c.refusal.isEmpty()) << "the case itself";
         const std::string expected = c.refusal.isEmpty() ? "ok" : "invalid_argument: " + c.refusal.toStdString();
-        EXPECT_EQ(outcome(orchestrator->wallet.generateWallet(QStringLiteral("core"), 0, QString(), c.phrase)), expected);
-        EXPECT_EQ(outcome(orchestrator->wallet.createElectrumWallet(QStringLiteral("electrum"), QString(), 0, QString(), c.phrase)),
+        EXPECT_EQ(outcome(orchestrator->wallet.generateWallet(QStringLiteral("core"), 0, QString(), c.phrase)),
+                  expected);
+        EXPECT_EQ(outcome(orchestrator->wallet.createElectrumWallet(QStringLiteral("electrum"), QString(), 0, QString(),
+                                                                    c.phrase)),
                   expected);
         if (c.refusal.isEmpty()) wallets += 2;
         const auto list = awaitTask(orchestrator->wallet.listWallets());
@@ -432,7 +459,8 @@ TEST_F(StandinSimulationTest, AddressesAreCheckedAsTheirChainDecodesThem) {
         EXPECT_EQ(outcome(node->transferVelmora(1, gold, c.text)),
                   c.sidechain ? "ok" : "invalid_argument: invalid address: " + quoted + " is not a Ridovuvi address");
         EXPECT_EQ(outcome(node->withdraw(c.text, 5000, 1000, 1000)),
-                  c.parent ? "ok" : "invalid_argument: invalid address: " + quoted + " is not a signet Bitcoin address");
+                  c.parent ? "ok"
+                           : "invalid_argument: invalid address: " + quoted + " is not a signet Bitcoin address");
         if (!c.sidechain && !c.parent) {
             EXPECT_EQ(awaitTask(node->getBalance()).totalSats, sats) << "nothing spent";
         }
@@ -440,9 +468,11 @@ TEST_F(StandinSimulationTest, AddressesAreCheckedAsTheirChainDecodesThem) {
 
     // The parent chain is the configured network's.
     daemon->post(QStringLiteral("/state/configs/network"), {{"id", "mainnet"}});
-    EXPECT_EQ(outcome(node->withdraw(QStringLiteral("bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4"), 5000, 1000, 1000)), "ok");
+    EXPECT_EQ(outcome(node->withdraw(QStringLiteral("bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4"), 5000, 1000, 1000)),
+              "ok");
     EXPECT_EQ(outcome(node->withdraw(QString::fromLatin1(kSignetAddress), 5000, 1000, 1000)),
-              "invalid_argument: invalid address: \"" + std::string(kSignetAddress) + "\" is not a mainnet Bitcoin address");
+              "invalid_argument: invalid address: \"" + std::string(kSignetAddress) +
+                  "\" is not a mainnet Bitcoin address");
 }
 
 TEST_F(StandinSimulationTest, SampleAssetsPublishKeysTheNodeEncryptsAndDecryptsWithAndARestartAddsNoSecondSet) {

@@ -93,10 +93,12 @@ TEST(Detach, AnUnhandledFailureIsLoggedAsAWarningNamingTheTask) {
     int handled = 0;
     detach(failingTask(), [&](std::exception_ptr) { ++handled; });
     ASSERT_TRUE(pollUntil([&] { return log.lines().size() == 2 && handled == 1; }));
-    EXPECT_EQ(log.lines()[0], QStringLiteral("level=warning msg=\"Exporter.save: background task failed\" error=\"disk full\""));
+    EXPECT_EQ(log.lines()[0],
+              QStringLiteral("level=warning msg=\"Exporter.save: background task failed\" error=\"disk full\""));
     // Unnamed: the function and line that started it.
-    EXPECT_TRUE(log.has(Logger::Level::Warning,
-                        QStringLiteral("Detach_AnUnhandledFailureIsLoggedAsAWarningNamingTheTask_Test::TestBody (Async_test.cpp:")))
+    EXPECT_TRUE(log.has(
+        Logger::Level::Warning,
+        QStringLiteral("Detach_AnUnhandledFailureIsLoggedAsAWarningNamingTheTask_Test::TestBody (Async_test.cpp:")))
         << log.lines()[1].toStdString();
     locator().reset();
 }
@@ -183,10 +185,12 @@ TEST(WaitAtMost, GivesUpAtTheLimitWhileTheTaskGoesOnAndPassesAnEarlyFailure) {
     EXPECT_EQ(clock.pendingTimers(), 0) << "the limit's timer went with the wait";
 
     Outcome failed;
-    detach(wait([]() -> QCoro::Task<void> {
-        co_await delay(10);
-        throw std::runtime_error("no config");
-    }(), failed));
+    detach(wait(
+        []() -> QCoro::Task<void> {
+            co_await delay(10);
+            throw std::runtime_error("no config");
+        }(),
+        failed));
     clock.advance(10);
     ASSERT_TRUE(pollUntil([&] { return !failed.error.isEmpty(); }));
     EXPECT_EQ(failed.error, "no config");

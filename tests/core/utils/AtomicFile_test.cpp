@@ -22,7 +22,9 @@ protected:
         QFile f(p);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    QStringList entries() const { return QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name); }
+    QStringList entries() const {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    }
 
     QTemporaryDir folder;
     const mode_t umask_ = [] {

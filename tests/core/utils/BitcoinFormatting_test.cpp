@@ -38,10 +38,10 @@ TEST_F(Formatting, FormatBitcoin) {
         {kInf, "0.0000,0000 BTC"},
         {-kInf, "0.0000,0000 BTC"},
         {21e6, "21000000.0000,0000 BTC"},
-        {0.000000005, "0.0000,0001 BTC"},       // just above the half: 5.0000000000000001e-9
-        {0.125e-8 * 4, "0.0000,0001 BTC"},      // exactly 0.5e-8 in binary: away from zero
-        {-0.000000015, "-0.0000,0001 BTC"},   // -1.49999999999999986e-8
-        {99999999.999999995, "100000000.0000,0000 BTC"}, // the carry runs into the integer part
+        {0.000000005, "0.0000,0001 BTC"},                       // just above the half: 5.0000000000000001e-9
+        {0.125e-8 * 4, "0.0000,0001 BTC"},                      // exactly 0.5e-8 in binary: away from zero
+        {-0.000000015, "-0.0000,0001 BTC"},                     // -1.49999999999999986e-8
+        {99999999.999999995, "100000000.0000,0000 BTC"},        // the carry runs into the integer part
         {9007199254740993.0, "9007199254740992.0000,0000 BTC"}, // above 2^53 the double is what is written
         {1e20, "100000000000000000000.0000,0000 BTC"},
     };
@@ -85,8 +85,10 @@ TEST_F(Formatting, IntegerSatsInAUnitAreExactAndAgreeWithTheFloatingRouteUpToThe
     for (qint64 sats : {qint64(0), qint64(1), qint64(-99'999'999), qint64(123'456'789), qint64(2'100'000'000'000'000),
                         qint64(-2'099'999'997'690'000), qint64(1'999'999'999'999'999)}) {
         SCOPED_TRACE(sats);
-        EXPECT_EQ(formatSatsInUnit(BitcoinUnit::btc, sats), formatBitcoinWithUnit(BitcoinUnit::btc, double(sats) / 1e8));
-        EXPECT_EQ(formatSatsInUnit(BitcoinUnit::sats, sats), formatBitcoinWithUnit(BitcoinUnit::sats, double(sats) / 1e8));
+        EXPECT_EQ(formatSatsInUnit(BitcoinUnit::btc, sats),
+                  formatBitcoinWithUnit(BitcoinUnit::btc, double(sats) / 1e8));
+        EXPECT_EQ(formatSatsInUnit(BitcoinUnit::sats, sats),
+                  formatBitcoinWithUnit(BitcoinUnit::sats, double(sats) / 1e8));
     }
 }
 
@@ -135,8 +137,8 @@ TEST_F(Formatting, ThousandSpacersSizesAndDollars) {
         double mb;
         const char *expected;
     } sizes[] = {
-        {0.5, "512 KB"}, {2048, "2.00 GB"}, {-1, ""}, {0, "0 KB"}, {1, "1.0 MB"}, {9.96, "10.0 MB"},
-        {10, "10 MB"}, {1023.5, "1024 MB"}, {1024, "1.00 GB"}, {1.25, "1.3 MB"}, {kNaN, ""}, {kInf, ""},
+        {0.5, "512 KB"}, {2048, "2.00 GB"},   {-1, ""},          {0, "0 KB"},      {1, "1.0 MB"}, {9.96, "10.0 MB"},
+        {10, "10 MB"},   {1023.5, "1024 MB"}, {1024, "1.00 GB"}, {1.25, "1.3 MB"}, {kNaN, ""},    {kInf, ""},
     };
     for (const auto &s : sizes) EXPECT_EQ(formatDataSizeFromMB(s.mb), s.expected) << s.mb;
 
@@ -144,10 +146,10 @@ TEST_F(Formatting, ThousandSpacersSizesAndDollars) {
         double amount;
         const char *expected;
     } usd[] = {
-        {999.994, "$999.99"}, {1234.5, "$1 235"}, {-2500, "$-2 500"}, {0.125, "$0.13"}, {-0.125, "$-0.13"},
-        {999.995, "$1000.00"}, // 999.99500000000000454… in binary
-        {999.996, "$1000.00"}, {1000, "$1 000"}, {-1234.5, "$-1 235"}, {1e21, "$1 000 000 000 000 000 000 000"},
-        {kNaN, "$0.00"}, {kInf, "$0.00"},
+        {999.994, "$999.99"},  {1234.5, "$1 235"},    {-2500, "$-2 500"},   {0.125, "$0.13"},
+        {-0.125, "$-0.13"},    {999.995, "$1000.00"}, // 999.99500000000000454… in binary
+        {999.996, "$1000.00"}, {1000, "$1 000"},      {-1234.5, "$-1 235"}, {1e21, "$1 000 000 000 000 000 000 000"},
+        {kNaN, "$0.00"},       {kInf, "$0.00"},
     };
     for (const auto &u : usd) EXPECT_EQ(formatUsd(u.amount), u.expected) << u.amount;
 }

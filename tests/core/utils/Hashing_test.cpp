@@ -20,7 +20,8 @@ TEST(Hashing, AgreesWithB3sumAndSha256sum) {
          "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {"hello", "ea8f163db38682925e4491c5e58d4bb3506ef8c14eb78a86e908c5624a67200f",
          "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824"},
-        {QString::fromUtf8("Ridovuvi — ünïcødé ✓ 名前"), "3b243ae680266e3fbe9e05d953a1306b05cc1573f5ba9bd2032e48bc6f315303",
+        {QString::fromUtf8("Ridovuvi — ünïcødé ✓ 名前"),
+         "3b243ae680266e3fbe9e05d953a1306b05cc1573f5ba9bd2032e48bc6f315303",
          "2c204640091e8077809349b5de367d29269b9231e945d8deaaee576d578bca76"},
     };
     for (const auto &c : cases) {

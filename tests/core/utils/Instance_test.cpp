@@ -32,8 +32,11 @@ TEST(InstancePort, OffsetFromZeroToSevenThousandFiveHundredMovesThePort) {
         std::optional<QString> raw;
         int port;
     };
-    const Case cases[] = {{std::nullopt, 30400}, {QString(), 30400}, {QStringLiteral("0"), 30400},
-                          {QStringLiteral("1"), 30401}, {QStringLiteral("7500"), 37900}};
+    const Case cases[] = {{std::nullopt, 30400},
+                          {QString(), 30400},
+                          {QStringLiteral("0"), 30400},
+                          {QStringLiteral("1"), 30401},
+                          {QStringLiteral("7500"), 37900}};
     for (const Case &c : cases) {
         QProcessEnvironment env;
         if (c.raw) env.insert(QStringLiteral("DORVANE_PORT_OFFSET"), *c.raw);
@@ -92,7 +95,9 @@ TEST_F(DataFolder, BaseFolderFollowsDorvaneHomeThenXdgDataHomeThenHome) {
             EXPECT_FALSE(QFileInfo::exists(path("xdg")));
         }
     }
-    EXPECT_EQ(errorOf([&] { applicationSupportDir(QStringLiteral("velmoras"), envOf({{"HOME", QString()}})); }),
+    EXPECT_EQ(errorOf([&] {
+                  applicationSupportDir(QStringLiteral("velmoras"), envOf({{"HOME", QString()}}));
+              }),
               "HOME is not set");
 }
 
@@ -149,8 +154,10 @@ TEST(DiagnosePath, FoldersAndLinksToFoldersNeedNoDiagnosis) {
 }
 
 TEST(DorvaneFolder, SitsBesideTheApplicationDataFolder) {
-    EXPECT_EQ(dorvaneDirFor(QStringLiteral("/base/share/com.corvanth.ridovuvi")), QStringLiteral("/base/share/dorvane"));
-    EXPECT_EQ(dorvaneDirFor(QStringLiteral("/base/share/com.corvanth.ridovuvi/")), QStringLiteral("/base/share/dorvane"));
+    EXPECT_EQ(dorvaneDirFor(QStringLiteral("/base/share/com.corvanth.ridovuvi")),
+              QStringLiteral("/base/share/dorvane"));
+    EXPECT_EQ(dorvaneDirFor(QStringLiteral("/base/share/com.corvanth.ridovuvi/")),
+              QStringLiteral("/base/share/dorvane"));
 }
 
 class OpenLinks : public ::testing::Test {
@@ -173,8 +180,8 @@ protected:
 };
 
 TEST_F(OpenLinks, OnlyWebAndMailLinksReachXdgOpenAsTheOnlyArgument) {
-    for (const char *link : {"https://example.com/a?b=c d", "http://127.0.0.1:30400", "mailto:x@example.com",
-                             "HTTPS://EXAMPLE.COM"}) {
+    for (const char *link :
+         {"https://example.com/a?b=c d", "http://127.0.0.1:30400", "mailto:x@example.com", "HTTPS://EXAMPLE.COM"}) {
         calls.clear();
         awaitTask(openUrl(QString::fromUtf8(link)));
         ASSERT_EQ(calls.size(), 1u);

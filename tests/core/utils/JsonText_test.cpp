@@ -64,7 +64,8 @@ TEST(JsonText, IndentedTextIsTheLibrarysUpToTheCap) {
         JsonText::dumpIndented(doc, indented.size() - 1);
         ADD_FAILURE() << "no failure";
     } catch (const FormatError &e) {
-        EXPECT_EQ(std::string(e.what()), "the JSON text would be larger than " + std::to_string(indented.size() - 1) + " bytes");
+        EXPECT_EQ(std::string(e.what()),
+                  "the JSON text would be larger than " + std::to_string(indented.size() - 1) + " bytes");
     }
 }
 

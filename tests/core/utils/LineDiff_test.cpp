@@ -11,7 +11,9 @@ namespace {
 QStringList render(const QList<DiffLine> &diff) {
     QStringList out;
     for (const auto &d : diff) {
-        const char *expectedPrefix = d.type == DiffLineType::added ? "+ " : d.type == DiffLineType::removed ? "- " : "  ";
+        const char *expectedPrefix = d.type == DiffLineType::added     ? "+ "
+                                     : d.type == DiffLineType::removed ? "- "
+                                                                       : "  ";
         EXPECT_TRUE(d.text.startsWith(QLatin1String(expectedPrefix))) << d.text.toStdString();
         out.append(d.text);
     }
@@ -27,7 +29,9 @@ TEST(LineDiff, Cases) {
         {"one line replaced", {"a", "b", "c"}, {"a", "x", "c"}, {"  a", "- b", "+ x", "  c"}},
         {"first line dropped", {"a", "b"}, {"b"}, {"- a", "  b"}},
         {"line added before", {"a"}, {"x", "a"}, {"+ x", "  a"}},
-        {"block replaced by a longer one", {"a", "b", "c", "d"}, {"a", "x", "y", "z", "d"},
+        {"block replaced by a longer one",
+         {"a", "b", "c", "d"},
+         {"a", "x", "y", "z", "d"},
          {"  a", "- b", "+ x", "- c", "+ y", "+ z", "  d"}},
         // The tie at the end steps back in the new lines, so b is kept and a moves.
         {"swapped pair", {"a", "b"}, {"b", "a"}, {"- a", "  b", "+ a"}},
@@ -72,8 +76,12 @@ TEST(LineDiff, SharedEndsGiveTheWholeWalksResult) {
                 const int at = pick(int(newLines.size()) + 1);
                 switch (pick(3)) {
                 case 0: newLines.insert(at, QString(QChar(u'a' + pick(alphabet)))); break;
-                case 1: if (at < newLines.size()) newLines.removeAt(at); break;
-                default: if (at < newLines.size()) newLines[at] = QString(QChar(u'a' + pick(alphabet))); break;
+                case 1:
+                    if (at < newLines.size()) newLines.removeAt(at);
+                    break;
+                default:
+                    if (at < newLines.size()) newLines[at] = QString(QChar(u'a' + pick(alphabet)));
+                    break;
                 }
             }
         } else {

@@ -36,9 +36,10 @@ TEST_F(LoggerFile, LevelsBelowDebugAreDroppedAndAnAttachedErrorFollowsTheMessage
     log->d(QStringLiteral("d"));
     log->i(QStringLiteral("i"));
     log->e(QStringLiteral("Failed to update font"), LogError(std::runtime_error("disk full")));
-    EXPECT_EQ(readAll(file), QByteArray("[frontend]      level=debug msg=\"d\"\n"
-                                        "[frontend]      level=info msg=\"i\"\n"
-                                        "[frontend]      level=error msg=\"Failed to update font\" error=\"disk full\"\n"));
+    EXPECT_EQ(readAll(file),
+              QByteArray("[frontend]      level=debug msg=\"d\"\n"
+                         "[frontend]      level=info msg=\"i\"\n"
+                         "[frontend]      level=error msg=\"Failed to update font\" error=\"disk full\"\n"));
 }
 
 // A message or error text must never end its field early or start a line of its own.
@@ -53,7 +54,8 @@ TEST_F(LoggerFile, QuotesBackslashesAndLineBreaksAreEscapedSoTextsCannotForgeLin
         {QStringLiteral("one\n[frontend]      level=error msg=\"forged\""),
          R"("one\n[frontend]      level=error msg=\"forged\"")"},
         {QStringLiteral("cr\rlf"), R"("cr\rlf")"},
-        {QStringLiteral("grüße ✓"), "\"gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93\""},
+        {QStringLiteral("grüße ✓"), "\"gr\xc3\xbc\xc3\x9f"
+                                    "e \xe2\x9c\x93\""},
     };
     auto log = makeFileLogger(file);
     QByteArray expected;
@@ -84,7 +86,9 @@ TEST_F(LoggerFile, AnUnopenableFileFailsTheLoggerAndAFailedWriteGoesToStandardEr
     log->i(QStringLiteral("lost"));
     log->i(QStringLiteral("lost too"));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(QString::fromStdString(err).count(QStringLiteral("could not write to the log file: Cannot write to the file")), 2)
+    EXPECT_EQ(
+        QString::fromStdString(err).count(QStringLiteral("could not write to the log file: Cannot write to the file")),
+        2)
         << err;
 }
 

@@ -15,7 +15,8 @@ struct TextCase {
 TEST(SecretRedactionTest, HidesSecretValuesInText) {
     const TextCase cases[] = {
         {"rpcpassword=hunter2", "rpcpassword=[redacted]"},
-        {"connecting with rpcuser=alice rpcpassword=hunter2 to node", "connecting with rpcuser=alice rpcpassword=[redacted] to node"},
+        {"connecting with rpcuser=alice rpcpassword=hunter2 to node",
+         "connecting with rpcuser=alice rpcpassword=[redacted] to node"},
         {R"({"password": "p4ss w0rd", "user": "bob"})", R"({"password": "[redacted]", "user": "bob"})"},
         {"wallet_passphrase: 'correct horse'", "wallet_passphrase: '[redacted]'"},
         {"mnemonic: abandon ability able about above\nnext line", "mnemonic: [redacted]\nnext line"},
@@ -27,7 +28,8 @@ TEST(SecretRedactionTest, HidesSecretValuesInText) {
         {"token invalid", "token invalid"},
         {"[unauthenticated] token invalid", "[unauthenticated] token invalid"},
         // Credentials written as a header or in prose.
-        {"[internal] request failed: Authorization: Bearer 3f9a0c1d2e3f4a5b6c7d", "[internal] request failed: Authorization: Bearer [redacted]"},
+        {"[internal] request failed: Authorization: Bearer 3f9a0c1d2e3f4a5b6c7d",
+         "[internal] request failed: Authorization: Bearer [redacted]"},
         {"header authorization=Basic dXNlcjpwYXNz sent", "header authorization=Basic [redacted] sent"},
         {"bearer abc.DEF-123_x", "bearer [redacted]"},
         {"retrying with token 3f9a0c1d2e3f4a5b, then giving up", "retrying with token [redacted], then giving up"},
@@ -52,19 +54,20 @@ TEST(SecretRedactionTest, HidesRememberedValuesWhereverTheyStand) {
     EXPECT_EQ(redactSecrets(QStringLiteral("echo: ") + token), QStringLiteral("echo: ") + token) << "not known yet";
     rememberSecretValue(QStringLiteral("  ") + token + QStringLiteral("\n"));
     rememberSecretValue(QStringLiteral("short")); // too short to hide: would blank ordinary words
-    EXPECT_EQ(redactSecrets(QStringLiteral("echo: %1;x=%1").arg(token)), QStringLiteral("echo: [redacted];x=[redacted]"));
+    EXPECT_EQ(redactSecrets(QStringLiteral("echo: %1;x=%1").arg(token)),
+              QStringLiteral("echo: [redacted];x=[redacted]"));
     EXPECT_EQ(redactSecrets(QStringLiteral("a short word")), QStringLiteral("a short word"));
     forgetSecretValuesForTest();
 }
 
 TEST(SecretRedactionTest, HidesSecretArgumentsInBothForms) {
-    const QStringList in = {QStringLiteral("--binary=ridovuvi"), QStringLiteral("-rpcpassword=hunter2"),
-                            QStringLiteral("--wallet-password"), QStringLiteral("s3cret"),
-                            QStringLiteral("--mnemonic"),        QStringLiteral("--force-backend"),
+    const QStringList in = {QStringLiteral("--binary=ridovuvi"),  QStringLiteral("-rpcpassword=hunter2"),
+                            QStringLiteral("--wallet-password"),  QStringLiteral("s3cret"),
+                            QStringLiteral("--mnemonic"),         QStringLiteral("--force-backend"),
                             QStringLiteral("--seednode=1.2.3.4"), QStringLiteral("user:rpcauth=alice:xyz")};
-    const QStringList expected = {QStringLiteral("--binary=ridovuvi"), QStringLiteral("-rpcpassword=[redacted]"),
-                                  QStringLiteral("--wallet-password"), QStringLiteral("[redacted]"),
-                                  QStringLiteral("--mnemonic"),        QStringLiteral("--force-backend"),
+    const QStringList expected = {QStringLiteral("--binary=ridovuvi"),  QStringLiteral("-rpcpassword=[redacted]"),
+                                  QStringLiteral("--wallet-password"),  QStringLiteral("[redacted]"),
+                                  QStringLiteral("--mnemonic"),         QStringLiteral("--force-backend"),
                                   QStringLiteral("--seednode=1.2.3.4"), QStringLiteral("user:rpcauth=[redacted]")};
     EXPECT_EQ(redactArguments(in), expected);
 }
@@ -109,7 +112,8 @@ TEST(SecretRedactionTest, HidesABareSeedPhraseWhereverItStands) {
         {QStringLiteral(R"({"id":7,"msg":")") + p24 + QStringLiteral(R"(","ok":true})"),
          QStringLiteral(R"({"id":7,"msg":"[redacted]","ok":true})")},
         {QStringLiteral("2024-05-01T10:00:00Z ") + p24, QStringLiteral("2024-05-01T10:00:00Z [redacted]")},
-        {QStringLiteral("[") + quoted.join(QStringLiteral(",\n  ")) + QStringLiteral("]"), QStringLiteral(R"(["[redacted]"])")},
+        {QStringLiteral("[") + quoted.join(QStringLiteral(",\n  ")) + QStringLiteral("]"),
+         QStringLiteral(R"(["[redacted]"])")},
         {numbered.join(QLatin1Char('\n')), QStringLiteral("1. [redacted]")},
         {p12.toUpper(), QStringLiteral("[redacted]")},
         {p12 + QStringLiteral(" ---------- ") + p12, QStringLiteral("[redacted] ---------- [redacted]")},

@@ -10,7 +10,8 @@ TEST(StackTraceTest, FramesAreNumberedFromTheCallerAndExportedNamesAreDemangled)
     // Taken inside a library call, so a frame of a library's exported C++ function is on the stack.
     QObject context;
     QString trace;
-    QMetaObject::invokeMethod(&context, [&] { trace = currentStackTrace(); }, Qt::DirectConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { trace = currentStackTrace(); }, Qt::DirectConnection);
     const QStringList lines = trace.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 3) << trace.toStdString();
     EXPECT_LE(lines.size(), kMaxStackFrames);

@@ -12,7 +12,8 @@ TEST(WritableDirectory, TellsWhyAndTouchesNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(directoryNotWritableReason(dir.path()), std::nullopt);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 
     EXPECT_EQ(directoryNotWritableReason(dir.filePath("missing")), QStringLiteral("No such file or directory"));
     QFile file(dir.filePath("file"));

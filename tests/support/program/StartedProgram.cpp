@@ -9,9 +9,10 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/TimeScale.h"
-#include "ui/shell/AppRouter.h"
+#include "ui/frame/nav/BottomNav.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/QtTab.h"
@@ -23,7 +24,6 @@
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/frame/nav/BottomNav.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -157,13 +157,14 @@ void StartedProgram::placeDaemonWrapper() {
     // program's executable lookup finds, which can hold a start back.
     const QString bin = instance_.dataDir() + QStringLiteral("/assets/bin");
     QDir().mkpath(bin);
-    QStringList args = {QStringLiteral("--control-port"), QString::number(controlPort_), QStringLiteral("--heartbeat-ms"),
-                        QStringLiteral("1000")};
+    QStringList args = {QStringLiteral("--control-port"), QString::number(controlPort_),
+                        QStringLiteral("--heartbeat-ms"), QStringLiteral("1000")};
     args << options_.standinArgs;
     QString quoted;
     for (const QString &a : args) quoted += QStringLiteral(" '") + a + QLatin1Char('\'');
     QFile script(bin + QStringLiteral("/craveld"));
-    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write the craveld wrapper");
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the craveld wrapper");
     script.write(QStringLiteral("#!/bin/sh\n"
                                 "# the test's stand-in, placed as scripts/run places it\n"
                                 "while [ -e '%1' ]; do sleep 0.05; done\n"
@@ -248,8 +249,9 @@ SidechainHomePage *StartedProgram::openHome(QSize size) {
             return page && page->isVisible();
         },
         30000);
-    if (!shown) ADD_FAILURE() << "no home page; the stack is " << router()->stackNames().join(',').toStdString() << "\n"
-                              << logTail().toStdString();
+    if (!shown)
+        ADD_FAILURE() << "no home page; the stack is " << router()->stackNames().join(',').toStdString() << "\n"
+                      << logTail().toStdString();
     return shown ? page : nullptr;
 }
 
@@ -289,8 +291,11 @@ QString StartedProgram::bottomBarLine() const {
 }
 
 bool StartedProgram::waitForStack(int timeoutMs) {
-    const bool up = pollUntil([this] { return bottomBarLine() == QStringLiteral("All binaries connected"); }, timeoutMs);
-    if (!up) ADD_FAILURE() << "the bottom bar reads \"" << bottomBarLine().toStdString() << "\"\n" << logTail().toStdString();
+    const bool up =
+        pollUntil([this] { return bottomBarLine() == QStringLiteral("All binaries connected"); }, timeoutMs);
+    if (!up)
+        ADD_FAILURE() << "the bottom bar reads \"" << bottomBarLine().toStdString() << "\"\n"
+                      << logTail().toStdString();
     return up;
 }
 
@@ -362,7 +367,8 @@ void StartedProgram::click(QWidget *widget, const std::function<QPoint()> &point
     ASSERT_TRUE(target && target->isVisible()) << name.toStdString() << " went away before the click";
     EXPECT_TRUE(there == target || target->isAncestorOf(there))
         << name.toStdString() << " lies under "
-        << (there ? there->metaObject()->className() + std::string("#") + there->objectName().toStdString() : "nothing");
+        << (there ? there->metaObject()->className() + std::string("#") + there->objectName().toStdString()
+                  : "nothing");
     QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
 }
@@ -399,8 +405,8 @@ void StartedProgram::choose(QWidget *dropdown, const QString &entry) {
         return item != nullptr;
     });
     ASSERT_TRUE(open) << "no entry \"" << entry.toStdString() << "\" in the menu of "
-                      << dropdown->objectName().toStdString() << "; the window shows: "
-                      << shownTexts().join(QStringLiteral(" | ")).left(1500).toStdString();
+                      << dropdown->objectName().toStdString()
+                      << "; the window shows: " << shownTexts().join(QStringLiteral(" | ")).left(1500).toStdString();
     click(item);
 }
 

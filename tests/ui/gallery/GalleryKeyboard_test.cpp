@@ -22,8 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 class MemoryClipboard : public VeskClipboard {
@@ -66,7 +66,9 @@ Observed observe(QWidget *window, QWidget *w, const MemoryClipboard &clipboard) 
 std::string describe(QWidget *w) {
     QString name = w->accessibleName();
     if (auto *i = QAccessible::queryAccessibleInterface(w); i && name.isEmpty()) name = i->text(QAccessible::Name);
-    return QStringLiteral("%1 \"%2\" (%3)").arg(QLatin1String(w->metaObject()->className()), name, w->objectName()).toStdString();
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QLatin1String(w->metaObject()->className()), name, w->objectName())
+        .toStdString();
 }
 
 // The column of the gallery a control sits in, and its box in the window.
@@ -135,7 +137,8 @@ TEST(GalleryKeyboardTest, TabReachesEveryControlOnceInReadingOrderAndItsKeysRunI
         if (now == first) break;
         if (now != walked.last()) walked.append(now); // the table is two stops: its header, then its rows
     }
-    for (QWidget *w : stops) EXPECT_EQ(walked.count(w), 1) << "reached " << walked.count(w) << " times: " << describe(w);
+    for (QWidget *w : stops)
+        EXPECT_EQ(walked.count(w), 1) << "reached " << walked.count(w) << " times: " << describe(w);
     EXPECT_EQ(walked.size(), stops.size());
     for (int i = 1; i < walked.size(); ++i)
         EXPECT_TRUE(readsAfter(window.get(), walked[i - 1], walked[i]))
@@ -151,24 +154,38 @@ TEST(GalleryKeyboardTest, TabReachesEveryControlOnceInReadingOrderAndItsKeysRunI
              auto *i = QAccessible::queryAccessibleInterface(w);
              return i && i->role() == QAccessible::CheckBox;
          },
-         {Qt::Key_Space}, true},
+         {Qt::Key_Space},
+         true},
         {"slider", [](QWidget *w) { return qobject_cast<VeskSlider *>(w); }, {Qt::Key_Right}, true},
         {"dropdown", [](QWidget *w) { return qobject_cast<VeskDropdownBase *>(w); }, {Qt::Key_Down}, true},
         {"segments", [](QWidget *w) { return qobject_cast<VeskSegments *>(w); }, {Qt::Key_Right}, true},
-        {"tab bar", [](QWidget *w) {
+        {"tab bar",
+         [](QWidget *w) {
              auto *i = QAccessible::queryAccessibleInterface(w);
              return i && i->role() == QAccessible::PageTabList;
-         }, {Qt::Key_Right}, true},
-        {"section list", [](QWidget *w) {
+         },
+         {Qt::Key_Right},
+         true},
+        {"section list",
+         [](QWidget *w) {
              auto *i = QAccessible::queryAccessibleInterface(w);
              return i && i->role() == QAccessible::List;
-         }, {Qt::Key_Down}, true},
-        {"table header, then its rows", [](QWidget *w) { return qobject_cast<VeskTable *>(w); }, {Qt::Key_Return}, true},
-        {"text field", [](QWidget *w) { return qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w); },
-         {Qt::Key_1}, true},
+         },
+         {Qt::Key_Down},
+         true},
+        {"table header, then its rows",
+         [](QWidget *w) { return qobject_cast<VeskTable *>(w); },
+         {Qt::Key_Return},
+         true},
+        {"text field",
+         [](QWidget *w) { return qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w); },
+         {Qt::Key_1},
+         true},
         {"stock button", [](QWidget *w) { return qobject_cast<QPushButton *>(w); }, {Qt::Key_Space}, true},
-        {"tappable, tab, row, collapsible, icon box (anything else with Space and Enter)", [](QWidget *) { return true; },
-         {Qt::Key_Return, Qt::Key_Space}, true},
+        {"tappable, tab, row, collapsible, icon box (anything else with Space and Enter)",
+         [](QWidget *) { return true; },
+         {Qt::Key_Return, Qt::Key_Space},
+         true},
     };
     // Running a control may replace others (a settings section shows another
     // section's controls): those gone are skipped.
@@ -193,8 +210,7 @@ TEST(GalleryKeyboardTest, TabReachesEveryControlOnceInReadingOrderAndItsKeysRunI
             const Observed after = observe(window.get(), w, clipboard);
             if (e->changes)
                 EXPECT_FALSE(before == after) << e->kind << " " << describe(w) << ": key " << key << " did nothing";
-            else
-                EXPECT_TRUE(before == after) << e->kind << " " << describe(w) << ": key " << key << " did something";
+            else EXPECT_TRUE(before == after) << e->kind << " " << describe(w) << ": key " << key << " did something";
             if (after.menuOpen) {
                 pressKey(Qt::Key_Escape);
                 flushDeletes();

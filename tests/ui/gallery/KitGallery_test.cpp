@@ -26,9 +26,12 @@ TEST(KitGalleryTest, WritesOnePicturePerLookAndPaletteAndEachDiffers) {
         bool light;
     };
     const Look looks[] = {
-        {"vesk-light", VeskThemeStyle::vesk, true},       {"vesk-dark", VeskThemeStyle::vesk, false},
-        {"win95", VeskThemeStyle::win95, true},           {"yssel-light", VeskThemeStyle::yssel, true},
-        {"yssel-dark", VeskThemeStyle::yssel, false},     {"dorvaneV2-light", VeskThemeStyle::dorvaneV2, true},
+        {"vesk-light", VeskThemeStyle::vesk, true},
+        {"vesk-dark", VeskThemeStyle::vesk, false},
+        {"win95", VeskThemeStyle::win95, true},
+        {"yssel-light", VeskThemeStyle::yssel, true},
+        {"yssel-dark", VeskThemeStyle::yssel, false},
+        {"dorvaneV2-light", VeskThemeStyle::dorvaneV2, true},
         {"dorvaneV2-dark", VeskThemeStyle::dorvaneV2, false},
     };
     EXPECT_EQ(QDir(out.path()).entryList(QStringList{"*.png"}).size(), 7);
@@ -53,7 +56,8 @@ TEST(KitGalleryTest, WritesOnePicturePerLookAndPaletteAndEachDiffers) {
         int brightest = 0;
         for (int dy = -20; dy <= 20; ++dy)
             for (int dx = -20; dx <= 20; ++dx)
-                brightest = qMax(brightest, dialog.pixelColor(dialog.width() / 2 + dx, dialog.height() / 2 + dy).lightness());
+                brightest =
+                    qMax(brightest, dialog.pixelColor(dialog.width() / 2 + dx, dialog.height() / 2 + dy).lightness());
         EXPECT_GT(brightest, corner.lightness()) << l.file << ": the dialog panel is not dimmed";
     }
     for (size_t i = 0; i < images.size(); ++i)

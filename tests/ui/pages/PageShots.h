@@ -10,7 +10,7 @@ inline bool pageShotsRequested() { return !qEnvironmentVariableIsEmpty("RIDOVUVI
 
 // The first line of a case that only writes pictures for scripts/page-pictures:
 // it checks nothing a person would look for, so without the folder it is skipped.
-#define PICTURES_ONLY()                                                                                              \
+#define PICTURES_ONLY()                                                                                                \
     if (!pageShotsRequested()) GTEST_SKIP() << "writes pictures only (scripts/page-pictures)"
 
 // Saves a picture of a page when RIDOVUVI_PAGE_SHOTS names a folder, so the

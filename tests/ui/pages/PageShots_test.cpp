@@ -2,15 +2,16 @@
 // result) and the chain settings dialog in every look, for a person to look
 // at: RIDOVUVI_PAGE_SHOTS=<folder> build/tests/ui_tests --gtest_filter='PageShots*'
 // writes one PNG per look. Without the variable the test is skipped.
-#include "core/interfaces/RPCConnection.h"
 #include "core/config/KnownBinaries.h"
+#include "core/interfaces/RPCConnection.h"
+#include "core/providers/LogProvider.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/providers/UpdateProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Logger.h"
@@ -21,7 +22,6 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
-#include "core/providers/LogProvider.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 #include "ui/pages/daemoncard/DaemonConnectionCard.h"
 #include "ui/pages/reset/ResetConfirmationPage.h"
@@ -79,7 +79,8 @@ TEST(PageShots, SettingsResetAndChainSettingsInEveryLook) {
     daemon.start();
     LocalAuth::configure(instance.dorvaneDir());
     FakeBitcoinConf::registerNew(BITCOIN_NETWORK_SIGNET);
-    locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(std::make_shared<MemoryStore>(), nullptr));
+    locator().registerSingleton<ClientSettings>(
+        std::make_shared<ClientSettings>(std::make_shared<MemoryStore>(), nullptr));
     locator().registerSingleton<DorvaneClientSettings>(
         std::make_shared<DorvaneClientSettings>(std::make_shared<MemoryStore>(), nullptr));
     locator().registerSingleton(std::make_shared<SettingsProvider>());
@@ -89,7 +90,8 @@ TEST(PageShots, SettingsResetAndChainSettingsInEveryLook) {
     locator().registerSingleton(std::make_shared<UpdateProvider>(
         Logger::fromLocator(), []() -> QCoro::Task<void> { co_return; }, o));
     auto pids = std::make_shared<PidFileManager>(instance.dataDir() + QStringLiteral("/pids"));
-    QList<BinaryPtr> binaries{std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>()};
+    QList<BinaryPtr> binaries{std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(),
+                              std::make_shared<Ridovuvi>()};
     auto provider = std::make_shared<BinaryProvider>(instance.dataDir(), binaries,
                                                      std::make_shared<ProcessManager>(instance.dataDir(), pids));
     locator().registerSingleton(provider);
@@ -108,8 +110,8 @@ TEST(PageShots, SettingsResetAndChainSettingsInEveryLook) {
     answer("data", {data + "/blocks", "/"});
     answer("wallet", {data + "/wallet.json"});
     answer("logs", {data + "/logs"});
-    daemon.post("/state/resets/switches", {{"fail", {{"path", (data + "/logs").toStdString()},
-                                                     {"message", "permission denied"}}}});
+    daemon.post("/state/resets/switches",
+                {{"fail", {{"path", (data + "/logs").toStdString()}, {"message", "permission denied"}}}});
 
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
@@ -135,7 +137,8 @@ TEST(PageShots, SettingsResetAndChainSettingsInEveryLook) {
     ConnectionState up;
     up.connected = true;
     core->setState(up);
-    auto *chain = new ChainSettingsModal(core, [] {}, false);
+    auto *chain = new ChainSettingsModal(
+        core, [] {}, false);
     grid->addWidget(cell(chain), 1, 2);
 
     // Cards: synced with a verification goal, a mainchain phase, starting, a remote daemon's error.

@@ -126,11 +126,13 @@ TEST_F(MainnetGuardTest, BeforeTheFirstConfigurationTheGuardWaitsInsteadOfTaking
 
     daemon->post("/reset", Json::object());
     // Retry rounds until the guard has read the configuration, however slow the machine.
-    pollUntil([&] {
-        if (!router->stack().empty()) return true;
-        advance(clock, NetworkGuard::kRetryMs);
-        return false;
-    }, 20000);
+    pollUntil(
+        [&] {
+            if (!router->stack().empty()) return true;
+            advance(clock, NetworkGuard::kRetryMs);
+            return false;
+        },
+        20000);
     EXPECT_EQ(router->stackNames(), QStringList({"NetworkSwitchRoute"})) << "mainnet, once known";
     EXPECT_FALSE(router->isWaiting());
     EXPECT_EQ(outlet.currentWidget(), router->topPage());

@@ -92,12 +92,11 @@ TEST_F(RootRouterTest, GuardsDecideInOrderAndAFailingOneRejects) {
         homeBuilds.clear();
         auto first = decidingGuard("FirstGuard", c.decisions[0]);
         std::shared_ptr<ScriptedGuard> second =
-            c.throwsSecond ? std::make_shared<ScriptedGuard>(
-                                 "SecondGuard",
-                                 [](auto, RootRouter &) -> QCoro::Task<void> {
-                                     throw std::runtime_error("status unreadable");
-                                     co_return;
-                                 })
+            c.throwsSecond ? std::make_shared<ScriptedGuard>("SecondGuard",
+                                                             [](auto, RootRouter &) -> QCoro::Task<void> {
+                                                                 throw std::runtime_error("status unreadable");
+                                                                 co_return;
+                                                             })
                            : decidingGuard("SecondGuard", c.decisions[1]);
         auto third = decidingGuard("ThirdGuard", c.decisions[2]);
         auto router = makeRouter({first, second, third});
@@ -113,11 +112,12 @@ TEST_F(RootRouterTest, GuardsDecideInOrderAndAFailingOneRejects) {
 
 TEST_F(RootRouterTest, ARedirectStaysUntilTheGuardDecidesAndLeavingItRejects) {
     std::shared_ptr<NavigationResolver> held;
-    auto redirecting = std::make_shared<ScriptedGuard>("RedirectingGuard", [&held](auto resolver, RootRouter &) -> QCoro::Task<void> {
-        held = resolver;
-        resolver->redirectUntil(RouteValue("Detour"));
-        co_return;
-    });
+    auto redirecting =
+        std::make_shared<ScriptedGuard>("RedirectingGuard", [&held](auto resolver, RootRouter &) -> QCoro::Task<void> {
+            held = resolver;
+            resolver->redirectUntil(RouteValue("Detour"));
+            co_return;
+        });
     auto router = makeRouter({redirecting});
 
     // Decided while the detour is shown: the detour goes, the route comes.
@@ -152,10 +152,11 @@ TEST_F(RootRouterTest, ARedirectStaysUntilTheGuardDecidesAndLeavingItRejects) {
 }
 
 TEST_F(RootRouterTest, ANavigationPendingOnADetourEndsRejectedWhenItsRouterIsDestroyed) {
-    auto redirecting = std::make_shared<ScriptedGuard>("RedirectingGuard", [](auto resolver, RootRouter &) -> QCoro::Task<void> {
-        resolver->redirectUntil(RouteValue("Detour"));
-        co_return;
-    });
+    auto redirecting =
+        std::make_shared<ScriptedGuard>("RedirectingGuard", [](auto resolver, RootRouter &) -> QCoro::Task<void> {
+            resolver->redirectUntil(RouteValue("Detour"));
+            co_return;
+        });
     auto router = makeRouter({redirecting});
     std::optional<bool> shown;
     detach([](RootRouter *r, std::optional<bool> &out) -> QCoro::Task<void> {
@@ -189,10 +190,11 @@ TEST_F(RootRouterTest, TheOutletStartsTheInitialRouteOnceAndShowsTheWaitingPageA
 
 TEST_F(RootRouterTest, WhileGuardsDecideTheFirstRouteTheOutletShowsTheWaitingPage) {
     std::shared_ptr<NavigationResolver> held;
-    auto holding = std::make_shared<ScriptedGuard>("HoldingGuard", [&held](auto resolver, RootRouter &) -> QCoro::Task<void> {
-        held = resolver;
-        co_return;
-    });
+    auto holding =
+        std::make_shared<ScriptedGuard>("HoldingGuard", [&held](auto resolver, RootRouter &) -> QCoro::Task<void> {
+            held = resolver;
+            co_return;
+        });
     auto router = makeRouter({holding});
     RouterOutlet outlet(router);
     ASSERT_TRUE(pollUntil([&] { return held != nullptr; }));

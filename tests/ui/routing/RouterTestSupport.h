@@ -48,8 +48,9 @@ inline RouteEntry plainEntry(const QString &name) {
 }
 
 inline std::shared_ptr<ScriptedGuard> decidingGuard(QString name, bool proceed) {
-    return std::make_shared<ScriptedGuard>(std::move(name), [proceed](auto resolver, RootRouter &) -> QCoro::Task<void> {
-        resolver->next(proceed);
-        co_return;
-    });
+    return std::make_shared<ScriptedGuard>(std::move(name),
+                                           [proceed](auto resolver, RootRouter &) -> QCoro::Task<void> {
+                                               resolver->next(proceed);
+                                               co_return;
+                                           });
 }

@@ -106,12 +106,14 @@ TEST_F(WalletGuardsTest, ClosingTheCreatePageWithoutAWalletRejects) {
 
 TEST_F(WalletGuardsTest, AnUnansweredStatusShowsTheWaitingPageNeverCreationNorHome) {
     RouterOutlet outlet(router);
-    daemon.post("/faults", Json{{"method", "GetWalletStatus"}, {"error", {{"code", "unavailable"}, {"message", "wallet manager starting"}}}});
+    daemon.post("/faults", Json{{"method", "GetWalletStatus"},
+                                {"error", {{"code", "unavailable"}, {"message", "wallet manager starting"}}}});
     auto nav = navigateHome();
     for (int i = 0; i < 40 && !router->isWaiting(); ++i) advance(clock, 500);
     ASSERT_TRUE(router->isWaiting());
     EXPECT_EQ(outlet.currentWidget(), outlet.waitingPage());
-    EXPECT_TRUE(outlet.waitingPage()->error().contains("wallet manager starting")) << outlet.waitingPage()->error().toStdString();
+    EXPECT_TRUE(outlet.waitingPage()->error().contains("wallet manager starting"))
+        << outlet.waitingPage()->error().toStdString();
     advance(clock, 3000);
     EXPECT_TRUE(router->stack().empty()) << router->stackNames().join(',').toStdString();
     EXPECT_EQ(createRoutes, 0);

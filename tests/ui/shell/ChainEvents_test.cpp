@@ -5,8 +5,8 @@
 #include "core/providers/NotificationProvider.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "core/settings/ClientSettings.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
@@ -32,13 +32,15 @@ protected:
         auto settings = std::make_shared<SettingsProvider>();
         locator().registerSingleton<SettingsProvider>(settings);
         locator().registerSingleton(std::make_shared<FormatterProvider>(settings));
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         locator().registerSingleton<SidechainRPC>(rpc);
         startBinary("ridovuvi");
     }
 
     QString deposit(qint64 sats) {
-        return QString::fromStdString(daemon.post("/state/node/deposit", {{"sats", sats}})["outpoint"].get<std::string>());
+        return QString::fromStdString(
+            daemon.post("/state/node/deposit", {{"sats", sats}})["outpoint"].get<std::string>());
     }
     void mine() { daemon.post("/state/sync/mine", {{"count", 1}}); }
     // A fetch of its own, after any the provider started itself.

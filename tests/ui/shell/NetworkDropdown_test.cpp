@@ -15,13 +15,11 @@ protected:
         ConfigStandinTest::SetUp();
         provider = awaitTask(BitcoinConfProvider::create(endpoint()));
         // The switch would ask for a folder; the answer is "keep the default".
-        DataDirPrompt::install([](QObject *, BitcoinNetwork) -> QCoro::Task<std::optional<QString>> {
-            co_return QString();
-        });
+        DataDirPrompt::install(
+            [](QObject *, BitcoinNetwork) -> QCoro::Task<std::optional<QString>> { co_return QString(); });
         page = std::make_unique<QWidget>();
-        VeskActionErrors::setHandler(page.get(), [this](std::exception_ptr e) {
-            failures.append(VeskActionErrors::describe(e));
-        });
+        VeskActionErrors::setHandler(page.get(),
+                                     [this](std::exception_ptr e) { failures.append(VeskActionErrors::describe(e)); });
         dropdown = new NetworkDropdown(provider, page.get());
         daemon->control("DELETE", "/calls");
     }

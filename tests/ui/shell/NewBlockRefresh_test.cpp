@@ -4,8 +4,8 @@
 #include "core/providers/SidechainTransactionsProvider.h"
 #include "core/providers/SyncProvider.h"
 #include "core/providers/WalletReaderProvider.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "tests/core/providers/ProviderTest.h"
 
 namespace {
@@ -14,7 +14,8 @@ class NewBlockRefreshTest : public StandinProviderTest {
 protected:
     void SetUp() override {
         StandinProviderTest::SetUp();
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         locator().registerSingleton<SidechainRPC>(rpc);
         locator().registerSingleton<WalletReaderProvider>(reader);
         startBinary("bitcoind"); // the mainchain's height is its node's
@@ -73,10 +74,12 @@ TEST_F(NewBlockRefreshTest, ABlockIsHeardOnceAndEachProviderItRefreshesAsksAndNo
     ASSERT_TRUE(pollUntil([&] {
         return !heard.empty() && callCount("GetSidechainBalance") == 1 && callCount("GetWalletUtxos") == 1 &&
                !balance->fetching() && !transactions->fetching();
-    })) << "heard " << heard.size() << ", balance calls " << callCount("GetSidechainBalance") << ", UTXO calls "
-         << callCount("GetWalletUtxos");
+    })) << "heard "
+        << heard.size() << ", balance calls " << callCount("GetSidechainBalance") << ", UTXO calls "
+        << callCount("GetWalletUtxos");
     // A status of the same height: the enforcer moves on.
-    daemon.post("/state/sync/pin", {{"chain", "enforcer"}, {"fields", {{"blocks", height + 1}, {"headers", height + 1}}}});
+    daemon.post("/state/sync/pin",
+                {{"chain", "enforcer"}, {"fields", {{"blocks", height + 1}, {"headers", height + 1}}}});
     ASSERT_TRUE(pollUntil([&] { return sync->enforcerSyncInfo() && sync->enforcerSyncInfo()->headers == height + 1; }));
     settle(300);
 

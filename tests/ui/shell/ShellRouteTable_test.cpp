@@ -5,16 +5,16 @@
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/RouteGuard.h"
-#include "ui/shell/ShellRouteTable.h"
 #include "ui/routing/ShellRoutes.h"
+#include "ui/shell/ShellRouteTable.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QStringList kRouteTableModuleTabs = {"RidovuviTabRoute",      "RidovuviMessagingRoute", "DutchAuctionTabRoute",
-                                 "AmmTabRoute",           "AssetExplorerTabRoute",  "AuctionBrowserTabRoute"};
+const QStringList kRouteTableModuleTabs = {"RidovuviTabRoute", "RidovuviMessagingRoute", "DutchAuctionTabRoute",
+                                           "AmmTabRoute",      "AssetExplorerTabRoute",  "AuctionBrowserTabRoute"};
 
 class ShellRouteTableTest : public ::testing::Test {
 protected:
@@ -34,7 +34,9 @@ protected:
     std::string backupPage(RootRouter &router, RouteValue route) {
         EXPECT_TRUE(router.pushEntry(std::move(route)).id);
         auto *page = qobject_cast<BackupWalletPage *>(router.topPage());
-        return page ? page->model().appName().toStdString() : std::string("<no backup page: ") + (router.topPage() ? router.topPage()->metaObject()->className() : "null") + ">";
+        return page ? page->model().appName().toStdString()
+                    : std::string("<no backup page: ") +
+                          (router.topPage() ? router.topPage()->metaObject()->className() : "null") + ">";
     }
 
     CapturedLog log;

@@ -20,7 +20,8 @@ TEST(ShellTopNavRoutesTest, EntriesFollowTheModulesTabCount) {
         for (const auto &r : routes) labels.append(r.label.value_or(QString()));
         QStringList expected = {"Parent Chain", "Explorer", "BMM", "Home"};
         expected += c.tabs;
-        expected << "Console" << "";
+        expected << "Console"
+                 << "";
         EXPECT_EQ(labels, expected);
 
         // The settings entry is its picture alone, routed by its position.
@@ -49,7 +50,8 @@ namespace {
 TEST(ShellTopNavRoutesTest, AModuleTabWhoseLabelIsTakenIsNamedByItsTitle) {
     const QStringList labels = {"Ridovuvi", "Explorer", "Auctions"};
     const QStringList titles = {"Ridovuvi", "Asset Explorer", "Auction Browser"};
-    const auto routes = shellTopNavRoutes(labels, [](int) {}, titles);
+    const auto routes = shellTopNavRoutes(
+        labels, [](int) {}, titles);
     EXPECT_EQ(routes[5].label, "Explorer");
     EXPECT_EQ(routes[5].accessibleName, "Asset Explorer");
     EXPECT_EQ(routes[4].accessibleName, "") << "a label of its own needs no other name";

@@ -7,16 +7,16 @@
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/routing/ShellChainNavigator.h"
 #include "ui/routing/ShellRoutes.h"
-#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QStringList kModuleTabs = {"RidovuviTabRoute",      "RidovuviMessagingRoute", "DutchAuctionTabRoute",
-                                 "AmmTabRoute",           "AssetExplorerTabRoute",  "AuctionBrowserTabRoute"};
+const QStringList kModuleTabs = {"RidovuviTabRoute", "RidovuviMessagingRoute", "DutchAuctionTabRoute",
+                                 "AmmTabRoute",      "AssetExplorerTabRoute",  "AuctionBrowserTabRoute"};
 
 class SidechainHomePageTest : public ::testing::Test {
 protected:

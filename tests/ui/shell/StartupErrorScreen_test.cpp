@@ -30,7 +30,8 @@ ErrorScreenParts shownErrorScreen(const QString &report) {
 }
 
 TEST(StartupErrorScreenTest, TheReportIsThePrefixAndTheErrorAndAStackOnlyWhenOneIsGiven) {
-    EXPECT_EQ(StartupErrorScreen::report(QStringLiteral("no folder")), QStringLiteral("Initialization failed:\n\nno folder"));
+    EXPECT_EQ(StartupErrorScreen::report(QStringLiteral("no folder")),
+              QStringLiteral("Initialization failed:\n\nno folder"));
     EXPECT_EQ(StartupErrorScreen::report(QStringLiteral("no folder"), QStringLiteral("#0 main")),
               QStringLiteral("Initialization failed:\n\nno folder\n\n#0 main"));
 }

@@ -22,12 +22,13 @@ protected:
         locator().reset();
         locator().registerSingleton<Logger>(log.logger());
         mainWindow = std::make_unique<QWidget>();
-        facility = std::make_shared<SubWindowFacility>(mainWindow.get(), [this](QString argument) -> QCoro::Task<QWidget *> {
-            arguments << argument;
-            auto *root = new QLabel(argument);
-            root->setWindowTitle(QStringLiteral("Logs | Ridovuvi"));
-            co_return root;
-        });
+        facility =
+            std::make_shared<SubWindowFacility>(mainWindow.get(), [this](QString argument) -> QCoro::Task<QWidget *> {
+                arguments << argument;
+                auto *root = new QLabel(argument);
+                root->setWindowTitle(QStringLiteral("Logs | Ridovuvi"));
+                co_return root;
+            });
         locator().registerSingleton<WindowFacility>(facility);
         provider = awaitTask(WindowProvider::newInstance("/data/debug.log", "/data"));
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/config/KnownBinaries.h"
-#include "ui/shell/AppRouter.h"
 #include "ui/routing/ChainNavigator.h"
+#include "ui/shell/AppRouter.h"
 #include "ui/shell/SidechainModule.h"
 
 // A module of the Ridovuvi chain with two tabs and nothing else, for shell tests.
@@ -16,7 +16,9 @@ public:
     QString defaultConf(const QString &) const override { return {}; }
     QCoro::Task<void> registerChainProviders(ServiceLocator &) const override { co_return; }
     QStringList defaultHomepageWidgets() const override { return {}; }
-    QStringList tabRoutes() const override { return {QStringLiteral("FirstTabRoute"), QStringLiteral("SecondTabRoute")}; }
+    QStringList tabRoutes() const override {
+        return {QStringLiteral("FirstTabRoute"), QStringLiteral("SecondTabRoute")};
+    }
     QList<ShellTab> tabs() const override {
         return {{QStringLiteral("First"), QStringLiteral("FirstTabRoute"), std::nullopt, {}},
                 {QStringLiteral("Second"), QStringLiteral("SecondTabRoute"), std::nullopt, {}}};

@@ -56,7 +56,8 @@ std::vector<Pair> pairs() {
     const double text = VeskContrast::kText, mark = VeskContrast::kLarge;
     std::vector<Pair> out;
     // Text of pages and of the panels (cards, strips, side panels) they hold.
-    for (const auto &[fillName, fill] : {std::pair{QStringLiteral("page"), kPage}, std::pair{QStringLiteral("panel"), kPanel}}) {
+    for (const auto &[fillName, fill] :
+         {std::pair{QStringLiteral("page"), kPage}, std::pair{QStringLiteral("panel"), kPanel}}) {
         out.push_back({"text on " + fillName, role(&C::text), fill, text});
         out.push_back({"secondary text on " + fillName, role(&C::textSecondary), fill, text});
         out.push_back({"tertiary text (empty notes) on " + fillName, role(&C::textTertiary), fill, text});
@@ -74,10 +75,11 @@ std::vector<Pair> pairs() {
         out.push_back({"neutral status dot on " + fillName, role(&C::textMuted), fill, mark});
         out.push_back({"focus border on " + fillName, role(&C::primary), fill, mark});
     }
-    out.push_back({"top bar title", [](const VeskThemeData &t) { return dorvane(t) ? t.colors().text : t.colors().icon; },
-                   kPage, text});
+    out.push_back({"top bar title",
+                   [](const VeskThemeData &t) { return dorvane(t) ? t.colors().text : t.colors().icon; }, kPage, text});
     out.push_back({"field text", role(&C::text), fieldFill, text});
-    out.push_back({"field hint", [](const VeskThemeData &t) { return terminal(t) ? t.colors().textMuted : t.colors().textHint; },
+    out.push_back({"field hint",
+                   [](const VeskThemeData &t) { return terminal(t) ? t.colors().textMuted : t.colors().textHint; },
                    fieldFill, text});
     out.push_back({"field suffix", role(&C::textHint), fieldFill, text});
     out.push_back({"dialog text", role(&C::text), role(&C::surface), text});
@@ -88,11 +90,16 @@ std::vector<Pair> pairs() {
     out.push_back({"destructive toast text", role(&C::error), role(&C::popover), text});
     out.push_back({"toast dismiss", role(&C::textSecondary), role(&C::popover), mark});
     out.push_back({"snackbar text", role(&C::text), role(&C::surface), text});
-    out.push_back({"primary button", role(&C::primaryButtonText), role(&C::primaryButtonBackground), text, filledButtons});
-    out.push_back({"primary button hovered", role(&C::primaryButtonText), onPanel(&C::primaryButtonHover), text, filledButtons});
-    out.push_back({"secondary button", role(&C::secondaryButtonText), onPanel(&C::secondaryButtonBackground), text, filledButtons});
-    out.push_back({"destructive button", role(&C::destructiveButtonText), role(&C::destructiveButtonBackground), text, filledButtons});
-    out.push_back({"destructive button hovered", role(&C::destructiveButtonText), onPanel(&C::destructiveButtonHover), text, filledButtons});
+    out.push_back(
+        {"primary button", role(&C::primaryButtonText), role(&C::primaryButtonBackground), text, filledButtons});
+    out.push_back(
+        {"primary button hovered", role(&C::primaryButtonText), onPanel(&C::primaryButtonHover), text, filledButtons});
+    out.push_back({"secondary button", role(&C::secondaryButtonText), onPanel(&C::secondaryButtonBackground), text,
+                   filledButtons});
+    out.push_back({"destructive button", role(&C::destructiveButtonText), role(&C::destructiveButtonBackground), text,
+                   filledButtons});
+    out.push_back({"destructive button hovered", role(&C::destructiveButtonText), onPanel(&C::destructiveButtonHover),
+                   text, filledButtons});
     out.push_back({"status pill text", role(&C::textSecondary), role(&C::surfaceSecondary), text});
     out.push_back({"status pill neutral dot", role(&C::textMuted), role(&C::surfaceSecondary), mark});
     out.push_back({"selected segment", role(&C::text), role(&C::surface), text});
@@ -102,16 +109,21 @@ std::vector<Pair> pairs() {
     out.push_back({"help box text", role(&C::text), role(&C::calloutBackground), text});
     out.push_back({"table selected row", role(&C::text), role(&C::surfaceSecondary), text});
     out.push_back({"selected side navigation entry", role(&C::text),
-                   [](const VeskThemeData &t) { return dorvane(t) ? t.colors().surfaceSecondary : t.colors().surface; }, text});
-    out.push_back({"selected tab", [](const VeskThemeData &t) { return dorvane(t) ? t.colors().text : t.colors().tabSelected; },
+                   [](const VeskThemeData &t) { return dorvane(t) ? t.colors().surfaceSecondary : t.colors().surface; },
+                   text});
+    out.push_back({"selected tab",
+                   [](const VeskThemeData &t) { return dorvane(t) ? t.colors().text : t.colors().tabSelected; },
                    [](const VeskThemeData &t) {
                        if (dorvane(t)) return t.colors().surface;
                        return terminal(t) ? t.colors().surface : t.colors().background;
                    },
                    text});
-    out.push_back({"unselected tab", [](const VeskThemeData &t) { return dorvane(t) ? t.colors().textSecondary : t.colors().tabUnselected; },
-                   [](const VeskThemeData &t) { return dorvane(t) ? t.colors().surfaceSecondary : t.colors().surface; }, text});
-    out.push_back({"check mark", [](const VeskThemeData &t) {
+    out.push_back(
+        {"unselected tab",
+         [](const VeskThemeData &t) { return dorvane(t) ? t.colors().textSecondary : t.colors().tabUnselected; },
+         [](const VeskThemeData &t) { return dorvane(t) ? t.colors().surfaceSecondary : t.colors().surface; }, text});
+    out.push_back({"check mark",
+                   [](const VeskThemeData &t) {
                        if (bevel(t)) return t.colors().text;
                        return modern(t) ? t.colors().primaryButtonText : t.colors().background;
                    },
@@ -123,13 +135,20 @@ std::vector<Pair> pairs() {
     out.push_back({"title bar caption (navy end)", fixed(0xFFFFFFFF), fixed(0xFF000080), text, bevel});
     // What widgets decide for themselves, asked of the widgets.
     out.push_back({"tooltip", [](const VeskThemeData &) { return VeskTooltipBubble(QString(), {}, false).textColor(); },
-                   [](const VeskThemeData &) { return VeskTooltipBubble(QString(), {}, false).backgroundColor(); }, text});
-    out.push_back({"progress text over the fill", [](const VeskThemeData &) { return ProgressBar(1, 2).textOnFillColor(); },
+                   [](const VeskThemeData &) { return VeskTooltipBubble(QString(), {}, false).backgroundColor(); },
+                   text});
+    out.push_back({"progress text over the fill",
+                   [](const VeskThemeData &) { return ProgressBar(1, 2).textOnFillColor(); },
                    [](const VeskThemeData &) { return ProgressBar(1, 2).fillColor(); }, text});
-    out.push_back({"progress text over the track", role(&C::textHint),
-                   [](const VeskThemeData &t) { return VeskContrast::over(ProgressBar(1, 2).trackColor(), panelFill(t)); }, text});
-    out.push_back({"dropdown hint on the accent", [](const VeskThemeData &) {
-                       return VeskDropdownButton<int>({}, std::nullopt, [](int) {}, QStringLiteral("Unit")).onAccentColor();
+    out.push_back(
+        {"progress text over the track", role(&C::textHint),
+         [](const VeskThemeData &t) { return VeskContrast::over(ProgressBar(1, 2).trackColor(), panelFill(t)); },
+         text});
+    out.push_back({"dropdown hint on the accent",
+                   [](const VeskThemeData &) {
+                       return VeskDropdownButton<int>(
+                                  {}, std::nullopt, [](int) {}, QStringLiteral("Unit"))
+                           .onAccentColor();
                    },
                    role(&C::primary), text, filledButtons});
     return out;

@@ -208,8 +208,7 @@ TEST_F(VeskLooksTest, CompactBarsBelowTwelveHundred) {
 }
 
 TEST_F(VeskLooksTest, ApplicationLookDrivesTheQtPalette) {
-    VeskTheme::application().setData(
-        VeskThemeData::darkTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::dorvaneV2));
+    VeskTheme::application().setData(VeskThemeData::darkTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::dorvaneV2));
     QWidget w;
     EXPECT_EQ(w.palette().color(QPalette::Window), veskArgb(0xFF111111));
     EXPECT_EQ(w.palette().color(QPalette::WindowText), veskArgb(0xFFFFFFFF));

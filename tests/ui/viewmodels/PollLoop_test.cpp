@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 // A call that answers when the test says so, or at once.
@@ -179,7 +179,8 @@ TEST(PollLoopTest, AutoRefreshLoadsByHandAtOnceAndTicksOnlyWhileSwitchedOn) {
     clock.advance(5000);
     EXPECT_EQ(poll.callsStarted(), 4);
     for (int i = 0; i < 4; ++i) c.answer(i);
-    EXPECT_EQ(c.stored, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
+    EXPECT_EQ(c.stored,
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
         << "switching off leaves the loads out alone";
     EXPECT_FALSE(poll.callOut());
     poll.setTicking(true);

@@ -74,13 +74,12 @@ TEST(BaseViewModelTest, BusyFlagsAreKeyedByObject) {
 
 TEST(ViewModelBuilderTest, RendersAgainWhenTheModelNotifies) {
     QLabel *label = nullptr;
-    ViewModelBuilder<CounterModel> page(
-        [] { return new CounterModel; },
-        [&](CounterModel &m, QWidget *current) -> QWidget * {
-            if (!current) label = new QLabel;
-            label->setText(QString::number(m.count));
-            return label;
-        });
+    ViewModelBuilder<CounterModel> page([] { return new CounterModel; },
+                                        [&](CounterModel &m, QWidget *current) -> QWidget * {
+                                            if (!current) label = new QLabel;
+                                            label->setText(QString::number(m.count));
+                                            return label;
+                                        });
     EXPECT_EQ(label->text(), "0");
     page.model().increment();
     page.model().increment();
@@ -120,8 +119,10 @@ TEST(ViewModelBuilderTest, ReadyHookRunsOnceForASharedModelWhenAsked) {
         auto build = [](CounterModel &, QWidget *) { return new QWidget; };
         {
             QWidget holder;
-            new ViewModelBuilder<CounterModel>(factory, build, [&](CounterModel &) { ++ready; }, once, &holder);
-            new ViewModelBuilder<CounterModel>(factory, build, [&](CounterModel &) { ++ready; }, once, &holder);
+            new ViewModelBuilder<CounterModel>(
+                factory, build, [&](CounterModel &) { ++ready; }, once, &holder);
+            new ViewModelBuilder<CounterModel>(
+                factory, build, [&](CounterModel &) { ++ready; }, once, &holder);
             EXPECT_EQ(ready, once ? 1 : 2);
         }
     }

@@ -12,8 +12,7 @@ TEST(CoverResizeImageTest, DecodeSizeCoversTheBoxWithoutEnlarging) {
     const Case cases[] = {
         {4000, 3000, 40, 40, 54, 40}, // 40/3000 > 40/4000; ceil(53.33) = 54
         {30, 30, 40, 40, 30, 30},     // never enlarged
-        {3000, 4000, 40, 40, 40, 54},
-        {100, 100, 100, 100, 100, 100},
+        {3000, 4000, 40, 40, 40, 54}, {100, 100, 100, 100, 100, 100},
         {1000, 10, 20, 20, 1000, 10}, // the height would need enlarging: kept as is
         {1920, 1080, 20, 20, 36, 20},
     };

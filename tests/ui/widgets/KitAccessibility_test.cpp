@@ -40,9 +40,9 @@
 
 #include <QAccessible>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 using State = QAccessible::State;
@@ -50,7 +50,8 @@ using State = QAccessible::State;
 class TwoRows : public VeskTableModel {
 public:
     QList<VeskTableHeaderCell> headers() const override {
-        return {{QStringLiteral("Height"), Qt::AlignLeft, true, false}, {QStringLiteral("Hash"), Qt::AlignLeft, false, false}};
+        return {{QStringLiteral("Height"), Qt::AlignLeft, true, false},
+                {QStringLiteral("Hash"), Qt::AlignLeft, false, false}};
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
     QList<VeskTableCell> cells(int row, bool) const override {
@@ -98,13 +99,20 @@ TEST(KitAccessibilityTest, EveryComponentReportsItsRoleNameAndState) {
          QAccessible::Button, "Place bid", [](const State &s) { return s.defaultButton; }},
         {"copy button, icon only", [] { return new CopyButton(QStringLiteral("bc1q")); }, QAccessible::Button, "Copy"},
         {"icon box button: its tooltip",
-         [] { return new VeskIconBoxButton(VeskSvgAsset::x, [] {}, QStringLiteral("Close")); }, QAccessible::Button,
-         "Close", [](const State &s) { return s.focusable; }},
+         [] {
+             return new VeskIconBoxButton(
+                 VeskSvgAsset::x, [] {}, QStringLiteral("Close"));
+         },
+         QAccessible::Button, "Close", [](const State &s) { return s.focusable; }},
         {"tappable: its texts", [] { return new VeskTappable(VeskText::primary13(QStringLiteral("Details")), [] {}); },
          QAccessible::Button, "Details"},
         {"reset button: its tooltip", [] { return (new ResetButton([] {}))->findChild<VeskTappable *>(); },
          QAccessible::Button, "Reset / Troubleshoot"},
-        {"check box", [] { return new VeskCheckbox(true, [](bool) {}, QStringLiteral("Delete wallet files")); },
+        {"check box",
+         [] {
+             return new VeskCheckbox(
+                 true, [](bool) {}, QStringLiteral("Delete wallet files"));
+         },
          QAccessible::CheckBox, "Delete wallet files", [](const State &s) { return s.checkable && s.checked; }},
         {"switch, named by the page",
          [] {
@@ -113,17 +121,27 @@ TEST(KitAccessibilityTest, EveryComponentReportsItsRoleNameAndState) {
              return s;
          },
          QAccessible::CheckBox, "Mine blocks", [](const State &s) { return s.checkable && !s.checked; }},
-        {"toggle", [] { return new VeskToggle(true, [](bool) {}, QStringLiteral("Raw")); }, QAccessible::CheckBox, "Raw",
-         [](const State &s) { return s.checked; }},
-        {"slider", [] { return new VeskSlider(4, [](qreal) {}, 0, 7, 7); }, QAccessible::Slider, QString(),
-         [](const State &s) { return s.focusable; }, "4"},
+        {"toggle",
+         [] {
+             return new VeskToggle(
+                 true, [](bool) {}, QStringLiteral("Raw"));
+         },
+         QAccessible::CheckBox, "Raw", [](const State &s) { return s.checked; }},
+        {"slider",
+         [] {
+             return new VeskSlider(
+                 4, [](qreal) {}, 0, 7, 7);
+         },
+         QAccessible::Slider, QString(), [](const State &s) { return s.focusable; }, "4"},
         {"dropdown: hint as name, the choice as value",
          [] {
              QList<VeskDropdownItem<BitcoinUnit>> items{{QStringLiteral("BTC"), BitcoinUnit::btc},
                                                         {QStringLiteral("Sats"), BitcoinUnit::sats}};
-             return new VeskDropdownButton<BitcoinUnit>(items, BitcoinUnit::sats, [](BitcoinUnit) {}, QStringLiteral("Unit"));
+             return new VeskDropdownButton<BitcoinUnit>(
+                 items, BitcoinUnit::sats, [](BitcoinUnit) {}, QStringLiteral("Unit"));
          },
-         QAccessible::ComboBox, "Unit", [](const State &s) { return s.hasPopup && s.collapsed && !s.expanded; }, "Sats"},
+         QAccessible::ComboBox, "Unit", [](const State &s) { return s.hasPopup && s.collapsed && !s.expanded; },
+         "Sats"},
         {"menu", [] { return new VeskMenu({VeskMenuItem::text(QStringLiteral("Copy value"), [] {})}); },
          QAccessible::PopupMenu, QString()},
         {"menu entry", [] { return VeskMenuItem::text(QStringLiteral("Copy value"), [] {}); }, QAccessible::MenuItem,
@@ -133,13 +151,20 @@ TEST(KitAccessibilityTest, EveryComponentReportsItsRoleNameAndState) {
         {"menu divider", [] { return new VeskMenuItemDivider; }, QAccessible::Separator, QString()},
         {"tab bar strip",
          [] {
-             return (new InlineTabBar({{QStringLiteral("One"), new QWidget}, {QStringLiteral("Two"), new QWidget}}))->strip();
+             return (new InlineTabBar({{QStringLiteral("One"), new QWidget}, {QStringLiteral("Two"), new QWidget}}))
+                 ->strip();
          },
          QAccessible::PageTabList, "Tabs", [](const State &s) { return s.focusable; }},
-        {"selected tab", [] { return new VeskTabItem(QStringLiteral("Overview"), [] {}, std::nullopt, true); },
+        {"selected tab",
+         [] {
+             return new VeskTabItem(
+                 QStringLiteral("Overview"), [] {}, std::nullopt, true);
+         },
          QAccessible::PageTab, "Overview", [](const State &s) { return s.selectable && s.selected; }},
         {"segments: a stop of its own, so never without a name",
-         [] { return new VeskSegments({QStringLiteral("Light"), QStringLiteral("Dark")}, 1, [](int) {}); },
+         [] {
+             return new VeskSegments({QStringLiteral("Light"), QStringLiteral("Dark")}, 1, [](int) {});
+         },
          QAccessible::Grouping, "Sections"},
         {"selected segment",
          [] {
@@ -163,17 +188,21 @@ TEST(KitAccessibilityTest, EveryComponentReportsItsRoleNameAndState) {
              return new VeskCard(new QWidget, o);
          },
          QAccessible::Grouping, "Balance"},
-        {"toast", [] { return new VeskToastCard(QStringLiteral("Copied to clipboard"), VeskToastVariant::defaultVariant, [] {}); },
+        {"toast",
+         [] {
+             return new VeskToastCard(QStringLiteral("Copied to clipboard"), VeskToastVariant::defaultVariant, [] {});
+         },
          QAccessible::Notification, "Copied to clipboard"},
         {"status pill", [] { return new VeskStatusPill(QStringLiteral("Confirmed"), VeskStatusTone::success); },
          QAccessible::StaticText, "Confirmed"},
         {"progress step",
          [] {
-             return new ProgressStepTile(QStringLiteral("Stop Bitcoin Core"), true, false, std::chrono::milliseconds(250),
-                                         false);
+             return new ProgressStepTile(QStringLiteral("Stop Bitcoin Core"), true, false,
+                                         std::chrono::milliseconds(250), false);
          },
          QAccessible::ListItem, "Stop Bitcoin Core, done, 250ms"},
-        {"collapsible", [] { return new VeskCollapsible(VeskText::primary13("Advanced"), VeskText::primary13("Body")); },
+        {"collapsible",
+         [] { return new VeskCollapsible(VeskText::primary13("Advanced"), VeskText::primary13("Body")); },
          QAccessible::Button, "Advanced", [](const State &s) { return s.expandable && s.collapsed; }},
         {"settings row with an action",
          [] {
@@ -203,8 +232,10 @@ TEST(KitAccessibilityTest, EveryComponentReportsItsRoleNameAndState) {
 
 TEST(KitAccessibilityTest, StatesAndValuesFollowTheControls) {
     auto window = keyboardWindow(600, 300);
-    auto *check = new VeskCheckbox(false, [](bool) {}, QStringLiteral("Keep"));
-    auto *slider = new VeskSlider(2, [](qreal) {}, 0, 7, 7);
+    auto *check = new VeskCheckbox(
+        false, [](bool) {}, QStringLiteral("Keep"));
+    auto *slider = new VeskSlider(
+        2, [](qreal) {}, 0, 7, 7);
     auto *field = new VeskTextField([] {
         VeskTextFieldOptions o;
         o.label = QStringLiteral("Amount");

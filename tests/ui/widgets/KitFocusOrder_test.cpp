@@ -82,7 +82,8 @@ TEST(KitFocusOrderTest, TabFollowsTheWindowsReadingOrderWhateverOrderItWasBuiltI
     page->show();
     QCoreApplication::processEvents();
 
-    const QStringList expected{"home", "settings", "title", "send", "receive", "search", "results", "balance", "status", "home"};
+    const QStringList expected{"home",   "settings", "title",   "send",   "receive",
+                               "search", "results",  "balance", "status", "home"};
     EXPECT_EQ(walk(window->findChild<QWidget *>("home"), 9), expected);
     QStringList back = expected;
     std::reverse(back.begin(), back.end());
@@ -97,8 +98,11 @@ TEST(KitFocusOrderTest, WidgetsPlacedByHandReadTopToBottomAndAlongALineLeftToRig
     const struct {
         const char *name;
         QRect at;
-    } placed[] = {{"d", {10, 200, 100, 30}}, {"b", {300, 12, 100, 30}}, {"a", {10, 10, 100, 36}},
-                  {"c", {10, 100, 100, 30}}, {"e", {300, 204, 100, 30}}};
+    } placed[] = {{"d", {10, 200, 100, 30}},
+                  {"b", {300, 12, 100, 30}},
+                  {"a", {10, 10, 100, 36}},
+                  {"c", {10, 100, 100, 30}},
+                  {"e", {300, 204, 100, 30}}};
     for (const auto &p : placed) {
         VeskButton *b = button(QString::fromLatin1(p.name));
         b->setParent(canvas);

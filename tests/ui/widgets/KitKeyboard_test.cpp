@@ -36,8 +36,8 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
@@ -60,19 +60,22 @@ TEST(KitKeyboardTest, SpaceAndEnterRunEachControlAsAClickDoes) {
         };
     };
     auto checkbox = [](std::function<void(QString)> report) -> QWidget * {
-        return new VeskCheckbox(false, [report](bool v) { report(v ? "true" : "false"); }, QStringLiteral("Keep"));
+        return new VeskCheckbox(
+            false, [report](bool v) { report(v ? "true" : "false"); }, QStringLiteral("Keep"));
     };
     auto toggleSwitch = [](std::function<void(QString)> report) -> QWidget * {
         return new VeskSwitch(true, [report](bool v) { report(v ? "true" : "false"); });
     };
     auto toggle = [](std::function<void(QString)> report) -> QWidget * {
-        return new VeskToggle(false, [report](bool v) { report(v ? "true" : "false"); }, QStringLiteral("Raw"));
+        return new VeskToggle(
+            false, [report](bool v) { report(v ? "true" : "false"); }, QStringLiteral("Raw"));
     };
     auto tappable = [](std::function<void(QString)> report) -> QWidget * {
         return new VeskTappable(VeskText::primary13(QStringLiteral("Row")), [report] { report("tapped"); });
     };
     auto iconBox = [](std::function<void(QString)> report) -> QWidget * {
-        return new VeskIconBoxButton(VeskSvgAsset::x, [report] { report("tapped"); }, QStringLiteral("Close"));
+        return new VeskIconBoxButton(
+            VeskSvgAsset::x, [report] { report("tapped"); }, QStringLiteral("Close"));
     };
     auto tab = [](std::function<void(QString)> report) -> QWidget * {
         return new VeskTabItem(QStringLiteral("Half"), [report] { report("tapped"); });
@@ -121,10 +124,8 @@ TEST(KitKeyboardTest, SpaceAndEnterRunEachControlAsAClickDoes) {
         }
         pressKey(c.key);
         QCoreApplication::processEvents();
-        if (c.expected)
-            EXPECT_EQ(reports, QStringList{*c.expected}) << c.what;
-        else
-            EXPECT_TRUE(reports.isEmpty()) << c.what;
+        if (c.expected) EXPECT_EQ(reports, QStringList{*c.expected}) << c.what;
+        else EXPECT_TRUE(reports.isEmpty()) << c.what;
     }
 }
 
@@ -197,7 +198,8 @@ TEST(KitKeyboardTest, TheSliderMovesByItsStepsFromTheKeyboard) {
     for (const SliderCase &c : cases) {
         auto window = keyboardWindow(300, 100);
         std::optional<qreal> proposed;
-        auto *slider = new VeskSlider(c.value, [&](qreal v) { proposed = v; }, c.min, c.max, c.divisions);
+        auto *slider = new VeskSlider(
+            c.value, [&](qreal v) { proposed = v; }, c.min, c.max, c.divisions);
         (new QVBoxLayout(window.get()))->addWidget(slider);
         focusOn(slider, Qt::TabFocusReason);
         pressKey(c.key);
@@ -299,7 +301,8 @@ TEST(KitKeyboardTest, MenuArrowsPassDisabledEntriesAndAnAllDisabledMenuDoesNothi
 TEST(KitKeyboardTest, TabBarsAndSegmentsMoveWithTheArrows) {
     auto window = keyboardWindow(500, 300);
     QList<int> changes;
-    QList<TabItem> tabs{{QStringLiteral("One"), new QWidget}, {QStringLiteral("Two"), new QWidget},
+    QList<TabItem> tabs{{QStringLiteral("One"), new QWidget},
+                        {QStringLiteral("Two"), new QWidget},
                         {QStringLiteral("Three"), new QWidget}};
     auto *bar = new InlineTabBar(tabs, [&](int i) { changes.append(i); });
     QList<int> segmentsReported;
@@ -362,13 +365,13 @@ struct DialogKeys : ::testing::Test {
             auto *field = new VeskTextField(amount);
             field->setObjectName(QStringLiteral("amount"));
             l->addWidget(field);
-            l->addWidget(new VeskCheckbox(false, [](bool) {}, QStringLiteral("Final")));
+            l->addWidget(new VeskCheckbox(
+                false, [](bool) {}, QStringLiteral("Final")));
             return w;
         };
         if (dismissible)
             running.emplace(VeskDialogs::widgetDialog(window.get(), QStringLiteral("Bid"), content, action));
-        else
-            running.emplace(VeskDialogs::showThemedDialog(window.get(), QStringLiteral("Bid"), content, false));
+        else running.emplace(VeskDialogs::showThemedDialog(window.get(), QStringLiteral("Bid"), content, false));
         QCoreApplication::processEvents();
         const auto open = VeskDialogRoute::openIn(window.get());
         return open.isEmpty() ? nullptr : open.last();
@@ -424,7 +427,8 @@ TEST(KitKeyboardTest, ToastsTooltipsSnackbarsAndMenusLeaveATypedFieldItsFocus) {
     VeskTextFieldOptions o;
     o.label = QStringLiteral("Address");
     auto *field = new VeskTextField(o);
-    auto *tipped = new VeskIconBoxButton(VeskSvgAsset::x, [] {}, QStringLiteral("Close"));
+    auto *tipped = new VeskIconBoxButton(
+        VeskSvgAsset::x, [] {}, QStringLiteral("Close"));
     auto *l = new QVBoxLayout(window.get());
     l->addWidget(field);
     l->addWidget(tipped);
@@ -437,8 +441,9 @@ TEST(KitKeyboardTest, ToastsTooltipsSnackbarsAndMenusLeaveATypedFieldItsFocus) {
     // It shows after its delay; a loaded machine can run that timer late.
     EXPECT_TRUE(pollUntil([&] { return tipped->tooltip()->isShown(); }, 10000));
     bool chosen = false;
-    auto running = showVeskMenu(window.get(), new VeskMenu({VeskMenuItem::text(QStringLiteral("Paste"), [&] { chosen = true; })}),
-                                window->mapToGlobal(QPoint(20, 80)));
+    auto running =
+        showVeskMenu(window.get(), new VeskMenu({VeskMenuItem::text(QStringLiteral("Paste"), [&] { chosen = true; })}),
+                     window->mapToGlobal(QPoint(20, 80)));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), field->editor());
     QTest::keyClicks(QApplication::focusWidget(), "xyz");

@@ -11,7 +11,7 @@ public:
     explicit KitTestLook(VeskThemeStyle style, bool light = true) : saved_(VeskTheme::application().data()) {
         const QColor orange = veskArgb(0xFFF7931E);
         VeskTheme::application().setData(light ? VeskThemeData::lightTheme(orange, VeskFontValues::inter, style)
-                                                : VeskThemeData::darkTheme(orange, VeskFontValues::inter, style));
+                                               : VeskThemeData::darkTheme(orange, VeskFontValues::inter, style));
     }
     ~KitTestLook() { VeskTheme::application().setData(saved_); }
     KitTestLook(const KitTestLook &) = delete;

@@ -29,17 +29,30 @@ struct Control {
 
 void fail() { throw std::runtime_error("wallet is locked"); }
 
-void click(QWidget *w) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
+void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
 TEST(VeskActionErrorsTest, APagesCallbackThatFailsReachesItsHandlerFromEveryControl) {
     const Control controls[] = {
         {"tappable", [] { return new VeskTappable(new QLabel("row"), [] { fail(); }); }, click},
-        {"check box", [] { return new VeskCheckbox(false, [](bool) { fail(); }, QStringLiteral("Keep logs")); }, click},
+        {"check box",
+         [] {
+             return new VeskCheckbox(
+                 false, [](bool) { fail(); }, QStringLiteral("Keep logs"));
+         },
+         click},
         {"switch", [] { return new VeskSwitch(false, [](bool) { fail(); }); }, click},
-        {"toggle", [] { return new VeskToggle(false, [](bool) { fail(); }, QStringLiteral("Raw")); }, click},
-        {"slider", [] { return new VeskSlider(0, [](qreal) { fail(); }, 0, 7, 7); }, click},
+        {"toggle",
+         [] {
+             return new VeskToggle(
+                 false, [](bool) { fail(); }, QStringLiteral("Raw"));
+         },
+         click},
+        {"slider",
+         [] {
+             return new VeskSlider(
+                 0, [](qreal) { fail(); }, 0, 7, 7);
+         },
+         click},
         {"text field, enter",
          [] {
              VeskTextFieldOptions o;
@@ -62,7 +75,8 @@ TEST(VeskActionErrorsTest, APagesCallbackThatFailsReachesItsHandlerFromEveryCont
         QWidget *control = c.make();
         layout->addWidget(control);
         std::vector<QString> handled;
-        VeskActionErrors::setHandler(&page, [&](std::exception_ptr e) { handled.push_back(VeskActionErrors::describe(e)); });
+        VeskActionErrors::setHandler(&page,
+                                     [&](std::exception_ptr e) { handled.push_back(VeskActionErrors::describe(e)); });
         page.show();
         QCoreApplication::processEvents();
         EXPECT_NO_THROW(c.use(control)) << c.what;
@@ -73,12 +87,11 @@ TEST(VeskActionErrorsTest, APagesCallbackThatFailsReachesItsHandlerFromEveryCont
 TEST(VeskActionErrorsTest, AFailingMenuEntryClosesTheMenuAndGoesToTheWindowsHandler) {
     std::unique_ptr<QWidget> window(testWindow());
     std::vector<QString> handled;
-    VeskActionErrors::setHandler(window.get(), [&](std::exception_ptr e) {
-        handled.push_back(VeskActionErrors::describe(e));
-    });
+    VeskActionErrors::setHandler(window.get(),
+                                 [&](std::exception_ptr e) { handled.push_back(VeskActionErrors::describe(e)); });
     auto *entry = VeskMenuItem::text(QStringLiteral("Delete"), [] { fail(); });
-    auto running = showVeskMenu(window.get(), new VeskMenu(QList<VeskMenuEntity *>{entry}),
-                                window->mapToGlobal(QPoint(40, 40)));
+    auto running =
+        showVeskMenu(window.get(), new VeskMenu(QList<VeskMenuEntity *>{entry}), window->mapToGlobal(QPoint(40, 40)));
     QCoreApplication::processEvents();
     EXPECT_NO_THROW(click(entry));
     EXPECT_EQ(handled, std::vector<QString>{"wallet is locked"});

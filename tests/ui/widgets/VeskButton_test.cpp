@@ -74,11 +74,15 @@ TEST(VeskButtonTest, DefaultLoadingLabelAndAnIconOnlySpinner) {
 TEST(VeskButtonTest, AFailingActionGoesToThePagesHandlerAndLeavesTheButtonIdle) {
     QWidget page;
     std::vector<QString> handled;
-    VeskActionErrors::setHandler(&page, [&](std::exception_ptr e) { handled.push_back(VeskActionErrors::describe(e)); });
-    auto *button = new VeskButton(QStringLiteral("Broadcast"), []() -> QCoro::Task<void> {
-        co_await yieldToEventLoop();
-        throw std::runtime_error("node is not reachable");
-    }, {}, &page);
+    VeskActionErrors::setHandler(&page,
+                                 [&](std::exception_ptr e) { handled.push_back(VeskActionErrors::describe(e)); });
+    auto *button = new VeskButton(
+        QStringLiteral("Broadcast"),
+        []() -> QCoro::Task<void> {
+            co_await yieldToEventLoop();
+            throw std::runtime_error("node is not reachable");
+        },
+        {}, &page);
     page.show();
     button->click();
     EXPECT_TRUE(button->isLoading());
@@ -174,8 +178,8 @@ TEST(VeskButtonTest, TerminalCaptionsAreUpperCase) {
 }
 
 TEST(VeskButtonTest, LinksAndGhostsAreUnderlinedInEveryLookButGhostsInTheModernOne) {
-    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel,
-                                 VeskThemeStyle::dorvaneV2}) {
+    for (VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
         KitTestLook look(style);
         const bool modern = style == VeskThemeStyle::dorvaneV2;
         struct Case {

@@ -30,7 +30,8 @@ TEST(VeskSliderTest, PointerPositionsSnapToTheSteps) {
 TEST(VeskSliderTest, APressAtTheMiddleOfA220PixelSliderGivesStepFour) {
     KitTestLook look(VeskThemeStyle::vesk); // thumb radius 10
     QList<qreal> values;
-    VeskSlider slider(0, [&](qreal v) { values.append(v); }, 0, 7, 7);
+    VeskSlider slider(
+        0, [&](qreal v) { values.append(v); }, 0, 7, 7);
     slider.resize(220, 20);
     slider.show();
     EXPECT_EQ(slider.usableLength(), 200);
@@ -47,7 +48,8 @@ TEST(VeskSliderTest, APressAtTheMiddleOfA220PixelSliderGivesStepFour) {
 
 TEST(VeskCheckboxTest, APressDraggedAwayEndsUnpressedAndChangesNothing) {
     int calls = 0;
-    VeskCheckbox box(false, [&](bool) { ++calls; }, "Delete wallet files");
+    VeskCheckbox box(
+        false, [&](bool) { ++calls; }, "Delete wallet files");
     box.resize(box.sizeHint());
     box.show();
     QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(5, 5));
@@ -56,7 +58,10 @@ TEST(VeskCheckboxTest, APressDraggedAwayEndsUnpressedAndChangesNothing) {
     EXPECT_FALSE(box.isPressed());
     EXPECT_EQ(calls, 0);
     bool proposed = false;
-    box.setOnChanged([&](bool v) { proposed = v; ++calls; });
+    box.setOnChanged([&](bool v) {
+        proposed = v;
+        ++calls;
+    });
     // The label takes the click too.
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 3, box.height() / 2));
     EXPECT_EQ(calls, 1);
@@ -109,7 +114,8 @@ TEST(VeskSwitchTest, StartsAtItsValueAndAnimatesLaterChanges) {
 TEST(VeskToggleTest, ClickProposesTheNegationAndTheKnobSlides) {
     FakeClock clock;
     bool proposed = false;
-    VeskToggle toggle(false, [&](bool v) { proposed = v; }, "Show raw");
+    VeskToggle toggle(
+        false, [&](bool v) { proposed = v; }, "Show raw");
     toggle.resize(toggle.sizeHint());
     toggle.show();
     const qreal left = toggle.knobRect().left();

@@ -1,20 +1,20 @@
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/config/SidechainDisplayName.h"
+#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
-#include "ui/frame/dialogs/DepositWithdrawHelp.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
-#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/DirectoryPicker.h"
-#include "core/utils/ServiceLocator.h"
-#include "tests/support/AwaitTask.h"
 
 #include <QLabel>
 #include <QTest>
@@ -125,7 +125,9 @@ TEST_F(DialogFixture, SuccessDialogHasACloseRowExceptInDorvane) {
 
 TEST_F(DialogFixture, ABarrierClickClosesOnlyDismissibleDialogs) {
     auto fixed = std::make_shared<Opened>();
-    track(VeskDialogs::showThemedDialog(window.get(), "Busy", [] { return new QLabel("wait"); }, false), fixed);
+    track(VeskDialogs::showThemedDialog(
+              window.get(), "Busy", [] { return new QLabel("wait"); }, false),
+          fixed);
     VeskDialogRoute *route = VeskDialogRoute::openIn(window.get())[0];
     QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
     QCoreApplication::processEvents();
@@ -141,12 +143,16 @@ TEST_F(DialogFixture, ABarrierClickClosesOnlyDismissibleDialogs) {
 
 TEST_F(DialogFixture, WidgetDialogIsNeverWiderThanItsMaximumAndScrollsWhenTall) {
     auto opened = std::make_shared<Opened>();
-    track(VeskDialogs::widgetDialog(window.get(), "Chain settings", [] {
-        auto *tall = new QLabel(QString(4000, QLatin1Char('x')));
-        tall->setWordWrap(true);
-        tall->setMinimumHeight(3000);
-        return tall;
-    }, std::nullopt, 500), opened);
+    track(VeskDialogs::widgetDialog(
+              window.get(), "Chain settings",
+              [] {
+                  auto *tall = new QLabel(QString(4000, QLatin1Char('x')));
+                  tall->setWordWrap(true);
+                  tall->setMinimumHeight(3000);
+                  return tall;
+              },
+              std::nullopt, 500),
+          opened);
     QCoreApplication::processEvents();
     auto *panel = VeskDialogRoute::openIn(window.get())[0]->findChild<VeskDialogPanel *>();
     ASSERT_TRUE(panel);
@@ -162,7 +168,9 @@ TEST_F(DialogFixture, AnActionWithALoadingLabelShowsItAndIgnoresClicks) {
     action.onPressed = VeskButton::sync([&] { ++runs; });
     action.loadingLabel = QStringLiteral("Placing bid...");
     auto opened = std::make_shared<Opened>();
-    track(VeskDialogs::widgetDialog(window.get(), "Bid", [] { return new QLabel("amount"); }, action), opened);
+    track(VeskDialogs::widgetDialog(
+              window.get(), "Bid", [] { return new QLabel("amount"); }, action),
+          opened);
     auto *button = VeskDialogRoute::openIn(window.get())[0]->findChild<VeskButton *>("dialogActionButton");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->shownLabel(), "Placing bid...");

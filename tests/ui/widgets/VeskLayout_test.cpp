@@ -17,9 +17,9 @@ QStringList shape(QWidget *flex) {
     QLayout *l = flex->layout();
     for (int i = 0; i < l->count(); ++i) {
         QLayoutItem *item = l->itemAt(i);
-        if (item->widget())
-            out << "child";
-        else if (item->spacerItem() && item->spacerItem()->sizeHint().width() + item->spacerItem()->sizeHint().height() > 0 &&
+        if (item->widget()) out << "child";
+        else if (item->spacerItem() &&
+                 item->spacerItem()->sizeHint().width() + item->spacerItem()->sizeHint().height() > 0 &&
                  item->expandingDirections() == Qt::Orientations())
             out << QStringLiteral("gap %1").arg(qMax(item->sizeHint().width(), item->sizeHint().height()));
     }

@@ -1,3 +1,4 @@
+#include "core/models/BitcoinUnit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
@@ -5,7 +6,6 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuItemDivider.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
-#include "core/models/BitcoinUnit.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 
 #include <QTest>
@@ -27,7 +27,10 @@ TEST(VeskMenuPlacementTest, MenusStayEightPixelsInsideTheWindowAndNeverFlip) {
         {"top-left on the point", {100, 100}, VeskAlignment::topLeft(), {200, 99}, {100, 100}},
         {"top-right corner on the point", {500, 100}, VeskAlignment::topRight(), {200, 99}, {300, 100}},
         {"300 wide at x 50, top-right: -250 becomes 8", {50, 100}, VeskAlignment::topRight(), {300, 99}, {8, 100}},
-        {"at the bottom-right corner: pushed up and left", {1200, 600}, VeskAlignment::topLeft(), {200, 99},
+        {"at the bottom-right corner: pushed up and left",
+         {1200, 600},
+         VeskAlignment::topLeft(),
+         {200, 99},
          {1200 - 8 - 200, 600 - 8 - 99}},
         {"above the top edge", {100, -40}, VeskAlignment::topLeft(), {200, 99}, {100, 8}},
         {"too tall: the bottom bound wins", {100, 100}, VeskAlignment::topLeft(), {200, 700}, {100, 600 - 8 - 700}},
@@ -132,13 +135,14 @@ QList<VeskDropdownItem<BitcoinUnit>> unitItems() {
 
 TEST(VeskDropdownTest, ShowsTheMatchingItemElseTheHintElseNothing) {
     KitTestLook look(VeskThemeStyle::vesk);
-    VeskDropdownButton<BitcoinUnit> chosen(unitItems(), BitcoinUnit::sats, [](BitcoinUnit) {}, "Unit");
+    VeskDropdownButton<BitcoinUnit> chosen(
+        unitItems(), BitcoinUnit::sats, [](BitcoinUnit) {}, "Unit");
     EXPECT_EQ(chosen.shownIndex(), 1);
     EXPECT_TRUE(chosen.triggerWidget());
     EXPECT_EQ(chosen.fillColor(), QColor(Qt::transparent));
 
-    VeskDropdownButton<QString> noMatch({{QStringLiteral("a"), QStringLiteral("a")}}, QStringLiteral("z"),
-                                        [](QString) {}, "Pick one");
+    VeskDropdownButton<QString> noMatch(
+        {{QStringLiteral("a"), QStringLiteral("a")}}, QStringLiteral("z"), [](QString) {}, "Pick one");
     EXPECT_EQ(noMatch.shownIndex(), std::nullopt);
     ASSERT_TRUE(noMatch.findChild<QWidget *>("dropdownHint"));
     EXPECT_EQ(noMatch.fillColor(), QColor(Qt::transparent)); // a value is set, even if unmatched
@@ -154,8 +158,8 @@ TEST(VeskDropdownTest, ShowsTheMatchingItemElseTheHintElseNothing) {
 TEST(VeskDropdownTest, ChoosingCallsOnChangedOnceAndLeavesTheMenuClosed) {
     std::unique_ptr<QWidget> window(testWindow());
     QList<BitcoinUnit> changes;
-    auto *dropdown = new VeskDropdownButton<BitcoinUnit>(unitItems(), BitcoinUnit::btc,
-                                                         [&](BitcoinUnit u) { changes.append(u); }, {}, window.get());
+    auto *dropdown = new VeskDropdownButton<BitcoinUnit>(
+        unitItems(), BitcoinUnit::btc, [&](BitcoinUnit u) { changes.append(u); }, {}, window.get());
     dropdown->move(20, 20);
     dropdown->resize(dropdown->sizeHint());
     dropdown->show();

@@ -3,10 +3,10 @@
 // the scroll view's content is never filled with the window colour.
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 
 #include <QPainter>
@@ -37,8 +37,10 @@ struct Case {
     VeskThemeStyle style;
     bool light;
 };
-const Case kRounded[] = {{VeskThemeStyle::dorvaneV2, true}, {VeskThemeStyle::dorvaneV2, false},
-                         {VeskThemeStyle::vesk, true}, {VeskThemeStyle::yssel, false}};
+const Case kRounded[] = {{VeskThemeStyle::dorvaneV2, true},
+                         {VeskThemeStyle::dorvaneV2, false},
+                         {VeskThemeStyle::vesk, true},
+                         {VeskThemeStyle::yssel, false}};
 } // namespace
 
 TEST(VeskPanelBackingTest, ADialogPanelsCornersShowThePageBehindAndItsInsideIsSurface) {
@@ -71,8 +73,8 @@ TEST(VeskPanelBackingTest, ASidePanelsContentSitsOnThePanelFill) {
         KitTestLook look(style, false);
         PaintedPage page;
         page.resize(420, 300);
-        auto *panel = new VeskSidePanel(QStringLiteral("Block 812 312"), VeskText::secondary12(QStringLiteral("Height")),
-                                        [] {}, {}, &page);
+        auto *panel = new VeskSidePanel(
+            QStringLiteral("Block 812 312"), VeskText::secondary12(QStringLiteral("Height")), [] {}, {}, &page);
         panel->setGeometry(10, 10, 380, 260);
         const QImage img = shot(&page);
         const VeskThemeData &t = VeskTheme::application().data();

@@ -26,8 +26,8 @@ TEST_F(VeskSvgTest, EveryNamedPictureIsBundled) {
 
 TEST_F(VeskSvgTest, IconTintFollowsTheRules) {
     const QColor blue = veskArgb(0xFF0D7FFF);
-    for (const auto &b : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel,
-                          VeskThemeStyle::dorvaneV2}) {
+    for (const auto &b :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
         VeskTheme::application().setData(VeskThemeData::darkTheme(blue, VeskFontValues::inter, b));
         const VeskColor &c = VeskTheme::application().data().colors();
         std::unique_ptr<VeskSvgView> ok(VeskSvg::icon(VeskSvgAsset::iconSuccess));

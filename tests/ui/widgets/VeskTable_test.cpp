@@ -25,7 +25,8 @@ class SampleModel : public VeskTableModel {
 public:
     explicit SampleModel(int rows, int wideRow = -1) : rows_(rows), wideRow_(wideRow) {}
     QList<VeskTableHeaderCell> headers() const override {
-        return {{QStringLiteral("Name"), Qt::AlignLeft, true, false}, {QStringLiteral("Amount"), Qt::AlignRight, true, false},
+        return {{QStringLiteral("Name"), Qt::AlignLeft, true, false},
+                {QStringLiteral("Amount"), Qt::AlignRight, true, false},
                 {QStringLiteral("Plain"), Qt::AlignLeft, false, true}};
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
@@ -104,7 +105,7 @@ TEST(VeskTableTest, AWideValueOutsideTheSampledRowsDoesNotWidenItsColumn) {
         return table.columnWidths();
     };
     const QList<qreal> plain = widthsWith(-1);
-    EXPECT_EQ(widthsWith(12), plain);         // row 12 of 25 is not sampled
+    EXPECT_EQ(widthsWith(12), plain);            // row 12 of 25 is not sampled
     EXPECT_GT(widthsWith(3)[0], plain[0] + 100); // row 3 is
     EXPECT_GT(widthsWith(24)[0], plain[0] + 100);
     // Column 2's header is not a header cell: it measures 60 and is stretched like the others.
@@ -312,7 +313,8 @@ TEST(VeskTableKeyboardTest, ArrowsAndPagesMoveTheCurrentRowAndEnterDoesWhatAClic
     auto *table = new VeskTable(&model);
     QStringList events;
     table->setOnRowTap([&](const QString &id) { events.append("tap " + id); });
-    table->setOnSelectedRow([&](const std::optional<QString> &id) { events.append("selected " + id.value_or("none")); });
+    table->setOnSelectedRow(
+        [&](const std::optional<QString> &id) { events.append("selected " + id.value_or("none")); });
     (new QVBoxLayout(window.get()))->addWidget(table);
     QCoreApplication::processEvents();
     focusOn(table, Qt::BacktabFocusReason);

@@ -10,8 +10,8 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -83,8 +83,10 @@ TEST_F(VeskTextTest, BuilderSizesWeightsAndColours) {
     VeskTextOptions bold;
     bold.bold = true;
     const Case cases[] = {
-        {VeskText::Kind::primary12, 12, false, c.text}, {VeskText::Kind::primary14, 14, true, c.text},
-        {VeskText::Kind::primary24, 24, true, c.text},  {VeskText::Kind::primary40, 40, true, c.text},
+        {VeskText::Kind::primary12, 12, false, c.text},
+        {VeskText::Kind::primary14, 14, true, c.text},
+        {VeskText::Kind::primary24, 24, true, c.text},
+        {VeskText::Kind::primary40, 40, true, c.text},
         {VeskText::Kind::secondary12, 12, false, c.textSecondary},
         {VeskText::Kind::secondary15, 15, false, c.textSecondary},
     };

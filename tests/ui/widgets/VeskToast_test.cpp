@@ -36,8 +36,8 @@ TEST(VeskToastTest, ToastsStackTopRightOldestFirstAndEachLeavesFourSecondsAfterI
         EXPECT_EQ(g.width(), 320);
     }
     EXPECT_EQ(cards[0]->mapTo(window.get(), QPoint(0, 0)).y(), 16);
-    EXPECT_EQ(cards[1]->mapTo(window.get(), QPoint(0, 0)).y(), cards[0]->mapTo(window.get(), QPoint(0, 0)).y() +
-                                                                    cards[0]->height() + 8);
+    EXPECT_EQ(cards[1]->mapTo(window.get(), QPoint(0, 0)).y(),
+              cards[0]->mapTo(window.get(), QPoint(0, 0)).y() + cards[0]->height() + 8);
     EXPECT_EQ(cards[2]->borderColor(), VeskTheme::application().data().colors().error);
     EXPECT_EQ(cards[2]->textColor(), VeskTheme::application().data().colors().error);
     EXPECT_EQ(cards[0]->borderColor(), VeskTheme::application().data().colors().border);

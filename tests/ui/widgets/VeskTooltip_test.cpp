@@ -62,10 +62,8 @@ TEST(VeskTooltipTest, ChoosesTheSideWithMoreRoom) {
         EXPECT_EQ(tip->isAbove(), c.above) << c.y;
         const QRect bubble = tip->bubble()->geometry();
         const int m = VeskTooltipBubble::kMargin;
-        if (c.above)
-            EXPECT_EQ(bubble.bottom() + 1 - m, c.y - 8) << "arrow tip 8 px above the control";
-        else
-            EXPECT_EQ(bubble.top() + m, c.y + 20 + 8) << "arrow tip 8 px below the control";
+        if (c.above) EXPECT_EQ(bubble.bottom() + 1 - m, c.y - 8) << "arrow tip 8 px above the control";
+        else EXPECT_EQ(bubble.top() + m, c.y + 20 + 8) << "arrow tip 8 px below the control";
         EXPECT_TRUE(tip->bubble()->testAttribute(Qt::WA_TransparentForMouseEvents));
         delete control;
     }

@@ -4,8 +4,8 @@
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"
-#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/frame/console/ConsoleView.h"
+#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/loaders/LoadingIndicator.h"
@@ -37,7 +37,8 @@ CLIConsoleView::CLIConsoleView(QWidget *parent, Build build)
     centred.ellipsis = false;
     message_ = VeskText::primary13(QString(), centred);
     message_->setObjectName(QStringLiteral("consoleMessage"));
-    retry_ = new VeskButton(QStringLiteral("Retry"), VeskButton::sync([this] { detach(load(), "CLIConsoleView.load"); }));
+    retry_ =
+        new VeskButton(QStringLiteral("Retry"), VeskButton::sync([this] { detach(load(), "CLIConsoleView.load"); }));
     retry_->setObjectName(QStringLiteral("consoleRetry"));
     col->addStretch();
     col->addWidget(message_);

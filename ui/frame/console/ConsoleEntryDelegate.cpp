@@ -1,8 +1,8 @@
 #include "ui/frame/console/ConsoleEntryDelegate.h"
 
 #include "core/console/ConsoleEntry.h"
-#include "ui/theme/VeskTheme.h"
 #include "ui/frame/console/ConsoleEntryModel.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 
 #include <QAbstractItemView>
@@ -127,8 +127,8 @@ ConsoleEntryDelegate::Geometry ConsoleEntryDelegate::geometry(const QStyleOption
 QSize ConsoleEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
     const Geometry g = geometry(option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
-    const qreal textHeight = text.isEmpty() ? QFontMetrics(textFont()).height()
-                                            : layoutFor(text, g.textWidth).totalHeight;
+    const qreal textHeight =
+        text.isEmpty() ? QFontMetrics(textFont()).height() : layoutFor(text, g.textWidth).totalHeight;
     const int line = QFontMetrics(timeFont()).height();
     return QSize(option.rect.width(), g.top + qMax(int(std::ceil(textHeight)), line) + kRowPadding);
 }
@@ -181,7 +181,7 @@ void ConsoleEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     QColor textColor = type == ConsoleEntry::Type::command ? accent
                        : type == ConsoleEntry::Type::error ? c.error
-                                                            : c.text;
+                                                           : c.text;
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
         painter->setPen(textColor);

@@ -14,9 +14,8 @@ ConsoleEntryModel::ConsoleEntryModel(ConsoleSession *session, QObject *parent)
         beginRemoveRows({}, 0, int(count) - 1);
         endRemoveRows();
     });
-    connect(session, &ConsoleSession::entryChanged, this, [this](qsizetype row) {
-        emit dataChanged(index(int(row)), index(int(row)));
-    });
+    connect(session, &ConsoleSession::entryChanged, this,
+            [this](qsizetype row) { emit dataChanged(index(int(row)), index(int(row))); });
 }
 
 int ConsoleEntryModel::rowCount(const QModelIndex &parent) const {

@@ -2,10 +2,10 @@
 
 #include "core/console/ConsoleSession.h"
 #include "core/utils/Clock.h"
-#include "ui/theme/VeskTheme.h"
 #include "ui/frame/console/ConsoleEntryDelegate.h"
 #include "ui/frame/console/ConsoleEntryModel.h"
 #include "ui/frame/console/ConsoleSuggestionDelegate.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
 #include "ui/widgets/core/VeskClipboard.h"
@@ -67,9 +67,8 @@ ConsoleView::ConsoleView(QList<ConsoleService> services, QWidget *parent)
     suggestions_->setMouseTracking(true);
     suggestions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     suggestions_->hide();
-    connect(suggestions_, &QListView::clicked, this, [this](const QModelIndex &index) {
-        acceptSuggestion(index.row());
-    });
+    connect(suggestions_, &QListView::clicked, this,
+            [this](const QModelIndex &index) { acceptSuggestion(index.row()); });
 
     VeskTextOptions mono;
     mono.monospace = true;

@@ -1,10 +1,10 @@
 #include "ui/frame/daemon/BlockStatus.h"
 
 #include "core/formats/BitcoinFormatting.h"
-#include "ui/widgets/core/VeskText.h"
-#include "ui/widgets/core/VeskTextView.h"
 #include "ui/frame/daemon/DaemonCardRules.h"
 #include "ui/frame/daemon/MainchainSyncStatus.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
 #include <QHBoxLayout>
@@ -14,7 +14,8 @@ using namespace orchestrator::v1;
 
 QString BlockStatus::tooltipText(const QString &name, const SyncInfo &info) {
     return name + QStringLiteral("\nCurrent height ") +
-           formatWithThousandSpacers(DaemonCardRules::formatProgress(info.blocks)) + QStringLiteral("\nHeader height ") +
+           formatWithThousandSpacers(DaemonCardRules::formatProgress(info.blocks)) +
+           QStringLiteral("\nHeader height ") +
            formatWithThousandSpacers(DaemonCardRules::formatProgress(info.headers));
 }
 
@@ -45,7 +46,8 @@ BlockStatus::BlockStatus(const QString &name, const SyncInfo &info, QWidget *par
     }
     setToolTip(tooltipText(name, info));
     if (info.isSynced()) {
-        col->addWidget(VeskText::secondary12(DaemonCardRules::formatProgress(info.blocks) + QStringLiteral(" sync height")));
+        col->addWidget(
+            VeskText::secondary12(DaemonCardRules::formatProgress(info.blocks) + QStringLiteral(" sync height")));
         return;
     }
     auto *bar = new ProgressBar(info.blocks, info.headers);

@@ -61,5 +61,6 @@ QColor iconColor(const DaemonSnapshot &d, const std::optional<QString> &infoMess
                  const VeskThemeData &look);
 // What the icon's colour says, in words, for a screen reader: "Failing",
 // "Updating", "Connected", "Starting", "Note" or "Not connected".
-QString iconMeaning(const DaemonSnapshot &d, const std::optional<QString> &infoMessage, bool isRemote, bool downloading);
+QString iconMeaning(const DaemonSnapshot &d, const std::optional<QString> &infoMessage, bool isRemote,
+                    bool downloading);
 } // namespace DaemonCardRules

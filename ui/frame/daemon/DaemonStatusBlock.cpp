@@ -1,9 +1,9 @@
 #include "ui/frame/daemon/DaemonStatusBlock.h"
 
+#include "ui/frame/daemon/DaemonCardRules.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/frame/daemon/DaemonCardRules.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

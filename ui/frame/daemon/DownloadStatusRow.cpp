@@ -22,7 +22,8 @@ QString DownloadStatusRow::tooltipText(const QString &name, const DownloadProgre
            QStringLiteral("\nSize: ") + formatDataSizeFromMB(double(p.mbTotal));
 }
 
-DownloadStatusRow::DownloadStatusRow(const QString &name, const DownloadProgress &p, QWidget *parent) : QWidget(parent) {
+DownloadStatusRow::DownloadStatusRow(const QString &name, const DownloadProgress &p, QWidget *parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("downloadStatusRow"));
     setToolTip(tooltipText(name, p));
     // One line: the message, then the bar.

@@ -1,8 +1,8 @@
 #include "ui/frame/daemon/MainchainSyncStatus.h"
 
-#include "ui/widgets/core/VeskTextView.h"
 #include "ui/frame/daemon/DaemonCardRules.h"
 #include "ui/frame/daemon/SyncBar.h"
+#include "ui/widgets/core/VeskTextView.h"
 
 #include <QHBoxLayout>
 #include <QLocale>

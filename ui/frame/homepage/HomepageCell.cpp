@@ -86,7 +86,8 @@ void HomepageCell::setDragged(bool dragged) {
 }
 
 int HomepageCell::heightAt(int width) const {
-    if (content_->hasHeightForWidth()) return qMax(content_->minimumSizeHint().height(), content_->heightForWidth(width));
+    if (content_->hasHeightForWidth())
+        return qMax(content_->minimumSizeHint().height(), content_->heightForWidth(width));
     return qMax(content_->minimumSizeHint().height(), content_->sizeHint().height());
 }
 

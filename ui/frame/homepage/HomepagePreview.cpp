@@ -7,7 +7,8 @@ void makeInert(QWidget *view, bool inert) {
     // A card's own Tab stops are restored when it leaves edit mode.
     const auto remember = [inert](QWidget *w) {
         if (inert) {
-            if (!w->property("homepageFocusPolicy").isValid()) w->setProperty("homepageFocusPolicy", int(w->focusPolicy()));
+            if (!w->property("homepageFocusPolicy").isValid())
+                w->setProperty("homepageFocusPolicy", int(w->focusPolicy()));
             w->setFocusPolicy(Qt::NoFocus);
         } else if (const QVariant saved = w->property("homepageFocusPolicy"); saved.isValid()) {
             w->setFocusPolicy(Qt::FocusPolicy(saved.toInt()));

@@ -26,9 +26,7 @@ public:
 
     QSize sizeHint() const override { return QSize(kSide, kSide); }
     std::optional<FocusShape> focusShape() const override;
-    QAccessible::Role accessibleRole() const override {
-        return onTap_ ? QAccessible::Button : QAccessible::Graphic;
-    }
+    QAccessible::Role accessibleRole() const override { return onTap_ ? QAccessible::Button : QAccessible::Graphic; }
     QString accessibleText() const override { return accessibleName(); }
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString &name) override;

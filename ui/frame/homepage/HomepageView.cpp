@@ -3,17 +3,17 @@
 #include "core/providers/HomepageProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
-#include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/core/VeskOverlayHost.h"
-#include "ui/widgets/core/VeskScrollArea.h"
-#include "ui/widgets/core/VeskTabOrder.h"
-#include "ui/widgets/feedback/VeskToast.h"
 #include "ui/frame/homepage/HomepageBoardLayout.h"
 #include "ui/frame/homepage/HomepageCell.h"
 #include "ui/frame/homepage/HomepageDragPicture.h"
 #include "ui/frame/homepage/HomepageEditBar.h"
 #include "ui/frame/homepage/HomepageRoundBadge.h"
 #include "ui/frame/homepage/WidgetLibrary.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskTabOrder.h"
+#include "ui/widgets/feedback/VeskToast.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -69,8 +69,8 @@ HomepageView::HomepageView(std::shared_ptr<HomepageProvider> provider, QWidget *
     VeskButtonOptions outline;
     outline.variant = ButtonVariant::outline;
     outline.small = true;
-    editButton_ = new VeskButton(QStringLiteral("Edit homepage"), VeskButton::sync([this] { provider_->startEdit(); }),
-                                 outline);
+    editButton_ =
+        new VeskButton(QStringLiteral("Edit homepage"), VeskButton::sync([this] { provider_->startEdit(); }), outline);
     editButton_->setObjectName(QStringLiteral("HomepageEdit"));
     // The page's own action: read after the cards of every column.
     veskReadLastIn(editButton_, this);
@@ -82,8 +82,9 @@ HomepageView::HomepageView(std::shared_ptr<HomepageProvider> provider, QWidget *
     scroll_ = new VeskScrollArea;
     scroll_->setObjectName(QStringLiteral("HomepageScroll"));
     scroll_->setContent(board_);
-    editBar_ = new HomepageEditBar([this] { detach(WidgetLibrary::show(this, provider_), QStringLiteral("HomepageView.addWidget")); },
-                                   [this] { return done(); });
+    editBar_ = new HomepageEditBar(
+        [this] { detach(WidgetLibrary::show(this, provider_), QStringLiteral("HomepageView.addWidget")); },
+        [this] { return done(); });
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -109,8 +110,8 @@ HomepageRoundBadge *HomepageView::removeBadge(const QString &id) const { return 
 HomepageCell *HomepageView::cellFor(const HomepageWidgetEntry &entry) {
     HomepageCell *&cell = cells_[entry.info.id];
     if (!cell) {
-        cell = new HomepageCell(entry, [this](HomepageCell *c, QPoint at, QPoint global) { beginDrag(c, at, global); },
-                                board_);
+        cell = new HomepageCell(
+            entry, [this](HomepageCell *c, QPoint at, QPoint global) { beginDrag(c, at, global); }, board_);
     } else {
         cell->setEntry(entry);
     }
@@ -250,7 +251,8 @@ void HomepageView::arrangeBoard() {
         HomepageRoundBadge *&badge = badges_[place.id];
         if (!badge) {
             const QString id = place.id;
-            badge = new HomepageRoundBadge(VeskSvgAsset::minus, [this, id] { provider_->remove(id); }, false, board_);
+            badge = new HomepageRoundBadge(
+                VeskSvgAsset::minus, [this, id] { provider_->remove(id); }, false, board_);
             badge->setObjectName(QStringLiteral("HomepageRemove-") + id);
             badge->setAccessibleName(QStringLiteral("Remove ") + cells_.value(id)->property("cardName").toString());
         }
@@ -284,7 +286,8 @@ QCoro::Task<void> HomepageView::done() {
     }
     if (!failure) co_return;
     Logger::fromLocator()->w(QStringLiteral("HomepageView: could not save the homepage"), *failure);
-    if (self) showVeskToast(self, QStringLiteral("Could not save the homepage: ") + *failure, VeskToastVariant::destructive);
+    if (self)
+        showVeskToast(self, QStringLiteral("Could not save the homepage: ") + *failure, VeskToastVariant::destructive);
 }
 
 void HomepageView::beginDrag(HomepageCell *cell, QPoint grabbedAt, QPoint global) {

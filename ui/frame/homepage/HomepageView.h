@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/frame/homepage/HomepageRows.h"
 #include "ui/theme/VeskThemeData.h"
 #include "ui/widgets/core/VeskWidget.h"
-#include "ui/frame/homepage/HomepageRows.h"
 
 #include <QHash>
 #include <QPointer>

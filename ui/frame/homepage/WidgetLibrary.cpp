@@ -3,6 +3,11 @@
 #include "core/providers/HomepageProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
+#include "ui/frame/homepage/HomepageParts.h"
+#include "ui/frame/homepage/HomepagePreview.h"
+#include "ui/frame/homepage/HomepageRoundBadge.h"
+#include "ui/frame/homepage/HomepageRows.h"
+#include "ui/frame/homepage/WidgetSizeDialog.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskScrollArea.h"
@@ -10,11 +15,6 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
-#include "ui/frame/homepage/HomepageParts.h"
-#include "ui/frame/homepage/HomepagePreview.h"
-#include "ui/frame/homepage/HomepageRoundBadge.h"
-#include "ui/frame/homepage/HomepageRows.h"
-#include "ui/frame/homepage/WidgetSizeDialog.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -122,10 +122,8 @@ void WidgetLibrary::follow() {
         it->fade->setOpacity(placed ? 0.45 : 1.0);
         it->badge->setBadge(placed ? VeskSvgAsset::check : VeskSvgAsset::plus, placed);
         const QString id = it.key();
-        if (isChoosable(id))
-            it->tap->setOnTap([this, id] { detach(pick(id), QStringLiteral("WidgetLibrary.pick")); });
-        else
-            it->tap->setOnTap({});
+        if (isChoosable(id)) it->tap->setOnTap([this, id] { detach(pick(id), QStringLiteral("WidgetLibrary.pick")); });
+        else it->tap->setOnTap({});
         it->tap->setTabStop(isChoosable(id));
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/frame/homepage/WidgetSizeDialog.h"
 
+#include "ui/frame/homepage/HomepageParts.h"
+#include "ui/frame/homepage/HomepagePreview.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/core/VeskText.h"
@@ -7,8 +9,6 @@
 #include "ui/widgets/dialogs/VeskDialogPanel.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
-#include "ui/frame/homepage/HomepageParts.h"
-#include "ui/frame/homepage/HomepagePreview.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -28,7 +28,8 @@ WidgetSizeDialog::WidgetSizeDialog(HomepageWidgetInfo info, std::optional<Widget
         row->setContentsMargins(4, 5, 4, 5);
         row->setSpacing(0);
         for (WidgetSize s : info_.sizes) {
-            auto *item = new VeskTabItem(widgetSizeLabel(s), [this, s] { choose(s); }, std::nullopt, s == size_);
+            auto *item = new VeskTabItem(
+                widgetSizeLabel(s), [this, s] { choose(s); }, std::nullopt, s == size_);
             item->setObjectName(QStringLiteral("WidgetSize-") + toName(s));
             item->setTabStop(true);
             segments_.append(item);
@@ -44,9 +45,8 @@ WidgetSizeDialog::WidgetSizeDialog(HomepageWidgetInfo info, std::optional<Widget
     column->addWidget(previewRow_);
     placePreview();
 
-    confirm_ = new VeskButton(current ? QStringLiteral("Save") : QStringLiteral("Add"), VeskButton::sync([this] {
-                                  VeskDialogRoute::closeOf(this, QVariant(int(size_)));
-                              }));
+    confirm_ = new VeskButton(current ? QStringLiteral("Save") : QStringLiteral("Add"),
+                              VeskButton::sync([this] { VeskDialogRoute::closeOf(this, QVariant(int(size_))); }));
     confirm_->setObjectName(QStringLiteral("WidgetSizeConfirm"));
     confirm_->setDefault(true);
     column->addWidget(confirm_);

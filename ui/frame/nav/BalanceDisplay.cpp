@@ -1,12 +1,14 @@
 #include "ui/frame/nav/BalanceDisplay.h"
 
+#include "core/formats/BitcoinFormatting.h"
 #include "core/providers/BalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
-#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/frame/nav/BalanceDisplayViewModel.h"
+#include "ui/frame/nav/BottomNavIndicators.h"
 #include "ui/style/VeskStyleValues.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskTappable.h"
@@ -14,8 +16,6 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
-#include "ui/frame/nav/BalanceDisplayViewModel.h"
-#include "ui/frame/nav/BottomNavIndicators.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -62,7 +62,8 @@ BalanceDisplay::BalanceDisplay(std::function<void()> onTap, QWidget *parent)
     row->addWidget(confirmed_);
 
     unconfirmedText_ = VeskText::secondary12(QString());
-    unconfirmed_ = item(new VeskSvgView(VeskSvgAsset::iconCoins, std::nullopt, true, QSizeF(12, 12)), unconfirmedText_, true);
+    unconfirmed_ =
+        item(new VeskSvgView(VeskSvgAsset::iconCoins, std::nullopt, true, QSizeF(12, 12)), unconfirmedText_, true);
     unconfirmed_->setObjectName(QStringLiteral("balanceUnconfirmed"));
     unconfirmed_->setToolTip(QStringLiteral("Unconfirmed balance"));
     row->addWidget(unconfirmed_);
@@ -79,7 +80,9 @@ BalanceDisplay::BalanceDisplay(std::function<void()> onTap, QWidget *parent)
     apply();
 }
 
-QString BalanceDisplay::accessibleText() const { return confirmed_->toolTip() + QStringLiteral(": ") + confirmedText(); }
+QString BalanceDisplay::accessibleText() const {
+    return confirmed_->toolTip() + QStringLiteral(": ") + confirmedText();
+}
 
 void BalanceDisplay::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) keyActivated();
@@ -137,7 +140,8 @@ BalanceRefreshButton::BalanceRefreshButton(QWidget *parent) : QWidget(parent) {
     row->addWidget(spinner_);
     auto *icon = new VeskSvgView(VeskSvgAsset::iconRestart, std::nullopt, true, QSizeF(14, 14));
     icon->setTintRole(&VeskColor::textSecondary);
-    button_ = new VeskTappable(icon, [this] { detach(refresh(), logFailure(QStringLiteral("Refreshing the balance"))); });
+    button_ =
+        new VeskTappable(icon, [this] { detach(refresh(), logFailure(QStringLiteral("Refreshing the balance"))); });
     button_->setToolTip(QStringLiteral("Refresh balance"));
     button_->setAccessibleName(QStringLiteral("Refresh balance"));
     button_->setObjectName(QStringLiteral("balanceRefresh"));

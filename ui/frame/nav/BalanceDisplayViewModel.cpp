@@ -11,7 +11,8 @@ BalanceDisplayViewModel::BalanceDisplayViewModel(QObject *parent)
     initChangeTracker();
     listeners_ << connect(balances_.get(), &ChangeNotifier::changed, this, &BalanceDisplayViewModel::onChange);
     listeners_ << connect(price_.get(), &ChangeNotifier::changed, this, &BalanceDisplayViewModel::onChange);
-    if (wallet_) listeners_ << connect(wallet_.get(), &ChangeNotifier::changed, this, &BalanceDisplayViewModel::onChange);
+    if (wallet_)
+        listeners_ << connect(wallet_.get(), &ChangeNotifier::changed, this, &BalanceDisplayViewModel::onChange);
     onChange();
 }
 

@@ -1,34 +1,34 @@
 #include "ui/frame/nav/BottomNav.h"
 
+#include "core/boot/CraveldState.h"
+#include "core/config/Binary.h"
+#include "core/config/KnownBinaries.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/RPCConnection.h"
 #include "core/interfaces/SidechainRPC.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/providers/BalanceProvider.h"
 #include "core/providers/PriceProvider.h"
-#include "core/rpcs/clients/BitcoindConnection.h"
-#include "core/config/Binary.h"
-#include "core/paths/BinaryPaths.h"
-#include "core/boot/CraveldState.h"
-#include "core/config/KnownBinaries.h"
 #include "core/providers/SyncProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/utils/Async.h"
-#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/frame/daemon/MainchainSyncStatus.h"
+#include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/nav/BottomNavIndicators.h"
+#include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/style/VeskStyleValues.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
-#include "ui/frame/daemon/MainchainSyncStatus.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/loaders/ProgressBar.h"
-#include "ui/frame/nav/BalanceDisplay.h"
-#include "ui/frame/nav/BottomNavIndicators.h"
-#include "ui/frame/nav/DaemonStatusCards.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -44,7 +44,8 @@ namespace {
 QString wholeNumber(double value) { return QString::number(qint64(std::trunc(value))); }
 
 QString blockCountText(const std::optional<SyncInfo> &info) {
-    const QString number = info ? formatWithThousandSpacers(qint64(std::trunc(info->blocks))) : QStringLiteral("Loading");
+    const QString number =
+        info ? formatWithThousandSpacers(qint64(std::trunc(info->blocks))) : QStringLiteral("Loading");
     return number + QStringLiteral(" blocks");
 }
 
@@ -73,8 +74,8 @@ void ChainLoader::set(const SyncInfo &info) {
         return;
     }
     static_cast<ProgressBar *>(bar_)->setProgress(info.blocks, info.headers);
-    setToolTip(name_ + QStringLiteral("\nCurrent height ") + wholeNumber(info.blocks) + QStringLiteral("\nHeader height ") +
-               wholeNumber(info.headers));
+    setToolTip(name_ + QStringLiteral("\nCurrent height ") + wholeNumber(info.blocks) +
+               QStringLiteral("\nHeader height ") + wholeNumber(info.headers));
 }
 
 ChainLoaders::ChainLoaders(BottomNavViewModel &model, QWidget *parent) : QWidget(parent), model_(model) {
@@ -91,8 +92,8 @@ ChainLoaders::ChainLoaders(BottomNavViewModel &model, QWidget *parent) : QWidget
     blocksDot_ = new DividerDot;
     blocks_ = VeskText::secondary12(QString());
     blocks_->setObjectName(QStringLiteral("chainBlockCount"));
-    for (QWidget *w : {static_cast<QWidget *>(mainchain_), mainchainDot_, static_cast<QWidget *>(enforcer_), enforcerDot_,
-                       static_cast<QWidget *>(additional_), blocksDot_})
+    for (QWidget *w : {static_cast<QWidget *>(mainchain_), mainchainDot_, static_cast<QWidget *>(enforcer_),
+                       enforcerDot_, static_cast<QWidget *>(additional_), blocksDot_})
         row->addWidget(w, qobject_cast<ChainLoader *>(w) ? 1 : 0);
     row->addWidget(blocks_);
     refresh();

@@ -28,7 +28,8 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 2, 8, 2);
         row->setSpacing(4);
-        row->addWidget(new VeskSvgView(VeskSvgAsset::clockClockwise, QColor::fromRgba(kIndicatorGreen), false, QSizeF(14, 14)));
+        row->addWidget(
+            new VeskSvgView(VeskSvgAsset::clockClockwise, QColor::fromRgba(kIndicatorGreen), false, QSizeF(14, 14)));
         VeskTextOptions green;
         green.color = QColor::fromRgba(kIndicatorGreen);
         row->addWidget(VeskText::primary12(QStringLiteral("Update available"), green));
@@ -79,8 +80,8 @@ UpdateIndicator::UpdateIndicator(QWidget *parent) : QWidget(parent) {
     provider_ = locator().maybeGet<UpdateProvider>();
     row->addWidget(new DividerDot);
     auto *face = new UpdatePill;
-    auto *tap = new VeskTappable(face, [this] { detach(openDialog(), logFailure(QStringLiteral("The update dialog"))); },
-                                 VeskRadius::small);
+    auto *tap = new VeskTappable(
+        face, [this] { detach(openDialog(), logFailure(QStringLiteral("The update dialog"))); }, VeskRadius::small);
     tap->setObjectName(QStringLiteral("updatePill"));
     pill_ = tap;
     row->addWidget(tap);

@@ -1,11 +1,12 @@
 #include "ui/frame/nav/BottomNavViewModel.h"
 
+#include "core/boot/CraveldState.h"
+#include "core/config/Binary.h"
+#include "core/config/KnownBinaries.h"
+#include "core/formats/BitcoinFormatting.h"
+#include "core/interfaces/BackendStateSource.h"
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/RPCConnection.h"
-#include "core/config/Binary.h"
-#include "core/boot/CraveldState.h"
-#include "core/config/KnownBinaries.h"
-#include "core/interfaces/BackendStateSource.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/providers/SyncProvider.h"
@@ -13,7 +14,6 @@
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/transport/ErrorClassification.h"
-#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <QVariantList>
@@ -29,8 +29,12 @@ bool loaderFor(const std::optional<SyncInfo> &info) { return info && !info->isSy
 // What the change tracking compares of a sync info.
 QVariant trackedSyncInfo(const std::optional<SyncInfo> &info) {
     if (!info) return QVariant();
-    return QVariantList{info->blocks, info->headers, info->lastBlockAt ? QVariant(*info->lastBlockAt) : QVariant(),
-                        info->verifiedBlocks, info->verifiedGoal, int(info->mainchainSyncPhase),
+    return QVariantList{info->blocks,
+                        info->headers,
+                        info->lastBlockAt ? QVariant(*info->lastBlockAt) : QVariant(),
+                        info->verifiedBlocks,
+                        info->verifiedGoal,
+                        int(info->mainchainSyncPhase),
                         info->mainchainTipHeight};
 }
 
@@ -138,7 +142,8 @@ bool BottomNavViewModel::downloadingAny() const {
 }
 
 bool BottomNavViewModel::initializingAny() const {
-    return (needsBackends() && bitcoind_->initializingBinary()) || (needsEnforcer() && enforcer_->initializingBinary()) ||
+    return (needsBackends() && bitcoind_->initializingBinary()) ||
+           (needsEnforcer() && enforcer_->initializingBinary()) ||
            (connection_.rpc && connection_.rpc->initializingBinary());
 }
 
@@ -152,7 +157,8 @@ bool BottomNavViewModel::allConnected() const {
 QColor BottomNavViewModel::connectionColor() const {
     const bool red = (needsBackends() && bitcoind_->connectionError()) ||
                      (needsEnforcer() && !enforcerIsRemote() && enforcer_->connectionError()) ||
-                     (connection_.rpc && connection_.rpc->connectionError()) || (craveld_ && craveld_->connectionError());
+                     (connection_.rpc && connection_.rpc->connectionError()) ||
+                     (craveld_ && craveld_->connectionError());
     if (red) return QColor::fromRgba(kRed);
     const bool orange = !allConnected() || downloadingAny() || (needsBackends() && unsynced(mainchainSyncInfo())) ||
                         (needsEnforcer() && unsynced(enforcerSyncInfo())) ||
@@ -182,7 +188,8 @@ std::optional<QString> BottomNavViewModel::downloadStatus() const {
     for (const DownloadProgress &download : downloads)
         if (!download.message.isEmpty()) return download.message + QStringLiteral("...");
     auto downloading = [&](BinaryType type) {
-        return std::any_of(downloads.cbegin(), downloads.cend(), [type](const DownloadProgress &d) { return d.binary == type; });
+        return std::any_of(downloads.cbegin(), downloads.cend(),
+                           [type](const DownloadProgress &d) { return d.binary == type; });
     };
     if (downloading(BINARY_TYPE_BITCOIND)) return QStringLiteral("Downloading mainchain...");
     if (downloading(BINARY_TYPE_ENFORCER)) return QStringLiteral("Downloading enforcer...");
@@ -238,7 +245,8 @@ std::optional<BottomNavViewModel::SyncStatus> BottomNavViewModel::syncStatus() c
             }
             return SyncStatus{label + QStringLiteral(" for ") + connection_.name, additionalLoaderShows()};
         }
-        return SyncStatus{QStringLiteral("Syncing ") + connection_.name + QStringLiteral(" blocks"), additionalLoaderShows()};
+        return SyncStatus{QStringLiteral("Syncing ") + connection_.name + QStringLiteral(" blocks"),
+                          additionalLoaderShows()};
     }
     return std::nullopt;
 }

@@ -1,8 +1,8 @@
 #include "ui/frame/nav/DaemonStatusCards.h"
 
-#include "core/interfaces/RPCConnection.h"
-#include "core/config/Binary.h"
 #include "core/boot/CraveldState.h"
+#include "core/config/Binary.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/ServiceLocator.h"
@@ -67,8 +67,8 @@ std::function<void()> DaemonStatusCards::closingDialog(std::function<void()> ope
     };
 }
 
-std::array<DaemonStatusCards::Wanted, DaemonStatusCards::slotCount>
-DaemonStatusCards::wanted(BottomNavViewModel &vm) const {
+std::array<DaemonStatusCards::Wanted, DaemonStatusCards::slotCount> DaemonStatusCards::wanted(
+    BottomNavViewModel &vm) const {
     std::array<Wanted, slotCount> out;
     const bool local = NodeModeProvider::runsLocalBackends();
     const OpenLogsAction openLogs = actions_.openLogs;
@@ -112,7 +112,8 @@ DaemonStatusCards::wanted(BottomNavViewModel &vm) const {
         Wanted &node = out[ownNode];
         node.shows = true;
         node.connection = own;
-        if (vm.ownNodeWaitsForBitcoinCore()) node.options.infoMessage = QStringLiteral("Waiting for Bitcoin Core header sync");
+        if (vm.ownNodeWaitsForBitcoinCore())
+            node.options.infoMessage = QStringLiteral("Waiting for Bitcoin Core header sync");
         else node.options.syncInfo = vm.additionalSyncInfo();
         node.options.onOpenConfigurator = closingDialog(actions_.openSidechainConf);
         const BinaryPtr b = binaryOf(*own);

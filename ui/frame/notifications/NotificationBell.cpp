@@ -5,6 +5,7 @@
 #include "core/utils/Clock.h"
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/frame/notifications/NotificationLinkText.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskMenu.h"
@@ -13,7 +14,6 @@
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
-#include "ui/frame/notifications/NotificationLinkText.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -42,7 +42,8 @@ NotificationBell::NotificationBell(QWidget *parent) : QWidget(parent) {
     // The open panel is the press's answer: the bell keeps its picture
     // instead of turning into a spinner while the panel is open.
     options.skipLoading = true;
-    button_ = new VeskButton(QString(), [this] { return open(); }, options);
+    button_ = new VeskButton(
+        QString(), [this] { return open(); }, options);
     button_->setAccessibleName(QStringLiteral("Notifications"));
     button_->setObjectName(QStringLiteral("notificationBellButton"));
     layout->addWidget(button_);
@@ -100,7 +101,8 @@ void NotificationPanel::rebuild() {
         ghost.variant = ButtonVariant::ghost;
         ghost.small = true;
         const auto provider = provider_;
-        auto *clear = new VeskButton(QStringLiteral("Clear all"), [provider] { return provider->clearAll(); }, ghost);
+        auto *clear = new VeskButton(
+            QStringLiteral("Clear all"), [provider] { return provider->clearAll(); }, ghost);
         clear->setObjectName(QStringLiteral("notificationsClearAll"));
         headerRow->addWidget(clear);
     }
@@ -191,9 +193,9 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     x->setContentsMargins(4, 4, 4, 4);
     const auto history = provider_;
     const QString id = item_.id;
-    auto *dismiss = new VeskTappable(x, [history, id] {
-        detach(history->dismiss(id), logFailure(QStringLiteral("Dismissing a notification")));
-    }, VeskRadius::regular);
+    auto *dismiss = new VeskTappable(
+        x, [history, id] { detach(history->dismiss(id), logFailure(QStringLiteral("Dismissing a notification"))); },
+        VeskRadius::regular);
     dismiss->setObjectName(QStringLiteral("notificationDismiss"));
     // Each row's button names its notification, so the panel's buttons differ.
     dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title);
@@ -203,9 +205,8 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (const NotificationActions::Handler h = handler()) {
-        auto *tap = new VeskTappable(content, [this, h] {
-            detach(runAction(h), logFailure(QStringLiteral("The notification's action")));
-        });
+        auto *tap = new VeskTappable(
+            content, [this, h] { detach(runAction(h), logFailure(QStringLiteral("The notification's action"))); });
         tap->setObjectName(QStringLiteral("notificationRowAction"));
         outer->addWidget(tap);
     } else {

@@ -2,8 +2,8 @@
 
 #include "core/providers/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/frame/notifications/VeskNotification.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -59,14 +59,15 @@ void VeskNotification::close() {
 }
 
 QRectF VeskNotification::cardRect() const {
-    return QRectF(rect()).adjusted(kShadowRoom, kShadowRoom / 2.0, -kShadowRoom, -kShadowRoom * 1.5)
+    return QRectF(rect())
+        .adjusted(kShadowRoom, kShadowRoom / 2.0, -kShadowRoom, -kShadowRoom * 1.5)
         .translated(dragX_, 0);
 }
 
 int VeskNotification::heightForWidth(int width) const {
     const int inner = width - 2 * kShadowRoom - 2 * kPadding;
     const int contentHeight = content_->layout()->hasHeightForWidth() ? content_->layout()->heightForWidth(inner)
-                                                                        : content_->sizeHint().height();
+                                                                      : content_->sizeHint().height();
     return contentHeight + 2 * kPadding + 2 * kShadowRoom;
 }
 

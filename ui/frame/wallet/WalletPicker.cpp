@@ -1,13 +1,13 @@
 #include "ui/frame/wallet/WalletPicker.h"
 
+#include "core/formats/BitcoinFormatting.h"
 #include "core/providers/FundingWalletBalances.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/utils/Async.h"
-#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/widgets/core/VeskText.h"
 #include "ui/frame/wallet/WalletBlobAvatar.h"
+#include "ui/widgets/core/VeskText.h"
 
 #include <QHBoxLayout>
 

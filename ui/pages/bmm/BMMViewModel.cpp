@@ -1,13 +1,13 @@
 #include "ui/pages/bmm/BMMViewModel.h"
 
-#include "core/interfaces/SidechainRPC.h"
+#include "core/formats/ExplorerLinks.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/providers/NodeModeProvider.h"
 #include "core/providers/SidechainBMMProvider.h"
 #include "core/providers/SyncProvider.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/utils/Async.h"
-#include "core/formats/ExplorerLinks.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 
@@ -28,7 +28,8 @@ BMMViewModel::BMMViewModel(QObject *parent)
     minBidText_ = btcText(minBidSats());
     listeners_ << connect(provider_.get(), &ChangeNotifier::changed, this, [this] { onProviderChanged(); });
     listeners_ << connect(sync_.get(), &ChangeNotifier::changed, this, [this] { notifyListeners(); });
-    if (nodeMode_) listeners_ << connect(nodeMode_.get(), &ChangeNotifier::changed, this, [this] { notifyListeners(); });
+    if (nodeMode_)
+        listeners_ << connect(nodeMode_.get(), &ChangeNotifier::changed, this, [this] { notifyListeners(); });
 }
 
 bool BMMViewModel::running() const { return provider_->running(); }

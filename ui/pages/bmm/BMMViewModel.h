@@ -4,9 +4,9 @@
 #include "ui/pages/bmm/BmmRules.h"
 
 #include <QString>
-#include <qcoro/qcorotask.h>
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 class BitcoinNetworkInfo;

@@ -19,9 +19,7 @@ bool BmmBidsTableModel::Row::operator==(const Row &other) const {
 
 BmmBidsTableModel::BmmBidsTableModel(Kind kind, QObject *parent) : VeskTableModel(parent), kind_(kind) {}
 
-void BmmBidsTableModel::setRows(std::vector<Row> rows) {
-    replaceRows(rows_, std::move(rows));
-}
+void BmmBidsTableModel::setRows(std::vector<Row> rows) { replaceRows(rows_, std::move(rows)); }
 
 QString BmmBidsTableModel::rowIdOf(const bmm::v1::Bid &bid, int index) {
     return bid.txid().empty() ? QStringLiteral("bid-%1").arg(index) : text(bid.txid());

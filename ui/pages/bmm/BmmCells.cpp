@@ -34,7 +34,8 @@ VeskTableCell dot(const QString &text, VeskStatusTone tone, std::optional<QStrin
         p.setPen(Qt::NoPen);
         p.setBrush(VeskStatusDot::toneColor(tone, theme.colors()));
         p.drawEllipse(QRectF(content.left(), content.center().y() - 3.5, 7, 7));
-        const QFont font = VeskText::style(VeskText::Kind::primary13).font(theme, VeskTheme::application().kitTextScale());
+        const QFont font =
+            VeskText::style(VeskText::Kind::primary13).font(theme, VeskTheme::application().kitTextScale());
         p.setFont(font);
         p.setPen(theme.colors().text);
         const QRectF box = content.adjusted(15, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "ui/pages/bmm/BmmControls.h"
 
 #include "core/utils/Async.h"
+#include "ui/frame/wallet/WalletPicker.h"
 #include "ui/pages/bmm/BMMViewModel.h"
 #include "ui/pages/bmm/BmmDialogs.h"
 #include "ui/widgets/buttons/VeskButton.h"
@@ -9,7 +10,6 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
-#include "ui/frame/wallet/WalletPicker.h"
 
 #include <QGridLayout>
 #include <QPointer>

@@ -54,7 +54,8 @@ QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 defaultSat
         line->hide();
         *error = line;
         QList<QWidget *> children{
-            secondaryText(QStringLiteral("One bid for the next mainchain block. It costs nothing unless a miner takes it.")),
+            secondaryText(
+                QStringLiteral("One bid for the next mainchain block. It costs nothing unless a miner takes it.")),
             input, line};
         if (worthSats > 0) {
             VeskTextOptions wo;
@@ -100,10 +101,11 @@ QCoro::Task<void> allBids(QWidget *context, bmm::v1::Round round, bool isLight,
         rows.push_back({b, {outcome, bmm_rules::outcomeTone(outcome)}});
     }
     const QString note =
-        isLight ? QStringLiteral("Light mode reads the rival bids from the enforcer, not from a mainchain mempool. A bid "
-                                 "the enforcer never saw can exist and never appear here.")
-                : QStringLiteral("A losing bid never confirms and leaves the mempool, so this is every bid we saw while "
-                                 "the block was pending \u2014 not proof that it was all of them.");
+        isLight
+            ? QStringLiteral("Light mode reads the rival bids from the enforcer, not from a mainchain mempool. A bid "
+                             "the enforcer never saw can exist and never appear here.")
+            : QStringLiteral("A losing bid never confirms and leaves the mempool, so this is every bid we saw while "
+                             "the block was pending \u2014 not proof that it was all of them.");
     const auto builder = [rows, note, openTx]() -> QWidget * {
         auto *text = secondaryText(note);
         text->setObjectName(QStringLiteral("allBidsNote"));
@@ -125,8 +127,9 @@ QCoro::Task<void> allBids(QWidget *context, bmm::v1::Round round, bool isLight,
         col.mainAxisMin = true;
         return new VeskColumn(QList<QWidget *>{text, table}, col);
     };
-    return untilClosed(VeskDialogs::widgetDialog(
-        context, QStringLiteral("Bids for mainchain block ") + bmm_rules::blockLabel(round), builder, std::nullopt, 900));
+    return untilClosed(
+        VeskDialogs::widgetDialog(context, QStringLiteral("Bids for mainchain block ") + bmm_rules::blockLabel(round),
+                                  builder, std::nullopt, 900));
 }
 
 } // namespace bmm_dialogs

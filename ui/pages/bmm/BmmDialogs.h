@@ -2,10 +2,10 @@
 
 #include "bmm/v1/bmm.pb.h"
 
-#include <qcoro/qcorotask.h>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QWidget;
 

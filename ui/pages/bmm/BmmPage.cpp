@@ -32,14 +32,13 @@ VeskCard *card(QWidget *child, const QString &title = QString(), const QString &
 
 BmmPage::BmmPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("bmmPage"));
-    builder_ = new ViewModelBuilder<BMMViewModel>(
-        [] { return new BMMViewModel; },
-        [this](BMMViewModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            refresh(m);
-            return content;
-        },
-        {}, false, this);
+    builder_ = new ViewModelBuilder<BMMViewModel>([] { return new BMMViewModel; },
+                                                  [this](BMMViewModel &m, QWidget *current) {
+                                                      QWidget *content = current ? current : build(m);
+                                                      refresh(m);
+                                                      return content;
+                                                  },
+                                                  {}, false, this);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(builder_);
@@ -94,9 +93,10 @@ QWidget *BmmPage::build(BMMViewModel &vm) {
     nextBids_ = new VeskTable(nextRows_, t);
     nextBids_->setObjectName(QStringLiteral("bmmNextBids"));
     nextBids_->setAccessibleName(QStringLiteral("Bids on next block"));
-    nextCard_ = card(nextBids_, QStringLiteral("Bids on next block"),
-                     QStringLiteral("Every bid for slot %1 in the mainchain mempool, highest first. Updates as bids arrive.")
-                         .arg(vm.slot()));
+    nextCard_ =
+        card(nextBids_, QStringLiteral("Bids on next block"),
+             QStringLiteral("Every bid for slot %1 in the mainchain mempool, highest first. Updates as bids arrive.")
+                 .arg(vm.slot()));
     col->addWidget(nextCard_, 1);
 
     historicRows_ = new HistoricBidsTableModel(this);
@@ -121,9 +121,9 @@ QWidget *BmmPage::build(BMMViewModel &vm) {
         true);
     historyMenu_->setObjectName(QStringLiteral("bmmHistoryMenu"));
     historyMenu_->setAccessibleName(QStringLiteral("More actions"));
-    historicCard_ = card(historic_, QStringLiteral("Historic bids"),
-                         QStringLiteral("What your bids came to. A bid only costs anything once a miner takes it."),
-                         historyMenu_);
+    historicCard_ =
+        card(historic_, QStringLiteral("Historic bids"),
+             QStringLiteral("What your bids came to. A bid only costs anything once a miner takes it."), historyMenu_);
     col->addWidget(historicCard_, 1);
 
     scroll_->setContent(column_);

@@ -54,7 +54,7 @@ quint64 magnitudeOf(qint64 n) { return n < 0 ? quint64(0) - quint64(n) : quint64
 } // namespace
 
 BmmSyncState BmmSyncState::of(const SyncProvider &sync) {
-    return {sync.mainchainSyncInfo(), sync.mainchainError(), sync.enforcerSyncInfo(),
+    return {sync.mainchainSyncInfo(), sync.mainchainError(),      sync.enforcerSyncInfo(),
             sync.enforcerError(),     sync.chainSourceSyncInfo(), sync.chainSourceError()};
 }
 
@@ -62,7 +62,8 @@ namespace bmm_rules {
 
 std::optional<QString> bidBlockedReasonFor(const BmmSyncState &sync, bool isLight) {
     const auto hasText = [](const std::optional<QString> &e) { return e && !e->isEmpty(); };
-    if (!isLight && (!sync.mainchain || hasText(sync.mainchainError))) return QStringLiteral("Waiting for Bitcoin Core");
+    if (!isLight && (!sync.mainchain || hasText(sync.mainchainError)))
+        return QStringLiteral("Waiting for Bitcoin Core");
     if (!sync.enforcer || hasText(sync.enforcerError)) return QStringLiteral("Waiting for the enforcer to start");
     if (isLight) return lightEnforcerBlockedReason(sync, *sync.enforcer);
     if (sync.enforcer->isSynced()) return std::nullopt;
@@ -191,7 +192,8 @@ MaxBidInput parseMaxBid(const QString &text) {
     }
     const double value = t.toDouble();
     if (!std::isfinite(value) || value > kLargestMaxBid) {
-        in.error = value < 0 ? QStringLiteral("Max bid must be above 0") : QStringLiteral("Max bid must be at most 21000000 BTC");
+        in.error = value < 0 ? QStringLiteral("Max bid must be above 0")
+                             : QStringLiteral("Max bid must be at most 21000000 BTC");
         return in;
     }
     if (!(value > 0)) {

@@ -7,9 +7,7 @@
 
 using namespace bmm_rules;
 
-void HistoricBidsTableModel::setRows(std::vector<HistoricBid> rows) {
-    replaceRows(rows_, std::move(rows));
-}
+void HistoricBidsTableModel::setRows(std::vector<HistoricBid> rows) { replaceRows(rows_, std::move(rows)); }
 
 QList<VeskTableHeaderCell> HistoricBidsTableModel::headers() const {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -28,14 +26,11 @@ int HistoricBidsTableModel::rowCount(const QModelIndex &parent) const {
 QList<VeskTableCell> HistoricBidsTableModel::cells(int row, bool) const {
     const HistoricBid &r = rows_[row];
     std::optional<QColor> profitColor;
-    if (r.profitSats)
-        profitColor = *r.profitSats < 0 ? VeskTheme::application().data().colors().error : profitGreen();
-    return {bmm_cells::dot(r.state, historicStateTone(r.state)),
-            bmm_cells::figure(groupDigits(r.bidSats)),
-            bmm_cells::figure(groupDigits(r.worthSats)),
-            bmm_cells::figure(profitLabel(r.profitSats), profitColor),
-            bmm_cells::shortId(shortenHash(r.txid), r.txid),
-            bmm_cells::shortId(shortenHash(r.blockHash), r.blockHash)};
+    if (r.profitSats) profitColor = *r.profitSats < 0 ? VeskTheme::application().data().colors().error : profitGreen();
+    return {
+        bmm_cells::dot(r.state, historicStateTone(r.state)), bmm_cells::figure(groupDigits(r.bidSats)),
+        bmm_cells::figure(groupDigits(r.worthSats)),         bmm_cells::figure(profitLabel(r.profitSats), profitColor),
+        bmm_cells::shortId(shortenHash(r.txid), r.txid),     bmm_cells::shortId(shortenHash(r.blockHash), r.blockHash)};
 }
 
 QString HistoricBidsTableModel::rowId(int row) const { return rows_[row].roundId; }

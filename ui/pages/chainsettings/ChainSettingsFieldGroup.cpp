@@ -41,7 +41,8 @@ ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addWidgetRow(const QString
     return r;
 }
 
-ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addRow(const QString &label, const QString &value, bool copyable) {
+ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addRow(const QString &label, const QString &value,
+                                                             bool copyable) {
     auto *text = new VeskSelectableText(value);
     text->setAccessibleName(label);
     QWidget *holder = text;

@@ -110,7 +110,9 @@ int mostHeight(const QWidget *modal, int height) {
 }
 } // namespace
 
-QSize ChainSettingsModal::sizeHint() const { return QSize(kMaxWidth, mostHeight(this, VeskWidget::sizeHint().height())); }
+QSize ChainSettingsModal::sizeHint() const {
+    return QSize(kMaxWidth, mostHeight(this, VeskWidget::sizeHint().height()));
+}
 
 int ChainSettingsModal::heightForWidth(int width) const { return mostHeight(this, VeskWidget::heightForWidth(width)); }
 
@@ -146,8 +148,10 @@ QWidget *ChainSettingsModal::build() {
                 auto *label = VeskText::primary12(text);
                 if (text == kWipe) {
                     setRole(label, &VeskColor::error);
-                    label->setToolTip(QStringLiteral("Wipe %1 binary, data, and wallets, then reinstall")
-                                          .arg(tryText([&] { return model().binary()->name(); })));
+                    label->setToolTip(
+                        QStringLiteral("Wipe %1 binary, data, and wallets, then reinstall").arg(tryText([&] {
+                            return model().binary()->name();
+                        })));
                 }
                 items.append(new VeskMenuItem(label, [this, text] { runMenuItem(text); }));
             }
@@ -157,7 +161,8 @@ QWidget *ChainSettingsModal::build() {
     menu_->setAccessibleName(QStringLiteral("More actions"));
     menu_->setFixedSize(28, 28);
     header->addWidget(menu_);
-    auto *close = new VeskIconBoxButton(VeskSvgAsset::iconClose, [this] { requestClose(); }, QStringLiteral("Close"), 28);
+    auto *close = new VeskIconBoxButton(
+        VeskSvgAsset::iconClose, [this] { requestClose(); }, QStringLiteral("Close"), 28);
     close->setObjectName(QStringLiteral("chainSettingsClose"));
     close->setAccessibleName(QStringLiteral("Close"));
     header->addWidget(close);
@@ -196,12 +201,14 @@ QWidget *ChainSettingsModal::build() {
     scroll->setContent(pages_);
     col->addWidget(scroll, 1);
 
-    update_ = new VeskButton(QStringLiteral("Update"), [this] {
-        QPointer<ChainSettingsModal> self(this);
-        return model().handleUpdate([self] {
-            if (self) VeskDialogRoute::closeOf(self);
-        });
-    }, {.loadingLabel = QStringLiteral("Updating")});
+    update_ = new VeskButton(QStringLiteral("Update"),
+                             [this] {
+                                 QPointer<ChainSettingsModal> self(this);
+                                 return model().handleUpdate([self] {
+                                     if (self) VeskDialogRoute::closeOf(self);
+                                 });
+                             },
+                             {.loadingLabel = QStringLiteral("Updating")});
     update_->setObjectName(QStringLiteral("chainSettingsUpdate"));
     col->addSpacing(16);
     col->addWidget(update_);
@@ -231,7 +238,9 @@ QWidget *ChainSettingsModal::buildChainTab() {
     VeskTextFieldOptions field;
     field.hintText = QStringLiteral("Height or block hash");
     field.onChanged = [this](const QString &text) { model().targetEdited(text); };
-    field.onSubmitted = [this](const QString &) { detach(startReset(), QStringLiteral("ChainSettingsModal.startReset")); };
+    field.onSubmitted = [this](const QString &) {
+        detach(startReset(), QStringLiteral("ChainSettingsModal.startReset"));
+    };
     target_ = new VeskTextField(field);
     target_->setObjectName(QStringLiteral("resetTarget"));
     target_->setAccessibleName(QStringLiteral("Height or block hash"));
@@ -327,9 +336,7 @@ void ChainSettingsModal::keyPressEvent(QKeyEvent *event) {
     VeskWidget::keyPressEvent(event);
 }
 
-QString ChainSettingsModal::argumentsText(const QStringList &args) {
-    return args.join(QStringLiteral(" \\\n"));
-}
+QString ChainSettingsModal::argumentsText(const QStringList &args) { return args.join(QStringLiteral(" \\\n")); }
 
 QCoro::Task<void> ChainSettingsModal::startReset() {
     QPointer<ChainSettingsModal> self(this);
@@ -362,8 +369,7 @@ void ChainSettingsModal::render(const ChainSettingsViewModel &m) {
     BinaryPtr b;
     try {
         b = m.binary();
-    } catch (...) {
-    }
+    } catch (...) {}
     title_->setText(b ? b->name() : QString());
     subtitle_->setText(isRemote_ ? m.chainLayerText() + QStringLiteral(" · remote")
                                  : m.chainLayerText() + QStringLiteral(" · 127.0.0.1:") + QString::number(m.port()) +
@@ -394,19 +400,17 @@ void ChainSettingsModal::renderOverview(const ChainSettingsViewModel &m) {
     BinaryPtr b;
     try {
         b = m.binary();
-    } catch (...) {
-    }
+    } catch (...) {}
     const QString repo = b ? b->repoUrl() : QString();
     QString key = m.shownVersion() + QChar(0) + repo;
     QString downloadFile;
     std::optional<QString> hash;
     if (b && !isRemote_) {
-        downloadFile = tryText([&] {
-            return b->effectiveDownload().files.value(m.network()).value(OS::Linux);
-        });
+        downloadFile = tryText([&] { return b->effectiveDownload().files.value(m.network()).value(OS::Linux); });
         hash = b->downloadInfo().hash;
-        key += QChar(0) + timeText(b->metadata().remoteTimestamp) + QChar(0) + timeText(b->metadata().downloadedTimestamp) +
-               QChar(0) + downloadFile + QChar(0) + hash.value_or(QStringLiteral("-"));
+        key += QChar(0) + timeText(b->metadata().remoteTimestamp) + QChar(0) +
+               timeText(b->metadata().downloadedTimestamp) + QChar(0) + downloadFile + QChar(0) +
+               hash.value_or(QStringLiteral("-"));
     }
     if (key == overviewKey_ && overview_) return;
     overviewKey_ = key;
@@ -462,8 +466,7 @@ void ChainSettingsModal::renderPaths(const ChainSettingsViewModel &m) {
     BinaryPtr b;
     try {
         b = m.binary();
-    } catch (...) {
-    }
+    } catch (...) {}
     QString install;
     if (b && !b->directories().binary.isEmpty()) install = tryText([&] { return rootDir(*b); });
     const QString data = b ? tryText([&] { return datadirNetwork(*b); }) : QString();
@@ -491,8 +494,9 @@ void ChainSettingsModal::renderChain(const ChainSettingsViewModel &m) {
         if (auto *t = qobject_cast<VeskSelectableText *>(chain_->rows()[row].value)) t->setText(text);
     };
     setValue(0, m.networkName());
-    setValue(1, m.coreHeight() ? QString::number(*m.coreHeight())
-                               : (m.heightUnavailable() ? QStringLiteral("Unavailable") : QStringLiteral("Loading...")));
+    setValue(1, m.coreHeight()
+                    ? QString::number(*m.coreHeight())
+                    : (m.heightUnavailable() ? QStringLiteral("Unavailable") : QStringLiteral("Loading...")));
     setValue(2, m.enforcerHeight() ? QString::number(*m.enforcerHeight())
                                    : (m.heightUnavailable() || m.enforcerHeightError() ? QStringLiteral("Unavailable")
                                                                                        : QStringLiteral("Loading...")));

@@ -1,11 +1,11 @@
 #include "ui/pages/chainsettings/ChainSettingsViewModel.h"
 
 #include "core/auth/CoreConnectionSettings.h"
-#include "core/interfaces/RPCConnection.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/StreamSubscription.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
@@ -110,11 +110,16 @@ QCoro::Task<void> ChainSettingsViewModel::loadArgs() {
 
 std::optional<QString> ChainSettingsViewModel::versionName(const Binary &binary) {
     static const QHash<QString, QString> names{
-        {QStringLiteral("Traviso"), QStringLiteral("traviso")},   {QStringLiteral("Zerith"), QStringLiteral("zerith")},
-        {QStringLiteral("Hestrin"), QStringLiteral("hestrin")},   {QStringLiteral("Ridovuvi"), QStringLiteral("ridovuvi")},
-        {QStringLiteral("Calbrys"), QStringLiteral("calbrys")},   {QStringLiteral("Kalvo"), QStringLiteral("kalvo")},
-        {QStringLiteral("Pellix"), QStringLiteral("pellix")},     {QStringLiteral("Jantro"), QStringLiteral("jantro")},
-        {QStringLiteral("Enforcer"), QStringLiteral("enforcer")}, {QStringLiteral("Dorvane"), QStringLiteral("dorvaned")},
+        {QStringLiteral("Traviso"), QStringLiteral("traviso")},
+        {QStringLiteral("Zerith"), QStringLiteral("zerith")},
+        {QStringLiteral("Hestrin"), QStringLiteral("hestrin")},
+        {QStringLiteral("Ridovuvi"), QStringLiteral("ridovuvi")},
+        {QStringLiteral("Calbrys"), QStringLiteral("calbrys")},
+        {QStringLiteral("Kalvo"), QStringLiteral("kalvo")},
+        {QStringLiteral("Pellix"), QStringLiteral("pellix")},
+        {QStringLiteral("Jantro"), QStringLiteral("jantro")},
+        {QStringLiteral("Enforcer"), QStringLiteral("enforcer")},
+        {QStringLiteral("Dorvane"), QStringLiteral("dorvaned")},
         {QStringLiteral("BitcoinCore"), QStringLiteral("bitcoind")},
     };
     const auto it = names.constFind(binary.className());
@@ -128,8 +133,7 @@ QCoro::Task<void> ChainSettingsViewModel::loadVersion() {
     BinaryPtr b;
     try {
         b = binary();
-    } catch (...) {
-    }
+    } catch (...) {}
     loadingVersion_ = true;
     std::optional<QString> version;
     std::optional<QString> path;
@@ -142,7 +146,8 @@ QCoro::Task<void> ChainSettingsViewModel::loadVersion() {
             const auto call = [&] { return rpc->getBinaryVersion(*name, forceBackend); };
             const GetBinaryVersionResponse answer =
                 co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetBinaryVersion"), call);
-            version = answer.is_test_build() ? QStringLiteral("Test Sidechain") : QString::fromStdString(answer.version());
+            version =
+                answer.is_test_build() ? QStringLiteral("Test Sidechain") : QString::fromStdString(answer.version());
             if (!answer.binary_path().empty()) path = QString::fromStdString(answer.binary_path());
         } catch (...) {
             version = QStringLiteral("Error: ") + extractConnectException(std::current_exception());
@@ -268,8 +273,7 @@ QString ChainSettingsViewModel::chainLayerText() const {
     int layer = 0;
     try {
         layer = binary()->chainLayer();
-    } catch (...) {
-    }
+    } catch (...) {}
     if (layer == 0) return QStringLiteral("Utility");
     if (layer == 1) return QStringLiteral("Layer 1");
     return QStringLiteral("Layer 2");
@@ -278,8 +282,7 @@ QString ChainSettingsViewModel::chainLayerText() const {
 qint64 ChainSettingsViewModel::port() const {
     try {
         if (const qint64 p = binary()->port(); p != 0) return p;
-    } catch (...) {
-    }
+    } catch (...) {}
     return CoreConnectionSettings::empty(network_->network())->port();
 }
 

@@ -34,7 +34,7 @@ QList<OptionRowSpec> BitcoinConfEditorPage::optionSpecs() {
         s.control = controlOf(o.inputType);
         s.choices = o.options.value_or(QStringList());
         s.hint = s.control == OptionRowSpec::Control::dropdown ? QStringLiteral("Select ") + o.label
-                                                                 : OptionHints::bitcoinHint(o);
+                                                               : OptionHints::bitcoinHint(o);
         if (o.inputType == ConfigInputType::number || o.inputType == ConfigInputType::bitcoinAmount)
             s.unit = o.unit.value_or(QString());
     });
@@ -62,7 +62,9 @@ QWidget *BitcoinConfEditorPage::build(std::function<void()> onBack) {
     spec.textHint = QStringLiteral("Edit your Bitcoin configuration here...");
     spec.options = optionSpecs();
     spec.noMatch = QStringLiteral("No options match your filters");
-    spec.onValue = [this](const QString &key, const std::optional<QString> &value) { model().updateOption(key, value); };
+    spec.onValue = [this](const QString &key, const std::optional<QString> &value) {
+        model().updateOption(key, value);
+    };
     spec.browse = [this](const OptionRowSpec &row, QString current) { return browse(row, current); };
     return buildFrame(std::move(parts), ConfigPresets::offered(), &ConfigPresets::label, std::move(spec));
 }
@@ -94,8 +96,8 @@ QCoro::Task<std::optional<QString>> BitcoinConfEditorPage::browse(const OptionRo
     } catch (...) {
         const QString why = VeskActionErrors::describe(std::current_exception());
         if (self)
-            showSnackBar(this, QStringLiteral("Error selecting ") + (folder ? QStringLiteral("directory")
-                                                                            : QStringLiteral("file")) +
+            showSnackBar(this, QStringLiteral("Error selecting ") +
+                                   (folder ? QStringLiteral("directory") : QStringLiteral("file")) +
                                    QStringLiteral(": ") + why);
         co_return std::nullopt;
     }

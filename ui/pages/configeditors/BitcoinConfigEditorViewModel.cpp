@@ -22,7 +22,9 @@ BitcoinConfigEditorViewModel::BitcoinConfigEditorViewModel(QObject *parent)
     watchProvider(provider_.get());
 }
 
-QString BitcoinConfigEditorViewModel::networkSection() const { return NetworkExtensions::toCoreNetwork(provider_->network()); }
+QString BitcoinConfigEditorViewModel::networkSection() const {
+    return NetworkExtensions::toCoreNetwork(provider_->network());
+}
 
 bool BitcoinConfigEditorViewModel::isNetworkSectionKey(const QString &key) {
     static const QStringList keys{QStringLiteral("datadir"), QStringLiteral("port"), QStringLiteral("rpcport"),

@@ -256,8 +256,8 @@ void ConfigEditorBase::remaskDiff() {
         // The two-character prefix stays in front of the masked line.
         const QString body = line.text.mid(2);
         const QString masked = ConfigMask::maskLine(body);
-        shownDiff_.append(masked.size() == body.size() && masked == body ? line
-                                                                          : DiffLine{line.text.left(2) + masked, line.type});
+        shownDiff_.append(
+            masked.size() == body.size() && masked == body ? line : DiffLine{line.text.left(2) + masked, line.type});
     }
 }
 

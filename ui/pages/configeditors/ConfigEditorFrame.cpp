@@ -22,7 +22,8 @@ const QString ConfigEditorFrame::kOutsideChangeText = QStringLiteral(
     "shows the new configuration.");
 
 VeskToggle *ConfigEditorFrame::makeSecretsToggle(std::function<ConfigEditorBase &()> model) {
-    auto *t = new VeskToggle(false, [model](bool on) { model().setSecretsShown(on); }, QStringLiteral("Show secrets"));
+    auto *t = new VeskToggle(
+        false, [model](bool on) { model().setSecretsShown(on); }, QStringLiteral("Show secrets"));
     t->setObjectName(QStringLiteral("showSecrets"));
     return t;
 }

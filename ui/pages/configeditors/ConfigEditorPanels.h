@@ -42,8 +42,12 @@ template <class Options, class Fill>
 QList<OptionRowSpec> optionRowSpecs(const Options &options, Fill fill) {
     QList<OptionRowSpec> out;
     for (const auto &o : options) {
-        OptionRowSpec s{.key = o.key, .category = o.category, .label = o.label, .description = o.description,
-                        .useful = o.useful, .secret = isSecretKey(o.key)};
+        OptionRowSpec s{.key = o.key,
+                        .category = o.category,
+                        .label = o.label,
+                        .description = o.description,
+                        .useful = o.useful,
+                        .secret = isSecretKey(o.key)};
         fill(s, o);
         out.append(s);
     }

@@ -64,9 +64,7 @@ QFont DiffLinesView::lineFont() const {
     return f;
 }
 
-int DiffLinesView::lineHeight() const {
-    return int(std::ceil(QFontMetricsF(lineFont()).height() * kLineHeightFactor));
-}
+int DiffLinesView::lineHeight() const { return int(std::ceil(QFontMetricsF(lineFont()).height() * kLineHeightFactor)); }
 
 QColor DiffLinesView::lineColor(DiffLineType type) const {
     switch (type) {

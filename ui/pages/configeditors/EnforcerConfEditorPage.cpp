@@ -11,23 +11,24 @@ const QString EnforcerConfEditorPage::kNodeRpcWarning =
     QStringLiteral("Node RPC settings are out of sync with Bitcoin Core config.");
 
 QList<OptionRowSpec> EnforcerConfEditorPage::optionSpecs() {
-    return optionRowSpecs(EnforcerConfigOptions::editableOptions(), [](OptionRowSpec &s, const EnforcerConfigOption &o) {
-        s.onValue = QStringLiteral("true");
-        s.offValue = QStringLiteral("false");
-        switch (o.inputType) {
-        case EnforcerConfigInputType::boolean: s.control = OptionRowSpec::Control::toggle; break;
-        case EnforcerConfigInputType::select:
-            s.control = OptionRowSpec::Control::dropdown;
-            s.choices = o.options.value_or(QStringList());
-            s.hint = QStringLiteral("Select ") + o.label;
-            if (o.defaultValue) s.fallback = OptionHints::defaultText(*o.defaultValue);
-            break;
-        default:
-            s.control = OptionRowSpec::Control::field;
-            s.hint = OptionHints::enforcerHint(o, std::nullopt);
-            break;
-        }
-    });
+    return optionRowSpecs(EnforcerConfigOptions::editableOptions(),
+                          [](OptionRowSpec &s, const EnforcerConfigOption &o) {
+                              s.onValue = QStringLiteral("true");
+                              s.offValue = QStringLiteral("false");
+                              switch (o.inputType) {
+                              case EnforcerConfigInputType::boolean: s.control = OptionRowSpec::Control::toggle; break;
+                              case EnforcerConfigInputType::select:
+                                  s.control = OptionRowSpec::Control::dropdown;
+                                  s.choices = o.options.value_or(QStringList());
+                                  s.hint = QStringLiteral("Select ") + o.label;
+                                  if (o.defaultValue) s.fallback = OptionHints::defaultText(*o.defaultValue);
+                                  break;
+                              default:
+                                  s.control = OptionRowSpec::Control::field;
+                                  s.hint = OptionHints::enforcerHint(o, std::nullopt);
+                                  break;
+                              }
+                          });
 }
 
 EnforcerConfEditorPage::EnforcerConfEditorPage(std::function<void()> onBack, QWidget *parent)
@@ -51,8 +52,11 @@ QWidget *EnforcerConfEditorPage::build(std::function<void()> onBack) {
     spec.textHint = QStringLiteral("Edit your Enforcer configuration here...");
     spec.options = optionSpecs();
     spec.noMatch = QStringLiteral("No options match your search");
-    spec.onValue = [this](const QString &key, const std::optional<QString> &value) { model().updateSetting(key, value); };
-    return buildFrame(std::move(parts), EnforcerConfigPresets::offered(), &EnforcerConfigPresets::label, std::move(spec));
+    spec.onValue = [this](const QString &key, const std::optional<QString> &value) {
+        model().updateSetting(key, value);
+    };
+    return buildFrame(std::move(parts), EnforcerConfigPresets::offered(), &EnforcerConfigPresets::label,
+                      std::move(spec));
 }
 
 void EnforcerConfEditorPage::render(const EnforcerConfigEditorViewModel &m) {

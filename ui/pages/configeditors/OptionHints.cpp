@@ -40,18 +40,18 @@ QString OptionHints::bitcoinHint(const BitcoinConfigOption &o) {
     switch (o.inputType) {
     case ConfigInputType::number:
     case ConfigInputType::bitcoinAmount: {
-        if (!o.defaultValue) return enterHint(o.label) + (unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + QLatin1Char(')'));
+        if (!o.defaultValue)
+            return enterHint(o.label) + (unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + QLatin1Char(')'));
         const qint64 *whole = std::get_if<qint64>(&*o.defaultValue);
         const QString shown = o.inputType == ConfigInputType::number && whole ? formatWithThousandSpacers(*whole)
-                                                                               : defaultText(*o.defaultValue);
+                                                                              : defaultText(*o.defaultValue);
         return QStringLiteral("Default: ") + shown + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
     }
     case ConfigInputType::file:
     case ConfigInputType::directory:
         return o.defaultValue ? QStringLiteral("Default: ") + defaultText(*o.defaultValue)
                               : enterHint(o.label) + QStringLiteral(" path");
-    default:
-        return o.defaultValue ? QStringLiteral("Default: ") + defaultText(*o.defaultValue) : enterHint(o.label);
+    default: return o.defaultValue ? QStringLiteral("Default: ") + defaultText(*o.defaultValue) : enterHint(o.label);
     }
 }
 

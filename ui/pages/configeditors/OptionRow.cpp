@@ -70,7 +70,8 @@ OptionRow::OptionRow(OptionRowSpec spec, Changed onChanged, Browse browse, QWidg
         VeskButtonOptions b;
         b.variant = ButtonVariant::outline;
         b.small = true;
-        browse_ = new VeskButton(QStringLiteral("Browse"), [this]() -> QCoro::Task<void> { return this->browse(); }, b);
+        browse_ = new VeskButton(
+            QStringLiteral("Browse"), [this]() -> QCoro::Task<void> { return this->browse(); }, b);
         browse_->setObjectName(QStringLiteral("optionBrowse"));
         browse_->setAccessibleName(QStringLiteral("Browse for ") + spec_.label);
         row->addWidget(browse_, 0, Qt::AlignTop);

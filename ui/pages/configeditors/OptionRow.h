@@ -25,13 +25,13 @@ struct OptionRowSpec {
     QString description;
     bool useful = false;
     Control control = Control::field;
-    QStringList choices;               // dropdown
-    QString hint;                      // field and dropdown hint
-    QString unit;                      // shown at the field's end
+    QStringList choices; // dropdown
+    QString hint;        // field and dropdown hint
+    QString unit;        // shown at the field's end
     QString onValue = QStringLiteral("1");
     QString offValue = QStringLiteral("0");
-    std::optional<QString> fallback;   // the dropdown's choice while the key has no value
-    bool secret = false;               // the field hides its text while secrets are hidden
+    std::optional<QString> fallback; // the dropdown's choice while the key has no value
+    bool secret = false;             // the field hides its text while secrets are hidden
 };
 
 // A row of the option browser: the label (its description as tooltip), the

@@ -55,19 +55,17 @@ protected:
     // Builds the view model over `content` (built once) into `host`'s layout;
     // the model loads its configuration once shown. `name` names the load in the log.
     void bind(QWidget *host, QWidget *content, QString name) {
-        builder_ = new ViewModelBuilder<VM>(
-            [] { return new VM; },
-            [this, content](VM &m, QWidget *) {
-                render(m);
-                return content;
-            },
-            [name](VM &m) { detach(m.loadConfig(), name); }, true);
+        builder_ = new ViewModelBuilder<VM>([] { return new VM; },
+                                            [this, content](VM &m, QWidget *) {
+                                                render(m);
+                                                return content;
+                                            },
+                                            [name](VM &m) { detach(m.loadConfig(), name); }, true);
         auto *l = new QVBoxLayout(host);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(builder_);
-        VeskActionErrors::setHandler(this, [this](std::exception_ptr e) {
-            showSnackBar(this, redactSecrets(VeskActionErrors::describe(e)));
-        });
+        VeskActionErrors::setHandler(
+            this, [this](std::exception_ptr e) { showSnackBar(this, redactSecrets(VeskActionErrors::describe(e))); });
     }
 
     virtual void render(const VM &m) = 0;
@@ -75,7 +73,8 @@ protected:
     // The frame, the chosen preset and the three panels.
     void showEditor(const VM &m) {
         frame_->show(m);
-        const std::optional<Preset> preset = m.preset() == Preset::custom ? std::nullopt : std::optional<Preset>(m.preset());
+        const std::optional<Preset> preset =
+            m.preset() == Preset::custom ? std::nullopt : std::optional<Preset>(m.preset());
         if (presets_->value() != preset) presets_->setValue(preset);
         panels_->text->show(m);
         panels_->diff->show(m);

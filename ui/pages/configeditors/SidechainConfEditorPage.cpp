@@ -59,14 +59,14 @@ SidechainConfEditorPage::SidechainConfEditorPage(SidechainEditorProduct product,
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(builder_);
-    VeskActionErrors::setHandler(this, [this](std::exception_ptr e) {
-        showSnackBar(this, redactSecrets(VeskActionErrors::describe(e)));
-    });
+    VeskActionErrors::setHandler(
+        this, [this](std::exception_ptr e) { showSnackBar(this, redactSecrets(VeskActionErrors::describe(e))); });
 }
 
 QString SidechainConfEditorPage::bannerText() const {
     const QString &n = product_.name;
-    return n + QStringLiteral(" does not read from a config file. These settings are converted to CLI arguments when ") +
+    return n +
+           QStringLiteral(" does not read from a config file. These settings are converted to CLI arguments when ") +
            n + QStringLiteral(" starts. Restart ") + n + QStringLiteral(" after saving for changes to take effect.");
 }
 
@@ -92,8 +92,8 @@ QWidget *SidechainConfEditorPage::build(bool v2, SidechainConfEditorViewModel &m
 }
 
 QWidget *SidechainConfEditorPage::panelsRow(bool v2, SidechainConfEditorViewModel &m) {
-    text_ = new WorkingTextPanel(QStringLiteral("Configuration"), QString(),
-                                 [&m](const QString &t) { m.updateFromRawText(t); }, false);
+    text_ = new WorkingTextPanel(
+        QStringLiteral("Configuration"), QString(), [&m](const QString &t) { m.updateFromRawText(t); }, false);
     settings_ = new SidechainSettingsPanel(m, v2);
     auto *panels = new QWidget;
     auto *row = new QHBoxLayout(panels);
@@ -112,8 +112,8 @@ QWidget *SidechainConfEditorPage::buildClassic(SidechainConfEditorViewModel &mod
     SidechainConfEditorViewModel *m = &model;
     VeskButtonOptions secondary;
     secondary.variant = ButtonVariant::secondary;
-    resetToDefault_ = new VeskButton(QStringLiteral("Reset to Default"), VeskButton::sync([m] { m->resetToDefault(); }),
-                                     secondary);
+    resetToDefault_ =
+        new VeskButton(QStringLiteral("Reset to Default"), VeskButton::sync([m] { m->resetToDefault(); }), secondary);
     resetToDefault_->setObjectName(QStringLiteral("resetToDefault"));
     auto *banner = new EditorNotice(EditorNotice::Tone::info, bannerText());
     banner->setObjectName(QStringLiteral("sidechainBanner"));
@@ -144,8 +144,12 @@ QWidget *SidechainConfEditorPage::buildDorvaneV2(SidechainConfEditorViewModel &v
     hr->setContentsMargins(0, 0, 0, 0);
     hr->setSpacing(0);
     auto onBack = onBack_;
-    hr->addWidget(new VeskIconBoxButton(VeskSvgAsset::arrowLeft, [onBack] { if (onBack) onBack(); },
-                                        QStringLiteral("Back to settings"), 28));
+    hr->addWidget(new VeskIconBoxButton(
+        VeskSvgAsset::arrowLeft,
+        [onBack] {
+            if (onBack) onBack();
+        },
+        QStringLiteral("Back to settings"), 28));
     hr->addSpacing(12);
     hr->addWidget(VeskText::primary15(product_.name + QStringLiteral(" Conf Configurator"), boldText()), 1);
     secrets_ = ConfigEditorFrame::makeSecretsToggle(model);

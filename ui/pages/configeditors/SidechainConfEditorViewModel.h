@@ -22,9 +22,8 @@ struct SidechainEditorProduct {
 class SidechainConfEditorViewModel : public ConfigEditorModel<GenericAppConfig> {
     Q_OBJECT
 public:
-    static inline const QStringList kLogLevels{QStringLiteral("TRACE"), QStringLiteral("DEBUG"),
-                                               QStringLiteral("INFO"), QStringLiteral("WARN"),
-                                               QStringLiteral("ERROR")};
+    static inline const QStringList kLogLevels{QStringLiteral("TRACE"), QStringLiteral("DEBUG"), QStringLiteral("INFO"),
+                                               QStringLiteral("WARN"), QStringLiteral("ERROR")};
 
     explicit SidechainConfEditorViewModel(SidechainEditorProduct product, QObject *parent = nullptr);
 

@@ -44,8 +44,8 @@ SidechainSettingsPanel::SidechainSettingsPanel(SidechainConfEditorViewModel &mod
     headless_->setObjectName(QStringLiteral("settingsHeadless"));
     headless_->setAccessibleName(QStringLiteral("Headless Mode"));
     col->addWidget(controlRow(QStringLiteral("Headless Mode"), headless_, singleRows, true));
-    logLevel_ = new VeskDropdownButton<QString>(
-        levelItems(), std::nullopt, [m](QString v) { m->updateSetting(QStringLiteral("log-level"), v); });
+    logLevel_ = new VeskDropdownButton<QString>(levelItems(), std::nullopt,
+                                                [m](QString v) { m->updateSetting(QStringLiteral("log-level"), v); });
     logLevel_->setObjectName(QStringLiteral("settingsLogLevel"));
     logLevel_->setAccessibleName(QStringLiteral("Log Level"));
     col->addWidget(controlRow(QStringLiteral("Log Level"), logLevel_, singleRows, false));

@@ -19,8 +19,8 @@ class VeskThemeWatcher;
 class WorkingTextPanel : public QWidget {
     Q_OBJECT
 public:
-    WorkingTextPanel(QString title, QString hint, std::function<void(const QString &)> onEdited,
-                     bool withStatus = true, QWidget *parent = nullptr);
+    WorkingTextPanel(QString title, QString hint, std::function<void(const QString &)> onEdited, bool withStatus = true,
+                     QWidget *parent = nullptr);
 
     void show(const ConfigEditorBase &model);
     // Leaves out the panel's own title where the card holding it already

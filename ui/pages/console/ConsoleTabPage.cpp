@@ -1,7 +1,7 @@
 #include "ui/pages/console/ConsoleTabPage.h"
 
-#include "ui/theme/VeskTheme.h"
 #include "ui/frame/console/CLIConsoleView.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskCard.h"
 
 #include <QVBoxLayout>
@@ -22,7 +22,8 @@ ConsoleTabPage::ConsoleTabPage(QWidget *parent) : QWidget(parent) {
 
 void ConsoleTabPage::placeForLook() {
     const bool inCard = VeskTheme::of(this).style() == VeskThemeStyle::dorvaneV2;
-    if (QWidget *holder = console_->parentWidget(); holder && holder->layout()) holder->layout()->removeWidget(console_);
+    if (QWidget *holder = console_->parentWidget(); holder && holder->layout())
+        holder->layout()->removeWidget(console_);
     // Moving the one console between the card and the page keeps what it holds.
     if (inCard) {
         static_cast<QVBoxLayout *>(cardBody_->layout())->addWidget(console_);

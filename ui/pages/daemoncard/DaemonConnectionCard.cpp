@@ -1,24 +1,24 @@
 #include "ui/pages/daemoncard/DaemonConnectionCard.h"
 
+#include "core/boot/CraveldState.h"
 #include "core/interfaces/RPCConnection.h"
 #include "core/paths/BinaryPaths.h"
-#include "core/boot/CraveldState.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/frame/daemon/BlockStatus.h"
+#include "ui/frame/daemon/DaemonStatusBlock.h"
+#include "ui/frame/daemon/DownloadStatusRow.h"
+#include "ui/frame/daemon/MainchainSyncStatus.h"
+#include "ui/frame/daemon/StartStopButton.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/frame/daemon/BlockStatus.h"
-#include "ui/frame/daemon/DaemonStatusBlock.h"
-#include "ui/frame/daemon/DownloadStatusRow.h"
-#include "ui/frame/daemon/MainchainSyncStatus.h"
-#include "ui/frame/daemon/StartStopButton.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -59,29 +59,29 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
       binaries_(locator().get<BinaryProvider>()), logs_provider_(locator().get<LogProvider>()),
       downloads_(locator().maybeGet<DownloadProvider>()), title_(VeskText::primary15(QString(), {.bold = true})),
       icon_(new VeskSvgView(VeskSvgAsset::iconConnectionStatus, std::nullopt, false, QSizeF(24, 20))),
-      update_(new VeskButton(QStringLiteral("Update"), [this]() -> QCoro::Task<void> {
-          const DaemonSnapshot d = snapshotOf(connection_);
-          const std::shared_ptr<BinaryProvider> provider = binaries_;
-          const std::shared_ptr<Binary> b = binary(d);
-          if (!b) co_return;
-          try {
-              co_await provider->update(b);
-          } catch (...) {
-              // The daemon's state shows what became of it.
-          }
-      })),
-      logsHolder_(new QWidget),
-      logs_(new VeskButton(QStringLiteral("View logs"), VeskButton::sync([this] {
-          const DaemonSnapshot d = snapshotOf(connection_);
-          const std::shared_ptr<Binary> b = binary(d);
-          if (!b || !options_.onViewLogs) return;
-          QString log;
-          try {
-              log = logPath(*b);
-          } catch (...) {
-          }
-          options_.onViewLogs(b->binary(), log, d.binaryType);
-      }), VeskButtonOptions{.variant = ButtonVariant::ghost})),
+      update_(new VeskButton(QStringLiteral("Update"),
+                             [this]() -> QCoro::Task<void> {
+                                 const DaemonSnapshot d = snapshotOf(connection_);
+                                 const std::shared_ptr<BinaryProvider> provider = binaries_;
+                                 const std::shared_ptr<Binary> b = binary(d);
+                                 if (!b) co_return;
+                                 try {
+                                     co_await provider->update(b);
+                                 } catch (...) {
+                                     // The daemon's state shows what became of it.
+                                 }
+                             })),
+      logsHolder_(new QWidget), logs_(new VeskButton(QStringLiteral("View logs"), VeskButton::sync([this] {
+                                                         const DaemonSnapshot d = snapshotOf(connection_);
+                                                         const std::shared_ptr<Binary> b = binary(d);
+                                                         if (!b || !options_.onViewLogs) return;
+                                                         QString log;
+                                                         try {
+                                                             log = logPath(*b);
+                                                         } catch (...) {}
+                                                         options_.onViewLogs(b->binary(), log, d.binaryType);
+                                                     }),
+                                                     VeskButtonOptions{.variant = ButtonVariant::ghost})),
       progress_(new QWidget), status_(new DaemonStatusBlock) {
     setObjectName(QStringLiteral("daemonConnectionCard"));
     title_->setObjectName(QStringLiteral("daemonCardTitle"));
@@ -159,8 +159,8 @@ void DaemonConnectionCard::refresh() {
     const QString name = b ? b->name() : QString();
     title_->setText(name + QStringLiteral(" daemon"));
     const bool downloading = downloads_ && downloads_->statusFor(d.binaryType).has_value();
-    iconColor_ = DaemonCardRules::iconColor(d, options_.infoMessage, options_.isRemote, downloading,
-                                           VeskTheme::of(this));
+    iconColor_ =
+        DaemonCardRules::iconColor(d, options_.infoMessage, options_.isRemote, downloading, VeskTheme::of(this));
     icon_->setColor(iconColor_);
     // The colour is the only sign of the daemon's state: a screen reader hears it in words.
     icon_->setAccessibleName(name + QStringLiteral(" daemon: ") +
@@ -171,8 +171,7 @@ void DaemonConnectionCard::refresh() {
     if (!haveLogs && b) {
         try {
             haveLogs = QFileInfo::exists(logPath(*b));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     logs_->setButtonDisabled(!haveLogs);
     // The dialog shows a card per daemon: each control is named with its daemon.
@@ -181,8 +180,7 @@ void DaemonConnectionCard::refresh() {
     if (settings_) settings_->setAccessibleName(name + QStringLiteral(" settings"));
     logsHolder_->setToolTip(haveLogs ? QStringLiteral("View logs") : QStringLiteral("No logs available yet"));
 
-    if (startStop_)
-        startStop_->setState({name, downloading || d.initializingBinary, d.connected, d.stoppingBinary});
+    if (startStop_) startStop_->setState({name, downloading || d.initializingBinary, d.connected, d.stoppingBinary});
 
     std::optional<QString> lastLine;
     if (b && !b->startupLogs().isEmpty()) lastLine = b->startupLogs().last().message;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/SyncInfo.h"
-#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/frame/daemon/DaemonCardRules.h"
+#include "ui/widgets/buttons/VeskButton.h"
 
 #include <QWidget>
 #include <functional>

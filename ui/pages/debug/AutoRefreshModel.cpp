@@ -7,9 +7,8 @@
 #include <QPointer>
 
 AutoRefreshModel::AutoRefreshModel(int autoRefreshMs, QObject *parent)
-    : BaseViewModel(parent),
-      poll_(new PollLoop(PollLoop::NumberedCall([this](quint64 call) { return loadOnce(call); }),
-                         {autoRefreshMs, 0, QString(), PollLoop::Mode::autoRefresh}, this)) {}
+    : BaseViewModel(parent), poll_(new PollLoop(PollLoop::NumberedCall([this](quint64 call) { return loadOnce(call); }),
+                                                {autoRefreshMs, 0, QString(), PollLoop::Mode::autoRefresh}, this)) {}
 
 void AutoRefreshModel::dispose() {
     poll_->stop();

@@ -24,7 +24,8 @@ ConnectPeerDialog::ConnectPeerDialog(OnConnect onConnect, QWidget *parent)
     col->setSpacing(12);
     VeskTextOptions wrap;
     wrap.ellipsis = false;
-    col->addWidget(VeskText::secondary13(QStringLiteral("Enter the address of the peer you want to connect to."), wrap));
+    col->addWidget(
+        VeskText::secondary13(QStringLiteral("Enter the address of the peer you want to connect to."), wrap));
     VeskTextFieldOptions o;
     o.hintText = QStringLiteral("192.168.1.10:8080 or node.example.com:8080");
     o.autofocus = true;
@@ -41,8 +42,8 @@ ConnectPeerDialog::ConnectPeerDialog(OnConnect onConnect, QWidget *parent)
     if (!v2) {
         VeskButtonOptions secondary;
         secondary.variant = ButtonVariant::secondary;
-        auto *cancel = new VeskButton(QStringLiteral("Cancel"), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }),
-                                      secondary);
+        auto *cancel = new VeskButton(QStringLiteral("Cancel"),
+                                      VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), secondary);
         cancel->setObjectName(QStringLiteral("cancelConnectPeer"));
         buttons->addWidget(cancel);
     }

@@ -1,7 +1,7 @@
 #include "ui/pages/debug/SidechainConsoleTab.h"
 
-#include "ui/pages/debug/DebugPanel.h"
 #include "ui/frame/console/CLIConsoleView.h"
+#include "ui/pages/debug/DebugPanel.h"
 
 #include <QVBoxLayout>
 

@@ -54,7 +54,9 @@ public:
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        if (oneLine(width)) return qMax(label_->heightForWidth(label_->sizeHint().width()), value_->heightForWidth(value_->sizeHint().width()));
+        if (oneLine(width))
+            return qMax(label_->heightForWidth(label_->sizeHint().width()),
+                        value_->heightForWidth(value_->sizeHint().width()));
         return label_->heightForWidth(width) + kLineGap + value_->heightForWidth(width);
     }
 
@@ -93,11 +95,13 @@ private:
 SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent)
     : QWidget(parent), model_(new SidechainInfoViewModel(sidechain, this)), sidechain_(sidechain) {
     setObjectName(QStringLiteral("sidechainInfoTab"));
-    toggle_ = new VeskToggle(false, [this](bool on) { model_->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
+    toggle_ = new VeskToggle(
+        false, [this](bool on) { model_->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
     toggle_->setObjectName(QStringLiteral("infoAutoRefresh"));
     VeskButtonOptions refreshLook;
     refreshLook.variant = DebugPanel::actionsInHeader(this) ? ButtonVariant::outline : ButtonVariant::secondary;
-    auto *refresh = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model_->load(); }), refreshLook);
+    auto *refresh =
+        new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model_->load(); }), refreshLook);
     refresh->setObjectName(QStringLiteral("infoRefresh"));
 
     auto *body = new QWidget;

@@ -1,7 +1,7 @@
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/formats/Ticker.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/debug/DebugCalls.h"
 
@@ -21,7 +21,8 @@ QCoro::Task<std::function<void()>> SidechainInfoViewModel::fetch() {
     const auto getInfo = [&] { return rpc->getBlockchainInfo(); };
     BlockchainInfo info = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("getBlockchainInfo"), getInfo);
     const auto getBalance = [&] { return rpc->balance(); };
-    const std::pair<double, double> balance = co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("balance"), getBalance);
+    const std::pair<double, double> balance =
+        co_await withTimeLimit(kDebugCallLimitMs, QStringLiteral("balance"), getBalance);
     std::optional<double> wealth;
     try {
         const auto getWealth = [&] { return rpc->callRAW(QStringLiteral("sidechain_wealth"), std::nullopt); };
@@ -44,16 +45,15 @@ QString SidechainInfoViewModel::truncateHash(const QString &hash) {
 }
 
 QList<SidechainInfoViewModel::Section> SidechainInfoViewModel::sections() const {
-    const auto loadingOr = [&](qint64 value) {
-        return info_ ? QString::number(value) : QStringLiteral("Loading...");
-    };
+    const auto loadingOr = [&](qint64 value) { return info_ ? QString::number(value) : QStringLiteral("Loading..."); };
     // As the node's block information reports them.
     const QString network = info_ ? info_->chain : QStringLiteral("Unknown");
     const int progress = int(std::lround(100.0 * (info_ ? info_->verificationprogress : 0.0)));
-    Section general{QStringLiteral("General Info"),
-                    {{QStringLiteral("Sidechain"), sidechain_},
-                     {QStringLiteral("Network"), network},
-                     {QStringLiteral("Connected"), rpc_->state().connected ? QStringLiteral("Yes") : QStringLiteral("No")}}};
+    Section general{
+        QStringLiteral("General Info"),
+        {{QStringLiteral("Sidechain"), sidechain_},
+         {QStringLiteral("Network"), network},
+         {QStringLiteral("Connected"), rpc_->state().connected ? QStringLiteral("Yes") : QStringLiteral("No")}}};
     Section chain{QStringLiteral("Blockchain Info"),
                   {{QStringLiteral("Current Block Height"), loadingOr(info_ ? info_->blocks : 0)},
                    {QStringLiteral("Headers"), loadingOr(info_ ? info_->headers : 0)},

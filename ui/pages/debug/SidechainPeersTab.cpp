@@ -23,19 +23,21 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-SidechainPeersTab::SidechainPeersTab(QWidget *parent)
-    : QWidget(parent), model_(new SidechainPeersViewModel(this)) {
+SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(new SidechainPeersViewModel(this)) {
     setObjectName(QStringLiteral("sidechainPeersTab"));
     const bool v2 = DebugPanel::actionsInHeader(this);
-    toggle_ = new VeskToggle(false, [this](bool on) { model_->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
+    toggle_ = new VeskToggle(
+        false, [this](bool on) { model_->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
     toggle_->setObjectName(QStringLiteral("peersAutoRefresh"));
     VeskButtonOptions second;
     second.variant = v2 ? ButtonVariant::primary : ButtonVariant::secondary;
-    connect_ = new VeskButton(QStringLiteral("Connect Peer"), [this] { return showConnectDialog(); }, second);
+    connect_ = new VeskButton(
+        QStringLiteral("Connect Peer"), [this] { return showConnectDialog(); }, second);
     connect_->setObjectName(QStringLiteral("openConnectPeer"));
     VeskButtonOptions refreshLook;
     refreshLook.variant = v2 ? ButtonVariant::outline : ButtonVariant::secondary;
-    auto *refresh = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model_->load(); }), refreshLook);
+    auto *refresh =
+        new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model_->load(); }), refreshLook);
     refresh->setObjectName(QStringLiteral("peersRefresh"));
 
     auto *body = new QWidget;
@@ -83,8 +85,9 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent)
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new DebugPanel(QStringLiteral("Peer Information"), QStringLiteral("Connected peers and their details"),
-                                  {toggle_, connect_, refresh}, body));
+    col->addWidget(new DebugPanel(QStringLiteral("Peer Information"),
+                                  QStringLiteral("Connected peers and their details"), {toggle_, connect_, refresh},
+                                  body));
     connect(model_, &SidechainPeersViewModel::changed, this, &SidechainPeersTab::render);
     model_->load();
 }
@@ -131,8 +134,9 @@ QCoro::Task<void> SidechainPeersTab::connectPeer(QString address) {
         co_await model->connectPeer(address);
     } catch (...) {
         if (self)
-            showVeskToast(self, QStringLiteral("Failed to connect: ") + redactSecrets(LogError(std::current_exception()).text),
-                          VeskToastVariant::destructive);
+            showVeskToast(
+                self, QStringLiteral("Failed to connect: ") + redactSecrets(LogError(std::current_exception()).text),
+                VeskToastVariant::destructive);
         co_return;
     }
     if (!self) co_return;

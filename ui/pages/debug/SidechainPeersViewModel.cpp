@@ -4,7 +4,6 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/debug/DebugCalls.h"
 
-
 namespace {
 QString textOf(const nlohmann::ordered_json &object, const char *key, const char *other, const char *fallback) {
     for (const char *k : {key, other}) {

@@ -16,9 +16,8 @@ SidechainProcessesTab::SidechainProcessesTab(QWidget *parent)
     : QWidget(parent), binaries_(locator().get<BinaryProvider>()),
       bitcoinConf_(locator().maybeGet<BitcoinConfSource>()) {
     setObjectName(QStringLiteral("sidechainProcessesTab"));
-    rows_ = new StringTableModel({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Port"),
-                                  QStringLiteral("Status")},
-                                 this);
+    rows_ = new StringTableModel(
+        {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Port"), QStringLiteral("Status")}, this);
     if (DebugPanel::actionsInHeader(this)) {
         rows_->setDecorate([this](int row, int column, VeskTableCell &cell) {
             if (column != 3) return;

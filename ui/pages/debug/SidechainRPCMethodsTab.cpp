@@ -39,9 +39,9 @@ QCoro::Task<bool> confirmRun(QWidget *context, QString method) {
         col->setSpacing(12);
         VeskTextOptions wrap;
         wrap.ellipsis = false;
-        col->addWidget(VeskText::secondary13(
-            QStringLiteral("This calls ") + method + QStringLiteral(" on the node and may move coins or change its state."),
-            wrap));
+        col->addWidget(VeskText::secondary13(QStringLiteral("This calls ") + method +
+                                                 QStringLiteral(" on the node and may move coins or change its state."),
+                                             wrap));
         auto *row = new QHBoxLayout;
         row->addStretch();
         VeskButtonOptions secondary;
@@ -106,10 +106,9 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     monoStyle.size = 13;
     const VeskTheme &theme = VeskTheme::holderFor(this);
     list_->setFont(monoStyle.font(theme.data(), theme.kitTextScale()));
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &index) {
-                if (index.isValid() && model_->selected() != index.data().toString()) selectMethod(index.data().toString());
-            });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
+        if (index.isValid() && model_->selected() != index.data().toString()) selectMethod(index.data().toString());
+    });
     count_ = VeskText::secondary12(QString());
     count_->setObjectName(QStringLiteral("methodCount"));
     leftCol->addWidget(search_);
@@ -117,8 +116,8 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     leftCol->addWidget(count_);
 
     none_ = new QWidget;
-    (new QVBoxLayout(none_))->addWidget(VeskText::secondary13(QStringLiteral("Select a method to view details")), 0,
-                                         Qt::AlignCenter);
+    (new QVBoxLayout(none_))
+        ->addWidget(VeskText::secondary13(QStringLiteral("Select a method to view details")), 0, Qt::AlignCenter);
     detail_ = new QWidget;
     auto *detailCol = new QVBoxLayout(detail_);
     detailCol->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +157,8 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     secondary.variant = ButtonVariant::secondary;
     show_ = new VeskButton(QStringLiteral("Show"), VeskButton::sync([this] { model_->reveal(); }), secondary);
     show_->setObjectName(QStringLiteral("showResult"));
-    copy_ = new VeskButton(QStringLiteral("Copy"), [this] { return copyResult(); }, secondary);
+    copy_ = new VeskButton(
+        QStringLiteral("Copy"), [this] { return copyResult(); }, secondary);
     copy_->setObjectName(QStringLiteral("copyResult"));
     resultRow->addWidget(show_);
     resultRow->addWidget(copy_);

@@ -1,7 +1,7 @@
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/debug/RpcMethodCall.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"

@@ -14,8 +14,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 using namespace explorer::v1;
@@ -196,7 +196,8 @@ BlockStrip::CardText BlockStrip::cardText(int index) const {
     const Block &b = model_.blockAt(index - 1);
     c.title = QString::number(b.height());
     const QString mainHash = QString::fromStdString(b.mainchain_hash());
-    c.parentLabel = b.mainchain_height() != 0 ? QString::number(b.mainchain_height()) : ExplorerFormat::shorten(mainHash);
+    c.parentLabel =
+        b.mainchain_height() != 0 ? QString::number(b.mainchain_height()) : ExplorerFormat::shorten(mainHash);
     c.parentTappable = !mainHash.isEmpty();
     if (b.value_known()) c.amount = BitcoinFormatting::formatSatsWithUnit(b.value_sats());
     else if (b.fees_known()) c.amount = BitcoinFormatting::formatSatsWithUnit(b.fees_sats());
@@ -318,7 +319,8 @@ bool BlockStrip::viewportEvent(QEvent *event) {
         const Block &b = model_.blockAt(i - 1);
         if (parentLabelRect(i).contains(pos) && !b.mainchain_hash().empty()) {
             if (actions_.openParentBlock)
-                VeskActionErrors::call(this, [a = actions_.openParentBlock, h = QString::fromStdString(b.mainchain_hash())] { a(h); });
+                VeskActionErrors::call(
+                    this, [a = actions_.openParentBlock, h = QString::fromStdString(b.mainchain_hash())] { a(h); });
             return true;
         }
         current_ = i;
@@ -348,7 +350,8 @@ void BlockStrip::setCurrentCard(int index) {
 void BlockStrip::ensureVisible(int index) {
     const int left = index * (layout_.width + kGap);
     if (left < scrollValue()) scrollTo(left);
-    else if (left + layout_.width > scrollValue() + viewport()->width()) scrollTo(left + layout_.width - viewport()->width());
+    else if (left + layout_.width > scrollValue() + viewport()->width())
+        scrollTo(left + layout_.width - viewport()->width());
 }
 
 void BlockStrip::keyPressEvent(QKeyEvent *event) {

@@ -37,7 +37,7 @@ public:
     // The model changed: new cards, sizes and texts; keeps the scroll position.
     void refresh();
     int cardCount() const;
-    QRect cardRect(int index) const;       // in the viewport, scrolled
+    QRect cardRect(int index) const;        // in the viewport, scrolled
     QRect parentLabelRect(int index) const; // the parent-chain label of a block card
     int cardAt(const QPoint &viewportPos) const;
     int currentCard() const { return current_; }

@@ -1,8 +1,8 @@
 #include "ui/pages/explorer/ChainExplorerTab.h"
 
+#include "core/formats/ExplorerLinks.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/utils/Async.h"
-#include "core/formats/ExplorerLinks.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/explorer/ChainBody.h"
@@ -34,14 +34,13 @@ BitcoinNetwork configuredNetwork() {
 
 ChainExplorerTab::ChainExplorerTab(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("chainExplorerTab"));
-    builder_ = new ViewModelBuilder<ExplorerModel>(
-        [] { return new ExplorerModel; },
-        [this](ExplorerModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            refresh();
-            return content;
-        },
-        {}, false, this);
+    builder_ = new ViewModelBuilder<ExplorerModel>([] { return new ExplorerModel; },
+                                                   [this](ExplorerModel &m, QWidget *current) {
+                                                       QWidget *content = current ? current : build(m);
+                                                       refresh();
+                                                       return content;
+                                                   },
+                                                   {}, false, this);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(builder_);
@@ -185,7 +184,8 @@ void ChainExplorerTab::setTickerMode(bool on) {
 void ChainExplorerTab::refresh() {
     if (!model_) return;
     std::optional<QString> selected;
-    if (target_ && (target_->kind == ExplorerTarget::Kind::transaction || target_->kind == ExplorerTarget::Kind::deposit))
+    if (target_ &&
+        (target_->kind == ExplorerTarget::Kind::transaction || target_->kind == ExplorerTarget::Kind::deposit))
         selected = target_->id;
     chain_->refresh(selected);
     refreshSide();
@@ -207,8 +207,8 @@ void ChainExplorerTab::refreshSide() {
         return;
     }
     // The escrow cards are small; rebuilt only when the overview changed.
-    std::string bytes = overview->treasury().SerializeAsString() + '|' + overview->pending_bundle().SerializeAsString() +
-                        (overview->has_treasury() ? "t" : "-");
+    std::string bytes = overview->treasury().SerializeAsString() + '|' +
+                        overview->pending_bundle().SerializeAsString() + (overview->has_treasury() ? "t" : "-");
     if (!escrow_ || bytes != escrowBytes_) {
         if (escrow_) escrow_->deleteLater();
         escrow_ = ExplorerEscrow::column(*overview);

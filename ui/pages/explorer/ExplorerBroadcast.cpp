@@ -58,7 +58,8 @@ QWidget *explorerBroadcastResult(const QString &txid, quint32 peerCount, std::fu
     l->addWidget(VeskText::secondary13(peerCount != 0 ? QStringLiteral("The node will relay the transaction to peers.")
                                                       : QStringLiteral("No peers are connected. The node will retry."),
                                        wrap));
-    l->addWidget(VeskText::secondary13(QStringLiteral("The transaction remains pending until a block includes it."), wrap));
+    l->addWidget(
+        VeskText::secondary13(QStringLiteral("The transaction remains pending until a block includes it."), wrap));
     VeskTextOptions mono;
     mono.monospace = true;
     mono.ellipsis = false;
@@ -145,8 +146,8 @@ void ExplorerBroadcastDialog::render() {
     resultLayout_->addWidget(explorerBroadcastResult(txid, result_->peer_count()));
     QPointer<ExplorerBroadcastDialog> self(this);
     open_ = fullWidth(new VeskButton(QStringLiteral("Open Transaction"), VeskButton::sync([self, txid] {
-        if (self) VeskDialogRoute::closeOf(self, txid);
-    })));
+                                         if (self) VeskDialogRoute::closeOf(self, txid);
+                                     })));
     open_->setObjectName(QStringLiteral("explorerBroadcastOpen"));
     resultLayout_->addWidget(open_);
     resultBox_->show();

@@ -64,7 +64,8 @@ private:
 class ExplorerBroadcastButton : public QWidget {
     Q_OBJECT
 public:
-    ExplorerBroadcastButton(ExplorerModel &model, std::function<void(ExplorerTargetPtr)> open, QWidget *parent = nullptr);
+    ExplorerBroadcastButton(ExplorerModel &model, std::function<void(ExplorerTargetPtr)> open,
+                            QWidget *parent = nullptr);
 
     QWidget *menuButton() const { return button_; }
     bool dialogOpen() const { return dialogOpen_; }

@@ -29,8 +29,7 @@ auto explorerCall(int limitMs, Start start) -> decltype(start()) {
 
 // The same, never throwing: the outcome instead.
 template <class Start>
-auto explorerOutcome(int limitMs, Start start)
-    -> QCoro::Task<ExplorerOutcome<typename decltype(start())::value_type>> {
+auto explorerOutcome(int limitMs, Start start) -> QCoro::Task<ExplorerOutcome<typename decltype(start())::value_type>> {
     ExplorerOutcome<typename decltype(start())::value_type> outcome;
     try {
         outcome.answer = co_await withUnaryTimeLimit(limitMs, start);

@@ -31,7 +31,8 @@ void ExplorerDetail::setTarget(ExplorerTargetPtr target) {
     if (target_->activity) result_ = *target_->activity;
     error_.reset();
     render();
-    if (std::holds_alternative<std::monostate>(result_)) detach(load(target_, counter), QStringLiteral("explorer detail"));
+    if (std::holds_alternative<std::monostate>(result_))
+        detach(load(target_, counter), QStringLiteral("explorer detail"));
 }
 
 QCoro::Task<ExplorerDetail::Result> ExplorerDetail::read(ExplorerModel *model, ExplorerTargetPtr target) {
@@ -59,12 +60,10 @@ QCoro::Task<ExplorerDetail::Result> ExplorerDetail::read(ExplorerModel *model, E
     // Transaction first, then block, then address; the address's failure is the search's.
     try {
         co_return Result(co_await model->transaction(target->id));
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         co_return Result(co_await model->block(target->id, std::nullopt));
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return Result(co_await model->address(target->id));
 }
 
@@ -89,7 +88,8 @@ void ExplorerDetail::render() {
     if (const auto *b = std::get_if<GetBlockResponse>(&result_)) return showPanel(ExplorerPanels::block(*b, context_));
     if (const auto *t = std::get_if<Transaction>(&result_)) return showPanel(ExplorerPanels::transaction(*t, context_));
     if (const auto *a = std::get_if<Activity>(&result_)) return showPanel(ExplorerPanels::deposit(*a, context_));
-    if (const auto *a = std::get_if<GetAddressResponse>(&result_)) return showPanel(ExplorerPanels::address(*a, context_));
+    if (const auto *a = std::get_if<GetAddressResponse>(&result_))
+        return showPanel(ExplorerPanels::address(*a, context_));
     showPanel(ExplorerPanels::reading(context_));
 }
 

@@ -1,8 +1,8 @@
 #include "ui/pages/explorer/ExplorerFormat.h"
 
+#include "core/formats/ExplorerLinks.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/utils/Clock.h"
-#include "core/formats/ExplorerLinks.h"
 #include "core/utils/JsonText.h"
 
 #include <nlohmann/json.hpp>

@@ -140,7 +140,8 @@ QCoro::Task<GetBlockResponse> ExplorerModel::block(std::optional<QString> hash, 
 }
 
 QCoro::Task<Transaction> ExplorerModel::transaction(QString txid) {
-    return explorerCall(kCallLimitMs, [rpc = rpc_, chain = chain_, txid] { return rpc->explorer.getTransaction(chain, txid); });
+    return explorerCall(kCallLimitMs,
+                        [rpc = rpc_, chain = chain_, txid] { return rpc->explorer.getTransaction(chain, txid); });
 }
 
 QCoro::Task<GetAddressResponse> ExplorerModel::address(QString address) {
@@ -160,8 +161,9 @@ QCoro::Task<BroadcastTransactionResponse> ExplorerModel::broadcastTransaction(QS
 }
 
 QCoro::Task<RebroadcastTransactionResponse> ExplorerModel::rebroadcastTransaction(QString txid) {
-    return explorerCall(kBroadcastLimitMs,
-                        [rpc = rpc_, chain = chain_, txid] { return rpc->explorer.rebroadcastTransaction(chain, txid); });
+    return explorerCall(kBroadcastLimitMs, [rpc = rpc_, chain = chain_, txid] {
+        return rpc->explorer.rebroadcastTransaction(chain, txid);
+    });
 }
 
 void ExplorerModel::dispose() {

@@ -128,20 +128,23 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
                              line(QStringLiteral("Deposits"), QString::number(b.deposit_count())),
                              line(QStringLiteral("Value"), amount(b.value_sats()))};
     if (b.deposit_count() != 0) details << line(QStringLiteral("Deposited"), amount(b.deposit_value_sats()));
-    details << line(QStringLiteral("Transaction bytes"), b.size_bytes() == 0 ? QStringLiteral("—") : QString::number(b.size_bytes()));
+    details << line(QStringLiteral("Transaction bytes"),
+                    b.size_bytes() == 0 ? QStringLiteral("—") : QString::number(b.size_bytes()));
     if (b.fees_known()) details << line(QStringLiteral("Fees"), amount(b.fees_sats()));
     details << line(QStringLiteral("Merkle root"), shorten(text(b.merkle_root())));
     body.add(group(details));
 
-    body.add(new VeskDetailHeading(QStringLiteral("Blind merge mine"),
-                                   b.has_bid() ? QString() : QStringLiteral("This install reads no bid for the block")));
+    body.add(
+        new VeskDetailHeading(QStringLiteral("Blind merge mine"),
+                              b.has_bid() ? QString() : QStringLiteral("This install reads no bid for the block")));
     QList<QWidget *> bmm;
     if (b.has_bid()) {
         const Bid &bid = b.bid();
         bmm << line(QStringLiteral("Winning bid"), amount(bid.sats()));
         bmm << line(QStringLiteral("Bid block"), QString::number(bid.block_height()),
                     [c, h = text(bid.block_hash())] { c.openParentBlock(h); });
-        bmm << line(QStringLiteral("Bid outpoint"), shorten(text(bid.txid())) + QStringLiteral(" : ") + QString::number(bid.vout()),
+        bmm << line(QStringLiteral("Bid outpoint"),
+                    shorten(text(bid.txid())) + QStringLiteral(" : ") + QString::number(bid.vout()),
                     [c, t = text(bid.txid())] { c.openParentTx(t); });
     }
     const QString mainHash = text(b.mainchain_hash());
@@ -187,14 +190,17 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
     depositRows.action = [shared, deposits, c](int i) {
         return opener(c, ExplorerTarget::deposit(shared->activity((*deposits)[std::size_t(i)])));
     };
-    body.add(new VeskDetailHeading(QStringLiteral("Transactions"), QString::number(b.tx_count()) + QStringLiteral(" in this block")));
-    body.add(group({rowList({QStringLiteral("Transaction"), QStringLiteral("Kind"), QStringLiteral("Value")},
-                            std::move(txRows), QStringLiteral("Nothing in this block"),
-                            QStringLiteral("Block transactions"))}));
-    body.add(new VeskDetailHeading(QStringLiteral("Deposits"), QString::number(b.deposit_count()) + QStringLiteral(" in this block")));
+    body.add(new VeskDetailHeading(QStringLiteral("Transactions"),
+                                   QString::number(b.tx_count()) + QStringLiteral(" in this block")));
+    body.add(group(
+        {rowList({QStringLiteral("Transaction"), QStringLiteral("Kind"), QStringLiteral("Value")}, std::move(txRows),
+                 QStringLiteral("Nothing in this block"), QStringLiteral("Block transactions"))}));
+    body.add(new VeskDetailHeading(QStringLiteral("Deposits"),
+                                   QString::number(b.deposit_count()) + QStringLiteral(" in this block")));
     body.add(group({rowList({QStringLiteral("Mainchain transaction"), QStringLiteral("Amount")}, std::move(depositRows),
                             QStringLiteral("No deposits yet"), QStringLiteral("Block deposits"))}));
-    return panel(QStringLiteral("Block ") + QString::number(b.height()), body, c, copyItem(QStringLiteral("Copy hash"), text(b.hash())));
+    return panel(QStringLiteral("Block ") + QString::number(b.height()), body, c,
+                 copyItem(QStringLiteral("Copy hash"), text(b.hash())));
 }
 
 VeskSidePanel *transaction(const Transaction &t, const ExplorerPanelContext &c) {
@@ -211,13 +217,13 @@ VeskSidePanel *transaction(const Transaction &t, const ExplorerPanelContext &c) 
         body.add(actionsView);
     }
     body.add(new VeskDetailHeading(QStringLiteral("Details")));
-    body.add(group({line(QStringLiteral("Kind"), ExplorerFormat::kindLabel(t.kind())),
-                    line(QStringLiteral("Size"), QString::number(t.size_bytes()) + QStringLiteral(" bytes")),
-                    line(QStringLiteral("Fee"), amount(t.fee_sats())),
-                    line(QStringLiteral("Total value"), amount(total))}));
+    body.add(
+        group({line(QStringLiteral("Kind"), ExplorerFormat::kindLabel(t.kind())),
+               line(QStringLiteral("Size"), QString::number(t.size_bytes()) + QStringLiteral(" bytes")),
+               line(QStringLiteral("Fee"), amount(t.fee_sats())), line(QStringLiteral("Total value"), amount(total))}));
     body.add(new VeskDetailHeading(QStringLiteral("Inputs and outputs"),
-                                   QString::number(t.inputs_size()) + QStringLiteral(" in · ") + QString::number(t.outputs_size()) +
-                                       QStringLiteral(" out")));
+                                   QString::number(t.inputs_size()) + QStringLiteral(" in · ") +
+                                       QString::number(t.outputs_size()) + QStringLiteral(" out")));
     if (t.inputs_size() + t.outputs_size() > 0) {
         const auto shared = std::make_shared<const Transaction>(t);
         const auto coin = [shared](int i) -> const Coin & {
@@ -277,7 +283,8 @@ VeskSidePanel *deposit(const Activity &a, const ExplorerPanelContext &c) {
     if (a.confirmed())
         details << line(QStringLiteral("Block"), QString::number(a.block_height()),
                         opener(c, ExplorerTarget::block(QString(), qint64(a.block_height()))));
-    if (const QString age = ExplorerFormat::age(a.block_time()); !age.isEmpty()) details << line(QStringLiteral("Age"), age);
+    if (const QString age = ExplorerFormat::age(a.block_time()); !age.isEmpty())
+        details << line(QStringLiteral("Age"), age);
     if (!details.isEmpty()) {
         body.add(new VeskDetailHeading(QStringLiteral("Details")));
         body.add(group(details));
@@ -304,12 +311,13 @@ VeskSidePanel *address(const GetAddressResponse &answer, const ExplorerPanelCont
         rows.row = [shared](int i) {
             const Transaction &t = shared->transactions(i);
             ExplorerRow r;
-            r.cells = {shorten(text(t.txid())), amount(t.fee_sats()) + QStringLiteral(" fee · ") + QString::number(t.inputs_size()) +
-                                                    QStringLiteral(" in · ") + QString::number(t.outputs_size()) +
-                                                    QStringLiteral(" out")};
+            r.cells = {shorten(text(t.txid())), amount(t.fee_sats()) + QStringLiteral(" fee · ") +
+                                                    QString::number(t.inputs_size()) + QStringLiteral(" in · ") +
+                                                    QString::number(t.outputs_size()) + QStringLiteral(" out")};
             r.boldFirst = true;
             r.secondLine = ExplorerFormat::kindLabel(t.kind()) + QStringLiteral(" · ") +
-                           (t.confirmed() ? QStringLiteral("Block ") + QString::number(t.block_height()) : QStringLiteral("Unconfirmed"));
+                           (t.confirmed() ? QStringLiteral("Block ") + QString::number(t.block_height())
+                                          : QStringLiteral("Unconfirmed"));
             return r;
         };
         rows.twoLines = [](int) { return true; };
@@ -320,7 +328,8 @@ VeskSidePanel *address(const GetAddressResponse &answer, const ExplorerPanelCont
             return opener(c, ExplorerTarget::transaction(text(t.txid())));
         };
         body.add(new VeskDetailHeading(QStringLiteral("Transactions")));
-        body.add(group({rowList({}, std::move(rows), QString(), QStringLiteral("Address transactions"), std::nullopt)}));
+        body.add(
+            group({rowList({}, std::move(rows), QString(), QStringLiteral("Address transactions"), std::nullopt)}));
     }
     return panel(QStringLiteral("Address"), body, c, copyItem(QStringLiteral("Copy address"), text(answer.address())));
 }
@@ -389,23 +398,26 @@ QWidget *column(const GetOverviewResponse &overview) {
     l->setSpacing(12);
     if (overview.has_treasury()) {
         const Treasury &t = overview.treasury();
-        l->addWidget(escrowCard(QStringLiteral("Treasury"), BitcoinFormatting::formatSatsWithUnit(t.balance_sats()),
-                                QStringLiteral("Slot ") + QString::number(t.slot()) + QStringLiteral(" · activated at mainchain ") +
-                                    QString::number(t.activation_height()),
-                                {line(QStringLiteral("CTIP"), shorten(text(t.ctip_txid())) + QStringLiteral(" : ") +
-                                                                  QString::number(t.ctip_vout()))}));
+        l->addWidget(
+            escrowCard(QStringLiteral("Treasury"), BitcoinFormatting::formatSatsWithUnit(t.balance_sats()),
+                       QStringLiteral("Slot ") + QString::number(t.slot()) +
+                           QStringLiteral(" · activated at mainchain ") + QString::number(t.activation_height()),
+                       {line(QStringLiteral("CTIP"),
+                             shorten(text(t.ctip_txid())) + QStringLiteral(" : ") + QString::number(t.ctip_vout()))}));
     } else {
-        l->addWidget(escrowCard(QStringLiteral("Treasury"), QString(), QStringLiteral("This install reads no mainchain escrow"), {}));
+        l->addWidget(escrowCard(QStringLiteral("Treasury"), QString(),
+                                QStringLiteral("This install reads no mainchain escrow"), {}));
     }
     const WithdrawalBundle &b = overview.pending_bundle();
     if (!b.present()) {
         l->addWidget(escrowCard(QStringLiteral("Pending withdrawals"), QString(), QStringLiteral("No bundle"), {}));
     } else {
-        l->addWidget(escrowCard(QStringLiteral("Pending withdrawals"), BitcoinFormatting::formatSatsWithUnit(b.total_value_sats()),
-                                QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals · bundle ") + QString::number(b.total_weight()) +
-                                    QStringLiteral(" / ") + QString::number(b.max_weight()),
-                                {line(QStringLiteral("Total mainchain fees"), amount(b.total_main_fees_sats())),
-                                 line(QStringLiteral("Height created"), QString::number(b.height_created()))}));
+        l->addWidget(escrowCard(
+            QStringLiteral("Pending withdrawals"), BitcoinFormatting::formatSatsWithUnit(b.total_value_sats()),
+            QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals · bundle ") +
+                QString::number(b.total_weight()) + QStringLiteral(" / ") + QString::number(b.max_weight()),
+            {line(QStringLiteral("Total mainchain fees"), amount(b.total_main_fees_sats())),
+             line(QStringLiteral("Height created"), QString::number(b.height_created()))}));
     }
     l->addStretch(1);
     return col;

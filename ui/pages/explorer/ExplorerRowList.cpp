@@ -8,8 +8,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -79,8 +79,9 @@ void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRo
     VeskTextOptions firstOptions;
     firstOptions.bold = r.boldFirst;
     const VeskTextStyle firstStyle =
-        header ? cellStyle
-               : VeskText::style(r.secondaryFirst ? VeskText::Kind::secondary13 : VeskText::Kind::primary13, firstOptions);
+        header
+            ? cellStyle
+            : VeskText::style(r.secondaryFirst ? VeskText::Kind::secondary13 : VeskText::Kind::primary13, firstOptions);
     const VeskTextStyle secondStyle = VeskText::style(VeskText::Kind::secondary12);
     const int n = int(r.cells.size());
     const int lineTop = box.top() + (header ? 0 : 5);
@@ -122,7 +123,8 @@ void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRo
     if (!r.secondLine.isEmpty() && !boxes.isEmpty()) {
         p.setFont(secondStyle.font(t, scale));
         p.setPen(secondStyle.resolveColor(t, t.colors().textSecondary));
-        const QRect second(boxes[0].left(), lineTop + firstLineHeight, firstWidth_ ? box.width() : boxes[0].width(), 16);
+        const QRect second(boxes[0].left(), lineTop + firstLineHeight, firstWidth_ ? box.width() : boxes[0].width(),
+                           16);
         p.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(r.secondLine, Qt::ElideRight, second.width()));
     }

@@ -57,8 +57,11 @@ void RecentActivityTableModel::openRow(const QString &id) const {
 
 QList<VeskTableHeaderCell> RecentActivityTableModel::headers() const {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Transaction")}, {QStringLiteral("Kind")}, {QStringLiteral("Value"), right},
-            {QStringLiteral("Fee"), right}, {QStringLiteral("Status")}};
+    return {{QStringLiteral("Transaction")},
+            {QStringLiteral("Kind")},
+            {QStringLiteral("Value"), right},
+            {QStringLiteral("Fee"), right},
+            {QStringLiteral("Status")}};
 }
 
 int RecentActivityTableModel::rowCount(const QModelIndex &parent) const {
@@ -112,11 +115,15 @@ void WithdrawalsTableModel::setBundle(const WithdrawalBundle &bundle) {
 
 QList<VeskTableHeaderCell> WithdrawalsTableModel::headers() const {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Amount"), right}, {QStringLiteral("Mainchain fee"), right},
-            {QStringLiteral("Destination address")}, {QStringLiteral("Bundle weight"), right}};
+    return {{QStringLiteral("Amount"), right},
+            {QStringLiteral("Mainchain fee"), right},
+            {QStringLiteral("Destination address")},
+            {QStringLiteral("Bundle weight"), right}};
 }
 
-int WithdrawalsTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int WithdrawalsTableModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
 
 QList<VeskTableCell> WithdrawalsTableModel::cells(int row, bool) const {
     const Withdrawal &w = rows_[std::size_t(row)];
@@ -133,5 +140,6 @@ QString WithdrawalsTableModel::rowId(int row) const {
 
 QList<VeskMenuEntity *> WithdrawalsTableModel::contextMenuItems(const QString &rowId) const {
     const QString address = rowId.left(rowId.lastIndexOf(QLatin1Char(':')));
-    return {VeskMenuItem::text(QStringLiteral("Copy address"), [address] { VeskClipboard::instance().setText(address); })};
+    return {
+        VeskMenuItem::text(QStringLiteral("Copy address"), [address] { VeskClipboard::instance().setText(address); })};
 }

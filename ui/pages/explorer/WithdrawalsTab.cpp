@@ -15,14 +15,13 @@ using namespace explorer::v1;
 
 WithdrawalsTab::WithdrawalsTab(bool wide, QWidget *parent) : QWidget(parent), wide_(wide) {
     setObjectName(QStringLiteral("explorerWithdrawals"));
-    builder_ = new ViewModelBuilder<WithdrawalsModel>(
-        [] { return new WithdrawalsModel; },
-        [this](WithdrawalsModel &m, QWidget *current) {
-            QWidget *content = current ? current : build(m);
-            refresh(m);
-            return content;
-        },
-        {}, false, this);
+    builder_ = new ViewModelBuilder<WithdrawalsModel>([] { return new WithdrawalsModel; },
+                                                      [this](WithdrawalsModel &m, QWidget *current) {
+                                                          QWidget *content = current ? current : build(m);
+                                                          refresh(m);
+                                                          return content;
+                                                      },
+                                                      {}, false, this);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(builder_);
@@ -108,7 +107,8 @@ void WithdrawalsTab::refresh(const WithdrawalsModel &m) {
     const WithdrawalBundle &b = m.state()->bundle();
     if (!b.present()) summaryLine_->setText(QStringLiteral("The chain proposes none"));
     else if (b.height_created() != 0)
-        summaryLine_->setText(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals, pending since height ") +
+        summaryLine_->setText(QString::number(b.withdrawals_size()) +
+                              QStringLiteral(" withdrawals, pending since height ") +
                               QString::number(b.height_created()));
     else summaryLine_->setText(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals pending"));
 
@@ -123,13 +123,17 @@ void WithdrawalsTab::refresh(const WithdrawalsModel &m) {
     };
     if (b.present()) {
         stat(QStringLiteral("Total amount"), QString::number(b.total_value_sats()) + QStringLiteral(" sats"));
-        stat(QStringLiteral("Total mainchain fees"), QString::number(b.total_main_fees_sats()) + QStringLiteral(" sats"));
-        stat(QStringLiteral("Bundle weight"), QString::number(b.total_weight()) + QStringLiteral(" / ") + QString::number(b.max_weight()));
+        stat(QStringLiteral("Total mainchain fees"),
+             QString::number(b.total_main_fees_sats()) + QStringLiteral(" sats"));
+        stat(QStringLiteral("Bundle weight"),
+             QString::number(b.total_weight()) + QStringLiteral(" / ") + QString::number(b.max_weight()));
     }
     const quint32 failed = m.state()->last_failed_height();
-    stat(QStringLiteral("Last failed bundle"), failed == 0 ? QStringLiteral("—") : QStringLiteral("Height ") + QString::number(failed));
+    stat(QStringLiteral("Last failed bundle"),
+         failed == 0 ? QStringLiteral("—") : QStringLiteral("Height ") + QString::number(failed));
 
     rows_->setBundle(b);
-    tableCard_->setSubtitle(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals · ") + QString::number(b.total_weight()) +
-                            QStringLiteral(" of ") + QString::number(b.max_weight()) + QStringLiteral(" weight"));
+    tableCard_->setSubtitle(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals · ") +
+                            QString::number(b.total_weight()) + QStringLiteral(" of ") +
+                            QString::number(b.max_weight()) + QStringLiteral(" weight"));
 }

@@ -1,7 +1,7 @@
 #include "ui/pages/home/SidechainHomepagePage.h"
 
-#include "ui/routing/PlaceholderPage.h"
 #include "ui/frame/homepage/HomepageView.h"
+#include "ui/routing/PlaceholderPage.h"
 
 namespace {
 HomepageView *viewOver(std::shared_ptr<HomepageProvider> provider) {

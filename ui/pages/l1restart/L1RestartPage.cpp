@@ -23,13 +23,12 @@ constexpr int kColumnWidth = 520;
 L1RestartPage::L1RestartPage(QString message, QWidget *parent) : QWidget(parent), message_(std::move(message)) {
     setObjectName(QStringLiteral("l1RestartPage"));
     QWidget *content = build();
-    builder_ = new ViewModelBuilder<L1RestartViewModel>(
-        [] { return new L1RestartViewModel; },
-        [this, content](L1RestartViewModel &m, QWidget *) {
-            show(m);
-            return content;
-        },
-        {}, false);
+    builder_ = new ViewModelBuilder<L1RestartViewModel>([] { return new L1RestartViewModel; },
+                                                        [this, content](L1RestartViewModel &m, QWidget *) {
+                                                            show(m);
+                                                            return content;
+                                                        },
+                                                        {}, false);
     auto *page = new VeskPage(VeskText::secondary12(QString()), builder_, [this] { handleBack(); });
     appBar_ = qobject_cast<VeskAppBar *>(page->appBar());
     if (appBar_ && appBar_->backButton()) appBar_->backButton()->setAccessibleName(QStringLiteral("Back"));
@@ -88,9 +87,7 @@ QWidget *L1RestartPage::build() {
     row->addStretch(1);
     cancel_ = new VeskButton(QStringLiteral("Cancel"), VeskButton::sync([this] { close(false); }));
     cancel_->setObjectName(QStringLiteral("restartCancel"));
-    restart_ = new VeskButton(QStringLiteral("Restart Now"), [this]() -> QCoro::Task<void> {
-        return model().start();
-    });
+    restart_ = new VeskButton(QStringLiteral("Restart Now"), [this]() -> QCoro::Task<void> { return model().start(); });
     restart_->setObjectName(QStringLiteral("restartNow"));
     continue_ = new VeskButton(QStringLiteral("Continue"), VeskButton::sync([this] { close(true); }));
     continue_->setObjectName(QStringLiteral("restartContinue"));

@@ -95,8 +95,9 @@ FileLogsTab::FileLogsTab(QString logPath, QString title, QWidget *parent)
 
     VeskButtonOptions secondary;
     secondary.variant = ButtonVariant::secondary;
-    auto *open = new VeskButton(QStringLiteral("Open Log File"),
-                                [path = tail_.path()]() -> QCoro::Task<void> { co_await openFile(path); }, secondary);
+    auto *open = new VeskButton(
+        QStringLiteral("Open Log File"), [path = tail_.path()]() -> QCoro::Task<void> { co_await openFile(path); },
+        secondary);
     open->setObjectName(QStringLiteral("openLogFile"));
     VeskCardOptions card;
     card.title = title;
@@ -123,10 +124,11 @@ FileLogsTab::FileLogsTab(QString logPath, QString title, QWidget *parent)
 void FileLogsTab::start() {
     model_->apply(tail_.load(), 0);
     // Late layouts move the end: jump there a few times over the first 1.5 s.
-    for (int wait : {100, 300, 600, 1000, 1500}) Timer::singleShot(wait, this, [this] {
-        following_ = true;
-        jumpToEnd();
-    });
+    for (int wait : {100, 300, 600, 1000, 1500})
+        Timer::singleShot(wait, this, [this] {
+            following_ = true;
+            jumpToEnd();
+        });
     if (!Environment::isInTest()) timer_->start();
 }
 

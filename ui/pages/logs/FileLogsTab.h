@@ -13,7 +13,8 @@ class VeskTextView;
 class FileLogModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit FileLogModel(const LogFileTail *tail, QObject *parent = nullptr) : QAbstractListModel(parent), tail_(tail) {}
+    explicit FileLogModel(const LogFileTail *tail, QObject *parent = nullptr)
+        : QAbstractListModel(parent), tail_(tail) {}
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     // Tells the views what a load or poll did.

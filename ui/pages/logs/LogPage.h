@@ -18,8 +18,8 @@ class ProcessLogsTab;
 class LogPage : public QWidget {
     Q_OBJECT
 public:
-    LogPage(QString logPath, QString title, std::optional<BinaryType> binaryType,
-            std::function<void()> onBack = {}, QWidget *parent = nullptr);
+    LogPage(QString logPath, QString title, std::optional<BinaryType> binaryType, std::function<void()> onBack = {},
+            QWidget *parent = nullptr);
 
     InlineTabBar *tabs() const { return tabs_; }
     // The open tab of each kind, or null.

@@ -1,8 +1,8 @@
 #include "ui/pages/logs/LogRowDelegate.h"
 
 #include "core/logs/LogLineFormat.h"
-#include "ui/theme/VeskTheme.h"
 #include "ui/frame/console/ConsoleTextWrap.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 
 #include <QAbstractItemView>
@@ -53,7 +53,8 @@ const LogRowDelegate::Fonts &LogRowDelegate::fonts() const {
     fonts_.cell = metrics.horizontalAdvance(QLatin1Char('i')) == cell ? cell : 0;
     const QRectF page(0, 0, 1000, 1000);
     fonts_.firstLine = metrics.boundingRect(page, Qt::TextWrapAnywhere, QStringLiteral("x")).height();
-    fonts_.lineStep = metrics.boundingRect(page, Qt::TextWrapAnywhere, QStringLiteral("x\nx")).height() - fonts_.firstLine;
+    fonts_.lineStep =
+        metrics.boundingRect(page, Qt::TextWrapAnywhere, QStringLiteral("x\nx")).height() - fonts_.firstLine;
     return fonts_;
 }
 
@@ -139,7 +140,8 @@ QSize LogRowDelegate::measure(const QStyleOptionViewItem &option, const QModelIn
         const qsizetype lines = qMax<qsizetype>(1, (text.size() + columns - 1) / columns);
         height = int(std::ceil(f.firstLine + qreal(lines - 1) * f.lineStep));
     } else {
-        height = QFontMetrics(f.normal).boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWrapAnywhere, text).height();
+        height =
+            QFontMetrics(f.normal).boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWrapAnywhere, text).height();
     }
     return QSize(viewWidth, qMax(height, f.lineHeight) + 2 * kPad + 1);
 }
@@ -168,15 +170,16 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QString time = index.data(TimeRole).toString();
     if (!time.isEmpty()) {
         painter->setPen(c.textSecondary);
-        painter->drawText(QRect(r.left() + kPad, line.top(), kTimeColumn - kPad, line.height()), Qt::AlignLeft | Qt::AlignTop,
-                          time);
+        painter->drawText(QRect(r.left() + kPad, line.top(), kTimeColumn - kPad, line.height()),
+                          Qt::AlignLeft | Qt::AlignTop, time);
     }
     int x = r.left() + (time.isEmpty() ? 0 : kTimeColumn) + kPad;
     const bool isStderr = index.data(StderrRole).toBool();
     if (isStderr) {
         painter->setFont(font(12, true));
         painter->setPen(c.error);
-        painter->drawText(QRect(x, line.top(), 100, line.height()), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("ERR"));
+        painter->drawText(QRect(x, line.top(), 100, line.height()), Qt::AlignLeft | Qt::AlignTop,
+                          QStringLiteral("ERR"));
         x += QFontMetrics(font(12, true)).horizontalAdvance(QStringLiteral("ERR")) + kErrGap;
         painter->setFont(normal);
     }

@@ -1,7 +1,7 @@
 #include "ui/pages/logs/ProcessLogsTab.h"
 
-#include "core/logs/LogLineFormat.h"
 #include "core/interfaces/BinaryListSource.h"
+#include "core/logs/LogLineFormat.h"
 #include "core/providers/LogProvider.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"
@@ -32,8 +32,7 @@ QVariant ProcessLogModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || size_t(index.row()) >= merge_->rows().size()) return {};
     const FullProcessLogEntry &e = merge_->rows()[size_t(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-        return e.isMarker ? e.message : LogLineFormat::stripLogTimestamp(e.message);
+    case Qt::DisplayRole: return e.isMarker ? e.message : LogLineFormat::stripLogTimestamp(e.message);
     case Qt::AccessibleTextRole: return (e.isStderr ? QStringLiteral("ERR ") : QString()) + e.message;
     case LogRowDelegate::TimeRole:
         return e.isMarker ? QString() : formatDate(QDateTime::fromMSecsSinceEpoch(e.timestampMs));
@@ -61,12 +60,9 @@ void ProcessLogModel::apply(const ProcessLogMerge::Update &update, int rowsBefor
 }
 
 ProcessLogsTab::ProcessLogsTab(std::optional<BinaryType> binaryType, QString title, QWidget *parent)
-    : QWidget(parent),
-      logs_(locator().get<LogProvider>()),
+    : QWidget(parent), logs_(locator().get<LogProvider>()),
       // Only to list every executable when none is selected.
-      known_(locator().maybeGet<BinaryListSource>()),
-      binaryType_(binaryType),
-      timer_(new Timer(this)) {
+      known_(locator().maybeGet<BinaryListSource>()), binaryType_(binaryType), timer_(new Timer(this)) {
     setObjectName(QStringLiteral("processLogsTab"));
     model_ = new ProcessLogModel(&merge_, this);
     // Follows the newest line while the reader is at the end, else keeps his place.

@@ -18,7 +18,8 @@ MessagingView::MessagingView(QString noun, Resolver resolver, Encrypt encrypt, D
     : QWidget(parent), noun_(std::move(noun)), resolver_(std::move(resolver)), encrypt_fn_(std::move(encrypt)),
       decrypt_fn_(std::move(decrypt)) {
     setObjectName(QStringLiteral("messagingView"));
-    buildSide(encrypt_, QStringLiteral("Encrypt"), QStringLiteral("Encrypt a message for a ") + noun_ + QStringLiteral(" or pubkey"),
+    buildSide(encrypt_, QStringLiteral("Encrypt"),
+              QStringLiteral("Encrypt a message for a ") + noun_ + QStringLiteral(" or pubkey"),
               QStringLiteral("Plaintext message:"), QStringLiteral("Enter a message to encrypt"), false,
               QStringLiteral("Encrypt"), [this] { return handleEncrypt(); });
     buildSide(decrypt_, QStringLiteral("Decrypt"), QStringLiteral("Decrypt a message using your pubkey"),

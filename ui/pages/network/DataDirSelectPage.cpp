@@ -39,8 +39,7 @@ QString DataDirSelectPage::subtitleFor(BitcoinNetwork network) {
     case orchestrator::v1::BITCOIN_NETWORK_YSSEL:
         return QStringLiteral("Yssel needs a data directory to store the chain. Pick an empty directory or one "
                               "already used for Yssel.");
-    default:
-        return QStringLiteral("Pick a directory for Bitcoin Core to store its data.");
+    default: return QStringLiteral("Pick a directory for Bitcoin Core to store its data.");
     }
 }
 
@@ -136,8 +135,8 @@ QCoro::Task<void> DataDirSelectPage::pickDirectory() {
         failure = extractConnectException(std::current_exception());
     }
     if (!self) co_return;
-    if (failure) showVeskToast(this, QStringLiteral("Error selecting directory: ") + *failure,
-                               VeskToastVariant::destructive);
+    if (failure)
+        showVeskToast(this, QStringLiteral("Error selecting directory: ") + *failure, VeskToastVariant::destructive);
     if (chosen && !chosen->isEmpty()) {
         if (hasControlCharacter(*chosen)) {
             refusal_ = kControlCharacterError;

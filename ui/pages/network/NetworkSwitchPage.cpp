@@ -19,13 +19,12 @@ constexpr int kCardWidth = 520;
 NetworkSwitchPage::NetworkSwitchPage(RootRouter *router, QWidget *parent) : QWidget(parent), router_(router) {
     setObjectName(QStringLiteral("networkSwitchPage"));
     QWidget *content = build();
-    builder_ = new ViewModelBuilder<NetworkSwitchViewModel>(
-        [] { return new NetworkSwitchViewModel; },
-        [this, content](NetworkSwitchViewModel &m, QWidget *) {
-            show(m);
-            return content;
-        },
-        {}, false);
+    builder_ = new ViewModelBuilder<NetworkSwitchViewModel>([] { return new NetworkSwitchViewModel; },
+                                                            [this, content](NetworkSwitchViewModel &m, QWidget *) {
+                                                                show(m);
+                                                                return content;
+                                                            },
+                                                            {}, false);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(builder_);

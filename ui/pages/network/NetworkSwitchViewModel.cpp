@@ -32,7 +32,9 @@ void NetworkSwitchViewModel::select(const QString &id) {
     notifyListeners();
 }
 
-QString NetworkSwitchViewModel::currentNetworkName() const { return NetworkExtensions::toDisplayName(conf_->network()); }
+QString NetworkSwitchViewModel::currentNetworkName() const {
+    return NetworkExtensions::toDisplayName(conf_->network());
+}
 
 bool NetworkSwitchViewModel::networkSupportsSidechains() const { return NetworkGuard::isAllowed(conf_->network()); }
 

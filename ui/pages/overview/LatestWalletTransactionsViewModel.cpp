@@ -40,8 +40,7 @@ QCoro::Task<void> LatestWalletTransactionsViewModel::initialLoad() {
     try {
         // The provider catches and logs its own failures.
         co_await provider->fetch();
-    } catch (...) {
-    }
+    } catch (...) {}
     if (self) self->setBusy(false);
 }
 

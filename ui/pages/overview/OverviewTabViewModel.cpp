@@ -1,7 +1,7 @@
 #include "ui/pages/overview/OverviewTabViewModel.h"
 
-#include "core/interfaces/SidechainRPC.h"
 #include "core/formats/Ticker.h"
+#include "core/interfaces/SidechainRPC.h"
 #include "core/providers/AddressProvider.h"
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
@@ -25,7 +25,8 @@ OverviewTabViewModel::OverviewTabViewModel(QObject *parent)
     initChangeTracker();
     trackAll();
     detach(estimateSidechainFee(), "OverviewTabViewModel.estimateSidechainFee");
-    listeners_ << connect(transactions_.get(), &ChangeNotifier::changed, this, &OverviewTabViewModel::onProvidersChanged);
+    listeners_ << connect(transactions_.get(), &ChangeNotifier::changed, this,
+                          &OverviewTabViewModel::onProvidersChanged);
     listeners_ << connect(balance_.get(), &ChangeNotifier::changed, this, &OverviewTabViewModel::onProvidersChanged);
     listeners_ << connect(addresses_.get(), &ChangeNotifier::changed, this, &OverviewTabViewModel::onProvidersChanged);
     listeners_ << connect(rpc_.get(), &ChangeNotifier::changed, this, &OverviewTabViewModel::onProvidersChanged);

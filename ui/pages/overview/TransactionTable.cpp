@@ -1,7 +1,7 @@
 #include "ui/pages/overview/TransactionTable.h"
 
-#include "core/utils/Async.h"
 #include "core/formats/BitcoinFormatting.h"
+#include "core/utils/Async.h"
 #include "ui/pages/overview/LatestWalletTransactionsViewModel.h"
 #include "ui/pages/overview/TransactionTableModel.h"
 #include "ui/widgets/containers/VeskCard.h"

@@ -23,7 +23,8 @@ public:
     const std::vector<CoreTransaction> &shownRows() const { return rows_; }
 
     // `rows` sorted by a column name ("txid", "date", "confirmations", "amount").
-    static std::vector<CoreTransaction> sorted(std::vector<CoreTransaction> rows, const QString &column, bool ascending);
+    static std::vector<CoreTransaction> sorted(std::vector<CoreTransaction> rows, const QString &column,
+                                               bool ascending);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QList<VeskTableHeaderCell> headers() const override;

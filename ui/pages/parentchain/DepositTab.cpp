@@ -23,6 +23,7 @@ DepositTab::DepositTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMode
 }
 
 void DepositTab::build(ParentChainTabViewModel &model) {
-    address_->showAddress(model.depositAddress(), QStringLiteral("Waiting for ") + model.sidechainName() + QStringLiteral(" to boot..."));
+    address_->showAddress(model.depositAddress(),
+                          QStringLiteral("Waiting for ") + model.sidechainName() + QStringLiteral(" to boot..."));
     card_->setErrorText(model.depositError());
 }

@@ -61,13 +61,13 @@ WithdrawTab::WithdrawTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMo
 
     VeskButtonOptions link;
     link.variant = ButtonVariant::link;
-    max_ = new VeskButton(
-        QStringLiteral("MAX"), VeskButton::sync([this] { model().setAmount(shortestDecimal(model().maxAmount())); }),
-        link);
+    max_ = new VeskButton(QStringLiteral("MAX"),
+                          VeskButton::sync([this] { model().setAmount(shortestDecimal(model().maxAmount())); }), link);
     max_->setObjectName(QStringLiteral("withdrawMax"));
     amount_ = new NumericField(QStringLiteral("Amount"), QStringLiteral("0.00"), max_);
     amount_->setObjectName(QStringLiteral("withdrawAmount"));
-    connect(amount_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { model().setAmount(text); });
+    connect(amount_->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { model().setAmount(text); });
     col->addWidget(amount_);
 
     VeskTextFieldOptions l;
@@ -103,7 +103,8 @@ WithdrawTab::WithdrawTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMo
     col->addWidget(send_);
 
     menu_ = new VeskRowMenuButton([this] {
-        return QList<VeskMenuEntity *>{VeskMenuItem::text(QStringLiteral("Clear All"), [this] { model().clearForm(); })};
+        return QList<VeskMenuEntity *>{
+            VeskMenuItem::text(QStringLiteral("Clear All"), [this] { model().clearForm(); })};
     });
     menu_->setObjectName(QStringLiteral("withdrawMenu"));
     menu_->setAccessibleName(QStringLiteral("More actions"));

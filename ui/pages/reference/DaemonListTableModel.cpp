@@ -1,8 +1,6 @@
 #include "ui/pages/reference/DaemonListTableModel.h"
 
-void DaemonListTableModel::setRows(QList<DaemonListViewModel::Row> rows) {
-    replaceRows(rows_, std::move(rows));
-}
+void DaemonListTableModel::setRows(QList<DaemonListViewModel::Row> rows) { replaceRows(rows_, std::move(rows)); }
 
 QList<VeskTableHeaderCell> DaemonListTableModel::headers() const {
     return {{QStringLiteral("Daemon"), Qt::AlignLeft, false, false},

@@ -27,7 +27,8 @@ QCoro::Task<void> DaemonListViewModel::refresh() {
     if (!self) co_return;
     QList<Row> rows;
     for (const auto &b : answer.binaries())
-        rows.append({QString::fromStdString(b.name()), QString::fromStdString(b.display_name()), b.running(), b.port()});
+        rows.append(
+            {QString::fromStdString(b.name()), QString::fromStdString(b.display_name()), b.running(), b.port()});
     if (rows == self->rows_) co_return;
     self->rows_ = std::move(rows);
     self->notifyListeners();

@@ -3,8 +3,8 @@
 #include "core/config/KnownBinaries.h"
 #include "core/paths/ResetScope.h"
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
@@ -75,7 +75,8 @@ QCoro::Task<void> ResetConfirmationViewModel::runGather() {
             self->items_.append(item);
         } else {
             item.mark = Mark::outside;
-            self->log_->w(QStringLiteral("ResetConfirmationPage: not deleting a path outside our folders: ") + item.path);
+            self->log_->w(QStringLiteral("ResetConfirmationPage: not deleting a path outside our folders: ") +
+                          item.path);
             self->excluded_.append(item);
         }
     }
@@ -96,8 +97,7 @@ bool ResetConfirmationViewModel::inScope(const ResetFileInfo &file) {
         if (!binary) {
             try {
                 binary = defaultBinaryFor(BinaryType(type));
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         folders_.insert(type, binary ? ResetScope::foldersOf(*binary, binaries_->appDir(), home)
                                      : ResetScope::appFolders(binaries_->appDir(), home));

@@ -47,8 +47,8 @@ public:
     // A deletion stream that reports nothing for this long has failed.
     static constexpr int kStreamSilenceMs = 120'000;
 
-    ResetConfirmationViewModel(std::vector<orchestrator::v1::SingleDeletion> deletions,
-                               std::shared_ptr<Logger> log, QObject *parent = nullptr);
+    ResetConfirmationViewModel(std::vector<orchestrator::v1::SingleDeletion> deletions, std::shared_ptr<Logger> log,
+                               QObject *parent = nullptr);
     ~ResetConfirmationViewModel() override;
 
     // Asks for the preview, once.

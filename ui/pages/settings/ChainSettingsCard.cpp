@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ChainSettingsCard::ChainSettingsCard(const QString &subtitle, QList<VeskSettingsSection> sections,
-                                     int selectedIndex, std::function<void(int)> onSelect, QWidget *parent)
+ChainSettingsCard::ChainSettingsCard(const QString &subtitle, QList<VeskSettingsSection> sections, int selectedIndex,
+                                     std::function<void(int)> onSelect, QWidget *parent)
     : QWidget(parent), sections_(std::move(sections)), selected_(selectedIndex), onSelect_(std::move(onSelect)) {
     setObjectName(QStringLiteral("chainSettingsCard"));
     auto *content = new QWidget;

@@ -62,16 +62,16 @@ QStringList labelsOf(const QList<VeskDropdownItem<T>> &items) {
 
 SettingsAppearance::SettingsAppearance(QWidget *parent)
     : QWidget(parent), settings_(locator().get<SettingsProvider>()), toggle_(new ToggleThemeButton),
-      style_(new VeskDropdownButton<VeskThemeStyle>(styleItems(), std::nullopt, [this](VeskThemeStyle s) {
-          detach(chooseStyle(s), QStringLiteral("SettingsAppearance.chooseStyle"));
-      })),
-      font_(new VeskDropdownButton<VeskFontValues>({}, std::nullopt, [this](VeskFontValues f) {
-          detach(chooseFont(f), QStringLiteral("SettingsAppearance.chooseFont"));
-      })),
+      style_(new VeskDropdownButton<VeskThemeStyle>(
+          styleItems(), std::nullopt,
+          [this](VeskThemeStyle s) { detach(chooseStyle(s), QStringLiteral("SettingsAppearance.chooseStyle")); })),
+      font_(new VeskDropdownButton<VeskFontValues>(
+          {}, std::nullopt,
+          [this](VeskFontValues f) { detach(chooseFont(f), QStringLiteral("SettingsAppearance.chooseFont")); })),
       slider_(new FontSizeSlider(settings_.get())),
-      unit_(new VeskDropdownButton<BitcoinUnit>({}, std::nullopt, [this](BitcoinUnit u) {
-          detach(chooseUnit(u), QStringLiteral("SettingsAppearance.chooseUnit"));
-      })),
+      unit_(new VeskDropdownButton<BitcoinUnit>(
+          {}, std::nullopt,
+          [this](BitcoinUnit u) { detach(chooseUnit(u), QStringLiteral("SettingsAppearance.chooseUnit")); })),
       watcher_(new VeskThemeWatcher(this, [this] { sync(); })) {
     setObjectName(QStringLiteral("settingsAppearance"));
     style_->setObjectName(QStringLiteral("styleDropdown"));
@@ -83,14 +83,14 @@ SettingsAppearance::SettingsAppearance(QWidget *parent)
     slider_->setAccessibleName(QStringLiteral("Size"));
     toggle_->setAccessibleName(QStringLiteral("Mode"));
 
-    auto *theme = new VeskSettingsGroup(
-        QStringLiteral("Theme"), QString(),
-        {row(QStringLiteral("Mode"), QStringLiteral("Switch between light and dark"), toggle_),
-         row(QStringLiteral("Style"), QStringLiteral("Applies to all clients"), style_)});
-    auto *text = new VeskSettingsGroup(QStringLiteral("Text"), QString(),
-                                       {row(QStringLiteral("Font"), QString(), font_),
-                                        row(QStringLiteral("Size"), QStringLiteral("Scales text across the whole app"),
-                                            slider_)});
+    auto *theme =
+        new VeskSettingsGroup(QStringLiteral("Theme"), QString(),
+                              {row(QStringLiteral("Mode"), QStringLiteral("Switch between light and dark"), toggle_),
+                               row(QStringLiteral("Style"), QStringLiteral("Applies to all clients"), style_)});
+    auto *text = new VeskSettingsGroup(
+        QStringLiteral("Text"), QString(),
+        {row(QStringLiteral("Font"), QString(), font_),
+         row(QStringLiteral("Size"), QStringLiteral("Scales text across the whole app"), slider_)});
     auto *amounts = new VeskSettingsGroup(
         QStringLiteral("Amounts"), QString(),
         {row(QStringLiteral("Bitcoin unit"), QStringLiteral("How the app displays bitcoin amounts"), unit_)});

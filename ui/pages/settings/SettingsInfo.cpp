@@ -32,8 +32,8 @@ VeskSettingsRow *readOnlyRow(const QString &title, const QString &value, const c
 QWidget *confirmCard(const QString &title, const QString &text) {
     auto holder = std::make_shared<QPointer<QWidget>>();
     auto *card = new VeskAlertCard(title, text, VeskButton::sync([holder] {
-        if (*holder) VeskDialogRoute::closeOf(*holder, QVariant(true));
-    }));
+                                       if (*holder) VeskDialogRoute::closeOf(*holder, QVariant(true));
+                                   }));
     *holder = card;
     return card;
 }
@@ -47,16 +47,17 @@ SettingsInfo::Texts SettingsInfo::Texts::ofThisBuild(const QString &appName) {
 SettingsInfo::SettingsInfo(Texts texts, QWidget *parent)
     : QWidget(parent), updater_(locator().get<UpdateProvider>()), texts_(std::move(texts)) {
     setObjectName(QStringLiteral("settingsInfo"));
-    auto *build = new VeskSettingsGroup(
-        QStringLiteral("Build"), QString(),
-        {readOnlyRow(QStringLiteral("Application"), texts_.applicationId, "buildApplication"),
-         readOnlyRow(QStringLiteral("Version"), texts_.versionText, "buildVersion"),
-         readOnlyRow(QStringLiteral("Build date"), texts_.buildDate, "buildDate"),
-         readOnlyRow(QStringLiteral("Commit"), texts_.commitId, "buildCommit")});
+    auto *build =
+        new VeskSettingsGroup(QStringLiteral("Build"), QString(),
+                              {readOnlyRow(QStringLiteral("Application"), texts_.applicationId, "buildApplication"),
+                               readOnlyRow(QStringLiteral("Version"), texts_.versionText, "buildVersion"),
+                               readOnlyRow(QStringLiteral("Build date"), texts_.buildDate, "buildDate"),
+                               readOnlyRow(QStringLiteral("Commit"), texts_.commitId, "buildCommit")});
 
     VeskButtonOptions secondary;
     secondary.variant = ButtonVariant::secondary;
-    check_ = new VeskButton(QStringLiteral("Check for updates"), [this] { return checkForUpdates(); }, secondary);
+    check_ = new VeskButton(
+        QStringLiteral("Check for updates"), [this] { return checkForUpdates(); }, secondary);
     check_->setObjectName(QStringLiteral("checkForUpdates"));
     install_ = new VeskButton(QStringLiteral("Install"), [this] { return performUpdate(); });
     install_->setObjectName(QStringLiteral("installUpdate"));
@@ -81,12 +82,9 @@ SettingsInfo::SettingsInfo(Texts texts, QWidget *parent)
 
 void SettingsInfo::sync() {
     const UpdateProvider &u = *updater_;
-    if (u.lastError())
-        updates_->setDescription(*u.lastError(), &VeskColor::error);
-    else if (!u.updateAvailable())
-        updates_->setDescription(QStringLiteral("You are on the newest version"));
-    else
-        updates_->setDescription(QStringLiteral("Update available: v") + u.latestVersion().value_or(QString()));
+    if (u.lastError()) updates_->setDescription(*u.lastError(), &VeskColor::error);
+    else if (!u.updateAvailable()) updates_->setDescription(QStringLiteral("You are on the newest version"));
+    else updates_->setDescription(QStringLiteral("Update available: v") + u.latestVersion().value_or(QString()));
     check_->setLoading(u.isChecking() || u.isUpdating());
     install_->setVisible(u.updateAvailable());
 }
@@ -104,8 +102,7 @@ QCoro::Task<void> SettingsInfo::performUpdate() {
     const std::shared_ptr<UpdateProvider> updater = updater_;
     const QString title = QStringLiteral("Update ") + texts_.appName + QStringLiteral("?");
     const QString text = QStringLiteral("The application will download and install version ") +
-                         updater->latestVersion().value_or(QString()) +
-                         QStringLiteral(", then restart automatically.");
+                         updater->latestVersion().value_or(QString()) + QStringLiteral(", then restart automatically.");
     auto build = [title, text] { return confirmCard(title, text); };
     const QVariant answer = co_await VeskDialogs::showThemedDialog(this, title, build);
     if (!answer.toBool()) co_return;

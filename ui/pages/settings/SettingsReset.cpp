@@ -24,13 +24,14 @@ SettingsReset::SettingsReset(BinaryType sidechain, QString appName, QWidget *par
         bool destructive;
     };
     const RowSpec specs[] = {
-        {blockchainData, QStringLiteral("Blockchain data"), QStringLiteral("Syncs the blockchain again from scratch"), false},
-        {logFiles, QStringLiteral("Log files"), QStringLiteral("Removes all debug and server logs"), false},
-        {settings, appName_ + QStringLiteral(" settings"), QStringLiteral("Sets all configuration back to the defaults"),
+        {blockchainData, QStringLiteral("Blockchain data"), QStringLiteral("Syncs the blockchain again from scratch"),
          false},
+        {logFiles, QStringLiteral("Log files"), QStringLiteral("Removes all debug and server logs"), false},
+        {settings, appName_ + QStringLiteral(" settings"),
+         QStringLiteral("Sets all configuration back to the defaults"), false},
         {walletFiles, QStringLiteral("Wallet files"), QStringLiteral("Back up your seed phrase first"), true},
-        {obliterate, QStringLiteral("Obliterate everything"), QStringLiteral("Deletes all ") + appName_ + QStringLiteral(" data"),
-         true},
+        {obliterate, QStringLiteral("Obliterate everything"),
+         QStringLiteral("Deletes all ") + appName_ + QStringLiteral(" data"), true},
     };
     for (const RowSpec &s : specs) {
         const Flag f = s.flag;
@@ -45,13 +46,15 @@ SettingsReset::SettingsReset(BinaryType sidechain, QString appName, QWidget *par
         // The check box is the one Tab stop of its row, as a stock check box.
         rows_[f]->setFocusPolicy(Qt::NoFocus);
     }
-    auto *what = new VeskSettingsGroup(QStringLiteral("What to delete"), QStringLiteral("Pick the data to remove, then reset."),
-                                       {rows_[blockchainData], rows_[logFiles], rows_[settings], rows_[walletFiles]});
+    auto *what =
+        new VeskSettingsGroup(QStringLiteral("What to delete"), QStringLiteral("Pick the data to remove, then reset."),
+                              {rows_[blockchainData], rows_[logFiles], rows_[settings], rows_[walletFiles]});
     auto *all = new VeskSettingsGroup(QString(), QString(), {rows_[obliterate]});
 
     VeskButtonOptions destructive;
     destructive.variant = ButtonVariant::destructive;
-    reset_ = new VeskButton(QStringLiteral("Reset Selected"), [this] { return executeReset(); }, destructive);
+    reset_ = new VeskButton(
+        QStringLiteral("Reset Selected"), [this] { return executeReset(); }, destructive);
     reset_->setObjectName(QStringLiteral("resetSelected"));
     auto *bar = new QWidget;
     auto *bl = new QHBoxLayout(bar);

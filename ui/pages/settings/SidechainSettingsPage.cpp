@@ -58,7 +58,7 @@ void SidechainSettingsPage::setSectionBuilders(SectionBuilders b) { builders() =
 
 QList<VeskSettingsSection> SidechainSettingsPage::sections() const {
     static const std::array<QString, sectionCount> titles = {QStringLiteral("Appearance"), QStringLiteral("Reset"),
-                                                               QStringLiteral("About")};
+                                                             QStringLiteral("About")};
     static const std::array<QString, sectionCount> placeholders = {
         QStringLiteral("SettingsAppearance"), QStringLiteral("SettingsReset"), QStringLiteral("SettingsInfo")};
     QList<VeskSettingsSection> out;
@@ -81,10 +81,8 @@ void SidechainSettingsPage::build() {
     cardLook_ = theme().style() == VeskThemeStyle::dorvaneV2;
     delete body_;
     const auto select = [this](int i) { setSelectedIndex(i); };
-    if (cardLook_)
-        body_ = new ChainSettingsCard(kSubtitle, sections(), selected_, select);
-    else
-        body_ = new VeskSettingsScaffold(kSubtitle, sections(), selected_, select);
+    if (cardLook_) body_ = new ChainSettingsCard(kSubtitle, sections(), selected_, select);
+    else body_ = new VeskSettingsScaffold(kSubtitle, sections(), selected_, select);
     layout()->addWidget(body_);
 }
 

@@ -52,9 +52,9 @@ QWidget *backupPasswordDialogContent(const QString &message) {
     auto *cancel = new VeskButton(QStringLiteral("Cancel"),
                                   VeskButton::sync([content] { VeskDialogRoute::closeOf(content); }), link);
     cancel->setObjectName(QStringLiteral("backupPasswordCancel"));
-    auto *restore = new VeskButton(QStringLiteral("Restore"), VeskButton::sync([content, field] {
-                                       VeskDialogRoute::closeOf(content, field->text());
-                                   }));
+    auto *restore =
+        new VeskButton(QStringLiteral("Restore"),
+                       VeskButton::sync([content, field] { VeskDialogRoute::closeOf(content, field->text()); }));
     restore->setObjectName(QStringLiteral("backupPasswordRestore"));
     restore->setDefault(true);
     row->addWidget(cancel);

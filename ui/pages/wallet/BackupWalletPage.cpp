@@ -34,13 +34,12 @@ BackupWalletPage::BackupWalletPage(QString appName, std::function<void()> onLeav
     form_ = buildForm();
     stack_->addWidget(form_);
     stack_->addWidget(buildSuccess());
-    builder_ = new ViewModelBuilder<BackupWalletViewModel>(
-        [appName] { return new BackupWalletViewModel(appName); },
-        [this](BackupWalletViewModel &m, QWidget *) {
-            show(m);
-            return stack_;
-        },
-        {}, false);
+    builder_ = new ViewModelBuilder<BackupWalletViewModel>([appName] { return new BackupWalletViewModel(appName); },
+                                                           [this](BackupWalletViewModel &m, QWidget *) {
+                                                               show(m);
+                                                               return stack_;
+                                                           },
+                                                           {}, false);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 16, 0, 0);
     l->addWidget(builder_);

@@ -20,8 +20,8 @@ class VeskTextView;
 class BackupWalletPage : public QWidget {
     Q_OBJECT
 public:
-    BackupWalletPage(QString appName, std::function<void()> onLeave,
-                     BackupWalletViewModel::FolderPicker picker = {}, QWidget *parent = nullptr);
+    BackupWalletPage(QString appName, std::function<void()> onLeave, BackupWalletViewModel::FolderPicker picker = {},
+                     QWidget *parent = nullptr);
 
     BackupWalletViewModel &model() const { return builder_->model(); }
 

@@ -55,9 +55,7 @@ QCoro::Task<void> BackupWalletViewModel::createBackup() {
     if (failure) log->e(QStringLiteral("Backup failed: ") + *failure);
     if (!self || isDisposed()) co_return;
     creating_ = false;
-    if (failure)
-        error_ = QStringLiteral("Backup failed: ") + *failure;
-    else
-        done_ = true;
+    if (failure) error_ = QStringLiteral("Backup failed: ") + *failure;
+    else done_ = true;
     notifyListeners();
 }

@@ -21,8 +21,8 @@ BootTitle::BootTitle(const QString &title, const QString &subtitle, Kind kind, Q
     : VeskWidget(parent), kind_(kind), column_(new QVBoxLayout(this)),
       above_(new QSpacerItem(0, 30, QSizePolicy::Minimum, QSizePolicy::Fixed)),
       between_(new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Fixed)),
-      below_(new QSpacerItem(0, 30, QSizePolicy::Minimum, QSizePolicy::Fixed)),
-      title_(VeskText::primary40(title)), subtitle_(VeskText::primary15(subtitle, centred())) {
+      below_(new QSpacerItem(0, 30, QSizePolicy::Minimum, QSizePolicy::Fixed)), title_(VeskText::primary40(title)),
+      subtitle_(VeskText::primary15(subtitle, centred())) {
     title_->setObjectName(QStringLiteral("bootTitle"));
     subtitle_->setObjectName(QStringLiteral("bootSubtitle"));
     column_->setContentsMargins(0, 0, 0, 0);

@@ -23,13 +23,12 @@ constexpr int kFieldWidth = 400;
 UnlockWalletPage::UnlockWalletPage(RootRouter *router, QWidget *parent) : VeskWidget(parent), router_(router) {
     setObjectName(QStringLiteral("UnlockWalletPage"));
     QWidget *content = build();
-    builder_ = new ViewModelBuilder<UnlockWalletViewModel>(
-        [] { return new UnlockWalletViewModel; },
-        [this, content](UnlockWalletViewModel &m, QWidget *) {
-            show(m);
-            return content;
-        },
-        {}, false);
+    builder_ = new ViewModelBuilder<UnlockWalletViewModel>([] { return new UnlockWalletViewModel; },
+                                                           [this, content](UnlockWalletViewModel &m, QWidget *) {
+                                                               show(m);
+                                                               return content;
+                                                           },
+                                                           {}, false);
     connect(&model(), &UnlockWalletViewModel::unlockedByTyping, this, &UnlockWalletPage::close);
     // No back arrow: the page is left only by unlocking.
     auto *appBar = new VeskAppBar(VeskText::secondary12(QString()));
@@ -78,7 +77,8 @@ QWidget *UnlockWalletPage::build() {
 
     VeskButtonOptions b;
     b.variant = ButtonVariant::primary;
-    decrypt_ = new VeskButton(QStringLiteral("Decrypt Wallet"), [this] { return runDecrypt(); }, b);
+    decrypt_ = new VeskButton(
+        QStringLiteral("Decrypt Wallet"), [this] { return runDecrypt(); }, b);
     decrypt_->setObjectName(QStringLiteral("unlockDecrypt"));
     col->addWidget(decrypt_, 0, Qt::AlignHCenter);
     col->addStretch(1);

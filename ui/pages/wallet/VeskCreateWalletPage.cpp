@@ -51,13 +51,13 @@ VeskCreateWalletPage::VeskCreateWalletPage(Params params, RootRouter *router, QW
     : QWidget(parent), params_(std::move(params)), router_(router), current_(params_.initialScreen) {
     setObjectName(QStringLiteral("VeskCreateWalletPage"));
     QWidget *content = build();
-    builder_ = new ViewModelBuilder<VeskCreateWalletViewModel>(
-        [] { return new VeskCreateWalletViewModel; },
-        [this, content](VeskCreateWalletViewModel &m, QWidget *) {
-            show(m);
-            return content;
-        },
-        {}, false);
+    builder_ =
+        new ViewModelBuilder<VeskCreateWalletViewModel>([] { return new VeskCreateWalletViewModel; },
+                                                        [this, content](VeskCreateWalletViewModel &m, QWidget *) {
+                                                            show(m);
+                                                            return content;
+                                                        },
+                                                        {}, false);
     appBar_ = new VeskAppBar(VeskText::secondary12(QString()), [this] {
         if (canPop()) popSelf();
     });
@@ -145,12 +145,14 @@ QWidget *VeskCreateWalletPage::buildInitial() {
     tiles->setSpacing(16);
     createFace_ = new WelcomeTile(QStringLiteral("Create a new wallet"),
                                   QStringLiteral("Generates a fresh 12-word seed phrase"), true);
-    createTap_ = new VeskTappable(createFace_, [this] { runCreate(); }, VeskRadius::regular);
+    createTap_ = new VeskTappable(
+        createFace_, [this] { runCreate(); }, VeskRadius::regular);
     createTap_->setObjectName(QStringLiteral("createTile"));
     createTap_->setAccessibleName(QStringLiteral("Create a new wallet"));
     pasteFace_ = new WelcomeTile(QStringLiteral("Paste a seed phrase"),
                                  QStringLiteral("Import an existing 12 or 24-word mnemonic"), false);
-    pasteTap_ = new VeskTappable(pasteFace_, [this] { setScreen(WelcomeScreen::restore); }, VeskRadius::regular);
+    pasteTap_ = new VeskTappable(
+        pasteFace_, [this] { setScreen(WelcomeScreen::restore); }, VeskRadius::regular);
     pasteTap_->setObjectName(QStringLiteral("pasteTile"));
     pasteTap_->setAccessibleName(QStringLiteral("Paste a seed phrase"));
     tiles->addWidget(createTap_, 1);
@@ -195,18 +197,17 @@ QWidget *VeskCreateWalletPage::buildRestore() {
     VeskButtonOptions t;
     t.variant = ButtonVariant::link;
     t.small = true;
-    showPassphrase_ = new VeskButton(QStringLiteral("Show"), VeskButton::sync([this] {
-                                         QLineEdit *edit = passphrase_->lineEdit();
-                                         if (!edit) return;
-                                         const bool hidden = edit->echoMode() == QLineEdit::Password;
-                                         edit->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
-                                         showPassphrase_->setLabel(hidden ? QStringLiteral("Hide")
-                                                                          : QStringLiteral("Show"));
-                                         showPassphrase_->setAccessibleName(
-                                             hidden ? QStringLiteral("Hide passphrase")
-                                                    : QStringLiteral("Show passphrase"));
-                                     }),
-                                     t);
+    showPassphrase_ =
+        new VeskButton(QStringLiteral("Show"), VeskButton::sync([this] {
+                           QLineEdit *edit = passphrase_->lineEdit();
+                           if (!edit) return;
+                           const bool hidden = edit->echoMode() == QLineEdit::Password;
+                           edit->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
+                           showPassphrase_->setLabel(hidden ? QStringLiteral("Hide") : QStringLiteral("Show"));
+                           showPassphrase_->setAccessibleName(hidden ? QStringLiteral("Hide passphrase")
+                                                                     : QStringLiteral("Show passphrase"));
+                       }),
+                       t);
     showPassphrase_->setObjectName(QStringLiteral("passphraseToggle"));
     showPassphrase_->setAccessibleName(QStringLiteral("Show passphrase"));
     VeskTextFieldOptions p;
@@ -277,8 +278,8 @@ void VeskCreateWalletPage::setScreen(WelcomeScreen screen) {
 void VeskCreateWalletPage::showBackButton() {
     VeskButton *back = appBarBack();
     if (!back || !builder_) return;
-    const bool shown = model().hasExistingWallet() &&
-                       (current_ == WelcomeScreen::initial || current_ == params_.initialScreen);
+    const bool shown =
+        model().hasExistingWallet() && (current_ == WelcomeScreen::initial || current_ == params_.initialScreen);
     back->setVisible(shown);
 }
 
@@ -291,7 +292,7 @@ void VeskCreateWalletPage::show(const VeskCreateWalletViewModel &m) {
     restoreCards_->show(kinds, m.selected());
 
     const bool busy = m.generating() || m.connecting();
-    createFace_->setLabel(m.connecting()    ? QStringLiteral("Connecting to dorvaned…")
+    createFace_->setLabel(m.connecting()   ? QStringLiteral("Connecting to dorvaned…")
                           : m.generating() ? QStringLiteral("Generating your wallet")
                                            : QStringLiteral("Create a new wallet"));
     createFace_->setBusy(busy);

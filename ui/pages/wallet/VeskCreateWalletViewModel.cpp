@@ -5,8 +5,8 @@
 #include "core/providers/NodeModeProvider.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/providers/WalletWriterProvider.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
@@ -189,8 +189,7 @@ QCoro::Task<void> VeskCreateWalletViewModel::createForProvider(QString name, std
 
 // The readiness wait, then the create call; the failure, in words, goes to the
 // error line. A bad account index fails before anything is sent.
-QCoro::Task<bool> VeskCreateWalletViewModel::created(std::optional<QString> mnemonic,
-                                                     std::optional<QString> passphrase,
+QCoro::Task<bool> VeskCreateWalletViewModel::created(std::optional<QString> mnemonic, std::optional<QString> passphrase,
                                                      WalletDerivationInput derivation) {
     try {
         resolvedAccountIndex(derivation.accountIndex);

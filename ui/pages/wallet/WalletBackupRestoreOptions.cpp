@@ -53,13 +53,12 @@ WalletBackupRestoreOptions::WalletBackupRestoreOptions(Restart restart, QList<Bi
     stack_->addWidget(progress_);
     const Restart r = restart_;
     const QList<BinaryPtr> stops = binariesToStop_;
-    builder_ = new ViewModelBuilder<WalletRestoreViewModel>(
-        [r, stops] { return new WalletRestoreViewModel(r, stops); },
-        [this](WalletRestoreViewModel &m, QWidget *) {
-            show(m);
-            return stack_;
-        },
-        {}, false);
+    builder_ = new ViewModelBuilder<WalletRestoreViewModel>([r, stops] { return new WalletRestoreViewModel(r, stops); },
+                                                            [this](WalletRestoreViewModel &m, QWidget *) {
+                                                                show(m);
+                                                                return stack_;
+                                                            },
+                                                            {}, false);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(builder_);
@@ -123,7 +122,8 @@ QWidget *WalletBackupRestoreOptions::buildOptions() {
     fr->addWidget(fileText_, 1);
     fileOutline_ = new OutlinedBox(fileRow, 14);
     fileBox_ = new VeskTappable(fileOutline_, [this] {
-        detach(model().selectBackupFile(seams_.pickFile), QStringLiteral("WalletBackupRestoreOptions.selectBackupFile"));
+        detach(model().selectBackupFile(seams_.pickFile),
+               QStringLiteral("WalletBackupRestoreOptions.selectBackupFile"));
     });
     fileBox_->setObjectName(QStringLiteral("backupFileBox"));
     fileBox_->setAccessibleName(QStringLiteral("Select backup file"));
@@ -221,8 +221,7 @@ void WalletBackupRestoreOptions::show(const WalletRestoreViewModel &m) {
     if (m.done())
         subtitle_->setText(m.added() ? QStringLiteral("Restored the backup. Your other wallets stay.")
                                      : QStringLiteral("Wallet restored successfully!"));
-    else
-        subtitle_->setText(QStringLiteral("Please wait while your wallet is restored..."));
+    else subtitle_->setText(QStringLiteral("Please wait while your wallet is restored..."));
     const bool failed = !m.done() && m.error().has_value();
     // A failed restore is over: nothing is left to wait for.
     subtitle_->setVisible(!failed);

@@ -92,7 +92,8 @@ void WalletKindCards::show(const QList<InitialWalletProvider> &available, Initia
             column_->addWidget(header);
             for (const InitialWalletProvider kind : available) {
                 auto *card = new WalletKindCard(kind);
-                auto *tap = new VeskTappable(card, [this, kind] { onSelect_(kind); }, VeskRadius::regular);
+                auto *tap = new VeskTappable(
+                    card, [this, kind] { onSelect_(kind); }, VeskRadius::regular);
                 tap->setAccessibleRole(QAccessible::RadioButton);
                 tap->setAccessibleName(walletProviderInfo(kind).title);
                 tap->setObjectName(kind == InitialWalletProvider::electrum ? QStringLiteral("walletKindElectrum")

@@ -1,16 +1,16 @@
 #include "ui/pages/wallet/WalletRestoreViewModel.h"
 
 #include "core/config/KnownChains.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/StreamSubscription.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
-#include "core/formats/BitcoinFormatting.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"
@@ -90,7 +90,8 @@ QString WalletRestoreViewModel::formatBalanceBreakdown(const WalletBackup &backu
         QString part = entry.display_name().empty() ? binaryDisplayName(entry.binary())
                                                     : QString::fromStdString(entry.display_name());
         part += QStringLiteral(": ") + btc(entry.confirmed_sats());
-        if (entry.pending_sats() != 0) part += QStringLiteral(" + ") + btc(entry.pending_sats()) + QStringLiteral(" pending");
+        if (entry.pending_sats() != 0)
+            part += QStringLiteral(" + ") + btc(entry.pending_sats()) + QStringLiteral(" pending");
         parts << part;
     }
     return parts.join(QStringLiteral("  "));
@@ -160,10 +161,8 @@ QCoro::Task<void> WalletRestoreViewModel::startRestore(PasswordPrompt prompt) {
     }
     if (!chosenFile_) co_return;
     // Replace only when the reader knows that no wallet exists on disk.
-    if (reader_->walletStateKnown() && !reader_->hasWalletOnDisk())
-        replaceFromFile(*chosenFile_);
-    else
-        co_await addFromFile(*chosenFile_, std::move(prompt));
+    if (reader_->walletStateKnown() && !reader_->hasWalletOnDisk()) replaceFromFile(*chosenFile_);
+    else co_await addFromFile(*chosenFile_, std::move(prompt));
 }
 
 void WalletRestoreViewModel::beginRestore(const QStringList &labels) {
@@ -271,8 +270,8 @@ void WalletRestoreViewModel::applyFrame(const Frame &frame) {
     if (frame.steps_size() > 0) {
         steps_.clear();
         for (const auto &step : frame.steps())
-            steps_.append(RestoreProgressStep{QString::fromStdString(step.step_id()), QString::fromStdString(step.name()),
-                                              now(), std::nullopt, false});
+            steps_.append(RestoreProgressStep{QString::fromStdString(step.step_id()),
+                                              QString::fromStdString(step.name()), now(), std::nullopt, false});
         current_ = -1;
     }
     if (frame.has_status()) applyStatus(frame.status());
@@ -308,8 +307,7 @@ void WalletRestoreViewModel::applyStatus(const RestoreWalletBackupProgressStatus
             current_ = index;
             error_ = status.error().empty() ? QStringLiteral("Restore failed") : QString::fromStdString(status.error());
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (!status.error().empty()) error_ = redactSecrets(QString::fromStdString(status.error()));
@@ -395,8 +393,8 @@ QCoro::Task<void> replaceSequence(QString file, std::optional<QString> archive,
         stopping = true;
         for (const BinaryPtr &binary : toStop) {
             const auto stop = [binaries, binary] { return binaries->stop(binary); };
-            co_await withTimeLimit(WalletRestoreViewModel::kStopLimitMs,
-                                   QStringLiteral("Stopping ") + binary->name(), stop);
+            co_await withTimeLimit(WalletRestoreViewModel::kStopLimitMs, QStringLiteral("Stopping ") + binary->name(),
+                                   stop);
         }
         advance();
         co_await delay(WalletRestoreViewModel::kStopWaitMs);
@@ -437,7 +435,7 @@ void WalletRestoreViewModel::replaceFromFile(QString file) {
     beginRestore(labels);
     notifyListeners();
     const Hooks h = hooks();
-    detach(replaceSequence(file, preRestorePath_, binaries_, binariesToStop_, restart_, log_, h.advance, h.fail,
-                           h.finish),
-           QStringLiteral("WalletRestoreViewModel.replaceFromFile"));
+    detach(
+        replaceSequence(file, preRestorePath_, binaries_, binariesToStop_, restart_, log_, h.advance, h.fail, h.finish),
+        QStringLiteral("WalletRestoreViewModel.replaceFromFile"));
 }

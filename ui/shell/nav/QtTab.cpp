@@ -13,8 +13,8 @@ namespace {
 constexpr qreal kIconWidth = 18;
 } // namespace
 
-QtTab::QtTab(std::optional<QString> label, std::optional<VeskSvgAsset> icon, bool selected,
-             std::function<void()> onTap, QWidget *parent)
+QtTab::QtTab(std::optional<QString> label, std::optional<VeskSvgAsset> icon, bool selected, std::function<void()> onTap,
+             QWidget *parent)
     : VeskWidget(parent), label_(std::move(label)), icon_(icon), selected_(selected), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("qtTab"));
     setCursor(Qt::PointingHandCursor);

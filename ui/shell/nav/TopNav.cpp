@@ -51,8 +51,7 @@ public:
 
 } // namespace
 
-TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trailing, QWidget *bell,
-               QWidget *parent)
+TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trailing, QWidget *bell, QWidget *parent)
     : VeskWidget(parent), router_(router), routes_(std::move(routes)), trailing_(trailing), bell_(bell) {
     setObjectName(QStringLiteral("topNav"));
     setFixedHeight(barHeight);
@@ -144,7 +143,8 @@ void TopNav::setBarDisabled(bool disabled) {
 QSize TopNav::sizeHint() const { return QSize(VeskWidget::sizeHint().width(), height()); }
 
 bool TopNav::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == tabsHolder_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) fitHeight();
+    if (watched == tabsHolder_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        fitHeight();
     return VeskWidget::eventFilter(watched, event);
 }
 

@@ -125,15 +125,13 @@ VeskButton::Face VeskButton::face() const {
 
 qreal VeskButton::ledge() const { return face() == Face::pressable && !isLink() ? kLedge : 0; }
 
-qreal VeskButton::pressOffset() const {
-    return face() == Face::pressable && !isLink() ? press_->value() * kSink : 0;
-}
+qreal VeskButton::pressOffset() const { return face() == Face::pressable && !isLink() ? press_->value() * kSink : 0; }
 
 QFont VeskButton::labelFont() const {
     const auto &chrome = theme().chrome();
     // Links, and ghosts outside the modern controls, are underlined in every look.
-    const bool underline = options_.variant == ButtonVariant::link ||
-                           (options_.variant == ButtonVariant::ghost && !chrome.modernControls);
+    const bool underline =
+        options_.variant == ButtonVariant::link || (options_.variant == ButtonVariant::ghost && !chrome.modernControls);
     QFont f;
     if (chrome.terminal) {
         f = VeskFonts::font(chrome.forcedFontFamily.value_or(chrome.fontFamily), true);
@@ -184,9 +182,7 @@ QSize VeskButton::sizeHint() const {
                  int(std::ceil(c.height() + p.top() + p.bottom() + ledge())));
 }
 
-QRectF VeskButton::faceRect() const {
-    return QRectF(0, pressOffset(), width(), height() - ledge());
-}
+QRectF VeskButton::faceRect() const { return QRectF(0, pressOffset(), width(), height() - ledge()); }
 
 void VeskButton::refresh() {
     setCursor(isDisabled() || isLoading() ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
@@ -342,9 +338,7 @@ void VeskButton::keyActivated() {
     click();
 }
 
-QAccessible::Role VeskButton::accessibleRole() const {
-    return isLink() ? QAccessible::Link : QAccessible::Button;
-}
+QAccessible::Role VeskButton::accessibleRole() const { return isLink() ? QAccessible::Link : QAccessible::Button; }
 
 QString VeskButton::accessibleText() const { return label_.isEmpty() ? toolTip() : label_; }
 
@@ -375,10 +369,8 @@ void VeskButton::mouseReleaseEvent(QMouseEvent *event) {
 void VeskButton::releasePress() {
     pressed_ = false;
     update();
-    if (!press_->isAnimating())
-        press_->reverse();
-    else
-        reverseWhenDone_ = true; // a quick click still shows the whole press
+    if (!press_->isAnimating()) press_->reverse();
+    else reverseWhenDone_ = true; // a quick click still shows the whole press
 }
 
 void VeskButton::click() {

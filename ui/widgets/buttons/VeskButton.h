@@ -16,16 +16,16 @@ class VeskAnimation;
 
 struct VeskButtonOptions {
     ButtonVariant variant = ButtonVariant::primary;
-    bool loading = false;                   // held loading by the caller
-    std::optional<QString> loadingLabel;    // "Please wait" when none
+    bool loading = false;                // held loading by the caller
+    std::optional<QString> loadingLabel; // "Please wait" when none
     bool disabled = false;
     std::optional<VeskSvgAsset> icon;
     std::optional<QMarginsF> padding;
     std::optional<qreal> iconHeight;
     std::optional<qreal> iconWidth;
-    bool small = false;                     // 10-point caption
-    std::optional<QColor> textColor;        // replaces the variant's caption and icon colour
-    bool skipLoading = false;               // never shows the loading state
+    bool small = false;              // 10-point caption
+    std::optional<QColor> textColor; // replaces the variant's caption and icon colour
+    bool skipLoading = false;        // never shows the loading state
 };
 
 // The one button of the program: seven variants, a face drawn differently in

@@ -12,9 +12,7 @@ VeskButtonStyle VeskButtonStyle::of(ButtonVariant variant, const VeskColor &c, s
         case ButtonVariant::destructive: s = {clear, c.error, c.error, veskWithOpacity(c.error, 0.08)}; break;
         case ButtonVariant::secondary:
         case ButtonVariant::outline:
-        case ButtonVariant::ghost:
-            s = {clear, c.outlineButtonText, c.outlineButtonBorder, c.outlineButtonHover};
-            break;
+        case ButtonVariant::ghost: s = {clear, c.outlineButtonText, c.outlineButtonBorder, c.outlineButtonHover}; break;
         case ButtonVariant::link: s = {clear, c.linkButtonText, std::nullopt, c.linkButtonText}; break;
         case ButtonVariant::icon: s = {clear, c.outlineButtonText, std::nullopt, c.outlineButtonHover}; break;
         }

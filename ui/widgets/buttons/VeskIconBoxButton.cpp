@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-VeskIconBoxButton::VeskIconBoxButton(VeskSvgAsset icon, std::function<void()> onTap, const QString &tooltip,
-                                     int size, QWidget *parent)
+VeskIconBoxButton::VeskIconBoxButton(VeskSvgAsset icon, std::function<void()> onTap, const QString &tooltip, int size,
+                                     QWidget *parent)
     : VeskWidget(parent), icon_(icon), onTap_(std::move(onTap)), size_(size),
       tooltip_(VeskTooltip::attach(this, tooltip)) {
     setObjectName(QStringLiteral("veskIconBoxButton"));

@@ -15,7 +15,8 @@ VeskRowMenuButton::VeskRowMenuButton(ItemsBuilder itemsBuilder, bool boxed, QWid
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     if (boxed) {
-        l->addWidget(new VeskIconBoxButton(VeskSvgAsset::ellipsis, [this] { open(); }, QStringLiteral("More actions"), 28));
+        l->addWidget(new VeskIconBoxButton(
+            VeskSvgAsset::ellipsis, [this] { open(); }, QStringLiteral("More actions"), 28));
         return;
     }
     auto *box = new QWidget;
@@ -25,7 +26,8 @@ VeskRowMenuButton::VeskRowMenuButton(ItemsBuilder itemsBuilder, bool boxed, QWid
     auto *icon = new VeskSvgView(VeskSvgAsset::ellipsis, std::nullopt, false, QSizeF(14, 14));
     icon->setTintRole(&VeskColor::textSecondary);
     bl->addWidget(icon);
-    auto *tap = new VeskTappable(box, [this] { open(); }, VeskRadius::regular);
+    auto *tap = new VeskTappable(
+        box, [this] { open(); }, VeskRadius::regular);
     VeskTooltip::attach(tap, QStringLiteral("More actions"));
     l->addWidget(tap);
 }

@@ -41,7 +41,8 @@ std::optional<VeskWidget::FocusShape> VeskTappable::focusShape() const {
 }
 
 QString VeskTappable::accessibleText() const {
-    if (const auto *tip = findChild<VeskTooltip *>(QString(), Qt::FindDirectChildrenOnly); tip && !tip->message().isEmpty())
+    if (const auto *tip = findChild<VeskTooltip *>(QString(), Qt::FindDirectChildrenOnly);
+        tip && !tip->message().isEmpty())
         return tip->message();
     QStringList texts;
     for (const VeskTextView *t : findChildren<VeskTextView *>())

@@ -68,7 +68,8 @@ QColor ProgressStepTile::labelColor() const {
 
 void ProgressStepTile::applyColours() {
     if (auto *v = qobject_cast<VeskSvgView *>(icon_); v && (done_ || failed_)) v->setColor(statusColor());
-    if (auto *spinner = qobject_cast<VeskCircularProgressIndicator *>(icon_)) spinner->setColor(theme().colors().primary);
+    if (auto *spinner = qobject_cast<VeskCircularProgressIndicator *>(icon_))
+        spinner->setColor(theme().colors().primary);
     VeskTextStyle s = label_->textStyle();
     s.color = labelColor();
     label_->setTextStyle(s);
@@ -85,8 +86,8 @@ void ProgressStepTile::themeChanged() {
 }
 
 QString ProgressStepTile::accessibleText() const {
-    const QString state = failed_ ? QStringLiteral("failed")
-                          : done_ ? QStringLiteral("done")
+    const QString state = failed_   ? QStringLiteral("failed")
+                          : done_   ? QStringLiteral("done")
                           : active_ ? QStringLiteral("running")
                                     : QStringLiteral("pending");
     QString text = label_->text() + QStringLiteral(", ") + state;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/core/VeskAccessible.h"
 
 // A pill with a status dot and its text: the state of a transaction, auction,
 // block or mining slot.

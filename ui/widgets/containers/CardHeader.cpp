@@ -5,8 +5,7 @@
 
 #include <QVBoxLayout>
 
-CardHeader::CardHeader(const QString &title, const QString &subtitle, std::optional<QString> errorText,
-                       QWidget *parent)
+CardHeader::CardHeader(const QString &title, const QString &subtitle, std::optional<QString> errorText, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("cardHeader"));
     auto *col = new QVBoxLayout(this);

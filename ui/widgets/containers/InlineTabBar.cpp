@@ -51,8 +51,8 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         VeskBoxDecoration d;
-        d.color = theme().style() == VeskThemeStyle::dorvaneV2 ? theme().colors().surfaceSecondary
-                                                                : theme().colors().surface;
+        d.color =
+            theme().style() == VeskThemeStyle::dorvaneV2 ? theme().colors().surfaceSecondary : theme().colors().surface;
         d.radius = theme().chrome().borderRadius;
         // A sunken well in a bevelled look, as the strip's fill is the page's.
         if (theme().chrome().bevel) d.border = theme().chrome().bevel->sunken();
@@ -72,7 +72,8 @@ InlineTabBar::InlineTabBar(const QList<TabItem> &tabs, std::function<void(int)> 
     auto *stripRow = new QHBoxLayout(strip_);
     stripRow->setSpacing(0);
     for (int i = 0; i < tabs_.size(); ++i) {
-        auto *b = new VeskTabItem(tabs_[i].label, [this, i] { setIndex(i); }, tabs_[i].icon, i == 0);
+        auto *b = new VeskTabItem(
+            tabs_[i].label, [this, i] { setIndex(i); }, tabs_[i].icon, i == 0);
         b->setTabStop(false);
         static_cast<TabStrip *>(strip_)->watch(b);
         buttons_.append(b);
@@ -109,10 +110,8 @@ InlineTabBar::InlineTabBar(const QList<TabItem> &tabs, std::function<void(int)> 
 
 void InlineTabBar::applyLook() {
     const bool dorvane = theme().style() == VeskThemeStyle::dorvaneV2;
-    if (dorvane)
-        strip_->layout()->setContentsMargins(3, 3, 3, 3);
-    else
-        strip_->layout()->setContentsMargins(4, 5, 4, 5);
+    if (dorvane) strip_->layout()->setContentsMargins(3, 3, 3, 3);
+    else strip_->layout()->setContentsMargins(4, 5, 4, 5);
     static_cast<QVBoxLayout *>(layout())->setSpacing(dorvane ? 12 : 16);
     auto *scroll = static_cast<QScrollArea *>(layout()->itemAt(0)->widget());
     scroll->setFixedHeight(strip_->sizeHint().height());
@@ -125,10 +124,8 @@ void InlineTabBar::themeChanged() {
 
 void InlineTabBar::setIndex(int index) {
     if (index < 0 || index >= tabs_.size())
-        throw std::out_of_range(QStringLiteral("Index out of bounds: index=%1, tabs.length=%2")
-                                    .arg(index)
-                                    .arg(tabs_.size())
-                                    .toStdString());
+        throw std::out_of_range(
+            QStringLiteral("Index out of bounds: index=%1, tabs.length=%2").arg(index).arg(tabs_.size()).toStdString());
     selected_ = index;
     for (int i = 0; i < buttons_.size(); ++i) buttons_[i]->setSelected(i == index);
     pages_->setCurrentIndex(index);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>

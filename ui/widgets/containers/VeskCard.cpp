@@ -1,11 +1,11 @@
 #include "ui/widgets/containers/VeskCard.h"
 
 #include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/CardHeader.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskShadow.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -13,9 +13,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <algorithm>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // The card's box, drawn with the look's panel style.
@@ -94,8 +94,7 @@ VeskCard::VeskCard(QWidget *child, const VeskCardOptions &options, QWidget *pare
     bodyLayout_->setSpacing(0);
     if (options_.withPadding)
         bodyLayout_->setContentsMargins(16, options_.extraTopPadding ? 32 : 16, 16, options_.bottomPadding ? 16 : 0);
-    else
-        bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    else bodyLayout_->setContentsMargins(0, 0, 0, 0);
     if (child_) bodyLayout_->addWidget(child_, 1);
     panelLayout_->addWidget(body_, 1);
     auto *outer = new QVBoxLayout(this);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/components/ShadowSize.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>
@@ -14,16 +14,16 @@ class QVBoxLayout;
 struct VeskCardOptions {
     QString title;
     QString subtitle;
-    std::optional<QString> errorText;  // shown instead of the subtitle
+    std::optional<QString> errorText; // shown instead of the subtitle
     bool withPadding = true;
-    bool bottomPadding = true;         // with withPadding: 16 px below the content
+    bool bottomPadding = true; // with withPadding: 16 px below the content
     QWidget *headerAction = nullptr;
-    std::optional<QColor> color;       // instead of the look's panel colour
+    std::optional<QColor> color; // instead of the look's panel colour
     ShadowSize shadowSize = ShadowSize::regular;
     bool withCloseButton = false;
     // The close action; none closes the dialog that holds the card.
     std::function<QCoro::Task<void>()> onClose;
-    bool extraTopPadding = false;      // with withPadding: 32 px above instead of 16
+    bool extraTopPadding = false; // with withPadding: 32 px above instead of 16
 };
 
 // The panel that frames nearly every block of a page and every dialog: an

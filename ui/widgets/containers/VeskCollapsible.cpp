@@ -24,10 +24,8 @@ VeskCollapsible::VeskCollapsible(QWidget *trigger, QWidget *content, QWidget *pa
     col->addWidget(clip_);
     clip_->setFixedHeight(0);
     connect(controller_, &ChangeNotifier::changed, this, [this] {
-        if (controller_->isOpen())
-            animation_->forward();
-        else
-            animation_->reverse();
+        if (controller_->isOpen()) animation_->forward();
+        else animation_->reverse();
     });
     connect(animation_, &VeskAnimation::ticked, this, &VeskCollapsible::sync);
     connect(controller_, &ChangeNotifier::changed, this, [this] {

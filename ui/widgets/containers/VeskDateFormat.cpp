@@ -22,10 +22,8 @@ QString VeskDateFormat::toQtPattern(const QString &cldr) {
         }
         int run = 1;
         while (i + run < cldr.size() && cldr[i + run] == c) ++run;
-        if (c == QLatin1Char('a'))
-            out += QStringLiteral("AP"); // the day period in upper case, as CLDR writes it
-        else
-            out += cldr.mid(i, run);
+        if (c == QLatin1Char('a')) out += QStringLiteral("AP"); // the day period in upper case, as CLDR writes it
+        else out += cldr.mid(i, run);
         i += run;
     }
     return out;
@@ -50,9 +48,7 @@ QString formatDate(const QDateTime &time, const QLocale &locale) {
     const bool is24 = VeskDateFormat::is24HourLocale(name);
     const bool thisYear = time.date().year() == QDate::currentDate().year();
     QString pattern;
-    if (thisYear)
-        pattern = is24 ? QStringLiteral("MMM dd HH:mm") : QStringLiteral("MMM dd hh:mm a");
-    else
-        pattern = is24 ? QStringLiteral("MMM dd ''yy HH:mm") : QStringLiteral("MMM dd ''yy hh:mm a");
+    if (thisYear) pattern = is24 ? QStringLiteral("MMM dd HH:mm") : QStringLiteral("MMM dd hh:mm a");
+    else pattern = is24 ? QStringLiteral("MMM dd ''yy HH:mm") : QStringLiteral("MMM dd ''yy hh:mm a");
     return VeskDateFormat::cached(pattern, name).format(time.toLocalTime());
 }

@@ -8,8 +8,7 @@
 
 #include <QHBoxLayout>
 
-VeskDetailLine::VeskDetailLine(const QString &label, const QString &value, std::function<void()> onTap,
-                               QWidget *parent)
+VeskDetailLine::VeskDetailLine(const QString &label, const QString &value, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("veskDetailLine"));
     auto *content = new QWidget;
@@ -29,8 +28,6 @@ VeskDetailLine::VeskDetailLine(const QString &label, const QString &value, std::
     row->addWidget(value_, 1);
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    if (onTap)
-        l->addWidget(new VeskTappable(content, std::move(onTap)));
-    else
-        l->addWidget(content);
+    if (onTap) l->addWidget(new VeskTappable(content, std::move(onTap)));
+    else l->addWidget(content);
 }

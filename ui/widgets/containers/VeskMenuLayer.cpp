@@ -48,7 +48,8 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     for (VeskMenuItem *item : menu_->findChildren<VeskMenuItem *>()) {
         item->setMouseTracking(true);
         item->installEventFilter(this);
-        connect(item, &VeskMenuItem::hoverStarted, this, [this, item] { setActiveItem(pointerMoved_ ? item : lit_.data()); });
+        connect(item, &VeskMenuItem::hoverStarted, this,
+                [this, item] { setActiveItem(pointerMoved_ ? item : lit_.data()); });
     }
     // Nothing is lit by a pointer that happened to rest where the menu appeared.
     setActiveItem(nullptr);
@@ -63,17 +64,19 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
         // Opened from the keyboard, the first entry is lit at once; a panel
         // of controls (the notifications) starts on its first control.
         if (VeskFocusRing::usedFromKeyboard(overlay_->window())) {
-            if (!enabledItems().isEmpty())
-                moveActive(1);
+            if (!enabledItems().isEmpty()) moveActive(1);
             else if (const QList<QWidget *> stops = controls(); !stops.isEmpty())
                 stops.first()->setFocus(Qt::TabFocusReason);
         }
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
             // A control of the panel that went away leaves the focus nowhere.
             if (!now && old && (old == this || isAncestorOf(old)))
-                QMetaObject::invokeMethod(this, [this] {
-                    if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
+                    },
+                    Qt::QueuedConnection);
             keepFocusIn(now);
         });
     }
@@ -99,10 +102,8 @@ void VeskMenuLayer::keepFocusIn(QWidget *now) {
 
 void VeskMenuLayer::pullFocusIn() {
     const QList<QWidget *> stops = controls();
-    if (!stops.isEmpty() && enabledItems().isEmpty())
-        stops.first()->setFocus(Qt::TabFocusReason);
-    else
-        setFocus(Qt::PopupFocusReason);
+    if (!stops.isEmpty() && enabledItems().isEmpty()) stops.first()->setFocus(Qt::TabFocusReason);
+    else setFocus(Qt::PopupFocusReason);
 }
 
 QList<VeskMenuItem *> VeskMenuLayer::enabledItems() const {
@@ -130,25 +131,17 @@ void VeskMenuLayer::moveActive(int direction) {
     if (items.isEmpty()) return;
     const int at = int(items.indexOf(activeItem()));
     int next;
-    if (at < 0)
-        next = direction > 0 ? 0 : int(items.size()) - 1;
-    else
-        next = (at + direction + int(items.size())) % int(items.size());
+    if (at < 0) next = direction > 0 ? 0 : int(items.size()) - 1;
+    else next = (at + direction + int(items.size())) % int(items.size());
     setActiveItem(items[next]);
 }
 
 bool VeskMenuLayer::handleKey(QKeyEvent *event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     switch (event->key()) {
-    case Qt::Key_Escape:
-        close();
-        return true;
-    case Qt::Key_Down:
-        moveActive(1);
-        return true;
-    case Qt::Key_Up:
-        moveActive(-1);
-        return true;
+    case Qt::Key_Escape: close(); return true;
+    case Qt::Key_Down: moveActive(1); return true;
+    case Qt::Key_Up: moveActive(-1); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (VeskMenuItem *item = activeItem()) {
@@ -157,8 +150,7 @@ bool VeskMenuLayer::handleKey(QKeyEvent *event) {
         }
         // Over a typed-in field, Enter with nothing lit stays the field's.
         return !typedField_;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -56,9 +56,12 @@ VeskSegments::VeskSegments(const QStringList &labels, int selectedIndex, std::fu
     row->setSpacing(0);
     for (int i = 0; i < labels_.size(); ++i) {
         auto *face = new SegmentFace(VeskText::primary13(labels_[i]));
-        auto *tap = new VeskTappable(face, [this, i] {
-            if (onSelected_) onSelected_(i);
-        }, VeskRadius::small);
+        auto *tap = new VeskTappable(
+            face,
+            [this, i] {
+                if (onSelected_) onSelected_(i);
+            },
+            VeskRadius::small);
         tap->setObjectName(QStringLiteral("segment%1").arg(i));
         tap->setTabStop(false);
         tap->setAccessibleRole(QAccessible::RadioButton);
@@ -72,7 +75,8 @@ VeskSegments::VeskSegments(const QStringList &labels, int selectedIndex, std::fu
 void VeskSegments::setLabels(const QStringList &labels) {
     if (labels == labels_ || labels.size() != segments_.size()) return;
     labels_ = labels;
-    for (int i = 0; i < segments_.size(); ++i) static_cast<SegmentFace *>(segments_[i]->child())->label()->setText(labels_[i]);
+    for (int i = 0; i < segments_.size(); ++i)
+        static_cast<SegmentFace *>(segments_[i]->child())->label()->setText(labels_[i]);
 }
 
 void VeskSegments::setSelectedIndex(int index) {
@@ -102,9 +106,11 @@ void VeskSegments::keyPressEvent(QKeyEvent *event) {
         return;
     }
     event->accept();
-    const int from = selected_ >= 0 && selected_ < segments_.size() ? selected_ : (step > 0 ? -1 : int(segments_.size()));
+    const int from =
+        selected_ >= 0 && selected_ < segments_.size() ? selected_ : (step > 0 ? -1 : int(segments_.size()));
     const int next = from + step;
-    if (next >= 0 && next < segments_.size() && onSelected_) VeskActionErrors::call(this, [f = onSelected_, next] { f(next); });
+    if (next >= 0 && next < segments_.size() && onSelected_)
+        VeskActionErrors::call(this, [f = onSelected_, next] { f(next); });
 }
 
 bool VeskSegments::eventFilter(QObject *, QEvent *event) {

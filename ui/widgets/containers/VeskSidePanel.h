@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <functional>
-
 
 // The 380 px detail panel at the side of the explorer, auction and asset
 // pages: a header with the title, an optional "More actions" menu and a close

@@ -107,8 +107,8 @@ void VeskTabItem::paintEvent(QPaintEvent *) {
     const QMarginsF pad = padding();
     p.setFont(f);
     p.setPen(labelColor());
-    const QString shown = fm.elidedText(label_, Qt::ElideRight, r.width() - pad.left() - pad.right() -
-                                                                    (icon_ ? kIconGap + kIcon : 0));
+    const QString shown =
+        fm.elidedText(label_, Qt::ElideRight, r.width() - pad.left() - pad.right() - (icon_ ? kIconGap + kIcon : 0));
     const qreal textW = fm.horizontalAdvance(shown);
     p.drawText(QPointF(pad.left(), pad.top() + fm.ascent()), shown);
     if (icon_)

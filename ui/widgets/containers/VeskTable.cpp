@@ -6,13 +6,13 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskTableAccessible.h"
 #include "ui/widgets/containers/VeskTableColumnSizer.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskActionErrors.h"
-#include "ui/widgets/containers/VeskTableAccessible.h"
 #include "ui/widgets/core/VeskClipboard.h"
-#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskFocusRing.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
@@ -24,8 +24,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStaticText>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QTimer>
 #include <cmath>
 
@@ -207,10 +207,8 @@ void VeskTable::rowsChanged() {
     const int count = model_->rowCount();
     if (count != rowCount_ && lastWidth_) {
         // A first row fills an empty table at once; later changes wait a turn.
-        if (rowCount_ == 0 && count > 0)
-            resizeColumns(*lastWidth_);
-        else
-            resizeColumnsLater();
+        if (rowCount_ == 0 && count > 0) resizeColumns(*lastWidth_);
+        else resizeColumnsLater();
     }
     rowCount_ = count;
     if (hoveredRow_ >= rowCount_) hoveredRow_ = -1;
@@ -258,7 +256,8 @@ void VeskTable::autoSizeColumns(qreal available) {
         [&](const VeskTableHeaderCell &h) { return Sizer::measureHeader(h, t, scale); },
         [&](const VeskTableCell &c) {
             const CellFonts &fonts = cellFonts(t, c.monospace, scale);
-            return Sizer::measureCell(c, [&](const QString &text, bool small) { return measuredWidth(fonts, small, text); });
+            return Sizer::measureCell(
+                c, [&](const QString &text, bool small) { return measuredWidth(fonts, small, text); });
         });
     widths_ = Sizer::stretch(result.widths, result.fixed, usable);
     updateScrollRanges();
@@ -367,8 +366,8 @@ void VeskTable::openCellMenu(int row, int column, const QPoint &globalPos) {
             VeskClipboard::instance().setText(copy);
         } catch (...) {
             if (self)
-                showSnackBar(self, QStringLiteral("Could not copy: ") +
-                                       VeskActionErrors::describe(std::current_exception()));
+                showSnackBar(self,
+                             QStringLiteral("Could not copy: ") + VeskActionErrors::describe(std::current_exception()));
         }
     }));
     if (model_->hasContextMenu()) items.append(model_->contextMenuItems(model_->rowId(row)));
@@ -398,9 +397,7 @@ int VeskTable::firstSortingHeader() const {
     return -1;
 }
 
-int VeskTable::rowsPerPage() const {
-    return qMax(1, (viewport()->height() - headerHeight()) / kRowHeight);
-}
+int VeskTable::rowsPerPage() const { return qMax(1, (viewport()->height() - headerHeight()) / kRowHeight); }
 
 void VeskTable::setCurrentRow(int row) {
     row = rowCount_ > 0 ? qBound(0, row, rowCount_ - 1) : -1;
@@ -415,10 +412,8 @@ void VeskTable::ensureRowVisible(int row) {
     const int bodyH = viewport()->height() - headerHeight();
     const int top = row * kRowHeight;
     QScrollBar *bar = verticalScrollBar();
-    if (top < bar->value())
-        bar->setValue(top);
-    else if (top + kRowHeight > bar->value() + bodyH)
-        bar->setValue(top + kRowHeight - bodyH);
+    if (top < bar->value()) bar->setValue(top);
+    else if (top + kRowHeight > bar->value() + bodyH) bar->setValue(top + kRowHeight - bodyH);
 }
 
 void VeskTable::moveHeader(int direction) {
@@ -438,8 +433,7 @@ void VeskTable::focusInEvent(QFocusEvent *event) {
     // Tab comes in through the header (when a column sorts), Shift+Tab through the rows.
     inHeader_ = (event->reason() == Qt::TabFocusReason || rowCount_ == 0) && firstSortingHeader() >= 0;
     if (inHeader_ && currentHeader_ < 0) currentHeader_ = firstSortingHeader();
-    if (currentRow_ < 0 && rowCount_ > 0)
-        currentRow_ = qMin(rowCount_ - 1, verticalScrollBar()->value() / kRowHeight);
+    if (currentRow_ < 0 && rowCount_ > 0) currentRow_ = qMin(rowCount_ - 1, verticalScrollBar()->value() / kRowHeight);
     viewport()->update();
     announceFocus();
 }
@@ -617,12 +611,9 @@ bool VeskTable::viewportEvent(QEvent *event) {
             const int column = columnAt(pos);
             const QList<VeskTableCell> cells =
                 model_ && column >= 0 ? model_->cells(pressedRow_, false) : QList<VeskTableCell>();
-            if (pressedOnButton_ && actionButtonRect(pressedRow_).contains(pos))
-                openRowMenu(pressedRow_);
-            else if (column < cells.size() && cells[column].onTap)
-                VeskActionErrors::call(this, cells[column].onTap);
-            else if (model_)
-                handleRowSelection(model_->rowId(pressedRow_));
+            if (pressedOnButton_ && actionButtonRect(pressedRow_).contains(pos)) openRowMenu(pressedRow_);
+            else if (column < cells.size() && cells[column].onTap) VeskActionErrors::call(this, cells[column].onTap);
+            else if (model_) handleRowSelection(model_->rowId(pressedRow_));
         }
         pressedHeader_ = -1;
         pressedRow_ = -1;
@@ -640,8 +631,7 @@ bool VeskTable::viewportEvent(QEvent *event) {
         pressedOnButton_ = false;
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }
@@ -780,8 +770,7 @@ void VeskTable::paintRow(QPainter &p, int row) {
     const bool square = d || windowsHost() || options_.drawGrid;
     p.setRenderHint(QPainter::Antialiasing, !square);
     if (fill.alpha() > 0) {
-        if (square)
-            p.fillRect(r, fill);
+        if (square) p.fillRect(r, fill);
         else {
             p.setPen(Qt::NoPen);
             p.setBrush(fill);
@@ -808,7 +797,8 @@ void VeskTable::paintRow(QPainter &p, int row) {
             // Shaped once and kept: a text that fits (most do) is drawn as it is.
             const qreal avail = qMax<qreal>(0, content.width());
             QStaticText value = shaped(fonts, false, cell.value);
-            if (value.size().width() > avail) value = shaped(fonts, false, fm.elidedText(cell.value, Qt::ElideRight, avail));
+            if (value.size().width() > avail)
+                value = shaped(fonts, false, fm.elidedText(cell.value, Qt::ElideRight, avail));
             const qreal width = value.size().width();
             p.setPen(cell.textColor.value_or(c.text));
             p.setFont(main);

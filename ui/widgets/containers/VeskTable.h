@@ -6,9 +6,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QStaticText>
 #include <QList>
 #include <QPointer>
+#include <QStaticText>
 #include <functional>
 #include <optional>
 

@@ -41,7 +41,8 @@ public:
         if (isHeader()) {
             if (t == QAccessible::Name) return headerName(model->headers()[column_]);
             if (t == QAccessible::Description && table_->sortColumn() == column_)
-                return table_->sortAscending() ? QStringLiteral("sorted ascending") : QStringLiteral("sorted descending");
+                return table_->sortAscending() ? QStringLiteral("sorted ascending")
+                                               : QStringLiteral("sorted descending");
             return QString();
         }
         if (t != QAccessible::Name) return QString();
@@ -82,7 +83,8 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface *>(this);
-        if (type == QAccessible::TableCellInterface && !isHeader()) return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::TableCellInterface && !isHeader())
+            return static_cast<QAccessibleTableCellInterface *>(this);
         return nullptr;
     }
     QStringList actionNames() const override {
@@ -91,10 +93,8 @@ public:
     }
     void doAction(const QString &name) override {
         if (name != QAccessibleActionInterface::pressAction() || !actionNames().contains(name)) return;
-        if (isHeader())
-            table_->handleSort(column_);
-        else
-            table_->handleRowSelection(table_->model()->rowId(row_));
+        if (isHeader()) table_->handleSort(column_);
+        else table_->handleRowSelection(table_->model()->rowId(row_));
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
@@ -155,7 +155,8 @@ public:
 
     QAccessibleInterface *focusChild() const override {
         if (!table()->hasFocus()) return nullptr;
-        if (table()->headerHasKeys()) return table()->currentHeader() >= 0 ? part(-1, table()->currentHeader()) : nullptr;
+        if (table()->headerHasKeys())
+            return table()->currentHeader() >= 0 ? part(-1, table()->currentHeader()) : nullptr;
         return table()->currentRow() >= 0 ? part(table()->currentRow(), 0) : nullptr;
     }
 

@@ -21,7 +21,7 @@ struct VeskTableCell {
     Painter paint;                         // draws instead of the text; `value` is still measured and copied
     std::optional<qreal> width;            // a fixed width request for the column
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    std::optional<QColor> textColor;       // the look's text colour when none
+    std::optional<QColor> textColor; // the look's text colour when none
     bool monospace = false;
     // A click on this cell runs this instead of selecting the row (a star
     // that toggles a favourite); the row's menu should offer the same.

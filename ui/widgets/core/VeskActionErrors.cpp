@@ -46,7 +46,8 @@ void VeskActionErrors::report(QWidget *from, std::exception_ptr error) {
             try {
                 h->handler(error);
             } catch (...) {
-                Logger::fromLocator()->e(QStringLiteral("action error handler failed"), LogError(std::current_exception()));
+                Logger::fromLocator()->e(QStringLiteral("action error handler failed"),
+                                         LogError(std::current_exception()));
             }
             return;
         }

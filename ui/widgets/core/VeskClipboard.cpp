@@ -9,7 +9,8 @@ namespace {
 VeskClipboard *installed = nullptr;
 
 QClipboard *desktopClipboard() {
-    QClipboard *c = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    QClipboard *c =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
     if (!c) throw std::runtime_error("no clipboard available");
     return c;
 }

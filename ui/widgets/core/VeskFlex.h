@@ -14,7 +14,7 @@ struct VeskFlexOptions {
     bool trailingSpacing = false; // a gap after the last child
     VeskCrossAlign cross = VeskCrossAlign::start;
     VeskMainAlign main = VeskMainAlign::start;
-    bool mainAxisMin = false;     // no stretch: as long as the children need, no more
+    bool mainAxisMin = false; // no stretch: as long as the children need, no more
 };
 
 // Children in a line with the kit's fixed gaps between them (and, when asked,

@@ -24,7 +24,6 @@ VeskFocusTracker *&trackerSlot() {
     return t;
 }
 
-
 // The layer (dialog, menu) that holds `w`, or its window.
 QWidget *ringHost(QWidget *w) {
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -74,7 +73,8 @@ protected:
         if (!w) return false;
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) return false;
+            if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
+                return false;
             // Pages are built and shown in any order: Tab follows what the
             // window shows now.
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) veskSortTabChain(w->window());
@@ -219,11 +219,8 @@ bool VeskFocusRing::eventFilter(QObject *, QEvent *event) {
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::ParentChange:
-        relayout();
-        break;
-    default:
-        break;
+    case QEvent::ParentChange: relayout(); break;
+    default: break;
     }
     return false;
 }
@@ -236,8 +233,6 @@ void VeskFocusRing::paintEvent(QPaintEvent *) {
     const QRectF r = ring_.translated(-QPointF(geometry().topLeft()));
     p.setPen(QPen(theme().colors().primary, kWidth));
     p.setBrush(Qt::NoBrush);
-    if (radius_ > 0)
-        p.drawRoundedRect(r, radius_, radius_);
-    else
-        p.drawRect(r);
+    if (radius_ > 0) p.drawRoundedRect(r, radius_, radius_);
+    else p.drawRect(r);
 }

@@ -26,12 +26,12 @@ void VeskOverlayHost::add(QWidget *layer, Layer kind) {
     layer->setParent(window_);
     // The focus ring finds the layer that holds a control by this mark.
     if (kind != Layer::focus) layer->setProperty("veskOverlayLayer", true);
-    const bool known = std::any_of(entries_.begin(), entries_.end(), [layer](const Entry &e) { return e.widget == layer; });
+    const bool known =
+        std::any_of(entries_.begin(), entries_.end(), [layer](const Entry &e) { return e.widget == layer; });
     if (!known) {
         entries_.append({layer, kind});
-        connect(layer, &QObject::destroyed, this, [this] {
-            entries_.removeIf([](const Entry &e) { return e.widget.isNull(); });
-        });
+        connect(layer, &QObject::destroyed, this,
+                [this] { entries_.removeIf([](const Entry &e) { return e.widget.isNull(); }); });
     }
     layer->show();
     restack();
@@ -60,23 +60,20 @@ void VeskOverlayHost::restack() {
 bool VeskOverlayHost::eventFilter(QObject *watched, QEvent *event) {
     if (watched != window_) return false;
     switch (event->type()) {
-    case QEvent::Resize:
-        emit resized();
-        break;
+    case QEvent::Resize: emit resized(); break;
     case QEvent::ChildAdded: {
         // Content added after a layer would paint over it; lift the layers again
         // once the new child is in place.
         auto *child = static_cast<QChildEvent *>(event)->child();
-        const bool isLayer = std::any_of(entries_.begin(), entries_.end(),
-                                         [child](const Entry &e) { return e.widget == child; });
+        const bool isLayer =
+            std::any_of(entries_.begin(), entries_.end(), [child](const Entry &e) { return e.widget == child; });
         if (!isLayer && child->isWidgetType() && !entries_.isEmpty() && !restackQueued_) {
             restackQueued_ = true;
             QTimer::singleShot(0, this, &VeskOverlayHost::restack);
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -111,7 +111,6 @@ bool VeskRovingFocus::eventFilter(QObject *watched, QEvent *event) {
         if (all.isEmpty()) return false;
         move(nullptr, -1);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/theme/VeskColor.h"
 #include "ui/theme/VeskSvgAsset.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <optional>

@@ -100,15 +100,33 @@ VeskTextView *make(const QString &text, VeskText::Kind kind, const VeskTextOptio
 }
 } // namespace
 
-VeskTextView *VeskText::primary10(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::primary10, o, p); }
-VeskTextView *VeskText::primary12(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::primary12, o, p); }
-VeskTextView *VeskText::primary13(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::primary13, o, p); }
+VeskTextView *VeskText::primary10(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::primary10, o, p);
+}
+VeskTextView *VeskText::primary12(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::primary12, o, p);
+}
+VeskTextView *VeskText::primary13(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::primary13, o, p);
+}
 VeskTextView *VeskText::primary14(const QString &t, QWidget *p) { return make(t, Kind::primary14, {}, p); }
-VeskTextView *VeskText::primary15(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::primary15, o, p); }
-VeskTextView *VeskText::primary16(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::primary16, o, p); }
-VeskTextView *VeskText::primary20(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::primary20, o, p); }
-VeskTextView *VeskText::primary24(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::primary24, o, p); }
+VeskTextView *VeskText::primary15(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::primary15, o, p);
+}
+VeskTextView *VeskText::primary16(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::primary16, o, p);
+}
+VeskTextView *VeskText::primary20(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::primary20, o, p);
+}
+VeskTextView *VeskText::primary24(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::primary24, o, p);
+}
 VeskTextView *VeskText::primary40(const QString &t, QWidget *p) { return make(t, Kind::primary40, {}, p); }
-VeskTextView *VeskText::secondary12(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::secondary12, o, p); }
-VeskTextView *VeskText::secondary13(const QString &t, const VeskTextOptions &o, QWidget *p) { return make(t, Kind::secondary13, o, p); }
+VeskTextView *VeskText::secondary12(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::secondary12, o, p);
+}
+VeskTextView *VeskText::secondary13(const QString &t, const VeskTextOptions &o, QWidget *p) {
+    return make(t, Kind::secondary13, o, p);
+}
 VeskTextView *VeskText::secondary15(const QString &t, QWidget *p) { return make(t, Kind::secondary15, {}, p); }

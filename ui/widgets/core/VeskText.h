@@ -10,9 +10,9 @@ class QWidget;
 // Options of the text builders. Each builder reads only the options it
 // offers (see VeskText); the others are ignored.
 struct VeskTextOptions {
-    bool bold = false;                  // w500, not w700
-    std::optional<QColor> color;        // replaces the builder's colour role
-    bool underline = false;             // the decoration option
+    bool bold = false;           // w500, not w700
+    std::optional<QColor> color; // replaces the builder's colour role
+    bool underline = false;      // the decoration option
     bool italic = false;
     std::optional<int> maxLines;
     bool monospace = false;
@@ -26,8 +26,18 @@ struct VeskTextOptions {
 class VeskText {
 public:
     enum class Kind {
-        primary10, primary12, primary13, primary14, primary15, primary16, primary20, primary24, primary40,
-        secondary12, secondary13, secondary15,
+        primary10,
+        primary12,
+        primary13,
+        primary14,
+        primary15,
+        primary16,
+        primary20,
+        primary24,
+        primary40,
+        secondary12,
+        secondary13,
+        secondary15,
     };
 
     // The style a builder gives; components that paint text themselves use it.

@@ -89,9 +89,7 @@ QString VeskTextView::accessibleValueText() const {
 
 QFont VeskTextView::currentFont() const { return style_.font(theme(), textScale()); }
 
-QColor VeskTextView::currentColor() const {
-    return style_.resolveColor(theme(), palette().color(foregroundRole()));
-}
+QColor VeskTextView::currentColor() const { return style_.resolveColor(theme(), palette().color(foregroundRole())); }
 
 void VeskTextView::dropLayout() { laid_ = Laid(); }
 
@@ -132,8 +130,8 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
                     break;
                 }
                 const qsizetype n = qMin(columns, para.size() - from);
-                out.append({para.sliced(from, n).toString(), QRectF(0, out.size() * lineHeight, qreal(n) * cell, lineHeight),
-                            paraStart + int(from)});
+                out.append({para.sliced(from, n).toString(),
+                            QRectF(0, out.size() * lineHeight, qreal(n) * cell, lineHeight), paraStart + int(from)});
                 truncatedFrom = int(from);
                 truncatedPara = para;
             }
@@ -145,7 +143,7 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
         QTextLayout layout(para.toString(), font);
         QTextOption opt;
         opt.setWrapMode(hasLongRun(para, kLongRunChars) ? QTextOption::WrapAnywhere
-                                                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(opt);
         layout.beginLayout();
         bool any = false;

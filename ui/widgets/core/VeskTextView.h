@@ -4,8 +4,8 @@
 #include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskWidget.h"
 
-#include <QList>
 #include <QFont>
+#include <QList>
 #include <QRectF>
 #include <optional>
 

@@ -41,7 +41,8 @@ void VeskWidget::setKeyActivation(VeskKeys keys) {
 void VeskWidget::focusShapeChanged() { VeskFocusRing::targetMoved(this); }
 
 void VeskWidget::keyPressEvent(QKeyEvent *event) {
-    if ((keys_ == VeskKeys::space || keys_ == VeskKeys::spaceAndEnter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((keys_ == VeskKeys::space || keys_ == VeskKeys::spaceAndEnter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (event->key() == Qt::Key_Space) {
             if (!event->isAutoRepeat() && !spaceDown_) {
                 spaceDown_ = true;

@@ -31,7 +31,8 @@ void DialogButtons::build() {
     row->addStretch(1);
     VeskButtonOptions o;
     o.variant = ButtonVariant::ghost;
-    auto *close = new VeskButton(QStringLiteral("Close"), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), o);
+    auto *close =
+        new VeskButton(QStringLiteral("Close"), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), o);
     close->setObjectName(QStringLiteral("dialogClose"));
     close->setDefault(true);
     close_ = close;

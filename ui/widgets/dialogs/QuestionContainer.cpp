@@ -41,7 +41,8 @@ QuestionContainer::QuestionContainer(const QString &category, const QList<QWidge
     cr->addStretch(1);
     VeskButtonOptions ghost;
     ghost.variant = ButtonVariant::ghost;
-    auto *close = new VeskButton(QStringLiteral("Close"), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), ghost);
+    auto *close =
+        new VeskButton(QStringLiteral("Close"), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), ghost);
     close->setObjectName(QStringLiteral("questionClose"));
     close->setDefault(true);
     cr->addWidget(close);

@@ -51,9 +51,12 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
         // A control of the dialog that went away leaves the focus nowhere:
         // it comes back to the dialog once that control is gone.
         if (!now && old && (old == this || isAncestorOf(old)))
-            QMetaObject::invokeMethod(this, [this] {
-                if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
+                },
+                Qt::QueuedConnection);
         keepFocusIn(now);
     });
 }
@@ -91,10 +94,8 @@ void VeskDialogRoute::keepFocusIn(QWidget *now) {
 
 void VeskDialogRoute::pullFocusIn() {
     const QList<QWidget *> chain = tabChain();
-    if (!chain.isEmpty())
-        chain.first()->setFocus(Qt::TabFocusReason);
-    else
-        setFocus(Qt::OtherFocusReason);
+    if (!chain.isEmpty()) chain.first()->setFocus(Qt::TabFocusReason);
+    else setFocus(Qt::OtherFocusReason);
 }
 
 void VeskDialogRoute::takeFirstFocus() {
@@ -112,10 +113,8 @@ void VeskDialogRoute::takeFirstFocus() {
                 break;
             }
     if (!first && !chain.isEmpty()) first = chain.first();
-    if (first)
-        first->setFocus(Qt::PopupFocusReason);
-    else
-        setFocus(Qt::PopupFocusReason);
+    if (first) first->setFocus(Qt::PopupFocusReason);
+    else setFocus(Qt::PopupFocusReason);
 }
 
 bool VeskDialogRoute::focusNextPrevChild(bool next) {
@@ -133,8 +132,7 @@ QCoro::Task<QVariant> VeskDialogRoute::open(QWidget *context, const QString &tit
                                             VeskDialogRouteOptions options) {
     const QString kind = options.bottomSheetMaxHeight > 0 ? QStringLiteral("sheet") : QStringLiteral("dialog");
     if (!options.fullPage)
-        if (const std::optional<QVariant> answer = VeskDialogSeam::take(kind, title))
-            co_return *answer;
+        if (const std::optional<QVariant> answer = VeskDialogSeam::take(kind, title)) co_return *answer;
     VeskOverlayHost *overlay = VeskOverlayHost::of(context);
     if (!overlay) co_return QVariant();
     QPointer<VeskDialogRoute> route = new VeskDialogRoute(overlay, title, builder(), options);

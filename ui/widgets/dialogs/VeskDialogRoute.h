@@ -13,9 +13,9 @@
 class VeskOverlayHost;
 
 struct VeskDialogRouteOptions {
-    bool blur = false;               // the page below is blurred as well as darkened
+    bool blur = false; // the page below is blurred as well as darkened
     QColor barrier = QColor(0, 0, 0, 138);
-    bool barrierDismissible = true;  // a click outside (or Escape) closes without a value
+    bool barrierDismissible = true; // a click outside (or Escape) closes without a value
     // A page pushed over the window: the content fills it and paints its own
     // background; no barrier, and no answer from VeskDialogSeam (tests drive
     // pages through their widgets).

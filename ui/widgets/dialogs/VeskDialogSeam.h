@@ -12,7 +12,7 @@
 class VeskDialogSeam {
 public:
     struct Request {
-        QString kind;  // "dialog" or "directory"
+        QString kind; // "dialog" or "directory"
         QString title;
     };
 

@@ -71,8 +71,8 @@ QCoro::Task<QVariant> VeskDialogs::showModalBottomSheet(QWidget *context, const 
                                                         qreal maxHeight) {
     VeskDialogRouteOptions o;
     o.bottomSheetMaxHeight = maxHeight;
-    return VeskDialogRoute::open(context, title, [builder = std::move(builder)] { return new VeskBottomSheet(builder()); },
-                                 o);
+    return VeskDialogRoute::open(
+        context, title, [builder = std::move(builder)] { return new VeskBottomSheet(builder()); }, o);
 }
 
 QCoro::Task<QVariant> VeskDialogs::showVeskDialog(QWidget *context, const QString &title, Builder builder) {

@@ -36,10 +36,9 @@ public:
     // the optional action button under it; scrolls when taller than the window
     // and is never wider than maxWidth.
     static QCoro::Task<QVariant> widgetDialog(QWidget *context, const QString &title, Builder child,
-                                              std::optional<VeskDialogAction> action = std::nullopt,
-                                              int maxWidth = 740, const QString &subtitle = QString());
+                                              std::optional<VeskDialogAction> action = std::nullopt, int maxWidth = 740,
+                                              const QString &subtitle = QString());
     static QCoro::Task<void> successDialog(QWidget *context, const QString &title, const QString &subtitle);
     // "Could not execute withdrawal" with the error as its subtitle.
     static QCoro::Task<void> errorDialog(QWidget *context, const QString &subtitle);
-
 };

@@ -11,4 +11,5 @@ enum class VeskToastPosition { topRight, bottomRight, topLeft };
 // `context`, above everything else, for 4 s. Toasts stack, oldest on top; each
 // leaves 4 s after its own arrival or when its × is clicked. Dropped silently
 // when there is no window.
-void showVeskToast(QWidget *context, const QString &message, VeskToastVariant variant = VeskToastVariant::defaultVariant);
+void showVeskToast(QWidget *context, const QString &message,
+                   VeskToastVariant variant = VeskToastVariant::defaultVariant);

@@ -47,10 +47,8 @@ VeskToastCard::VeskToastCard(const QString &message, VeskToastVariant variant, s
 }
 
 void VeskToastCard::setShown(bool shown) {
-    if (shown)
-        animation_->forward();
-    else
-        animation_->reverse();
+    if (shown) animation_->forward();
+    else animation_->reverse();
 }
 
 qreal VeskToastCard::progress() const { return animation_->eased(); }

@@ -52,9 +52,12 @@ void VeskToastHost::enqueue(const QString &message, VeskToastVariant variant, Ve
     entries_.append(entry);
     QWidget *layer = ensureLayer(position);
     std::weak_ptr<Entry> weak = entry;
-    entry->card = new VeskToastCard(message, variant, [this, weak] {
-        if (auto e = weak.lock()) dismiss(e);
-    }, layer);
+    entry->card = new VeskToastCard(
+        message, variant,
+        [this, weak] {
+            if (auto e = weak.lock()) dismiss(e);
+        },
+        layer);
     connect(entry->card, &VeskToastCard::progressChanged, this, &VeskToastHost::relayout);
     entry->card->show();
     ++revision_;

@@ -14,8 +14,7 @@ constexpr int kHideDelayMs = 80;
 constexpr int kLongPressMs = 500;
 } // namespace
 
-VeskTooltip::VeskTooltip(QWidget *control, const QString &message, const VeskTooltipOptions &options,
-                         bool watchPointer)
+VeskTooltip::VeskTooltip(QWidget *control, const QString &message, const VeskTooltipOptions &options, bool watchPointer)
     : QObject(control), control_(control), message_(message), options_(options), showTimer_(new Timer(this)),
       hideTimer_(new Timer(this)), displayTimer_(new Timer(this)), longPressTimer_(new Timer(this)),
       animation_(new VeskAnimation(150, control, 100)) {
@@ -79,12 +78,8 @@ void VeskTooltip::hoverLeave() {
 bool VeskTooltip::eventFilter(QObject *watched, QEvent *event) {
     if (watched != control_) return false;
     switch (event->type()) {
-    case QEvent::Enter:
-        hoverEnter();
-        break;
-    case QEvent::Leave:
-        hoverLeave();
-        break;
+    case QEvent::Enter: hoverEnter(); break;
+    case QEvent::Leave: hoverLeave(); break;
     case QEvent::MouseButtonPress:
         longPressed_ = false;
         longPressTimer_->start(kLongPressMs);
@@ -96,11 +91,8 @@ bool VeskTooltip::eventFilter(QObject *watched, QEvent *event) {
             scheduleHide();
         }
         break;
-    case QEvent::Hide:
-        removeBubble();
-        break;
-    default:
-        break;
+    case QEvent::Hide: removeBubble(); break;
+    default: break;
     }
     return false;
 }
@@ -188,8 +180,6 @@ void VeskTooltip::place() {
     const QSize s = bubble_->size();
     const int m = VeskTooltipBubble::kMargin;
     const int gap = int(options_.gap);
-    if (above_)
-        bubble_->move(topCentre.x() - s.width() / 2, topCentre.y() - gap - s.height() + m);
-    else
-        bubble_->move(bottomCentre.x() - s.width() / 2, bottomCentre.y() + gap - m);
+    if (above_) bubble_->move(topCentre.x() - s.width() / 2, topCentre.y() - gap - s.height() + m);
+    else bubble_->move(bottomCentre.x() - s.width() / 2, bottomCentre.y() + gap - m);
 }

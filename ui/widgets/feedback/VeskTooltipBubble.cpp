@@ -9,8 +9,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-VeskTooltipBubble::VeskTooltipBubble(const QString &message, const QMarginsF &padding, bool showArrow,
-                                     QWidget *parent)
+VeskTooltipBubble::VeskTooltipBubble(const QString &message, const QMarginsF &padding, bool showArrow, QWidget *parent)
     : VeskWidget(parent), message_(message), padding_(padding), showArrow_(showArrow) {
     setObjectName(QStringLiteral("veskTooltipBubble"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -94,10 +93,8 @@ void VeskTooltipBubble::paintEvent(QPaintEvent *) {
     VeskBoxDecoration deco;
     deco.color = backgroundColor();
     deco.radius = radius;
-    if (chrome.bevel)
-        deco.border = VeskBorder::all(colors.text, 1);
-    else if (chrome.tooltipBackground)
-        deco.border = VeskBorder::all(colors.border, 1);
+    if (chrome.bevel) deco.border = VeskBorder::all(colors.text, 1);
+    else if (chrome.tooltipBackground) deco.border = VeskBorder::all(colors.border, 1);
     deco.paint(p, rect);
     if (showArrow_) {
         const qreal cx = rect.center().x();
@@ -120,6 +117,7 @@ void VeskTooltipBubble::paintEvent(QPaintEvent *) {
     const QFontMetricsF fm(f);
     const QStringList lines = message_.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPointF(rect.left() + padding_.left(), rect.top() + padding_.top() + fm.ascent() + i * fm.lineSpacing()),
-                   lines[i]);
+        p.drawText(
+            QPointF(rect.left() + padding_.left(), rect.top() + padding_.top() + fm.ascent() + i * fm.lineSpacing()),
+            lines[i]);
 }

@@ -3,8 +3,8 @@
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
-#include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskElision.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -187,17 +187,16 @@ void VeskDropdownBase::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void VeskDropdownBase::toggle() {
-    if (open_)
-        close();
-    else
-        open();
+    if (open_) close();
+    else open();
 }
 
 void VeskDropdownBase::open() {
     if (open_) return;
     QList<VeskMenuEntity *> items;
     for (int i = 0; i < entries_.size(); ++i)
-        items.append(new VeskMenuItem(makeEntryView(i, false), [this, i] { chosen(i); }, 200));
+        items.append(new VeskMenuItem(
+            makeEntryView(i, false), [this, i] { chosen(i); }, 200));
     auto *menu = new VeskMenu(items);
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
     layer_ = new VeskMenuLayer(overlay, menu, mapToGlobal(QPoint(0, height())), VeskAlignment::topLeft());

@@ -12,8 +12,7 @@ QString VeskInputFilter::replaceCommas(const QString &text) {
 
 std::optional<QString> VeskInputFilter::apply(TextFieldType type, const QString &edited) {
     switch (type) {
-    case TextFieldType::text:
-        return edited;
+    case TextFieldType::text: return edited;
     case TextFieldType::number: {
         static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
         if (!digits.match(edited).hasMatch()) return std::nullopt;

@@ -10,8 +10,7 @@
 
 VeskSlider::VeskSlider(qreal value, std::function<void(qreal)> onChanged, qreal min, qreal max, int divisions,
                        QWidget *parent)
-    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), min_(min), max_(max),
-      divisions_(divisions) {
+    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), min_(min), max_(max), divisions_(divisions) {
     setObjectName(QStringLiteral("veskSlider"));
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(20);
@@ -152,10 +151,8 @@ void VeskSlider::paintEvent(QPaintEvent *) {
             const qreal g = qreal(i) / divisions_;
             p.setBrush(g <= f ? c.background : c.primary);
             const QRectF dot(g * L + r - k, cy - k, 2 * k, 2 * k);
-            if (terminal)
-                p.drawRoundedRect(dot, 1, 1);
-            else
-                p.drawEllipse(dot);
+            if (terminal) p.drawRoundedRect(dot, 1, 1);
+            else p.drawEllipse(dot);
         }
     }
     const QRectF thumb = thumbRect();

@@ -11,8 +11,9 @@ namespace {
 QColor mix(const QColor &a, const QColor &b, qreal t) {
     if (t <= 0) return a;
     if (t >= 1) return b;
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 } // namespace
 
@@ -38,10 +39,8 @@ void VeskSwitch::propose() {
 void VeskSwitch::setValue(bool value) {
     if (value == value_) return;
     value_ = value;
-    if (value)
-        animation_->forward();
-    else
-        animation_->reverse();
+    if (value) animation_->forward();
+    else animation_->reverse();
     QAccessible::State changed;
     changed.checked = true;
     VeskAccessible::notifyStateChanged(this, changed);

@@ -13,9 +13,9 @@ class VeskTextFieldBox;
 class VeskTextView;
 
 struct VeskTextFieldOptions {
-    QString label;          // bold line above the field
-    QString hintText;       // placeholder
-    QString suffixText;     // text at the field's end
+    QString label;      // bold line above the field
+    QString hintText;   // placeholder
+    QString suffixText; // text at the field's end
     QWidget *suffix = nullptr;
     QWidget *prefix = nullptr;
     std::optional<QSize> prefixMaxSize;
@@ -25,7 +25,7 @@ struct VeskTextFieldOptions {
     bool readOnly = false;
     bool enabled = true;
     bool obscureText = false;
-    bool expands = false;   // fills its parent's height
+    bool expands = false; // fills its parent's height
     bool monospace = false;
     std::optional<int> minLines;
     std::optional<int> maxLines;

@@ -6,9 +6,9 @@
 #include "ui/widgets/loaders/LoadingIndicator.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
-#include <QPainter>
 #include <cmath>
 
 VeskTextFieldBox::VeskTextFieldBox(QWidget *editor, TextFieldSize size, QWidget *parent)

@@ -46,10 +46,8 @@ void VeskToggle::propose() {
 void VeskToggle::setValue(bool value) {
     if (value == value_) return;
     value_ = value;
-    if (value)
-        animation_->forward();
-    else
-        animation_->reverse();
+    if (value) animation_->forward();
+    else animation_->reverse();
     QAccessible::State changed;
     changed.checked = true;
     VeskAccessible::notifyStateChanged(this, changed);
@@ -60,7 +58,8 @@ QFont VeskToggle::labelFont() const { return VeskText::style(VeskText::Kind::pri
 QSize VeskToggle::sizeHint() const {
     if (label_.isEmpty()) return QSize(int(kPillW), int(kPillH));
     const QFontMetricsF fm(labelFont());
-    return QSize(int(std::ceil(fm.horizontalAdvance(label_) + kPillLabelGap + kPillW)), qMax(int(kPillH), int(std::ceil(fm.height()))));
+    return QSize(int(std::ceil(fm.horizontalAdvance(label_) + kPillLabelGap + kPillW)),
+                 qMax(int(kPillH), int(std::ceil(fm.height()))));
 }
 
 QRect VeskToggle::labelRect(int width) const {

@@ -117,7 +117,7 @@ QColor ProgressBar::textOnFillColor() const {
                    : c.background;
     }
     const VeskChrome &ch = t.chrome();
-    if (ch.bevel) return QColor(Qt::white); // as the captions on the navy title bar
+    if (ch.bevel) return QColor(Qt::white);                           // as the captions on the navy title bar
     if (ch.terminal || ch.modernControls) return c.primaryButtonText; // as on the accent buttons
     return c.background; // a fill in `text`, read as the tooltip's inverted colours
 }
@@ -180,7 +180,8 @@ void ProgressBar::paintEvent(QPaintEvent *) {
         const qreal edge = track.left() + track.width() * std::clamp(f, 0.0, 1.0);
         const QRectF filled(track.left(), track.top(), edge - track.left(), track.height());
         const QRectF empty(edge, track.top(), track.right() - edge, track.height());
-        for (const auto &[part, colour] : {std::pair{filled, textOnFillColor()}, std::pair{empty, t.colors().textHint}}) {
+        for (const auto &[part, colour] :
+             {std::pair{filled, textOnFillColor()}, std::pair{empty, t.colors().textHint}}) {
             if (part.width() <= 0) continue;
             p.save();
             p.setClipRect(part);

@@ -17,9 +17,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QSet>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -201,9 +201,7 @@ void addEntry(QList<VeskMenuEntity *> &out, const VeskMenuNode &node, const std:
         for (const VeskMenuNode &child : node.childrenAtOpen ? node.childrenAtOpen() : node.children)
             addEntry(out, child, closePanel);
         break;
-    case VeskMenuNode::Kind::item:
-        out.append(leafItem(node, closePanel));
-        break;
+    case VeskMenuNode::Kind::item: out.append(leafItem(node, closePanel)); break;
     }
 }
 
@@ -281,12 +279,8 @@ void MenuPanel::leaveEvent(QEvent *) {
 
 void MenuPanel::keyPressEvent(QKeyEvent *event) {
     switch (event->key()) {
-    case Qt::Key_Down:
-        moveActive(1);
-        break;
-    case Qt::Key_Up:
-        moveActive(-1);
-        break;
+    case Qt::Key_Down: moveActive(1); break;
+    case Qt::Key_Up: moveActive(-1); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         for (VeskMenuItem *item : items())
@@ -306,12 +300,11 @@ void MenuPanel::keyPressEvent(QKeyEvent *event) {
     case Qt::Key_Right:
         // On to the neighbouring menu, as in a stock menu bar.
         if (auto *bar = button_ ? qobject_cast<VeskMenuBar *>(button_->parentWidget()) : nullptr)
-            if (MenuButton *next = bar->neighbour(button_, event->key() == Qt::Key_Right ? 1 : -1); next && next != button_)
+            if (MenuButton *next = bar->neighbour(button_, event->key() == Qt::Key_Right ? 1 : -1);
+                next && next != button_)
                 next->openFromKeyboard();
         break;
-    default:
-        event->ignore();
-        return;
+    default: event->ignore(); return;
     }
     event->accept();
 }
@@ -438,10 +431,8 @@ void MenuButton::close() {
 }
 
 void MenuButton::toggle() {
-    if (isOpen())
-        close();
-    else
-        open();
+    if (isOpen()) close();
+    else open();
 }
 
 void MenuButton::checkShouldClose() {
@@ -454,10 +445,8 @@ void MenuButton::checkShouldClose() {
 
 void MenuButton::panelHovered(bool over) {
     overPanel_ = over;
-    if (over)
-        aim_.notifyOpened(this, panelRect());
-    else
-        checkShouldClose();
+    if (over) aim_.notifyOpened(this, panelRect());
+    else checkShouldClose();
 }
 
 void MenuButton::enterEvent(QEnterEvent *) {
@@ -506,10 +495,8 @@ void MenuButton::mouseMoveEvent(QMouseEvent *event) {
 
 void MenuButton::keyActivated() {
     // From the keyboard the first item is lit and the panel takes the keys.
-    if (isOpen())
-        close();
-    else
-        openFromKeyboard();
+    if (isOpen()) close();
+    else openFromKeyboard();
 }
 
 void MenuButton::themeChanged() {

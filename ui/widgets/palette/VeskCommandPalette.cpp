@@ -11,12 +11,12 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
-#include <QHash>
-#include <QPaintEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -41,7 +41,8 @@ QString VeskCommandPalette::shownLabel(const QString &label) {
     qsizetype cut = 0;
     int characters = 0;
     while (cut < label.size() && characters < kLabelLimit) {
-        cut += (label.at(cut).isHighSurrogate() && cut + 1 < label.size() && label.at(cut + 1).isLowSurrogate()) ? 2 : 1;
+        cut +=
+            (label.at(cut).isHighSurrogate() && cut + 1 < label.size() && label.at(cut + 1).isLowSurrogate()) ? 2 : 1;
         ++characters;
     }
     if (cut >= label.size()) return label;
@@ -143,12 +144,9 @@ bool VeskCommandPalette::eventFilter(QObject *watched, QEvent *event) {
     if (k != Qt::Key_Up && k != Qt::Key_Down && k != Qt::Key_Return && k != Qt::Key_Enter) return false;
     const int n = int(results_.size());
     if (n == 0) return true;
-    if (k == Qt::Key_Down)
-        setSelectedIndex((selected_ + 1) % n);
-    else if (k == Qt::Key_Up)
-        setSelectedIndex((selected_ + n - 1) % n);
-    else if (!key->isAutoRepeat())
-        selectResult(selected_);
+    if (k == Qt::Key_Down) setSelectedIndex((selected_ + 1) % n);
+    else if (k == Qt::Key_Up) setSelectedIndex((selected_ + n - 1) % n);
+    else if (!key->isAutoRepeat()) selectResult(selected_);
     return true;
 }
 
@@ -193,7 +191,8 @@ void VeskCommandPalette::paintEvent(QPaintEvent *) {
 
 QCoro::Task<void> VeskCommandPalette::open(QWidget *context, QList<VeskCommandPaletteItem> items, Filter filter,
                                            ExtraResults extraResults) {
-    const auto build = [items = std::move(items), filter = std::move(filter), extra = std::move(extraResults)]() -> QWidget * {
+    const auto build = [items = std::move(items), filter = std::move(filter),
+                        extra = std::move(extraResults)]() -> QWidget * {
         return new VeskCommandPalette(items, filter, extra);
     };
     // Made before the co_await: GCC 12 frees temporaries of the awaited
@@ -246,7 +245,9 @@ void PaletteResultList::reset() {
     update();
 }
 
-QSize PaletteResultList::sizeHint() const { return QSize(VeskCommandPalette::kWidth - 2, tops_.isEmpty() ? 0 : tops_.last()); }
+QSize PaletteResultList::sizeHint() const {
+    return QSize(VeskCommandPalette::kWidth - 2, tops_.isEmpty() ? 0 : tops_.last());
+}
 
 int PaletteResultList::rowAt(int y) const {
     if (tops_.size() < 2 || y < 0 || y >= tops_.last()) return -1;

@@ -57,7 +57,9 @@ public:
         TreeNode *node = nullptr;
         QString prefix;
         bool last = false;
-        bool sameLine(const Row &o) const { return kind == o.kind && node == o.node && prefix == o.prefix && last == o.last; }
+        bool sameLine(const Row &o) const {
+            return kind == o.kind && node == o.node && prefix == o.prefix && last == o.last;
+        }
     };
     const std::vector<Row> &rows() const { return rows_; }
     QString rowText(int row) const;

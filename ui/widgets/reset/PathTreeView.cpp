@@ -49,8 +49,8 @@ public:
         const bool tappable = index.data(PathTreeModel::TappableRole).toBool();
         if (tappable && view_->hoveredRow() == index.row()) {
             p->setPen(c.text);
-            const QString mark = index.data(PathTreeModel::ExpandedRole).toBool() ? QStringLiteral("\u2212")
-                                                                                   : QStringLiteral("+");
+            const QString mark =
+                index.data(PathTreeModel::ExpandedRole).toBool() ? QStringLiteral("\u2212") : QStringLiteral("+");
             p->drawText(QRect(r.left(), r.top(), PathTreeView::kMarkerWidth, r.height()), Qt::AlignCenter, mark);
         }
         p->setPen(rowStyle().resolveColor(t, c.textSecondary));

@@ -23,7 +23,8 @@ public:
         read,    // its entries were read (or could not be)
     };
 
-    TreeNode(QString name, QString path, bool isDirectory) : name(std::move(name)), path(std::move(path)), isDirectory(isDirectory) {}
+    TreeNode(QString name, QString path, bool isDirectory)
+        : name(std::move(name)), path(std::move(path)), isDirectory(isDirectory) {}
 
     QString name;
     QString path;

@@ -1,8 +1,8 @@
 #include "ui/widgets/settings/FontSizeSlider.h"
 
-#include "core/utils/ServiceLocator.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/settings/FontScaleSetting.h"
+#include "core/utils/ServiceLocator.h"
 #include "ui/config/VeskAppLook.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
@@ -21,10 +21,10 @@ int stepIndex(double scale) {
 }
 } // namespace
 
-FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent)
-    : VeskWidget(parent), settings_(settings) {
+FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent) : VeskWidget(parent), settings_(settings) {
     setObjectName(QStringLiteral("fontSizeSlider"));
-    slider_ = new VeskSlider(0, [this](qreal v) { change(v); }, 0, 7, 7);
+    slider_ = new VeskSlider(
+        0, [this](qreal v) { change(v); }, 0, 7, 7);
     slider_->setFixedWidth(220);
     slider_->setAccessibleName(QStringLiteral("Text size"));
     percent_ = VeskText::primary13(QString());
@@ -39,9 +39,7 @@ FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent)
     sync();
 }
 
-QString FontSizeSlider::percentText(double step) {
-    return QString::number(std::lround(step * 100)) + QLatin1Char('%');
-}
+QString FontSizeSlider::percentText(double step) { return QString::number(std::lround(step * 100)) + QLatin1Char('%'); }
 
 void FontSizeSlider::sync() {
     const int i = stepIndex(settings_ ? settings_->fontScale() : 1.0);

@@ -32,7 +32,8 @@ void PlainSettingsNavigation::keyPressEvent(QKeyEvent *event) {
     }
     event->accept();
     const int next = selected_ + step;
-    if (next >= 0 && next < items_.size() && onSelect_) VeskActionErrors::call(this, [f = onSelect_, next] { f(next); });
+    if (next >= 0 && next < items_.size() && onSelect_)
+        VeskActionErrors::call(this, [f = onSelect_, next] { f(next); });
 }
 
 void PlainSettingsNavigation::setSelectedIndex(int index) {

@@ -16,4 +16,3 @@ SettingsNavigation *SettingsNavigation::create(const QStringList &items, int wid
 }
 
 void SettingsNavigation::setFactory(Factory f) { factory() = std::move(f); }
-

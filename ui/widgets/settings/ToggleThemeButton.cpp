@@ -1,9 +1,9 @@
 #include "ui/widgets/settings/ToggleThemeButton.h"
 
-#include "core/utils/Async.h"
-#include "core/utils/ServiceLocator.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/ThemeSetting.h"
+#include "core/utils/Async.h"
+#include "core/utils/ServiceLocator.h"
 #include "ui/config/VeskAppLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
 
@@ -14,7 +14,8 @@ ToggleThemeButton::ToggleThemeButton(QWidget *parent) : VeskWidget(parent) {
     setObjectName(QStringLiteral("toggleThemeButton"));
     VeskButtonOptions o;
     o.variant = ButtonVariant::icon;
-    button_ = new VeskButton(QString(), [this] { return press(); }, o);
+    button_ = new VeskButton(
+        QString(), [this] { return press(); }, o);
     button_->setAccessibleName(QStringLiteral("Theme"));
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -39,7 +40,7 @@ void ToggleThemeButton::showValue() {
     case VeskThemeValues::dark: button_->setIcon(VeskSvgAsset::darkMode); break;
     }
     // The picture's meaning, for a screen reader.
-    button_->setAccessibleDescription(theme_ == VeskThemeValues::system ? QStringLiteral("system")
+    button_->setAccessibleDescription(theme_ == VeskThemeValues::system  ? QStringLiteral("system")
                                       : theme_ == VeskThemeValues::light ? QStringLiteral("light")
                                                                          : QStringLiteral("dark"));
 }

@@ -66,10 +66,8 @@ void VeskSettingsRow::run() {
 }
 
 void VeskSettingsRow::applyLook() {
-    if (theme().style() == VeskThemeStyle::dorvaneV2)
-        layout()->setContentsMargins(16, 12, 16, 12);
-    else
-        layout()->setContentsMargins(12, 10, 12, 10);
+    if (theme().style() == VeskThemeStyle::dorvaneV2) layout()->setContentsMargins(16, 12, 16, 12);
+    else layout()->setContentsMargins(12, 10, 12, 10);
 }
 
 void VeskSettingsRow::themeChanged() {

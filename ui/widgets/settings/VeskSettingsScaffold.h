@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/widgets/settings/VeskSettingsSection.h"
 #include "ui/widgets/core/VeskWidget.h"
+#include "ui/widgets/settings/VeskSettingsSection.h"
 
 #include <QList>
 #include <functional>

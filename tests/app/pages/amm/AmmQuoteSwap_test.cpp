@@ -3,10 +3,10 @@
 // pools of different depths and prices, amounts that round either way, both
 // directions, one swap after another.
 #include "app/pages/amm/AmmQuote.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/ConnectError.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -25,11 +25,13 @@ protected:
         daemon.start();
         LocalAuth::configure(instance.dorvaneDir());
         LocalAuth::invalidate();
-        node = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        node = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
         ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
         daemon.post("/state/node/fund", {{"sats", 1'000'000'000'000LL}});
-        for (const char *name : {"gold", "silver"}) daemon.post("/state/velmora/grant", {{"name", name}, {"amount", 1'000'000'000'000LL}});
+        for (const char *name : {"gold", "silver"})
+            daemon.post("/state/velmora/grant", {{"name", name}, {"amount", 1'000'000'000'000LL}});
     }
     void TearDown() override { locator().reset(); }
 
@@ -59,8 +61,10 @@ TEST_F(AmmQuoteSwapTest, EverySwapGivesWhatItsQuoteSaidOnTheSamePool) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        daemon.post("/state/amm/pool", {{"asset0", c.asset0.toStdString()}, {"asset1", c.asset1.toStdString()},
-                                        {"reserve0", c.reserve0}, {"reserve1", c.reserve1}});
+        daemon.post("/state/amm/pool", {{"asset0", c.asset0.toStdString()},
+                                        {"asset1", c.asset1.toStdString()},
+                                        {"reserve0", c.reserve0},
+                                        {"reserve1", c.reserve1}});
         bool forth = true;
         for (const qint64 amount : c.amounts) {
             SCOPED_TRACE(amount);
@@ -84,7 +88,8 @@ TEST_F(AmmQuoteSwapTest, EverySwapGivesWhatItsQuoteSaidOnTheSamePool) {
 }
 
 TEST_F(AmmQuoteSwapTest, AnAmountQuotedAtTheWholeReserveOrMoreIsRefusedAndChangesNothing) {
-    daemon.post("/state/amm/pool", {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 2000}, {"reserve1", 1000}});
+    daemon.post("/state/amm/pool",
+                {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 2000}, {"reserve1", 1000}});
     const auto before = daemon.get("/state")["amm"];
     EXPECT_EQ(quote(2000, "btc", gold), 1000);
     try {

@@ -36,13 +36,14 @@ TEST(AmmQuote, PriceAnswersReadAsRateNoPoolKeepOrFailure) {
 
 TEST(AmmQuote, EstimateFeeAndMinimumRoundHalvesAwayFromZero) {
     const PriceReading half = readPrice(ordered_json::parse(R"({"base":2,"quote":1})"));
-    EXPECT_EQ(rateLine(QStringLiteral("BTC"), half.rate(), QStringLiteral("GOLD")), QStringLiteral("1 BTC = 0.500000 GOLD"));
-    EXPECT_EQ(estimate(5, half), 3);   // 2.5 rounds up
+    EXPECT_EQ(rateLine(QStringLiteral("BTC"), half.rate(), QStringLiteral("GOLD")),
+              QStringLiteral("1 BTC = 0.500000 GOLD"));
+    EXPECT_EQ(estimate(5, half), 3); // 2.5 rounds up
     EXPECT_EQ(estimate(100, half), 50);
     EXPECT_EQ(feeEstimate(QStringLiteral("5")), 0);
     EXPECT_EQ(feeEstimate(QStringLiteral("1000")), 3);
-    EXPECT_EQ(feeEstimate(QStringLiteral("500")), 2); // 1.5 rounds up
-    EXPECT_EQ(minimumReceived(QStringLiteral("3"), 0.5), 3);  // 2.985
+    EXPECT_EQ(feeEstimate(QStringLiteral("500")), 2);        // 1.5 rounds up
+    EXPECT_EQ(minimumReceived(QStringLiteral("3"), 0.5), 3); // 2.985
     EXPECT_EQ(minimumReceived(QStringLiteral("1000"), 2.0), 980);
     EXPECT_EQ(minimumReceived(QStringLiteral("50"), 0.5), 50); // 49.75
 
@@ -62,7 +63,8 @@ TEST(AmmQuote, EstimateFeeAndMinimumRoundHalvesAwayFromZero) {
 TEST(AmmQuote, TextsAreTheSameUnderAGermanLocale) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(rateLine(QStringLiteral("BTC"), 1234.5, QStringLiteral("GOLD")), QStringLiteral("1 BTC = 1234.500000 GOLD"));
+    EXPECT_EQ(rateLine(QStringLiteral("BTC"), 1234.5, QStringLiteral("GOLD")),
+              QStringLiteral("1 BTC = 1234.500000 GOLD"));
     const std::vector<std::pair<double, const char *>> percents = {
         {0.1, "0.1"}, {0.5, "0.5"}, {1.0, "1.0"}, {2.0, "2.0"}, {0.3, "0.3"}};
     for (const auto &[value, text] : percents) EXPECT_EQ(percentText(value), QString::fromLatin1(text));

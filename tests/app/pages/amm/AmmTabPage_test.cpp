@@ -36,7 +36,8 @@ protected:
     void SetUp() override {
         AssetTradePageTest::SetUp();
         awaitTask(locator().get<RidovuviProvider>()->saveHashNameMapping(QStringLiteral("GOLD")));
-        daemon.post("/state/amm/pool", {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 2000}, {"reserve1", 1000}});
+        daemon.post("/state/amm/pool",
+                    {{"asset0", "btc"}, {"asset1", gold.toStdString()}, {"reserve0", 2000}, {"reserve1", 1000}});
         daemon.control("DELETE", "/calls");
     }
 
@@ -136,7 +137,8 @@ TEST_F(AmmTabPageTest, TypingAsksOnceAfterThePauseAndASwapReportsWhatTheNodeGave
     open();
     choose(page->receiveAsset(), "GOLD");
     ASSERT_TRUE(pollUntil([&] { return priceCalls() == 1 && quoteShows("1 BTC = 0.500000 GOLD"); }, kPageWaitMs));
-    EXPECT_EQ(daemon.calls("GetAmmPrice").back()["payload"], Json::parse(R"({"base":"btc","quote":")" + gold.toStdString() + R"("})"));
+    EXPECT_EQ(daemon.calls("GetAmmPrice").back()["payload"],
+              Json::parse(R"({"base":"btc","quote":")" + gold.toStdString() + R"("})"));
 
     // Three keystrokes inside the pause: one request, after it.
     typeAmount("1");
@@ -166,8 +168,8 @@ TEST_F(AmmTabPageTest, TypingAsksOnceAfterThePauseAndASwapReportsWhatTheNodeGave
     ASSERT_TRUE(pollUntil([&] { return notes->notes.size() == 1; }, kPageWaitMs));
     const auto swaps = daemon.calls("AmmSwap");
     ASSERT_EQ(swaps.size(), 1u);
-    EXPECT_EQ(swaps.back()["payload"],
-              Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() + R"(","amountSpend":"100"})"));
+    EXPECT_EQ(swaps.back()["payload"], Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() +
+                                                   R"(","amountSpend":"100"})"));
     const std::string received = swaps.back()["response"]["amountReceive"];
     EXPECT_EQ(received, "50") << "the swap gives what the quote said";
     EXPECT_EQ(messages(), QStringList({QString::fromStdString("Received " + received + " GOLD")}));
@@ -195,7 +197,8 @@ TEST_F(AmmTabPageTest, AnOlderSlowerAnswerNeverReplacesTheNewerOne) {
     EXPECT_EQ(page->minimumLine()->valueView()->text(), "~5");
     // The slow answer (an estimate of 50) arrives afterwards and is dropped.
     ASSERT_TRUE(pollUntil([&] { return priceCallsAnswered(); }, kPageWaitMs));
-    EXPECT_FALSE(pollUntil([&] { return page->receive()->text() != "5"; }, 1000)) << page->receive()->text().toStdString();
+    EXPECT_FALSE(pollUntil([&] { return page->receive()->text() != "5"; }, 1000))
+        << page->receive()->text().toStdString();
 }
 
 TEST_F(AmmTabPageTest, TheQuoteFollowsThePoolPriceTheSlippageAndTheDirection) {
@@ -282,7 +285,8 @@ TEST_F(AmmTabPageTest, NoPoolFailuresAndOddPriceAnswersNeverShowABadRate) {
     EXPECT_TRUE(notes->notes.isEmpty());
 
     // An unnamed asset is named by 8 characters of its hash in the rate line.
-    daemon.post("/answers", {{"method", "GetAmmPrice"}, {"message", {{"priceJson", R"({"base":1,"quote":3})"}}}, {"times", 1}});
+    daemon.post("/answers",
+                {{"method", "GetAmmPrice"}, {"message", {{"priceJson", R"({"base":1,"quote":3})"}}}, {"times", 1}});
     typeAmount("10");
     pause();
     ASSERT_TRUE(pollUntil([&] { return quoteShows("1 BTC = 3.000000 " + silver.left(8)); }, kPageWaitMs));
@@ -300,12 +304,12 @@ TEST_F(AmmTabPageTest, NoPoolFailuresAndOddPriceAnswersNeverShowABadRate) {
     };
     const std::vector<Odd> answers = {
         {R"({"base":4,"quote":1})", "200", true, "50"},
-        {R"({"quote":1})", "400", true, "50"},                     // a member missing: all as it was
-        {R"({"base":0,"quote":5})", "100", false, ""},              // an infinite rate
-        {R"({"base":"2","quote":1})", "200", false, ""},            // a number as text
-        {R"({"base":-2,"quote":1})", "100", false, ""},             // a negative rate
+        {R"({"quote":1})", "400", true, "50"},                         // a member missing: all as it was
+        {R"({"base":0,"quote":5})", "100", false, ""},                 // an infinite rate
+        {R"({"base":"2","quote":1})", "200", false, ""},               // a number as text
+        {R"({"base":-2,"quote":1})", "100", false, ""},                // a negative rate
         {R"({"base":1,"quote":9223372036854775807})", "2", false, ""}, // an estimate past 64 bits
-        {R"({"base":0,"quote":0})", "100", false, ""},              // not a number
+        {R"({"base":0,"quote":0})", "100", false, ""},                 // not a number
     };
     for (const Odd &o : answers) {
         daemon.post("/answers", {{"method", "GetAmmPrice"}, {"message", {{"priceJson", o.price}}}, {"times", 1}});
@@ -345,7 +349,8 @@ TEST_F(AmmTabPageShots, ThePageWithAQuoteShowsItsFiguresInsideTheWindowInEveryLo
     const QStringList figures = {"1 BTC = 0.500000 GOLD", "50", "~50", "Min. received (0.5% slippage)", "Swap"};
     for (const VeskThemeBundle &b : veskThemeBundles()) {
         SCOPED_TRACE(b.id().toStdString());
-        VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+        VeskTheme::application().setData(
+            VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
         rendered();
         const auto shown = StartedProgram::textsIn(window.get());
         for (const QString &figure : figures) {

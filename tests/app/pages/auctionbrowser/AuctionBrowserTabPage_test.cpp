@@ -34,7 +34,8 @@ protected:
         const qint64 h = height();
         registryFetched();
         detach(page->model().refresh());
-        ASSERT_TRUE(pollUntil([&] { return page->currentBlockText()->text() == "Current Block: " + QString::number(h); }));
+        ASSERT_TRUE(
+            pollUntil([&] { return page->currentBlockText()->text() == "Current Block: " + QString::number(h); }));
     }
     // What the table shows in the row of that auction.
     AuctionBrowserTableModel::Texts row(const QString &id) {
@@ -75,8 +76,14 @@ protected:
 
 TEST_F(AuctionBrowserTest, AmountTexts) {
     const std::vector<std::pair<qint64, const char *>> cases = {
-        {999, "999"},          {1000, "1.0k"},         {999'999, "1000.0k"},     {1'000'000, "1.00M"},
-        {99'999'999, "100.00M"}, {100'000'000, "1.0000 BTC"}, {-5, "-5"},           {0, "0"},
+        {999, "999"},
+        {1000, "1.0k"},
+        {999'999, "1000.0k"},
+        {1'000'000, "1.00M"},
+        {99'999'999, "100.00M"},
+        {100'000'000, "1.0000 BTC"},
+        {-5, "-5"},
+        {0, "0"},
         {std::numeric_limits<qint64>::max(), "92233720368.5478 BTC"}};
     for (const auto &[n, text] : cases) EXPECT_EQ(AuctionBrowserViewModel::formatAuctionAmount(n), text) << n;
     EXPECT_EQ(AuctionBrowserViewModel::cut("abc", 8), "abc...");
@@ -118,7 +125,8 @@ TEST_F(AuctionBrowserTest, StatusProgressSegmentsAndEmptyStatesAtTheHeightThePag
         const char *current;
     };
     // At s, at s + d - 1 and at s + d.
-    for (const Step &step : {Step{2, "Active", 0.0, "1.0k"}, Step{3, "Active", 0.75, "625"}, Step{1, "Ended", 0.0, "500"}}) {
+    for (const Step &step :
+         {Step{2, "Active", 0.0, "1.0k"}, Step{3, "Active", 0.75, "625"}, Step{1, "Ended", 0.0, "500"}}) {
         mine(step.mined);
         atHeight();
         const std::optional<DutchAuctionEntry> a = page->model().selectedAuction();
@@ -219,7 +227,8 @@ TEST_F(AuctionBrowserTest, SettingATriggeredAndRemovedPriceAlert) {
     ASSERT_EQ(alerts.size(), 1u);
     std::vector<std::string> keys;
     for (const auto &[k, v] : alerts[0].items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"auctionId", "assetId", "targetPrice", "alertWhenBelow", "enabled", "createdAt"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"auctionId", "assetId", "targetPrice", "alertWhenBelow", "enabled",
+                                              "createdAt"}));
     EXPECT_EQ(alerts[0]["targetPrice"], 1000);
     EXPECT_EQ(alerts[0]["alertWhenBelow"], true);
     ASSERT_TRUE(pollUntil([&] { return labels(page->menuItems(id)).first() == "Edit Price Alert"; }));
@@ -233,10 +242,12 @@ TEST_F(AuctionBrowserTest, SettingATriggeredAndRemovedPriceAlert) {
     clock.advance(PriceAlertProvider::kCheckIntervalMs);
     ASSERT_TRUE(pollUntil([&] { return notes->lines.size() == 1; }));
     EXPECT_EQ(callCount("GetBlockCount"), 1);
-    EXPECT_EQ(notes->lines.first(), "info Price Alert Triggered: Auction a1b2c3d4e5f6... price is now 1000 sats (target: below 1000)");
+    EXPECT_EQ(notes->lines.first(),
+              "info Price Alert Triggered: Auction a1b2c3d4e5f6... price is now 1000 sats (target: below 1000)");
     ASSERT_TRUE(pollUntil([&] { return stored("price_alerts") == Json::array(); }));
     clock.advance(PriceAlertProvider::kCheckIntervalMs);
-    ASSERT_TRUE(pollUntil([&] { return callCount("GetBlockCount") >= 2 && !locator().get<PriceAlertProvider>()->isChecking(); }));
+    ASSERT_TRUE(pollUntil(
+        [&] { return callCount("GetBlockCount") >= 2 && !locator().get<PriceAlertProvider>()->isChecking(); }));
     settle(50);
     EXPECT_EQ(notes->lines.size(), 1);
 
@@ -284,7 +295,9 @@ TEST_F(AuctionBrowserTest, BiddingFromThePanel) {
     }
     EXPECT_EQ(callCount("DutchAuctionBid"), 0);
 
-    daemon.post("/faults", {{"method", "DutchAuctionBid"}, {"error", {{"code", "internal"}, {"message", "mempool full"}}}, {"times", 1}});
+    daemon.post(
+        "/faults",
+        {{"method", "DutchAuctionBid"}, {"error", {{"code", "internal"}, {"message", "mempool full"}}}, {"times", 1}});
     type(inDialog<VeskTextField>("bidAmountField"), "500");
     press(inDialog<VeskDialogActionButton>());
     ASSERT_TRUE(notes->lines.last().startsWith("error Bid Failed: ")) << notes->lines.last().toStdString();

@@ -13,5 +13,4 @@ TEST(AuctionStatusDisplay, ToneFollowsTheWordAndCellTextLeavesRoomForTheDot) {
     };
     for (const auto &[word, tone] : tones) EXPECT_EQ(auctionStatusTone(QString::fromLatin1(word)), tone) << word;
     EXPECT_EQ(auctionStatusCellValue(QStringLiteral("Active")), QStringLiteral("\u2003 Active"));
-
 }

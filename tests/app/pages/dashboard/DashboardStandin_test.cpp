@@ -9,11 +9,13 @@
 #include "app/pages/dashboard/SidechainReceiveCard.h"
 #include "app/pages/dashboard/SidechainSendCard.h"
 #include "app/pages/dashboard/TransactionHistoryBox.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/settings/ClientSettings.h"
-#include "core/formats/BitcoinFormatting.h"
 #include "tests/support/MemoryStore.h"
+#include "ui/frame/homepage/HomepageCell.h"
+#include "ui/frame/homepage/HomepageView.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/pages/overview/AddressCopyField.h"
 #include "ui/pages/overview/BalanceRow.h"
@@ -23,8 +25,6 @@
 #include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/SidechainHomepageProvider.h"
-#include "ui/frame/homepage/HomepageCell.h"
-#include "ui/frame/homepage/HomepageView.h"
 #include "ui/widgets/inputs/NumericField.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
@@ -90,12 +90,14 @@ TEST_F(DashboardStandinTest, TheCardsShowTheNodesBalanceAndAddress) {
 
     loadBalance();
     const QString total = locator().get<FormatterProvider>()->formatBTC(0.5);
-    ASSERT_TRUE(pollUntil([&] {
-        redraw();
-        return !balanceCard->totalSkeleton()->isSkeletonEnabled() && balanceCard->total()->text() == total &&
-               addresses && addresses->sidechainAddress() &&
-               receive->address()->field()->text() == *addresses->sidechainAddress();
-    }, 20000));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            redraw();
+            return !balanceCard->totalSkeleton()->isSkeletonEnabled() && balanceCard->total()->text() == total &&
+                   addresses && addresses->sidechainAddress() &&
+                   receive->address()->field()->text() == *addresses->sidechainAddress();
+        },
+        20000));
     EXPECT_EQ(balanceCard->available()->amountText(), formatBitcoin(0.5));
     EXPECT_FALSE(receive->address()->field()->text().isEmpty());
     // The send card caps at what the loaded balance allows.

@@ -7,10 +7,10 @@
 #include "app/pages/dashboard/SidechainReceiveCard.h"
 #include "app/pages/dashboard/SidechainSendCard.h"
 #include "app/pages/dashboard/TransactionHistoryBox.h"
+#include "core/formats/BitcoinFormatting.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/providers/SettingsProvider.h"
 #include "core/utils/Async.h"
-#include "core/formats/BitcoinFormatting.h"
 #include "tests/support/ChainSamples.h"
 #include "tests/support/FakeSidechainRPC.h"
 #include "ui/pages/overview/AddressCopyField.h"
@@ -59,8 +59,9 @@ protected:
         card->sendButton()->click();
         QCoreApplication::processEvents();
         std::optional<std::pair<QString, QString>> dialog;
-        if (pollUntil([&] { return !VeskDialogRoute::openIn(window.get()).isEmpty() || !card->sendButton()->isLoading(); },
-                      10000) &&
+        if (pollUntil(
+                [&] { return !VeskDialogRoute::openIn(window.get()).isEmpty() || !card->sendButton()->isLoading(); },
+                10000) &&
             !VeskDialogRoute::openIn(window.get()).isEmpty())
             dialog = takeDialog();
         EXPECT_TRUE(pollUntil([&] { return !card->sendButton()->isLoading(); }, 10000));
@@ -99,7 +100,9 @@ TEST_F(SidechainCardsTest, TheSendCardCapsOnlyOnceTheBalanceLoadedAndSendsTheTri
     // A refusal: its text on the card, the form kept.
     const std::string addr = chain_samples::kSidechainAddress;
     const QString typed = QString::fromStdString(" " + addr + " ");
-    daemon.post("/faults", {{"method", "Transfer"}, {"error", {{"code", "failed_precondition"}, {"message", "node says no"}}}, {"times", 1}});
+    daemon.post("/faults", {{"method", "Transfer"},
+                            {"error", {{"code", "failed_precondition"}, {"message", "node says no"}}},
+                            {"times", 1}});
     typeInto(card->addressField(), typed);
     typeInto(card->amountField(), "0.1");
     EXPECT_FALSE(send(card));

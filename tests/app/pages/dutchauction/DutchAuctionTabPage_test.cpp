@@ -32,8 +32,8 @@ using Json = StandinDaemon::Json;
 // A node answer for DutchAuctions: [id, fields] pairs as the node writes them.
 Json auctionPair(const std::string &id, const std::string &base, const std::string &status,
                  std::optional<qint64> price) {
-    Json fields = {{"base_asset", base}, {"quote_asset", "btc"}, {"base_amount", 40},     {"initial_price", 100},
-                   {"final_price", 10},  {"start_block", 5},    {"duration", 20},        {"status", status}};
+    Json fields = {{"base_asset", base}, {"quote_asset", "btc"}, {"base_amount", 40}, {"initial_price", 100},
+                   {"final_price", 10},  {"start_block", 5},     {"duration", 20},    {"status", status}};
     if (price) fields["current_price"] = *price;
     return Json::array({id, fields});
 }
@@ -54,8 +54,8 @@ protected:
     }
     void fillForm(const QStringList &values) {
         CreateAuctionForm *f = page->createForm();
-        const QList<VeskTextField *> fields = {f->baseAsset(),  f->quoteAsset(),   f->baseAmount(), f->startBlock(),
-                                               f->duration(),   f->initialPrice(), f->finalPrice()};
+        const QList<VeskTextField *> fields = {f->baseAsset(), f->quoteAsset(),   f->baseAmount(), f->startBlock(),
+                                               f->duration(),  f->initialPrice(), f->finalPrice()};
         for (int i = 0; i < fields.size(); ++i) fill(fields[i], values.value(i));
         rendered();
     }
@@ -77,7 +77,8 @@ protected:
         return -1;
     }
     void clickRow(int row) {
-        QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {}, page->table()->rowRect(row).center().toPoint());
+        QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {},
+                          page->table()->rowRect(row).center().toPoint());
         rendered();
     }
     // Opens the bid dialog from a row's menu.
@@ -97,7 +98,8 @@ protected:
     }
     QStringList detailLabels() const {
         QStringList out;
-        for (const auto &[label, value] : DutchAuctionDetailsPanel::detailLines(*page->model().detailsAuction())) out << label;
+        for (const auto &[label, value] : DutchAuctionDetailsPanel::detailLines(*page->model().detailsAuction()))
+            out << label;
         return out;
     }
 
@@ -151,8 +153,8 @@ TEST_F(DutchAuctionTabPageTest, ShowsTheNodesAuctionsAsReportedSearchesThemAndOp
     EXPECT_EQ(page->detailsPanel()->objectName(), "dutch_auction_abc");
     EXPECT_EQ(page->detailsPanel()->price()->value(), "N/A");
     EXPECT_EQ(page->table()->selectedRowId(), "abc");
-    EXPECT_EQ(detailLabels(), QStringList({"ID", "Base Asset", "Quote Asset", "Base Amount", "Initial Price", "Final Price",
-                                           "Start Block", "Duration", "Status"}));
+    EXPECT_EQ(detailLabels(), QStringList({"ID", "Base Asset", "Quote Asset", "Base Amount", "Initial Price",
+                                           "Final Price", "Start Block", "Duration", "Status"}));
     clickRow(rowOf(QString(64, 'a')));
     ASSERT_TRUE(page->detailsPanel());
     EXPECT_EQ(page->detailsPanel()->price()->value(), "10");
@@ -178,10 +180,8 @@ TEST_F(DutchAuctionTabPageTest, CreatingChecksTheFormSendsItTrimmedAndRefreshesT
     EXPECT_EQ(page->rows()->rowCount(), 0);
     const QString v = gold;
     const std::vector<QStringList> invalid = {
-        {v, "btc", "10", "0", "5", "100", ""},
-        {v, "  ", "10", "0", "5", "100", "10"},
-        {v, "btc", "1.5", "0", "5", "100", "10"},
-        {v, "btc", "10", "0", "9223372036854775808", "100", "10"},
+        {v, "btc", "10", "0", "5", "100", ""},     {v, "  ", "10", "0", "5", "100", "10"},
+        {v, "btc", "1.5", "0", "5", "100", "10"},  {v, "btc", "10", "0", "9223372036854775808", "100", "10"},
         {v, "btc", "10", "abc", "5", "100", "10"},
     };
     for (const QStringList &values : invalid) {
@@ -198,8 +198,9 @@ TEST_F(DutchAuctionTabPageTest, CreatingChecksTheFormSendsItTrimmedAndRefreshesT
     pressCreate();
     ASSERT_EQ(calls("DutchAuctionCreate"), 1);
     const Json sent = daemon.calls("DutchAuctionCreate").back();
-    EXPECT_EQ(sent["payload"], Json::parse(R"({"startBlock":"3","duration":"30","baseAsset":")" + v.toStdString() +
-                                           R"(","baseAmount":"12","quoteAsset":"btc","initialPrice":"100","finalPrice":"12"})"));
+    EXPECT_EQ(sent["payload"],
+              Json::parse(R"({"startBlock":"3","duration":"30","baseAsset":")" + v.toStdString() +
+                          R"(","baseAmount":"12","quoteAsset":"btc","initialPrice":"100","finalPrice":"12"})"));
     const std::string txid = sent["response"]["txid"];
     ASSERT_EQ(notes->notes.size(), 1);
     EXPECT_EQ(notes->notes[0].message, QString::fromStdString("Dutch auction created successfully: " + txid));
@@ -295,7 +296,8 @@ TEST_F(DutchAuctionTabPageShots, EachPanelAndTheBidDialogInEveryLook) {
     fillForm({gold, "btc", "1.5", "", "", "", ""});
     pressCreate();
     for (const VeskThemeBundle &b : veskThemeBundles()) {
-        VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+        VeskTheme::application().setData(
+            VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
         page->createNewButton()->click();
         shoot(b.id() + QStringLiteral("-dutch-create"));
         clickRow(0);

@@ -91,11 +91,14 @@ TEST_F(AssetExplorerTest, SpinnerFirstThenTheRegistryWithCountersSearchAndFavour
     QTest::mouseClick(page->view()->segments()[0], Qt::LeftButton);
     ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 3; }));
     page->rows()->cells(1, false)[0].onTap();
-    ASSERT_TRUE(pollUntil([&] { return stored("favorite_assets") == Json::array({"not-registered", silver.toStdString()}); }));
+    ASSERT_TRUE(pollUntil([&] {
+        return stored("favorite_assets") == Json::array({"not-registered", silver.toStdString()});
+    }));
     ASSERT_TRUE(pollUntil([&] { return counters()[1] == "2"; }));
     EXPECT_EQ(labels(page->rows()->contextMenuItems(silver)),
               QStringList({"Show Details", "Remove from favorites", "Copy hash"}));
-    EXPECT_EQ(labels(page->rows()->contextMenuItems(gold)), QStringList({"Show Details", "Add to favorites", "Copy hash"}));
+    EXPECT_EQ(labels(page->rows()->contextMenuItems(gold)),
+              QStringList({"Show Details", "Add to favorites", "Copy hash"}));
     QTest::mouseClick(page->view()->segments()[1], Qt::LeftButton);
     ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1 && counters()[0] == "1"; }));
     EXPECT_EQ(page->rows()->rowId(0), silver);

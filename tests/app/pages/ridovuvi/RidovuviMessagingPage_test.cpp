@@ -5,9 +5,9 @@
 #include "app/RidovuviModule.h"
 #include "app/pages/ridovuvi/RidovuviMessagingPage.h"
 #include "app/providers/RidovuviProvider.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/RidovuviLive.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Hashing.h"
@@ -23,23 +23,23 @@
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/pages/messaging/MessageResultBox.h"
 #include "ui/pages/messaging/MessagingView.h"
-#include "ui/widgets/buttons/CopyButton.h"
-#include "ui/widgets/core/VeskClipboard.h"
-#include "ui/widgets/core/VeskSelectableTextView.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskSelectableTextView.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -187,7 +187,8 @@ TEST_F(MessagingPageTest, AResultIsSelectedAndCopiedLikeAnyReadOnlyTextAndByItsC
     MessagingView *view = open();
     const Side &enc = view->encryptSide();
     typeInto(enc.key, key);
-    typeInto(enc.message, "meet at noon by the old mill on the north road; bring the second key, the ledger and the lamp");
+    typeInto(enc.message,
+             "meet at noon by the old mill on the north road; bring the second key, the ledger and the lamp");
     press(enc.button);
     const QString ciphertext = QString::fromStdString(daemon.calls("EncryptMsg").back()["response"]["ciphertext"]);
     ASSERT_EQ(shownResult(enc), ciphertext);

@@ -10,19 +10,19 @@
 #include "app/pages/ridovuvi/VelmoraDetailsPanel.h"
 #include "app/providers/RidovuviProvider.h"
 #include "core/interfaces/NotificationSink.h"
-#include "core/rpcs/transport/HttpClients.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/app/pages/RidovuviNodeTest.h"
-#include "tests/support/ChainSamples.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/ChainSamples.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSidechainRPC.h"
 #include "tests/support/MemoryStore.h"
@@ -33,8 +33,8 @@
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/routing/RootRouter.h"
-#include "ui/shell/ShellTabRoutes.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/shell/ShellTabRoutes.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
@@ -145,7 +145,8 @@ TEST_F(RidovuviTabPageTest, OpeningAsksTheNodeOnceAndShowsTheSkeletonUntilTheReg
     waitOpened();
     EXPECT_FALSE(page->allAssets()->skeleton()->isSkeletonEnabled());
     pollUntil([] { return false; }, 100);
-    for (const char *method : {"GetWalletUtxos", "ListRidovuvi", "DutchAuctions", "GetNewEncryptionKey", "GetNewVerifyingKey"})
+    for (const char *method :
+         {"GetWalletUtxos", "ListRidovuvi", "DutchAuctions", "GetNewEncryptionKey", "GetNewVerifyingKey"})
         EXPECT_EQ(calls(method), 1) << method;
     EXPECT_EQ(calls("GetNewAddress"), 0);
 
@@ -154,7 +155,8 @@ TEST_F(RidovuviTabPageTest, OpeningAsksTheNodeOnceAndShowsTheSkeletonUntilTheReg
     VeskClipboard::install(&clipboard);
     for (int selection = 1; selection <= 2; ++selection) {
         page->tabs()->setIndex(RidovuviTabPage::receiveTab);
-        ASSERT_TRUE(pollUntil([&] { return calls("GetNewAddress") == selection && !page->model().isLoadingAddress(); }));
+        ASSERT_TRUE(
+            pollUntil([&] { return calls("GetNewAddress") == selection && !page->model().isLoadingAddress(); }));
         rendered();
         EXPECT_EQ(page->receive()->address()->text().toStdString(),
                   daemon.calls("GetNewAddress").back()["response"]["address"].get<std::string>());
@@ -178,8 +180,9 @@ TEST_F(RidovuviTabPageTest, TheHomePageOpensTheTabThroughItsRouteWithTheNodesAss
     QStringList labels;
     for (const ShellTab &t : module.tabs()) labels << t.label;
     window = keyboardWindow(1300, 800);
-    auto *home = new SidechainHomePage(RouteValue("SidechainHomeRoute"), root, shellTabRouteConfig(routes, module.tabPages()),
-                                       shellTabOrder(routes), labels, window.get());
+    auto *home =
+        new SidechainHomePage(RouteValue("SidechainHomeRoute"), root, shellTabRouteConfig(routes, module.tabPages()),
+                              shellTabOrder(routes), labels, window.get());
     home->resize(window->size());
     home->show();
     QCoreApplication::processEvents();
@@ -223,7 +226,8 @@ TEST_F(RidovuviTabPageTest, ReserveRecordsTheNameInBothStoresAndSaysSoWithTheTxi
     EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings"),
               Json::parse(R"({")" + hash.toStdString() + R"(":{"name":"GOLD"}})"));
     EXPECT_EQ(stored(instance.dataDir(), "owned_velmora_hashes"), Json::array({hash.toStdString()}));
-    EXPECT_EQ(notes->messages, QStringList({QString::fromStdString("Velmora \"GOLD\" reserved successfully in " + txid + "!")}));
+    EXPECT_EQ(notes->messages,
+              QStringList({QString::fromStdString("Velmora \"GOLD\" reserved successfully in " + txid + "!")}));
     EXPECT_EQ(notes->titles, QStringList({"Success"}));
     EXPECT_EQ(tab->reserveName()->text(), "");
     EXPECT_FALSE(tab->reserveName()->errorLine()->isVisibleTo(tab));
@@ -264,7 +268,8 @@ TEST_F(RidovuviTabPageTest, RegisterSendsOnlyTheDataGivenAndClearsTheFormButTheS
     const int keyCalls = calls("GetNewEncryptionKey");
 
     press(tab->registerButton());
-    ASSERT_TRUE(pollUntil([&] { return calls("GetNewVerifyingKey") == keyCalls + 1 && page->model().signingPubkey(); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return calls("GetNewVerifyingKey") == keyCalls + 1 && page->model().signingPubkey(); }));
     const Json request = lastRequest("RegisterVelmora");
     EXPECT_EQ(request["plaintextName"], "GOLD");
     EXPECT_EQ(request["initialSupply"], "1000");
@@ -274,7 +279,8 @@ TEST_F(RidovuviTabPageTest, RegisterSendsOnlyTheDataGivenAndClearsTheFormButTheS
     EXPECT_EQ(notes->messages.last().toStdString(),
               "Velmora \"GOLD\" with 1000 initial supply registered successfully in " + txid + "!");
     EXPECT_EQ(tab->initialSupply()->text(), "1000");
-    for (VeskTextField *f : {tab->registerName(), tab->commitment(), tab->ipv4(), tab->ipv6()}) EXPECT_EQ(f->text(), "");
+    for (VeskTextField *f : {tab->registerName(), tab->commitment(), tab->ipv4(), tab->ipv6()})
+        EXPECT_EQ(f->text(), "");
     EXPECT_FALSE(tab->encryptionBox()->value());
     EXPECT_FALSE(tab->signingBox()->value());
     EXPECT_EQ(calls("GetNewEncryptionKey"), keyCalls + 1);
@@ -322,8 +328,8 @@ TEST_F(RidovuviTabPageTest, SendChecksInOrderThenTransfersTheTrimmedDestination)
     EXPECT_EQ(calls("TransferVelmora"), 0);
     type(tab->amount(), "5");
     press(tab->sendButton());
-    EXPECT_EQ(lastRequest("TransferVelmora"),
-              Json::parse(R"({"assetId":")" + gold.toStdString() + R"(","dest":")" + dest + R"(","amount":"5","feeSats":"1000"})"));
+    EXPECT_EQ(lastRequest("TransferVelmora"), Json::parse(R"({"assetId":")" + gold.toStdString() + R"(","dest":")" +
+                                                          dest + R"(","amount":"5","feeSats":"1000"})"));
     const std::string txid = daemon.calls("TransferVelmora").back()["response"]["txid"];
     EXPECT_EQ(notes->messages.last().toStdString(), "Velmora transferred successfully! TXID: " + txid);
     EXPECT_EQ(tab->destination()->text(), "");
@@ -355,7 +361,8 @@ TEST_F(RidovuviTabPageTest, SearchingTheExactNameOfAnUnknownAssetListsAndLearnsI
     EXPECT_EQ(page->myAssets()->rows()->rows().size(), 1u) << "My Assets' search filters its own list too";
     ASSERT_TRUE(pollUntil([&] { return names(page->allAssets()) == QStringList({"gold"}); }));
     EXPECT_TRUE(names(page->myAssets()).contains("gold"));
-    EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings")[gold.toStdString()], Json::parse(R"({"name":"gold"})"));
+    EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings")[gold.toStdString()],
+              Json::parse(R"({"name":"gold"})"));
 
     // Case does not matter; a text running from one field into the next matches nothing.
     for (const QString &text : {QStringLiteral("GOLD"), gold.right(3).toUpper()}) {
@@ -428,7 +435,8 @@ TEST_F(RidovuviTabPageTest, AReservationWhoseNameCannotBeRecordedStillShowsItsTx
     press(tab->reserveButton());
     ASSERT_EQ(calls("ReserveVelmora"), 1);
     const std::string txid = daemon.calls("ReserveVelmora").back()["response"]["txid"];
-    EXPECT_EQ(notes->messages, QStringList({QString::fromStdString("Velmora \"GOLD\" reserved successfully in " + txid + "!")}));
+    EXPECT_EQ(notes->messages,
+              QStringList({QString::fromStdString("Velmora \"GOLD\" reserved successfully in " + txid + "!")}));
     const QString error = tab->reserveName()->errorLine()->text();
     EXPECT_TRUE(error.startsWith("Reserved, but the name could not be recorded: ") && error.contains("disk full"))
         << error.toStdString();
@@ -469,7 +477,8 @@ TEST(VelmoraTableCells, HashesAndCommitmentsAreShortenedWithTheWholeValueToCopy)
     VelmoraEntry e;
     e.hash = QString(64, 'b');
     e.details.commitment = QString(37, 'c');
-    VelmoraTableModel all(VelmoraTableModel::Kind::allAssets, [](const QString &) { return 0; }, [](const VelmoraEntry &) {});
+    VelmoraTableModel all(
+        VelmoraTableModel::Kind::allAssets, [](const QString &) { return 0; }, [](const VelmoraEntry &) {});
     all.setRows(VelmoraRows(std::vector<VelmoraEntry>{e}));
     const QList<VeskTableCell> cells = all.cells(0, false);
     EXPECT_EQ(cells[1].copyValue, e.hash);

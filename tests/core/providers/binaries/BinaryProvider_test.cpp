@@ -1,14 +1,14 @@
 #include "core/providers/binaries/BinaryProvider.h"
 
-#include "core/interfaces/EnforcerRPC.h"
 #include "core/config/KnownBinaries.h"
+#include "core/interfaces/EnforcerRPC.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
@@ -27,8 +27,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <csignal>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using Level = Logger::Level;
 using namespace orchestrator::v1;
@@ -58,7 +58,8 @@ protected:
     void TearDown() override {
         if (provider) {
             for (const BinaryPtr &b : provider->binaries())
-                if (auto p = provider->processManager().process(b->name()); p && p->pid > 0) ::kill(pid_t(p->pid), SIGKILL);
+                if (auto p = provider->processManager().process(b->name()); p && p->pid > 0)
+                    ::kill(pid_t(p->pid), SIGKILL);
             provider->dispose();
         }
         for (qint64 pid : strays) ::kill(pid_t(pid), SIGKILL);
@@ -172,7 +173,8 @@ TEST_F(BinaryProviderTest, OnShutdownSendsOneShutdownOnlyIfLastThenRunsTheComple
 TEST_F(BinaryProviderTest, OnShutdownWithoutAnAnsweringDaemonStillCompletes) {
     withStandin();
     create({std::make_shared<Craveld>()});
-    daemon->post(QStringLiteral("/faults"), {{"method", "Shutdown"}, {"error", {{"code", "unavailable"}, {"message", "going"}}}});
+    daemon->post(QStringLiteral("/faults"),
+                 {{"method", "Shutdown"}, {"error", {{"code", "unavailable"}, {"message", "going"}}}});
     int completed = 0;
     ShutdownOptions options;
     options.onComplete = [&] { ++completed; };
@@ -214,7 +216,8 @@ TEST_F(BinaryProviderTest, RequestsForDaemonsTheOrchestratorRunsAreForwarded) {
     EXPECT_EQ(daemon->calls(QStringLiteral("StopBinary")).size(), 1u);
     EXPECT_EQ(daemon->calls(QStringLiteral("RestartDaemon"))[0]["payload"]["name"], "ridovuvi");
 
-    daemon->post(QStringLiteral("/faults"), {{"method", "StartWithL1"}, {"error", {{"code", "failed_precondition"}, {"message", "no"}}}});
+    daemon->post(QStringLiteral("/faults"),
+                 {{"method", "StartWithL1"}, {"error", {{"code", "failed_precondition"}, {"message", "no"}}}});
     EXPECT_THROW(awaitTask(provider->start(ridovuvi)), std::exception) << "failures reach the caller";
 }
 
@@ -222,10 +225,10 @@ TEST_F(BinaryProviderTest, EveryKnownTypeIsForwardedUnderItsOrchestratorNameOrIs
     withStandin();
     create({});
     QStringList seen;
-    for (BinaryType t : {BINARY_TYPE_BITCOIND, BINARY_TYPE_ENFORCER, BINARY_TYPE_PELLIXD, BINARY_TYPE_GRPCURL,
-                         BINARY_TYPE_KALVO, BINARY_TYPE_CALBRYS, BINARY_TYPE_RIDOVUVI, BINARY_TYPE_HESTRIN,
-                         BINARY_TYPE_ZERITH, BINARY_TYPE_TRAVISO, BINARY_TYPE_PELLIX, BINARY_TYPE_JANTRO,
-                         BINARY_TYPE_ULVEE}) {
+    for (BinaryType t :
+         {BINARY_TYPE_BITCOIND, BINARY_TYPE_ENFORCER, BINARY_TYPE_PELLIXD, BINARY_TYPE_GRPCURL, BINARY_TYPE_KALVO,
+          BINARY_TYPE_CALBRYS, BINARY_TYPE_RIDOVUVI, BINARY_TYPE_HESTRIN, BINARY_TYPE_ZERITH, BINARY_TYPE_TRAVISO,
+          BINARY_TYPE_PELLIX, BINARY_TYPE_JANTRO, BINARY_TYPE_ULVEE}) {
         const BinaryPtr b = defaultBinaryFor(t);
         const size_t before = daemon->calls(QStringLiteral("StartWithL1")).size();
         awaitTask(provider->start(b));
@@ -246,8 +249,8 @@ TEST_F(BinaryProviderTest, EveryKnownTypeIsForwardedUnderItsOrchestratorNameOrIs
 
 TEST_F(BinaryProviderTest, AChildThatPrintsBoomAndExitsWith3FailsTheStartAndLeavesNoPidFile) {
     FakeClock clock;
-    auto craveld = fakeCraveld({QStringLiteral("--stdout"), QStringLiteral("boom"), QStringLiteral("--exit"),
-                                QStringLiteral("3")});
+    auto craveld = fakeCraveld(
+        {QStringLiteral("--stdout"), QStringLiteral("boom"), QStringLiteral("--exit"), QStringLiteral("3")});
     create({craveld}, false);
     const QString path = instance.dataDir() + QStringLiteral("/assets/bin/craveld");
     try {
@@ -271,13 +274,15 @@ TEST_F(BinaryProviderTest, AnOwnDaemonThatKeepsFailingIsRetriedAt2sThenLessOften
     std::vector<qint64> attempts;
     QObject::connect(logs.get(), &ChangeNotifier::changed, [&] {
         const auto &l = logs->getLogsForBinary(BINARY_TYPE_CRAVELD);
-        if (!l.empty() && l.back().message.startsWith(QStringLiteral("--- Starting"))) attempts.push_back(clock.elapsedMs());
+        if (!l.empty() && l.back().message.startsWith(QStringLiteral("--- Starting")))
+            attempts.push_back(clock.elapsedMs());
     });
     for (int i = 0; i < 5; ++i) {
         const qint64 due = clock.nextDueMs();
         ASSERT_GT(due, clock.elapsedMs());
         clock.advance(due - clock.elapsedMs());
-        ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == i + 2; }));
+        ASSERT_TRUE(
+            pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == i + 2; }));
     }
     EXPECT_EQ(attempts, (std::vector<qint64>{2'000, 6'000, 14'000, 30'000, 62'000}));
 
@@ -290,11 +295,12 @@ TEST_F(BinaryProviderTest, AnOwnDaemonThatKeepsFailingIsRetriedAt2sThenLessOften
 
 TEST_F(BinaryProviderTest, AStubbornChildIsGoneBySigkill10Point5sAfterTheStopBegan) {
     FakeClock clock;
-    auto craveld = fakeCraveld({QStringLiteral("--ignore-signals"), QStringLiteral("--stdout"),
-                                QStringLiteral("ready"), QStringLiteral("--forever")});
+    auto craveld = fakeCraveld({QStringLiteral("--ignore-signals"), QStringLiteral("--stdout"), QStringLiteral("ready"),
+                                QStringLiteral("--forever")});
     create({craveld}, false);
     startPastWindow(clock, craveld);
-    ASSERT_TRUE(pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("ready")); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("ready")); }));
     const qint64 pid = provider->processManager().process(QStringLiteral("Craveld"))->pid;
     EXPECT_TRUE(QFile::exists(pidFile(QStringLiteral("craveld"))));
     QFile owner(instance.dataDir() + QStringLiteral("/pids/craveld.owner"));
@@ -319,8 +325,9 @@ TEST_F(BinaryProviderTest, AStubbornChildIsGoneBySigkill10Point5sAfterTheStopBeg
     ASSERT_TRUE(pollUntil([&] { return stopped && !provider->processManager().isPidAlive(pid); }));
     EXPECT_FALSE(provider->isConnected(*craveld));
     EXPECT_FALSE(QFile::exists(pidFile(QStringLiteral("craveld"))));
-    ASSERT_TRUE(pollUntil(
-        [&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).last().startsWith("--- Craveld exited (code -9)"); }));
+    ASSERT_TRUE(pollUntil([&] {
+        return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).last().startsWith("--- Craveld exited (code -9)");
+    }));
     clock.advance(60'000);
     EXPECT_FALSE(provider->processManager().isRunning(*craveld)) << "stopped by the user: not restarted";
 }
@@ -389,7 +396,8 @@ TEST_F(BinaryProviderTest, DaemonsOfAnEarlierRunAreAdoptedOnlyWhenTheirPidStillN
     create({craveld, dorvane, bitcoind});
     EXPECT_TRUE(provider->isConnected(*craveld));
     EXPECT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->adopted);
-    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("Adopting Craveld (PID %1) from previous session").arg(daemon->pid())));
+    EXPECT_TRUE(
+        log.has(Level::Info, QStringLiteral("Adopting Craveld (PID %1) from previous session").arg(daemon->pid())));
     EXPECT_FALSE(provider->isConnected(*dorvane));
     EXPECT_FALSE(provider->processManager().process(bitcoind->name()));
     for (const QProcess *p : {&later, &other}) {
@@ -418,7 +426,8 @@ TEST_F(BinaryProviderTest, UpdateWaitsForTheDownloadAndRefreshesTheDescriptor) {
     auto craveld = std::make_shared<Craveld>();
     create({bitcoind, craveld});
     awaitTask(provider->update(craveld));
-    EXPECT_TRUE(log.has(Level::Info, QStringLiteral("BinaryProvider: skipping update for Craveld (not orchestrator-managed)")));
+    EXPECT_TRUE(
+        log.has(Level::Info, QStringLiteral("BinaryProvider: skipping update for Craveld (not orchestrator-managed)")));
     EXPECT_TRUE(daemon->calls(QStringLiteral("DownloadBinary")).empty());
 
     // Listed at the first poll, finished before the second.
@@ -447,7 +456,8 @@ TEST_F(BinaryProviderTest, AnUpdateWhoseDownloadFailsOrNeverStartsIsAFailure) {
     auto failing = provider->update(bitcoind);
     ASSERT_TRUE(pollUntil([&] { return waitsOnClock(clock); }));
     clock.advance(BinaryProvider::kUpdatePollMs);
-    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("GetDownloadStatus")).size() == 1 && waitsOnClock(clock); }));
+    ASSERT_TRUE(pollUntil(
+        [&] { return daemon->calls(QStringLiteral("GetDownloadStatus")).size() == 1 && waitsOnClock(clock); }));
     daemon->post(QStringLiteral("/state/binaries/set"),
                  {{"name", "bitcoind"}, {"fields", {{"downloaded", false}, {"error", "checksum mismatch"}}}});
     daemon->post(QStringLiteral("/state/downloads/clear"));
@@ -459,10 +469,12 @@ TEST_F(BinaryProviderTest, AnUpdateWhoseDownloadFailsOrNeverStartsIsAFailure) {
     }
 
     // Asked for, but never listed and nothing new on disk.
-    daemon->post(QStringLiteral("/state/binaries/set"), {{"name", "bitcoind"}, {"fields", {{"downloaded", true}, {"error", ""}}}});
+    daemon->post(QStringLiteral("/state/binaries/set"),
+                 {{"name", "bitcoind"}, {"fields", {{"downloaded", true}, {"error", ""}}}});
     const qint64 began = clock.elapsedMs();
     auto unseen = provider->update(bitcoind);
-    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("DownloadBinary")).size() == 2 && waitsOnClock(clock); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return daemon->calls(QStringLiteral("DownloadBinary")).size() == 2 && waitsOnClock(clock); }));
     daemon->post(QStringLiteral("/state/downloads/clear"));
     try {
         runOnClock(clock, std::move(unseen));
@@ -485,8 +497,9 @@ TEST_F(BinaryProviderTest, ARunningDaemonIsStoppedForItsUpdateAndRestartedWithRe
     locator().registerSingleton<EnforcerRPC>(connection);
     create({enforcer});
     EXPECT_TRUE(provider->isSidechainUp(*enforcer));
-    daemon->post(QStringLiteral("/faults"),
-                 {{"method", "RestartDaemon"}, {"times", 2}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
+    daemon->post(
+        QStringLiteral("/faults"),
+        {{"method", "RestartDaemon"}, {"times", 2}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
     holdDownload("enforcer");
     runOnClock(clock, provider->update(enforcer), [&](int wait) {
         if (wait == 2) finishDownload("enforcer");

@@ -1,7 +1,7 @@
 #include "core/providers/binaries/PidFileManager.h"
 
-#include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/config/KnownBinaries.h"
+#include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/utils/Environment.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"

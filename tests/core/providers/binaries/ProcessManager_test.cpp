@@ -76,7 +76,8 @@ protected:
 TEST_F(ProcessManagerTest, AnEarlyExitFailsTheStartWithItsErrorOutputAndLeavesNoPidFile) {
     FakeClock clock;
     try {
-        awaitTask(start({QStringLiteral("--stderr"), QStringLiteral("boom"), QStringLiteral("--exit"), QStringLiteral("3")}));
+        awaitTask(
+            start({QStringLiteral("--stderr"), QStringLiteral("boom"), QStringLiteral("--exit"), QStringLiteral("3")}));
         FAIL() << "the start should fail";
     } catch (const std::exception &e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("\"%1\" exited with code 3: boom").arg(path));
@@ -182,11 +183,11 @@ TEST_F(ProcessManagerTest, OutputIsSplitIntoLinesDecodedLenientlyAndDrainedToThe
                               QStringLiteral("--stdout"),     QStringLiteral("done"),
                               QStringLiteral("--forever")};
     startPastWindow(clock, args);
-    ASSERT_TRUE(
-        pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("done")); }, 10'000));
+    ASSERT_TRUE(pollUntil(
+        [&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("done")); }, 10'000));
     const QStringList lines = binaryLogMessages(*logs, BINARY_TYPE_CRAVELD);
-    EXPECT_EQ(lines.mid(1, 3), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                                            QStringLiteral("ok \uFFFD\uFFFD bad")}));
+    EXPECT_EQ(lines.mid(1, 3),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("ok \uFFFD\uFFFD bad")}));
     EXPECT_EQ(lines.size(), 1 + 3 + 20'000 + 1);
 }
 
@@ -226,7 +227,8 @@ TEST_F(ProcessManagerTest, EachOutputLineIsLoggedOnceAtTheLevelItsTextGives) {
     args << QStringLiteral("--stderr") << QStringLiteral("DEBUG tower_http::trace::on_response: finished")
          << QStringLiteral("--stdout") << QStringLiteral("last") << QStringLiteral("--forever");
     startPastWindow(clock, args);
-    ASSERT_TRUE(pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("last")); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(QStringLiteral("last")); }));
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.text);
         int mentions = 0;
@@ -236,8 +238,8 @@ TEST_F(ProcessManagerTest, EachOutputLineIsLoggedOnceAtTheLevelItsTextGives) {
         EXPECT_TRUE(log.has(c.level, QStringLiteral("[Craveld] ") + text)) << c.text;
     }
     EXPECT_FALSE(log.lines().join('\n').contains(QStringLiteral("] DEBUG tower_http"))) << "spam stays out of the log";
-    EXPECT_TRUE(binaryLogMessages(*logs, BINARY_TYPE_CRAVELD).contains(
-        QStringLiteral("DEBUG tower_http::trace::on_response: finished")))
+    EXPECT_TRUE(binaryLogMessages(*logs, BINARY_TYPE_CRAVELD)
+                    .contains(QStringLiteral("DEBUG tower_http::trace::on_response: finished")))
         << "but is shown with the daemon's output";
 }
 
@@ -245,9 +247,10 @@ TEST_F(ProcessManagerTest, DorvaneStdoutStaysOutOfTheApplicationLog) {
     FakeClock clock;
     installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("dorvaned"));
     auto dorvane = std::make_shared<Dorvane>();
-    auto task = manager->start(dorvane, {QStringLiteral("--stdout"), QStringLiteral("quiet line"),
-                                         QStringLiteral("--stderr"), QStringLiteral("loud line"),
-                                         QStringLiteral("--forever")}, {}, {});
+    auto task = manager->start(dorvane,
+                               {QStringLiteral("--stdout"), QStringLiteral("quiet line"), QStringLiteral("--stderr"),
+                                QStringLiteral("loud line"), QStringLiteral("--forever")},
+                               {}, {});
     ASSERT_TRUE(pollUntil([&] { return manager->isRunning(*dorvane); }));
     clock.advance(ProcessManager::kStartWindowMs);
     started.push_back(awaitTask(std::move(task)));
@@ -364,10 +367,11 @@ TEST_F(ProcessManagerTest, StartUpLinesMatchingTheDescriptorsPatternsAreKeptClea
     FakeClock clock;
     installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("bitcoind"));
     auto bitcoind = std::make_shared<BitcoinCore>();
-    auto task = manager->start(bitcoind, {QStringLiteral("--stdout"),
-                                          QStringLiteral("2024-01-02T03:04:05Z \x1B[32mLoading block index\x1B[0m…"),
-                                          QStringLiteral("--stdout"), QStringLiteral("unrelated chatter"),
-                                          QStringLiteral("--forever")}, {}, {});
+    auto task = manager->start(
+        bitcoind,
+        {QStringLiteral("--stdout"), QStringLiteral("2024-01-02T03:04:05Z \x1B[32mLoading block index\x1B[0m…"),
+         QStringLiteral("--stdout"), QStringLiteral("unrelated chatter"), QStringLiteral("--forever")},
+        {}, {});
     ASSERT_TRUE(pollUntil([&] { return manager->isRunning(*bitcoind); }));
     clock.advance(ProcessManager::kStartWindowMs);
     started.push_back(awaitTask(std::move(task)));
@@ -375,5 +379,6 @@ TEST_F(ProcessManagerTest, StartUpLinesMatchingTheDescriptorsPatternsAreKeptClea
     ASSERT_EQ(bitcoind->startupLogs().size(), 1);
     EXPECT_EQ(bitcoind->startupLogs()[0].message, QStringLiteral("Loading block index…"));
     EXPECT_EQ(binaryLogMessages(*logs, BINARY_TYPE_BITCOIND)[1],
-              QStringLiteral("2024-01-02T03:04:05Z Loading block index…")) << "the store keeps the time, not the colours";
+              QStringLiteral("2024-01-02T03:04:05Z Loading block index…"))
+        << "the store keeps the time, not the colours";
 }

@@ -51,11 +51,16 @@ TEST(RidovuviUTXO, OutpointAndContentKindsGiveIdTypeAndValue) {
         bool confirmed;
     };
     const std::vector<Case> cases = {
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"BitcoinSats":1000})", "", "aa:1", OutpointType::regular, 1000, true},
-        {R"({"Coinbase":{"txid":"cc","vout":0,"merkle_root":"mm"}})", R"({"BitcoinSats":5})", "", "cc:0", OutpointType::coinbase, 5, true},
-        {R"({"Coinbase":{"merkle_root":"mm","vout":2}})", R"({"BitcoinSats":5})", "", "mm:2", OutpointType::coinbase, 5, true},
-        {R"({"Coinbase":{"txid":null,"merkle_root":"mm","vout":3}})", R"({})", "", "mm:3", OutpointType::coinbase, 0, true},
-        {R"({"Payout":{"hash":"pp","vout":4}})", R"({})", R"(,"confirmed":false)", "pp:4", OutpointType::payout, 0, false},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"BitcoinSats":1000})", "", "aa:1", OutpointType::regular, 1000,
+         true},
+        {R"({"Coinbase":{"txid":"cc","vout":0,"merkle_root":"mm"}})", R"({"BitcoinSats":5})", "", "cc:0",
+         OutpointType::coinbase, 5, true},
+        {R"({"Coinbase":{"merkle_root":"mm","vout":2}})", R"({"BitcoinSats":5})", "", "mm:2", OutpointType::coinbase, 5,
+         true},
+        {R"({"Coinbase":{"txid":null,"merkle_root":"mm","vout":3}})", R"({})", "", "mm:3", OutpointType::coinbase, 0,
+         true},
+        {R"({"Payout":{"hash":"pp","vout":4}})", R"({})", R"(,"confirmed":false)", "pp:4", OutpointType::payout, 0,
+         false},
         {R"({"UnsuccessfulWithdrawal":{"m6id":"m6","vout":5}})", R"({})", R"(,"confirmed":null)", "m6:5",
          OutpointType::unsuccessfulWithdrawal, 0, true},
         {R"({"Deposit":"dep:9"})", R"({"BitcoinSats":1000})", "", "dep:9", OutpointType::deposit, 1000, true},
@@ -65,18 +70,26 @@ TEST(RidovuviUTXO, OutpointAndContentKindsGiveIdTypeAndValue) {
         // A kind of the wrong type is passed over for the next one.
         {R"({"Regular":"x","Deposit":"d"})", R"({})", "", "d", OutpointType::deposit, 0, true},
         // Content kinds take precedence over the outpoint's.
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"Velmora":["ab",5]})", "", "aa:1", OutpointType::velmora, 5, true},
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"Velmora":["ab","5"]})", "", "aa:1", OutpointType::regular, 0, true},
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"Velmora":["ab",5,1]})", "", "aa:1", OutpointType::regular, 0, true},
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"VelmoraControl":"ab"})", "", "aa:1", OutpointType::velmoraControl, 0, true},
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"AmmLpToken":{}})", "", "aa:1", OutpointType::ammLpToken, 0, true},
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"AmmLpToken":{"amount":42}})", "", "aa:1", OutpointType::ammLpToken, 42, true},
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"AmmLpToken":{"amount":null}})", "", "aa:1", OutpointType::ammLpToken, 0, true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"Velmora":["ab",5]})", "", "aa:1", OutpointType::velmora, 5,
+         true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"Velmora":["ab","5"]})", "", "aa:1", OutpointType::regular, 0,
+         true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"Velmora":["ab",5,1]})", "", "aa:1", OutpointType::regular, 0,
+         true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"VelmoraControl":"ab"})", "", "aa:1",
+         OutpointType::velmoraControl, 0, true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"AmmLpToken":{}})", "", "aa:1", OutpointType::ammLpToken, 0,
+         true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"AmmLpToken":{"amount":42}})", "", "aa:1",
+         OutpointType::ammLpToken, 42, true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"AmmLpToken":{"amount":null}})", "", "aa:1",
+         OutpointType::ammLpToken, 0, true},
         // Sats win over a Velmora amount when both are there.
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"BitcoinSats":3,"Velmora":["ab",5]})", "", "aa:1", OutpointType::velmora, 3, true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"BitcoinSats":3,"Velmora":["ab",5]})", "", "aa:1",
+         OutpointType::velmora, 3, true},
         // Integers past 2^53 keep every digit.
-        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"BitcoinSats":9007199254740993})", "", "aa:1", OutpointType::regular,
-         9007199254740993LL, true},
+        {R"({"Regular":{"txid":"aa","vout":1}})", R"({"BitcoinSats":9007199254740993})", "", "aa:1",
+         OutpointType::regular, 9007199254740993LL, true},
         {R"({"Regular":{"txid":"aa","vout":1}})", R"({"Velmora":["ab",9223372036854775807]})", "", "aa:1",
          OutpointType::velmora, 9223372036854775807LL, true},
     };
@@ -104,11 +117,13 @@ TEST(RidovuviUTXO, ShapeProblemsFailWithTheirErrors) {
         {utxo(good, R"({"AmmLpToken":{"amount":"3"}})"), "TypeError: amount must be an integer, not string"},
         {utxo(good, R"({"AmmLpToken":{"amount":1.5}})"), "TypeError: amount must be an integer, not number"},
         {utxo(good, "{}", R"(,"confirmed":"yes")"), "TypeError: confirmed must be a boolean, not string"},
-        {R"({"outpoint":)" + good + R"(,"output":{"address":5,"content":{}}})", "TypeError: address must be text, not number"},
+        {R"({"outpoint":)" + good + R"(,"output":{"address":5,"content":{}}})",
+         "TypeError: address must be text, not number"},
         {R"({"outpoint":)" + good + R"(,"output":{"content":{}}})", "TypeError: missing member address"},
         {R"("not an object")", "TypeError: UTXO must be an object, not string"},
         // Past a signed 64-bit integer there is no exact value to keep.
-        {utxo(good, R"({"AmmLpToken":{"amount":9223372036854775808}})"), "TypeError: amount must be an integer, not number"},
+        {utxo(good, R"({"AmmLpToken":{"amount":9223372036854775808}})"),
+         "TypeError: amount must be an integer, not number"},
     };
     for (const auto &[json, expected] : cases) {
         EXPECT_EQ(failure([&] { P::utxos("[" + json + "]"); }), expected) << json;
@@ -269,8 +284,9 @@ TEST(RidovuviPayloads, WrittenFormsKeepTheirMemberOrder) {
     EXPECT_EQ(request.toJson().dump(), R"({"commitment":"c","signing_pubkey":"s","socket_addr_v6":"[::1]:1"})");
 
     DutchAuctionParams params{1, 2, "b", 9007199254740993LL, "q", 4, 3};
-    EXPECT_EQ(params.toJson().dump(), R"({"start_block":1,"duration":2,"base_asset":"b","base_amount":9007199254740993,)"
-                                      R"("quote_asset":"q","initial_price":4,"final_price":3})");
+    EXPECT_EQ(params.toJson().dump(),
+              R"({"start_block":1,"duration":2,"base_asset":"b","base_amount":9007199254740993,)"
+              R"("quote_asset":"q","initial_price":4,"final_price":3})");
 
     BlockchainInfo info;
     info.chain = "signet";

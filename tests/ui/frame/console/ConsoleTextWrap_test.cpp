@@ -1,5 +1,5 @@
-#include "ui/theme/VeskFonts.h"
 #include "ui/frame/console/ConsoleTextWrap.h"
+#include "ui/theme/VeskFonts.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -8,7 +8,8 @@ namespace {
 
 QStringList wrappedLines(const QString &text, int columns) {
     QStringList out;
-    for (const ConsoleTextWrap::Line &line : ConsoleTextWrap::wrap(text, columns)) out << text.mid(line.start, line.length);
+    for (const ConsoleTextWrap::Line &line : ConsoleTextWrap::wrap(text, columns))
+        out << text.mid(line.start, line.length);
     return out;
 }
 
@@ -29,8 +30,7 @@ TEST(ConsoleTextWrapTest, BreaksAtLineFeedsThenAfterTheLastBlankThatFitsElseAtTh
         {"    {", 2, {"  ", " {"}},
         {"x", 0, {"x"}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(wrappedLines(c.text, c.columns), c.lines) << c.text << " at " << c.columns;
+    for (const auto &c : cases) EXPECT_EQ(wrappedLines(c.text, c.columns), c.lines) << c.text << " at " << c.columns;
 }
 
 TEST(ConsoleTextWrapTest, OnlyPrintableAsciiAndLineFeedsCountAsOneCellEach) {
@@ -53,12 +53,12 @@ TEST(ConsoleTextWrapTest, TheMonospacedFontAddsTheLettersItDrawsOneCellWide) {
     } cases[] = {
         {u"plain {\"a\": 1}\n", true},
         {u"caf\u00e9 na\u00efve \u00c5ngstr\u00f6m", true},
-        {u"e\u0301", false},        // a combining accent
+        {u"e\u0301", false},                  // a combining accent
         {u"\u05e9\u05dc\u05d5\u05dd", false}, // right to left
-        {u"\u4e2d", false},         // two cells wide
+        {u"\u4e2d", false},                   // two cells wide
         {u"tab\there", false},
         {u"zero\u200bwidth", false},
-        {u"\U0001F600", false},     // a surrogate pair
+        {u"\U0001F600", false}, // a surrogate pair
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf16(c.text);

@@ -7,10 +7,10 @@
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
-#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/frame/console/CLIConsoleView.h"
 #include "ui/frame/console/ConsoleEntryModel.h"
 #include "ui/frame/console/ConsoleView.h"
+#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -37,7 +37,8 @@ struct Answers {
     QList<std::shared_ptr<Call>> all;
 
     ~Answers() {
-        for (const auto &call : std::as_const(all)) call->done.complete(std::make_exception_ptr(std::runtime_error("gone")));
+        for (const auto &call : std::as_const(all))
+            call->done.complete(std::make_exception_ptr(std::runtime_error("gone")));
     }
 
     ConsoleService service(const QString &name, QStringList commands) {
@@ -233,7 +234,8 @@ TEST_F(ConsoleViewTest, TheConsoleInTwoLooks) {
         KitTestLook look(style);
         Answers local;
         QList<ConsoleService> services;
-        services.append(local.service(QStringLiteral("ridovuvi-cli"), {"getblockcount", "getblock", "get_new_address"}));
+        services.append(
+            local.service(QStringLiteral("ridovuvi-cli"), {"getblockcount", "getblock", "get_new_address"}));
         services.append(local.service(QStringLiteral("bitcoin-cli"), {"getblockchaininfo"}));
         auto shotWindow = keyboardWindow(700, 420);
         auto *shown = new ConsoleView(services);

@@ -1,21 +1,21 @@
 // The dashboard view: where the cards stand in the filled and scrolled
 // layouts, edit mode, dragging with the pointer (cards are kept, not rebuilt),
 // removal and the save failure toast.
+#include "core/utils/ServiceLocator.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
 #include "tests/ui/frame/homepage/TestHomepage.h"
-#include "core/utils/ServiceLocator.h"
-#include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/core/VeskOverlayHost.h"
-#include "ui/widgets/core/VeskScrollArea.h"
-#include "ui/widgets/feedback/VeskToastCard.h"
-#include "ui/widgets/feedback/VeskToastHost.h"
+#include "tests/ui/widgets/KitTestLook.h"
 #include "ui/frame/homepage/HomepageCell.h"
 #include "ui/frame/homepage/HomepageDragPicture.h"
 #include "ui/frame/homepage/HomepageEditBar.h"
 #include "ui/frame/homepage/HomepageRoundBadge.h"
 #include "ui/frame/homepage/HomepageView.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/feedback/VeskToastCard.h"
+#include "ui/widgets/feedback/VeskToastHost.h"
 
 #include <QPointer>
 #include <QTest>

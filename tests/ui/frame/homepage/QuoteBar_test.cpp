@@ -1,13 +1,13 @@
 // The quote bar: the packaged quotations, stepping both ways round, the 300 s
 // rotation on the fake clock (a click restarts the period), and the empty bar
 // for a missing, malformed or empty file.
+#include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryTempDir.h"
 #include "tests/ui/widgets/KitTestLook.h"
-#include "core/utils/ServiceLocator.h"
+#include "ui/frame/homepage/QuoteBar.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/frame/homepage/QuoteBar.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

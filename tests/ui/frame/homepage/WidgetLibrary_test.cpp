@@ -1,21 +1,21 @@
 // The card library and the size dialog: rows and pairs, placed tiles, picking
 // a size, "Add" and "Save", and closing the dialog without a size. Also the
 // kit's bottom sheet the library opens in.
+#include "core/utils/ServiceLocator.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
 #include "tests/ui/frame/homepage/TestHomepage.h"
-#include "core/utils/ServiceLocator.h"
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/frame/homepage/HomepageRoundBadge.h"
+#include "ui/frame/homepage/HomepageRows.h"
+#include "ui/frame/homepage/WidgetLibrary.h"
+#include "ui/frame/homepage/WidgetSizeDialog.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/dialogs/VeskBottomSheet.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
-#include "ui/frame/homepage/HomepageRoundBadge.h"
-#include "ui/frame/homepage/HomepageRows.h"
-#include "ui/frame/homepage/WidgetLibrary.h"
-#include "ui/frame/homepage/WidgetSizeDialog.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QTest>
@@ -111,7 +111,8 @@ TEST_F(WidgetLibraryTest, TheSheetRisesFromTheBottomAndTilesShowWhetherTheyArePl
         auto *badge = library->tile(id)->findChild<HomepageRoundBadge *>();
         EXPECT_EQ(badge->icon(), VeskSvgAsset::check);
         EXPECT_TRUE(badge->isActive());
-        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(library->tile(id)->findChild<VeskTappable *>()->child()->graphicsEffect());
+        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(
+            library->tile(id)->findChild<VeskTappable *>()->child()->graphicsEffect());
         ASSERT_TRUE(fade);
         EXPECT_DOUBLE_EQ(fade->opacity(), 0.45);
     }

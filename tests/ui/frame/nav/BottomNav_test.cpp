@@ -9,21 +9,21 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
 #include "tests/ui/frame/nav/NavTestStack.h"
-#include "ui/widgets/buttons/VeskTappable.h"
-#include "ui/pages/daemoncard/DaemonConnectionCard.h"
+#include "tests/ui/widgets/KitTestLook.h"
 #include "ui/frame/daemon/MainchainSyncStatus.h"
-#include "ui/widgets/core/VeskSvgView.h"
-#include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/frame/daemon/StartStopButton.h"
 #include "ui/frame/nav/BalanceDisplay.h"
 #include "ui/frame/nav/BalanceDisplayViewModel.h"
 #include "ui/frame/nav/BottomNavIndicators.h"
 #include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/pages/daemoncard/DaemonConnectionCard.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
-#include "ui/frame/daemon/StartStopButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -72,7 +72,8 @@ protected:
         QCoreApplication::processEvents();
     }
     void shoot(const QString &state) {
-        for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        for (VeskThemeStyle style :
+             {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
             for (bool light : {true, false}) {
                 KitTestLook look(style, light);
                 QCoreApplication::processEvents();
@@ -177,7 +178,8 @@ TEST_F(BottomNavWidgets, TheDaemonStatusDialogHasACardPerDaemon) {
     BottomNav *bar = showBar(1300, 760);
     EXPECT_TRUE(BottomNav::servicesReady());
     bar->monitor()->area()->doAccessibleAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(pollUntil([&] { return window->findChild<QWidget *>(QStringLiteral("daemonStatusCards")) != nullptr; }, 2000));
+    ASSERT_TRUE(
+        pollUntil([&] { return window->findChild<QWidget *>(QStringLiteral("daemonStatusCards")) != nullptr; }, 2000));
     settleBar();
     QStringList titles;
     DaemonConnectionCard *bitcoinCard = nullptr;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/interfaces/EnforcerRPC.h"
 #include "core/config/KnownBinaries.h"
 #include "core/interfaces/BackendStateSource.h"
+#include "core/interfaces/EnforcerRPC.h"
 #include "core/providers/DownloadProvider.h"
-#include "core/providers/SyncProvider.h"
 #include "core/providers/LogProvider.h"
+#include "core/providers/SyncProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
@@ -47,8 +47,8 @@ protected:
         locator().reset();
         locator().registerSingleton<Logger>(log.logger());
         auto pids = std::make_shared<PidFileManager>(instance.dataDir() + QStringLiteral("/pids"));
-        QList<BinaryPtr> binaries{std::make_shared<Craveld>(), std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(),
-                                  std::make_shared<Ridovuvi>()};
+        QList<BinaryPtr> binaries{std::make_shared<Craveld>(), std::make_shared<BitcoinCore>(),
+                                  std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>()};
         binaryProvider = std::make_shared<BinaryProvider>(instance.dataDir(), binaries,
                                                           std::make_shared<ProcessManager>(instance.dataDir(), pids));
         locator().registerSingleton(binaryProvider);

@@ -33,7 +33,8 @@ protected:
         server = std::make_unique<LocalHttpServer>(cert->serverTls());
         server->answer = [](const LocalHttpServer::Request &r) -> std::optional<LocalHttpServer::Response> {
             if (r.path == "/versions.json")
-                return LocalHttpServer::Response{200, "application/json", R"({"ridovuvi":{"linux":{"version":"9.9.9"}}})"};
+                return LocalHttpServer::Response{200, "application/json",
+                                                 R"({"ridovuvi":{"linux":{"version":"9.9.9"}}})"};
             return LocalHttpServer::Response{404, "text/plain", "not found"};
         };
         UpdateProvider::Options o;
@@ -42,7 +43,8 @@ protected:
         o.http.tls = cert->clientTls();
         o.exit = [](int) {};
         o.startDetached = [](const QString &, QString *) { return false; };
-        provider = std::make_shared<UpdateProvider>(log.logger(), []() -> QCoro::Task<void> { co_return; }, o);
+        provider = std::make_shared<UpdateProvider>(
+            log.logger(), []() -> QCoro::Task<void> { co_return; }, o);
         locator().registerSingleton(provider);
         awaitTask(provider->checkNow());
         ASSERT_TRUE(provider->updateAvailable());
@@ -101,7 +103,8 @@ TEST_F(UpdatePillTest, UpdateClosesTheDialogAndRunsTheUpdateOnceAndLogsItsFailur
     ASSERT_NE(update, nullptr);
     update->click();
     ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 2000));
-    ASSERT_TRUE(pollUntil([&] { return log.has(Logger::Level::Error, QStringLiteral("performUpdate failed: ")); }, 5000));
+    ASSERT_TRUE(
+        pollUntil([&] { return log.has(Logger::Level::Error, QStringLiteral("performUpdate failed: ")); }, 5000));
     EXPECT_EQ(scriptReads(), 1);
 }
 

@@ -7,14 +7,14 @@
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/frame/notifications/NotificationBell.h"
+#include "ui/frame/notifications/NotificationToastOverlay.h"
+#include "ui/frame/notifications/VeskNotification.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/frame/notifications/NotificationBell.h"
-#include "ui/frame/notifications/NotificationToastOverlay.h"
-#include "ui/frame/notifications/VeskNotification.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -86,11 +86,13 @@ TEST_F(NotificationWidgets, ToastsShowNewestOnTopAtMostThreeAndLeaveAfterFiveSec
     const QRect placed = overlay.geometry();
     EXPECT_EQ(placed.right() - VeskNotification::kShadowRoom, page->width() - 1 - NotificationToastOverlay::kEdge);
     EXPECT_EQ(placed.top() + VeskNotification::kShadowRoom / 2, NotificationToastOverlay::kEdge);
-    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+    for (VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
         for (bool light : {true, false}) {
             KitTestLook look(style, light);
             QCoreApplication::processEvents();
-            window->grab().save(notificationShotPath(QStringLiteral("toasts-%1-%2").arg(int(style)).arg(light ? "light" : "dark")));
+            window->grab().save(
+                notificationShotPath(QStringLiteral("toasts-%1-%2").arg(int(style)).arg(light ? "light" : "dark")));
         }
     }
 
@@ -124,8 +126,13 @@ TEST_F(NotificationWidgets, ATappedToastRunsItsActionAndStays) {
 TEST_F(NotificationWidgets, TimeAgoAtItsBoundaries) {
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
     const std::vector<std::pair<qint64, const char *>> cases{
-        {59, "just now"}, {60, "1m ago"}, {59 * 60 + 59, "59m ago"}, {3600, "1h ago"},
-        {23 * 3600 + 59 * 60, "23h ago"}, {24 * 3600, "1d ago"}, {-30, "just now"},
+        {59, "just now"},
+        {60, "1m ago"},
+        {59 * 60 + 59, "59m ago"},
+        {3600, "1h ago"},
+        {23 * 3600 + 59 * 60, "23h ago"},
+        {24 * 3600, "1d ago"},
+        {-30, "just now"},
     };
     for (const auto &[age, text] : cases) EXPECT_EQ(notificationTimeAgo(now.addSecs(-age), now), text) << age;
 }
@@ -142,10 +149,11 @@ TEST_F(NotificationWidgets, AnEmptyPanelSaysSoWithoutClearAll) {
 TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedReadWhenHandled) {
     auto actions = std::make_shared<NotificationActions>();
     QStringList ran;
-    actions->handlers.insert(QStringLiteral("sidechain-tab"), [&](QObject *, NotificationItem item) -> QCoro::Task<bool> {
-        ran << item.id;
-        co_return item.id == "handled";
-    });
+    actions->handlers.insert(QStringLiteral("sidechain-tab"),
+                             [&](QObject *, NotificationItem item) -> QCoro::Task<bool> {
+                                 ran << item.id;
+                                 co_return item.id == "handled";
+                             });
     locator().registerSingleton(actions);
     NotificationProvider::AddOptions handled;
     handled.id = QStringLiteral("handled");
@@ -155,7 +163,8 @@ TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedR
     NotificationProvider::AddOptions unknown = handled;
     unknown.id = QStringLiteral("unknown");
     unknown.action = QStringLiteral("no-such-action");
-    provider->add(QStringLiteral("Deposit"), DialogType::success, QStringLiteral("Deposit received on Ridovuvi"), handled);
+    provider->add(QStringLiteral("Deposit"), DialogType::success, QStringLiteral("Deposit received on Ridovuvi"),
+                  handled);
     provider->add(QStringLiteral("Refused"), DialogType::error, QStringLiteral("Refused"), refused);
     provider->add(QStringLiteral("Unknown"), DialogType::info, QStringLiteral("Unknown"), unknown);
 
@@ -164,11 +173,13 @@ TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedR
     bell.show();
     ASSERT_NE(openPanel(bell), nullptr);
     EXPECT_NE(window->findChild<VeskButton *>(QStringLiteral("notificationsClearAll")), nullptr);
-    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+    for (VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
         for (bool light : {true, false}) {
             KitTestLook look(style, light);
             QCoreApplication::processEvents();
-            window->grab().save(notificationShotPath(QStringLiteral("bell-panel-%1-%2").arg(int(style)).arg(light ? "light" : "dark")));
+            window->grab().save(
+                notificationShotPath(QStringLiteral("bell-panel-%1-%2").arg(int(style)).arg(light ? "light" : "dark")));
         }
     }
     const QList<NotificationRow *> rows = openRows();
@@ -177,19 +188,25 @@ TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedR
     EXPECT_EQ(rows[0]->findChild<VeskTappable *>(QStringLiteral("notificationRowAction")), nullptr)
         << "an action without a handler is not clickable";
 
-    rows[2]->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"))->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    rows[2]
+        ->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"))
+        ->doAccessibleAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(pollUntil([&] { return provider->history()[2].read; }, 2000));
     EXPECT_EQ(ran, QStringList({"handled"}));
     EXPECT_TRUE(pollUntil([&] { return shownPanel() == nullptr; }, 1000)) << "the menu closed";
 
     ASSERT_NE(openPanel(bell), nullptr);
-    openRows()[1]->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"))->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    openRows()[1]
+        ->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"))
+        ->doAccessibleAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(pollUntil([&] { return ran.size() == 2; }, 2000));
     pollUntil([] { return false; }, 50);
     EXPECT_FALSE(provider->history()[1].read) << "not handled: stays unread";
 
     ASSERT_NE(openPanel(bell), nullptr);
-    openRows()[0]->findChild<VeskTappable *>(QStringLiteral("notificationDismiss"))->doAccessibleAction(QAccessibleActionInterface::pressAction());
+    openRows()[0]
+        ->findChild<VeskTappable *>(QStringLiteral("notificationDismiss"))
+        ->doAccessibleAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(pollUntil([&] { return provider->history().size() == 2; }, 2000));
     ASSERT_TRUE(pollUntil([&] { return openRows().size() == 2; }, 2000)) << "the open panel redraws";
 }

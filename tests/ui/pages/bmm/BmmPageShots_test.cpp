@@ -4,13 +4,13 @@
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
 
 #include "tests/ui/pages/PageShots.h"
+#include "ui/frame/wallet/WalletPicker.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/theme/VeskThemeData.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
-#include "ui/frame/wallet/WalletPicker.h"
 
 namespace {
 

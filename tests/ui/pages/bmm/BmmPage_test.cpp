@@ -3,8 +3,9 @@
 // the bids of the next block and of past rounds, the layouts and the picker.
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
 
-#include "core/providers/FundingWalletBalances.h"
 #include "core/formats/ExplorerLinks.h"
+#include "core/providers/FundingWalletBalances.h"
+#include "ui/frame/wallet/WalletPicker.h"
 #include "ui/pages/bmm/BmmBidsTableModel.h"
 #include "ui/pages/bmm/BmmCurrentSlot.h"
 #include "ui/pages/bmm/HistoricBidsTableModel.h"
@@ -16,7 +17,6 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogActionButton.h"
 #include "ui/widgets/inputs/VeskTextField.h"
-#include "ui/frame/wallet/WalletPicker.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -140,7 +140,9 @@ TEST_F(BmmPageTest, TheManualBidIsPrefilledWarnsOfTheWorthAndStaysOpenOnABadAmou
 
 TEST_F(BmmPageTest, FailuresShowInTheHeadAndALowBalanceWarns) {
     open();
-    daemon.post("/faults", {{"method", "Start"}, {"error", {{"code", "failed_precondition"}, {"message", "no coins"}}}, {"times", 1}});
+    daemon.post(
+        "/faults",
+        {{"method", "Start"}, {"error", {{"code", "failed_precondition"}, {"message", "no coins"}}}, {"times", 1}});
     // The next stream frame clears the failure; under load it could come
     // before the page has drawn it. Held back until the page shows it.
     daemon.post("/streams/silence", {{"method", "bmm.v1.BMMService/Watch"}, {"on", true}});
@@ -161,7 +163,8 @@ TEST_F(BmmPageTest, FailuresShowInTheHeadAndALowBalanceWarns) {
     daemon.post("/state/wallets/balance", {{"walletId", wallet.toStdString()}, {"confirmed", 10'000}});
     bmm->setFundingWalletId(wallet);
     ASSERT_TRUE(pollUntil([&] { return isShown(controls()->fundingWarning()); }));
-    EXPECT_EQ(controls()->fundingWarning()->text(), "The wallet holds 0.00010000 BTC, under the max bid of 0.00020000 BTC");
+    EXPECT_EQ(controls()->fundingWarning()->text(),
+              "The wallet holds 0.00010000 BTC, under the max bid of 0.00020000 BTC");
 }
 
 TEST_F(BmmPageTest, ASyncingEnforcerBlocksStartingAndManualBidsButNeverStopping) {

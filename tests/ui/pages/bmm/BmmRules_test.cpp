@@ -44,8 +44,14 @@ TEST(BmmRulesTest, TheMinimumBidFollowsTheFeeRateAndNeverGoesBelow188Sats) {
     const struct {
         double rate;
         qint64 sats;
-    } cases[] = {{0, 188}, {1, 188}, {1.0001, 189}, {2.5, 470}, {1.5, 282}, {-3, 188},
-                 {std::numeric_limits<double>::quiet_NaN(), 188}, {std::numeric_limits<double>::infinity(), 188}};
+    } cases[] = {{0, 188},
+                 {1, 188},
+                 {1.0001, 189},
+                 {2.5, 470},
+                 {1.5, 282},
+                 {-3, 188},
+                 {std::numeric_limits<double>::quiet_NaN(), 188},
+                 {std::numeric_limits<double>::infinity(), 188}};
     for (const auto &c : cases) EXPECT_EQ(minBidSats(c.rate), c.sats) << c.rate;
     EXPECT_EQ(btcText(188), "0.00000188");
     EXPECT_EQ(btcText(20'000), "0.00020000");
@@ -100,18 +106,30 @@ TEST(BmmRulesTest, BiddingIsBlockedUntilTheChainsAreThere) {
         {"Bitcoin Core failed", {synced, "down", synced, {}, {}, {}}, false, "Waiting for Bitcoin Core"},
         {"no enforcer", {synced, {}, std::nullopt, {}, {}, {}}, false, "Waiting for the enforcer to start"},
         {"enforcer failed", {synced, {}, synced, "boom", {}, {}}, false, "Waiting for the enforcer to start"},
-        {"enforcer syncing", {synced, {}, chainAt(500, 800), {}, {}, {}}, false,
+        {"enforcer syncing",
+         {synced, {}, chainAt(500, 800), {}, {}, {}},
+         false,
          QStringLiteral("Enforcer is syncing \u2014 500 of 800 blocks")},
         {"all synced", {synced, {}, synced, {}, {}, {}}, false, std::nullopt},
-        {"light without Bitcoin Core", {std::nullopt, {}, chainAt(1000, 1000), {}, chainAt(1000, 1000), {}}, true,
+        {"light without Bitcoin Core",
+         {std::nullopt, {}, chainAt(1000, 1000), {}, chainAt(1000, 1000), {}},
+         true,
          std::nullopt},
-        {"light, no chain source", {std::nullopt, {}, synced, {}, std::nullopt, {}}, true,
+        {"light, no chain source",
+         {std::nullopt, {}, synced, {}, std::nullopt, {}},
+         true,
          "Waiting for the wallet chain source"},
-        {"light, chain source failed", {std::nullopt, {}, synced, {}, synced, "gone"}, true,
+        {"light, chain source failed",
+         {std::nullopt, {}, synced, {}, synced, "gone"},
+         true,
          "Waiting for the wallet chain source"},
-        {"light, chain source empty", {std::nullopt, {}, synced, {}, chainAt(0, 0), {}}, true,
+        {"light, chain source empty",
+         {std::nullopt, {}, synced, {}, chainAt(0, 0), {}},
+         true,
          "Waiting for the wallet chain source"},
-        {"light, enforcer behind", {std::nullopt, {}, chainAt(900, 900), {}, chainAt(1000, 1000), {}}, true,
+        {"light, enforcer behind",
+         {std::nullopt, {}, chainAt(900, 900), {}, chainAt(1000, 1000), {}},
+         true,
          QStringLiteral("Enforcer is syncing \u2014 900 of 1000 blocks")},
     };
     for (const auto &c : cases) EXPECT_EQ(bidBlockedReasonFor(c.sync, c.light), c.reason) << c.what;
@@ -147,7 +165,8 @@ TEST(BmmRulesTest, BidStatusesAndOutcomes) {
     const Bid leading = rulesBid("l", 700);
     const Bid outbid = rulesBid("o", 500);
     const std::vector<Bid> bids{replaced, failed, leading, outbid};
-    EXPECT_EQ(bidStatus(replaced, bids), (BmmStatus{"Replaced by " + QString(16, 'f') + "..", VeskStatusTone::warning}));
+    EXPECT_EQ(bidStatus(replaced, bids),
+              (BmmStatus{"Replaced by " + QString(16, 'f') + "..", VeskStatusTone::warning}));
     EXPECT_EQ(bidStatus(failed, bids), (BmmStatus{"Failed", VeskStatusTone::error}));
     EXPECT_EQ(bidStatus(outbid, bids), (BmmStatus{"Outbid", VeskStatusTone::neutral}));
     EXPECT_EQ(bidStatus(leading, {leading, outbid}), (BmmStatus{"Leading", VeskStatusTone::success}));
@@ -187,12 +206,23 @@ TEST(BmmRulesTest, OnlyAPositiveWholeAmountOfAtMost21MillionBtcWithEightDecimals
         std::optional<QString> error;
         bool notANumber;
     } cases[] = {
-        {"0.0003", 0.0003, {}, false},        {" 0.00020000 ", 0.0002, {}, false}, {"21000000", 21e6, {}, false},
-        {"0.00000001", 1e-8, {}, false},      {"0", {}, above0, false},            {"0.", {}, above0, false},
-        {"-1", {}, above0, false},            {"nan", {}, above0, false},          {"inf", {}, tooLarge, false},
-        {"-inf", {}, above0, false},          {"1e30", {}, tooLarge, false},       {"21000000.00000001", {}, tooLarge, false},
-        {"0.000000001", {}, decimals, false}, {"1e-9", {}, decimals, false},       {"abc", {}, {}, true},
-        {"", {}, {}, true},                   {"1,5", {}, {}, true},
+        {"0.0003", 0.0003, {}, false},
+        {" 0.00020000 ", 0.0002, {}, false},
+        {"21000000", 21e6, {}, false},
+        {"0.00000001", 1e-8, {}, false},
+        {"0", {}, above0, false},
+        {"0.", {}, above0, false},
+        {"-1", {}, above0, false},
+        {"nan", {}, above0, false},
+        {"inf", {}, tooLarge, false},
+        {"-inf", {}, above0, false},
+        {"1e30", {}, tooLarge, false},
+        {"21000000.00000001", {}, tooLarge, false},
+        {"0.000000001", {}, decimals, false},
+        {"1e-9", {}, decimals, false},
+        {"abc", {}, {}, true},
+        {"", {}, {}, true},
+        {"1,5", {}, {}, true},
     };
     for (const auto &c : cases) {
         const MaxBidInput in = parseMaxBid(QString::fromLatin1(c.text));

@@ -1,13 +1,13 @@
 // The settings dialog of a daemon against the stand-in: what it shows of the
 // executable, the boot arguments without secrets, the wipe's deletions, and
 // Bitcoin Core's reset to a block through the daemon's stream.
-#include "core/interfaces/RPCConnection.h"
 #include "core/config/KnownBinaries.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
@@ -42,7 +42,8 @@ using namespace orchestrator::v1;
 
 namespace {
 const QString kHash = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
-const QString kSeed = QStringLiteral("abandon ability able about above absent absorb abstract absurd abuse access accident");
+const QString kSeed =
+    QStringLiteral("abandon ability able about above absent absorb abstract absurd abuse access accident");
 
 class RecordingClipboard : public VeskClipboard {
 public:
@@ -61,8 +62,8 @@ protected:
         locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon.port()));
         auto pids = std::make_shared<PidFileManager>(instance.dataDir() + QStringLiteral("/pids"));
         // Core's installed file has a hash, the others none.
-        QList<BinaryPtr> binaries{std::make_shared<BitcoinCore>()->copyWith(std::nullopt, DownloadInfo{kHash}), std::make_shared<Enforcer>(),
-                                  std::make_shared<Ridovuvi>()};
+        QList<BinaryPtr> binaries{std::make_shared<BitcoinCore>()->copyWith(std::nullopt, DownloadInfo{kHash}),
+                                  std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>()};
         provider = std::make_shared<BinaryProvider>(instance.dataDir(), binaries,
                                                     std::make_shared<ProcessManager>(instance.dataDir(), pids));
         locator().registerSingleton(provider);
@@ -122,7 +123,8 @@ TEST_F(ChainSettingsModalTest, TheSidechainNodeShowsItsLayerPortVersionAndArgume
             if (item->accessibleText() == "Wipe and reinstall" && item->isVisible()) wipe = item;
         return wipe != nullptr;
     }));
-    EXPECT_EQ(static_cast<VeskTextView *>(wipe->child())->currentColor(), VeskTheme::application().data().colors().error);
+    EXPECT_EQ(static_cast<VeskTextView *>(wipe->child())->currentColor(),
+              VeskTheme::application().data().colors().error);
     EXPECT_EQ(modal->hashNote()->text(), "No hash data available (re-download to verify)");
 
     modal->selectTab(1);
@@ -228,7 +230,8 @@ TEST_F(ChainSettingsModalTest, BitcoinCoreResetsToABlockStepByStepAndCannotBeClo
     VeskDialogSeam::answerNext(QVariant(true));
     modal->resetButton()->click();
     ASSERT_TRUE(waitFor([&] { return modal->resetErrorText()->isVisible(); }));
-    EXPECT_TRUE(modal->resetErrorText()->text().contains("unknown block")) << modal->resetErrorText()->text().toStdString();
+    EXPECT_TRUE(modal->resetErrorText()->text().contains("unknown block"))
+        << modal->resetErrorText()->text().toStdString();
     EXPECT_EQ(modal->resetErrorText()->currentColor(), VeskTheme::of(modal).colors().error);
     ASSERT_TRUE(waitFor([&] { return !modal->resetButton()->isDisabled(); }));
     EXPECT_TRUE(modal->targetField()->lineEdit()->isEnabled());

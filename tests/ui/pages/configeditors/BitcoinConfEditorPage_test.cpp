@@ -94,10 +94,9 @@ TEST_F(BitcoinEditorPageTest, AWriteFaultKeepsTheEditsAndRetrySaves) {
 TEST_F(BitcoinEditorPageTest, TheBrowserSortsFiltersAndWritesByControl) {
     auto *page = open();
     OptionBrowser *b = page->browser();
-    EXPECT_EQ(b->shownGroups(),
-              (QStringList{"*General", "*Connection", "*Wallet", "*RPC Server", "*Chain Selection", "Block Creation",
-                           "Chain Selection", "Connection", "Debugging", "General", "Node Relay", "RPC Server",
-                           "Wallet", "ZeroMQ"}));
+    EXPECT_EQ(b->shownGroups(), (QStringList{"*General", "*Connection", "*Wallet", "*RPC Server", "*Chain Selection",
+                                             "Block Creation", "Chain Selection", "Connection", "Debugging", "General",
+                                             "Node Relay", "RPC Server", "Wallet", "ZeroMQ"}));
     const QStringList keys = b->shownKeys();
     EXPECT_EQ(keys.size(), 139);
     EXPECT_LT(keys.indexOf("reindex"), keys.indexOf("reindex-chainstate"));
@@ -176,9 +175,8 @@ TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
     VeskDialogSeam::answerNext(refused);
     row->browseButton()->click();
     ASSERT_TRUE(waitFor([&] { return VeskSnackBar::current(page) != nullptr; }));
-    EXPECT_EQ(VeskSnackBar::current(page)->message(),
-              QString("Selected directory is not writable: ") +
-                  (root ? "No such file or directory" : "Permission denied"));
+    EXPECT_EQ(VeskSnackBar::current(page)->message(), QString("Selected directory is not writable: ") +
+                                                          (root ? "No such file or directory" : "Permission denied"));
     EXPECT_EQ(row->field()->text(), folder.path()) << "nothing changes";
     EXPECT_EQ(page->model().workingConfig()->section("signet")->value("datadir"), folder.path());
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -207,7 +205,8 @@ TEST_F(BitcoinEditorPageTest, ApplyWithoutBinaryProviderOnlySaves) {
     auto *page = open();
     typeInto(page->browser(), "dbcache", "777");
     page->applyButton()->click();
-    ASSERT_TRUE(waitFor([&] { return log.contains("applyAndRestart: BinaryProvider not registered, skipping restart"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return log.contains("applyAndRestart: BinaryProvider not registered, skipping restart"); }));
     EXPECT_EQ(written("WriteBitcoinConfig").size(), 1);
     EXPECT_FALSE(page->restartPage());
 }

@@ -79,7 +79,8 @@ TEST_F(BitcoinEditorTest, AFailedSaveKeepsTheEditsAndRetrySavesAgain) {
 }
 
 TEST_F(BitcoinEditorTest, PresetsKeepTheChainAndTakeThePasswordFromTheSetting) {
-    locator().registerSingleton(std::make_shared<FallbackRpcCredentialsSetting>(RpcCredentials{"u", "s3cret-fallback"}));
+    locator().registerSingleton(
+        std::make_shared<FallbackRpcCredentialsSetting>(RpcCredentials{"u", "s3cret-fallback"}));
     configs("bitcoin-conf", {{"text", "server=1\nrpcport=1\n\n[regtest]\nrpcport=18443\n"}});
     awaitTask(bitcoin->loadConfig());
     auto vm = loaded();

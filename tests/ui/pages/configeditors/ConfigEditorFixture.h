@@ -59,8 +59,8 @@ protected:
         auto v = [&p](const char *k) { return p.value(QString::fromLatin1(k)).value_or(QString()); };
         return "# Ridovuvi Configuration\n# These settings are converted to CLI arguments.\n\n"
                "# Run in headless mode\nheadless=true\n\n# Log level\nlog-level=DEBUG\n\n# Network\nnetwork=" +
-               network + "\n\n# RPC\nrpc-host=" + v("rpc-host") + "\nrpc-port=" + v("rpc-port") + "\n\n# P2P\nnet-addr=" +
-               v("net-addr") + "\n\n# ZMQ\nzmq-addr=" + v("zmq-addr") +
+               network + "\n\n# RPC\nrpc-host=" + v("rpc-host") + "\nrpc-port=" + v("rpc-port") +
+               "\n\n# P2P\nnet-addr=" + v("net-addr") + "\n\n# ZMQ\nzmq-addr=" + v("zmq-addr") +
                "\n\n# Mainchain\nmainchain-grpc-host=127.0.0.1\nmainchain-grpc-port=" + v("mainchain-grpc-port") + "\n";
     }
     static SidechainEditorProduct product() {

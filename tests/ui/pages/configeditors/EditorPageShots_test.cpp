@@ -33,7 +33,8 @@ protected:
         ConfigEditorPageTest::TearDown();
     }
     void look(const VeskThemeBundle &b) {
-        VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+        VeskTheme::application().setData(
+            VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
     }
     // Grabs the window after the page settled; saves it when asked to.
     void shoot(const QString &name) {

@@ -143,7 +143,8 @@ TEST_F(SidechainPageTest, TheDorvaneV2LookGetsItsOwnLayoutOverTheSameModel) {
     const VeskThemeData &now = VeskTheme::application().data();
     VeskTheme::application().setData(
         VeskThemeData::lightTheme(now.colors().primary, VeskFontValues::inter, VeskThemeStyle::dorvaneV2));
-    ASSERT_TRUE(waitFor([&] { return page->isDorvaneV2Layout() && page->textPanel() && page->textPanel()->isVisible(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return page->isDorvaneV2Layout() && page->textPanel() && page->textPanel()->isVisible(); }));
     EXPECT_EQ(&page->model(), model);
     EXPECT_FALSE(page->frame());
     EXPECT_TRUE(page->moreActions());

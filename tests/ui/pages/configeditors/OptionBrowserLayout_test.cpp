@@ -57,12 +57,14 @@ TEST(OptionBrowserLayout, EnforcerEditableRows) {
     EXPECT_EQ(keys(table, l.useful[1]), (QStringList{"wallet-esplora-url", "wallet-sync-source"}));
     QStringList counted;
     for (const auto &g : l.categories) counted.append(g.category + " " + QString::number(g.rows.size()));
-    EXPECT_EQ(counted, (QStringList{"Advanced 1", "General 1", "Logging 6", "Node RPC 3", "Server 2",
-                                    "Signet Miner 4", "Wallet 6"}));
+    EXPECT_EQ(counted, (QStringList{"Advanced 1", "General 1", "Logging 6", "Node RPC 3", "Server 2", "Signet Miner 4",
+                                    "Wallet 6"}));
 }
 
 TEST(OptionHints, FieldsShowTheirDefault) {
-    auto bitcoin = [](const char *key) { return OptionHints::bitcoinHint(*BitcoinConfigOptions::find(QString::fromLatin1(key))); };
+    auto bitcoin = [](const char *key) {
+        return OptionHints::bitcoinHint(*BitcoinConfigOptions::find(QString::fromLatin1(key)));
+    };
     EXPECT_EQ(bitcoin("dbcache"), "Default: 450 MiB");
     EXPECT_EQ(bitcoin("blockmaxweight"), "Default: 4 000 000");
     EXPECT_EQ(bitcoin("blockmintxfee"), "Default: 0.00000001 BTC/kvB");
@@ -77,7 +79,8 @@ TEST(OptionHints, FieldsShowTheirDefault) {
     EXPECT_EQ(OptionHints::enforcerHint(enforcer[21], std::nullopt), "Enter electrum port");
     EXPECT_EQ(OptionHints::enforcerHint(enforcer[29], std::nullopt), "Enter exit after sync");
     EXPECT_EQ(OptionHints::enforcerHint(enforcer[15], std::nullopt), "Default: 127.0.0.1:8122");
-    EXPECT_EQ(OptionHints::enforcerHint(enforcer[19], QString("http://localhost:3003")), "Default: http://localhost:3003");
+    EXPECT_EQ(OptionHints::enforcerHint(enforcer[19], QString("http://localhost:3003")),
+              "Default: http://localhost:3003");
     EXPECT_EQ(OptionHints::enforcerHint(enforcer[19], std::nullopt), "Enter esplora api url");
 }
 

@@ -1,8 +1,8 @@
 // The daemon status card and its parts: the status line and the colour of
 // the connection picture for each state, the sync and download progress,
 // the folding status block and the start/stop button.
-#include "core/interfaces/RPCConnection.h"
 #include "core/config/KnownBinaries.h"
+#include "core/interfaces/RPCConnection.h"
 #include "core/providers/DownloadProvider.h"
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
@@ -16,13 +16,13 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempEnv.h"
 #include "tests/ui/widgets/KitKeyboard.h"
-#include "ui/pages/daemoncard/DaemonConnectionCard.h"
-#include "ui/theme/VeskTheme.h"
-#include "ui/widgets/core/VeskTextView.h"
 #include "ui/frame/daemon/DaemonStatusBlock.h"
 #include "ui/frame/daemon/DownloadStatusRow.h"
 #include "ui/frame/daemon/MainchainSyncStatus.h"
 #include "ui/frame/daemon/StartStopButton.h"
+#include "ui/pages/daemoncard/DaemonConnectionCard.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
 #include <QVBoxLayout>
@@ -57,15 +57,31 @@ TEST(DaemonCardRulesTest, TheStatusLineAndTheColourOfEachState) {
     leaky.startupError = QStringLiteral("\x1b[31mbad config: rpcpassword=hunter2\x1b[0m");
     const Case cases[] = {
         {"connected, nothing to say", connected, {}, false, {}, "", kGreen},
-        {"connected with a message", connected, QStringLiteral("Waiting for mainchain to finish initializing"), false, {},
-         "Waiting for mainchain to finish initializing", c.info},
+        {"connected with a message",
+         connected,
+         QStringLiteral("Waiting for mainchain to finish initializing"),
+         false,
+         {},
+         "Waiting for mainchain to finish initializing",
+         c.info},
         {"a remote daemon's error is information", remoteDown, {}, true, {}, "connection refused", c.info},
         {"a local daemon's error is an error", remoteDown, {}, false, {}, "connection refused", c.error},
-        {"starting, with its last start-up line", starting, {}, false, QStringLiteral("Loading block index"),
-         "Loading block index", c.orangeBackground},
+        {"starting, with its last start-up line",
+         starting,
+         {},
+         false,
+         QStringLiteral("Loading block index"),
+         "Loading block index",
+         c.orangeBackground},
         {"starting, no line yet", starting, {}, false, {}, "Initializing...", c.orangeBackground},
         {"down", down, {}, false, {}, "Not connected", c.orangeBackground},
-        {"a secret in a daemon's words", leaky, {}, false, {}, "bad config: rpcpassword=[redacted]", c.orangeBackground},
+        {"a secret in a daemon's words",
+         leaky,
+         {},
+         false,
+         {},
+         "bad config: rpcpassword=[redacted]",
+         c.orangeBackground},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -81,8 +97,11 @@ TEST(DaemonCardRulesTest, MainchainPercentagesAndCounts) {
         QString percent;
         double fraction;
     };
-    const Case cases[] = {{999, 1000, "99.9%", 0.999}, {1000, 1000, "100.0%", 1}, {0, 0, "0.0%", 0},
-                          {9999, 10000, "99.9%", 0.9999}, {1200, 1000, "100.0%", 1}};
+    const Case cases[] = {{999, 1000, "99.9%", 0.999},
+                          {1000, 1000, "100.0%", 1},
+                          {0, 0, "0.0%", 0},
+                          {9999, 10000, "99.9%", 0.9999},
+                          {1200, 1000, "100.0%", 1}};
     for (const Case &k : cases) {
         SyncInfo info;
         info.blocks = k.blocks;
@@ -177,7 +196,8 @@ TEST_F(DaemonCardTest, AnInitializingDaemonShowsItsLastStartupLineAndABusyStartT
         co_return;
     };
     auto *card = put(new DaemonConnectionCard(connection, o));
-    EXPECT_TRUE(card->statusBlock()->text().endsWith("Loading block index…")) << card->statusBlock()->text().toStdString();
+    EXPECT_TRUE(card->statusBlock()->text().endsWith("Loading block index…"))
+        << card->statusBlock()->text().toStdString();
     StartStopButton *button = card->startStop();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->button()->label(), "Start");

@@ -3,21 +3,21 @@
 // screen and out of debug.log.
 #include "core/config/KnownBinaries.h"
 #include "core/debug/RpcMethodCall.h"
-#include "core/rpcs/transport/HttpClients.h"
-#include "core/rpcs/transport/LocalAuth.h"
-#include "core/rpcs/clients/OrchestratorRPC.h"
-#include "core/rpcs/clients/PublicChainTips.h"
 #include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/clients/PublicChainTips.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/FakeBinaryList.h"
-#include "tests/support/InstalledHelper.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSidechainRPC.h"
+#include "tests/support/InstalledHelper.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
@@ -25,23 +25,23 @@
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/frame/console/CLIConsoleView.h"
 #include "ui/pages/debug/SidechainConsoleTab.h"
 #include "ui/pages/debug/SidechainDebugWindow.h"
-#include "ui/frame/console/CLIConsoleView.h"
 #include "ui/pages/debug/SidechainInfoTab.h"
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 #include "ui/pages/debug/SidechainPeersTab.h"
 #include "ui/pages/debug/SidechainPeersViewModel.h"
+#include "ui/pages/debug/SidechainProcessesTab.h"
 #include "ui/pages/debug/SidechainRPCMethodsTab.h"
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
 #include "ui/pages/debug/StringTableModel.h"
 #include "ui/widgets/buttons/VeskButton.h"
-#include "ui/pages/debug/SidechainProcessesTab.h"
+#include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/InlineTabBar.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTabItem.h"
-#include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
@@ -77,10 +77,11 @@ protected:
         // The Information tab asks the public chain tip too: here a closed
         // local port, so no test reaches the outside, and the call ends at
         // once instead of being left in flight when the test ends.
-        locator().registerSingleton(std::make_shared<PublicChainTips>(PublicChainTips::Options{"http://127.0.0.1:1/{network}"}));
-        binaries = awaitTask(BinaryProvider::create(
-            instance.dataDir(), {std::make_shared<Craveld>(), std::make_shared<BitcoinCore>(), std::make_shared<Enforcer>(),
-                                 std::make_shared<Ridovuvi>()}));
+        locator().registerSingleton(
+            std::make_shared<PublicChainTips>(PublicChainTips::Options{"http://127.0.0.1:1/{network}"}));
+        binaries = awaitTask(
+            BinaryProvider::create(instance.dataDir(), {std::make_shared<Craveld>(), std::make_shared<BitcoinCore>(),
+                                                        std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>()}));
         locator().registerSingleton<BinaryProvider>(binaries);
         daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
         ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
@@ -100,7 +101,8 @@ protected:
     Json lastRawResult(const std::string &method) {
         Json out;
         for (const Json &call : daemon.calls(QStringLiteral("CallRaw")))
-            if (call["payload"].value("method", "") == method) out = Json::parse(call["response"].value("resultJson", "null"));
+            if (call["payload"].value("method", "") == method)
+                out = Json::parse(call["response"].value("resultJson", "null"));
         return out;
     }
     size_t rawCalls(const std::string &method) {
@@ -136,14 +138,16 @@ TEST_F(DebugWindowTest, InformationShowsTheNodesChainNameAndItsVerificationProgr
         return std::optional(r);
     };
     locator().unregister<PublicChainTips>();
-    locator().registerSingleton(std::make_shared<PublicChainTips>(PublicChainTips::Options{tips.baseUrl() + "/{network}"}));
+    locator().registerSingleton(
+        std::make_shared<PublicChainTips>(PublicChainTips::Options{tips.baseUrl() + "/{network}"}));
     const auto reload = [&] {
         info->model()->load();
         return pollUntil([&] { return !info->model()->loading(); }, 10000);
     };
     ASSERT_TRUE(reload());
     ASSERT_FALSE(info->model()->error()) << info->model()->error()->toStdString();
-    EXPECT_EQ(info->valueOf(QStringLiteral("Network")), QStringLiteral("regtest")) << "the chain name the node's info gives";
+    EXPECT_EQ(info->valueOf(QStringLiteral("Network")), QStringLiteral("regtest"))
+        << "the chain name the node's info gives";
     EXPECT_EQ(info->valueOf(QStringLiteral("Sidechain")), QStringLiteral("Ridovuvi"));
     EXPECT_EQ(info->valueOf(QStringLiteral("Current Block Height")), QString::number(blocks));
     EXPECT_EQ(info->valueOf(QStringLiteral("Headers")), QString::number(tip));
@@ -259,7 +263,9 @@ TEST(SidechainPeersViewModelTest, AutoRefreshTicksOnlyWhileOnAndALoadByHandNever
 
     // The first load fails after a while; the second, started while it is out,
     // answers later with the node's peers, which stay shown.
-    daemon.post("/faults", {{"method", "CallRaw"}, {"delayMs", 150}, {"times", 1},
+    daemon.post("/faults", {{"method", "CallRaw"},
+                            {"delayMs", 150},
+                            {"times", 1},
                             {"error", {{"code", "unavailable"}, {"message", "node busy"}}}});
     model->load();
     ASSERT_TRUE(pollUntil([&] { return listPeers().size() == 5; }, 10000));
@@ -304,7 +310,8 @@ TEST_F(DebugWindowTest, SegmentsInDorvaneV2AndATabBarWithIconsInACardElsewhereKe
     ASSERT_TRUE(frame->tabs());
     EXPECT_FALSE(frame->segments());
     bool inCard = false;
-    for (QWidget *w = frame->tabs(); w && w != frame; w = w->parentWidget()) inCard |= bool(qobject_cast<VeskCard *>(w));
+    for (QWidget *w = frame->tabs(); w && w != frame; w = w->parentWidget())
+        inCard |= bool(qobject_cast<VeskCard *>(w));
     EXPECT_TRUE(inCard) << "the tab bar sits in a card";
     QList<std::optional<VeskSvgAsset>> icons;
     for (VeskTabItem *tab : frame->tabs()->tabButtons()) icons << tab->icon();
@@ -338,7 +345,8 @@ TEST_F(DebugWindowTest, SegmentsInDorvaneV2AndATabBarWithIconsInACardElsewhereKe
 }
 
 TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
-    daemon.post("/state/node/peers", {{"peers", Json::parse(R"([{"addr":"10.0.0.1:8080","state":"handshake"},{},7])")}});
+    daemon.post("/state/node/peers",
+                {{"peers", Json::parse(R"([{"addr":"10.0.0.1:8080","state":"handshake"},{},7])")}});
     debug->select(3);
     auto *peers = debug->tab<SidechainPeersTab>();
     ASSERT_TRUE(peers);
@@ -446,7 +454,8 @@ TEST_F(DebugWindowTest, EveryTabInTwoLooks) {
             if (auto *console = shown->tab<SidechainConsoleTab>())
                 pollUntil([&] { return console->console()->state() == CLIConsoleView::State::ready; }, 10000);
             pollUntil([] { return false; }, 300);
-            savePageShot(shotWindow.get(), QStringLiteral("debug-%1-%2").arg(QLatin1String(names[i]), QLatin1String(lookName)));
+            savePageShot(shotWindow.get(),
+                         QStringLiteral("debug-%1-%2").arg(QLatin1String(names[i]), QLatin1String(lookName)));
             EXPECT_TRUE(shown->isVisible());
         }
     }

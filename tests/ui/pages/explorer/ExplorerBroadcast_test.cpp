@@ -41,8 +41,14 @@ TEST_F(ExplorerBroadcastTest, BadPastesAreRefusedInWordsWithoutACall) {
     const QString invalid = QStringLiteral("The signed transaction contains invalid JSON.");
     const QString notObject = QStringLiteral("The signed transaction must be a JSON object.");
     const std::vector<std::pair<QString, QString>> cases = {
-        {"", "Paste a signed transaction."}, {"  \n ", "Paste a signed transaction."}, {"{", invalid},
-        {"[1,2]", notObject}, {"3", notObject}, {"\"x\"", notObject}, {"true", notObject}, {"null", notObject},
+        {"", "Paste a signed transaction."},
+        {"  \n ", "Paste a signed transaction."},
+        {"{", invalid},
+        {"[1,2]", notObject},
+        {"3", notObject},
+        {"\"x\"", notObject},
+        {"true", notObject},
+        {"null", notObject},
         {QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']')), invalid},
     };
     clearCalls();
@@ -65,12 +71,14 @@ TEST_F(ExplorerBroadcastTest, ABroadcastSendsThePasteAsIsShowsTheResultAndOpensT
     settle(50);
     EXPECT_EQ(dialogs(), 1) << "two quick choices, one dialog";
     auto *d = find<ExplorerBroadcastDialog>("explorerBroadcastDialog");
-    const QString pasted = QStringLiteral("  \n{\"outputs\":[{\"address\":\"abcdefabcdefabcdefabcdefabcdef\",\"value\":5}]}\n ");
+    const QString pasted =
+        QStringLiteral("  \n{\"outputs\":[{\"address\":\"abcdefabcdefabcdefabcdefabcdef\",\"value\":5}]}\n ");
     paste(d, pasted);
     d->broadcastButton()->click();
     ASSERT_TRUE(pollUntil([&] { return d->result().has_value(); }));
     EXPECT_EQ(lastPayload("BroadcastTransaction")["chain"], "ridovuvi");
-    EXPECT_EQ(QString::fromStdString(lastPayload("BroadcastTransaction")["signedTransaction"].get<std::string>()), pasted);
+    EXPECT_EQ(QString::fromStdString(lastPayload("BroadcastTransaction")["signedTransaction"].get<std::string>()),
+              pasted);
     const QString txid = QString::fromStdString(d->result()->txid());
     const QList<VeskTextView *> texts = d->findChildren<VeskTextView *>();
     QStringList shown;

@@ -71,8 +71,10 @@ TEST(ExplorerFormatTest, OnlyUnconfirmedTransfersOfJsonChainsHaveActions) {
 TEST(ExplorerFormatTest, SignedTransactionsMustBeJsonObjects) {
     EXPECT_FALSE(ExplorerFormat::signedTransactionProblem(" {\"a\": [1]} \n"));
     EXPECT_EQ(ExplorerFormat::signedTransactionProblem("false"), "The signed transaction must be a JSON object.");
-    EXPECT_EQ(ExplorerFormat::signedTransactionProblem("{\"a\": \xff}"), "The signed transaction contains invalid JSON.");
-    EXPECT_EQ(ExplorerFormat::signedTransactionProblem(QString(100000, '{')), "The signed transaction contains invalid JSON.");
+    EXPECT_EQ(ExplorerFormat::signedTransactionProblem("{\"a\": \xff}"),
+              "The signed transaction contains invalid JSON.");
+    EXPECT_EQ(ExplorerFormat::signedTransactionProblem(QString(100000, '{')),
+              "The signed transaction contains invalid JSON.");
 }
 
 } // namespace

@@ -74,8 +74,9 @@ TEST_F(ExplorerModelTest, PollsEveryThreeSecondsWhileShownAndRedrawsOnlyOnChange
 }
 
 TEST_F(ExplorerModelTest, AFailureShowsUntilTheNextAnswerAndKeepsTheLastOverview) {
-    daemon.post("/faults", {{"method", "GetOverview"}, {"error", {{"code", "unavailable"}, {"message", "node down"}}},
-                            {"times", 1}});
+    daemon.post(
+        "/faults",
+        {{"method", "GetOverview"}, {"error", {{"code", "unavailable"}, {"message", "node down"}}}, {"times", 1}});
     open();
     EXPECT_FALSE(model->overview());
     ASSERT_TRUE(model->error());
@@ -85,8 +86,8 @@ TEST_F(ExplorerModelTest, AFailureShowsUntilTheNextAnswerAndKeepsTheLastOverview
     EXPECT_FALSE(model->error());
 
     // Afterwards: the error is kept beside the last overview, and an equal answer clears it with a redraw.
-    daemon.post("/faults", {{"method", "GetOverview"}, {"error", {{"code", "unavailable"}, {"message", "again"}}},
-                            {"times", 1}});
+    daemon.post("/faults",
+                {{"method", "GetOverview"}, {"error", {{"code", "unavailable"}, {"message", "again"}}}, {"times", 1}});
     const int before = notified;
     wait(3000);
     EXPECT_TRUE(model->error());

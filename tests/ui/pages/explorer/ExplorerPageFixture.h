@@ -64,7 +64,9 @@ protected:
         return pollUntil([&] { return tab()->detail()->isVisible() && panelTitle() == title; }, 10000);
     }
     template <class W>
-    W *find(const QString &name) const { return window->findChild<W *>(name); }
+    W *find(const QString &name) const {
+        return window->findChild<W *>(name);
+    }
     // The value of a panel's detail line, or none when the panel has no such line.
     std::optional<QString> detailValue(const QString &label) const {
         if (!panel()) return std::nullopt;

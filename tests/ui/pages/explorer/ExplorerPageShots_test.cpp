@@ -33,23 +33,36 @@ TEST_F(ExplorerPageShots, TheChainViewPanelsWithdrawalsAndBroadcastInEveryLook) 
     const std::string address = "abcdefabcdefabcdefabcdefabcdef0123456789";
     daemon.post("/state/node/fund", {{"sats", 1'000'000}});
     daemon.post("/state/node/deposit", {{"sats", 25000}, {"address", address}});
-    daemon.post("/state/explorer/block",
-                {{"height", 100}, {"fields", {{"bid", {{"txid", std::string(64, 'b')}, {"vout", 2}, {"sats", "1500"}, {"blockHash", std::string(64, 'c')}, {"blockHeight", 1100}}}}}});
-    daemon.post("/state/explorer/treasury", {{"treasury", {{"slot", 4}, {"balanceSats", "125000000"}, {"ctipTxid", std::string(64, 'e')}, {"ctipVout", 1}, {"activationHeight", 820}}}});
+    daemon.post("/state/explorer/block", {{"height", 100},
+                                          {"fields",
+                                           {{"bid",
+                                             {{"txid", std::string(64, 'b')},
+                                              {"vout", 2},
+                                              {"sats", "1500"},
+                                              {"blockHash", std::string(64, 'c')},
+                                              {"blockHeight", 1100}}}}}});
+    daemon.post("/state/explorer/treasury", {{"treasury",
+                                              {{"slot", 4},
+                                               {"balanceSats", "125000000"},
+                                               {"ctipTxid", std::string(64, 'e')},
+                                               {"ctipVout", 1},
+                                               {"activationHeight", 820}}}});
     withdraw(chain_samples::kSignetAddress, 50000, 700);
     withdraw(chain_samples::kSignetLegacyAddress, 30000, 900);
     mine();
     daemon.post("/state/explorer/fill", {{"count", 3}, {"address", address}});
     open(1280, 860);
     ExplorerModel &model = tab()->model();
-    const auto sent = awaitTask(model.broadcastTransaction(R"({"outputs":[{"address":"abcdefabcdefabcdefabcdefabcdef","value":1234}]})"));
+    const auto sent = awaitTask(
+        model.broadcastTransaction(R"({"outputs":[{"address":"abcdefabcdefabcdefabcdefabcdef","value":1234}]})"));
     advance(*clock, 3000);
     ASSERT_TRUE(pollUntil([&] { return tab()->chainBody()->recent()->model()->rowCount() >= 5; }));
 
     const auto *deposit = tab()->chainBody()->recentRows();
     explorer::v1::Activity depositActivity;
     for (int i = 0; i < deposit->rowCount(); ++i)
-        if (const auto *a = deposit->find(deposit->rowId(i)); a && a->kind() == explorer::v1::KIND_DEPOSIT) depositActivity = *a;
+        if (const auto *a = deposit->find(deposit->rowId(i)); a && a->kind() == explorer::v1::KIND_DEPOSIT)
+            depositActivity = *a;
 
     for (const VeskThemeBundle &b : veskThemeBundles()) {
         VeskTheme::application().setData(

@@ -4,13 +4,13 @@
 #include "tests/ui/pages/explorer/ExplorerPageFixture.h"
 
 #include "tests/ui/routing/RouterTestSupport.h"
+#include "ui/pages/explorer/ExplorerBroadcast.h"
 #include "ui/pages/explorer/ExplorerFormat.h"
 #include "ui/pages/explorer/ExplorerTables.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
-#include "ui/pages/explorer/ExplorerBroadcast.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -169,10 +169,18 @@ TEST_F(ExplorerPageTest, ASixtyFourCharacterHexTextIsAHashAndANumberNeverWraps) 
 }
 
 TEST_F(ExplorerPageTest, BlockPanelsShowWhatTheBlockHas) {
-    daemon.post("/state/explorer/block",
-                {{"height", 99}, {"fields", {{"mainchainHash", ""}, {"mainchainHeight", 0}, {"sizeBytes", "0"}, {"feesKnown", false}}}});
-    daemon.post("/state/explorer/block",
-                {{"height", 98}, {"fields", {{"bid", {{"txid", std::string(64, 'b')}, {"vout", 2}, {"sats", "1500"}, {"blockHash", std::string(64, 'c')}, {"blockHeight", 1099}}}}}});
+    daemon.post(
+        "/state/explorer/block",
+        {{"height", 99},
+         {"fields", {{"mainchainHash", ""}, {"mainchainHeight", 0}, {"sizeBytes", "0"}, {"feesKnown", false}}}});
+    daemon.post("/state/explorer/block", {{"height", 98},
+                                          {"fields",
+                                           {{"bid",
+                                             {{"txid", std::string(64, 'b')},
+                                              {"vout", 2},
+                                              {"sats", "1500"},
+                                              {"blockHash", std::string(64, 'c')},
+                                              {"blockHeight", 1099}}}}}});
     open();
     strip()->setCurrentCard(2);
     EXPECT_EQ(strip()->cardText(2).parentLabel, "");
@@ -209,8 +217,18 @@ TEST_F(ExplorerPageTest, BlockPanelsShowWhatTheBlockHas) {
 TEST_F(ExplorerPageTest, TransactionTotalsAndActionsOnlyForUnconfirmedTransfers) {
     open();
     daemon.post("/answers", {{"method", "GetTransaction"},
-                             {"message", {{"transaction", {{"txid", std::string(64, 'a')}, {"kind", "KIND_TRANSFER"}, {"confirmed", true}, {"blockHeight", 90},
-                                                           {"outputs", {{{"address", "sideaddr1"}, {"valueSats", "5000"}}, {{"valueSats", "3000"}, {"contentType", "withdrawal"}, {"mainAddress", "tb1qmain"}, {"mainFeeSats", "700"}}}}}}}}});
+                             {"message",
+                              {{"transaction",
+                                {{"txid", std::string(64, 'a')},
+                                 {"kind", "KIND_TRANSFER"},
+                                 {"confirmed", true},
+                                 {"blockHeight", 90},
+                                 {"outputs",
+                                  {{{"address", "sideaddr1"}, {"valueSats", "5000"}},
+                                   {{"valueSats", "3000"},
+                                    {"contentType", "withdrawal"},
+                                    {"mainAddress", "tb1qmain"},
+                                    {"mainFeeSats", "700"}}}}}}}}});
     tab()->open(ExplorerTarget::transaction(QString(64, 'a')));
     ASSERT_TRUE(panelShows("Transaction"));
     EXPECT_EQ(detailValue("Total value"), ExplorerFormat::amount(8700));
@@ -219,7 +237,8 @@ TEST_F(ExplorerPageTest, TransactionTotalsAndActionsOnlyForUnconfirmedTransfers)
     // An unconfirmed transfer: rebroadcast and copy its signed form.
     daemon.post("/state/node/fund", {{"sats", 100000}});
     ExplorerModel &model = tab()->model();
-    const auto sent = awaitTask(model.broadcastTransaction(R"({"outputs":[{"address":"abcdefabcdefabcdefabcdefabcdef","value":1234}]})"));
+    const auto sent = awaitTask(
+        model.broadcastTransaction(R"({"outputs":[{"address":"abcdefabcdefabcdefabcdefabcdef","value":1234}]})"));
     const QString txid = QString::fromStdString(sent.txid());
     tab()->open(ExplorerTarget::transaction(txid));
     ASSERT_TRUE(panelShows("Transaction"));
@@ -239,7 +258,9 @@ TEST_F(ExplorerPageTest, TransactionTotalsAndActionsOnlyForUnconfirmedTransfers)
 }
 
 TEST_F(ExplorerPageTest, ADepositOpensFromTheTableWithoutACallAndLinksToTheParentChain) {
-    daemon.post("/state/node/deposit", {{"sats", 25000}, {"outpoint", std::string(64, 'd') + ":0"}, {"address", "abcdefabcdefabcdefabcdefabcdef"}});
+    daemon.post(
+        "/state/node/deposit",
+        {{"sats", 25000}, {"outpoint", std::string(64, 'd') + ":0"}, {"address", "abcdefabcdefabcdefabcdefabcdef"}});
     mine();
     open();
     auto *rows = tab()->chainBody()->recentRows();

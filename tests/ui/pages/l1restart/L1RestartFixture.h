@@ -2,8 +2,8 @@
 
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -43,7 +43,9 @@ protected:
     // Holds the next RestartL1 for ms of real time, or fails it.
     void holdRestart(int ms) { daemon->post("/faults", {{"method", "RestartL1"}, {"delayMs", ms}, {"times", 1}}); }
     void failRestart(const char *message) {
-        daemon->post("/faults", {{"method", "RestartL1"}, {"error", {{"code", "failed_precondition"}, {"message", message}}}, {"times", 1}});
+        daemon->post("/faults", {{"method", "RestartL1"},
+                                 {"error", {{"code", "failed_precondition"}, {"message", message}}},
+                                 {"times", 1}});
     }
     int restartCalls() { return int(daemon->calls(QStringLiteral("RestartL1")).size()); }
 

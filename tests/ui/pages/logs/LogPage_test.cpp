@@ -283,7 +283,8 @@ TEST_F(LogPageTest, KeptRowHeightsFollowInsertsInTheMiddleRemovalsAndTheWidth) {
                 << when << ", row " << row;
         }
     };
-    for (int i = 0; i < 20; ++i) add(BINARY_TYPE_BITCOIND, 1000 + 100 * i, i % 3 ? QStringLiteral("short") : QString(300 + i, QLatin1Char('x')));
+    for (int i = 0; i < 20; ++i)
+        add(BINARY_TYPE_BITCOIND, 1000 + 100 * i, i % 3 ? QStringLiteral("short") : QString(300 + i, QLatin1Char('x')));
     tick(ProcessLogsTab::kPollMs);
     expectFresh("first poll");
     // Older than most: the rows after it move down.

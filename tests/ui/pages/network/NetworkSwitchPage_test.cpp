@@ -55,7 +55,9 @@ protected:
         // The page redraws on a queued call after the model's last change.
         settle(20);
     }
-    QString errorShown() const { return page->errorView()->isVisibleTo(window.get()) ? page->errorView()->text() : QString(); }
+    QString errorShown() const {
+        return page->errorView()->isVisibleTo(window.get()) ? page->errorView()->text() : QString();
+    }
     // The open folder page (a closed one may wait for its deletion).
     DataDirSelectPage *folderPage() const {
         for (auto *p : window->findChildren<DataDirSelectPage *>())
@@ -164,10 +166,8 @@ TEST_F(NetworkSwitchPageTest, AFolderPlanOpensTheFolderPageWhoseBackAndCancelDec
         ASSERT_TRUE(pollUntil([&] { return folderPage() != nullptr; }, 20000));
         EXPECT_EQ(folderPage()->findChild<VeskTextView *>("dataDirSubtitle")->text(),
                   DataDirSelectPage::subtitleFor(BITCOIN_NETWORK_YSSEL));
-        if (useBack)
-            folderPage()->close(std::nullopt); // what the app bar's back does
-        else
-            folderPage()->cancelButton()->click();
+        if (useBack) folderPage()->close(std::nullopt); // what the app bar's back does
+        else folderPage()->cancelButton()->click();
         ASSERT_TRUE(pollUntil([&] { return errorShown() == declined; }, 20000)) << errorShown().toStdString();
         EXPECT_EQ(folderPage(), nullptr);
     }

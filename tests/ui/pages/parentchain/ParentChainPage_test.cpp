@@ -85,8 +85,10 @@ TEST_F(ParentChainPageTest, MaxFillsWhatTheBalanceAllowsAndAPegOutSendsItsFeesAn
     const auto dialog = send(w);
     const auto calls = daemon.calls("Withdraw");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0]["payload"], Json({{"address", chain_samples::kSignetAddress}, {"amountSats", "25000000"},
-                                         {"sideFeeSats", "1000"}, {"mainFeeSats", "10000"}}));
+    EXPECT_EQ(calls[0]["payload"], Json({{"address", chain_samples::kSignetAddress},
+                                         {"amountSats", "25000000"},
+                                         {"sideFeeSats", "1000"},
+                                         {"mainFeeSats", "10000"}}));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->first, "Submitted withdraw successfully");
     EXPECT_EQ(dialog->second, QString::fromStdString("TXID: " + calls[0]["response"]["txid"].get<std::string>()));
@@ -139,7 +141,9 @@ TEST_F(ParentChainPageTest, RefusedPegOutsShowTheirTextOnTheCardAndInTheDialogWi
     EXPECT_TRUE(errorLine(w->card()).contains("amount must be above 0")) << errorLine(w->card()).toStdString();
 
     loadBalance();
-    daemon.post("/faults", {{"method", "Withdraw"}, {"error", {{"code", "failed_precondition"}, {"message", "no peg-outs today"}}}, {"times", 1}});
+    daemon.post("/faults", {{"method", "Withdraw"},
+                            {"error", {{"code", "failed_precondition"}, {"message", "no peg-outs today"}}},
+                            {"times", 1}});
     typeInto(w->amountField(), "0.2");
     const auto dialog = send(w);
     ASSERT_TRUE(dialog);

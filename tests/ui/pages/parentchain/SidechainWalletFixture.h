@@ -5,8 +5,8 @@
 #include "core/providers/AddressProvider.h"
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
-#include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBinaryList.h"
@@ -34,7 +34,8 @@ protected:
         StandinProviderTest::SetUp();
         clock = std::make_unique<FakeClock>();
         FakeBinaryList::registerNew({std::make_shared<Ridovuvi>()});
-        rpc = std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
+        rpc = std::make_shared<RidovuviLive>(
+            std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
         locator().registerSingleton<SidechainRPC>(rpc);
         locator().registerSingleton<RidovuviRPC>(rpc);
         startBinary("ridovuvi");
@@ -104,12 +105,14 @@ protected:
     }
     // The open dialog's title and message, closed after reading; none when no dialog opens.
     std::optional<std::pair<QString, QString>> takeDialog(int timeoutMs = 10000) {
-        if (!pollUntil([&] { return !VeskDialogRoute::openIn(window.get()).isEmpty(); }, timeoutMs)) return std::nullopt;
+        if (!pollUntil([&] { return !VeskDialogRoute::openIn(window.get()).isEmpty(); }, timeoutMs))
+            return std::nullopt;
         settle(20);
         VeskDialogRoute *route = VeskDialogRoute::openIn(window.get()).front();
         auto *card = route->findChild<VeskCard *>();
         auto *subtitle = route->findChild<VeskTextView *>(QStringLiteral("dialogSubtitle"));
-        std::pair<QString, QString> out{card ? card->options().title : QString(), subtitle ? subtitle->text() : QString()};
+        std::pair<QString, QString> out{card ? card->options().title : QString(),
+                                        subtitle ? subtitle->text() : QString()};
         route->close();
         settle(20);
         return out;

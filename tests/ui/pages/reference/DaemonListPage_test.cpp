@@ -1,8 +1,8 @@
 // The reference page driven as a person would, against the stand-in daemon,
 // with only the fake clock moving time: an update of its view model redraws
 // in place and keeps what the user was doing.
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
@@ -35,7 +35,9 @@ protected:
     }
     void TearDown() override { locator().reset(); }
 
-    DaemonListTableModel *rows(DaemonListPage *page) { return static_cast<DaemonListTableModel *>(page->table()->model()); }
+    DaemonListTableModel *rows(DaemonListPage *page) {
+        return static_cast<DaemonListTableModel *>(page->table()->model());
+    }
     // Waits, on the event loop, for the page to show what the daemon answered.
     bool shows(const std::function<bool()> &done) { return pollUntil(done, 10000); }
 
@@ -90,8 +92,9 @@ TEST_F(DaemonListPageTest, AFailedRefreshIsShownInWordsAndTheTypedTextSurvives) 
     QTest::keyClicks(page->filter()->lineEdit(), "pel");
     EXPECT_EQ(rows(page)->rowCount(), 2);
 
-    daemon.post(QStringLiteral("/faults"),
-                {{"method", "ListBinaries"}, {"times", 1}, {"error", {{"code", "unavailable"}, {"message", "daemon busy"}}}});
+    daemon.post(
+        QStringLiteral("/faults"),
+        {{"method", "ListBinaries"}, {"times", 1}, {"error", {{"code", "unavailable"}, {"message", "daemon busy"}}}});
     clock.advance(DaemonListViewModel::kPollMs);
     ASSERT_TRUE(shows([&] { return page->errorLine()->isVisible(); }));
     EXPECT_TRUE(page->errorLine()->text().startsWith("Refresh failed: ")) << page->errorLine()->text().toStdString();

@@ -2,13 +2,13 @@
 // that holds the product's folders and a decoy beside them: the daemon
 // gathers real paths, deletes them for real, and the page may only let it
 // delete inside our own folders.
-#include "core/paths/BinaryPaths.h"
 #include "core/config/KnownBinaries.h"
+#include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
@@ -128,8 +128,8 @@ protected:
 
 TEST_F(ResetConfirmationPageTest, DeletesExactlyThePreviewedFilesInsideOurFoldersAndLeavesTheRest) {
     gatherEverything();
-    auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA, DELETION_TYPE_SETTINGS, DELETION_TYPE_WALLET,
-                                         DELETION_TYPE_LOGS}));
+    auto *page =
+        open(ridovuviDeletions({DELETION_TYPE_DATA, DELETION_TYPE_SETTINGS, DELETION_TYPE_WALLET, DELETION_TYPE_LOGS}));
     // The page draws the preview on a later turn than the answer arrives.
     ASSERT_TRUE(waitFor([&] { return !page->model().gathering() && page->excludedLines().size() == 3; }));
     const auto &m = page->model();
@@ -149,7 +149,8 @@ TEST_F(ResetConfirmationPageTest, DeletesExactlyThePreviewedFilesInsideOurFolder
         for (int i = 0; i < page->tree()->treeModel()->rowCount(); ++i) t << page->tree()->treeModel()->rowText(i);
         return t;
     }();
-    EXPECT_TRUE(tree.filter("wallet.json").size() == 1 && tree.filter("decoy").isEmpty()) << tree.join("\n").toStdString();
+    EXPECT_TRUE(tree.filter("wallet.json").size() == 1 && tree.filter("decoy").isEmpty())
+        << tree.join("\n").toStdString();
 
     QSignalSpy left(page, &ResetConfirmationPage::leaveRequested);
     page->deleteButton()->click();
@@ -209,9 +210,18 @@ TEST_F(ResetConfirmationPageTest, WhatTheDaemonDoesNotDeleteIsReportedInWords) {
         QString note; // of the failed row
     };
     const Case cases[] = {
-        {"two of three, then the end", {{"endAfter", 2}}, 2, 1, "Deleted 2 items, 1 failed", "Not reported by the daemon"},
-        {"one path failed", {{"fail", {{"path", ""}, {"message", "permission denied"}}}}, 2, 1,
-         "Deleted 2 items, 1 failed", "permission denied"},
+        {"two of three, then the end",
+         {{"endAfter", 2}},
+         2,
+         1,
+         "Deleted 2 items, 1 failed",
+         "Not reported by the daemon"},
+        {"one path failed",
+         {{"fail", {{"path", ""}, {"message", "permission denied"}}}},
+         2,
+         1,
+         "Deleted 2 items, 1 failed",
+         "permission denied"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,13 +263,16 @@ TEST_F(ResetConfirmationPageTest, APathTheDaemonReportsUnaskedBecomesARowAndIsLo
     ASSERT_EQ(page->lines().size(), 2);
     EXPECT_EQ(page->lines()[1].path->text(), "/var/lib/elsewhere");
     EXPECT_EQ(page->lines()[1].note->text(), "Not in the preview");
-    EXPECT_TRUE(log.has(Logger::Level::Warning, "ResetConfirmationPage: the daemon reported a path it did not preview"));
+    EXPECT_TRUE(
+        log.has(Logger::Level::Warning, "ResetConfirmationPage: the daemon reported a path it did not preview"));
 }
 
 TEST_F(ResetConfirmationPageTest, AStreamThatFailsBeforeAnyReportFailsEveryRow) {
     gatherAnswers("data", {blocks});
     gatherAnswers("logs", {logFile});
-    daemon.post("/faults", {{"method", "DeleteFiles"}, {"delayMs", 300}, {"times", 1},
+    daemon.post("/faults", {{"method", "DeleteFiles"},
+                            {"delayMs", 300},
+                            {"times", 1},
                             {"error", {{"code", "unavailable"}, {"message", "daemon went away"}}}});
     CapturedLog log;
     auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA, DELETION_TYPE_LOGS}), log.logger());
@@ -307,7 +320,8 @@ TEST_F(ResetConfirmationPageTest, ASilentStreamEndsAsFailedAtItsLimitAndTheBackW
 TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNothing) {
     FakeClock clock;
     // The daemon refuses.
-    daemon.post("/faults", {{"method", "GatherFilesToDelete"}, {"times", 1},
+    daemon.post("/faults", {{"method", "GatherFilesToDelete"},
+                            {"times", 1},
                             {"error", {{"code", "internal"}, {"message", "disk on fire"}}}});
     CapturedLog log;
     auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA}), log.logger());
@@ -322,7 +336,8 @@ TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNot
     ASSERT_TRUE(waitFor([&] { return daemon.calls(QStringLiteral("GatherFilesToDelete")).size() == 2; }));
     clock.advance(ResetConfirmationViewModel::kGatherLimitMs);
     ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
-    EXPECT_EQ(page->messageText()->text(), "Could not compute reset preview: GatherFilesToDelete: no answer within 30 s");
+    EXPECT_EQ(page->messageText()->text(),
+              "Could not compute reset preview: GatherFilesToDelete: no answer within 30 s");
 
     // Nothing to delete.
     daemon.post("/reset");

@@ -9,8 +9,8 @@
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/LocalAuth.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
@@ -27,13 +27,13 @@
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/config/VeskAppLook.h"
-#include "ui/theme/VeskTheme.h"
 #include "ui/pages/reset/ResetConfirmationPage.h"
 #include "ui/pages/settings/SettingsAppearance.h"
 #include "ui/pages/settings/SettingsInfo.h"
 #include "ui/pages/settings/SettingsReset.h"
 #include "ui/pages/settings/SettingsSections.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
@@ -163,7 +163,8 @@ protected:
         SettingsSectionsTest::SetUp();
         server = std::make_unique<LocalHttpServer>(cert->serverTls());
         server->answer = [this](const LocalHttpServer::Request &r) -> std::optional<LocalHttpServer::Response> {
-            if (r.path == "/versions.json") return LocalHttpServer::Response{manifestStatus, "application/json", manifest};
+            if (r.path == "/versions.json")
+                return LocalHttpServer::Response{manifestStatus, "application/json", manifest};
             ++scriptFetches;
             return LocalHttpServer::Response{404, "text/plain", "not found"};
         };
@@ -173,7 +174,8 @@ protected:
         o.http.tls = cert->clientTls();
         o.exit = [](int) {};
         o.startDetached = [](const QString &, QString *) { return false; };
-        updater = std::make_shared<UpdateProvider>(log.logger(), []() -> QCoro::Task<void> { co_return; }, o);
+        updater = std::make_shared<UpdateProvider>(
+            log.logger(), []() -> QCoro::Task<void> { co_return; }, o);
         locator().registerSingleton(updater);
     }
     SettingsInfo *section() {
@@ -239,7 +241,8 @@ TEST_F(SettingsInfoTest, InstallAsksFirstAndAFailedInstallEndsInAToast) {
     QStringList texts;
     for (auto *t : card->findChildren<VeskTextView *>()) texts << t->text();
     EXPECT_TRUE(texts.contains("Update Ridovuvi?")) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(texts.contains("The application will download and install version 1.0.400, then restart automatically."))
+    EXPECT_TRUE(
+        texts.contains("The application will download and install version 1.0.400, then restart automatically."))
         << texts.join(" | ").toStdString();
     dialog->close();
     ASSERT_TRUE(pollUntil([&] { return !s->installButton()->isLoading(); }));
@@ -322,10 +325,12 @@ TEST_F(SettingsSectionsTest, ObliterateHandsOneDeletionOfEveryKindToTheConfirmat
     s->setFlag(SettingsReset::obliterate, true);
     s->resetButton()->click();
     ResetConfirmationPage *page = nullptr;
-    ASSERT_TRUE(pollUntil([&] {
-        page = window->findChild<ResetConfirmationPage *>();
-        return page && !page->model().gathering();
-    }, 10000));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            page = window->findChild<ResetConfirmationPage *>();
+            return page && !page->model().gathering();
+        },
+        10000));
     const auto calls = daemon.calls(QStringLiteral("GatherFilesToDelete"));
     ASSERT_EQ(calls.size(), 1u);
     const auto &items = calls[0]["payload"]["items"];

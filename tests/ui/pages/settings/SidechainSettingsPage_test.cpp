@@ -2,11 +2,11 @@
 #include "ui/pages/settings/ChainSettingsCard.h"
 #include "ui/pages/settings/SidechainAppVersion.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
-#include <QRegularExpression>
 #include "ui/routing/PlaceholderPage.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/settings/VeskSettingsScaffold.h"
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -46,12 +46,13 @@ protected:
     }
     BackupWalletPage *open(const QString &appName) {
         window = keyboardWindow(900, 760);
-        page = new BackupWalletPage(appName, [this] { ++leaves; },
-                                    [this](QString title) -> QCoro::Task<std::optional<QString>> {
-                                        titles << title;
-                                        if (pickerError) throw std::runtime_error("no portal");
-                                        co_return nextFolder;
-                                    });
+        page = new BackupWalletPage(
+            appName, [this] { ++leaves; },
+            [this](QString title) -> QCoro::Task<std::optional<QString>> {
+                titles << title;
+                if (pickerError) throw std::runtime_error("no portal");
+                co_return nextFolder;
+            });
         (new QVBoxLayout(window.get()))->addWidget(page);
         QCoreApplication::processEvents();
         return page;
@@ -164,13 +165,11 @@ TEST_F(BackupWalletPageTest, AnExistingFileIsNeverReplacedAndAFailureMidWriteLea
             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
             other.write("someone else's file");
         };
-        if (duringWrite)
-            dorvane->afterFirstPiece = place;
-        else
-            place();
+        if (duringWrite) dorvane->afterFirstPiece = place;
+        else place();
         createBackup();
-        EXPECT_TRUE(errorShown().startsWith("Backup failed: a file named " + QFileInfo(path).fileName() +
-                                            " already exists"))
+        EXPECT_TRUE(
+            errorShown().startsWith("Backup failed: a file named " + QFileInfo(path).fileName() + " already exists"))
             << errorShown().toStdString();
         QFile kept(path);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -20,9 +20,7 @@
 // and the restart counted.
 class RestorePanelTest : public StandinProviderTest {
 protected:
-    static qint64 startMs() {
-        return QDateTime(QDate(2026, 2, 3), QTime(9, 5, 7), Qt::LocalTime).toMSecsSinceEpoch();
-    }
+    static qint64 startMs() { return QDateTime(QDate(2026, 2, 3), QTime(9, 5, 7), Qt::LocalTime).toMSecsSinceEpoch(); }
 
     void SetUp() override {
         StandinProviderTest::SetUp();

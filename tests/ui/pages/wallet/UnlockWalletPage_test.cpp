@@ -26,7 +26,9 @@ protected:
         return page;
     }
     QLineEdit *field(UnlockWalletPage *page) { return page->passwordField()->lineEdit(); }
-    bool closed() { return pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }); }
+    bool closed() {
+        return pollUntil([&] { return router->stackNames() == QStringList({kBelow}); });
+    }
     // Waits out the reader's wait for the wallets of an unlock.
     void runUntil(const std::function<bool()> &done) {
         for (int i = 0; i < 200 && !done(); ++i) advance(clock, 50, 50);
@@ -96,12 +98,12 @@ TEST_F(UnlockWalletPageTest, EveryFailureShowsInWordsAndTheFieldIsEmptiedOnlyFor
     } cases[] = {
         {"empty", QString(), nullptr, QStringLiteral("Please enter your password"), 0, false},
         {"wrong", QStringLiteral("letmein"), nullptr, QStringLiteral("Incorrect password. Please try again."), 1, true},
-        {"faulted",
-         kPassword,
-         [this] { fault("UnlockWallet", Json{{"code", "internal"}, {"message", "store unreadable"}}, 1); },
+        {"faulted", kPassword,
+         [this] {
+             fault("UnlockWallet", Json{{"code", "internal"}, {"message", "store unreadable"}}, 1);
+         },
          QStringLiteral("Error unlocking wallet: store unreadable"), 1, false},
-        {"wallets never load",
-         kPassword,
+        {"wallets never load", kPassword,
          [this] {
              fault("ListWallets", Json{{"code", "unavailable"}, {"message", "busy"}});
              daemon.post("/streams/silence", Json{{"method", "WatchWalletData"}, {"on", true}});

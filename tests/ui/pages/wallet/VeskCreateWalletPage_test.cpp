@@ -46,7 +46,7 @@ protected:
         pollUntil([&] {
             if (!page->model().existingWalletKnown()) return false;
             const QString title = page->model().hasExistingWallet() ? QStringLiteral("Add a wallet")
-                                                                     : QStringLiteral("Set up your wallet");
+                                                                    : QStringLiteral("Set up your wallet");
             return page->initialTitle()->title()->text() == title;
         });
         clearCalls();
@@ -115,7 +115,8 @@ TEST_F(CreateWalletPageTest, TheCreateCallWaitsForTheWalletManagerOneProbeAtATim
         Json fault;
         int maxProbes;
     } cases[] = {
-        {"always failing", Json{{"method", "GetWalletStatus"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}}, 121},
+        {"always failing",
+         Json{{"method", "GetWalletStatus"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}}, 121},
         {"never answering", Json{{"method", "GetWalletStatus"}, {"delayMs", 600000}}, 31},
     };
     for (const auto &c : cases) {
@@ -153,7 +154,8 @@ TEST_F(CreateWalletPageTest, RestoreSendsTheCountedWordsJoinedBySingleBlanksAndT
 
     QStringList words = kTwelve.split(' ');
     const QString messy = QStringLiteral("  ") + words.mid(0, 4).join("  ") + QStringLiteral("\t") +
-                          words.mid(4, 4).join(' ') + QStringLiteral("\n") + words.mid(8).join(' ') + QStringLiteral(" \n");
+                          words.mid(4, 4).join(' ') + QStringLiteral("\n") + words.mid(8).join(' ') +
+                          QStringLiteral(" \n");
     typeSeed(page, messy);
     page->passphraseField()->setText(QStringLiteral(" p "));
     page->accountField()->setText(QStringLiteral("7"));
@@ -210,7 +212,8 @@ TEST_F(CreateWalletPageTest, BadInputIsRefusedInWordsBeforeAnythingIsSentAndTypi
         if (!c.shown.isEmpty()) EXPECT_EQ(page->restoreError()->text(), c.shown);
         else {
             EXPECT_TRUE(page->restoreError()->text().startsWith("Failed to generate wallet: "));
-            EXPECT_TRUE(page->restoreError()->text().contains("4294967295")) << page->restoreError()->text().toStdString();
+            EXPECT_TRUE(page->restoreError()->text().contains("4294967295"))
+                << page->restoreError()->text().toStdString();
         }
         settle();
         EXPECT_TRUE(daemon.calls().empty()) << "nothing sent";

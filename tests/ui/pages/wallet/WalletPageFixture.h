@@ -9,8 +9,8 @@
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/routing/RouterOutlet.h"
-#include "ui/shell/ShellRouteTable.h"
 #include "ui/routing/ShellRoutes.h"
+#include "ui/shell/ShellRouteTable.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -79,4 +79,3 @@ protected:
         return panel;
     };
 };
-

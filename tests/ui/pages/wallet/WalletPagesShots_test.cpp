@@ -55,12 +55,17 @@ TEST_F(WalletPagesShots, WalletAndNetworkPagesInEveryLook) {
     auto conf = awaitTask(BitcoinConfProvider::create(endpoint));
     BitcoinConfProvider::registerInLocator(conf);
     backups(Json::array({
-        {{"backupId", "nightly"}, {"sourceName", "Nightly"}, {"createdAt", 1770109507}, {"encrypted", true},
-         {"latestKnownBalance", Json::array({{{"binary", 1}, {"confirmedSats", 150000000}},
-                                             {{"binary", 7}, {"pendingSats", 20000000}}})},
+        {{"backupId", "nightly"},
+         {"sourceName", "Nightly"},
+         {"createdAt", 1770109507},
+         {"encrypted", true},
+         {"latestKnownBalance",
+          Json::array({{{"binary", 1}, {"confirmedSats", 150000000}}, {{"binary", 7}, {"pendingSats", 20000000}}})},
          {"restore", {{"failStep", "copy"}, {"failError", "disk full"}}}},
         {{"backupId", "plain"}, {"sourceName", ""}},
-        {{"backupId", "broken"}, {"sourceName", "Damaged"}, {"valid", false},
+        {{"backupId", "broken"},
+         {"sourceName", "Damaged"},
+         {"valid", false},
          {"errorMessage", "the backup file cannot be read: unexpected end of archive"}},
     }));
     walletState(false);
@@ -71,7 +76,8 @@ TEST_F(WalletPagesShots, WalletAndNetworkPagesInEveryLook) {
         look = b.id();
 
         auto *backup = place(new BackupWalletPage(
-            "ridovuvi", [] {}, [this](QString) -> QCoro::Task<std::optional<QString>> { co_return instance.dataDir(); }));
+            "ridovuvi", [] {},
+            [this](QString) -> QCoro::Task<std::optional<QString>> { co_return instance.dataDir(); }));
         backup->locationBox()->doAccessibleAction(QAccessibleActionInterface::pressAction());
         ASSERT_TRUE(pollUntil([&] { return backup->model().destination().has_value(); }));
         QFile blocker(*backup->model().destination());
@@ -84,10 +90,9 @@ TEST_F(WalletPagesShots, WalletAndNetworkPagesInEveryLook) {
         shoot("backup-done");
         QFile::remove(*backup->model().destination());
 
-        auto *folder = place(new DataDirSelectPage(orchestrator::v1::BITCOIN_NETWORK_MAINNET,
-                                                   [](QWidget *) -> QCoro::Task<std::optional<QString>> {
-                                                       co_return QString("/data/bad\nline");
-                                                   }));
+        auto *folder = place(new DataDirSelectPage(
+            orchestrator::v1::BITCOIN_NETWORK_MAINNET,
+            [](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return QString("/data/bad\nline"); }));
         awaitTask(folder->pickDirectory());
         shoot("datadir-refused");
 

@@ -68,7 +68,8 @@ TEST_F(FileRestoreTest, WithoutADorvaneClientAddFailsOnValidatingAndReplaceOnBac
     chooseFile();
     pressRestore();
     ASSERT_TRUE(finished());
-    EXPECT_EQ(labels(), QStringList({"Validating backup file", "Adding the wallets of the backup", "Restore complete"}));
+    EXPECT_EQ(labels(),
+              QStringList({"Validating backup file", "Adding the wallets of the backup", "Restore complete"}));
     EXPECT_EQ(failedStep(), "Validating backup file");
     EXPECT_EQ(shownError(), "Restore failed: " + kNoClient);
     EXPECT_FALSE(panel->progressSubtitle()->isVisibleTo(window.get()));

@@ -40,8 +40,11 @@ protected:
         ASSERT_TRUE(finished());
     }
     static Json backup(const char *id, Json extra = Json::object()) {
-        Json b{{"backupId", id}, {"sourceName", std::string("Backup ") + id}, {"createdAt", 1767225600},
-               {"wallets", Json::array({{{"id", std::string("w-") + id}, {"name", "Restored"}, {"walletType", "bitcoin_core"}}})},
+        Json b{{"backupId", id},
+               {"sourceName", std::string("Backup ") + id},
+               {"createdAt", 1767225600},
+               {"wallets",
+                Json::array({{{"id", std::string("w-") + id}, {"name", "Restored"}, {"walletType", "bitcoin_core"}}})},
                {"latestKnownBalance", Json::array({{{"binary", 1}, {"confirmedSats", 1000}}})}};
         b.update(extra);
         return b;
@@ -51,10 +54,15 @@ protected:
 TEST_F(LocalRestoreTest, RowsShowDateBalanceAndBreakdownAndOnlyValidOnesCanBeChosen) {
     backups(Json::array({
         {{"backupId", "bk-plain"}, {"sourceName", ""}, {"latestKnownBalance", Json::array()}},
-        {{"backupId", "bk-funds"}, {"sourceName", "Nightly"}, {"createdAt", 1770109507}, {"encrypted", true},
+        {{"backupId", "bk-funds"},
+         {"sourceName", "Nightly"},
+         {"createdAt", 1770109507},
+         {"encrypted", true},
          {"latestKnownBalance", Json::array({{{"binary", 1}, {"confirmedSats", 150000000}},
                                              {{"binary", 7}, {"displayName", ""}, {"pendingSats", 20000000}}})}},
-        {{"backupId", "bk-broken"}, {"sourceName", "Damaged"}, {"valid", false},
+        {{"backupId", "bk-broken"},
+         {"sourceName", "Damaged"},
+         {"valid", false},
          {"errorMessage", "the backup file cannot be read"}},
     }));
     open();
@@ -92,7 +100,8 @@ TEST_F(LocalRestoreTest, AnEmptyListAndALoadFailureAreSaidInWords) {
     EXPECT_EQ(panel->listStatus()->text(), "No local wallet backups found");
     EXPECT_TRUE(panel->backupRows().isEmpty());
 
-    daemon.post("/faults", {{"method", "ListWalletBackups"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
+    daemon.post("/faults",
+                {{"method", "ListWalletBackups"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
     open();
     EXPECT_TRUE(panel->loadErrorBox()->isVisibleTo(window.get()));
     EXPECT_TRUE(log.has(Logger::Level::Error, "Failed to load wallet backups: busy"));
@@ -114,7 +123,8 @@ TEST_F(LocalRestoreTest, ARestoreFollowsTheStreamsStepsToDoneAndCloseLeaves) {
     ASSERT_TRUE(panel->closeButton()->isVisibleTo(window.get()));
     EXPECT_EQ(panel->closeButton()->options().variant, ButtonVariant::primary);
     EXPECT_EQ(daemon.calls("RestoreWalletBackupStream").back()["payload"].value("password", ""), "");
-    EXPECT_TRUE(pollUntil([&] { return log.has(Logger::Level::Info, "Wallet restore completed via orchestrator backup RPC"); }));
+    EXPECT_TRUE(pollUntil(
+        [&] { return log.has(Logger::Level::Info, "Wallet restore completed via orchestrator backup RPC"); }));
     panel->closeButton()->click();
     EXPECT_EQ(closes, 1);
 }
@@ -186,13 +196,16 @@ TEST_F(LocalRestoreTest, LeavingDuringARestoreReadsTheStreamToItsEnd) {
     ASSERT_TRUE(pollUntil([&] { return !panel->model().steps().isEmpty(); }));
     window.reset(); // the page is gone while the daemon restores
     // The daemon adds the backup's wallet with its last frame, sent only to a reader.
-    ASSERT_TRUE(pollUntil([&] {
-        const Json state = daemon.get("/state");
-        for (const Json &w : state["wallets"]["wallets"])
-            if (w.value("id", std::string()) == "w-restored") return true;
-        return false;
-    }, 10000));
-    EXPECT_TRUE(pollUntil([&] { return log.has(Logger::Level::Info, "Wallet restore completed via orchestrator backup RPC"); }));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const Json state = daemon.get("/state");
+            for (const Json &w : state["wallets"]["wallets"])
+                if (w.value("id", std::string()) == "w-restored") return true;
+            return false;
+        },
+        10000));
+    EXPECT_TRUE(pollUntil(
+        [&] { return log.has(Logger::Level::Info, "Wallet restore completed via orchestrator backup RPC"); }));
 }
 
 TEST_F(LocalRestoreTest, ASilentStreamFailsAfterItsLimitWithAWayOut) {

@@ -31,7 +31,8 @@ TEST(SideNavTest, SelectedIndexOutsideTheListSelectsNothing) {
 TEST(SideNavTest, TapAndArrowKeysReportTheIndexToTheOwner) {
     std::vector<int> reported;
     std::unique_ptr<QWidget> window(testWindow(300, 300));
-    auto *nav = new SideNav(threeItems(), 200, [&reported](int i) { reported.push_back(i); }, 0, window.get());
+    auto *nav = new SideNav(
+        threeItems(), 200, [&reported](int i) { reported.push_back(i); }, 0, window.get());
     nav->show();
     QTest::mouseClick(nav->item(2), Qt::LeftButton);
     // The owner selects; the list itself does not.

@@ -28,10 +28,11 @@ QList<VeskMenuNode> barMenus(int *ran = nullptr) {
     const auto count = [ran] {
         if (ran) ++*ran;
     };
-    return {VeskMenuNode::menu("File", {VeskMenuNode::group({VeskMenuNode::item("Open a rather long file name", count)})}),
-            VeskMenuNode::menu("Edit", {VeskMenuNode::group({VeskMenuNode::item("Undo", count)})}),
-            VeskMenuNode::menu("Help", {VeskMenuNode::group({VeskMenuNode::item("Search", count)})}),
-            VeskMenuNode::item("not a menu", count)};
+    return {
+        VeskMenuNode::menu("File", {VeskMenuNode::group({VeskMenuNode::item("Open a rather long file name", count)})}),
+        VeskMenuNode::menu("Edit", {VeskMenuNode::group({VeskMenuNode::item("Undo", count)})}),
+        VeskMenuNode::menu("Help", {VeskMenuNode::group({VeskMenuNode::item("Search", count)})}),
+        VeskMenuNode::item("not a menu", count)};
 }
 
 class MenuBarPointerTest : public ::testing::Test {
@@ -157,8 +158,8 @@ TEST(MenuBarPanelTest, GroupsAreSeparatedWithoutATrailingLineAndAnItemWithoutAct
     int quits = 0;
     const VeskMenuNode menu = VeskMenuNode::menu(
         "Ridovuvi", {VeskMenuNode::group({VeskMenuNode::item("About Ridovuvi", {})}),
-                     VeskMenuNode::group({VeskMenuNode::item("Quit Ridovuvi", [&] { ++quits; },
-                                                             VeskMenuShortcut{Qt::Key_Q, Qt::MetaModifier})})});
+                     VeskMenuNode::group({VeskMenuNode::item(
+                         "Quit Ridovuvi", [&] { ++quits; }, VeskMenuShortcut{Qt::Key_Q, Qt::MetaModifier})})});
     const QList<VeskMenuEntity *> entries = VeskMenuBar::buildMenuItems(menu, [] {});
     ASSERT_EQ(entries.size(), 3);
     auto *about = qobject_cast<VeskMenuItem *>(entries[0]);
@@ -179,9 +180,10 @@ TEST(MenuBarPanelTest, GroupsAreSeparatedWithoutATrailingLineAndAnItemWithoutAct
 
 TEST(MenuBarPanelTest, AnEnabledRuleIsAskedWhenThePanelIsBuiltAndSubmenusGetAHeader) {
     bool logFile = false;
-    VeskMenuNode menu = VeskMenuNode::menu(
-        "This Node", {VeskMenuNode::item("View Logs", [] {}, std::nullopt, [&] { return logFile; }),
-                      VeskMenuNode::menu("More", {VeskMenuNode::item("Inner", [] {})})});
+    VeskMenuNode menu =
+        VeskMenuNode::menu("This Node", {VeskMenuNode::item(
+                                             "View Logs", [] {}, std::nullopt, [&] { return logFile; }),
+                                         VeskMenuNode::menu("More", {VeskMenuNode::item("Inner", [] {})})});
     auto entries = VeskMenuBar::buildMenuItems(menu, [] {});
     EXPECT_FALSE(qobject_cast<VeskMenuItem *>(entries[0])->isEnabledEntry());
     ASSERT_EQ(entries.size(), 4) << "View Logs, a line, the header and its item";
@@ -345,7 +347,8 @@ TEST_F(MenuBarKeysTest, EscapeOrAClickElsewhereClosesAMenuThePointerOpened) {
     EXPECT_FALSE(button(1)->isOpen());
     EXPECT_EQ(QApplication::focusWidget(), field);
 
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button(0)->mapTo(window.get(), button(0)->rect().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      button(0)->mapTo(window.get(), button(0)->rect().center()));
     QCoreApplication::processEvents();
     ASSERT_TRUE(button(0)->isOpen());
     // Fast across the other titles: they open in turn, never beside each other.

@@ -39,7 +39,8 @@ protected:
             if (query != "na") return QList<VeskCommandPaletteItem>();
             return QList<VeskCommandPaletteItem>{{"\"" + query + "\" in a file", "settings_reset", "Line 12", [] {}}};
         };
-        openTask = std::make_unique<QCoro::Task<void>>(VeskCommandPalette::open(window.get(), items(), contains, extra));
+        openTask =
+            std::make_unique<QCoro::Task<void>>(VeskCommandPalette::open(window.get(), items(), contains, extra));
         QCoreApplication::processEvents();
         const auto dialogs = VeskDialogRoute::openIn(window.get());
         if (dialogs.isEmpty()) return nullptr;
