@@ -65,6 +65,21 @@ protected:
         return QString::fromLatin1(w->metaObject()->className());
     }
 
+    // Where a key goes. Nothing holding the focus is a fault of its own: it
+    // is named with the window that took the activation, and the key then
+    // goes to the main window so the rest of the walk still says something.
+    QWidget *focused() {
+        pollUntil([] { return QApplication::focusWidget() != nullptr; }, 3000);
+        if (QWidget *f = QApplication::focusWidget()) return f;
+        QStringList shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible()) shown << nameOf(w);
+        ADD_FAILURE() << "nothing has the focus; the active window is "
+                      << nameOf(QApplication::activeWindow()).toStdString() << ", the windows shown are "
+                      << shown.join(", ").toStdString();
+        return window;
+    }
+
     // Every stop Tab reaches, from the window's first one round to it again.
     QStringList tabWalk() {
         if (QWidget *f = QApplication::focusWidget()) f->clearFocus();
@@ -283,12 +298,12 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(status);
     EXPECT_EQ(dialog->role(), QAccessible::Dialog);
     EXPECT_EQ(dialog->text(QAccessible::Name), "Daemon Status");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(focused(), Qt::Key_Escape);
     ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
     EXPECT_EQ(QApplication::focusWidget(), monitor) << "the focus is back on the opener";
 
     // The command palette: its rows are list items, the chosen one selected.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(pollUntil([&] { return !VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
     VeskDialogRoute *palette = VeskDialogRoute::openIn(window).last();
     expectSound(palette, "command palette");
@@ -299,19 +314,19 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     ASSERT_GE(list->childCount(), 2);
     EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
     EXPECT_TRUE(list->child(0)->state().selected);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Down);
     EXPECT_FALSE(list->child(0)->state().selected);
     EXPECT_TRUE(list->child(1)->state().selected);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(focused(), Qt::Key_Escape);
     ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
 
     // A menu of the menu bar, opened with Alt and its mnemonic.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    QTest::keyClick(focused(), Qt::Key_T, Qt::AltModifier);
     MenuButton *thisNode = home->commands()->menuBar()->buttons().at(2);
     ASSERT_TRUE(thisNode->isOpen()) << "Alt+T opens This Node";
     expectSound(thisNode->panel(), "This Node");
     expectSound(home->commands()->menuBar(), "menu bar");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(focused(), Qt::Key_Escape);
     EXPECT_FALSE(thisNode->isOpen());
 
     // The notification panel, a panel of controls rather than a menu.
@@ -323,7 +338,7 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     ASSERT_TRUE(pollUntil([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }, 3000));
     expectSound(layer, "notifications");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(layer->menu())->role(), QAccessible::Dialog);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(focused(), Qt::Key_Escape);
     ASSERT_TRUE(pollUntil([&] { return VeskMenuLayer::openIn(window) == nullptr; }, 3000));
     EXPECT_EQ(QApplication::focusWidget(), bell);
 
@@ -341,7 +356,7 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     ASSERT_TRUE(pollUntil([&] { return !VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
     pollUntil([] { return false; }, 200);
     expectSound(VeskDialogRoute::openIn(window).last(), "card library");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(focused(), Qt::Key_Escape);
     ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
 }
 
