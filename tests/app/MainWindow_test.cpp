@@ -153,6 +153,7 @@ TEST_F(MainWindowTest, TheErrorScreenReplacesTheMainWindowsContentAndClosingItEx
 
 TEST_F(MainWindowTest, AFailureBeforeTheMainWindowShowsTheScreenInAWindowOfItsOwnAndASignalExitsWithAFailure) {
     auto *other = new QWidget;
+    other->setWindowTitle(QStringLiteral("Another window"));
     other->setAttribute(Qt::WA_DeleteOnClose);
     other->show();
     QPointer<QWidget> otherAlive(other);

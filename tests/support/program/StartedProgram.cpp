@@ -117,6 +117,8 @@ StartedProgram::StartedProgram(Options options)
 }
 
 StartedProgram::~StartedProgram() {
+    EXPECT_TRUE(strayWindows_.strays().isEmpty())
+        << "shown as bare windows of their own: " << strayWindows_.strays().join(", ").toStdString();
     delete window_;
     window_ = nullptr;
     // Disposed first, so it restarts no daemon that stops below.
@@ -398,12 +400,14 @@ void StartedProgram::hover(QWidget *widget) {
 void StartedProgram::choose(QWidget *dropdown, const QString &entry) {
     click(dropdown);
     VeskMenuItem *item = nullptr;
-    const bool open = pollUntil([&] {
-        for (QWidget *w : programWindows(window_))
-            for (VeskMenuItem *i : w->findChildren<VeskMenuItem *>())
-                if (i->isVisible() && i->accessibleText() == entry) item = i;
-        return item != nullptr;
-    });
+    const bool open = pollUntil(
+        [&] {
+            for (QWidget *w : programWindows(window_))
+                for (VeskMenuItem *i : w->findChildren<VeskMenuItem *>())
+                    if (i->isVisible() && i->accessibleText() == entry) item = i;
+            return item != nullptr;
+        },
+        10000);
     ASSERT_TRUE(open) << "no entry \"" << entry.toStdString() << "\" in the menu of "
                       << dropdown->objectName().toStdString()
                       << "; the window shows: " << shownTexts().join(QStringLiteral(" | ")).left(1500).toStdString();

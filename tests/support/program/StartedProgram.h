@@ -3,6 +3,7 @@
 #include "tests/support/PacedClock.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/StrayWindowWatch.h"
 #include "ui/shell/SidechainStartup.h"
 #include "ui/theme/VeskThemeData.h"
 
@@ -38,6 +39,9 @@ class TabRouter;
 // program starts the stand-in itself from <data folder>/assets/bin/craveld
 // (a wrapper placed there as scripts/run places it), with its own boot
 // arguments, as on a first run; daemon() is that stand-in once it is up.
+//
+// A part of a page that shows as a bare window of its own while the program
+// runs fails the test (StrayWindowWatch).
 //
 // The destructor closes the window, stops the program's services and the
 // stand-in, and restores the environment, the look and the clock.
@@ -191,4 +195,5 @@ private:
     qreal savedScale_ = 1.0;
     int controlPort_ = 0;
     QString holdFile_;
+    StrayWindowWatch strayWindows_;
 };

@@ -50,8 +50,9 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     status_ = VeskText::secondary12(QString());
     status_->setObjectName(QStringLiteral("saveStatus"));
     status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    status_->setVisible(withStatus);
     hr->addWidget(status_);
+    // Only once the header holds it: shown without a parent it would be a window.
+    status_->setVisible(withStatus);
     col->addWidget(header_);
     separator_ = new VeskSeparator;
     col->addWidget(separator_);

@@ -37,6 +37,9 @@ ChainExplorerTab::ChainExplorerTab(QWidget *parent) : QWidget(parent) {
     builder_ = new ViewModelBuilder<ExplorerModel>([] { return new ExplorerModel; },
                                                    [this](ExplorerModel &m, QWidget *current) {
                                                        QWidget *content = current ? current : build(m);
+                                                       // The side column goes into its row before anything
+                                                       // shows it: on its own it would be a window.
+                                                       if (!current) applyLayout(true);
                                                        refresh();
                                                        return content;
                                                    },
@@ -192,7 +195,7 @@ void ChainExplorerTab::refresh() {
 }
 
 void ChainExplorerTab::refreshSide() {
-    if (!side_) return;
+    if (!side_ || !laidOut_) return;
     if (target_) {
         if (escrow_) escrow_->hide();
         detail_->show();
