@@ -177,6 +177,42 @@ TEST(VeskDropdownTest, ChoosingCallsOnChangedOnceAndLeavesTheMenuClosed) {
     EXPECT_EQ(VeskMenuLayer::openIn(window.get()), nullptr);
 }
 
+// Choices that arrive while the menu is open (a wallet's assets after a
+// block) show in it at once; the same choices again leave it as it is.
+TEST(VeskDropdownTest, AnOpenMenuTakesNewChoicesWhereItIsAndKeepsTheLitOne) {
+    std::unique_ptr<QWidget> window(testWindow());
+    using Item = VeskDropdownItem<QString>;
+    QStringList changes;
+    auto *dropdown = new VeskDropdownButton<QString>(
+        {Item("a", "a"), Item("b", "b")}, std::nullopt, [&](QString v) { changes << v; }, "Pick", window.get());
+    dropdown->move(20, 20);
+    dropdown->resize(dropdown->sizeHint());
+    dropdown->show();
+    QTest::mouseClick(dropdown, Qt::LeftButton);
+    VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+    ASSERT_TRUE(layer);
+    layer->moveActive(1);
+    layer->moveActive(1);
+    ASSERT_TRUE(layer->activeItem());
+    EXPECT_EQ(layer->activeItem()->accessibleText(), "b");
+    const int before = layer->menu()->height();
+
+    dropdown->setItems({Item("a", "a"), Item("b", "b"), Item("c", "c")});
+    EXPECT_EQ(VeskMenuLayer::openIn(window.get()), layer);
+    ASSERT_EQ(layer->menu()->items().size(), 3);
+    EXPECT_GT(layer->menu()->height(), before);
+    ASSERT_TRUE(layer->activeItem());
+    EXPECT_EQ(layer->activeItem()->accessibleText(), "b");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<VeskMenuEntity *> shown = layer->menu()->items();
+    dropdown->setItems({Item("a", "a"), Item("b", "b"), Item("c", "c")});
+    EXPECT_EQ(layer->menu()->items(), shown);
+
+    QTest::mouseClick(static_cast<VeskMenuItem *>(shown[2]), Qt::LeftButton);
+    EXPECT_EQ(changes, QStringList{"c"});
+    EXPECT_FALSE(dropdown->isOpen());
+}
+
 TEST(VeskRowMenuButtonTest, AnEmptyListOpensNothing) {
     std::unique_ptr<QWidget> window(testWindow());
     auto *button = new VeskRowMenuButton([] { return QList<VeskMenuEntity *>(); }, false, window.get());

@@ -22,6 +22,20 @@ VeskMenu::VeskMenu(const QList<VeskMenuEntity *> &items, std::optional<qreal> wi
     for (VeskMenuEntity *e : items_) l->addWidget(e);
 }
 
+void VeskMenu::setItems(const QList<VeskMenuEntity *> &items) {
+    for (VeskMenuEntity *e : items_) {
+        layout()->removeWidget(e);
+        e->hide();
+        e->deleteLater();
+    }
+    items_ = items;
+    for (VeskMenuEntity *e : items_) {
+        layout()->addWidget(e);
+        e->show();
+    }
+    updateGeometry();
+}
+
 qreal VeskMenu::maxItemWidth() const {
     qreal w = 0;
     for (const VeskMenuEntity *e : items_) w = qMax(w, e->entityWidth());

@@ -29,6 +29,9 @@ public:
                       QWidget *parent = nullptr);
 
     const QList<VeskMenuEntity *> &items() const { return items_; }
+    // Replaces the entries of an open panel; the old ones go once the event
+    // that may still be on one of them is done.
+    void setItems(const QList<VeskMenuEntity *> &items);
     // The largest width of the entries; 0 for none.
     qreal maxItemWidth() const;
 

@@ -45,12 +45,7 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     connect(overlay_, &VeskOverlayHost::resized, this, &VeskMenuLayer::relayout);
     relayout();
     menu_->show();
-    for (VeskMenuItem *item : menu_->findChildren<VeskMenuItem *>()) {
-        item->setMouseTracking(true);
-        item->installEventFilter(this);
-        connect(item, &VeskMenuItem::hoverStarted, this,
-                [this, item] { setActiveItem(pointerMoved_ ? item : lit_.data()); });
-    }
+    watchItems();
     // Nothing is lit by a pointer that happened to rest where the menu appeared.
     setActiveItem(nullptr);
     QWidget *focus = QApplication::focusWidget();
@@ -80,6 +75,29 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
             keepFocusIn(now);
         });
     }
+}
+
+void VeskMenuLayer::watchItems() {
+    for (VeskMenuItem *item : menu_->findChildren<VeskMenuItem *>()) {
+        if (item->property("veskMenuWatched").toBool()) continue;
+        item->setProperty("veskMenuWatched", true);
+        item->setMouseTracking(true);
+        item->installEventFilter(this);
+        connect(item, &VeskMenuItem::hoverStarted, this,
+                [this, item] { setActiveItem(pointerMoved_ ? item : lit_.data()); });
+    }
+}
+
+void VeskMenuLayer::replaceItems(const QList<VeskMenuEntity *> &items) {
+    const QString litText = lit_ ? lit_->accessibleText() : QString();
+    menu_->setItems(items);
+    watchItems();
+    relayout();
+    VeskMenuItem *again = nullptr;
+    if (!litText.isEmpty())
+        for (VeskMenuEntity *e : items)
+            if (auto *item = qobject_cast<VeskMenuItem *>(e); item && item->accessibleText() == litText) again = item;
+    setActiveItem(again);
 }
 
 QList<QWidget *> VeskMenuLayer::controls() const {

@@ -34,6 +34,9 @@ public:
     VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint position, VeskAlignment alignment);
 
     VeskMenu *menu() const { return menu_; }
+    // New entries in the open menu, sized and placed again; the entry lit
+    // before stays lit when one of the new ones reads the same.
+    void replaceItems(const QList<VeskMenuEntity *> &items);
     void close();
     bool isClosed() const { return closed_; }
 
@@ -57,6 +60,7 @@ protected:
 
 private:
     void relayout();
+    void watchItems();
     QList<VeskMenuItem *> enabledItems() const;
     // The Tab stops inside the panel, in reading order.
     QList<QWidget *> controls() const;

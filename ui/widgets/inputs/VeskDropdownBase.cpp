@@ -52,8 +52,21 @@ void VeskDropdownBase::keyPressEvent(QKeyEvent *event) {
 }
 
 void VeskDropdownBase::setEntries(QList<VeskDropdownEntry> entries) {
+    bool same = entries.size() == entries_.size();
+    for (int i = 0; same && i < entries.size(); ++i) same = entries[i].label == entries_[i].label;
     entries_ = std::move(entries);
     rebuildTrigger();
+    // An open menu shows the new choices where it is, rather than the ones it
+    // opened with until it is opened again.
+    if (!same && open_ && layer_ && !layer_->isClosed()) layer_->replaceItems(menuItems());
+}
+
+QList<VeskMenuEntity *> VeskDropdownBase::menuItems() {
+    QList<VeskMenuEntity *> items;
+    for (int i = 0; i < entries_.size(); ++i)
+        items.append(new VeskMenuItem(
+            makeEntryView(i, false), [this, i] { chosen(i); }, 200));
+    return items;
 }
 
 void VeskDropdownBase::setShownIndex(std::optional<int> index) {
@@ -193,10 +206,7 @@ void VeskDropdownBase::toggle() {
 
 void VeskDropdownBase::open() {
     if (open_) return;
-    QList<VeskMenuEntity *> items;
-    for (int i = 0; i < entries_.size(); ++i)
-        items.append(new VeskMenuItem(
-            makeEntryView(i, false), [this, i] { chosen(i); }, 200));
+    const QList<VeskMenuEntity *> items = menuItems();
     auto *menu = new VeskMenu(items);
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
     layer_ = new VeskMenuLayer(overlay, menu, mapToGlobal(QPoint(0, height())), VeskAlignment::topLeft());

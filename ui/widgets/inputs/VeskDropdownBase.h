@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class VeskMenuEntity;
 class VeskMenuLayer;
 
 // One choice of a dropdown as the button sees it: its label and the optional
@@ -72,6 +73,7 @@ protected:
 private:
     void rebuildTrigger();
     QWidget *makeEntryView(int index, bool trigger) const;
+    QList<VeskMenuEntity *> menuItems();
 
     QList<VeskDropdownEntry> entries_;
     QString hint_;
