@@ -27,8 +27,8 @@ public:
 
 private:
     // The fonts and measures of the look in use, made again only when its
-    // monospaced family or text scale changed: a list measures every row
-    // again after each insert, so a row's height must come cheap.
+    // monospaced family or text scale changed: a list may measure every row
+    // again, so a row's height must come cheap.
     struct Fonts {
         // The look they were checked against (VeskTheme::revision()).
         const void *holder = nullptr;
@@ -50,9 +50,9 @@ private:
     int contentX(const QModelIndex &index) const;
     QSize measure(const QStyleOptionViewItem &option, const QModelIndex &index, int viewWidth) const;
     // Process rows keep their measured heights, row by row, for one width and
-    // one look: after each poll the list lays out every kept row again (a
-    // hundred thousand and more), and only the rows that came are new. The
-    // model's notices keep the rows in step.
+    // one look: the list asks again for every kept row (a hundred thousand and
+    // more) whenever any look changes, and most often nothing changed for
+    // these rows. The model's notices keep the rows in step.
     void followModel(const QAbstractItemModel *model) const;
     void forgetHeights() const { heights_.clear(); }
 

@@ -75,10 +75,6 @@ ProcessLogsTab::ProcessLogsTab(std::optional<BinaryType> binaryType, QString tit
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setResizeMode(QListView::Adjust);
-    // Many thousands of wrapped rows are measured a batch at a time.
-    list_->setLayoutMode(QListView::Batched);
-    list_->setBatchSize(500);
     list_->viewport()->setAutoFillBackground(false);
     VeskScrollArea::useKitScrollBars(list_);
 

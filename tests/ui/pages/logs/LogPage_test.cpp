@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace orchestrator::v1;
@@ -301,4 +302,100 @@ TEST_F(LogPageTest, KeptRowHeightsFollowInsertsInTheMiddleRemovalsAndTheWidth) {
     expectFresh("past the cap");
 }
 
+} // namespace
+
+namespace {
+// The process list places its rows itself: after every kind of change each
+// row must stand right under the one before it, as high as a fresh
+// measurement makes it, and the range must end with the last row.
+TEST_F(LogPageTest, ProcessRowsStandOneUnderTheOtherAfterEveryKindOfChange) {
+    LogPage *page = open();
+    page->tabs()->setIndex(1);
+    ProcessLogsTab *tab = page->processTab();
+    ASSERT_TRUE(tab);
+    QListView *list = tab->list();
+    const auto settle = [] { pollUntil([] { return false; }, 100); };
+    const auto expectStacked = [&](const char *when) {
+        settle();
+        LogRowDelegate fresh(LogRowDelegate::Kind::process, list);
+        const QStyleOptionViewItem option;
+        int top = -list->verticalScrollBar()->value();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QRect at = list->visualRect(index);
+            const int height = fresh.sizeHint(option, index).height();
+            ASSERT_EQ(at, QRect(0, top, list->viewport()->width(), height)) << when << ", row " << row;
+            top += height;
+        }
+        EXPECT_EQ(list->verticalScrollBar()->maximum(),
+                  qMax(0, top + list->verticalScrollBar()->value() - list->viewport()->height()))
+            << when;
+    };
+    qint64 ms = 1000;
+    for (int i = 0; i < 400; ++i, ms += 10)
+        add(i % 2 ? BINARY_TYPE_RIDOVUVI : BINARY_TYPE_BITCOIND, ms, QString(20 + (i * 37) % 400, QLatin1Char('x')));
+    tick(ProcessLogsTab::kPollMs);
+    expectStacked("first fill");
+    add(BINARY_TYPE_BITCOIND, ms += 10, QString(900, QLatin1Char('y')));
+    tick(ProcessLogsTab::kPollMs);
+    expectStacked("a line at the end");
+    add(BINARY_TYPE_RIDOVUVI, 1005, QString(700, QLatin1Char('m')));
+    add(BINARY_TYPE_RIDOVUVI, 1015, QStringLiteral("tiny"), true);
+    tick(ProcessLogsTab::kPollMs);
+    expectStacked("lines older than most");
+    window->resize(520, 600);
+    expectStacked("narrower");
+    const QString big(512 * 1024, QLatin1Char('z'));
+    for (int i = 0; i < 30; ++i) add(BINARY_TYPE_RIDOVUVI, ms += 10, big);
+    tick(ProcessLogsTab::kPollMs);
+    expectStacked("old lines left at the cap");
+}
+
+// The keyboard and the mouse reach the rows the list placed itself.
+TEST_F(LogPageTest, ProcessRowsAreChosenByClickAndKeysAndKeysScrollTheChoiceIntoView) {
+    qint64 ms = 1000;
+    for (int i = 0; i < 300; ++i, ms += 10)
+        add(BINARY_TYPE_BITCOIND, ms, QStringLiteral("line %1 ").arg(i) + QString(i % 7 * 60, QLatin1Char('x')));
+    LogPage *page = open();
+    page->tabs()->setIndex(1);
+    ProcessLogsTab *tab = page->processTab();
+    ASSERT_TRUE(tab);
+    QListView *list = tab->list();
+    tick(ProcessLogsTab::kPollMs);
+    pollUntil([] { return false; }, 100);
+    const auto rowAt = [list](int y) { return list->indexAt(QPoint(10, y)).row(); };
+    const auto shows = [list](int row) {
+        return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
+    };
+    EXPECT_TRUE(shows(299)) << "opens at the newest line";
+
+    const int clicked = rowAt(list->viewport()->height() / 2);
+    ASSERT_GE(clicked, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() / 2));
+    EXPECT_EQ(list->currentIndex().row(), clicked);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, list->viewport()->height() - 2));
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), rowAt(list->viewport()->height() - 2) - clicked + 1);
+
+    focusOn(list);
+    const struct {
+        Qt::Key key;
+        std::function<bool(int before, int after)> moved;
+        const char *what;
+    } keys[] = {
+        {Qt::Key_Home, [](int, int after) { return after == 0; }, "Home"},
+        {Qt::Key_Down, [](int before, int after) { return after == before + 1; }, "Down"},
+        {Qt::Key_PageDown, [](int before, int after) { return after > before + 1; }, "Page Down"},
+        {Qt::Key_Up, [](int before, int after) { return after == before - 1; }, "Up"},
+        {Qt::Key_End, [](int, int after) { return after == 299; }, "End"},
+        {Qt::Key_PageUp, [](int before, int after) { return after < before - 1; }, "Page Up"},
+    };
+    for (const auto &step : keys) {
+        const int before = list->currentIndex().row();
+        pressKey(step.key);
+        pollUntil([] { return false; }, 20);
+        const int after = list->currentIndex().row();
+        EXPECT_TRUE(step.moved(before, after)) << step.what << ": " << before << " -> " << after;
+        EXPECT_TRUE(shows(after)) << step.what;
+    }
+}
 } // namespace
