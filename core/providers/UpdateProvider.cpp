@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 
@@ -101,7 +102,9 @@ UpdateProvider::UpdateProvider(std::shared_ptr<Logger> log, ShutdownStep shutdow
     if (!options_.exit) options_.exit = [](int code) { std::exit(code); };
     if (!options_.startDetached) options_.startDetached = startDetachedDefault;
     if (Environment::isInTest()) return;
-    detach(check(this), QStringLiteral("UpdateProvider.check"));
+    // On the event loop's next turn: the request's TLS and network set-up
+    // then no longer holds back the set-up that made this provider.
+    QTimer::singleShot(0, this, [this] { detach(check(this), QStringLiteral("UpdateProvider.check")); });
     timer_ = new Timer(this);
     timer_->setInterval(kCheckIntervalMs);
     connect(timer_, &Timer::timeout, this, [this] { detach(check(this), QStringLiteral("UpdateProvider.check")); });

@@ -52,7 +52,8 @@ public:
     // The options of this installation: the release host from the settings.
     static QCoro::Task<Options> optionsFromSettings(std::shared_ptr<ClientSettings> settings);
 
-    // Starts one check at once and the periodic check, except in test mode.
+    // Starts one check on the event loop's next turn and the periodic check,
+    // except in test mode.
     UpdateProvider(std::shared_ptr<Logger> log, ShutdownStep shutdown, Options options, QObject *parent = nullptr);
     ~UpdateProvider() override;
 

@@ -4,7 +4,9 @@
 #include "core/config/KnownBinaries.h"
 #include "core/config/SidechainRuntimeArgs.h"
 #include "core/interfaces/SidechainRPC.h"
+#include "core/providers/AddressProvider.h"
 #include "core/providers/BackendSidechainConfProvider.h"
+#include "core/providers/BalanceProvider.h"
 #include "core/providers/SidechainConfProvider.h"
 #include "core/providers/WindowProvider.h"
 #include "core/utils/Async.h"
@@ -97,6 +99,14 @@ QWidget *shownMainWindow() {
     return nullptr;
 }
 
+// The home page is usable once it shows the balance and the receive address:
+// both first calls start here, side by side and before the window is built,
+// rather than each when the widget showing it is made.
+void startHomePageCalls() {
+    if (locator().isRegistered<BalanceProvider>()) locator().get<BalanceProvider>();
+    if (locator().isRegistered<AddressProvider>()) locator().get<AddressProvider>();
+}
+
 QCoro::Task<void> startMainWindow(std::shared_ptr<SidechainModule> module) {
     try {
         const Result result = co_await init(module, QString());
@@ -171,6 +181,7 @@ QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, st
     // The settings tab: the shell's side list and the product's sections.
     SideNav::install();
     installSettingsSections(chain->type(), chain->name());
+    startHomePageCalls();
     auto *window = new SidechainMainWindow(chain->name());
     window->show();
     window->activateWindow();

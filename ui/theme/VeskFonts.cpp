@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 
 namespace {
 struct FontFiles {
@@ -13,8 +15,8 @@ struct FontFiles {
     QStringList files;
 };
 
-QList<FontFiles> bundled() {
-    return {
+const QList<FontFiles> &bundled() {
+    static const QList<FontFiles> list{
         {VeskFonts::kInter,
          {":/vesk/fonts/inter-latin-400-normal.woff2", ":/vesk/fonts/inter-latin-500-normal.woff2",
           ":/vesk/fonts/inter-latin-400-italic.woff2", ":/vesk/fonts/inter-latin-500-italic.woff2"}},
@@ -25,6 +27,7 @@ QList<FontFiles> bundled() {
         {VeskFonts::kSpecialGothic,
          {":/vesk/fonts/special-gothic-latin-400-normal.woff2", ":/vesk/fonts/special-gothic-latin-500-normal.woff2"}},
     };
+    return list;
 }
 
 QHash<QString, QString> &families() {
@@ -38,34 +41,63 @@ QHash<QString, QString> &mediumFamilies() {
     return map;
 }
 
-QStringList VeskFonts::load() {
-    static QStringList failed;
-    static bool loaded = false;
-    if (loaded) return failed;
-    loaded = true;
-    for (const FontFiles &f : bundled()) {
-        QString family; // the regular face's family, reported by the first file
-        for (const QString &file : f.files) {
-            const int id = QFontDatabase::addApplicationFont(file);
-            const QStringList reported = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-            if (reported.isEmpty()) {
-                if (!failed.contains(QLatin1String(f.id))) failed << QLatin1String(f.id);
-                continue;
-            }
-            if (family.isEmpty()) family = reported.first();
-            // Some packages name their medium face as a family of its own.
-            else if (!reported.contains(family) && file.contains(QLatin1String("500")))
-                mediumFamilies().insert(QLatin1String(f.id), reported.first());
+namespace {
+// Ids registered so far, whether or not their files loaded.
+QSet<QString> &tried() {
+    static QSet<QString> set;
+    return set;
+}
+
+QStringList &failedIds() {
+    static QStringList list;
+    return list;
+}
+
+// Registers the files of one family once. Each WOFF2 file is decoded as it is
+// registered, so a family no look in use names waits until one does.
+void loadFamily(const FontFiles &f) {
+    const QString id = QLatin1String(f.id);
+    // The font database needs the GUI application.
+    if (tried().contains(id) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
+    tried().insert(id);
+    QString family; // the regular face's family, reported by the first file
+    for (const QString &file : f.files) {
+        const int fontId = QFontDatabase::addApplicationFont(file);
+        const QStringList reported = fontId < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(fontId);
+        if (reported.isEmpty()) {
+            if (!failedIds().contains(id)) failedIds() << id;
+            continue;
         }
-        if (family.isEmpty()) continue;
-        families().insert(QLatin1String(f.id), family);
-        // The kit spells families by id; let Qt resolve the id to the real family.
-        if (family != QLatin1String(f.id)) QFont::insertSubstitution(QLatin1String(f.id), family);
+        if (family.isEmpty()) family = reported.first();
+        // Some packages name their medium face as a family of its own.
+        else if (!reported.contains(family) && file.contains(QLatin1String("500")))
+            mediumFamilies().insert(id, reported.first());
     }
-    return failed;
+    if (family.isEmpty()) return;
+    families().insert(id, family);
+    // The kit spells families by id; let Qt resolve the id to the real family.
+    if (family != id) QFont::insertSubstitution(id, family);
+}
+// The family of a kit id, unless it was tried before; a name that is no id is
+// skipped (a set lookup: views ask for fonts while they paint).
+void loadFamilyOf(const QString &id) {
+    if (tried().contains(id)) return;
+    for (const FontFiles &f : bundled())
+        if (id == QLatin1String(f.id)) loadFamily(f);
+}
+} // namespace
+
+QStringList VeskFonts::load() {
+    for (const FontFiles &f : bundled()) loadFamily(f);
+    return failedIds();
+}
+
+void VeskFonts::loadFamilies(const QStringList &ids) {
+    for (const QString &id : ids) loadFamilyOf(id);
 }
 
 QFont VeskFonts::font(const QString &family, bool medium) {
+    loadFamilyOf(family);
     QFont f(medium ? mediumFamilies().value(family, family) : family);
     f.setWeight(medium ? QFont::Medium : QFont::Normal);
     return f;

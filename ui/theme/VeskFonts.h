@@ -17,6 +17,9 @@ public:
 
     // Registers every bundled face once; returns the ids whose files failed to load.
     static QStringList load();
+    // Registers the faces of the kit families among `ids` (other names are
+    // ignored) that are not yet; a look loads its own before anything draws it.
+    static void loadFamilies(const QStringList &ids);
     // The family the font database reports for a kit id (empty before load()).
     static QString familyOf(const QString &id);
     static QStringList ids();

@@ -17,12 +17,19 @@ QHash<const QWidget *, QPointer<VeskTheme>> &attached() {
 }
 
 quint64 revisionCount = 0;
+
+// The bundled families a look draws with, registered before anything draws
+// it: the others wait until a look names them.
+void loadFontsOf(const VeskThemeData &data) {
+    VeskFonts::loadFamilies({data.fontFamily(false), data.fontFamily(true)});
+}
 } // namespace
 
-VeskTheme::VeskTheme(const VeskThemeData &data, QObject *parent) : QObject(parent), data_(data) {}
+VeskTheme::VeskTheme(const VeskThemeData &data, QObject *parent) : QObject(parent), data_(data) { loadFontsOf(data_); }
 
 void VeskTheme::setData(const VeskThemeData &data) {
     const bool notify = data.differsForViews(data_);
+    loadFontsOf(data);
     data_ = data;
     ++revisionCount;
     if (!notify) return;
@@ -45,7 +52,6 @@ VeskTheme &VeskTheme::application() {
         auto *t = new VeskTheme(VeskThemeData::fallback());
         t->isApplication_ = true;
         if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            VeskFonts::load();
             // Destroyed with the application, whose widgets may still read it until then.
             t->setParent(QCoreApplication::instance());
             t->applyToApplication();

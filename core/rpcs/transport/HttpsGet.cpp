@@ -35,7 +35,7 @@ QCoro::Task<HttpsGet::Reply> HttpsGet::fetch(QUrl url, Options options) {
     // stands alone, as with a manager of its own.
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    QSslConfiguration tls = options.tls;
+    QSslConfiguration tls = options.tls ? *options.tls : QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     QPointer<QNetworkReply> reply = sharedManager()->get(request);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <optional>
 #include <stdexcept>
 
 #include <qcoro/qcorotask.h>
@@ -14,7 +15,9 @@
 class HttpsGet {
 public:
     struct Options {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        // Unset: the system's, read at the fetch, as loading it sets up TLS
+        // (some milliseconds) that a program start need not wait for.
+        std::optional<QSslConfiguration> tls;
         int timeLimitMs = 60'000;
         qint64 maxBodyBytes = 8 * 1024 * 1024;
     };

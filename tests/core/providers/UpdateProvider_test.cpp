@@ -205,20 +205,23 @@ TEST_F(UpdateProviderTest, AManifestWithoutThisApplicationOrLinuxIsNoErrorAndNoN
 }
 
 TEST_F(UpdateProviderTest, OnlyVerifiedHttpsIsFetched) {
-    // The system's trust does not know the test certificate.
-    auto o = options();
-    o.http.tls = QSslConfiguration::defaultConfiguration();
-    auto p = make(o);
-    awaitTask(p->checkNow());
-    ASSERT_TRUE(p->lastError());
-    EXPECT_FALSE(p->updateAvailable());
-    EXPECT_TRUE(server->requests.isEmpty());
+    // The system's trust, given or left unset, does not know the test certificate.
+    for (const bool given : {true, false}) {
+        auto o = options();
+        if (given) o.http.tls = QSslConfiguration::defaultConfiguration();
+        else o.http.tls.reset();
+        auto p = make(o);
+        awaitTask(p->checkNow());
+        ASSERT_TRUE(p->lastError()) << given;
+        EXPECT_FALSE(p->updateAvailable()) << given;
+        EXPECT_TRUE(server->requests.isEmpty()) << given;
+    }
 
     // A plain http release host is refused before any connection.
     LocalHttpServer plain;
-    o = options();
+    auto o = options();
     o.releaseHost = plain.baseUrl();
-    p = make(o);
+    auto p = make(o);
     awaitTask(p->checkNow());
     EXPECT_TRUE(p->lastError()->contains(QStringLiteral("only https addresses are fetched")));
     EXPECT_TRUE(plain.requests.isEmpty());
@@ -228,6 +231,8 @@ TEST_F(UpdateProviderTest, ChecksRunAtStartAndEvery600sOutsideTestMode) {
     FakeClock clock;
     Environment::overrideInTest(false);
     auto p = make();
+    // Made during the start-up, it holds nothing up: the check starts on the loop's next turn.
+    EXPECT_FALSE(p->isChecking());
     EXPECT_TRUE(pollUntil([&] { return p->updateAvailable(); }));
     EXPECT_EQ(server->requests.size(), 1);
     clock.advance(UpdateProvider::kCheckIntervalMs - 1);

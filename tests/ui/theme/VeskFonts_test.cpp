@@ -1,6 +1,7 @@
 #include "ui/theme/LicenseRegistry.h"
 #include "ui/theme/VeskFonts.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -27,6 +28,25 @@ TEST(VeskFontsTest, EveryBundledFontLoadsAndReportsItsFamily) {
         f.setPixelSize(13);
         EXPECT_EQ(QFontInfo(f).family(), QLatin1String(family)) << id;
         EXPECT_TRUE(QFontDatabase::families().contains(QLatin1String(family))) << id;
+    }
+}
+
+// Fonts are registered per look, not all at start: whatever a look names is
+// the bundled face as soon as a holder takes the look. Each family is checked
+// as the first look naming it is set.
+TEST(VeskFontsTest, EveryLookDrawsItsOwnBundledFamiliesOnceSet) {
+    VeskTheme holder(VeskThemeData::fallback());
+    for (const VeskThemeBundle &bundle : veskThemeBundles()) {
+        for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono}) {
+            const VeskThemeData look = VeskThemeData::darkTheme(QColor(0xF7, 0x93, 0x1E), font, bundle.style);
+            holder.setData(look);
+            for (const QString &id : {look.fontFamily(false), look.fontFamily(true), look.defaultFontFamily()}) {
+                QFont f{id};
+                f.setPixelSize(13);
+                ASSERT_FALSE(VeskFonts::familyOf(id).isEmpty()) << id.toStdString();
+                EXPECT_EQ(QFontInfo(f).family(), VeskFonts::familyOf(id)) << id.toStdString();
+            }
+        }
     }
 }
 
