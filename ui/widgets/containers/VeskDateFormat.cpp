@@ -1,7 +1,6 @@
 #include "ui/widgets/containers/VeskDateFormat.h"
 
 #include <QHash>
-#include <limits>
 #include <memory>
 
 VeskDateFormat::VeskDateFormat(const QString &pattern, const QString &locale)
@@ -49,10 +48,10 @@ namespace {
 // formats a date per cell on every repaint, and the local calendar date costs
 // a time zone conversion each time it is asked.
 int currentYear() {
-    static qint64 readAt = std::numeric_limits<qint64>::min();
+    static qint64 readAt = 0;
     static int year = 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - readAt >= 1000 || now < readAt) {
+    if (year == 0 || now - readAt >= 1000 || now < readAt) {
         year = QDate::currentDate().year();
         readAt = now;
     }
