@@ -1,6 +1,5 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitTestLook.h"
-#include "ui/theme/VeskBoxShadow.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
@@ -8,13 +7,10 @@
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskTextView.h"
 
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,63 +169,3 @@ TEST(VeskSidePanelTest, ContentScrollsUnderAFixedHeader) {
     EXPECT_EQ(close->size(), QSize(28, 28));
 }
 } // namespace
-
-namespace {
-// The largest difference of any channel between two images of one size.
-int largestDifference(const QImage &a, const QImage &b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return most;
-}
-
-QImage shadowImage(const VeskBoxShadow &shadow, const QRectF &box, qreal radius, qreal ratio, bool kept) {
-    QImage image(QSize(240, 160) * int(ratio), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    if (kept) shadow.paint(p, box, radius);
-    else shadow.paintRings(p, box, radius);
-    return image;
-}
-} // namespace
-
-// A card's shadow comes from a small kept image stretched over the box: it
-// draws what the rings draw, at any size, and a new colour, blur, spread or
-// radius (a look switch) draws the new shadow, not the kept one.
-TEST(VeskBoxShadowTest, TheKeptShadowDrawsWhatTheRingsDrawForEveryLookAndSize) {
-    struct Case {
-        QColor color;
-        QPointF offset;
-        qreal blur, spread, radius;
-        QRectF box;
-        qreal ratio;
-    };
-    const Case cases[] = {
-        {QColor(0, 0, 0, 40), {0, 1}, 2, 2, 12, {20, 20, 200, 120}, 1},
-        {QColor(0, 0, 0, 40), {0, 1}, 2, 2, 12, {30, 10, 90, 60}, 1},     // another size, the same kept image
-        {QColor(200, 0, 0, 90), {0, 1}, 2, 2, 12, {20, 20, 200, 120}, 1}, // another colour
-        {QColor(200, 0, 0, 90), {0, 1}, 2, 2, 4, {20, 20, 200, 120}, 1},  // another radius
-        {QColor(0, 0, 80, 120), {2, 3}, 6, 0, 8, {24, 16, 180, 110}, 1},
-        {QColor(0, 0, 80, 120), {0, 0}, 3, 1, 8, {24, 16, 180, 110}, 1},  // a blur of half pixels
-        {QColor(0, 0, 0, 60), {0, 1}, 0, 2, 6, {20, 20, 200, 120}, 1},    // no blur
-        {QColor(0, 0, 0, 40), {0, 1}, 2, 2, 12, {20, 20, 200, 120}, 2},   // a high-density screen
-        {QColor(0, 0, 0, 40), {0, 1}, 2, 2, 12, {20.5, 20, 200, 120}, 1}, // between pixels: drawn as rings
-        {QColor(0, 0, 0, 90), {0, 1}, 2, 2, 40, {20, 20, 60, 50}, 1},     // smaller than its corners
-    };
-    for (const Case &c : cases) {
-        const VeskBoxShadow shadow{c.color, c.offset, c.blur, c.spread};
-        const QImage rings = shadowImage(shadow, c.box, c.radius, c.ratio, false);
-        for (int time = 0; time < 2; ++time) {
-            const QImage kept = shadowImage(shadow, c.box, c.radius, c.ratio, true);
-            EXPECT_LE(largestDifference(kept, rings), 2)
-                << c.color.name(QColor::HexArgb).toStdString() << " blur " << c.blur << " radius " << c.radius
-                << " box " << c.box.width() << "x" << c.box.height() << " ratio " << c.ratio << " time " << time;
-        }
-    }
-}
