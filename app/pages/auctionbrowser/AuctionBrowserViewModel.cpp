@@ -90,6 +90,9 @@ std::vector<DutchAuctionEntry> AuctionBrowserViewModel::filteredAuctions() const
 const std::vector<DutchAuctionEntry> &AuctionBrowserViewModel::allAuctions() const { return registry_->auctions(); }
 
 AuctionBrowserViewModel::Counts AuctionBrowserViewModel::counts() const {
+    const quint64 generation = registry_->generation();
+    if (keptCounts_ && keptCounts_->generation == generation && keptCounts_->height == currentBlock_)
+        return keptCounts_->counts;
     Counts c;
     for (const DutchAuctionEntry &a : registry_->auctions()) {
         ++c.all;
@@ -98,6 +101,7 @@ AuctionBrowserViewModel::Counts AuctionBrowserViewModel::counts() const {
         else if (status == kUpcoming) ++c.upcoming;
         else if (status == kEnded) ++c.ended;
     }
+    keptCounts_ = KeptCounts{generation, currentBlock_, c};
     return c;
 }
 

@@ -126,4 +126,12 @@ private:
     QHash<QString, QString> names_;
     bool isBidding_ = false;
     bool isSavingAlert_ = false;
+    // The counts depend on the list and the height only, not on the search:
+    // worked out again when either moved, not on every keystroke.
+    struct KeptCounts {
+        quint64 generation = 0;
+        qint64 height = 0;
+        Counts counts;
+    };
+    mutable std::optional<KeptCounts> keptCounts_;
 };

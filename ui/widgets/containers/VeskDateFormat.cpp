@@ -43,10 +43,26 @@ bool VeskDateFormat::is24HourLocale(const QString &locale) {
     return !twelveHour.contains(locale);
 }
 
+namespace {
+// The current year, read from the calendar at most once a second: a table
+// formats a date per cell on every repaint, and the local calendar date costs
+// a time zone conversion each time it is asked.
+int currentYear() {
+    static qint64 readAt = 0;
+    static int year = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (year == 0 || now - readAt >= 1000 || now < readAt) {
+        year = QDate::currentDate().year();
+        readAt = now;
+    }
+    return year;
+}
+} // namespace
+
 QString formatDate(const QDateTime &time, const QLocale &locale) {
     const QString name = locale.name();
     const bool is24 = VeskDateFormat::is24HourLocale(name);
-    const bool thisYear = time.date().year() == QDate::currentDate().year();
+    const bool thisYear = time.date().year() == currentYear();
     QString pattern;
     if (thisYear) pattern = is24 ? QStringLiteral("MMM dd HH:mm") : QStringLiteral("MMM dd hh:mm a");
     else pattern = is24 ? QStringLiteral("MMM dd ''yy HH:mm") : QStringLiteral("MMM dd ''yy hh:mm a");

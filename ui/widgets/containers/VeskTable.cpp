@@ -253,7 +253,13 @@ void VeskTable::autoSizeColumns(qreal available) {
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     auto result = Sizer::measure(
         headers_, sortColumn_, model_->rowCount(), [this](int row) { return model_->cells(row, false); },
-        [&](const VeskTableHeaderCell &h) { return Sizer::measureHeader(h, t, scale); },
+        [&](const VeskTableHeaderCell &h) {
+            if (h.plain) return Sizer::measureHeader(h, t, scale);
+            QHash<QString, qreal> &kept = cellFonts(t, false, scale).headerWidths;
+            if (const auto it = kept.constFind(h.name); it != kept.constEnd()) return *it;
+            if (kept.size() >= 200) kept.clear();
+            return *kept.insert(h.name, Sizer::measureHeader(h, t, scale));
+        },
         [&](const VeskTableCell &c) {
             const CellFonts &fonts = cellFonts(t, c.monospace, scale);
             return Sizer::measureCell(
@@ -718,6 +724,7 @@ const VeskTable::CellFonts &VeskTable::cellFonts(const VeskThemeData &t, bool mo
         f.smallShaped.clear();
         f.mainWidths.clear();
         f.smallWidths.clear();
+        f.headerWidths.clear();
     }
     return f;
 }

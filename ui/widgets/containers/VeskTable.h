@@ -135,6 +135,9 @@ private:
         // Cell texts' measured widths in each font: sizing runs again whenever
         // the row count changes (each keystroke of a search) over mostly the same texts.
         mutable QHash<QString, qreal> mainWidths, smallWidths;
+        // Header labels' widths in the header's sizing font (the same family):
+        // measured again only when the look's family or the text scale moved.
+        mutable QHash<QString, qreal> headerWidths;
     };
     const CellFonts &cellFonts(const VeskThemeData &theme, bool monospace, qreal scale) const;
     QStaticText shaped(const CellFonts &fonts, bool small, const QString &text) const;

@@ -96,12 +96,23 @@ void VeskTextView::dropLayout() { laid_ = Laid(); }
 QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
     // The font follows the look and the text scale, so it is part of the key.
     const QFont font = currentFont();
-    if (laid_.width != width || laid_.font != font) {
-        laid_.lines = computeLines(width);
-        laid_.width = width;
+    if (laid_.font != font) {
+        laid_.at = {};
+        laid_.next = 0;
         laid_.font = font;
     }
-    return laid_.lines;
+    for (const Laid::AtWidth &a : laid_.at)
+        if (a.width == width) return a.lines;
+    // A long text (a ciphertext, a console answer) keeps one layout: its lines
+    // are as big as the text itself.
+    const bool keepMany = text_.size() <= kKeptWidthsChars;
+    Laid::AtWidth &slot = laid_.at[std::size_t(keepMany ? laid_.next : 0)];
+    if (keepMany) laid_.next = (laid_.next + 1) % Laid::kWidths;
+    else
+        for (Laid::AtWidth &a : laid_.at) a = {};
+    slot.lines = computeLines(width);
+    slot.width = width;
+    return slot.lines;
 }
 
 QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {

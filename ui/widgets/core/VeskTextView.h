@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QList>
 #include <QRectF>
+#include <array>
 #include <optional>
 
 // A kit text: soft-wrapped, with an optional line limit and ellipsis, drawn in
@@ -56,17 +57,24 @@ protected:
 private:
     QList<Line> computeLines(int width) const;
     void dropLayout();
+    static constexpr int kKeptWidthsChars = 4096;
 
     QString text_;
     VeskTextStyle style_;
-    // The last layout and size hint, so that painting and the parent's
-    // layout don't lay a long text out again each time. Dropped when the text
-    // or the style changes; the font, which follows the look, is part of the
-    // key.
+    // The last layouts and the size hint, so that painting and the parent's
+    // layout don't lay a text out again each time. A box layout asks for the
+    // height at more than one width on every pass, so a short text keeps a few
+    // widths' lines; a long one only the last. Dropped when the text or the
+    // style changes; the font, which follows the look, is part of the key.
     struct Laid {
-        int width = -1;
+        static constexpr int kWidths = 4;
+        struct AtWidth {
+            int width = -1;
+            QList<Line> lines;
+        };
         QFont font;
-        QList<Line> lines;
+        std::array<AtWidth, kWidths> at;
+        int next = 0;
         std::optional<QFont> hintFont;
         QSize hint;
     };
