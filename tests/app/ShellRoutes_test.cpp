@@ -441,7 +441,13 @@ TEST_F(ShellRoutesTest, EveryDestinationShowsItsTitleInsideTheWindowInEveryLook)
             shown = StartedProgram::textsIn(w);
             return std::find_if(shown.begin(), shown.end(), [&](const auto &t) { return t.text == title; });
         };
-        pollUntil([&] { return find() != shown.end(); }, 3000);
+        // (Found first, then compared with the end of the list it was found in.)
+        pollUntil(
+            [&] {
+                const auto it = find();
+                return it != shown.end();
+            },
+            3000);
         const auto at = find();
         QStringList all;
         for (const auto &t : shown) all << t.text;

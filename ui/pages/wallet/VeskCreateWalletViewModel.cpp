@@ -49,6 +49,8 @@ InitialWalletProviderInfo walletProviderInfo(InitialWalletProvider kind) {
 VeskCreateWalletViewModel::VeskCreateWalletViewModel()
     : writer_(locator().get<WalletWriterProvider>()), reader_(locator().maybeGet<WalletReaderProvider>()) {
     if (reader_) {
+        // A reader that already saw a wallet answers at once: the first render shows the right title.
+        if (reader_->walletStateKnown() && reader_->hasWalletOnDisk()) hasExistingWallet_ = true;
         readerListener_ = connect(reader_.get(), &ChangeNotifier::changed, this, [this] {
             if (!hasExistingWallet_ && !asking_ && reader_->walletStateKnown()) detach(checkExistingWallet());
         });
