@@ -201,6 +201,11 @@ std::vector<StandinDaemon::Json> StandinDaemon::calls() {
     return out;
 }
 
+bool StandinDaemon::answered(const QString &method) {
+    const std::vector<Json> asked = calls(method);
+    return !asked.empty() && (asked.back().contains("response") || asked.back().contains("error"));
+}
+
 std::vector<StandinDaemon::Json> StandinDaemon::calls(const QString &method) {
     const std::string name = method.toStdString();
     std::vector<Json> out;

@@ -76,6 +76,10 @@ public:
     std::vector<Json> calls();
     // Only the calls of one method ("ListBinaries" or the full path).
     std::vector<Json> calls(const QString &method);
+    // Whether the last call of the method has its answer (or error) noted. The
+    // stand-in notes it before sending it, and asking runs no events here: while
+    // this says no, the program cannot have the answer yet.
+    bool answered(const QString &method);
     // {"tcpConnections": n, "requests": {"1.1": n, "2": n}, "openConnections": n}
     Json counters() { return get(QStringLiteral("/counters")); }
 

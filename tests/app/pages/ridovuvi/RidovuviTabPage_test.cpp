@@ -134,10 +134,8 @@ TEST_F(RidovuviTabPageTest, OpeningAsksTheNodeOnceAndShowsTheSkeletonUntilTheReg
     daemon.post("/faults", {{"method", "ListRidovuvi"}, {"delayMs", 1500}, {"times", 1}});
     open();
     ASSERT_TRUE(pollUntil([&] { return calls("ListRidovuvi") == 1; }));
-    // The stand-in notes its answer before sending it: none noted means none
-    // reached the page yet (the check below runs no events). A machine so busy
-    // that the held-back answer went already leaves nothing to check here.
-    if (!daemon.calls("ListRidovuvi").back().contains("response")) {
+    // A machine so busy that the held-back answer went already leaves nothing to check here.
+    if (!daemon.answered("ListRidovuvi")) {
         EXPECT_TRUE(page->myAssets()->skeleton()->isSkeletonEnabled());
         EXPECT_TRUE(page->allAssets()->skeleton()->isSkeletonEnabled());
     }
