@@ -188,6 +188,7 @@ void BMMProvider::setFundingWalletId(std::optional<QString> walletId) {
 QCoro::Task<void> BMMProvider::refreshFundingBalance() {
     const std::optional<QString> walletId = resolveFundingWallet();
     if (!walletId) co_return;
+    const quint64 read = ++fundingReadsAsked_;
     QPointer<BMMProvider> self(this);
     const auto rpc = orchestrator_;
     const auto log = log_;
@@ -197,6 +198,8 @@ QCoro::Task<void> BMMProvider::refreshFundingBalance() {
         if (!self) co_return;
         // The funding wallet changed meanwhile: this answer is about another one.
         if (self->resolveFundingWallet() != walletId) co_return;
+        if (read < self->fundingReadShown_) co_return;
+        self->fundingReadShown_ = read;
         const std::optional<qint64> sats = wholeSats(answer.confirmed_sats());
         if (!sats) {
             log->d(QStringLiteral("BMMProvider: read funding balance: not a number of sats"));

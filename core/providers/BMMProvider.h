@@ -96,6 +96,10 @@ private:
     double maxBidAmount_ = kDefaultMaxBidAmount;
     std::optional<QString> preferredFundingWalletId_;
     std::optional<qint64> fundingBalanceSats_;
+    // Funding balance reads in the order they were asked: an answer to an older
+    // read that comes after a newer one's is out of date and dropped.
+    quint64 fundingReadsAsked_ = 0;
+    quint64 fundingReadShown_ = 0;
     Timer *boundsPushTimer_ = nullptr;
     std::optional<bmm::v1::Round> currentRound_;
     std::vector<bmm::v1::Round> history_;

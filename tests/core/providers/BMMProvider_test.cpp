@@ -154,6 +154,17 @@ TEST_F(BMMTest, TheFundingBalanceFollowsTheWalletAndAnUnusableAmountLeavesItUnkn
     daemon.post("/state/wallets/balance", {{"walletId", wallet.toStdString()}, {"confirmed", 1e30}});
     awaitTask(bmm->refreshFundingBalance());
     EXPECT_FALSE(bmm->fundingBalanceSats()) << "not a number of sats: unknown";
+
+    // A read overtaken on its way by a newer one: the newer balance stays.
+    daemon.post("/state/wallets/balance", {{"walletId", wallet.toStdString()}, {"confirmed", 20000}});
+    daemon.post("/answers", {{"method", "GetBalance"}, {"message", {{"confirmedSats", 150000}}}, {"delayMs", 500}});
+    const int before = callCount("GetBalance");
+    auto older = bmm->refreshFundingBalance();
+    ASSERT_TRUE(pollUntil([&] { return callCount("GetBalance") == before + 1; }));
+    awaitTask(bmm->refreshFundingBalance());
+    EXPECT_EQ(bmm->fundingBalanceSats(), 20'000);
+    awaitTask(std::move(older));
+    EXPECT_EQ(bmm->fundingBalanceSats(), 20'000) << "the older answer came last";
 }
 
 } // namespace

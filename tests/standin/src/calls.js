@@ -117,15 +117,17 @@ export class Runtime {
     this.silences = new Set();
     this.calls = []; // call log entries
     this.open = new Set(); // open stream calls
-    this.answers = []; // { method, message, bytes, times }: queued answers of unary calls
+    this.answers = []; // { method, message, bytes, times, delayMs }: queued answers of unary calls
   }
 
   // The next `times` unary calls of a method answer `message` (protobuf JSON of
   // the answer type) or `bytes` (base64: the body as sent, decodable or not).
-  queueAnswer({ method, message, bytes, times }) {
+  // `delayMs` holds a message answer back after it is made, as an answer that is
+  // slow on its way: a later call can overtake it.
+  queueAnswer({ method, message, bytes, times, delayMs }) {
     if (!method || method === '*') throw new Error('an answer needs a method');
     if ((message === undefined) === (bytes === undefined)) throw new Error('an answer needs either message or bytes');
-    this.answers.push({ method, message, bytes: bytes === undefined ? undefined : Buffer.from(bytes, 'base64'), times: times ?? 1 });
+    this.answers.push({ method, message, bytes: bytes === undefined ? undefined : Buffer.from(bytes, 'base64'), times: times ?? 1, delayMs });
     return { queued: this.answers.length };
   }
 
@@ -211,6 +213,7 @@ export class Runtime {
             await rt.admit(call, req);
             const queued = rt.takeAnswer(path, 'message');
             const answer = queued ? fromJson(method.output, queued.message) : await fn.call(impl, req, call);
+            if (queued?.delayMs) await call.sleep(queued.delayMs);
             if (call.entry) call.entry.response = answerJson(method.output, answer);
             return answer;
           } catch (err) {
