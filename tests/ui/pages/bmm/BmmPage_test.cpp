@@ -146,8 +146,13 @@ TEST_F(BmmPageTest, FailuresShowInTheHeadAndALowBalanceWarns) {
     // The next stream frame clears the failure; under load it could come
     // before the page has drawn it. Held back until the page shows it.
     daemon.post("/streams/silence", {{"method", "bmm.v1.BMMService/Watch"}, {"on", true}});
+    // A frame sent just before the silence may still be on its way: it lands first.
+    settle(300);
     controls()->startStop()->click();
-    ASSERT_TRUE(pollUntil([&] { return isShown(page->errorLine()) && !page->errorLine()->text().isEmpty(); }, 20000));
+    ASSERT_TRUE(pollUntil([&] { return isShown(page->errorLine()) && !page->errorLine()->text().isEmpty(); }, 20000))
+        << "Start asked " << callCount("Start")
+        << " times; the provider's error: " << bmm->error().value_or("none").toStdString() << "; the button disabled "
+        << controls()->startStop()->isDisabled() << ", loading " << controls()->startStop()->isLoading();
     EXPECT_TRUE(page->errorLine()->text().contains("no coins")) << page->errorLine()->text().toStdString();
     daemon.post("/streams/silence", {{"method", "bmm.v1.BMMService/Watch"}, {"on", false}});
     ASSERT_TRUE(pollUntil([&] { return !isShown(page->errorLine()); }, 20000)) << "the next frame clears it";
