@@ -2,8 +2,8 @@
 
 #include "tests/support/PacedClock.h"
 #include "tests/support/StandinDaemon.h"
-#include "tests/support/TempEnv.h"
 #include "tests/support/StrayWindowWatch.h"
+#include "tests/support/TempEnv.h"
 #include "ui/shell/SidechainStartup.h"
 #include "ui/theme/VeskThemeData.h"
 
