@@ -10,6 +10,7 @@
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/widgets/core/VeskSvgView.h"
 
+#include <QDeadlineTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,20 @@ TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversW
 
     // The program has started it again; once it is up the window recovers by itself.
     program.releaseDaemonStart();
+    // The program's wait before the new start runs on the paced clock, the new
+    // daemon's own start in real time (long on a busy machine): both go on until
+    // it answers, so the paced clock never runs out while it is still starting.
+    const auto newDaemonAnswers = [&] {
+        try {
+            const qint64 pid = program.daemon().get(QStringLiteral("/status")).value("pid", 0);
+            return pid > 0 && pid != killed;
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    const QDeadlineTimer realLimit(60000);
+    while (!newDaemonAnswers() && !realLimit.hasExpired()) program.clock().skipUntil(newDaemonAnswers, 250, 250);
+    ASSERT_TRUE(newDaemonAnswers()) << program.logTail().toStdString();
     ASSERT_TRUE(program.clock().skipUntil(
         [&] { return program.bottomBarLine() == QStringLiteral("All binaries connected"); }, 30000, 250))
         << program.bottomBarLine().toStdString() << "\n"
