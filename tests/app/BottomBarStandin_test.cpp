@@ -2,7 +2,9 @@
 // and a stand-in price endpoint: the connection line as the daemon goes away
 // and comes back, the funded balance with its dollar value, and the refresh.
 #include "core/interfaces/BackendStateSource.h"
+#include "core/providers/BalanceProvider.h"
 #include "core/providers/PriceProvider.h"
+#include "core/providers/SidechainTransactionsProvider.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -130,6 +132,11 @@ TEST_F(BottomBarStandinTest, TheFundedBalanceShowsItsDollarValueAndARefreshReads
     BalanceRefreshButton *refresh = bar->balance()->refreshButton();
     auto *tap = refresh->findChild<VeskTappable *>();
     ASSERT_TRUE(tap);
+    // A fetch already under way makes the refresh return at once, spinner and all:
+    // the click waits until the start-up's fetches have ended.
+    const auto transactions = locator().get<SidechainTransactionsProvider>();
+    const auto balances = locator().get<BalanceProvider>();
+    ASSERT_TRUE(pollUntil([&] { return !transactions->fetching() && !balances->fetching(); }));
     QTest::mouseClick(tap, Qt::LeftButton);
     EXPECT_TRUE(refresh->refreshing());
     QTest::mouseClick(tap, Qt::LeftButton);
