@@ -40,6 +40,8 @@
 #include <QWindow>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 #include <sys/types.h>
 
 namespace {
@@ -136,12 +138,21 @@ StartedProgram::~StartedProgram() {
 
 StandinDaemon &StartedProgram::startDaemon(const QStringList &args) {
     if (options_.daemon != Daemon::standin) throw std::logic_error("the program starts its own daemon");
-    StandinDaemon::Options o;
-    o.heartbeatMs = 1000;
-    o.extraArgs << QStringLiteral("--port") << QString::number(instancePort()) << options_.standinArgs << args;
-    daemon_ = std::make_unique<StandinDaemon>(instance_.dorvaneDir(), o);
-    daemon_->start();
-    return *daemon_;
+    // A port found free can be taken by a test beside this one before the
+    // stand-in binds it: then another one, while the program has not read it.
+    for (int attempt = 1;; ++attempt) {
+        StandinDaemon::Options o;
+        o.heartbeatMs = 1000;
+        o.extraArgs << QStringLiteral("--port") << QString::number(instancePort()) << options_.standinArgs << args;
+        daemon_ = std::make_unique<StandinDaemon>(instance_.dorvaneDir(), o);
+        try {
+            daemon_->start();
+            return *daemon_;
+        } catch (const std::runtime_error &e) {
+            if (attempt == 5 || initialized_ || std::string(e.what()).find("EADDRINUSE") == std::string::npos) throw;
+            instance_.useFreeInstancePort();
+        }
+    }
 }
 
 void StartedProgram::prepareDaemonState(const std::function<void(StandinDaemon &)> &prepare) {
