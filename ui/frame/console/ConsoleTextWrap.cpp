@@ -47,7 +47,8 @@ bool CellFont::measuresOneCell(QChar c) const {
     case QChar::DirNSM: one = false; break;
     default: break;
     }
-    if (one) one = metrics_.horizontalAdvance(c) == cell_;
+    // A letter the font lacks is drawn by a fallback font, at that font's width.
+    if (one) one = metrics_.inFont(c) && metrics_.horizontalAdvance(c) == cell_;
     known_.insert(c.unicode(), one);
     return one;
 }
