@@ -285,7 +285,9 @@ TEST_F(StandinSafetyTest, TempFilesOfDeadWritersGoAtStartAndThoseOfALiveOneStay)
     const QString deadState = QStringLiteral("%1/state.json.%2.tmp").arg(baseDir()).arg(dead);
     const QString deadCookie = QStringLiteral("%1/.auth.cookie.%2.tmp").arg(dorvaneDir()).arg(dead);
     const QString liveState = QStringLiteral("%1/state.json.%2.tmp").arg(baseDir()).arg(live);
-    for (const QString &p : {deadState, deadCookie, liveState}) {
+    // The Dorvane folder is the sibling daemon's too: its files are not ours to remove.
+    const QString siblings = QStringLiteral("%1/wallet.json.%2.tmp").arg(dorvaneDir()).arg(dead);
+    for (const QString &p : {deadState, deadCookie, liveState, siblings}) {
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("{\"format\": \"craveld-standin-state\", \"wallets\": [\"abandon ability able\"]");
@@ -294,6 +296,7 @@ TEST_F(StandinSafetyTest, TempFilesOfDeadWritersGoAtStartAndThoseOfALiveOneStay)
     EXPECT_FALSE(QFileInfo::exists(deadState));
     EXPECT_FALSE(QFileInfo::exists(deadCookie));
     EXPECT_TRUE(QFileInfo::exists(liveState)) << "a running writer's file is its own";
+    EXPECT_TRUE(QFileInfo::exists(siblings));
     EXPECT_TRUE(daemon->output().contains(
         QStringLiteral("removed %1, left by a daemon that stopped while writing").arg(deadState)))
         << daemon->output().toStdString();

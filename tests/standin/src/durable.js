@@ -103,19 +103,20 @@ function alive(pid) {
   }
 }
 
-// Removes the temp files of writers that are gone from the folder of `file`
-// (of any file there, `<name>.<pid>.tmp`); answers the paths removed.
-export function removeDeadTemps(folder) {
+// Removes the temp files (`<name>.<pid>.tmp`) of writers that are gone from
+// a folder: of the given names only, or of every name when none are given;
+// answers the paths removed.
+export function removeDeadTemps(folder, names = undefined) {
   const removed = [];
-  let names;
+  let entries;
   try {
-    names = fs.readdirSync(folder);
+    entries = fs.readdirSync(folder);
   } catch {
     return removed;
   }
-  for (const name of names) {
+  for (const name of entries) {
     const m = name.match(/^(.+)\.(\d+)\.tmp$/);
-    if (!m) continue;
+    if (!m || (names && !names.includes(m[1]))) continue;
     const pid = Number(m[2]);
     if (pid === process.pid || (pid > 0 && alive(pid))) continue;
     const p = path.join(folder, name);

@@ -136,9 +136,12 @@ export async function main(argv) {
   }
   daemonLog.open(path.join(baseDir, 'craveld.log'));
   // Temp files of writers that died mid-write (never those of a running one).
-  for (const folder of [baseDir, opts.dorvaneDir]) {
-    for (const p of removeDeadTemps(folder)) log(`removed ${p}, left by a daemon that stopped while writing`);
-  }
+  // The Dorvane folder is shared with the sibling's daemon: only our own files there.
+  const ownTemps = [
+    ...removeDeadTemps(baseDir),
+    ...removeDeadTemps(opts.dorvaneDir, [path.basename(auth.cookiePath), path.basename(auth.controlPath)]),
+  ];
+  for (const p of ownTemps) log(`removed ${p}, left by a daemon that stopped while writing`);
   if (outcome.restored) log(`state read back from ${stateFile.file}`);
   else stateFile.startFresh(outcome);
   state.keepIn(stateFile);
