@@ -132,8 +132,9 @@ TEST_F(StandinSafetyTest, ADaemonThatCannotBindChangesNoCredentialAndTheRunningO
     } cases[] = {
         {"its RPC port taken",
          {QStringLiteral("--port"), QString::number(daemon->port())},
-         QStringLiteral("craveld: error: cannot listen on 127.0.0.1:%1 (RPC): the port is in use (another daemon?); "
-                        "exiting, the running daemon and its cookie are left as they are")
+         QStringLiteral(
+             "craveld: error: cannot listen on 127.0.0.1:%1 (RPC): the port is in use (EADDRINUSE: another daemon?); "
+             "exiting, the running daemon and its cookie are left as they are")
              .arg(daemon->port())},
         {"its control port taken",
          {QStringLiteral("--control-port"), QString::number(daemon->controlPort())},

@@ -34,7 +34,7 @@ function ignoreBrokenOutput() {
 }
 
 function listenFailure(err, what, port) {
-  const why = err.code === 'EADDRINUSE' ? 'the port is in use (another daemon?)' : err.message;
+  const why = err.code === 'EADDRINUSE' ? 'the port is in use (EADDRINUSE: another daemon?)' : err.message;
   return `cannot listen on 127.0.0.1:${port} (${what}): ${why}; exiting, the running daemon and its cookie are left as they are`;
 }
 
