@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Polling.h"
 #include "ui/shell/nav/QtTab.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
@@ -59,9 +60,16 @@ inline QList<ShownText> shownTextsIn(QWidget *window) {
     return out;
 }
 
-// Each of `texts` shows in `window`, whole inside the window's edges.
+// Each of `texts` shows in `window` (waited for: a page just rebuilt shows its
+// new parts on a later turn of the loop), whole inside the window's edges.
 inline void expectShownInside(QWidget *window, const QStringList &texts) {
-    const QList<ShownText> shown = shownTextsIn(window);
+    QList<ShownText> shown;
+    pollUntil([&] {
+        shown = shownTextsIn(window);
+        return std::all_of(texts.begin(), texts.end(), [&](const QString &text) {
+            return std::any_of(shown.begin(), shown.end(), [&](const ShownText &t) { return t.text == text; });
+        });
+    });
     for (const QString &text : texts) {
         const auto at = std::find_if(shown.begin(), shown.end(), [&](const ShownText &t) { return t.text == text; });
         if (at == shown.end()) {

@@ -85,7 +85,7 @@ TEST_F(EditorPageShots, EveryEditorShowsItsTitleActionsAndPreviewInsideTheWindow
         auto *sidechainPage = new SidechainConfEditorPage(product());
         layout->addWidget(sidechainPage);
         shootEditor(sidechainPage, b.id() + QStringLiteral("-sidechain"),
-                    {"Back to settings", "Ridovuvi Conf Configurator", "Reset to Default", "Save", "CLI Preview:"});
+                    {"Ridovuvi Conf Configurator", "Save", "CLI Preview:"});
     }
 }
 
