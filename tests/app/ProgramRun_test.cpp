@@ -208,7 +208,8 @@ TEST_F(ProgramRunTest, ADataFolderThatCannotBeMadeShowsTheReportOnStandardOutput
             20000))
             << out.toStdString();
         EXPECT_TRUE(out.startsWith("Initialization failed:\n\n")) << out.toStdString();
-        // The stack where start-up caught the failure follows the error.
+        // The stack where the failure was thrown follows the error, the
+        // program's own frames named, not the event loop's that caught it.
         ASSERT_TRUE(pollUntil(
             [&] {
                 out += program.readAllStandardOutput();
@@ -216,6 +217,8 @@ TEST_F(ProgramRunTest, ADataFolderThatCannotBeMadeShowsTheReportOnStandardOutput
             },
             5000))
             << out.toStdString();
+        EXPECT_TRUE(out.contains("\n\n#0 checkDataFolder")) << out.toStdString();
+        EXPECT_TRUE(out.contains(" SidechainStartup::init(")) << out.toStdString();
         signalProgram(SIGTERM);
         const int code = waitForExit(10000);
         EXPECT_NE(code, 0);

@@ -12,7 +12,11 @@ FIXTURES = os.path.join(HERE, "fixtures")
 
 # fixture, exit status, lines the report must hold, texts it must not hold.
 # In page-client, MessagingCalls is a helper only the view model includes, and
-# MessageList a part the page includes too.
+# MessageList a part the page includes too. In table-model, a table model is the
+# page's whatever its name, and BmmLoop a view model through a base of another
+# name. In angle-include, the includes are written <...>. In core-order, utils
+# reaches a folder listed after it (through a subfolder providers/prices, which
+# ranks as providers), and core/stray is in no place of the order.
 CASES = [
     (
         "clean",
@@ -73,6 +77,36 @@ CASES = [
             "  app/pages/amm/AmmDialogs.cpp includes core/interfaces/SidechainRPC.h",
         ],
         ["MessagingViewModel", "MessagingCalls", "ErrorClassification", "cycle"],
+    ),
+    (
+        "angle-include",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  core/utils/Clock.h includes ui/widgets/Button.h",
+            "  ui/pages/home/HomePage.cpp includes app/RidovuviModule.h",
+        ],
+        ["cycle", "chrono", "QWidget"],
+    ),
+    (
+        "table-model",
+        1,
+        [
+            "A page includes an RPC client (its model makes the calls):",
+            "  ui/pages/bmm/BmmBidsTableModel.cpp includes core/rpcs/clients/EnforcerClient.h",
+        ],
+        ["BmmLoop", "BmmPage", "cycle"],
+    ),
+    (
+        "core-order",
+        1,
+        [
+            "A folder of core includes one listed after it (see CORE_ORDER):",
+            "  core/utils/Formatting.cpp includes core/providers/prices/PriceProvider.h",
+            "Folders of core missing from CORE_ORDER:",
+            "  core/stray",
+        ],
+        ["cycle", "core/boot/BackendRuntime.cpp includes core/providers", "core/models"],
     ),
 ]
 

@@ -6,6 +6,19 @@
 // QTRY_* way. Gives done()'s last answer.
 bool pollUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
+// Runs the event loop for `ms` of real time (scaled like pollUntil's limits):
+// the wait before a check that nothing (more) happens where only real time
+// can pass: an answer over a loopback socket, a child process, a file-system
+// event. Something that should happen is waited for with pollUntil, and what
+// the program's own timers do is waited for on the fake clock.
+void runEventLoopFor(int ms);
+
+// Runs what the event loop holds (posted events, due timers and the
+// coroutines they resume) until a turn finds nothing to do, at most maxTurns
+// turns: the settling before a check that nothing more happens inside the
+// process, or before a picture, with no wait on time.
+void runQueuedEvents(int maxTurns = 1000);
+
 // Runs the event loop until every HTTP/2 PING sent has been answered (or
 // timeoutMs pass). Tests that move a fake clock in steps call it in between:
 // under load an answer can take longer than the real time a step allows, and

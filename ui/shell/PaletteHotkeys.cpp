@@ -51,14 +51,10 @@ bool PaletteHotkeys::handle(QWidget *receiver, const QKeyEvent &key) {
         key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     const QKeyCombination pressed(mods, Qt::Key(key.key()));
     if (ShellCommands::paletteKeys().contains(pressed)) {
-        lastShiftMs_.reset();
         if (open_) VeskActionErrors::call(scope_, open_);
         return true;
     }
-    if (key.key() != Qt::Key_Shift) {
-        lastShiftMs_.reset();
-        return false;
-    }
+    if (key.key() != Qt::Key_Shift) return false;
     if (isTextInput(receiver) || isTextInput(QApplication::focusWidget())) {
         lastShiftMs_.reset();
         return false;

@@ -12,8 +12,8 @@ class QKeyEvent;
 // in ShellCommands (Ctrl+K, Ctrl+Shift+P) and two Shift presses less than
 // 400 ms apart. Only key-downs count, never a
 // held key's repeats. A Shift typed into a text input does not count (a
-// capital letter in a password field must not open a dialog over it), and
-// any other key between two Shifts starts the pair again.
+// capital letter in a password field must not open a dialog over it); other
+// keys between two Shifts leave the first one's time as it was.
 class PaletteHotkeys : public QObject {
     Q_OBJECT
 public:

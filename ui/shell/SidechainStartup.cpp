@@ -112,8 +112,8 @@ QCoro::Task<void> startMainWindow(std::shared_ptr<SidechainModule> module) {
         const Result result = co_await init(module, QString());
         co_await runMainWindow(module, result.logger, result.dataDir, result.logFile);
     } catch (...) {
-        StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text, currentStackTrace(),
-                                           shownMainWindow());
+        StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text,
+                                           stackTraceOf(std::current_exception()), shownMainWindow());
     }
 }
 
@@ -232,8 +232,9 @@ int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **ar
             app = std::make_unique<VeskApplication>(argc, argv);
         } catch (...) {
             // No toolkit, no window: the report goes where a terminal or a service log sees it.
-            StartupErrorScreen::printReport(
-                StartupErrorScreen::report(LogError(std::current_exception()).text, currentStackTrace()), true);
+            StartupErrorScreen::printReport(StartupErrorScreen::report(LogError(std::current_exception()).text,
+                                                                       stackTraceOf(std::current_exception())),
+                                            true);
             return 1;
         }
         try {
@@ -244,7 +245,8 @@ int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **ar
             SignalShutdownHandler::install();
             detach(startMainWindow(module));
         } catch (...) {
-            StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text, currentStackTrace());
+            StartupErrorScreen::runErrorScreen(LogError(std::current_exception()).text,
+                                               stackTraceOf(std::current_exception()));
         }
         int code = app->exec();
         if (code == 0 && Shutdown::startFailed()) code = 1;

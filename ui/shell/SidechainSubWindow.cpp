@@ -76,7 +76,7 @@ QCoro::Task<QWidget *> runMultiWindow(std::shared_ptr<SidechainModule> module, Q
         const QString error = LogError(std::current_exception()).text;
         Logger::fromLocator()->e(QStringLiteral("sub-window start failed"), LogError(std::current_exception()));
         // Only this window failed: its screen closes with it, the main window goes on.
-        const QString report = StartupErrorScreen::report(error, currentStackTrace());
+        const QString report = StartupErrorScreen::report(error, stackTraceOf(std::current_exception()));
         StartupErrorScreen::printReport(report);
         co_return StartupErrorScreen::build(report);
     }

@@ -225,7 +225,7 @@ TEST_F(BackendRuntimeTest, WithNoDaemonTheBootStartsTheStandinWithTheChainsArgum
     EXPECT_TRUE(debugLog.contains(QStringLiteral("bootBackendManagedSidechain: craveld already ready")));
     EXPECT_EQ(booted->extraBootArgs(), expected);
     EXPECT_EQ(locator().get<BinaryLogStreams>()->size(), 3);
-    pollUntil([] { return false; }, 100);
+    ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() >= 3; }));
     EXPECT_EQ(daemon->calls(QStringLiteral("StreamLogs")).size(), 3u);
     EXPECT_EQ(mirror->watches, 2);
 }
@@ -255,7 +255,7 @@ TEST_F(BackendRuntimeTest, AnotherDaemonOfOursOnThePortIsAdoptedAndNoSecondOneIs
     // Five minutes of the program's time: its restart timer comes due at 2 s.
     for (int second = 0; second < 300; ++second) {
         clock.advance(1'000);
-        pollUntil([] { return false; }, 15);
+        runEventLoopFor(15);
     }
     ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*craveld); }));
     EXPECT_LE(starts(), 2) << "one restart attempt at most after the other daemon answered";
@@ -274,7 +274,7 @@ TEST_F(BackendRuntimeTest, AnotherDaemonOfOursOnThePortIsAdoptedAndNoSecondOneIs
     other.stop();
     for (int second = 0; second < 30 && starts() == startsWhileAdopted; ++second) {
         clock.advance(1'000);
-        pollUntil([] { return false; }, 15);
+        pollUntil([&] { return starts() != startsWhileAdopted; }, 15);
     }
     EXPECT_EQ(starts(), startsWhileAdopted + 1);
     ASSERT_TRUE(driveUntil(clock, [&] {
@@ -315,9 +315,9 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     // The daemon ends the streams: 5 s later each asks for what came after
     // its last line, and nothing arrives twice.
     daemon->post(QStringLiteral("/streams/end"), {{"method", "StreamLogs"}});
-    pollUntil([] { return false; }, 200);
+    runEventLoopFor(200);
     clock.advance(BinaryLogStream::kReopenDelayMs - 1);
-    pollUntil([] { return false; }, 100);
+    runEventLoopFor(100);
     EXPECT_EQ(daemon->calls(QStringLiteral("StreamLogs")).size(), 4u);
     clock.advance(1);
     ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StreamLogs")).size() == 8; }));
@@ -329,7 +329,7 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
         << "no line came: no cursor";
     daemon->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"line", "four"}});
     ASSERT_TRUE(pollUntil([&] { return messages(BINARY_TYPE_RIDOVUVI).size() == 6; }));
-    pollUntil([] { return false; }, 100);
+    runEventLoopFor(100);
     EXPECT_EQ(messages(BINARY_TYPE_RIDOVUVI).size(), 6);
 
     // Killed: the binary provider starts it again with the boot arguments,
@@ -384,7 +384,7 @@ TEST_F(BackendRuntimeTest, WithTheStandinUpExactlyOneStartRequestIsSentAndAFaile
         awaitTask(BackendRuntime::initBackendManagedSidechainRuntime(connection, debugLog.logger()));
         ASSERT_TRUE(pollUntil([&] { return daemon.calls(QStringLiteral("StartWithL1")).size() == 1; }));
         ASSERT_TRUE(pollUntil([&] { return daemon.calls(QStringLiteral("StreamLogs")).size() == 3; }));
-        pollUntil([] { return false; }, 100);
+        runEventLoopFor(100);
         EXPECT_EQ(daemon.calls(QStringLiteral("StartWithL1")).size(), 1u);
         EXPECT_FALSE(provider->processManager().isRunning(*craveld));
         for (const BinaryPtr &b : provider->binaries()) EXPECT_TRUE(b->extraBootArgs().isEmpty());

@@ -3,6 +3,7 @@
 #include "core/utils/Async.h"
 #include "tests/support/DebugLogFile.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GoneObject.h"
 #include "tests/support/Polling.h"
 
 #include <QMap>
@@ -181,10 +182,14 @@ TEST_F(ConsoleSessionTest, ErrorsAreShownWithoutSecretsAndNothingTypedReachesThe
 }
 
 TEST_F(ConsoleSessionTest, AnAnswerAfterTheConsoleClosedIsDropped) {
-    session->submit(QStringLiteral("stop"));
-    session.reset();
+    GoneObject<ConsoleSession> closed;
+    closed.make(QList<ConsoleService>{node.service(QStringLiteral("ridovuvi-cli"), {"stop"})})
+        ->submit(QStringLiteral("stop"));
+    closed.destroy();
     node.answer(QStringLiteral("stop"), QStringLiteral("late"));
-    SUCCEED();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(node.pending.isEmpty()) << "the call ended";
+    EXPECT_TRUE(closed.untouched()) << "the late answer reached the closed console";
 }
 
 TEST(ConsoleRecordTest, TheOldestCommandLeavesWithItsAnswerPastTheBudget) {

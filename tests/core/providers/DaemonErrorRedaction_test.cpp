@@ -153,7 +153,7 @@ TEST_F(DaemonErrorRedactionTest, TheTokenNeverReachesDebugLogThroughAnyPathThatL
         // paths that wait on a timer.
         pollUntil([&] { return debugLog.contents().contains(path.logged); }, 2'000);
         for (int i = 0; i < 300 && !debugLog.contents().contains(path.logged); ++i) {
-            pollUntil([] { return false; }, 10);
+            pollUntil([&] { return debugLog.contents().contains(path.logged); }, 10);
             clock.advance(100);
         }
         EXPECT_TRUE(debugLog.contents().contains(path.logged)) << debugLog.contents().toStdString();

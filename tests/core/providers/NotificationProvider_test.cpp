@@ -132,7 +132,7 @@ TEST_F(Notifications, AnAddDuringADelayedLoadKeepsTheStoredEntriesAndStoredFlags
     p.add(QStringLiteral("m"), DialogType::info, QStringLiteral("t"), withId("read-in-memory"));
     detach(p.markRead(QStringLiteral("read-in-memory")));
     p.add(QStringLiteral("m"), DialogType::info, QStringLiteral("new"));
-    pollUntil([] { return false; }, 20);
+    runQueuedEvents();
     // Nothing is written before the stored history is merged.
     EXPECT_EQ(store->started, 0);
     EXPECT_FALSE(p.loaded().isDone());
@@ -182,7 +182,7 @@ TEST_F(Notifications, WritesAreCoalescedToOneInFlightAndOneQueuedWithTheLatestHi
     ASSERT_TRUE(pollUntil([&] { return store->started == 1; }, 1000));
     for (int i = 0; i < 9; ++i) {
         p.add(QStringLiteral("m"), DialogType::info, QStringLiteral("t%1").arg(i));
-        pollUntil([] { return false; }, 2);
+        runQueuedEvents();
     }
     EXPECT_EQ(store->started, 1) << "one in flight, the rest queued as one";
     gate.complete();

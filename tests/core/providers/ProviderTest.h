@@ -55,9 +55,7 @@ protected:
     }
 
     // Turns of the real event loop, for I/O while a fake clock stands still.
-    static void settle(int ms = 50) {
-        pollUntil([] { return false; }, ms);
-    }
+    static void settle(int ms = 50) { runEventLoopFor(ms); }
     // Moves the fake clock in steps, letting real I/O happen in between.
     static void advance(FakeClock &clock, qint64 ms, qint64 step = 100) {
         for (qint64 done = 0; done < ms; done += step) {

@@ -57,9 +57,7 @@ protected:
     std::shared_ptr<OrchestratorRPC> rpc() { return std::make_shared<OrchestratorRPC>("127.0.0.1", daemon->port()); }
     int counter(const char *name) { return daemon->counters()[name].get<int>(); }
     // Turns of the real event loop, for I/O while the fake clock stands still.
-    static void settle(int ms = 100) {
-        pollUntil([] { return false; }, ms);
-    }
+    static void settle(int ms = 100) { runEventLoopFor(ms); }
     // Moves the fake clock in small steps, letting real I/O happen in between.
     static void advance(FakeClock &clock, qint64 ms, qint64 step = 100) {
         for (qint64 done = 0; done < ms; done += step) {

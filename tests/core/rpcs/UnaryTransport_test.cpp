@@ -74,7 +74,7 @@ protected:
     static void advance(FakeClock &clock, qint64 ms, qint64 step = 1'000) {
         for (qint64 done = 0; done < ms; done += step) {
             clock.advance(std::min(step, ms - done));
-            pollUntil([] { return false; }, 5);
+            runEventLoopFor(5);
         }
     }
 

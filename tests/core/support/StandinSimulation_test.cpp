@@ -150,7 +150,7 @@ TEST_F(StandinSimulationTest, BootArgumentsStartTheNamedChainWithItsLayerOneStac
         SCOPED_TRACE(c.what);
         QTemporaryDir home;
         start(c.args, home.filePath(QStringLiteral("dorvane")));
-        if (c.running.isEmpty()) pollUntil([] { return false; }, 500);
+        if (c.running.isEmpty()) runEventLoopFor(500);
         ASSERT_TRUE(pollUntil([&] {
             for (const QString &name : c.running)
                 if (!connected(name.toLatin1().constData())) return false;

@@ -15,23 +15,16 @@
 #include "ui/shell/AppRouter.h"
 #include "ui/shell/Shutdown.h"
 #include "ui/shell/SidechainHomePage.h"
-#include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
-#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
-#include "ui/widgets/containers/VeskTabItem.h"
-#include "ui/widgets/core/VeskAccessible.h"
-#include "ui/widgets/core/VeskTextView.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTcpServer>
@@ -70,24 +63,6 @@ QList<QWidget *> programWindows(QWidget *main) {
     if (main && main->isVisible()) out << main;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != main && w->isVisible() && w->isWindow()) out << w;
-    return out;
-}
-
-// What one widget itself shows as text (not its children's).
-QStringList ownTexts(QWidget *w) {
-    QStringList out;
-    if (auto *v = qobject_cast<VeskTextView *>(w)) out << v->text();
-    else if (auto *l = qobject_cast<QLabel *>(w)) out << l->text();
-    else if (auto *e = qobject_cast<QLineEdit *>(w)) out << e->text();
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) out << p->toPlainText();
-    else if (auto *b = qobject_cast<QAbstractButton *>(w)) out << b->text();
-    else if (auto *k = qobject_cast<VeskButton *>(w)) out << k->label();
-    // Entries that paint their own label: the top bar's tabs, in-page tabs, menu entries.
-    else if (qobject_cast<QtTab *>(w) || qobject_cast<VeskTabItem *>(w) || qobject_cast<VeskMenuItem *>(w))
-        out << dynamic_cast<VeskAccessibleSource *>(w)->accessibleText();
-    // A painted control's chosen entry or value (a dropdown's choice).
-    if (auto *source = dynamic_cast<VeskAccessibleSource *>(w)) out << source->accessibleValueText();
-    out.removeAll(QString());
     return out;
 }
 
@@ -454,19 +429,6 @@ void StartedProgram::press(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool StartedProgram::waitFor(const std::function<bool()> &done, int timeoutMs) { return pollUntil(done, timeoutMs); }
-
-QList<StartedProgram::ShownText> StartedProgram::textsIn(QWidget *window) {
-    QList<ShownText> out;
-    QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    widgets.prepend(window);
-    for (QWidget *w : widgets) {
-        // A window of its own among the children (a sub-window) is not this window's.
-        if (!w->isVisible() || w->window() != window) continue;
-        const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
-        for (const QString &text : ownTexts(w)) out.append({text, rect, w});
-    }
-    return out;
-}
 
 QStringList StartedProgram::shownTexts() const {
     QStringList out;

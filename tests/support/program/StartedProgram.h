@@ -4,6 +4,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/StrayWindowWatch.h"
 #include "tests/support/TempEnv.h"
+#include "tests/ui/pages/ShownTexts.h"
 #include "ui/shell/SidechainStartup.h"
 #include "ui/theme/VeskThemeData.h"
 
@@ -163,15 +164,9 @@ public:
     // The last lines of the program's debug.log, for failure messages.
     QString logTail(int lines = 30) const;
 
-    // Texts a window shows: those of its visible widgets (not of windows of
-    // their own among its children), with the rectangle each takes in the
-    // window's coordinates.
-    struct ShownText {
-        QString text;
-        QRect rect;
-        QPointer<QWidget> widget;
-    };
-    static QList<ShownText> textsIn(QWidget *window);
+    // Texts a window shows (tests/ui/pages/ShownTexts.h).
+    using ShownText = ::ShownText;
+    static QList<ShownText> textsIn(QWidget *window) { return shownTextsIn(window); }
 
 private:
     QWidget *findWidget(const QString &objectName, const QMetaObject *type) const;

@@ -60,7 +60,7 @@ TEST_F(NetworkDropdownTest, PrivateConfigurationSendsNothing) {
     dropdown->choose("regtest");
     EXPECT_FALSE(dropdown->isSwitching());
     EXPECT_EQ(dropdown->dropdown()->value(), current);
-    pollUntil([] { return false; }, 200);
+    runEventLoopFor(200);
     EXPECT_TRUE(daemon->calls().empty());
 }
 

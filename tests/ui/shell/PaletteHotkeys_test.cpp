@@ -55,13 +55,24 @@ TEST_F(PaletteHotkeysTest, ShiftPairOpensOnlyUnder400Ms) {
     EXPECT_EQ(opened, 2);
 }
 
-TEST_F(PaletteHotkeysTest, AnotherKeyBetweenShiftsResetsThePair) {
+TEST_F(PaletteHotkeysTest, OtherKeysBetweenShiftsKeepTheFirstShiftsTime) {
     press(button, Qt::Key_Shift);
-    clock.advance(50);
+    clock.advance(150);
     press(button, Qt::Key_A);
-    clock.advance(50);
+    clock.advance(150);
+    press(button, Qt::Key_Space);
+    clock.advance(99);
     press(button, Qt::Key_Shift);
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(opened, 1);
+
+    // The time still counts from the first Shift, not from the keys between.
+    clock.advance(1000);
+    press(button, Qt::Key_Shift);
+    clock.advance(300);
+    press(button, Qt::Key_A);
+    clock.advance(100);
+    press(button, Qt::Key_Shift);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(PaletteHotkeysTest, ShiftsTypedIntoATextInputDoNotCount) {

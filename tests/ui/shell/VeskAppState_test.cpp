@@ -148,7 +148,7 @@ TEST_F(VeskAppStateTest, ViewsFindTheirRootAndItIsTheLookTheControlsReach) {
     EXPECT_EQ(&VeskApp::of(inner), app.state().get());
     EXPECT_EQ(locator().get<VeskAppLook>().get(), static_cast<VeskAppLook *>(app.state().get()));
     // Its first load ends before the application's look is put back.
-    pollUntil([] { return false; }, 100);
+    EXPECT_TRUE(pollUntil([&] { return app.state()->isLoaded(); }, 3000));
     VeskTheme::application().setData(saved);
     VeskTheme::application().setTextScale(savedScale);
 }
@@ -164,7 +164,7 @@ TEST_F(VeskAppStateTest, ASubWindowsRootSharesTheLookAndRedrawsNothingOpenWindow
     int redraws = 0;
     QObject::connect(&VeskTheme::application(), &VeskTheme::changed, [&] { ++redraws; });
     VeskApp sub(QColor::fromRgba(kChainBlue), [](QWidget *parent) { return new QLabel(parent); });
-    pollUntil([] { return false; }, 100);
+    runQueuedEvents();
     EXPECT_EQ(sub.state(), main.state());
     EXPECT_EQ(redraws, 0) << "opening a sub-window must not draw the start-up look over the main window";
     EXPECT_FALSE(VeskTheme::application().data().isDark());

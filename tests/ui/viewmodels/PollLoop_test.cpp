@@ -1,5 +1,6 @@
 #include "core/utils/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GoneObject.h"
 #include "ui/viewmodels/PollLoop.h"
 
 #include <QSignalSpy>
@@ -267,10 +268,11 @@ TEST(PollLoopTest, ALoopDestroyedWhileACallIsOutLeavesTheCallHarmless) {
     FakeClock clock;
     ScriptedCall s;
     s.hold = true;
-    auto poll = std::make_unique<PollLoop>(s.call(), options());
-    poll->start();
-    poll.reset();
+    GoneObject<PollLoop> poll;
+    poll.make(s.call(), options())->start();
+    poll.destroy();
     s.answer(); // the call resumes, finds the loop gone and returns
-    SUCCEED();
+    EXPECT_TRUE(poll.untouched()) << "the late answer reached the gone loop";
+    EXPECT_EQ(clock.pendingTimers(), 0) << "and started nothing";
 }
 } // namespace

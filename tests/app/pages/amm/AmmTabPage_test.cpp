@@ -5,8 +5,8 @@
 #include "app/pages/amm/AmmTabPage.h"
 #include "app/settings/SlippageToleranceSetting.h"
 #include "tests/app/pages/AssetTradePageTest.h"
-#include "tests/support/program/StartedProgram.h"
 #include "tests/ui/pages/PageShots.h"
+#include "tests/ui/pages/ShownTexts.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
@@ -352,12 +352,7 @@ TEST_F(AmmTabPageShots, ThePageWithAQuoteShowsItsFiguresInsideTheWindowInEveryLo
         VeskTheme::application().setData(
             VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
         rendered();
-        const auto shown = StartedProgram::textsIn(window.get());
-        for (const QString &figure : figures) {
-            const auto at = std::find_if(shown.begin(), shown.end(), [&](const auto &t) { return t.text == figure; });
-            ASSERT_NE(at, shown.end()) << figure.toStdString() << " does not show";
-            EXPECT_TRUE(window->rect().contains(at->rect)) << figure.toStdString() << " is cut at the window's edge";
-        }
+        expectShownInside(window.get(), figures);
         savePageShot(window.get(), b.id() + QStringLiteral("-amm"));
     }
 }

@@ -641,7 +641,7 @@ TEST_F(BinaryProviderTest, WhileAnotherUsersProcessHoldsThePortNothingIsStarted)
     ASSERT_EQ(attempts, 1);
     for (int i = 0; i < 60; ++i) {
         clock.advance(1'000);
-        pollUntil([] { return false; }, 5);
+        runEventLoopFor(5);
     }
     EXPECT_EQ(attempts, 1) << "a minute with the port held: no start";
     EXPECT_GE(asked, 10) << "asked every 5 s";

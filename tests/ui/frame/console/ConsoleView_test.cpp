@@ -248,7 +248,7 @@ TEST_F(ConsoleViewTest, TheConsoleInTwoLooks) {
         QTest::keyClicks(input, "get_new_address");
         QTest::keyClick(input, Qt::Key_Return);
         QTest::keyClicks(input, "getb");
-        pollUntil([] { return false; }, 400);
+        pollUntil([&] { return shown->suggestions()->isVisible(); });
         savePageShot(shotWindow.get(), QStringLiteral("console-%1").arg(QLatin1String(lookName)));
         EXPECT_TRUE(shown->suggestions()->isVisible());
         // The answer comes on a later turn of the loop: wait for it while its target exists.

@@ -200,7 +200,7 @@ TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedR
         ->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"))
         ->doAccessibleAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(pollUntil([&] { return ran.size() == 2; }, 2000));
-    pollUntil([] { return false; }, 50);
+    runQueuedEvents();
     EXPECT_FALSE(provider->history()[1].read) << "not handled: stays unread";
 
     ASSERT_NE(openPanel(bell), nullptr);

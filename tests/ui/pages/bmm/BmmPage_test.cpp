@@ -306,7 +306,7 @@ TEST_F(BmmPageTest, TheMaxBidErrorHangsBelowItsFieldAndTheControlsStayInLine) {
     const int line = bottom(controls()->minBid());
     typeInto(controls()->maxBid(), "0");
     ASSERT_TRUE(isShown(controls()->maxBid()->errorLine()));
-    pollUntil([] { return false; }, 100); // the layouts settle
+    runQueuedEvents(); // the layouts settle
     for (QWidget *w : {static_cast<QWidget *>(controls()->picker()), static_cast<QWidget *>(controls()->minBid()),
                        static_cast<QWidget *>(controls()->maxBid()), static_cast<QWidget *>(controls()->startStop())})
         EXPECT_EQ(bottom(w), line) << w->objectName().toStdString();

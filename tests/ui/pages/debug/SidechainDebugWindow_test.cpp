@@ -272,7 +272,7 @@ TEST(SidechainPeersViewModelTest, AutoRefreshTicksOnlyWhileOnAndALoadByHandNever
     daemon.post("/faults", {{"method", "CallRaw"}, {"delayMs", 450}, {"times", 1}});
     model->load();
     ASSERT_TRUE(pollUntil([&] { return answered(6) && !model->loading(); }, 10000));
-    pollUntil([] { return false; }, 100);
+    runEventLoopFor(100);
     EXPECT_FALSE(model->error());
     EXPECT_EQ(model->peers(), (QList<SidechainPeerInfo>{{"10.0.0.1:8080", "connected"}}));
 
@@ -453,7 +453,7 @@ TEST_F(DebugWindowTest, EveryTabInTwoLooks) {
             }
             if (auto *console = shown->tab<SidechainConsoleTab>())
                 pollUntil([&] { return console->console()->state() == CLIConsoleView::State::ready; }, 10000);
-            pollUntil([] { return false; }, 300);
+            runQueuedEvents();
             savePageShot(shotWindow.get(),
                          QStringLiteral("debug-%1-%2").arg(QLatin1String(names[i]), QLatin1String(lookName)));
             EXPECT_TRUE(shown->isVisible());

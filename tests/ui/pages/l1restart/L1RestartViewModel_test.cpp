@@ -63,7 +63,7 @@ TEST_F(L1RestartTest, ARestartPastItsTimeLimitFails) {
     ASSERT_TRUE(pollUntil([&] { return restartCalls() == 1; }, 5000));
     for (int ms = 0; ms < L1RestartViewModel::kRestartLimitMs; ms += 5'000) {
         clock->advance(5'000);
-        pollUntil([] { return false; }, 5);
+        runQueuedEvents();
         ASSERT_TRUE(pollUntil([] { return Http2Connection::outstandingPings() == 0; }, 5000));
     }
     ASSERT_TRUE(pollUntil([&] { return vm.state() == State::failed; }, 5000));

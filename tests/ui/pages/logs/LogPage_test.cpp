@@ -201,7 +201,7 @@ TEST_F(LogPageTest, ProcessOutputOfEveryDaemonOpensAtTheNewestFollowsItAndLeaves
         return list->viewport()->rect().intersects(list->visualRect(last));
     };
     // The list lays its rows out in batches, a turn of the loop each: let it finish.
-    const auto laidOut = [] { pollUntil([] { return false; }, 100); };
+    const auto laidOut = [] { runQueuedEvents(); };
     tick(ProcessLogsTab::kPollMs);
     laidOut();
     ASSERT_EQ(list->model()->rowCount(), 3000);
@@ -314,7 +314,7 @@ TEST_F(LogPageTest, ProcessRowsStandOneUnderTheOtherAfterEveryKindOfChange) {
     ProcessLogsTab *tab = page->processTab();
     ASSERT_TRUE(tab);
     QListView *list = tab->list();
-    const auto settle = [] { pollUntil([] { return false; }, 100); };
+    const auto settle = [] { runQueuedEvents(); };
     const auto expectStacked = [&](const char *when) {
         settle();
         LogRowDelegate fresh(LogRowDelegate::Kind::process, list);
@@ -362,7 +362,7 @@ TEST_F(LogPageTest, ProcessRowsAreChosenByClickAndKeysAndKeysScrollTheChoiceInto
     ASSERT_TRUE(tab);
     QListView *list = tab->list();
     tick(ProcessLogsTab::kPollMs);
-    pollUntil([] { return false; }, 100);
+    runQueuedEvents();
     const auto rowAt = [list](int y) { return list->indexAt(QPoint(10, y)).row(); };
     const auto shows = [list](int row) {
         return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
@@ -392,7 +392,7 @@ TEST_F(LogPageTest, ProcessRowsAreChosenByClickAndKeysAndKeysScrollTheChoiceInto
     for (const auto &step : keys) {
         const int before = list->currentIndex().row();
         pressKey(step.key);
-        pollUntil([] { return false; }, 20);
+        runQueuedEvents();
         const int after = list->currentIndex().row();
         EXPECT_TRUE(step.moved(before, after)) << step.what << ": " << before << " -> " << after;
         EXPECT_TRUE(shows(after)) << step.what;

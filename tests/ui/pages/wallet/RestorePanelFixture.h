@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        pollUntil([] { return false; }, 20);
+        runQueuedEvents();
         binaries->dispose();
         writer->dispose();
         reader->dispose();

@@ -4,6 +4,7 @@
 #include "core/models/WalletGradient.h"
 #include "core/providers/NodeModeProvider.h"
 #include "tests/support/ChainSamples.h"
+#include "tests/ui/pages/ShownTexts.h"
 #include "tests/ui/pages/wallet/WalletPageFixture.h"
 #include "ui/pages/wallet/BootTitle.h"
 #include "ui/pages/wallet/VeskCreateWalletPage.h"
@@ -332,16 +333,28 @@ TEST_F(CreateWalletPageTest, ContinueWithoutACallbackPopsOrLeavesTheHomeRouteAlo
     ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({kBelow}); }));
 }
 
-TEST_F(CreateWalletPageTest, EveryScreenIsDrawnInEveryLook) {
-    PICTURES_ONLY();
+// In every look each screen shows its title and its way on whole inside the
+// window (a picture of each with RIDOVUVI_PAGE_SHOTS, for scripts/page-pictures).
+TEST_F(CreateWalletPageTest, EveryScreenShowsItsTitleAndItsWayOnInsideTheWindowInEveryLook) {
+    const struct {
+        WelcomeScreen screen;
+        QStringList texts;
+    } screens[] = {
+        {WelcomeScreen::initial, {"Set up your wallet", "Create a new wallet", "Paste a seed phrase"}},
+        {WelcomeScreen::restore, {"Paste your seed phrase"}}, // its form scrolls
+        {WelcomeScreen::success, {"Wallet Created", "Continue"}},
+    };
     for (const VeskThemeStyle style :
          {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95}) {
+        SCOPED_TRACE(int(style));
         KitTestLook look(style);
         VeskCreateWalletPage *page = openCreate();
-        for (const WelcomeScreen screen : {WelcomeScreen::initial, WelcomeScreen::restore, WelcomeScreen::success}) {
-            page->setScreen(screen);
+        for (const auto &s : screens) {
+            SCOPED_TRACE(int(s.screen));
+            page->setScreen(s.screen);
             QCoreApplication::processEvents();
-            savePageShot(window.get(), QStringLiteral("create-wallet-%1-%2").arg(int(style)).arg(int(screen)));
+            expectShownInside(window.get(), s.texts);
+            savePageShot(window.get(), QStringLiteral("create-wallet-%1-%2").arg(int(style)).arg(int(s.screen)));
         }
         router->pop();
         flushDeletes();
