@@ -293,6 +293,9 @@ TEST_F(BackendRuntimeTest, AnotherDaemonOfOursOnThePortIsAdoptedAndNoSecondOneIs
 TEST_F(BackendRuntimeTest, AWebServerOnThePortIsNeverAdoptedAndTheDaemonStartsOnceItIsGone) {
     const int port = instancePort();
     QProcess server;
+    // Its request log is of no use here, and a full pipe would stall it.
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
     server.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
                                              QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
     ASSERT_TRUE(server.waitForStarted(10'000));
