@@ -211,19 +211,23 @@ TEST(SharedLogFile, TwoProcessesWritingPastTheLimitRotateOnceEachTimeAndTearNoth
 }
 
 // The window's logger keeps debug.log within 20 MiB (and one line) however
-// much is written while it runs; the full file before becomes debug.log.1.
+// much is written while it runs: the line that takes the file past 20 MiB is
+// the last of the full file, which becomes debug.log.1.
 TEST_F(LoggerFile, TheWindowLoggerRotatesDebugLogPastTwentyMebibytes) {
     auto log = makeFileLogger(file);
-    const QString megabyte(1024 * 1024 - 64, QLatin1Char('y'));
-    for (int i = 0; i < 45; ++i) log->i(QString::number(i) + QLatin1Char(' ') + megabyte);
-    const qint64 size = QFileInfo(file).size();
-    const qint64 rotated = QFileInfo(file + QStringLiteral(".1")).size();
-    EXPECT_LE(size, kMaxLogFileBytes + 1024 * 1024);
-    EXPECT_GT(rotated, kMaxLogFileBytes);
-    EXPECT_LE(rotated, kMaxLogFileBytes + 1024 * 1024);
-    EXPECT_TRUE(readAll(file).contains("msg=\"44 yyy")) << "the newest line is in debug.log";
+    {
+        // Written by the program's earlier lines: exactly at the limit.
+        QFile full(file);
+        ASSERT_TRUE(full.open(QIODevice::Append));
+        const QByteArray line = QByteArray(1023, 'y') + '\n';
+        for (qint64 i = 0; i < kMaxLogFileBytes / 1024; ++i) full.write(line);
+    }
+    ASSERT_EQ(QFileInfo(file).size(), kMaxLogFileBytes);
+    log->i(QStringLiteral("over"));
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    EXPECT_TRUE(readAll(file + QStringLiteral(".1")).endsWith("level=info msg=\"over\"\n"));
     log->w(QStringLiteral("after"));
-    EXPECT_TRUE(readAll(file).endsWith("level=warning msg=\"after\"\n"));
+    EXPECT_EQ(readAll(file), QByteArray("[frontend]      level=warning msg=\"after\"\n"));
 }
 
 } // namespace
