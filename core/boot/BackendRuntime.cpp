@@ -55,6 +55,21 @@ void addStartupLog(BinaryProvider &binaries, const std::shared_ptr<SidechainRPC>
     binaries.addStartupLogForBinary(BINARY_TYPE_CRAVELD, text);
 }
 
+// Until the provider runs the daemon (its own or one of ours that answers).
+QCoro::Task<void> waitUntilRunning(std::shared_ptr<BinaryProvider> binaries, BinaryPtr craveld) {
+    while (!binaries->isConnected(*craveld)) {
+        if (binaries->isDisposed()) throw StateError("the binary provider is closed");
+        Completion changed;
+        QObject::connect(binaries.get(), &ChangeNotifier::changed, &changed, [&] { changed.complete(); });
+        // Also looks now and then: a disposed provider says nothing more.
+        Timer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &Timer::timeout, &changed, [&] { changed.complete(); });
+        look.start(BinaryProvider::kPortWaitMs);
+        co_await changed.wait();
+    }
+}
+
 // Starts craveld as our child with the arguments that name the chain and
 // waits until it answers; throws when it does not.
 QCoro::Task<void> startCraveld(std::shared_ptr<BinaryProvider> binaries, std::shared_ptr<OrchestratorRPC> orchestrator,
@@ -75,7 +90,18 @@ QCoro::Task<void> startCraveld(std::shared_ptr<BinaryProvider> binaries, std::sh
     craveld->addBootArg(QStringLiteral("--owner-pid=") + QString::number(QCoreApplication::applicationPid()));
 
     log->i(kPrefix + QStringLiteral("starting craveld with --binary=") + key + QStringLiteral(" --force-backend"));
-    co_await binaries->start(craveld);
+    std::optional<QString> taken;
+    try {
+        co_await binaries->start(craveld);
+    } catch (const PortTakenError &e) {
+        taken = QString::fromUtf8(e.what());
+    }
+    if (taken) {
+        // Not a failure of the daemon: the provider starts it once the port
+        // is free, and the boot goes on from there.
+        log->i(kPrefix + *taken + QStringLiteral("; waiting for it to be free"));
+        co_await waitUntilRunning(binaries, craveld);
+    }
 
     log->i(kPrefix + QStringLiteral("waiting for craveld readiness"));
     addStartupLog(*binaries, connection, QStringLiteral("Waiting for craveld..."));

@@ -32,6 +32,8 @@ bool CraveldState::stoppingBinary() const { return binaries_->isStopping(*binary
 std::optional<QString> CraveldState::startupError() const { return binaries_->connectionError(*binary()); }
 
 std::optional<QString> CraveldState::connectionError() const {
+    // Whatever else answers there, the person learns why no daemon runs.
+    if (const auto conflict = binaries_->portConflict(*binary())) return conflict->text();
     if (connected() || initializingBinary()) return std::nullopt;
     return QStringLiteral("The orchestrator does not answer");
 }

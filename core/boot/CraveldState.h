@@ -27,6 +27,7 @@ public:
     bool initializingBinary() const;
     bool stoppingBinary() const;
     std::optional<QString> startupError() const;
+    // That the daemon's port is taken by another program, while it is;
     // "The orchestrator does not answer" while it does not and is not starting.
     std::optional<QString> connectionError() const;
 

@@ -10,6 +10,7 @@
 #include "core/utils/Environment.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <QPointer>
@@ -168,6 +169,8 @@ QCoro::Task<std::optional<WalletReaderProvider::Seed>> WalletReaderProvider::fet
 }
 
 QCoro::Task<bool> WalletReaderProvider::unlockWallet(QString password) {
+    // A daemon may echo the password in its error ("unlock failed for …").
+    const SecretHold hold(password);
     QPointer<WalletReaderProvider> self(this);
     const auto log = log_;
     try {

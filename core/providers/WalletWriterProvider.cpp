@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,9 @@ std::exception_ptr withoutSecrets(const std::exception_ptr &error, const QString
 // text, is logged under the operation's name and passed on.
 template <class T>
 QCoro::Task<T> logged(std::shared_ptr<Logger> log, const char *operation, QStringList secrets, QCoro::Task<T> work) {
+    // Also for whatever else logs while the call runs.
+    std::vector<SecretHold> holds;
+    for (const QString &secret : secrets) holds.emplace_back(secret);
     std::exception_ptr failure;
     try {
         co_return co_await std::move(work);

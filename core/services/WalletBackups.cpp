@@ -85,6 +85,7 @@ QCoro::Task<WalletBackups::BackupFileRestore> WalletBackups::restoreWalletBackup
         if (!given) co_return BackupFileRestore::cancelled;
         password = *given;
     }
+    const SecretHold hold(password);
     if (progress) progress();
     // The file may have gone while the password was asked for.
     checkBackupFile(file);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 LogError::LogError(const std::exception_ptr &e) {
@@ -49,11 +51,31 @@ void PosixAppendFile::write(const QByteArray &bytes) {
     }
 }
 
-SharedFileOutput::SharedFileOutput(const QString &file) : file_(file), tag_(logSourceTag()) {}
+void PosixAppendFile::rotateIfOver(qint64 limit) {
+    struct stat ours {};
+    if (::fstat(fd_, &ours) != 0 || ours.st_size <= limit) return;
+    // Our file's lock: a second window that found it full too waits here,
+    // then sees that the path names another file already.
+    if (::flock(fd_, LOCK_EX) != 0) return;
+    const QByteArray path = QFile::encodeName(path_);
+    struct stat atPath {};
+    const bool stillOurs =
+        ::stat(path.constData(), &atPath) == 0 && atPath.st_dev == ours.st_dev && atPath.st_ino == ours.st_ino;
+    if (stillOurs) ::rename(path.constData(), (path + ".1").constData());
+    const int fresh = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ::flock(fd_, LOCK_UN);
+    if (fresh < 0) return; // writes go on into the full file
+    ::close(fd_);
+    fd_ = fresh;
+}
+
+SharedFileOutput::SharedFileOutput(const QString &file, qint64 rotateOver)
+    : file_(file), tag_(logSourceTag()), rotateOver_(rotateOver) {}
 
 void SharedFileOutput::output(const QString &line) {
     try {
         file_.write((tag_ + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
+        file_.rotateIfOver(rotateOver_);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "could not write to the log file: %s\n", e.what());
     }

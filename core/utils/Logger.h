@@ -16,6 +16,9 @@ struct LogError {
     LogError(const std::exception_ptr &e);
 };
 
+// The size over which debug.log is emptied at start, and rotated while running.
+inline constexpr qint64 kMaxLogFileBytes = 20 * 1024 * 1024;
+
 class LogOutput {
 public:
     virtual ~LogOutput() = default;
@@ -34,6 +37,12 @@ public:
 
     void write(const QByteArray &bytes); // throws FileSystemError
     const QString &path() const { return path_; }
+    // Once the file we write is over limit bytes, the path gets a fresh file:
+    // the full one becomes <path>.1 (replacing the one before), rotated by
+    // whichever window of the program gets there first; the others move to
+    // the fresh file on their next write. So each file stays within the limit
+    // and one line.
+    void rotateIfOver(qint64 limit);
 
 private:
     QString path_;
@@ -42,12 +51,14 @@ private:
 
 class SharedFileOutput : public LogOutput {
 public:
-    explicit SharedFileOutput(const QString &file);
+    // rotateOver: the size at which the file is rotated while running.
+    explicit SharedFileOutput(const QString &file, qint64 rotateOver = kMaxLogFileBytes);
     void output(const QString &line) override;
 
 private:
     PosixAppendFile file_;
     QString tag_;
+    qint64 rotateOver_;
 };
 
 class Logger {
@@ -87,7 +98,7 @@ QString logSourceTag();
 // Creates folder, empties <folder>/debug.log when it is over 20 MiB, and gives its path.
 QString prepareLogFile(const QString &folder);
 
-// The window's logger: debug and up, one output appending to file.
+// The window's logger: debug and up, one output appending to file, which is
+// rotated to <file>.1 whenever it passes 20 MiB while the program runs: the
+// two files together hold at most 40 MiB and two lines.
 std::shared_ptr<Logger> makeFileLogger(const QString &file);
-
-inline constexpr qint64 kMaxLogFileBytes = 20 * 1024 * 1024;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -173,6 +174,11 @@ std::vector<QString> &remembered() {
     static std::vector<QString> values;
     return values;
 }
+// Held values, each once per hold.
+std::vector<QString> &held() {
+    static std::vector<QString> values;
+    return values;
+}
 
 // A value that reads as an ordinary word ("token invalid", "token file"), not
 // a credential: letters only and short.
@@ -184,8 +190,11 @@ bool isPlainWord(QStringView value) {
 QString hideRememberedValues(const QString &text) {
     std::lock_guard lock(rememberedMutex());
     QString out = text;
-    for (const QString &value : remembered())
-        if (out.contains(value)) out.replace(value, QLatin1String(kRedacted));
+    // A daemon may echo a token upper-cased, or a password in another case.
+    for (const auto *values : {&remembered(), &held()})
+        for (const QString &value : *values)
+            if (out.contains(value, Qt::CaseInsensitive))
+                out.replace(value, QLatin1String(kRedacted), Qt::CaseInsensitive);
     return out;
 }
 } // namespace
@@ -203,6 +212,33 @@ void rememberSecretValue(const QString &value) {
 void forgetSecretValuesForTest() {
     std::lock_guard lock(rememberedMutex());
     remembered().clear();
+}
+
+SecretHold::SecretHold(const QString &value) { reset(value); }
+
+SecretHold::~SecretHold() { reset(); }
+
+SecretHold::SecretHold(SecretHold &&other) noexcept : value_(std::exchange(other.value_, QString())) {}
+
+SecretHold &SecretHold::operator=(SecretHold &&other) noexcept {
+    if (this != &other) {
+        reset();
+        value_ = std::exchange(other.value_, QString());
+    }
+    return *this;
+}
+
+void SecretHold::reset(const QString &value) {
+    std::lock_guard lock(rememberedMutex());
+    auto &values = held();
+    if (!value_.isEmpty()) {
+        auto it = std::find(values.begin(), values.end(), value_);
+        if (it != values.end()) values.erase(it);
+        value_.clear();
+    }
+    if (value.size() < kMinLength) return;
+    value_ = value;
+    values.push_back(value);
 }
 
 QString redactCredentials(const QString &text) {

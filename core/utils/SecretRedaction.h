@@ -19,8 +19,8 @@ bool isSecretKey(const QString &key);
 // credentials (redactCredentials).
 QString redactSecrets(const QString &text);
 
-// Hides the secret values this process holds (rememberSecretValue) wherever
-// they appear, and the value after "Bearer", after "token" (unless it is a
+// Hides the secret values this process holds (rememberSecretValue,
+// SecretHold) wherever they appear, in any letter case, and the value after "Bearer", after "token" (unless it is a
 // plain word such as "invalid") and after an "Authorization:" header's scheme.
 QString redactCredentials(const QString &text);
 
@@ -30,6 +30,32 @@ QString redactCredentials(const QString &text);
 void rememberSecretValue(const QString &value);
 // Tests start without remembered values.
 void forgetSecretValuesForTest();
+
+// A secret the program holds for a while (a password on its way to the
+// daemon, an rpcpassword in an open editor): while the hold lives, every text
+// that passes redactSecrets has it hidden, in any letter case, so that an
+// error that echoes it (a daemon's "unlock failed for password …") does not
+// carry it into the log. Values shorter than 4 characters are not taken, as
+// hiding them would blank ordinary words (they are still hidden where they
+// are assigned to a secret key).
+class SecretHold {
+public:
+    static constexpr qsizetype kMinLength = 4;
+
+    SecretHold() = default;
+    explicit SecretHold(const QString &value);
+    ~SecretHold();
+    SecretHold(SecretHold &&other) noexcept;
+    SecretHold &operator=(SecretHold &&other) noexcept;
+    SecretHold(const SecretHold &) = delete;
+    SecretHold &operator=(const SecretHold &) = delete;
+
+    // Holds value instead (nothing for an empty one).
+    void reset(const QString &value = QString());
+
+private:
+    QString value_;
+};
 
 // Hides every run of 12 or more words of the BIP-39 English list, in any
 // letter case, however the words are separated (blanks, quotes, commas, line

@@ -7,6 +7,7 @@
 #include "core/paths/BinaryDownload.h"
 #include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/PidFileManager.h"
+#include "core/providers/binaries/PortHolder.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
@@ -269,8 +270,6 @@ QCoro::Task<void> BinaryProvider::refreshMetadata() {
 
 QCoro::Task<void> BinaryProvider::start(BinaryPtr binary) {
     if (isOwnDaemon(binary->type())) {
-        // Asked for by someone: the automatic restarts begin again at 2 s.
-        restartAttempts_.erase(binary->name());
         co_await startDaemonBinary(binary);
         co_return;
     }
@@ -407,6 +406,15 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
         watchDaemonExit(binary);
         co_return;
     }
+    // A daemon of ours may answer already; a start beside anything else on
+    // the port could only fail there.
+    const PortAnswer before = co_await askPort(binary);
+    if (!self || disposed_ || stoppedByUser_.contains(name)) co_return;
+    if (onPortAnswer(binary, before)) {
+        if (isPortConflict(before)) throw PortTakenError(portConflicts_.at(name).text().toStdString());
+        co_return;
+    }
+
     const auto rpc = rpcFor(*binary);
     if (rpc) {
         ConnectionState state = rpc->state();
@@ -429,16 +437,21 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
         failure = std::current_exception();
     }
     if (failure) {
+        if (!self || disposed_) std::rethrow_exception(failure);
         log->i(QStringLiteral("%1 did not stay up: %2").arg(name, errorText(failure)));
-        // Most often the port is taken: by another daemon of ours, which we
-        // use, or by someone else's, which we wait out.
-        const PortAnswer answer = self ? co_await adoptIfAnswering(binary) : PortAnswer::Silent;
-        if (self && answer != PortAnswer::Ours) scheduleDaemonRestart(binary, answer);
+        // Most often the port was taken meanwhile: by a daemon of ours, which
+        // we use, or by another program, which we wait out.
+        const PortAnswer after = co_await askPort(binary);
+        if (!self || disposed_) std::rethrow_exception(failure);
+        if (onPortAnswer(binary, after)) {
+            if (isPortConflict(after)) throw PortTakenError(portConflicts_.at(name).text().toStdString());
+        } else {
+            scheduleDaemonRestart(binary);
+        }
         std::rethrow_exception(failure);
     }
     if (rpc) rpc->onStartedWith(args);
     if (!self) co_return;
-    upSinceMs_[name] = Clock::instance().elapsedMs();
     processes_->pids().writeOwnerFile(*binary, QCoreApplication::applicationPid());
     syncDaemonConnectionState(*binary, true);
     notifyListeners();
@@ -488,93 +501,108 @@ void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
         if (shuttingDown_ || disposed_ || stoppedByUser_.contains(name)) return;
         if (processes_->isRunning(*binary) || restartPending_.contains(name)) return;
         syncDaemonConnectionState(*binary, false);
-        log_->w(QStringLiteral("%1 exited unexpectedly, restarting in %2s")
-                    .arg(name)
-                    .arg(nextRestartDelayMs(name) / 1000.0));
+        log_->w(QStringLiteral("%1 exited unexpectedly, restarting in %2s").arg(name).arg(kRestartDelayMs / 1000));
         scheduleDaemonRestart(binary);
     });
 }
 
-QCoro::Task<PortAnswer> BinaryProvider::adoptIfAnswering(BinaryPtr binary) {
-    QPointer<BinaryProvider> self(this);
+QCoro::Task<PortAnswer> BinaryProvider::askPort(BinaryPtr binary) {
     const auto probe = processes_->portProbe(binary->type());
     if (!probe) co_return PortAnswer::Silent;
-    PortAnswer answer = PortAnswer::Silent;
     try {
-        answer = co_await (*probe)();
+        co_return co_await (*probe)();
     } catch (...) {
         co_return PortAnswer::Silent;
     }
-    if (!self || disposed_ || shuttingDown_) co_return answer;
+}
+
+bool BinaryProvider::onPortAnswer(const BinaryPtr &binary, PortAnswer answer) {
     const QString name = binary->name();
-    if (answer == PortAnswer::Foreign) {
-        if (!waitingOutPort_.contains(name))
-            log_->w(QStringLiteral("%1: port %2 is held by another user's process; not starting until it is free")
-                        .arg(name)
-                        .arg(instancePort()));
-        waitingOutPort_.insert(name);
-        co_return answer;
+    if (isPortConflict(answer)) {
+        notePortConflict(binary, answer);
+        scheduleDaemonRestart(binary, answer);
+        return true;
     }
-    waitingOutPort_.remove(name);
-    if (answer != PortAnswer::Ours || processes_->isRunning(*binary) || stoppedByUser_.contains(name)) co_return answer;
+    clearPortConflict(name);
+    if (answer != PortAnswer::Ours) return false;
+    takeAnsweringDaemon(binary);
+    return true;
+}
+
+void BinaryProvider::takeAnsweringDaemon(const BinaryPtr &binary) {
+    const QString name = binary->name();
+    if (processes_->isRunning(*binary) || stoppedByUser_.contains(name)) return;
     log_->i(QStringLiteral("%1: another %1 of this user answers on port %2; using it").arg(name).arg(instancePort()));
     processes_->adoptOnPort(binary);
-    // Restarts begin again at 2 s should that one go away too.
-    restartAttempts_.erase(name);
-    upSinceMs_[name] = Clock::instance().elapsedMs();
     syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);
-    co_return answer;
+}
+
+QString PortConflict::text() const {
+    if (otherUser) return QStringLiteral("Port %1 is taken by another user's program").arg(port);
+    if (holder.isEmpty()) return QStringLiteral("Port %1 is taken by another program").arg(port);
+    return QStringLiteral("Port %1 is taken by another program: %2").arg(port).arg(holder);
+}
+
+std::optional<PortConflict> BinaryProvider::portConflict(const Binary &binary) const {
+    auto it = portConflicts_.find(binary.name());
+    if (it == portConflicts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void BinaryProvider::notePortConflict(const BinaryPtr &binary, PortAnswer answer) {
+    const QString name = binary->name();
+    if (portConflicts_.count(name)) return;
+    PortConflict conflict;
+    conflict.port = instancePort();
+    conflict.otherUser = answer == PortAnswer::Foreign;
+    const auto holder = PortHolder::find(quint16(conflict.port));
+    if (holder && !holder->otherUser) conflict.holder = holder->describe();
+    portConflicts_[name] = conflict;
+    // Said once, in the shared log, until the port is free again.
+    const QString who = holder ? holder->describe()
+                               : (conflict.otherUser ? QStringLiteral("a process of another user")
+                                                     : QStringLiteral("a program that is not %1").arg(name));
+    Logger::fromLocator()->w(QStringLiteral("%1: port %2 is taken by %3; nothing is started until it is free")
+                                 .arg(name)
+                                 .arg(conflict.port)
+                                 .arg(who));
+    if (const auto rpc = rpcFor(*binary)) {
+        ConnectionState state = rpc->state();
+        state.initializingBinary = false;
+        rpc->setState(state);
+    }
+    notifyListeners();
+}
+
+void BinaryProvider::clearPortConflict(const QString &name) {
+    auto it = portConflicts_.find(name);
+    if (it == portConflicts_.end()) return;
+    Logger::fromLocator()->i(QStringLiteral("%1: port %2 is free again").arg(name).arg(it->second.port));
+    portConflicts_.erase(it);
+    notifyListeners();
 }
 
 QCoro::Task<void> BinaryProvider::restartOwnDaemon(BinaryPtr binary) {
-    QPointer<BinaryProvider> self(this);
     const QString name = binary->name();
-    // Someone may have started the daemon since it exited (a person, a
-    // service manager): a second one would only fail on the taken port.
-    const PortAnswer answer = co_await adoptIfAnswering(binary);
-    if (!self || disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary))
-        co_return;
-    if (answer == PortAnswer::Foreign) {
-        scheduleDaemonRestart(binary, answer);
-        co_return;
-    }
     std::shared_ptr<Logger> log = log_;
     try {
         co_await startDaemonBinary(binary);
+    } catch (const PortTakenError &) {
+        // Noted once already; asked again later.
     } catch (...) {
         log->w(QStringLiteral("restart of %1 failed: %2").arg(name, errorText(std::current_exception())));
     }
-}
-
-int BinaryProvider::restartsInARow(const QString &name) const {
-    // A daemon that stayed up for a while starts over at the first delay.
-    if (auto up = upSinceMs_.find(name); up != upSinceMs_.end()) {
-        if (Clock::instance().elapsedMs() - up->second >= kStableRunMs) return 0;
-    }
-    auto it = restartAttempts_.find(name);
-    return it == restartAttempts_.end() ? 0 : it->second;
-}
-
-int BinaryProvider::nextRestartDelayMs(const QString &name) const {
-    qint64 delayMs = kFirstRestartDelayMs;
-    for (int i = restartsInARow(name); i > 0 && delayMs < kMaxRestartDelayMs; --i) delayMs *= 2;
-    return int(std::min<qint64>(delayMs, kMaxRestartDelayMs));
 }
 
 void BinaryProvider::scheduleDaemonRestart(BinaryPtr binary, PortAnswer port) {
     const QString name = binary->name();
     if (restartPending_.contains(name)) return;
     restartPending_.insert(name);
-    int delayMs = kPortWaitMs;
-    // While another user's process holds the port, nothing is started: the
-    // port is only asked again, and the attempts do not count.
-    if (port != PortAnswer::Foreign) {
-        delayMs = nextRestartDelayMs(name);
-        restartAttempts_[name] = restartsInARow(name) + 1;
-    }
-    upSinceMs_.erase(name);
+    // While another program holds the port nothing is started: the port is
+    // only asked again, less often.
+    const int delayMs = isPortConflict(port) ? kPortWaitMs : kRestartDelayMs;
     Timer::singleShot(delayMs, this, [this, binary, name] {
         restartPending_.remove(name);
         if (disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary)) return;

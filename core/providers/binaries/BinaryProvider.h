@@ -5,6 +5,7 @@
 #include "core/interfaces/BinaryListEditor.h"
 #include "core/interfaces/BinaryListSource.h"
 #include "core/providers/binaries/TcpUpCheck.h"
+#include "core/utils/Errors.h"
 
 #include <QSet>
 #include <functional>
@@ -19,6 +20,23 @@ class ProcessManager;
 class RPCConnection;
 class Timer;
 
+// Something other than our daemon holds the daemon's port: nothing of ours
+// is started while it does.
+struct PortConflict {
+    int port = 0;
+    bool otherUser = false;
+    // Who holds it, as far as it can be read ("python3 (pid 4242)").
+    QString holder;
+    // What the window shows.
+    QString text() const;
+};
+
+// A start that did not happen (or did not stay up) because the port is taken.
+class PortTakenError : public StateError {
+public:
+    using StateError::StateError;
+};
+
 // What onShutdown does once the orchestrator has been told.
 struct ShutdownOptions {
     std::function<void()> onComplete;
@@ -28,17 +46,17 @@ struct ShutdownOptions {
 // updates them. The orchestrator daemon (and the Dorvane daemon) run as our
 // own children through the process manager; every other executable is run by
 // the orchestrator, and requests for it are only forwarded. Adopts daemons
-// left by an earlier run, restarts an own daemon that exits unexpectedly
-// (after 2 s, then backing off), and on exit tells the orchestrator that this
-// frontend leaves; it never kills anything on exit.
+// left by an earlier run, restarts an own daemon 2 s after it exits
+// unexpectedly (and every 2 s while a start does not stay up), and on exit
+// tells the orchestrator that this frontend leaves; it never kills anything
+// on exit. Before a start it asks who holds the daemon's port: our daemon
+// (another start of ours, a service manager's) is used, anything else is a
+// port conflict that it waits out, starting nothing meanwhile.
 class BinaryProvider : public ChangeNotifier, public BinaryListSource, public BinaryListEditor {
     Q_OBJECT
 public:
     static constexpr int kMetadataRefreshMs = 300'000;
-    static constexpr int kFirstRestartDelayMs = 2'000;
-    static constexpr int kMaxRestartDelayMs = 60'000;
-    // A daemon that ran this long before exiting restarts after 2 s again.
-    static constexpr int kStableRunMs = 60'000;
+    static constexpr int kRestartDelayMs = 2'000;
     static constexpr int kNiceShutdownWaitMs = 10'000;
     static constexpr int kNiceShutdownPollMs = 100;
     static constexpr int kUpdateDeadlineMs = 900'000;
@@ -48,7 +66,7 @@ public:
     static constexpr int kRestartAttempts = 3;
     static constexpr int kRestartRetryMs = 5'000;
     static constexpr int kShutdownCallLimitMs = 5'000;
-    // How often a port held by another user's process is asked again.
+    // How often a port held by another program is asked again.
     static constexpr int kPortWaitMs = 5'000;
 
     // Refreshes the local metadata of the descriptors, adopts the daemons of
@@ -90,12 +108,11 @@ public:
     bool isWindowOpen(const Binary &binary) const;
     bool isSidechainUp(const Binary &binary) const { return isConnected(binary) || isWindowOpen(binary); }
     std::optional<QString> connectionError(const Binary &binary) const;
+    // Whether something other than our daemon holds the daemon's port now.
+    std::optional<PortConflict> portConflict(const Binary &binary) const;
 
     // Refreshes every descriptor's metadata (also run every 300 s).
     QCoro::Task<void> refreshMetadata();
-    // The delay before the next automatic restart of an own daemon.
-    int nextRestartDelayMs(const QString &name) const;
-
     void dispose() override;
 
 private:
@@ -107,12 +124,17 @@ private:
     void syncDaemonConnectionState(const Binary &binary, bool connected);
     void watchDaemonExit(BinaryPtr binary);
     void scheduleDaemonRestart(BinaryPtr binary, PortAnswer port = PortAnswer::Silent);
-    // Asks the daemon's port; a daemon of this user answering there becomes
-    // the running one (no restart until it goes away too).
-    QCoro::Task<PortAnswer> adoptIfAnswering(BinaryPtr binary);
-    // One automatic restart: unless a daemon already answers, a start.
+    // Who answers on the daemon's port (Silent for a kind without one).
+    QCoro::Task<PortAnswer> askPort(BinaryPtr binary);
+    // Acts on the answer: our daemon answering becomes the running one (no
+    // restart until it goes away too); a conflict is noted (said once) and
+    // asked again later. True when nothing may be started now.
+    bool onPortAnswer(const BinaryPtr &binary, PortAnswer answer);
+    void takeAnsweringDaemon(const BinaryPtr &binary);
+    void notePortConflict(const BinaryPtr &binary, PortAnswer answer);
+    void clearPortConflict(const QString &name);
+    // One automatic restart.
     QCoro::Task<void> restartOwnDaemon(BinaryPtr binary);
-    int restartsInARow(const QString &name) const;
 
     std::shared_ptr<Logger> log_;
     QString appDir_;
@@ -124,9 +146,6 @@ private:
     QSet<QString> stoppedByUser_;
     QSet<QString> exitWatched_;
     QSet<QString> restartPending_;
-    // Names whose port another user's process holds (said once per stretch).
-    QSet<QString> waitingOutPort_;
-    // Automatic restarts in a row, and when each daemon last came up.
-    std::map<QString, int> restartAttempts_;
-    std::map<QString, qint64> upSinceMs_;
+    // Names whose port another program holds (said once per stretch).
+    std::map<QString, PortConflict> portConflicts_;
 };

@@ -53,7 +53,9 @@ ProcessManager::ProcessManager(QString appDir, std::shared_ptr<PidFileManager> p
     : ChangeNotifier(parent), appDir_(std::move(appDir)), pids_(std::move(pids)), log_(Logger::fromLocator()),
       console_(makeDevelopmentLogger(Logger::Level::Info)) {
     upChecks_[BINARY_TYPE_CRAVELD] = [] { return tcpUpCheck(instancePort()); };
-    portProbes_[BINARY_TYPE_CRAVELD] = [] { return daemonOnPort(instancePort()); };
+    portProbes_[BINARY_TYPE_CRAVELD] = [] {
+        return daemonOnPort(instancePort(), [] { return orchestratorAnswers(instancePort()); });
+    };
 }
 
 std::optional<ProcessManager::PortProbe> ProcessManager::portProbe(BinaryType type) const {
@@ -137,6 +139,8 @@ bool ProcessManager::holdsChild(const QString &name, const ChildProcess *child) 
 ChildProcess *ProcessManager::newWatchedChild(BinaryPtr binary, const QString &path) {
     auto *child = new ChildProcess();
     QPointer<ChildProcess> handle(child);
+    std::erase_if(children_, [](const QPointer<ChildProcess> &c) { return !c; });
+    children_.push_back(handle);
     log_->d(QStringLiteral("Setting up stdout listener for ") + path);
     // Each line reaches the log once, in addToLogProvider.
     connect(child, &ChildProcess::stdoutChunk, this,
@@ -230,9 +234,12 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
     if (!self || disposed_) co_return pid;
     const ProcessIdentity settled = co_await settleIdentity(record.identity, path, race->up, upCheck);
     if (!self || disposed_) co_return pid;
-    if (auto held = processes_.find(name); held != processes_.end() && held->second.child == handle) {
-        held->second.identity = settled;
-    }
+    auto held = processes_.find(name);
+    // Another daemon was taken as this one meanwhile (it answers on the
+    // port): ours is not the daemon, and no pid file may name it.
+    if (held == processes_.end() || held->second.child != handle)
+        throw StateError(QStringLiteral("\"%1\" was superseded by another %2").arg(path, name).toStdString());
+    held->second.identity = settled;
     log_->d(QStringLiteral("started \"%1\" with pid %2").arg(path).arg(pid));
     pids_->writePidFile(*binary, settled);
     notifyIfLive();
@@ -539,7 +546,14 @@ QCoro::Task<void> ProcessManager::killPid(ProcessIdentity identity) {
 }
 
 void ProcessManager::dispose() {
+    if (disposed_) return;
     disposed_ = true;
+    // A start still in its window ends now, with us (its waiter would
+    // otherwise wait for a timer or an exit report that may never come).
+    std::vector<std::shared_ptr<StartRace>> open;
+    for (auto &[child, weak] : races_)
+        if (auto race = weak.lock()) open.push_back(race);
+    races_.clear();
     for (auto &[name, timer] : adoptedWatches_) {
         timer->stop();
         timer->deleteLater();
@@ -550,5 +564,11 @@ void ProcessManager::dispose() {
         if (record.child) record.child->release();
     for (auto &[name, child] : latestChild_)
         if (child) child->release();
+    // Also the handles of starts that another daemon superseded.
+    for (const QPointer<ChildProcess> &child : children_)
+        if (child) child->release();
+    children_.clear();
     ChangeNotifier::dispose();
+    for (const auto &race : open)
+        race->decide(false, std::make_exception_ptr(StateError("the process manager is closed")));
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -150,5 +151,7 @@ private:
     std::map<QString, QPointer<ChildProcess>> latestChild_;
     // The open start windows, by child: its exit ends the window.
     std::map<const ChildProcess *, std::weak_ptr<StartRace>> races_;
+    // Every handle we made and have not seen end: released when we go.
+    std::vector<QPointer<ChildProcess>> children_;
     bool disposed_ = false;
 };

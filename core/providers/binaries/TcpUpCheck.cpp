@@ -1,6 +1,8 @@
 #include "core/providers/binaries/TcpUpCheck.h"
 
+#include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/DaemonOwner.h"
+#include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 
@@ -26,7 +28,7 @@ QCoro::Task<bool> tcpUpCheck(int port) {
     co_return up;
 }
 
-QCoro::Task<PortAnswer> daemonOnPort(int port) {
+QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
     QTcpSocket socket;
     Completion done;
     bool up = false;
@@ -52,5 +54,26 @@ QCoro::Task<PortAnswer> daemonOnPort(int port) {
                      : PortAnswer::Ours;
     }
     socket.abort();
+    // Any program of ours may listen there (a web server, another tool): only
+    // one that answers the orchestrator's protocol with our token is the daemon.
+    if (answer == PortAnswer::Ours) {
+        bool answered = false;
+        try {
+            answered = answersAsDaemon && co_await answersAsDaemon();
+        } catch (...) {
+            answered = false;
+        }
+        if (!answered) answer = PortAnswer::Taken;
+    }
     co_return answer;
+}
+
+QCoro::Task<bool> orchestratorAnswers(int port, int limitMs) {
+    const auto rpc = std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), port);
+    try {
+        co_await withUnaryTimeLimit(limitMs, [&] { return rpc->listBinaries(); });
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
 }

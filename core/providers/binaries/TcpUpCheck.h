@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <qcoro/qcorotask.h>
 
 // Whether something accepts TCP connections on 127.0.0.1:port, within 500 ms.
@@ -9,7 +11,19 @@ QCoro::Task<bool> tcpUpCheck(int port);
 
 inline constexpr int kTcpUpCheckTimeoutMs = 500;
 
-// Who answers on 127.0.0.1:port: nobody, a process of this user (the owner
-// check the transports make before they send the token), or another user's.
-enum class PortAnswer { Silent, Ours, Foreign };
-QCoro::Task<PortAnswer> daemonOnPort(int port);
+// Who answers on 127.0.0.1:port: nobody; our daemon (a process of this user
+// that answered one call made with our token); another program of this user
+// that does not answer as the daemon; or another user's process, which is
+// never sent the token.
+enum class PortAnswer { Silent, Ours, Taken, Foreign };
+
+// Something other than our daemon holds the port: nothing of ours can start there.
+inline bool isPortConflict(PortAnswer answer) { return answer == PortAnswer::Taken || answer == PortAnswer::Foreign; }
+
+// answersAsDaemon is asked only once the listener is known to be of this user.
+using DaemonCall = std::function<QCoro::Task<bool>()>;
+QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon);
+
+// One authenticated call (ListBinaries) to the orchestrator on 127.0.0.1:port,
+// within limitMs: true when it answered.
+QCoro::Task<bool> orchestratorAnswers(int port, int limitMs = 3'000);

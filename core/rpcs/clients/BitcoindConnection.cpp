@@ -50,7 +50,9 @@ QCoro::Task<QStringList> BitcoindConnection::binaryArgs() {
     try {
         const QString path = confFile(BitcoinCore());
         if (!QFileInfo::exists(path)) {
-            log->w(QStringLiteral("Config file missing (") + path + QStringLiteral("), recreating"));
+            // The orchestrator owns the file: what we do is read its configuration again.
+            log->w(QStringLiteral("Config file missing (") + path +
+                   QStringLiteral("), reloading the configuration from the orchestrator"));
             co_await locator().get<BitcoinConfSource>()->loadConfig();
         }
         result.append(QStringLiteral("-conf=") + path);

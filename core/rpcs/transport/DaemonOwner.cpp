@@ -198,6 +198,8 @@ std::vector<DaemonOwner::Socket> DaemonOwner::parseTable(const QByteArray &text)
         s.uid = f[7].toUInt(&uidOk, 10);
         if (!stateOk || !uidOk) continue;
         if (!parseEndpoint(f[1], &s.local, &s.localPort) || !parseEndpoint(f[2], &s.remote, &s.remotePort)) continue;
+        // … timeout inode
+        if (f.size() > 9) s.inode = f[9].toULongLong();
         out.push_back(s);
     }
     return out;

@@ -26,6 +26,8 @@ public:
         quint16 remotePort = 0;
         int state = 0;
         uint uid = 0;
+        // The socket's inode, which names it in /proc/<pid>/fd; 0 when not listed.
+        quint64 inode = 0;
     };
     // The sockets of one table's text; lines that do not read as a socket are skipped.
     static std::vector<Socket> parseTable(const QByteArray &text);

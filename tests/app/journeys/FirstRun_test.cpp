@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +76,24 @@ TEST(FirstRunJourney, TheProgramStartsTheDaemonAndAPersonCreatesAWalletAndReache
         return false;
     })) << address->field()->text().toStdString();
     RecordProperty("first_run_to_home_ms", int(took.elapsed()));
+
+    // A person reading debug.log afterwards finds no error line but those the
+    // program writes at error on purpose: a chain node's configuration or
+    // coins read before the node runs, the node that keeps no transaction
+    // list, and what the daemon itself says is an error.
+    const QStringList onPurpose = {
+        QStringLiteral("msg=\"BackendSidechainConfProvider(ridovuvi): failed to load config: "),
+        QStringLiteral("msg=\"could not fetch UTXOs: "),
+        QStringLiteral("msg=\"could not fetch sidechain transactions: "),
+        QStringLiteral("msg=\"[Craveld] "),
+    };
+    QStringList unexpected;
+    for (const QString &line : program.logTail(1'000'000).split(QLatin1Char('\n'))) {
+        if (!line.contains(QStringLiteral(" level=error "))) continue;
+        if (std::none_of(onPurpose.begin(), onPurpose.end(), [&](const QString &p) { return line.contains(p); }))
+            unexpected << line;
+    }
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/providers/binaries/TcpUpCheck.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Environment.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -281,6 +283,67 @@ TEST_F(BackendRuntimeTest, AnotherDaemonOfOursOnThePortIsAdoptedAndNoSecondOneIs
         const auto now = provider->processManager().process(craveld->name());
         return now && !now->onPort && !now->adopted;
     }));
+}
+
+// A web server of this user holds the daemon's port when the program boots
+// (python3 -m http.server): it is no daemon of ours, so it is never taken for
+// one (no token-bearing client would get an answer from it), nothing is
+// started while it holds the port, the conflict is said once; once it is gone
+// the program starts its own daemon and the boot carries on with it.
+TEST_F(BackendRuntimeTest, AWebServerOnThePortIsNeverAdoptedAndTheDaemonStartsOnceItIsGone) {
+    const int port = instancePort();
+    QProcess server;
+    // Its request log is of no use here, and a full pipe would stall it.
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                                             QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(server.waitForStarted(10'000));
+    ASSERT_TRUE(pollUntil([&] { return awaitTask(tcpUpCheck(port)); }, 20'000));
+
+    FakeClock clock;
+    bool done = false;
+    auto body = [&]() -> QCoro::Task<void> {
+        co_await BackendRuntime::initBackendManagedSidechainRuntime(connection, debugLog.logger());
+        done = true;
+    };
+    auto watched = body();
+    const auto starts = [&] {
+        return messages(BINARY_TYPE_CRAVELD).filter(QStringLiteral("--- Starting Craveld")).size();
+    };
+    ASSERT_TRUE(driveUntil(clock, [&] { return provider->portConflict(*craveld).has_value(); }));
+    // Two minutes of the program's time with the port held.
+    for (int second = 0; second < 120; ++second) {
+        clock.advance(1'000);
+        pollUntil([] { return false; }, 10);
+    }
+    EXPECT_FALSE(done) << "the boot waits for the port";
+    EXPECT_EQ(starts(), 0) << "nothing started while it holds the port";
+    EXPECT_FALSE(provider->processManager().isRunning(*craveld)) << "never taken for the daemon";
+    EXPECT_FALSE(provider->isConnected(*craveld));
+    const auto conflict = provider->portConflict(*craveld);
+    ASSERT_TRUE(conflict);
+    EXPECT_EQ(conflict->port, port);
+    EXPECT_FALSE(conflict->otherUser);
+    EXPECT_TRUE(conflict->holder.startsWith(QStringLiteral("python3 (pid %1)").arg(server.processId())))
+        << conflict->holder.toStdString();
+    const QString warning = QStringLiteral("level=warning msg=\"Craveld: port %1 is taken by python3").arg(port);
+    EXPECT_EQ(debugLog.contents().count(warning), 1) << debugLog.contents().toStdString();
+    EXPECT_FALSE(debugLog.contains(QStringLiteral("answers on port")));
+
+    server.kill();
+    server.waitForFinished(10'000);
+    ASSERT_TRUE(driveUntil(clock, [&] { return done; })) << debugLog.contents().toStdString();
+    awaitTask(std::move(watched));
+    EXPECT_EQ(starts(), 1);
+    EXPECT_FALSE(provider->portConflict(*craveld));
+    const auto record = provider->processManager().process(craveld->name());
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->adopted);
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("bootBackendManagedSidechain: craveld is ready")));
+    EXPECT_FALSE(debugLog.contains(QStringLiteral("bootBackendManagedSidechain failed")));
+    EXPECT_EQ(mirror->watches, 1);
+    if (auto daemon = startedStandin()) token = daemon->serverToken();
 }
 
 TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAfterTheDaemonWasKilled) {

@@ -1,10 +1,13 @@
 // A daemon's error text may quote the request it refused, bearer token and
-// all. Every path that logs a daemon's errors or output goes through the
-// window's logger, which hides the token; this writes the token through each
-// of them and reads debug.log back.
+// all (in any letter case), and a password it was sent. Every path that logs
+// a daemon's errors or output goes through the window's logger, which hides
+// the token and every password the program holds; this writes both through
+// each of them and reads debug.log back.
 #include "core/config/KnownBinaries.h"
 #include "core/providers/BackendStateProvider.h"
 #include "core/providers/LogProvider.h"
+#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
@@ -63,8 +66,10 @@ protected:
 
     // What a daemon says when it quotes the refused request back.
     QString quoting() const {
-        return QStringLiteral("upstream refused: Authorization: Bearer %1 (token %1) raw=%1").arg(token);
+        return QStringLiteral("upstream refused: Authorization: Bearer %1 (token %1) raw=%1 upper=%2 for password %3")
+            .arg(token, token.toUpper(), kPassword);
     }
+    static inline const QString kPassword = QStringLiteral("Typed-Pa55word");
     void failNext(const char *method) {
         daemon.post(QStringLiteral("/faults"),
                     {{"method", method},
@@ -82,8 +87,9 @@ protected:
     std::vector<qint64> children;
 };
 
-TEST_F(DaemonErrorRedactionTest, TheTokenNeverReachesDebugLogThroughAnyPathThatLogsDaemonErrors) {
+TEST_F(DaemonErrorRedactionTest, NeitherTheTokenNorATypedPasswordReachesDebugLogThroughAnyPathThatLogsDaemonErrors) {
     readToken();
+    std::optional<SecretHold> typing;
     struct Path {
         const char *name;
         // Makes the daemon fail (or speak) so that this path logs it.
@@ -99,9 +105,31 @@ TEST_F(DaemonErrorRedactionTest, TheTokenNeverReachesDebugLogThroughAnyPathThatL
     FakeBinaryList::registerNew({std::make_shared<BitcoinCore>()});
     FakeClock clock;
 
+    auto reader = std::make_shared<WalletReaderProvider>();
+    locator().registerSingleton<WalletReaderProvider>(reader);
+    auto writer = std::make_shared<WalletWriterProvider>(instance.dorvaneDir());
     std::vector<Path> paths = {
+        // The paths that take a password hold it themselves.
+        {"an unlock the daemon refuses",
+         [&] {
+             failNext("UnlockWallet");
+             detach(dropValue(reader->unlockWallet(kPassword)), [](std::exception_ptr) {});
+         },
+         QStringLiteral("WalletReaderProvider: unlock failed: ")},
+        {"a wallet created with a passphrase",
+         [&] {
+             failNext("GenerateWallet");
+             NewWalletArgs args;
+             args.name = QStringLiteral("Main");
+             args.passphrase = kPassword;
+             detach(dropValue(writer->generateWallet(args)), [](std::exception_ptr) {});
+         },
+         QStringLiteral("generateWallet: failed: ")},
+        // The others log while the program holds a password it was given
+        // (an unlock under way).
         {"the backend state's poll",
          [&] {
+             typing.emplace(kPassword);
              failNext("ListBinaries");
              state = new BackendStateProvider(orchestrator);
              // One poll as its poll loop makes it: the failure is logged by the provider.
@@ -160,11 +188,15 @@ TEST_F(DaemonErrorRedactionTest, TheTokenNeverReachesDebugLogThroughAnyPathThatL
         Environment::overrideInTest(true);
     }
     const QString log = debugLog.contents();
-    EXPECT_FALSE(log.contains(token)) << log.toStdString();
-    EXPECT_FALSE(log.contains(token.left(16))) << "no part of it either";
+    EXPECT_FALSE(log.contains(token, Qt::CaseInsensitive)) << log.toStdString();
+    EXPECT_FALSE(log.contains(token.left(16), Qt::CaseInsensitive)) << "no part of it either";
+    EXPECT_FALSE(log.contains(kPassword, Qt::CaseInsensitive)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("upper=[redacted] for password [redacted]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Authorization: Bearer [redacted]"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("(token [redacted])")));
 
+    writer->dispose();
+    reader->dispose();
     if (stream) awaitTask(stream->dispose());
     if (state) {
         state->dispose();

@@ -46,7 +46,7 @@ TEST_F(BitcoindArgs, AMissingConfFileIsReloadedAndStillNamedFirst) {
     EXPECT_EQ(args(), (QStringList{QStringLiteral("-conf=") + path, QStringLiteral("-txindex")}));
     EXPECT_EQ(conf->loads, 1);
     EXPECT_TRUE(log.contains(QStringLiteral("level=warning msg=\"Config file missing (") + path +
-                             QStringLiteral("), recreating\"")));
+                             QStringLiteral("), reloading the configuration from the orchestrator\"")));
 
     // Present: no reload, no warning.
     QDir().mkpath(QFileInfo(path).path());

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -156,6 +157,77 @@ TEST(SharedLogFile, TwoProcessesWritingTenThousandLinesEachLeaveTwentyThousandWh
     }
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(seen.size(), 2 * kLines);
+}
+
+// Two windows keep writing past the rotation size: each file stays within it
+// and one line, no line is torn, and the newest lines of both are kept.
+TEST(SharedLogFile, TwoProcessesWritingPastTheLimitRotateOnceEachTimeAndTearNothing) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("debug.log"));
+    constexpr int kLines = 5'000;
+    constexpr qint64 kLimit = 256 * 1024;
+    QProcess a, b;
+    for (auto [p, name] : {std::pair{&a, "A"}, std::pair{&b, "B"}}) {
+        p->start(helperProgram("log_writer"),
+                 {file, QString::fromLatin1(name), QString::number(kLines), QString::number(kLimit)});
+    }
+    for (QProcess *p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(60'000)) << p->errorString().toStdString();
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    static const QRegularExpression whole(
+        QStringLiteral("^\\[frontend\\]      level=info msg=\"([AB]) ([0-9]+) x{200}\"$"));
+    constexpr qint64 kLine = 240;
+    QSet<QString> seen;
+    int files = 0;
+    for (const QString &path : {file, file + QStringLiteral(".1")}) {
+        const QByteArray content = readAll(path);
+        ASSERT_FALSE(content.isEmpty()) << path.toStdString();
+        ++files;
+        // Each window rotates only a file over the limit, after its own line.
+        EXPECT_LE(content.size(), kLimit + 2 * kLine) << path.toStdString();
+        ASSERT_TRUE(content.endsWith('\n'));
+        for (const QByteArray &line : content.left(content.size() - 1).split('\n')) {
+            const auto m = whole.match(QString::fromUtf8(line));
+            ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+            seen.insert(m.captured(1) + m.captured(2));
+        }
+    }
+    EXPECT_EQ(files, 2);
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".2")));
+    // A window's lines move from file to file in order, so what is kept of
+    // each is its newest lines without a gap (none, for a window that ended
+    // long before the other).
+    int lastKept = 0;
+    for (const char *name : {"A", "B"}) {
+        int kept = 0;
+        while (kept < kLines && seen.contains(QString::fromLatin1(name) + QString::number(kLines - 1 - kept))) ++kept;
+        int all = 0;
+        for (const QString &line : seen) all += line.startsWith(QLatin1String(name)) ? 1 : 0;
+        EXPECT_EQ(kept, all) << name << ": a gap among the kept lines";
+        lastKept += kept > 0 ? 1 : 0;
+    }
+    EXPECT_GE(lastKept, 1) << "the newest line is kept";
+}
+
+// The window's logger keeps debug.log within 20 MiB (and one line) however
+// much is written while it runs: the line that takes the file past 20 MiB is
+// the last of the full file, which becomes debug.log.1.
+TEST_F(LoggerFile, TheWindowLoggerRotatesDebugLogPastTwentyMebibytes) {
+    auto log = makeFileLogger(file);
+    {
+        // Written by the program's earlier lines: exactly at the limit.
+        QFile full(file);
+        ASSERT_TRUE(full.open(QIODevice::Append));
+        const QByteArray line = QByteArray(1023, 'y') + '\n';
+        for (qint64 i = 0; i < kMaxLogFileBytes / 1024; ++i) full.write(line);
+    }
+    ASSERT_EQ(QFileInfo(file).size(), kMaxLogFileBytes);
+    log->i(QStringLiteral("over"));
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    EXPECT_TRUE(readAll(file + QStringLiteral(".1")).endsWith("level=info msg=\"over\"\n"));
+    log->w(QStringLiteral("after"));
+    EXPECT_EQ(readAll(file), QByteArray("[frontend]      level=warning msg=\"after\"\n"));
 }
 
 } // namespace

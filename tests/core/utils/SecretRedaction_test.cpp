@@ -57,7 +57,30 @@ TEST(SecretRedactionTest, HidesRememberedValuesWhereverTheyStand) {
     EXPECT_EQ(redactSecrets(QStringLiteral("echo: %1;x=%1").arg(token)),
               QStringLiteral("echo: [redacted];x=[redacted]"));
     EXPECT_EQ(redactSecrets(QStringLiteral("a short word")), QStringLiteral("a short word"));
+    // A daemon that echoes it upper-cased or mixed.
+    EXPECT_EQ(redactSecrets(QStringLiteral("bad: ") + token.toUpper()), QStringLiteral("bad: [redacted]"));
+    EXPECT_EQ(redactSecrets(QStringLiteral("bad: 9B1deb4D3b7d4bad9bdd2b0d7b3dcb6D")),
+              QStringLiteral("bad: [redacted]"));
     forgetSecretValuesForTest();
+}
+
+// A password the program holds is hidden while it is held, in any case and
+// however the text quotes it; after the hold it is an ordinary word again.
+TEST(SecretRedactionTest, APasswordIsHiddenExactlyWhileItIsHeld) {
+    const QString line = QStringLiteral("unlock failed for password hunter22 (HUNTER22)");
+    {
+        SecretHold hold(QStringLiteral("hunter22"));
+        EXPECT_EQ(redactSecrets(line), QStringLiteral("unlock failed for password [redacted] ([redacted])"));
+        {
+            SecretHold same(QStringLiteral("hunter22"));
+            SecretHold moved = std::move(same);
+        }
+        EXPECT_EQ(redactSecrets(line), QStringLiteral("unlock failed for password [redacted] ([redacted])"))
+            << "a second hold of the same value ending leaves the first";
+        SecretHold tiny(QStringLiteral("abc"));
+        EXPECT_EQ(redactSecrets(QStringLiteral("abc def")), QStringLiteral("abc def")) << "too short to hide";
+    }
+    EXPECT_EQ(redactSecrets(line), line);
 }
 
 TEST(SecretRedactionTest, HidesSecretArgumentsInBothForms) {

@@ -191,12 +191,22 @@ void ConfigEditorBase::onProviderChanged() {
     detach(loadConfig(), "ConfigEditor.reload");
 }
 
+void ConfigEditorBase::holdSecrets() {
+    const QStringList values = knownSecrets();
+    std::vector<SecretHold> holds;
+    holds.reserve(size_t(values.size()));
+    for (const QString &value : values) holds.emplace_back(value);
+    secretHolds_ = std::move(holds);
+}
+
 void ConfigEditorBase::refreshSaved() {
+    holdSecrets();
     originalText_ = hasSavedConfig() ? serializeSaved() : QString();
     originalLines_ = originalText_.split(QLatin1Char('\n'));
 }
 
 void ConfigEditorBase::refreshTexts() {
+    holdSecrets();
     if (raw_) {
         workingText_ = *raw_;
     } else if (!hasWorkingConfig()) {

@@ -2,12 +2,14 @@
 
 #include "core/classes/BaseViewModel.h"
 #include "core/utils/LineDiff.h"
+#include "core/utils/SecretRedaction.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -132,8 +134,12 @@ private:
     void computeDiffNow();
     void remaskDiff();
     QString scrub(const std::exception_ptr &error) const;
+    void holdSecrets();
 
     ConfigEditorNames names_;
+    // The rpcpassword and other secrets of the open configurations, hidden
+    // from the log while the editor holds them.
+    std::vector<SecretHold> secretHolds_;
     bool loading_ = false;
     bool saving_ = false;
     std::optional<QString> error_;

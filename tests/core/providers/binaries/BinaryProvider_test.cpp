@@ -266,7 +266,7 @@ TEST_F(BinaryProviderTest, AChildThatPrintsBoomAndExitsWith3FailsTheStartAndLeav
     EXPECT_EQ(clock.pendingTimers(), 1);
 }
 
-TEST_F(BinaryProviderTest, AnOwnDaemonThatKeepsFailingIsRetriedAt2sThenLessOften) {
+TEST_F(BinaryProviderTest, AnOwnDaemonThatKeepsFailingIsRetriedEvery2s) {
     FakeClock clock;
     auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
     create({craveld}, false);
@@ -284,7 +284,7 @@ TEST_F(BinaryProviderTest, AnOwnDaemonThatKeepsFailingIsRetriedAt2sThenLessOften
         ASSERT_TRUE(
             pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == i + 2; }));
     }
-    EXPECT_EQ(attempts, (std::vector<qint64>{2'000, 6'000, 14'000, 30'000, 62'000}));
+    EXPECT_EQ(attempts, (std::vector<qint64>{2'000, 4'000, 6'000, 8'000, 10'000}));
 
     awaitTask(provider->stop(craveld));
     const qint64 due = clock.nextDueMs();
@@ -353,6 +353,32 @@ TEST_F(BinaryProviderTest, AnOwnDaemonKilledFromOutsideIsStartedAgainWithItsBoot
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(record->pid));
     ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
     EXPECT_TRUE(cmdline.readAll().endsWith(QByteArray("--forever\0", 10)));
+}
+
+// However often it is killed, and however soon after its last start, each
+// restart begins 2 s after the exit: no backing off.
+TEST_F(BinaryProviderTest, EachOfFiveKillsIsFollowedByAStartExactly2sAfterTheExit) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--forever")});
+    create({craveld}, false);
+    startPastWindow(clock, craveld);
+    for (int kill = 1; kill <= 5; ++kill) {
+        const qint64 pid = provider->processManager().process(QStringLiteral("Craveld"))->pid;
+        ::kill(pid_t(pid), SIGKILL);
+        ASSERT_TRUE(pollUntil([&] { return !provider->processManager().isRunning(*craveld); })) << "kill " << kill;
+        const qint64 exitedAt = clock.elapsedMs();
+        clock.advance(BinaryProvider::kRestartDelayMs - 1);
+        pollUntil([&] { return provider->processManager().isRunning(*craveld); }, 50);
+        EXPECT_FALSE(provider->processManager().isRunning(*craveld)) << "kill " << kill << ": too early";
+        clock.advance(1);
+        ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*craveld); })) << "kill " << kill;
+        EXPECT_EQ(clock.elapsedMs() - exitedAt, 2'000) << "kill " << kill;
+        EXPECT_NE(provider->processManager().process(QStringLiteral("Craveld"))->pid, pid);
+        clock.advance(ProcessManager::kStartWindowMs);
+        ASSERT_TRUE(pollUntil([&] { return provider->isConnected(*craveld) && !clock.pendingTimers(); }))
+            << "kill " << kill;
+    }
+    EXPECT_EQ(log.count(Level::Warning, QStringLiteral("Craveld exited unexpectedly, restarting in 2s")), 5);
 }
 
 TEST_F(BinaryProviderTest, DaemonsOfAnEarlierRunAreAdoptedOnlyWhenTheirPidStillNamesThem) {
@@ -619,41 +645,61 @@ TEST_F(BinaryProviderTest, ADaemonStartedThroughWrapperScriptsIsRecordedByItsScr
     EXPECT_TRUE(provider->processManager().isAlive(record->identity)) << "and may signal it";
 }
 
-// Another user's process holds the port: nothing is started while it does
-// (our daemon could only fail there, and it must not get our token); the port
-// is asked again every 5 s, and starts resume once it is free.
-TEST_F(BinaryProviderTest, WhileAnotherUsersProcessHoldsThePortNothingIsStarted) {
-    FakeClock clock;
-    auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
-    create({craveld}, false);
-    PortAnswer port = PortAnswer::Foreign;
-    int asked = 0;
-    provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<PortAnswer> {
-        ++asked;
-        co_return port;
-    });
-    int attempts = 0;
-    QObject::connect(logs.get(), &ChangeNotifier::changed, [&] {
-        const auto &l = logs->getLogsForBinary(BINARY_TYPE_CRAVELD);
-        if (!l.empty() && l.back().message.startsWith(QStringLiteral("--- Starting"))) ++attempts;
-    });
-    EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception);
-    ASSERT_EQ(attempts, 1);
-    for (int i = 0; i < 60; ++i) {
-        clock.advance(1'000);
-        runEventLoopFor(5);
-    }
-    EXPECT_EQ(attempts, 1) << "a minute with the port held: no start";
-    EXPECT_GE(asked, 10) << "asked every 5 s";
-    EXPECT_EQ(log.count(Level::Warning, QStringLiteral("Craveld: port")), 1) << "said once";
-    EXPECT_FALSE(provider->isConnected(*craveld));
+// Something other than our daemon holds the port (another user's process,
+// or a program of ours that does not answer as the daemon): nothing is
+// started while it does (ours could only fail there, and another user's
+// process must not get our token); the window can say why, the log says it
+// once; the port is asked again every 5 s, and the start follows once it is free.
+TEST_F(BinaryProviderTest, WhileAnotherProgramHoldsThePortNothingIsStarted) {
+    struct Case {
+        PortAnswer holder;
+        const char *shown;
+    };
+    for (const Case &c : {Case{PortAnswer::Foreign, "Port %1 is taken by another user's program"},
+                          Case{PortAnswer::Taken, "Port %1 is taken by another program"}}) {
+        SCOPED_TRACE(c.shown);
+        FakeClock clock;
+        auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
+        create({craveld}, false);
+        PortAnswer port = c.holder;
+        int asked = 0;
+        provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<PortAnswer> {
+            ++asked;
+            co_return port;
+        });
+        int attempts = 0;
+        auto counting = QObject::connect(logs.get(), &ChangeNotifier::changed, [&] {
+            const auto &l = logs->getLogsForBinary(BINARY_TYPE_CRAVELD);
+            if (!l.empty() && l.back().message.startsWith(QStringLiteral("--- Starting"))) ++attempts;
+        });
+        EXPECT_THROW(awaitTask(provider->start(craveld)), PortTakenError);
+        const QString shown = QString::fromUtf8(c.shown).arg(instancePort());
+        ASSERT_TRUE(provider->portConflict(*craveld));
+        EXPECT_TRUE(provider->portConflict(*craveld)->text().startsWith(shown))
+            << provider->portConflict(*craveld)->text().toStdString();
+        for (int i = 0; i < 60; ++i) {
+            clock.advance(1'000);
+            runEventLoopFor(5);
+        }
+        EXPECT_EQ(attempts, 0) << "a minute with the port held: no start";
+        EXPECT_GE(asked, 10) << "asked every 5 s";
+        EXPECT_EQ(appLog.count(Level::Warning, QStringLiteral("Craveld: port %1 is taken by").arg(instancePort())), 1)
+            << "said once, in the shared log";
+        EXPECT_FALSE(provider->isConnected(*craveld));
+        EXPECT_TRUE(provider->processManager().exitTuple(QStringLiteral("Craveld")) == std::nullopt);
 
-    port = PortAnswer::Silent;
-    for (int i = 0; i < 6 && attempts == 1; ++i) {
-        clock.advance(1'000);
-        pollUntil([&] { return attempts > 1; }, 50);
+        port = PortAnswer::Silent;
+        for (int i = 0; i < 6 && attempts == 0; ++i) {
+            clock.advance(1'000);
+            pollUntil([&] { return attempts > 0; }, 50);
+        }
+        EXPECT_EQ(attempts, 1) << "free again: the start follows";
+        EXPECT_FALSE(provider->portConflict(*craveld));
+        QObject::disconnect(counting);
+        provider->dispose();
+        provider.reset();
+        appLog.clear();
     }
-    EXPECT_EQ(attempts, 2) << "free again: the next start follows";
 }
 
 // A daemon of ours answers when a start fails: it is used, and no restart
@@ -662,8 +708,11 @@ TEST_F(BinaryProviderTest, AFailedStartWithADaemonOfOursOnThePortUsesIt) {
     FakeClock clock;
     auto craveld = fakeCraveld({QStringLiteral("--exit"), QStringLiteral("1")});
     create({craveld}, false);
+    // Nobody answers before the start; ours does once it failed.
     PortAnswer port = PortAnswer::Ours;
-    provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<PortAnswer> { co_return port; });
+    int asked = 0;
+    provider->processManager().setPortProbe(
+        BINARY_TYPE_CRAVELD, [&]() -> QCoro::Task<PortAnswer> { co_return ++asked == 1 ? PortAnswer::Silent : port; });
     EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception) << "the caller still hears of the failure";
     ASSERT_TRUE(pollUntil([&] { return provider->isConnected(*craveld); }));
     EXPECT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->onPort);
@@ -677,7 +726,7 @@ TEST_F(BinaryProviderTest, AFailedStartWithADaemonOfOursOnThePortUsesIt) {
     clock.advance(ProcessManager::kAdoptionPollMs);
     ASSERT_TRUE(pollUntil([&] { return !provider->isConnected(*craveld); }));
     EXPECT_TRUE(appLog.has(Level::Warning, QStringLiteral("the Craveld that answered on its port no longer does")));
-    clock.advance(BinaryProvider::kFirstRestartDelayMs);
+    clock.advance(BinaryProvider::kRestartDelayMs);
     ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == 2; }))
         << "it went away: starts resume at 2 s";
 }

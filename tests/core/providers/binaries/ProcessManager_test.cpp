@@ -2,6 +2,7 @@
 
 #include "core/config/KnownBinaries.h"
 #include "core/providers/LogProvider.h"
+#include "core/providers/binaries/ChildProcess.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
@@ -381,4 +382,52 @@ TEST_F(ProcessManagerTest, StartUpLinesMatchingTheDescriptorsPatternsAreKeptClea
     EXPECT_EQ(binaryLogMessages(*logs, BINARY_TYPE_BITCOIND)[1],
               QStringLiteral("2024-01-02T03:04:05Z Loading block index…"))
         << "the store keeps the time, not the colours";
+}
+
+// A start still in its window when the manager goes (the program closes), or
+// when another daemon is taken as the running one: the start ends with a
+// failure instead of waiting for good, nothing records the superseded child,
+// and its handle is freed once the child ends.
+TEST_F(ProcessManagerTest, AStartStillInItsWindowEndsWhenTheManagerGoesOrAnotherDaemonIsTaken) {
+    for (const bool disposing : {true, false}) {
+        SCOPED_TRACE(disposing ? "disposed" : "another daemon taken");
+        FakeClock clock;
+        if (!disposing)
+            manager->setPortProbe(BINARY_TYPE_CRAVELD, []() -> QCoro::Task<PortAnswer> { co_return PortAnswer::Ours; });
+        std::optional<QString> failure;
+        bool ended = false;
+        const QStringList foreverArgs = {QStringLiteral("--forever")};
+        auto body = [&]() -> QCoro::Task<void> {
+            try {
+                const qint64 pid = co_await start(foreverArgs);
+                started.push_back(pid);
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            ended = true;
+        };
+        auto task = body();
+        ASSERT_TRUE(pollUntil([&] { return manager->isRunning(*craveld); }));
+        const auto record = manager->process(craveld->name());
+        const QPointer<ChildProcess> handle = record->child;
+        ASSERT_TRUE(handle);
+        started.push_back(record->pid);
+        if (disposing) {
+            manager->dispose();
+        } else {
+            manager->adoptOnPort(craveld);
+            clock.advance(ProcessManager::kStartWindowMs);
+        }
+        ASSERT_TRUE(pollUntil([&] { return ended; }));
+        awaitTask(std::move(task));
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->contains(disposing ? QStringLiteral("the process manager is closed")
+                                                : QStringLiteral("was superseded by another Craveld")))
+            << failure->toStdString();
+        EXPECT_FALSE(QFile::exists(pidFile())) << "no pid file names the child";
+        ::kill(pid_t(record->pid), SIGKILL);
+        EXPECT_TRUE(pollUntil([&] { return handle.isNull(); })) << "the handle goes with the child";
+        manager = std::make_unique<ProcessManager>(instance.dataDir(), pids);
+        manager->setUpCheck(BINARY_TYPE_CRAVELD, {});
+    }
 }

@@ -1,0 +1,72 @@
+#include "core/providers/binaries/PortHolder.h"
+
+#include "core/rpcs/transport/DaemonOwner.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+constexpr int kTcpListenState = 0x0A;
+
+bool listensOnLoopback(const DaemonOwner::Socket &s, quint16 port) {
+    if (s.state != kTcpListenState || s.localPort != port) return false;
+    return s.local.isLoopback() || s.local == QHostAddress::AnyIPv4 || s.local == QHostAddress::AnyIPv6;
+}
+
+// The first of our processes with the socket among its open files.
+std::optional<qint64> processHolding(quint64 inode, const QString &procRoot) {
+    const QByteArray wanted = QStringLiteral("socket:[%1]").arg(inode).toLatin1();
+    const QStringList pids = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : pids) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric) continue;
+        const QString fdDir = procRoot + QLatin1Char('/') + entry + QStringLiteral("/fd");
+        // Another user's fd folder cannot be read: entryList gives nothing.
+        for (const QString &fd : QDir(fdDir).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[64];
+            const QByteArray path = QFile::encodeName(fdDir + QLatin1Char('/') + fd);
+            const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+            if (n > 0 && QByteArray(target, int(n)) == wanted) return pid;
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+QString PortHolder::describe() const {
+    if (otherUser) return QStringLiteral("a process of another user (uid %1)").arg(uid);
+    if (pid > 0) {
+        const QString name = program.isEmpty() ? QStringLiteral("a process") : program;
+        return QStringLiteral("%1 (pid %2)").arg(name).arg(pid);
+    }
+    return QStringLiteral("a process of this user");
+}
+
+std::optional<PortHolder> PortHolder::find(quint16 port) {
+    return find(port, {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}, QStringLiteral("/proc"));
+}
+
+std::optional<PortHolder> PortHolder::find(quint16 port, const QStringList &tables, const QString &procRoot) {
+    for (const QString &table : tables) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const DaemonOwner::Socket &s : DaemonOwner::parseTable(file.readAll())) {
+            if (!listensOnLoopback(s, port)) continue;
+            PortHolder holder;
+            holder.uid = s.uid;
+            holder.otherUser = s.uid != uint(geteuid());
+            if (!holder.otherUser && s.inode != 0) {
+                if (const auto pid = processHolding(s.inode, procRoot)) {
+                    holder.pid = *pid;
+                    QFile comm(procRoot + QStringLiteral("/%1/comm").arg(*pid));
+                    if (comm.open(QIODevice::ReadOnly)) holder.program = QString::fromUtf8(comm.readAll()).trimmed();
+                }
+            }
+            return holder;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,56 @@
+#include "core/providers/binaries/PortHolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// One listening socket line of /proc/net/tcp on 127.0.0.1:port.
+QByteArray listener(quint16 port, uint uid, quint64 inode) {
+    return QStringLiteral("   0: 0100007F:%1 00000000:0000 0A 00000000:00000000 00:00000000 00000000 %2        0 %3 1 "
+                          "0000000000000000 100 0 0 10 0\n")
+        .arg(port, 4, 16, QLatin1Char('0'))
+        .arg(uid)
+        .arg(inode)
+        .toUpper()
+        .toLatin1();
+}
+
+// Who holds the port: the program of ours holding the socket, by name and
+// pid; of another user only that it is one (its open files cannot be read).
+TEST(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUsers) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("tcp"));
+    const QString proc = dir.filePath(QStringLiteral("proc"));
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n");
+    file.write(listener(30472, uint(geteuid()), 777));
+    file.write(listener(30473, uint(geteuid()) + 1, 778));
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/4242/fd")));
+    ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/99/fd")));
+    QFile::link(QStringLiteral("/dev/null"), proc + QStringLiteral("/99/fd/0"));
+    QFile::link(QStringLiteral("socket:[777]"), proc + QStringLiteral("/4242/fd/3"));
+    QFile comm(proc + QStringLiteral("/4242/comm"));
+    ASSERT_TRUE(comm.open(QIODevice::WriteOnly));
+    comm.write("python3\n");
+    comm.close();
+
+    const auto ours = PortHolder::find(30472, {table}, proc);
+    ASSERT_TRUE(ours);
+    EXPECT_FALSE(ours->otherUser);
+    EXPECT_EQ(ours->describe(), QStringLiteral("python3 (pid 4242)"));
+
+    const auto theirs = PortHolder::find(30473, {table}, proc);
+    ASSERT_TRUE(theirs);
+    EXPECT_TRUE(theirs->otherUser);
+    EXPECT_EQ(theirs->describe(), QStringLiteral("a process of another user (uid %1)").arg(geteuid() + 1));
+
+    EXPECT_FALSE(PortHolder::find(30474, {table}, proc)) << "nobody listens there";
+}
+
+} // namespace
