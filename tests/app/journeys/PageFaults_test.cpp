@@ -10,15 +10,20 @@
 #include "tests/support/AwaitTask.h"
 #include "ui/pages/messaging/MessagingView.h"
 #include "ui/shell/AppRouter.h"
+#include "ui/shell/HomeCommands.h"
+#include "ui/shell/SidechainHomePage.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -138,8 +143,7 @@ TEST_F(PageFaults, ARestoreErrorLeavesBackAndRestoreInView) {
     QWidget *error = nullptr;
     ASSERT_TRUE(program.waitFor([&] { return (error = program.find(QStringLiteral("restoreError"))) != nullptr; }));
     EXPECT_TRUE(program.waitFor([&] { return wholeInView(restore) && wholeInView(back) && wholeInView(error); }, 3000))
-        << "Restore at " << placeOf(restore) << ", Back at " << placeOf(back) << ", the error at "
-        << placeOf(error);
+        << "Restore at " << placeOf(restore) << ", Back at " << placeOf(back) << ", the error at " << placeOf(error);
 }
 
 // The results shrink as the query narrows them; the field stays put.
@@ -177,6 +181,51 @@ TEST_F(PageFaults, ViewLogsOnADaemonCardShowsTheLogPageOverTheDialog) {
     program.waitFor([] { return false; }, 200);
     EXPECT_EQ(program.router()->stackNames(),
               QStringList({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));
+}
+
+} // namespace
+
+namespace {
+
+// The pointer moved down a menu of the bar lights the entry under it, and a
+// click there runs it, each time.
+TEST_F(PageFaults, TheBarMenusLightAndRunTheEntryUnderThePointer) {
+    for (int round = 0; round < 3; ++round) {
+        for (const char *entry : {"Backup Wallet", "Restore Wallet"}) {
+            MenuButton *menu = nullptr;
+            for (MenuButton *b : home->commands()->menuBar()->buttons())
+                if (b->node().label == QLatin1String("Your Wallet")) menu = b;
+            ASSERT_TRUE(menu);
+            program.hover(menu);
+            VeskMenuItem *item = nullptr;
+            ASSERT_TRUE(program.waitFor(
+                [&] { return (item = program.findShowing<VeskMenuItem>(QString::fromLatin1(entry))) != nullptr; }));
+            // Down from the button to the entry, as a hand moves.
+            QWidget *win = program.window();
+            const QPoint from = menu->mapTo(win, menu->rect().center());
+            const QPoint to = item->mapTo(win, item->rect().center());
+            for (int i = 1; i <= 8; ++i) {
+                const QPoint at = from + (to - from) * i / 8;
+                QCursor::setPos(win->mapToGlobal(at));
+                QTest::mouseMove(win->windowHandle(), at);
+                QCoreApplication::processEvents();
+            }
+            for (VeskMenuItem *other : win->findChildren<VeskMenuItem *>())
+                if (other->isVisible())
+                    EXPECT_EQ(other->isHovered(), other == item)
+                        << "round " << round << ", pointer on " << entry << ": "
+                        << other->accessibleText().toStdString() << (other->isHovered() ? " lit" : " not lit");
+            QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, to);
+            ASSERT_TRUE(program.shows(
+                {QStringLiteral("SidechainHomeRoute"), QLatin1String(entry) == QLatin1String("Backup Wallet")
+                                                           ? QStringLiteral("BackupWalletRoute")
+                                                           : QStringLiteral("VeskCreateWalletRoute")},
+                5000))
+                << "round " << round << ": a click on " << entry << " ran nothing";
+            program.router()->pop();
+            ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+        }
+    }
 }
 
 } // namespace
