@@ -14,6 +14,7 @@
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -226,6 +227,41 @@ TEST_F(PageFaults, TheBarMenusLightAndRunTheEntryUnderThePointer) {
             ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
         }
     }
+}
+
+// The editor's back arrow lies partly over the place of the bar's first menu:
+// a click there goes back, and the menu that then lies under the resting
+// pointer stays closed until the pointer moves.
+TEST_F(PageFaults, TheEditorsBackArrowOpensNoMenuOfTheBarUnderIt) {
+    ASSERT_TRUE(program.waitForStack());
+    VeskMenuBar *bar = home->commands()->menuBar();
+    ASSERT_TRUE(bar && !bar->buttons().isEmpty());
+    MenuButton *first = bar->buttons().first();
+    QWidget *win = program.window();
+    const QRect menuPlace(first->mapTo(win, QPoint(0, 0)), first->size());
+    home->openSidechainConf();
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("SidechainConfEditorRoute")}));
+    QWidget *back = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        // The arrow at the page's top left.
+        for (auto *w : win->findChildren<VeskIconBoxButton *>())
+            if (w->isVisible() && QRect(QPoint(0, 0), QSize(80, 80)).contains(w->mapTo(win, QPoint(0, 0)))) back = w;
+        return back != nullptr;
+    }));
+    const QRect both = QRect(back->mapTo(win, QPoint(0, 0)), back->size()) & menuPlace;
+    ASSERT_FALSE(both.isEmpty()) << "the back arrow lies at " << placeOf(back);
+    const QPoint at = both.center();
+    QCursor::setPos(win->mapToGlobal(at));
+    QTest::mouseMove(win->windowHandle(), at);
+    QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+    program.waitFor([] { return false; }, 300);
+    EXPECT_EQ(bar->openMenu(), nullptr) << "the back arrow also opened a menu of the bar";
+    // A move of the pointer over the menu's title opens it as before.
+    const QPoint moved = at + QPoint(1, 0);
+    QCursor::setPos(win->mapToGlobal(moved));
+    QTest::mouseMove(win->windowHandle(), moved);
+    EXPECT_TRUE(program.waitFor([&] { return bar->openMenu() == first; }, 3000));
 }
 
 } // namespace
