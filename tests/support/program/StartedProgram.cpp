@@ -378,9 +378,13 @@ void StartedProgram::hover(QWidget *widget) {
     ASSERT_TRUE(widget && widget->isVisible()) << "nothing to point at";
     QWidget *win = widget->window();
     const QPoint at = widget->mapTo(win, widget->rect().center());
-    QCursor::setPos(win->mapToGlobal(at));
-    QTest::mouseMove(win->windowHandle(), at);
-    QCoreApplication::processEvents();
+    // A hand arrives from somewhere: a pointer resting on the widget already
+    // (it appeared under it) moves too.
+    for (const QPoint &step : {at - QPoint(1, 0), at}) {
+        QCursor::setPos(win->mapToGlobal(step));
+        QTest::mouseMove(win->windowHandle(), step);
+        QCoreApplication::processEvents();
+    }
 }
 
 void StartedProgram::choose(QWidget *dropdown, const QString &entry) {

@@ -72,8 +72,12 @@ std::array<DaemonStatusCards::Wanted, DaemonStatusCards::slotCount> DaemonStatus
     std::array<Wanted, slotCount> out;
     const bool local = NodeModeProvider::runsLocalBackends();
     const OpenLogsAction openLogs = actions_.openLogs;
-    const auto viewLogs = [openLogs](const QString &binary, const QString &logPath, BinaryType type) {
-        if (openLogs) openLogs(binary, logPath, type);
+    // The log page, like the editors, opens under the dialog: the dialog goes first.
+    const auto viewLogs = [self = QPointer<const QWidget>(this), openLogs](const QString &binary,
+                                                                           const QString &logPath, BinaryType type) {
+        if (!openLogs) return;
+        if (self) VeskDialogRoute::closeOf(const_cast<QWidget *>(self.data()));
+        openLogs(binary, logPath, type);
     };
     const auto controlled = [&](Wanted &w, BinaryPtr binary) {
         w.options.onViewLogs = viewLogs;

@@ -17,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace explorer::v1;
 
@@ -70,6 +71,8 @@ BlockStrip::BlockStrip(const ExplorerBlockSource &model, Actions actions, QWidge
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
+    // The person scrolled elsewhere: no going back to dropped blocks.
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { lostAnchor_.reset(); });
     refresh();
 }
 
@@ -137,9 +140,58 @@ void BlockStrip::relayout() {
 }
 
 void BlockStrip::refresh() {
+    // Where the view stood among the blocks as last drawn: the model has
+    // changed under it already.
+    const std::optional<Anchor> anchor = lostAnchor_ ? lostAnchor_ : inView_;
     relayout();
+    if (anchor && !restore(*anchor)) {
+        // Dropped by the model: loaded again from the strip's end, where the
+        // shorter strip now stands.
+        lostAnchor_ = anchor;
+        loadIfNearEnd();
+    }
+    inView_ = leftAnchor();
     if (current_ >= cardCount()) current_ = cardCount() - 1;
     viewport()->update();
+}
+
+std::optional<BlockStrip::Anchor> BlockStrip::leftAnchor() const {
+    const int pitch = layout_.width + kGap;
+    const int index = scrollValue() / pitch;
+    // At the head the strip follows the chain: a new block shows first.
+    if (index < 1 || index > model_.blockCount()) return std::nullopt;
+    return Anchor{model_.blockAt(index - 1).height(), scrollValue() - index * pitch};
+}
+
+bool BlockStrip::restore(const Anchor &anchor) {
+    for (int i = 0; i < model_.blockCount(); ++i) {
+        if (model_.blockAt(i).height() != anchor.height) continue;
+        scrollTo((i + 1) * (layout_.width + kGap) + anchor.offset);
+        lostAnchor_.reset();
+        return true;
+    }
+    return false;
+}
+
+void BlockStrip::loadIfNearEnd() {
+    if (scrollMaximum() - scrollValue() < kLoadWithinPx && actions_.nearEnd) actions_.nearEnd();
+}
+
+void BlockStrip::wheelEvent(QWheelEvent *event) {
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    int delta = 0;
+    if (!pixels.isNull()) delta = std::abs(pixels.x()) > std::abs(pixels.y()) ? pixels.x() : pixels.y();
+    else delta = (std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y()) * 60 / 120;
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    // The strip takes the wheel, also at its ends: the page under it stays.
+    event->accept();
+    lostAnchor_.reset();
+    scrollTo(scrollValue() - delta);
+    if (delta < 0) loadIfNearEnd();
 }
 
 QSize BlockStrip::sizeHint() const {
@@ -160,8 +212,9 @@ int BlockStrip::scrollMaximum() const { return horizontalScrollBar()->maximum();
 void BlockStrip::scrollTo(int value) { horizontalScrollBar()->setValue(value); }
 
 void BlockStrip::scrolled() {
+    inView_ = leftAnchor();
     viewport()->update();
-    if (scrollMaximum() - scrollValue() < kLoadWithinPx && actions_.nearEnd) actions_.nearEnd();
+    loadIfNearEnd();
 }
 
 QRect BlockStrip::cardRect(int index) const {

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <functional>
+#include <optional>
 
 class ExplorerBlockSource;
 class VeskThemeWatcher;
@@ -12,7 +13,12 @@ class VeskThemeWatcher;
 // The chain view's horizontal strip of block cards: "Next" (the mempool),
 // then every block of the model, newest first. The cards are painted by the
 // strip (no widget per card), so 10,000 loaded blocks cost only the ones in
-// view. Within 400 px of its end the strip asks the model for older blocks.
+// view. Within 400 px of its end the strip asks the model for older blocks,
+// also when a turn of the wheel finds it at its end. The blocks in view stay
+// in view as new blocks come in front of them; when the model drops them (a
+// new block no longer joins the older ones), the strip asks for them again
+// and goes back to them once they are there, unless the person scrolled
+// elsewhere meanwhile. The vertical wheel moves along the strip as well.
 // A line that does not fit a card wraps at its blanks, and every card takes
 // the height of the tallest; cards grow wider than 196 px only for a word
 // that fits no line (a long amount at a large text size).
@@ -65,12 +71,22 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void updateRanges();
     void scrolled();
+    void loadIfNearEnd();
+    // The block at the view's left edge, by height, and how far the view
+    // lies into its card.
+    struct Anchor {
+        quint32 height = 0;
+        int offset = 0;
+    };
+    std::optional<Anchor> leftAnchor() const;
+    bool restore(const Anchor &anchor);
     void activate(int index);
     void ensureVisible(int index);
     // Where each line of a card starts and how many lines it takes: one
@@ -90,4 +106,8 @@ private:
     CardLayout layout_;
     int current_ = -1;
     int hoveredLabel_ = -1;
+    // Blocks in view that the model dropped: the view goes back to them once
+    // they are loaded again.
+    std::optional<Anchor> lostAnchor_;
+    std::optional<Anchor> inView_;
 };

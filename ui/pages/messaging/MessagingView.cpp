@@ -1,5 +1,6 @@
 #include "ui/pages/messaging/MessagingView.h"
 
+#include "core/utils/Async.h"
 #include "ui/pages/messaging/MessageResultBox.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
@@ -126,6 +127,10 @@ QCoro::Task<void> MessagingView::handle(Side &side, Call call) {
     }
     s->busy = false;
     render();
+    if (!s->error) co_return;
+    // The card shows its new line on the next turn of the loop.
+    co_await yieldToEventLoop();
+    if (self) s->card->revealError();
 }
 
 void MessagingView::render() {

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,7 +95,7 @@ WithdrawTab::WithdrawTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMo
         self->card_->setErrorText(self->model().withdrawError());
         // The card shows its new line on the next turn of the loop.
         co_await yieldToEventLoop();
-        if (self) self->revealError();
+        if (self) self->card_->revealError();
     });
     send_->setObjectName(QStringLiteral("withdrawSend"));
     send_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -130,19 +129,4 @@ void WithdrawTab::build(ParentChainTabViewModel &model) {
     rows_[3]->setAmount(model.totalCost());
     send_->setLoading(model.isBusy());
     card_->setErrorText(model.withdrawError());
-}
-
-void WithdrawTab::revealError() {
-    // The line sits at the card's top, which a short window scrolls away
-    // while Send is in view: a refusal would seem to do nothing.
-    QWidget *line = card_->findChild<QWidget *>(QStringLiteral("cardError"));
-    if (!line) return;
-    // Laid out now, so that its place is known before scrolling to it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-            scroll->ensureWidgetVisible(line);
-            return;
-        }
-    }
 }

@@ -34,8 +34,6 @@ protected:
     void build(ParentChainTabViewModel &model) override;
 
 private:
-    void revealError();
-
     VeskCard *card_;
     VeskTextField *address_;
     NumericField *amount_;

@@ -20,7 +20,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -301,15 +304,32 @@ void VeskCreateWalletPage::show(const VeskCreateWalletViewModel &m) {
     pasteFace_->setDimmed(busy);
     pasteTap_->setOnTap(busy ? std::function<void()>() : [this] { setScreen(WelcomeScreen::restore); });
 
+    const bool newError = m.error() && (restoreError_->isHidden() || restoreError_->text() != *m.error());
     for (VeskTextView *line : {initialError_, restoreError_}) {
         line->setText(m.error().value_or(QString()));
         line->setVisible(m.error().has_value());
     }
+    // The line pushes the buttons under it down, past the window's edge when
+    // the person had scrolled to them: both come back into view.
+    if (newError && current_ == WelcomeScreen::restore)
+        QTimer::singleShot(0, this, [self = QPointer<VeskCreateWalletPage>(this)] {
+            if (self) self->revealRestoreError();
+        });
     restore_->setLoadingLabel(m.connecting() ? QStringLiteral("Connecting to dorvaned…")
                                              : QStringLiteral("Restoring your wallet"));
     restore_->setLoading(m.connecting());
     restore_->setButtonDisabled(m.connecting());
     showBackButton();
+}
+
+void VeskCreateWalletPage::revealRestoreError() {
+    for (QWidget *w = restore_->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            scroll->ensureWidgetVisible(restore_, 0, 24);
+            scroll->ensureWidgetVisible(restoreError_, 0, 8);
+            return;
+        }
+    }
 }
 
 WalletDerivationInput VeskCreateWalletPage::derivationInput() const { return {account_->text(), path_->text()}; }

@@ -71,6 +71,7 @@ private:
     QWidget *buildDerivation();
     void show(const VeskCreateWalletViewModel &model);
     void showBackButton();
+    void revealRestoreError();
     WalletDerivationInput derivationInput() const;
     void runCreate();
     QCoro::Task<void> runRestore();

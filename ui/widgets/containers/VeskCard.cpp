@@ -11,9 +11,11 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -217,6 +219,19 @@ void VeskCard::setErrorText(std::optional<QString> errorText) {
     if (errorText == options_.errorText) return;
     options_.errorText = std::move(errorText);
     buildHeader();
+}
+
+void VeskCard::revealError() {
+    QWidget *line = findChild<QWidget *>(QStringLiteral("cardError"));
+    if (!line) return;
+    // Laid out now, so that its place is known before scrolling to it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            scroll->ensureWidgetVisible(line);
+            return;
+        }
+    }
 }
 
 void VeskCard::closeCard() {

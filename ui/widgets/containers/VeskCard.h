@@ -54,6 +54,10 @@ public:
     void closeCard();
     // A new error line (none: the subtitle again); the header is rebuilt only on a change.
     void setErrorText(std::optional<QString> errorText);
+    // Scrolls the nearest scroll view so that the error line shows: it sits at
+    // the card's top, which a short window scrolls away while the button that
+    // failed is in view.
+    void revealError();
 
 protected:
     void themeChanged() override;

@@ -197,7 +197,13 @@ void VeskDialogRoute::relayout() {
     QSize want = content_->sizeHint().boundedTo(content_->maximumSize());
     want = want.expandedTo(content_->minimumSizeHint()).boundedTo(room);
     if (content_->hasHeightForWidth()) want.setHeight(qMin(room.height(), content_->heightForWidth(want.width())));
-    content_->setGeometry(QRect(QPoint((width() - want.width()) / 2, (height() - want.height()) / 2), want));
+    int top = (height() - want.height()) / 2;
+    if (options_.keepTop) {
+        if (keptTop_ < 0 || keptFor_ != size()) keptFor_ = size();
+        else top = qMax(kInsetV, qMin(keptTop_, height() - kInsetV - want.height()));
+        keptTop_ = top;
+    }
+    content_->setGeometry(QRect(QPoint((width() - want.width()) / 2, top), want));
 }
 
 bool VeskDialogRoute::event(QEvent *event) {

@@ -24,6 +24,10 @@ struct VeskDialogRouteOptions {
     // width, as tall as it asks for but at most this share of the window's
     // height (0 for a centred dialog). Tests answer it as kind "sheet".
     qreal bottomSheetMaxHeight = 0;
+    // A centred dialog whose content shrinks or grows while it is open keeps
+    // its top edge (as far as the window allows) instead of centring anew, so
+    // that a field at its top stays under the caret.
+    bool keepTop = false;
 };
 
 // A modal dialog inside its window: a barrier over the whole window with the
@@ -86,4 +90,7 @@ private:
     QImage blurred_;
     bool closed_ = false;
     QPointer<QWidget> returnFocus_;
+    // With keepTop: the top edge and the window size it was placed for.
+    int keptTop_ = -1;
+    QSize keptFor_;
 };

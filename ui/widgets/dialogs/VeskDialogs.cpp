@@ -10,13 +10,6 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 namespace {
-VeskDialogRouteOptions themedOptions(bool dismissible) {
-    VeskDialogRouteOptions o;
-    o.blur = true;
-    o.barrier = QColor(0, 0, 0, 140);
-    o.barrierDismissible = dismissible;
-    return o;
-}
 
 QWidget *widgetDialogContent(const QString &title, const QString &subtitle, QWidget *child,
                              const std::optional<VeskDialogAction> &action, int maxWidth) {
@@ -53,6 +46,14 @@ QWidget *simpleContent(const QString &subtitle) {
     return new VeskColumn(QList<QWidget *>{text, new DialogButtons}, col);
 }
 } // namespace
+
+VeskDialogRouteOptions VeskDialogs::themedOptions(bool barrierDismissible) {
+    VeskDialogRouteOptions o;
+    o.blur = true;
+    o.barrier = QColor(0, 0, 0, 140);
+    o.barrierDismissible = barrierDismissible;
+    return o;
+}
 
 QCoro::Task<QVariant> VeskDialogs::showThemedDialog(QWidget *context, const QString &title, Builder builder,
                                                     bool barrierDismissible) {

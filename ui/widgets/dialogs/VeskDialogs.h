@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/dialogs/VeskDialogActionButton.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 #include <QVariant>
 #include <functional>
@@ -16,6 +17,9 @@ class QWidget;
 class VeskDialogs {
 public:
     using Builder = std::function<QWidget *()>;
+
+    // The themed dialog's options, for a dialog that needs one more.
+    static VeskDialogRouteOptions themedOptions(bool barrierDismissible = true);
 
     // Dimmed (black at 55 %) and blurred background.
     static QCoro::Task<QVariant> showThemedDialog(QWidget *context, const QString &title, Builder builder,

@@ -11,6 +11,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -449,9 +450,22 @@ void MenuButton::panelHovered(bool over) {
     else checkShouldClose();
 }
 
-void MenuButton::enterEvent(QEnterEvent *) {
+void MenuButton::showEvent(QShowEvent *event) {
+    VeskWidget::showEvent(event);
+    restingAt_ = QCursor::pos();
+}
+
+void MenuButton::enterEvent(QEnterEvent *event) {
     overButton_ = true;
     update();
+    // Shown under a pointer at rest (the page above closed on a click there):
+    // the menu waits for the pointer to move.
+    if (restingAt_ && event->globalPosition().toPoint() == *restingAt_) return;
+    restingAt_.reset();
+    openOnHover();
+}
+
+void MenuButton::openOnHover() {
     QPointer<MenuButton> self(this);
     aim_.requestOpen(buttonRect(), this, [self] {
         if (!self || self->isOpen()) return;
@@ -491,6 +505,10 @@ void MenuButton::keyPressEvent(QKeyEvent *event) {
 void MenuButton::mouseMoveEvent(QMouseEvent *event) {
     // Taken here: the bar has seen it already and must not count it twice.
     event->accept();
+    if (restingAt_ && event->globalPosition().toPoint() != *restingAt_) {
+        restingAt_.reset();
+        if (overButton_ && !isOpen()) openOnHover();
+    }
 }
 
 void MenuButton::keyActivated() {

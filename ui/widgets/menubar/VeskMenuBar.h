@@ -4,6 +4,7 @@
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -84,7 +85,9 @@ private:
 
 // One top-level menu of the bar: a flat text button whose panel opens when the
 // pointer enters it (unless the pointer aims at another open panel) or on a
-// click, and closes 150 ms after the pointer left both button and panel, on a
+// click (not when it appears under a pointer at rest, as when a page above the
+// bar closes: the pointer must move first), and closes 150 ms after the
+// pointer left both button and panel, on a
 // click, or when an item is chosen. A click on a panel the pointer opened
 // keeps it open (the user clicked to open it); the next click closes it.
 // Opening one menu closes any other of the bar. Space, Enter and Down open it
@@ -126,12 +129,14 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyActivated() override;
     void themeChanged() override;
 
 private:
     friend class MenuPanel;
+    void openOnHover();
     void toggle();
     void checkShouldClose();
     void panelHovered(bool over);
@@ -145,6 +150,8 @@ private:
     bool overPanel_ = false;
     // The pointer opened the panel and no click came since.
     bool openedByHover_ = false;
+    // Where the pointer rested when the button appeared.
+    std::optional<QPoint> restingAt_;
     int mnemonic_ = -1;
 };
 

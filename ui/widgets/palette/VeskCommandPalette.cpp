@@ -197,7 +197,11 @@ QCoro::Task<void> VeskCommandPalette::open(QWidget *context, QList<VeskCommandPa
     };
     // Made before the co_await: GCC 12 frees temporaries of the awaited
     // expression twice.
-    auto dialog = VeskDialogs::showThemedDialog(context, QStringLiteral("Command palette"), build);
+    // The list shrinks to the results as the query narrows them: the query
+    // field stays where it was.
+    VeskDialogRouteOptions options = VeskDialogs::themedOptions();
+    options.keepTop = true;
+    auto dialog = VeskDialogRoute::open(context, QStringLiteral("Command palette"), build, options);
     co_await std::move(dialog);
 }
 

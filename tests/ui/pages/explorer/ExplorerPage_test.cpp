@@ -17,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -95,6 +96,56 @@ TEST_F(ExplorerPageTest, TheStripNearItsEndLoadsOlderBlocksOnce) {
     strip()->setCurrentCard(2);
     QTest::keyClick(strip(), Qt::Key_Return);
     ASSERT_TRUE(panelShows("Block 99"));
+}
+
+// Older blocks the person scrolled to are dropped by a new block (they no
+// longer join the overview): the strip asks for them again at once and goes
+// back to them; a new block that keeps them keeps them in view; at the strip's
+// end a further turn of the wheel (also the vertical one, which the page under
+// the strip never gets) still loads.
+TEST_F(ExplorerPageTest, TheStripKeepsTheBlocksInViewAcrossNewBlocksAndLoadsAgainAtItsEnd) {
+    open();
+    const auto idle = [&] { return !tab()->model().refreshing() && !tab()->model().loadingOlder(); };
+    strip()->scrollTo(strip()->scrollMaximum());
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() == 31 && idle(); }));
+    const int pitch = strip()->cardWidth() + BlockStrip::kGap;
+    // Block 75 at the view's left edge.
+    strip()->scrollTo(26 * pitch);
+    ASSERT_EQ(strip()->cardText(26).title, "75");
+    const auto leftTitle = [&] { return strip()->cardText(strip()->cardAt(QPoint(1, 10))).title; };
+    const auto inView = [&](const QString &title) {
+        for (int i = 0; i < strip()->cardCount(); ++i)
+            if (strip()->cardText(i).title == title) return strip()->viewport()->rect().contains(strip()->cardRect(i));
+        return false;
+    };
+    ASSERT_EQ(leftTitle(), "75");
+
+    mine();
+    advancePolls(3000, idle);
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardText(1).title == "101" && idle(); }));
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() > 11 && idle(); }))
+        << "the dropped blocks are not asked for again: " << strip()->cardCount() << " cards";
+    EXPECT_TRUE(inView("75")) << "the strip jumped away from the blocks in view to " << leftTitle().toStdString();
+
+    // The strip at its end after a load that failed: the wheel still loads,
+    // and the page does not scroll.
+    clearCallsWhenSettled(idle);
+    daemon.post("/faults",
+                {{"method", "ListBlocks"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}, {"times", 1}});
+    strip()->scrollTo(strip()->scrollMaximum());
+    ASSERT_TRUE(pollUntil([&] { return callCount("ListBlocks") == 1 && idle(); }));
+    const int loaded = strip()->cardCount();
+    ASSERT_EQ(strip()->scrollValue(), strip()->scrollMaximum());
+    clearCallsWhenSettled(idle);
+    QWidget *viewport = strip()->viewport();
+    const QPoint at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    EXPECT_TRUE(wheel.isAccepted()) << "the vertical wheel over the strip went to the page";
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() > loaded && idle(); }))
+        << "a turn of the wheel at the end loads nothing (" << loaded << " cards)";
+    EXPECT_EQ(callCount("ListBlocks"), 1);
 }
 
 TEST_F(ExplorerPageTest, SearchOpensBlocksByHeightAndSearchesEverythingElseInOrder) {

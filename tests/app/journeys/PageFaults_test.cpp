@@ -1,0 +1,267 @@
+// Faults a person met on the pages of the started program at the window's own
+// size (1200 x 600), each driven as he drove it: an error line that lands out
+// of view, buttons pushed past the window's edge, a palette whose field moves
+// under the caret, a log page opened under a dialog, and the menus of the bar
+// and the app bar's back arrow under the pointer.
+#include "tests/support/program/StartedProgram.h"
+
+#include "core/interfaces/RidovuviRPC.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "ui/pages/messaging/MessagingView.h"
+#include "ui/shell/AppRouter.h"
+#include "ui/shell/HomeCommands.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/menubar/VeskMenuBar.h"
+#include "ui/widgets/palette/VeskCommandPalette.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+const QSize kWindow(1200, 600);
+
+// Whether the whole widget can be seen: inside the viewport of every scroll
+// view around it and inside the window.
+bool wholeInView(QWidget *w) {
+    if (!w || !w->isVisible()) return false;
+    const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    if (!w->window()->rect().contains(inWindow)) return false;
+    for (QWidget *a = w->parentWidget(); a; a = a->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(a);
+        if (!area) continue;
+        QWidget *view = area->viewport();
+        const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+        if (!view->rect().contains(r)) return false;
+    }
+    return true;
+}
+
+std::string placeOf(QWidget *w) {
+    if (!w) return "none";
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return std::to_string(at.x()) + "," + std::to_string(at.y()) + " " + std::to_string(w->width()) + "x" +
+           std::to_string(w->height());
+}
+
+// Scrolls the scroll view around the widget to its end, as a person scrolls
+// down to a button.
+void scrollToEnd(QWidget *w) {
+    for (QWidget *a = w->parentWidget(); a; a = a->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(a)) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            return;
+        }
+}
+
+class PageFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        home = program.openHome(kWindow);
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+    }
+    VeskDialogRoute *openDialog() const {
+        for (VeskDialogRoute *d : VeskDialogRoute::openIn(program.window()))
+            if (!d->isClosed()) return d;
+        return nullptr;
+    }
+
+    StartedProgram program;
+    SidechainHomePage *home = nullptr;
+};
+
+// The node refuses the key: its error shows in view, where the person looks,
+// not at the card's top scrolled away above the button he pressed (at the
+// largest text size the card is taller than the window).
+TEST_F(PageFaults, AMessagingErrorShowsInViewAfterThePageWasScrolledToTheButton) {
+    ASSERT_TRUE(program.waitForStack());
+    VeskTheme::application().setTextScale(1.5);
+    program.clickTab(QStringLiteral("Messaging"));
+    auto *view = program.waitForWidget<MessagingView>(QStringLiteral("messagingView"));
+    ASSERT_TRUE(view);
+    const MessagingView::Side &side = view->encryptSide();
+    // A first message encrypted: its ciphertext makes the card taller.
+    const QString key = awaitTask(locator().get<RidovuviRPC>()->getNewEncryptionKey());
+    program.type(side.key, key);
+    // A message of six lines: the card is taller than the window.
+    program.type(side.message, QStringLiteral("one"));
+    for (const char *line : {"two", "three", "four", "five", "six"}) {
+        program.press(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(line));
+    }
+    scrollToEnd(side.button);
+    program.click(side.button);
+    ASSERT_TRUE(program.waitFor([&] { return side.result.has_value() && !side.busy; }));
+    // The person scrolls down to the result and the button, then tries another key.
+    program.type(side.key, QStringLiteral("not-a-key"));
+    scrollToEnd(side.button);
+    ASSERT_TRUE(program.waitFor([&] { return wholeInView(side.button); })) << placeOf(side.button);
+    ASSERT_FALSE(wholeInView(side.key)) << "the page is not scrolled: " << placeOf(side.key);
+    program.click(side.button);
+    QWidget *line = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        line = side.card->findChild<QWidget *>(QStringLiteral("cardError"));
+        return line && line->isVisible() && !side.busy;
+    }));
+    EXPECT_TRUE(program.waitFor([&] { return wholeInView(line); }, 3000))
+        << "the error line lies out of view at " << placeOf(line);
+}
+
+// "Invalid mnemonic format" appears above the buttons: they stay in view.
+TEST_F(PageFaults, ARestoreErrorLeavesBackAndRestoreInView) {
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
+    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
+    ASSERT_TRUE(palette);
+    program.type(palette->queryField(), QStringLiteral("Restore Wallet"));
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("VeskCreateWalletRoute")}));
+    auto *seed = program.waitForWidget<VeskTextField>(QStringLiteral("seedPhrase"));
+    auto *restore = program.waitForWidget<VeskButton>(QStringLiteral("restoreButton"));
+    auto *back = program.waitForWidget<VeskButton>(QStringLiteral("restoreBack"));
+    ASSERT_TRUE(seed && restore && back);
+    program.type(seed, QStringLiteral("three words only"));
+    scrollToEnd(restore);
+    ASSERT_TRUE(program.waitFor([&] { return wholeInView(restore); })) << placeOf(restore);
+    program.click(restore);
+    QWidget *error = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (error = program.find(QStringLiteral("restoreError"))) != nullptr; }));
+    EXPECT_TRUE(program.waitFor([&] { return wholeInView(restore) && wholeInView(back) && wholeInView(error); }, 3000))
+        << "Restore at " << placeOf(restore) << ", Back at " << placeOf(back) << ", the error at " << placeOf(error);
+}
+
+// The results shrink as the query narrows them; the field stays put.
+TEST_F(PageFaults, ThePaletteFieldStaysWhereItIsWhileResultsShrink) {
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
+    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
+    ASSERT_TRUE(palette);
+    QLineEdit *field = palette->queryField();
+    QCoreApplication::processEvents();
+    const QPoint before = field->mapTo(program.window(), QPoint(0, 0));
+    for (const char *query : {"a", "ab", "about"}) {
+        program.type(field, QString::fromLatin1(query));
+        program.waitFor([] { return false; }, 50);
+        EXPECT_EQ(field->mapTo(program.window(), QPoint(0, 0)), before)
+            << "with \"" << query << "\" and " << palette->results().size() << " results";
+    }
+}
+
+// "View logs" on a Daemon Status card: the log page shows, once, and the
+// dialog that hid it is gone.
+TEST_F(PageFaults, ViewLogsOnADaemonCardShowsTheLogPageOverTheDialog) {
+    ASSERT_TRUE(program.waitForStack());
+    program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
+    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
+    VeskButton *logs = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        for (auto *b : openDialog()->findChildren<VeskButton *>(QStringLiteral("daemonCardLogs")))
+            if (b->isVisible() && !b->isDisabled()) logs = b;
+        return logs != nullptr;
+    })) << "no card offers its logs";
+    program.click(logs);
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));
+    EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; })) << "the dialog still covers the log page";
+    program.waitFor([] { return false; }, 200);
+    EXPECT_EQ(program.router()->stackNames(),
+              QStringList({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));
+}
+
+} // namespace
+
+namespace {
+
+// The pointer moved down a menu of the bar lights the entry under it, and a
+// click there runs it, each time.
+TEST_F(PageFaults, TheBarMenusLightAndRunTheEntryUnderThePointer) {
+    for (int round = 0; round < 3; ++round) {
+        for (const char *entry : {"Backup Wallet", "Restore Wallet"}) {
+            MenuButton *menu = nullptr;
+            for (MenuButton *b : home->commands()->menuBar()->buttons())
+                if (b->node().label == QLatin1String("Your Wallet")) menu = b;
+            ASSERT_TRUE(menu);
+            program.hover(menu);
+            VeskMenuItem *item = nullptr;
+            ASSERT_TRUE(program.waitFor(
+                [&] { return (item = program.findShowing<VeskMenuItem>(QString::fromLatin1(entry))) != nullptr; }));
+            // Down from the button to the entry, as a hand moves.
+            QWidget *win = program.window();
+            const QPoint from = menu->mapTo(win, menu->rect().center());
+            const QPoint to = item->mapTo(win, item->rect().center());
+            for (int i = 1; i <= 8; ++i) {
+                const QPoint at = from + (to - from) * i / 8;
+                QCursor::setPos(win->mapToGlobal(at));
+                QTest::mouseMove(win->windowHandle(), at);
+                QCoreApplication::processEvents();
+            }
+            for (VeskMenuItem *other : win->findChildren<VeskMenuItem *>())
+                if (other->isVisible())
+                    EXPECT_EQ(other->isHovered(), other == item)
+                        << "round " << round << ", pointer on " << entry << ": "
+                        << other->accessibleText().toStdString() << (other->isHovered() ? " lit" : " not lit");
+            QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, to);
+            ASSERT_TRUE(program.shows(
+                {QStringLiteral("SidechainHomeRoute"), QLatin1String(entry) == QLatin1String("Backup Wallet")
+                                                           ? QStringLiteral("BackupWalletRoute")
+                                                           : QStringLiteral("VeskCreateWalletRoute")},
+                5000))
+                << "round " << round << ": a click on " << entry << " ran nothing";
+            program.router()->pop();
+            ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+        }
+    }
+}
+
+// The editor's back arrow lies partly over the place of the bar's first menu:
+// a click there goes back, and the menu that then lies under the resting
+// pointer stays closed until the pointer moves.
+TEST_F(PageFaults, TheEditorsBackArrowOpensNoMenuOfTheBarUnderIt) {
+    ASSERT_TRUE(program.waitForStack());
+    VeskMenuBar *bar = home->commands()->menuBar();
+    ASSERT_TRUE(bar && !bar->buttons().isEmpty());
+    MenuButton *first = bar->buttons().first();
+    QWidget *win = program.window();
+    const QRect menuPlace(first->mapTo(win, QPoint(0, 0)), first->size());
+    home->openSidechainConf();
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("SidechainConfEditorRoute")}));
+    QWidget *back = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        // The arrow at the page's top left.
+        for (auto *w : win->findChildren<VeskIconBoxButton *>())
+            if (w->isVisible() && QRect(QPoint(0, 0), QSize(80, 80)).contains(w->mapTo(win, QPoint(0, 0)))) back = w;
+        return back != nullptr;
+    }));
+    const QRect both = QRect(back->mapTo(win, QPoint(0, 0)), back->size()) & menuPlace;
+    ASSERT_FALSE(both.isEmpty()) << "the back arrow lies at " << placeOf(back);
+    const QPoint at = both.center();
+    QCursor::setPos(win->mapToGlobal(at));
+    QTest::mouseMove(win->windowHandle(), at);
+    QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+    program.waitFor([] { return false; }, 300);
+    EXPECT_EQ(bar->openMenu(), nullptr) << "the back arrow also opened a menu of the bar";
+    // A move of the pointer over the menu's title opens it as before.
+    const QPoint moved = at + QPoint(1, 0);
+    QCursor::setPos(win->mapToGlobal(moved));
+    QTest::mouseMove(win->windowHandle(), moved);
+    EXPECT_TRUE(program.waitFor([&] { return bar->openMenu() == first; }, 3000));
+}
+
+} // namespace
