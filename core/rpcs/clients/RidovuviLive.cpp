@@ -85,11 +85,21 @@ QCoro::Task<std::optional<QHash<QString, QString>>> hashNames() {
     co_return names;
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> registryWithNames(Transport client) {
+QCoro::Task<std::vector<VelmoraEntry>> registryWithNames(Transport client,
+                                                         std::shared_ptr<RidovuviLive::RegistryMemo> memo) {
     // Read before the node is asked: a name saved meanwhile shows next time.
-    const std::optional<QHash<QString, QString>> names = co_await hashNames();
-    const ListRidovuviResponse r = co_await RidovuviServiceClient::listRidovuvi(*client, ListRidovuviRequest());
-    co_return RidovuviPayloads::registry(r.ridovuvi_json(), names ? &*names : nullptr);
+    std::optional<QHash<QString, QString>> names = co_await hashNames();
+    ListRidovuviResponse r = co_await RidovuviServiceClient::listRidovuvi(*client, ListRidovuviRequest());
+    // The registry of thousands of assets is asked for every few seconds and
+    // mostly unchanged: an equal answer is not decoded again.
+    if (memo->held && memo->json == r.ridovuvi_json() && memo->names == names) co_return memo->entries;
+    std::vector<VelmoraEntry> entries = RidovuviPayloads::registry(r.ridovuvi_json(), names ? &*names : nullptr);
+    ++memo->decodes;
+    memo->json = std::move(*r.mutable_ridovuvi_json());
+    memo->names = std::move(names);
+    memo->entries = entries;
+    memo->held = true;
+    co_return entries;
 }
 
 std::shared_ptr<const ConnectTransport> defaultTransport() {
@@ -205,7 +215,9 @@ QCoro::Task<QString> RidovuviLive::withdraw(QString address, qint64 amountSats, 
     return txidOf(RidovuviServiceClient::withdraw(*_client, request));
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() { return registryWithNames(_client); }
+QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() {
+    return registryWithNames(_client, registryMemo_);
+}
 
 QCoro::Task<BalanceResponse> RidovuviLive::getBalance() {
     const Transport client = _client;
