@@ -1,5 +1,6 @@
 #include "ui/pages/explorer/ExplorerFormat.h"
 
+#include "core/config/KnownChains.h"
 #include "core/formats/ExplorerLinks.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/utils/Clock.h"
@@ -73,7 +74,8 @@ qint64 paidOut(const explorer::v1::Transaction &transaction) {
 }
 
 bool supportsBroadcast(const QString &chain) {
-    return chain == QLatin1String("calbrys") || chain == QLatin1String("ridovuvi");
+    const KnownChain *row = knownChainByJsonKey(chain);
+    return row && row->explorerBroadcast;
 }
 
 bool transactionHasActions(const QString &chain, const explorer::v1::Transaction &transaction) {
