@@ -2,6 +2,7 @@
 
 #include "core/config/KnownChains.h"
 #include "core/formats/ExplorerLinks.h"
+#include "core/formats/TextCut.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/utils/Clock.h"
 #include "core/utils/JsonText.h"
@@ -39,7 +40,7 @@ QString amount(qint64 sats) {
 
 QString shorten(const QString &text) {
     if (text.size() < 21) return text;
-    return text.left(8) + QStringLiteral("…") + text.right(8);
+    return cutTextMiddle(text, 8);
 }
 
 QString transactionCount(quint64 n) {
