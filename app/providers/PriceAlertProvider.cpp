@@ -4,6 +4,7 @@
 #include "app/providers/AssetAnalyticsProvider.h"
 #include "app/providers/RidovuviProvider.h"
 #include "app/settings/PriceAlertsSetting.h"
+#include "core/formats/TextCut.h"
 #include "core/interfaces/NotificationSink.h"
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/settings/ClientSettings.h"
@@ -13,12 +14,6 @@
 #include "core/utils/ServiceLocator.h"
 
 #include <QPointer>
-
-namespace {
-
-QString firstOf(const QString &id, int n) { return id.left(n) + QStringLiteral("..."); }
-
-} // namespace
 
 PriceAlertProvider::PriceAlertProvider()
     : settings_(locator().get<ClientSettings>()), notifications_(locator().maybeGet<NotificationSink>()),
@@ -109,7 +104,7 @@ QCoro::Task<void> PriceAlertProvider::saveAlerts() {
 }
 
 QString PriceAlertProvider::firedMessage(const PriceAlert &alert, const QString &auctionId, qint64 price) {
-    return QStringLiteral("Auction ") + firstOf(auctionId, 12) + QStringLiteral(" price is now ") +
+    return QStringLiteral("Auction ") + cutText(auctionId, 12) + QStringLiteral(" price is now ") +
            QString::number(price) + QStringLiteral(" sats (target: ") +
            (alert.alertWhenBelow ? QStringLiteral("below") : QStringLiteral("above")) + QLatin1Char(' ') +
            QString::number(alert.targetPrice) + QLatin1Char(')');

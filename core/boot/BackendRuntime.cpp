@@ -3,6 +3,7 @@
 #include "core/boot/BackendBoot.h"
 #include "core/boot/BinaryLogStreams.h"
 #include "core/config/BinaryJson.h"
+#include "core/config/KnownChains.h"
 #include "core/interfaces/BackendStateSource.h"
 #include "core/interfaces/SidechainRPC.h"
 #include "core/interfaces/WalletReaderSource.h"
@@ -131,8 +132,8 @@ QCoro::Task<void> boot(std::shared_ptr<SidechainRPC> connection, std::shared_ptr
     locator().registerLazySingleton<BinaryLogStreams>([] { return std::make_shared<BinaryLogStreams>(); });
     const auto streams = locator().get<BinaryLogStreams>();
     streams->ensure(orchestrator, key, BINARY_TYPE_RIDOVUVI);
-    streams->ensure(orchestrator, QStringLiteral("bitcoind"), BINARY_TYPE_BITCOIND);
-    streams->ensure(orchestrator, QStringLiteral("enforcer"), BINARY_TYPE_ENFORCER);
+    streams->ensure(orchestrator, knownDaemonName(BINARY_TYPE_BITCOIND), BINARY_TYPE_BITCOIND);
+    streams->ensure(orchestrator, knownDaemonName(BINARY_TYPE_ENFORCER), BINARY_TYPE_ENFORCER);
 
     if (const auto reader = locator().maybeGet<WalletReaderSource>()) {
         detach(reader->init(), [log](std::exception_ptr error) {

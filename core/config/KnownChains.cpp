@@ -223,6 +223,7 @@ const KnownChain kChains[] = {
         .cliName = "calbrys-cli",
         .tipKey = "calbrys",
         .walletBalance = true,
+        .explorerBroadcast = true,
         .name = "Calbrys",
         .version = "latest",
         .description = kNamingSystem,
@@ -251,6 +252,7 @@ const KnownChain kChains[] = {
         .cliName = "ridovuvi-cli",
         .tipKey = "ridovuvi",
         .walletBalance = true,
+        .explorerBroadcast = true,
         .name = "Ridovuvi",
         .version = "latest",
         .description = kNamingSystem,
@@ -519,6 +521,12 @@ const KnownChain *knownChainByDaemonName(const QString &name) {
         if (row.rowAlias && name == QLatin1String(row.rowAlias)) return &row;
     }
     return nullptr;
+}
+
+QString knownDaemonName(BinaryType type) {
+    const KnownChain &row = knownChain(type);
+    if (!row.daemonName) throw StateError(std::string("no daemon name for ") + row.className);
+    return QString::fromLatin1(row.daemonName);
 }
 
 BinaryDefaults knownChainDefaults(const KnownChain &row) {

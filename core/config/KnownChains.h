@@ -96,6 +96,8 @@ struct KnownChain {
     const char *tipKey = nullptr;
     // Its wallet's balances are recorded in wallet backups.
     bool walletBalance = false;
+    // The block explorer broadcasts signed transactions to it.
+    bool explorerBroadcast = false;
 
     // The descriptor's defaults.
     const char *name = "";
@@ -142,6 +144,9 @@ const KnownChain &knownChain(BinaryType type);
 const KnownChain *knownChainByJsonKey(const QString &key);
 // The row whose daemonName or rowAlias is name, or null.
 const KnownChain *knownChainByDaemonName(const QString &name);
+// The orchestrator's name for the daemon of type; throws like knownChain() when
+// there is no row, and when the row has no daemon.
+QString knownDaemonName(BinaryType type);
 
 // A row's defaults for the descriptor classes; folders and recipes are built anew for each object.
 BinaryDefaults knownChainDefaults(const KnownChain &row);

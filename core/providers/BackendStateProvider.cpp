@@ -51,9 +51,9 @@ BackendStateProvider::BackendStateProvider(std::shared_ptr<OrchestratorRPC> orch
       binaries_(locator().maybeGet<BinaryListEditor>()) {
     // Only these client types exist in this product; the other sidechains'
     // rows touch no client.
-    if (auto c = locator().maybeGet<BitcoindConnection>()) clients_[QStringLiteral("bitcoind")] = c;
-    if (auto c = locator().maybeGet<EnforcerRPC>()) clients_[QStringLiteral("enforcer")] = c;
-    if (auto c = locator().maybeGet<RidovuviRPC>()) clients_[QStringLiteral("ridovuvi")] = c;
+    if (auto c = locator().maybeGet<BitcoindConnection>()) clients_[knownDaemonName(BINARY_TYPE_BITCOIND)] = c;
+    if (auto c = locator().maybeGet<EnforcerRPC>()) clients_[knownDaemonName(BINARY_TYPE_ENFORCER)] = c;
+    if (auto c = locator().maybeGet<RidovuviRPC>()) clients_[knownDaemonName(BINARY_TYPE_RIDOVUVI)] = c;
 }
 
 BackendStateProvider::~BackendStateProvider() = default;

@@ -1,6 +1,7 @@
 #include "core/providers/BalanceProvider.h"
 
 #include "core/interfaces/RPCConnection.h"
+#include "core/providers/SyncProvider.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
@@ -25,6 +26,8 @@ BalanceProvider::BalanceProvider(QList<std::shared_ptr<RPCConnection>> connectio
         listeners_.append(connect(walletReader_.get(), &ChangeNotifier::changed, this, [this] { onWalletChanged(); }));
         lastActiveWalletId_ = walletReader_->activeWalletId();
     }
+    if (const auto sync = locator().maybeGet<SyncProvider>())
+        listeners_.append(sync->onNewBlock(this, [this](int) { startFetch(); }));
     if (!Environment::isInTest()) {
         fetchTimer_ = new Timer(this);
         fetchTimer_->setInterval(kPollIntervalMs);

@@ -20,7 +20,7 @@ class WalletReaderProvider;
 
 // The wallet balance of one or more daemon clients (confirmed, pending,
 // maturing; whole coins), kept current by a 1 s poll, a client's change, an
-// active-wallet change and each new block. Each call is cut after 30 s; a
+// active-wallet change and each new block of the registered SyncProvider. Each call is cut after 30 s; a
 // wallet or network change throws the figures away at once, and answers that
 // arrive after that are dropped (the generation guard).
 class BalanceProvider : public ChangeNotifier {

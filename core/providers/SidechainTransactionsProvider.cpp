@@ -1,6 +1,7 @@
 #include "core/providers/SidechainTransactionsProvider.h"
 
 #include "core/interfaces/SidechainRPC.h"
+#include "core/providers/SyncProvider.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
@@ -13,6 +14,10 @@
 SidechainTransactionsProvider::SidechainTransactionsProvider(QObject *parent)
     : ChangeNotifier(parent), rpc_(locator().get<SidechainRPC>()), log_(Logger::fromLocator()) {
     clientListener_ = connect(rpc_.get(), &ChangeNotifier::changed, this, [this] { detach(fetch()); });
+    if (const auto sync = locator().maybeGet<SyncProvider>())
+        newBlockListener_ = sync->onNewBlock(this, [this](int) {
+            if (!isDisposed()) detach(fetch(), "SidechainTransactionsProvider.fetch");
+        });
     detach(fetch());
 }
 
@@ -74,5 +79,6 @@ QCoro::Task<void> SidechainTransactionsProvider::fetch() {
 
 void SidechainTransactionsProvider::dispose() {
     disconnect(clientListener_);
+    disconnect(newBlockListener_);
     ChangeNotifier::dispose();
 }

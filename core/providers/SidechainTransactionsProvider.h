@@ -48,4 +48,5 @@ private:
     // The node may never list transactions: its failure is logged once per text.
     std::optional<QString> loggedTransactionsError_;
     QMetaObject::Connection clientListener_;
+    QMetaObject::Connection newBlockListener_;
 };

@@ -167,7 +167,9 @@ TEST_F(StartupTest, RunningTheSetUpTwiceRegistersEveryServiceOnceAndEachAnswers)
     EXPECT_EQ(
         static_cast<const void *>(locator().get<BalanceProvider>().get()),
         static_cast<const void *>(static_cast<BalanceProvider *>(locator().get<SidechainBalanceProvider>().get())));
-    EXPECT_EQ(locator().get<SyncProvider>()->newBlockReceiverCount(), 1);
+    // The balances and the sidechain's transactions each listen to new blocks once,
+    // however often the set-up ran.
+    EXPECT_EQ(locator().get<SyncProvider>()->newBlockReceiverCount(), 2);
     // A page's outcome reported through the sink lands in the one notification history.
     locator().get<NotificationSink>()->add(QStringLiteral("Reserved"), DialogType::success, QStringLiteral("Success"));
     ASSERT_FALSE(locator().get<NotificationProvider>()->history().isEmpty());

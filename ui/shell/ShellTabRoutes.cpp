@@ -31,6 +31,42 @@ RouteEntry moduleEntry(const QString &routeName, const ModuleTabPages &pages) {
     return entry;
 }
 
+// The shell's own tabs in tab order: four before the module's tabs, two after.
+struct OwnTab {
+    const QString &route;
+    QWidget *(*page)();
+    bool initial = false;
+};
+
+const std::vector<OwnTab> &leadingTabs() {
+    static const std::vector<OwnTab> tabs{
+        {ParentChainRoute::kName, []() -> QWidget * { return new ParentChainPage; }},
+        {ExplorerRoute::kName, []() -> QWidget * { return new ExplorerPage; }},
+        {BmmRoute::kName, []() -> QWidget * { return new BmmPage; }},
+        // The dashboard's provider is registered by the start-up; a frame built
+        // without one (tests of the frame alone) shows the placeholder.
+        {SidechainHomepageRoute::kName,
+         []() -> QWidget * { return new SidechainHomepagePage(locator().maybeGet<HomepageProvider>()); }, true},
+    };
+    return tabs;
+}
+
+const std::vector<OwnTab> &trailingTabs() {
+    static const std::vector<OwnTab> tabs{
+        {ConsoleTabRoute::kName, []() -> QWidget * { return new ConsoleTabPage; }},
+        {SidechainSettingsRoute::kName, []() -> QWidget * { return new SidechainSettingsPage; }},
+    };
+    return tabs;
+}
+
+RouteEntry ownEntry(const OwnTab &tab) {
+    RouteEntry entry;
+    entry.name = tab.route;
+    entry.initial = tab.initial;
+    entry.page = [page = tab.page](const RouteValue &, RootRouter &) { return page(); };
+    return entry;
+}
+
 } // namespace
 
 QString pageNameOf(const QString &routeName) {
@@ -41,42 +77,17 @@ QString pageNameOf(const QString &routeName) {
 
 std::vector<RouteEntry> shellTabRouteConfig(const QStringList &moduleTabRoutes, ModuleTabPages modulePages) {
     std::vector<RouteEntry> table;
-    RouteEntry parentChain;
-    parentChain.name = ParentChainRoute::kName;
-    parentChain.page = [](const RouteValue &, RootRouter &) { return new ParentChainPage; };
-    table.push_back(parentChain);
-    RouteEntry explorer;
-    explorer.name = ExplorerRoute::kName;
-    explorer.page = [](const RouteValue &, RootRouter &) { return new ExplorerPage; };
-    table.push_back(explorer);
-    RouteEntry bmm;
-    bmm.name = BmmRoute::kName;
-    bmm.page = [](const RouteValue &, RootRouter &) { return new BmmPage; };
-    table.push_back(bmm);
-    // The dashboard's provider is registered by the start-up; a frame built
-    // without one (tests of the frame alone) shows the placeholder.
-    RouteEntry dashboard;
-    dashboard.name = SidechainHomepageRoute::kName;
-    dashboard.initial = true;
-    dashboard.page = [](const RouteValue &, RootRouter &) {
-        return new SidechainHomepagePage(locator().maybeGet<HomepageProvider>());
-    };
-    table.push_back(dashboard);
+    for (const OwnTab &tab : leadingTabs()) table.push_back(ownEntry(tab));
     for (const QString &route : moduleTabRoutes) table.push_back(moduleEntry(route, modulePages));
-    RouteEntry settings;
-    settings.name = SidechainSettingsRoute::kName;
-    settings.page = [](const RouteValue &, RootRouter &) { return new SidechainSettingsPage; };
-    table.push_back(settings);
-    RouteEntry console;
-    console.name = ConsoleTabRoute::kName;
-    console.page = [](const RouteValue &, RootRouter &) { return new ConsoleTabPage; };
-    table.push_back(console);
+    // The child table names the last two the other way round from the tabs.
+    for (auto tab = trailingTabs().rbegin(); tab != trailingTabs().rend(); ++tab) table.push_back(ownEntry(*tab));
     return table;
 }
 
 QStringList shellTabOrder(const QStringList &moduleTabRoutes) {
-    QStringList order{ParentChainRoute::kName, ExplorerRoute::kName, BmmRoute::kName, SidechainHomepageRoute::kName};
+    QStringList order;
+    for (const OwnTab &tab : leadingTabs()) order << tab.route;
     order += moduleTabRoutes;
-    order << ConsoleTabRoute::kName << SidechainSettingsRoute::kName;
+    for (const OwnTab &tab : trailingTabs()) order << tab.route;
     return order;
 }

@@ -88,10 +88,6 @@ void registerDaemonClients() {
         locator().registerSingleton(std::make_shared<BackendStateFactory>(BackendStateProvider::factory()));
 }
 
-// The name of the sync provider's child that carries the set-up's own
-// new-block connection.
-constexpr const char *kNewBlockRefreshChild = "newBlockRefresh";
-
 // One object under both balance types; after a network switch the old
 // network's balances must go.
 void registerBalanceProviders(const std::shared_ptr<SidechainRPC> &chainClient) {
@@ -104,18 +100,17 @@ void registerBalanceProviders(const std::shared_ptr<SidechainRPC> &chainClient) 
         [] { return std::static_pointer_cast<BalanceProvider>(locator().get<SidechainBalanceProvider>()); });
 }
 
-// The registered sync provider, or a new one named for the chain client's
+// Unless one is registered, a sync provider named for the chain client's
 // chain, registered and fetching. Enrolled for network resets, or the old
 // network's highest block would hold back the new one's new-block signal.
-std::shared_ptr<SyncProvider> syncProvider(const std::shared_ptr<SidechainRPC> &chainClient) {
-    if (const auto existing = locator().maybeGet<SyncProvider>()) return existing;
+void registerSyncProvider(const std::shared_ptr<SidechainRPC> &chainClient) {
+    if (locator().isRegistered<SyncProvider>()) return;
     QString name = QStringLiteral("Ridovuvi");
     if (chainClient) name = chainClient->chain()->name();
     auto sync = std::make_shared<SyncProvider>(SyncConnection{name});
     locator().registerLazySingleton<SyncProvider>([sync] { return sync; });
     NetworkScopedRegistry::shared()->enrol(sync);
     detach(sync->fetch(), "SyncProvider.fetch");
-    return sync;
 }
 
 } // namespace
@@ -220,13 +215,13 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
     locator().registerLazySingleton<SidechainBMMProvider>([] { return std::make_shared<SidechainBMMProvider>(); });
     // The frame's own router type; start-up has registered the module's by now.
     locator().registerLazySingleton<AppRouter>([] { return std::make_shared<AppRouter>(); });
+    // Before the providers that refresh themselves on its new blocks.
+    registerSyncProvider(chainClient);
     registerBalanceProviders(chainClient);
     locator().registerLazySingleton<AddressProvider>([] { return std::make_shared<AddressProvider>(); });
-    const auto sync = syncProvider(chainClient);
     locator().registerLazySingleton<DownloadProvider>([] { return std::make_shared<DownloadProvider>(); });
     locator().registerLazySingleton<SidechainTransactionsProvider>(
         [] { return std::make_shared<SidechainTransactionsProvider>(); });
-    refreshOnNewBlock(*sync);
     locator().registerLazySingleton<PriceProvider>([] { return std::make_shared<PriceProvider>(); });
     locator().registerLazySingleton<NotificationProvider>([] { return std::make_shared<NotificationProvider>(); });
     locator().registerLazySingleton<NotificationSink>(
@@ -239,19 +234,6 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
         };
         locator().registerSingleton(std::make_shared<UpdateProvider>(log, shutdown, options));
     }
-}
-
-void refreshOnNewBlock(SyncProvider &sync) {
-    if (sync.findChild<QObject *>(kNewBlockRefreshChild, Qt::FindDirectChildrenOnly)) return;
-    auto *refresh = new QObject(&sync);
-    refresh->setObjectName(QString::fromLatin1(kNewBlockRefreshChild));
-    // Looking either up creates it when nothing has yet.
-    sync.onNewBlock(refresh, [](int) {
-        if (locator().isRegistered<BalanceProvider>())
-            detach(locator().get<BalanceProvider>()->fetch(), "BalanceProvider.fetch");
-        if (locator().isRegistered<SidechainTransactionsProvider>())
-            detach(locator().get<SidechainTransactionsProvider>()->fetch(), "SidechainTransactionsProvider.fetch");
-    });
 }
 
 } // namespace SidechainDependencies

@@ -13,7 +13,6 @@ class AppRouter;
 class ChainsConfigProvider;
 class Logger;
 class SidechainRPC;
-class SyncProvider;
 
 // The ordered registration of the backend layer's services in the service
 // locator: settings stores, settings and formatting, configuration
@@ -36,10 +35,5 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
 // (the class default where none is), then the extra descriptors; the node
 // boots with "--headless", once.
 QList<BinaryPtr> initialBinaries(const QList<BinaryPtr> &extra, const ChainsConfigProvider &chains);
-
-// On each new block of sync, the balances and the sidechain's transactions
-// are fetched again (each once registered). One connection, however often this
-// runs: it belongs to a named child of the provider.
-void refreshOnNewBlock(SyncProvider &sync);
 
 } // namespace SidechainDependencies

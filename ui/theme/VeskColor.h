@@ -59,6 +59,9 @@ struct VeskColor {
 
 // 0xAARRGGBB, as the look tables write colours.
 inline QColor veskArgb(quint32 argb) { return QColor::fromRgba(argb); }
+// The green of a healthy, finished or confirmed state: the same in every look.
+inline constexpr QRgb kVeskHealthyGreen = 0xFF2AB517;
+inline QColor veskHealthyGreen() { return QColor::fromRgba(kVeskHealthyGreen); }
 // The colour with its opacity set to `opacity`.
 inline QColor veskWithOpacity(QColor c, qreal opacity) {
     c.setAlphaF(float(opacity));

@@ -36,7 +36,7 @@ QString slippageLabel(double percent) {
 } // namespace
 
 AmmTabPage::AmmTabPage(QWidget *parent) : TabPage(QStringLiteral("ammTabPage"), parent) {
-    bind(&AmmTabPage::build, &AmmTabPage::show);
+    bind(&AmmTabPage::build, &AmmTabPage::refresh);
 }
 
 QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
@@ -130,7 +130,7 @@ QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
     return new QtPage(new FormColumn(card_, kMaxWidth));
 }
 
-void AmmTabPage::show(AmmSwapViewModel &model) {
+void AmmTabPage::refresh(AmmSwapViewModel &model) {
     const std::vector<AmmSwapViewModel::AssetOption> options = model.assetOptions();
     if (options != shownOptions_) {
         shownOptions_ = options;

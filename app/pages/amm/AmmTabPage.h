@@ -43,7 +43,7 @@ public:
 
 private:
     QWidget *build(AmmSwapViewModel &model);
-    void show(AmmSwapViewModel &model);
+    void refresh(AmmSwapViewModel &model);
 
     VeskCard *card_ = nullptr;
     VeskDropdownButton<QString> *spendAsset_ = nullptr;

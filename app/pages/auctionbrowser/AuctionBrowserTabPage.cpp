@@ -54,7 +54,7 @@ AuctionBrowserTableModel::Texts textsOf(const DutchAuctionEntry &a, const Auctio
 
 AuctionBrowserTabPage::AuctionBrowserTabPage(QWidget *parent)
     : TabPage(QStringLiteral("auctionBrowserTabPage"), parent) {
-    bind(&AuctionBrowserTabPage::build, &AuctionBrowserTabPage::show);
+    bind(&AuctionBrowserTabPage::build, &AuctionBrowserTabPage::refresh);
 }
 
 QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
@@ -167,7 +167,7 @@ QList<VeskMenuEntity *> AuctionBrowserTabPage::menuItems(const QString &auctionI
     return items;
 }
 
-void AuctionBrowserTabPage::show(AuctionBrowserViewModel &model) {
+void AuctionBrowserTabPage::refresh(AuctionBrowserViewModel &model) {
     if (search_->text() != model.searchText()) search_->setText(model.searchText());
     if (sort_->value() != model.sort()) sort_->setValue(model.sort());
 
@@ -186,14 +186,14 @@ void AuctionBrowserTabPage::show(AuctionBrowserViewModel &model) {
         area_->setCurrentIndex(spinnerArea);
     } else if (filtered.empty()) {
         QPointer<AuctionBrowserViewModel> m(&model);
-        if (!model.searchText().isEmpty()) empty_->show(QStringLiteral("No auctions match your search"));
+        if (!model.searchText().isEmpty()) empty_->refresh(QStringLiteral("No auctions match your search"));
         else if (model.filter() == AuctionFilter::all)
-            empty_->show(QStringLiteral("No auctions yet"),
-                         QStringLiteral("Create a Dutch auction to sell your assets"), QStringLiteral("Create Auction"),
-                         [m] {
-                             if (m) detach(m->openDutchAuctionTab(), "AuctionBrowserViewModel.openDutchAuctionTab");
-                         });
-        else empty_->show(QStringLiteral("No ") + auctionFilterName(model.filter()) + QStringLiteral(" auctions"));
+            empty_->refresh(QStringLiteral("No auctions yet"),
+                            QStringLiteral("Create a Dutch auction to sell your assets"),
+                            QStringLiteral("Create Auction"), [m] {
+                                if (m) detach(m->openDutchAuctionTab(), "AuctionBrowserViewModel.openDutchAuctionTab");
+                            });
+        else empty_->refresh(QStringLiteral("No ") + auctionFilterName(model.filter()) + QStringLiteral(" auctions"));
         area_->setCurrentIndex(emptyArea);
     } else {
         area_->setCurrentIndex(tableArea);
@@ -212,7 +212,7 @@ void AuctionBrowserTabPage::show(AuctionBrowserViewModel &model) {
 void AuctionBrowserTabPage::showPanel(AuctionBrowserViewModel &model) {
     const std::optional<DutchAuctionEntry> selected = model.selectedAuction();
     if (panel_ && selected && panel_->auctionId() == selected->id) {
-        panel_->show(*selected, model);
+        panel_->refresh(*selected, model);
         return;
     }
     // Its own close button may be what got here: the old panel goes later.

@@ -44,7 +44,7 @@ public:
 
 private:
     QWidget *build(AuctionBrowserViewModel &model);
-    void show(AuctionBrowserViewModel &model);
+    void refresh(AuctionBrowserViewModel &model);
     void showPanel(AuctionBrowserViewModel &model);
 
     VeskTextField *search_ = nullptr;

@@ -3,17 +3,6 @@
 #include "app/pages/auctions/AuctionStatusLabel.h"
 #include "app/pages/explorer/FavoriteStarCell.h"
 
-namespace {
-
-VeskTableCell cell(const QString &value, Qt::Alignment align = Qt::AlignLeft) {
-    VeskTableCell c;
-    c.value = value;
-    c.alignment = align | Qt::AlignVCenter;
-    return c;
-}
-
-} // namespace
-
 AuctionBrowserTableModel::AuctionBrowserTableModel(MakeTexts makeTexts, MenuItems menuItems, QObject *parent)
     : VeskTableModel(parent), makeTexts_(std::move(makeTexts)), menuItems_(std::move(menuItems)) {}
 
@@ -51,19 +40,19 @@ int AuctionBrowserTableModel::rowCount(const QModelIndex &parent) const {
 QList<VeskTableCell> AuctionBrowserTableModel::cells(int row, bool) const {
     const Row &r = rows_[size_t(row)];
     const Texts t = makeTexts_(r.auction);
-    VeskTableCell id = cell(t.shortId);
+    VeskTableCell id = VeskTableCell::ofText(t.shortId);
     id.copyValue = r.auction.id;
     id.monospace = true;
-    VeskTableCell duration = cell(t.duration);
+    VeskTableCell duration = VeskTableCell::ofText(t.duration);
     duration.secondaryValue = t.durationNote;
     return {favoriteStarCell(r.favorite),
             auctionStatusCell(t.status),
             id,
-            cell(t.baseName),
-            cell(t.quoteName),
-            cell(t.amount, Qt::AlignRight),
-            cell(t.priceRange, Qt::AlignRight),
-            cell(t.current, Qt::AlignRight),
+            VeskTableCell::ofText(t.baseName),
+            VeskTableCell::ofText(t.quoteName),
+            VeskTableCell::ofText(t.amount, Qt::AlignRight),
+            VeskTableCell::ofText(t.priceRange, Qt::AlignRight),
+            VeskTableCell::ofText(t.current, Qt::AlignRight),
             duration};
 }
 

@@ -6,6 +6,7 @@
 #include "app/providers/FavoritesProvider.h"
 #include "app/providers/PriceAlertProvider.h"
 #include "app/providers/RidovuviProvider.h"
+#include "core/formats/TextCut.h"
 #include "core/formats/Ticker.h"
 #include "core/interfaces/NotificationSink.h"
 #include "core/interfaces/RidovuviRPC.h"
@@ -105,7 +106,7 @@ AuctionBrowserViewModel::Counts AuctionBrowserViewModel::counts() const {
     return c;
 }
 
-QString AuctionBrowserViewModel::cut(const QString &id, int n) { return id.left(n) + QStringLiteral("..."); }
+QString AuctionBrowserViewModel::cut(const QString &id, int n) { return cutText(id, n); }
 
 QString AuctionBrowserViewModel::getAssetName(const QString &identifier) const {
     if (identifier.isEmpty() || identifier == QLatin1String("btc")) return activeTicker().symbol;

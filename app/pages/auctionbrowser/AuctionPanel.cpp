@@ -97,7 +97,7 @@ AuctionPanel::AuctionPanel(const DutchAuctionEntry &auction, AuctionBrowserViewM
               if (m) m->select(std::nullopt);
           },
           std::move(menu), parent) {
-    show(auction, model);
+    refresh(auction, model);
 }
 
 AuctionPanel::AuctionPanel(const DutchAuctionEntry &auction, std::shared_ptr<Parts> parts,
@@ -112,7 +112,7 @@ PanelKeyValue *AuctionPanel::current() const { return parts_->current; }
 VeskButton *AuctionPanel::bidButton() const { return parts_->bid; }
 ProgressBar *AuctionPanel::progress() const { return parts_->progress; }
 
-void AuctionPanel::show(const DutchAuctionEntry &auction, const AuctionBrowserViewModel &model) {
+void AuctionPanel::refresh(const DutchAuctionEntry &auction, const AuctionBrowserViewModel &model) {
     const QString status = model.getAuctionStatus(auction);
     const bool upcoming = status == QLatin1String("Upcoming");
     const QString current = upcoming ? QStringLiteral("\u2014")

@@ -15,7 +15,7 @@ class VeskTextView;
 
 // The browser's side panel of one auction: the current price, the status,
 // the duration with its progress, "Bid" (only while active) and the details.
-// Keyed by the auction id; show() writes the latest values in place.
+// Keyed by the auction id; refresh() writes the latest values in place.
 class AuctionPanel : public VeskSidePanel {
     Q_OBJECT
 public:
@@ -25,7 +25,7 @@ public:
                  VeskRowMenuButton::ItemsBuilder menu, QWidget *parent = nullptr);
 
     const QString &auctionId() const { return id_; }
-    void show(const DutchAuctionEntry &auction, const AuctionBrowserViewModel &model);
+    void refresh(const DutchAuctionEntry &auction, const AuctionBrowserViewModel &model);
 
     PanelKeyValue *current() const;
     VeskButton *bidButton() const;

@@ -1,11 +1,11 @@
 #include "app/pages/dashboard/SidechainBalanceCard.h"
 
-#include "app/pages/dashboard/CardHost.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 #include "core/utils/StartupMarks.h"
 #include "ui/pages/overview/BalanceRow.h"
+#include "ui/viewmodels/TabPage.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -20,10 +20,10 @@ const QString kWaiting = QStringLiteral("Waiting for velmoras to boot...");
 SidechainBalanceCard::SidechainBalanceCard(QWidget *parent)
     : QWidget(parent), formatter_(locator().get<FormatterProvider>()) {
     setObjectName(QStringLiteral("balanceCard"));
-    builder_ = hostCardModel<OverviewTabViewModel>(
-        this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { show(m); });
+    builder_ = hostModel<OverviewTabViewModel>(
+        this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { refresh(m); });
     // A new unit or format redraws the amounts.
-    connect(formatter_.get(), &ChangeNotifier::changed, this, [this] { show(model()); });
+    connect(formatter_.get(), &ChangeNotifier::changed, this, [this] { refresh(model()); });
 }
 
 QWidget *SidechainBalanceCard::build() {
@@ -46,7 +46,7 @@ QWidget *SidechainBalanceCard::build() {
     return card_;
 }
 
-void SidechainBalanceCard::show(OverviewTabViewModel &model) {
+void SidechainBalanceCard::refresh(OverviewTabViewModel &model) {
     const bool loading = !model.balanceInitialized();
     total_->setText(formatter_->formatBTC(model.totalBalance()));
     if (totalSkeleton_->isSkeletonEnabled() != loading) totalSkeleton_->setSkeletonEnabled(loading);

@@ -27,7 +27,7 @@ public:
 
 private:
     QWidget *build();
-    void show(OverviewTabViewModel &model);
+    void refresh(OverviewTabViewModel &model);
 
     const std::shared_ptr<FormatterProvider> formatter_;
     ViewModelBuilder<OverviewTabViewModel> *builder_ = nullptr;

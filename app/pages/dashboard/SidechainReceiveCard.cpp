@@ -1,17 +1,17 @@
 #include "app/pages/dashboard/SidechainReceiveCard.h"
 
-#include "app/pages/dashboard/CardHost.h"
 #include "core/utils/Logger.h"
 #include "core/utils/StartupMarks.h"
 #include "ui/pages/overview/AddressCopyField.h"
+#include "ui/viewmodels/TabPage.h"
 #include "ui/widgets/containers/VeskCard.h"
 
 #include <QVBoxLayout>
 
 SidechainReceiveCard::SidechainReceiveCard(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("receiveCard"));
-    builder_ = hostCardModel<OverviewTabViewModel>(
-        this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { show(m); });
+    builder_ = hostModel<OverviewTabViewModel>(
+        this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { refresh(m); });
 }
 
 QWidget *SidechainReceiveCard::build() {
@@ -29,7 +29,7 @@ QWidget *SidechainReceiveCard::build() {
     return card_;
 }
 
-void SidechainReceiveCard::show(OverviewTabViewModel &model) {
+void SidechainReceiveCard::refresh(OverviewTabViewModel &model) {
     address_->showAddress(model.receiveAddress(), QStringLiteral("Waiting for velmoras to boot..."));
     card_->setErrorText(model.receiveError());
     // Once per process: with the balance card's line it tells when the home page became usable.

@@ -23,7 +23,7 @@ public:
 
 private:
     QWidget *build();
-    void show(OverviewTabViewModel &model);
+    void refresh(OverviewTabViewModel &model);
 
     ViewModelBuilder<OverviewTabViewModel> *builder_ = nullptr;
     VeskCard *card_ = nullptr;

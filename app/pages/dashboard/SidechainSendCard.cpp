@@ -1,7 +1,7 @@
 #include "app/pages/dashboard/SidechainSendCard.h"
 
-#include "app/pages/dashboard/CardHost.h"
 #include "ui/pages/overview/SendAddressHint.h"
+#include "ui/viewmodels/TabPage.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskText.h"
@@ -14,8 +14,8 @@
 
 SidechainSendCard::SidechainSendCard(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sendCard"));
-    builder_ = hostCardModel<OverviewTabViewModel>(
-        this, [this](OverviewTabViewModel &m) { return build(m); }, [this](OverviewTabViewModel &m) { show(m); });
+    builder_ = hostModel<OverviewTabViewModel>(
+        this, [this](OverviewTabViewModel &m) { return build(m); }, [this](OverviewTabViewModel &m) { refresh(m); });
 }
 
 QWidget *SidechainSendCard::build(OverviewTabViewModel &model) {
@@ -52,7 +52,7 @@ QWidget *SidechainSendCard::build(OverviewTabViewModel &model) {
     return card_;
 }
 
-void SidechainSendCard::show(OverviewTabViewModel &model) {
+void SidechainSendCard::refresh(OverviewTabViewModel &model) {
     if (address_->text() != model.address()) address_->setText(model.address());
     // setText leaves the caret at the end, where a capped amount wants it.
     if (amount_->text() != model.amount()) amount_->setText(model.amount());

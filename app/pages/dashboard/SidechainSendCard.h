@@ -27,7 +27,7 @@ public:
 
 private:
     QWidget *build(OverviewTabViewModel &model);
-    void show(OverviewTabViewModel &model);
+    void refresh(OverviewTabViewModel &model);
 
     ViewModelBuilder<OverviewTabViewModel> *builder_ = nullptr;
     VeskCard *card_ = nullptr;

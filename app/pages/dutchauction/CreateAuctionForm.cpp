@@ -81,7 +81,7 @@ CreateAuctionForm::CreateAuctionForm(DutchAuctionViewModel &model, QWidget *pare
     col->addWidget(create_);
 }
 
-void CreateAuctionForm::show() {
+void CreateAuctionForm::refresh() {
     const DutchAuctionViewModel::Form &f = model_.form();
     write(baseAsset_, f.baseAsset);
     write(quoteAsset_, f.quoteAsset);

@@ -17,7 +17,7 @@ public:
 
     // Writes the model's values in; a field is written only when the model's
     // text differs (a cleared form), so typing keeps its cursor.
-    void show();
+    void refresh();
 
     VeskTextField *baseAsset() const { return baseAsset_; }
     VeskTextField *quoteAsset() const { return quoteAsset_; }

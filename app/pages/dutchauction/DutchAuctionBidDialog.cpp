@@ -2,6 +2,7 @@
 
 #include "app/models/WholeNumber.h"
 #include "app/pages/dutchauction/DutchAuctionViewModel.h"
+#include "core/formats/TextCut.h"
 #include "core/utils/Async.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -53,5 +54,5 @@ QCoro::Task<void> showBidDialog(QWidget *context, DutchAuctionEntry auction, QPo
         if (model) detach(model->placeBid(id, *bid), QStringLiteral("DutchAuctionViewModel.placeBid"));
     });
     co_await VeskDialogs::widgetDialog(context, QStringLiteral("Place Bid"), builder, place, 400,
-                                       QStringLiteral("Auction: ") + id.left(10) + QStringLiteral("..."));
+                                       QStringLiteral("Auction: ") + cutText(id, 10));
 }

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 DutchAuctionTabPage::DutchAuctionTabPage(QWidget *parent) : TabPage(QStringLiteral("dutchAuctionTabPage"), parent) {
-    bind(&DutchAuctionTabPage::build, &DutchAuctionTabPage::show);
+    bind(&DutchAuctionTabPage::build, &DutchAuctionTabPage::refresh);
 }
 
 QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
@@ -86,7 +86,7 @@ QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
     return new QtPage(body);
 }
 
-void DutchAuctionTabPage::show(DutchAuctionViewModel &model) {
+void DutchAuctionTabPage::refresh(DutchAuctionViewModel &model) {
     if (search_->text() != model.searchText()) search_->setText(model.searchText());
     rows_->setRows(model.filteredAuctions());
     const bool details = model.panel() == DutchAuctionPanel::details;
@@ -95,7 +95,7 @@ void DutchAuctionTabPage::show(DutchAuctionViewModel &model) {
     if (table_->selectedRowId() != selected) table_->setSelectedRowId(selected);
     skeleton_->setSkeletonEnabled(model.isLoading());
 
-    form_->show();
+    form_->refresh();
     createPanel_->setVisible(model.panel() == DutchAuctionPanel::create);
     showDetailsPanel(model);
 }

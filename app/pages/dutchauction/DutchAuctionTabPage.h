@@ -41,7 +41,7 @@ public:
 
 private:
     QWidget *build(DutchAuctionViewModel &model);
-    void show(DutchAuctionViewModel &model);
+    void refresh(DutchAuctionViewModel &model);
     void showDetailsPanel(DutchAuctionViewModel &model);
 
     VeskCard *card_ = nullptr;

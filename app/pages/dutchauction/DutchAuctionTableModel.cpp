@@ -1,27 +1,17 @@
 #include "app/pages/dutchauction/DutchAuctionTableModel.h"
 
 #include "app/pages/auctions/AuctionStatusLabel.h"
+#include "core/formats/TextCut.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
-
-namespace {
-
-VeskTableCell auctionCell(const QString &value, Qt::Alignment align = Qt::AlignLeft) {
-    VeskTableCell cell;
-    cell.value = value;
-    cell.alignment = align | Qt::AlignVCenter;
-    return cell;
-}
-
-} // namespace
 
 DutchAuctionTableModel::DutchAuctionTableModel(OnAuction showDetails, OnAuction placeBid, QObject *parent)
     : VeskTableModel(parent), showDetails_(std::move(showDetails)), placeBid_(std::move(placeBid)) {}
 
-QString DutchAuctionTableModel::shortId(const QString &id) { return id.left(10) + QStringLiteral(".."); }
+QString DutchAuctionTableModel::shortId(const QString &id) { return cutText(id, 10, u".."); }
 
 QString DutchAuctionTableModel::shortAsset(const QString &asset) {
     if (asset.size() <= 34) return asset;
-    return asset.left(34) + QStringLiteral("...");
+    return cutText(asset, 34);
 }
 
 QString DutchAuctionTableModel::priceText(const DutchAuctionEntry &auction) {
@@ -56,17 +46,17 @@ int DutchAuctionTableModel::rowCount(const QModelIndex &parent) const {
 
 QList<VeskTableCell> DutchAuctionTableModel::cells(int row, bool) const {
     const DutchAuctionEntry &a = rows_[size_t(row)];
-    VeskTableCell id = auctionCell(shortId(a.id));
+    VeskTableCell id = VeskTableCell::ofText(shortId(a.id));
     id.copyValue = a.id;
-    VeskTableCell base = auctionCell(shortAsset(a.baseAsset));
+    VeskTableCell base = VeskTableCell::ofText(shortAsset(a.baseAsset));
     base.copyValue = a.baseAsset;
-    VeskTableCell quote = auctionCell(shortAsset(a.quoteAsset));
+    VeskTableCell quote = VeskTableCell::ofText(shortAsset(a.quoteAsset));
     quote.copyValue = a.quoteAsset;
     return {id,
             base,
             quote,
-            auctionCell(QString::number(a.baseAmount), Qt::AlignRight),
-            auctionCell(priceText(a), Qt::AlignRight),
+            VeskTableCell::ofText(QString::number(a.baseAmount), Qt::AlignRight),
+            VeskTableCell::ofText(priceText(a), Qt::AlignRight),
             auctionStatusCell(a.status)};
 }
 

@@ -62,8 +62,8 @@ AssetEmptyState::AssetEmptyState(VeskSvgAsset icon, QWidget *parent) : QWidget(p
     col->addStretch(1);
 }
 
-void AssetEmptyState::show(const QString &title, const std::optional<QString> &line,
-                           const std::optional<QString> &buttonLabel, std::function<void()> onButton) {
+void AssetEmptyState::refresh(const QString &title, const std::optional<QString> &line,
+                              const std::optional<QString> &buttonLabel, std::function<void()> onButton) {
     title_->setText(title);
     line_->setText(line.value_or(QString()));
     line_->setVisible(line.has_value());

@@ -17,8 +17,8 @@ class AssetEmptyState : public QWidget {
 public:
     explicit AssetEmptyState(VeskSvgAsset icon, QWidget *parent = nullptr);
 
-    void show(const QString &title, const std::optional<QString> &line = std::nullopt,
-              const std::optional<QString> &buttonLabel = std::nullopt, std::function<void()> onButton = {});
+    void refresh(const QString &title, const std::optional<QString> &line = std::nullopt,
+                 const std::optional<QString> &buttonLabel = std::nullopt, std::function<void()> onButton = {});
 
     VeskTextView *title() const { return title_; }
     VeskTextView *line() const { return line_; }

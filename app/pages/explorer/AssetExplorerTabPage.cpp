@@ -29,7 +29,7 @@ enum Area { spinnerArea = 0, emptyArea, tableArea };
 } // namespace
 
 AssetExplorerTabPage::AssetExplorerTabPage(QWidget *parent) : TabPage(QStringLiteral("assetExplorerTabPage"), parent) {
-    bind(&AssetExplorerTabPage::build, &AssetExplorerTabPage::show);
+    bind(&AssetExplorerTabPage::build, &AssetExplorerTabPage::refresh);
 }
 
 QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
@@ -110,7 +110,7 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     return new QtPage(body);
 }
 
-void AssetExplorerTabPage::show(AssetExplorerViewModel &model) {
+void AssetExplorerTabPage::refresh(AssetExplorerViewModel &model) {
     if (search_->text() != model.searchText()) search_->setText(model.searchText());
     std::vector<VelmoraEntry> filtered = model.filteredAssets();
     const QList<int> values = {int(filtered.size()), model.favoritesCount(), model.assetsWithEncryption(),
@@ -123,16 +123,16 @@ void AssetExplorerTabPage::show(AssetExplorerViewModel &model) {
         area_->setCurrentIndex(spinnerArea);
     } else if (filtered.empty()) {
         QPointer<AssetExplorerViewModel> m(&model);
-        if (!model.searchText().isEmpty()) empty_->show(QStringLiteral("No assets match your search"));
+        if (!model.searchText().isEmpty()) empty_->refresh(QStringLiteral("No assets match your search"));
         else if (model.showFavoritesOnly())
-            empty_->show(QStringLiteral("No favorite assets yet"),
-                         QStringLiteral("Star assets to add them to your favorites"));
+            empty_->refresh(QStringLiteral("No favorite assets yet"),
+                            QStringLiteral("Star assets to add them to your favorites"));
         else
-            empty_->show(QStringLiteral("No Ridovuvi registered yet"),
-                         QStringLiteral("Register a new Velmora to get started"), QStringLiteral("Register Asset"),
-                         [m] {
-                             if (m) detach(m->openRegister(), "AssetExplorerViewModel.openRegister");
-                         });
+            empty_->refresh(QStringLiteral("No Ridovuvi registered yet"),
+                            QStringLiteral("Register a new Velmora to get started"), QStringLiteral("Register Asset"),
+                            [m] {
+                                if (m) detach(m->openRegister(), "AssetExplorerViewModel.openRegister");
+                            });
         area_->setCurrentIndex(emptyArea);
     } else {
         area_->setCurrentIndex(tableArea);

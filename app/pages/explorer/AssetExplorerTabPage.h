@@ -36,7 +36,7 @@ public:
 
 private:
     QWidget *build(AssetExplorerViewModel &model);
-    void show(AssetExplorerViewModel &model);
+    void refresh(AssetExplorerViewModel &model);
     void showPanel(AssetExplorerViewModel &model);
 
     VeskTextField *search_ = nullptr;

@@ -1,15 +1,10 @@
 #include "app/pages/explorer/AssetExplorerTableModel.h"
 
 #include "app/pages/explorer/FavoriteStarCell.h"
+#include "core/formats/TextCut.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 
 namespace {
-
-VeskTableCell plainCell(const QString &value) {
-    VeskTableCell cell;
-    cell.value = value;
-    return cell;
-}
 
 QString yesNo(const std::optional<QString> &value) { return value ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
@@ -18,7 +13,7 @@ QString yesNo(const std::optional<QString> &value) { return value ? QStringLiter
 AssetExplorerTableModel::AssetExplorerTableModel(Actions actions, QObject *parent)
     : VeskTableModel(parent), actions_(std::move(actions)) {}
 
-QString AssetExplorerTableModel::shortHash(const QString &hash) { return hash.left(16) + QStringLiteral("..."); }
+QString AssetExplorerTableModel::shortHash(const QString &hash) { return cutText(hash, 16); }
 
 void AssetExplorerTableModel::setRows(std::vector<VelmoraEntry> rows) {
     std::vector<Row> next;
@@ -49,18 +44,18 @@ QList<VeskTableCell> AssetExplorerTableModel::cells(int row, bool) const {
     const VelmoraEntry &e = r.entry;
     const auto toggle = actions_.toggleFavorite;
     VeskTableCell star = favoriteStarCell(r.favorite, [toggle, hash = e.hash] { toggle(hash); });
-    VeskTableCell hash = plainCell(shortHash(e.hash));
+    VeskTableCell hash = VeskTableCell::ofText(shortHash(e.hash));
     hash.copyValue = e.hash;
     hash.monospace = true;
     const VelmoraDetails &d = e.details;
     const bool network = d.socketAddrV4 || d.socketAddrV6;
     return {star,
-            plainCell(QString::number(e.sequenceId)),
-            plainCell(e.plaintextName.value_or(QStringLiteral("-"))),
+            VeskTableCell::ofText(QString::number(e.sequenceId)),
+            VeskTableCell::ofText(e.plaintextName.value_or(QStringLiteral("-"))),
             hash,
-            plainCell(yesNo(d.encryptionPubkey)),
-            plainCell(yesNo(d.signingPubkey)),
-            plainCell(network ? QStringLiteral("Available") : QStringLiteral("None"))};
+            VeskTableCell::ofText(yesNo(d.encryptionPubkey)),
+            VeskTableCell::ofText(yesNo(d.signingPubkey)),
+            VeskTableCell::ofText(network ? QStringLiteral("Available") : QStringLiteral("None"))};
 }
 
 QString AssetExplorerTableModel::rowId(int row) const { return shown_[size_t(row)].entry.hash; }

@@ -39,7 +39,7 @@ ReceiveVelmoraTab::ReceiveVelmoraTab(RidovuviViewModel &model, QWidget *parent) 
     l->addWidget(new FormColumn(new VeskCard(body, c)));
 }
 
-void ReceiveVelmoraTab::show() {
+void ReceiveVelmoraTab::refresh() {
     const QString address = model_.receiveAddress().value_or(QString());
     if (address_->text() != address) address_->setText(address);
     if (copy_->copyText() != address) copy_->setCopyText(address);

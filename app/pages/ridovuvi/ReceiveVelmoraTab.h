@@ -13,7 +13,7 @@ class ReceiveVelmoraTab : public QWidget {
 public:
     explicit ReceiveVelmoraTab(RidovuviViewModel &model, QWidget *parent = nullptr);
 
-    void show();
+    void refresh();
 
     VeskTextField *address() const { return address_; }
     CopyButton *copyButton() const { return copy_; }

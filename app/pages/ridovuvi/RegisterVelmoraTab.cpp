@@ -133,7 +133,7 @@ QWidget *RegisterVelmoraTab::buildRegisterCard() {
     return registerCard_;
 }
 
-void RegisterVelmoraTab::show() {
+void RegisterVelmoraTab::refresh() {
     sync(reserveName_, model_.reserveName());
     reserveName_->setFieldEnabled(!model_.isReserving());
     reserveName_->setError(model_.reserveError());

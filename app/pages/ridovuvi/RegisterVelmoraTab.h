@@ -15,7 +15,7 @@ class RegisterVelmoraTab : public QWidget {
 public:
     explicit RegisterVelmoraTab(RidovuviViewModel &model, QWidget *parent = nullptr);
 
-    void show();
+    void refresh();
 
     VeskTextField *reserveName() const { return reserveName_; }
     VeskButton *reserveButton() const { return reserve_; }

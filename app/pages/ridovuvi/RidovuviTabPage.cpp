@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 RidovuviTabPage::RidovuviTabPage(QWidget *parent) : TabPage(QStringLiteral("ridovuviTabPage"), parent) {
-    bind(&RidovuviTabPage::build, &RidovuviTabPage::show);
+    bind(&RidovuviTabPage::build, &RidovuviTabPage::refresh);
 }
 
 QWidget *RidovuviTabPage::build(RidovuviViewModel &model) {
@@ -38,14 +38,14 @@ QWidget *RidovuviTabPage::build(RidovuviViewModel &model) {
     return new QtPage(body);
 }
 
-void RidovuviTabPage::show(RidovuviViewModel &model) {
+void RidovuviTabPage::refresh(RidovuviViewModel &model) {
     // One pass over the registry per render for each list.
     const VelmoraRows mine = model.myEntries();
-    myAssets_->show(model.myEntriesMatching());
-    allAssets_->show(model.entries());
-    send_->show(mine);
-    receive_->show();
-    register_->show();
+    myAssets_->refresh(model.myEntriesMatching());
+    allAssets_->refresh(model.entries());
+    send_->refresh(mine);
+    receive_->refresh();
+    register_->refresh();
 
     const std::optional<VelmoraEntry> &selected = model.selectedEntry();
     if (selected == shownDetails_) return;

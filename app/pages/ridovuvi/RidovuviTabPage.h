@@ -36,7 +36,7 @@ public:
 
 private:
     QWidget *build(RidovuviViewModel &model);
-    void show(RidovuviViewModel &model);
+    void refresh(RidovuviViewModel &model);
     void tabChanged(int index);
 
     InlineTabBar *tabs_ = nullptr;

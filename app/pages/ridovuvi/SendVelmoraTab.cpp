@@ -2,6 +2,7 @@
 
 #include "app/pages/ridovuvi/FormColumn.h"
 #include "app/pages/ridovuvi/RidovuviViewModel.h"
+#include "core/formats/TextCut.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskText.h"
@@ -58,10 +59,10 @@ SendVelmoraTab::SendVelmoraTab(RidovuviViewModel &model, QWidget *parent) : QWid
     l->addWidget(new FormColumn(card_));
 }
 
-void SendVelmoraTab::show(const VelmoraRows &myEntries) {
+void SendVelmoraTab::refresh(const VelmoraRows &myEntries) {
     QList<VeskDropdownItem<QString>> items;
     for (const VelmoraEntry &e : myEntries) {
-        const QString name = e.plaintextName.value_or(e.hash.left(10) + QStringLiteral("..."));
+        const QString name = e.plaintextName.value_or(cutText(e.hash, 10));
         items.append(
             {name + QStringLiteral(" (") + QString::number(model_.amountOf(e.hash)) + QLatin1Char(')'), e.hash});
     }

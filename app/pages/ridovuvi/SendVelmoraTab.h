@@ -21,7 +21,7 @@ class SendVelmoraTab : public QWidget {
 public:
     explicit SendVelmoraTab(RidovuviViewModel &model, QWidget *parent = nullptr);
 
-    void show(const VelmoraRows &myEntries);
+    void refresh(const VelmoraRows &myEntries);
 
     VeskDropdownButton<QString> *assetChoice() const { return asset_; }
     VeskTextField *destination() const { return destination_; }

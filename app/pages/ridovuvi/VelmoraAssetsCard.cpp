@@ -44,7 +44,7 @@ VelmoraAssetsCard::VelmoraAssetsCard(VelmoraTableModel::Kind kind, RidovuviViewM
     l->addWidget(card);
 }
 
-void VelmoraAssetsCard::show(const VelmoraRows &rows) {
+void VelmoraAssetsCard::refresh(const VelmoraRows &rows) {
     if (search_->text() != model_.searchText()) search_->setText(model_.searchText());
     rows_->setRows(rows);
     const std::optional<VelmoraEntry> &selected = model_.selectedEntry();

@@ -20,7 +20,7 @@ public:
 
     // Writes the model's values in; the list shown is computed by the caller
     // once per render.
-    void show(const VelmoraRows &rows);
+    void refresh(const VelmoraRows &rows);
 
     VeskTextField *search() const { return search_; }
     VeskTable *table() const { return table_; }

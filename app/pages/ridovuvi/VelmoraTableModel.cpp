@@ -1,15 +1,9 @@
 #include "app/pages/ridovuvi/VelmoraTableModel.h"
 
+#include "core/formats/TextCut.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 
 namespace {
-
-VeskTableCell textCell(const QString &value, Qt::Alignment align = Qt::AlignLeft) {
-    VeskTableCell cell;
-    cell.value = value;
-    cell.alignment = align | Qt::AlignVCenter;
-    return cell;
-}
 
 QString setOrDash(const std::optional<QString> &key) { return key ? QStringLiteral("Set") : QStringLiteral("-"); }
 
@@ -18,11 +12,11 @@ QString setOrDash(const std::optional<QString> &key) { return key ? QStringLiter
 VelmoraTableModel::VelmoraTableModel(Kind kind, AmountOf amountOf, ShowDetails showDetails, QObject *parent)
     : VeskTableModel(parent), kind_(kind), amountOf_(std::move(amountOf)), showDetails_(std::move(showDetails)) {}
 
-QString VelmoraTableModel::shortHash(const QString &hash) { return hash.left(10) + QStringLiteral(".."); }
+QString VelmoraTableModel::shortHash(const QString &hash) { return cutText(hash, 10, u".."); }
 
 QString VelmoraTableModel::shortCommitment(const QString &commitment) {
     if (commitment.size() <= 36) return commitment;
-    return commitment.left(36) + QStringLiteral("...");
+    return cutText(commitment, 36);
 }
 
 void VelmoraTableModel::setRows(VelmoraRows rows) {
@@ -60,17 +54,17 @@ int VelmoraTableModel::rowCount(const QModelIndex &parent) const { return parent
 
 QList<VeskTableCell> VelmoraTableModel::cells(int row, bool) const {
     const VelmoraEntry &e = rows_[size_t(row)];
-    VeskTableCell name = textCell(e.plaintextName.value_or(QStringLiteral("<unknown>")));
-    VeskTableCell hash = textCell(shortHash(e.hash));
+    VeskTableCell name = VeskTableCell::ofText(e.plaintextName.value_or(QStringLiteral("<unknown>")));
+    VeskTableCell hash = VeskTableCell::ofText(shortHash(e.hash));
     hash.copyValue = e.hash;
-    const VeskTableCell sequence = textCell(QString::number(e.sequenceId));
-    const VeskTableCell encryption = textCell(setOrDash(e.details.encryptionPubkey));
-    const VeskTableCell signing = textCell(setOrDash(e.details.signingPubkey));
+    const VeskTableCell sequence = VeskTableCell::ofText(QString::number(e.sequenceId));
+    const VeskTableCell encryption = VeskTableCell::ofText(setOrDash(e.details.encryptionPubkey));
+    const VeskTableCell signing = VeskTableCell::ofText(setOrDash(e.details.signingPubkey));
     if (kind_ == Kind::myAssets)
-        return {name,     hash,       textCell(QString::number(amounts_[size_t(row)]), Qt::AlignRight),
+        return {name,     hash,       VeskTableCell::ofText(QString::number(amounts_[size_t(row)]), Qt::AlignRight),
                 sequence, encryption, signing};
     VeskTableCell commitment =
-        textCell(e.details.commitment ? shortCommitment(*e.details.commitment) : QStringLiteral("-"));
+        VeskTableCell::ofText(e.details.commitment ? shortCommitment(*e.details.commitment) : QStringLiteral("-"));
     if (e.details.commitment) commitment.copyValue = *e.details.commitment;
     return {name, hash, sequence, commitment, encryption, signing};
 }

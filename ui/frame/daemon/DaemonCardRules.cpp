@@ -3,6 +3,7 @@
 #include "core/providers/SyncInfo.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/SecretRedaction.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/theme/VeskTheme.h"
 
 #include <QFontMetricsF>
@@ -11,7 +12,7 @@
 
 namespace DaemonCardRules {
 namespace {
-const QColor kGreen = QColor::fromRgba(0xFF2AB517);
+const QColor kGreen = veskHealthyGreen();
 } // namespace
 
 VeskTextStyle daemonStatusStyle() {

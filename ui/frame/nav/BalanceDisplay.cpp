@@ -10,6 +10,7 @@
 #include "ui/frame/nav/BalanceDisplayViewModel.h"
 #include "ui/frame/nav/BottomNavIndicators.h"
 #include "ui/style/VeskStyleValues.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -23,7 +24,7 @@
 #include <QPointer>
 
 namespace {
-constexpr QRgb kGreen = 0xFF2AB517;
+constexpr QRgb kGreen = kVeskHealthyGreen;
 constexpr QRgb kOrange = 0xFFF7931E;
 
 // A divider, an icon and a text, 8 apart.

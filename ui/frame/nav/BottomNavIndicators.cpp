@@ -6,6 +6,7 @@
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/style/VeskStyleValues.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -19,7 +20,7 @@
 #include <QPointer>
 
 namespace {
-constexpr QRgb kIndicatorGreen = 0xFF2AB517;
+constexpr QRgb kIndicatorGreen = kVeskHealthyGreen;
 
 // The pill's face: green at 20 % with a green border at 50 %.
 class UpdatePill : public VeskWidget {

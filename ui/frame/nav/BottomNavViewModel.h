@@ -3,6 +3,7 @@
 #include "core/classes/ChangeTrackingMixin.h"
 #include "core/config/BinaryTables.h"
 #include "core/providers/SyncInfo.h"
+#include "ui/theme/VeskColor.h"
 
 #include <QColor>
 #include <QMetaObject>
@@ -33,7 +34,7 @@ using OpenLogsAction = std::function<void(const QString &title, const QString &l
 class BottomNavViewModel : public ChangeTrackingMixin {
     Q_OBJECT
 public:
-    static constexpr QRgb kGreen = 0xFF2AB517;
+    static constexpr QRgb kGreen = kVeskHealthyGreen;
     static constexpr QRgb kOrange = 0xFFF7931E;
     static constexpr QRgb kRed = 0xFFFF0000;
     static inline const QString kAllConnected = QStringLiteral("All binaries connected");

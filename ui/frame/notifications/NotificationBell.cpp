@@ -6,6 +6,7 @@
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/notifications/NotificationLinkText.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskMenu.h"
@@ -149,7 +150,7 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     VeskSvgView *icon = nullptr;
     switch (item_.dialogType) {
     case DialogType::success:
-        icon = new VeskSvgView(VeskSvgAsset::circleCheck, QColor::fromRgba(0xFF2AB517), false, QSizeF(14, 14));
+        icon = new VeskSvgView(VeskSvgAsset::circleCheck, veskHealthyGreen(), false, QSizeF(14, 14));
         break;
     case DialogType::error:
         icon = new VeskSvgView(VeskSvgAsset::circleAlert, std::nullopt, true, QSizeF(14, 14));

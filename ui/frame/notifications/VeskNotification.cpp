@@ -2,6 +2,7 @@
 
 #include "ui/theme/VeskBoxDecoration.h"
 #include "ui/theme/VeskBoxShadow.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -48,7 +49,7 @@ VeskNotification::VeskNotification(const QString &title, const QString &message,
 QColor VeskNotification::tintOf(DialogType type) {
     switch (type) {
     case DialogType::error: return QColor::fromRgba(0xFFFF0000);
-    case DialogType::success: return QColor::fromRgba(0xFF2AB517);
+    case DialogType::success: return veskHealthyGreen();
     case DialogType::info: break;
     }
     return QColor::fromRgba(0xFF0D7FFF);

@@ -4,9 +4,9 @@
 #include "core/providers/FundingWalletBalances.h"
 #include "core/providers/WalletReaderProvider.h"
 #include "core/utils/Async.h"
-#include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/wallet/WalletBlobAvatar.h"
+#include "ui/viewmodels/PollLoop.h"
 #include "ui/widgets/core/VeskText.h"
 
 #include <QHBoxLayout>
@@ -40,7 +40,7 @@ WalletPicker::WalletPicker(std::optional<QString> selectedId, std::function<void
 }
 
 WalletPicker::~WalletPicker() {
-    if (refresh_) refresh_->stop();
+    if (poll_) poll_->stop();
     disconnect(reader_.get(), nullptr, this, nullptr);
     balances_->dispose();
 }
@@ -49,10 +49,14 @@ void WalletPicker::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (started_) return;
     started_ = true;
-    refresh_ = new Timer(this);
-    connect(refresh_, &Timer::timeout, this, [this] { reload(); });
-    refresh_->start(kRefreshMs);
-    reload();
+    // The balances' own queue keeps one reload at a time, so the loop sets no
+    // limit of its own and never waits for one.
+    auto call = [this]() -> QCoro::Task<void> {
+        reload();
+        co_return;
+    };
+    poll_ = new PollLoop(call, {.periodMs = kRefreshMs, .timeLimitMs = 0}, this);
+    poll_->start();
 }
 
 void WalletPicker::setSelectedId(std::optional<QString> id) {

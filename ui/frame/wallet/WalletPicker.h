@@ -9,7 +9,7 @@
 #include <optional>
 
 class FundingWalletBalances;
-class Timer;
+class PollLoop;
 class WalletReaderProvider;
 
 // The dropdown that picks the wallet paying for something (the BMM bids):
@@ -47,7 +47,7 @@ private:
     std::function<void(const QString &)> onChanged_;
     std::optional<QString> selectedId_;
     VeskDropdownButton<QString> *dropdown_ = nullptr;
-    Timer *refresh_ = nullptr;
+    PollLoop *poll_ = nullptr;
     QString walletIdKey_;
     bool started_ = false;
 };

@@ -30,18 +30,8 @@ VeskCard *card(QWidget *child, const QString &title = QString(), const QString &
 
 } // namespace
 
-BmmPage::BmmPage(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("bmmPage"));
-    builder_ = new ViewModelBuilder<BMMViewModel>([] { return new BMMViewModel; },
-                                                  [this](BMMViewModel &m, QWidget *current) {
-                                                      QWidget *content = current ? current : build(m);
-                                                      refresh(m);
-                                                      return content;
-                                                  },
-                                                  {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+BmmPage::BmmPage(QWidget *parent) : TabPage(QStringLiteral("bmmPage"), parent) {
+    bind(&BmmPage::build, &BmmPage::refresh);
 }
 
 int BmmPage::tableHeightFor(int rows) { return rows == 0 ? 100 : rows * VeskTable::kRowHeight + 42; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/bmm/BMMViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/TabPage.h"
 
 #include <QWidget>
 
@@ -22,7 +22,7 @@ class VeskTextView;
 // height the two tables share what is left; below it the page scrolls and each
 // table is as tall as its rows. Built once; each render of the view model
 // writes its values into the same widgets.
-class BmmPage : public QWidget {
+class BmmPage : public TabPage<BMMViewModel> {
     Q_OBJECT
 public:
     static constexpr int kTallLayoutHeight = 640;
@@ -30,7 +30,6 @@ public:
 
     explicit BmmPage(QWidget *parent = nullptr);
 
-    BMMViewModel &model() const { return builder_->model(); }
     BmmControls *controls() const { return controls_; }
     BmmCurrentSlot *currentSlot() const { return slot_; }
     VeskTextView *errorLine() const { return error_; }
@@ -56,7 +55,6 @@ private:
     void refresh(const BMMViewModel &model);
     void applyLayout();
 
-    ViewModelBuilder<BMMViewModel> *builder_ = nullptr;
     VeskScrollArea *scroll_ = nullptr;
     QWidget *column_ = nullptr;
     QBoxLayout *headLayout_ = nullptr;

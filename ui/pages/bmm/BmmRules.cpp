@@ -1,5 +1,6 @@
 #include "ui/pages/bmm/BmmRules.h"
 
+#include "core/formats/TextCut.h"
 #include "core/providers/SyncProvider.h"
 
 #include <QRegularExpression>
@@ -115,13 +116,13 @@ QString profitLabel(std::optional<qint64> profit) {
 QString shortenHash(const QString &s) {
     if (s.isEmpty()) return kDash;
     if (s.size() < 17) return s;
-    return s.left(16) + QStringLiteral("..");
+    return cutText(s, 16, u"..");
 }
 
 QString shortenCriticalHash(const QString &s) {
     if (s.isEmpty()) return kDash;
     if (s.size() < 9) return QStringLiteral("h*") + s;
-    return QStringLiteral("h*") + s.left(8) + QStringLiteral("..");
+    return QStringLiteral("h*") + cutText(s, 8, u"..");
 }
 
 QString satsLabel(qint64 n) { return n == 0 ? kDash : groupDigits(n) + QStringLiteral(" sats"); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/bmm/BmmRules.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 
 #include <functional>
@@ -31,7 +32,7 @@ public:
     QList<VeskMenuEntity *> contextMenuItems(const QString &rowId) const override;
 
     // Green for a profit of 0 or more (the error colour for a loss comes from the look).
-    static QColor profitGreen() { return QColor(0xFF2AB517); }
+    static QColor profitGreen() { return veskHealthyGreen(); }
 
 private:
     std::vector<HistoricBid> rows_;

@@ -1,11 +1,13 @@
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 
+#include "core/formats/TextCut.h"
 #include "core/interfaces/RPCConnection.h"
 #include "core/paths/BinaryPaths.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"
 #include "ui/pages/reset/ResetConfirmationPage.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
@@ -33,7 +35,7 @@ using namespace orchestrator::v1;
 
 namespace {
 constexpr int kMaxWidth = 640;
-const QColor kGreen = QColor::fromRgba(0xFF2AB517);
+const QColor kGreen = veskHealthyGreen();
 const QString kWipe = QStringLiteral("Wipe and reinstall");
 const QString kConfigurator = QStringLiteral("Open configurator");
 
@@ -51,7 +53,7 @@ QString timeText(const std::optional<QDateTime> &at) {
 
 QString shortHash(const QString &hash) {
     if (hash.size() <= 35) return hash;
-    return hash.left(16) + QStringLiteral("...") + hash.right(16);
+    return cutTextMiddle(hash, 16, u"...");
 }
 
 // The text of the "Reset to block <target>?" confirmation.

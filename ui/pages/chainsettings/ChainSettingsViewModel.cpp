@@ -1,6 +1,7 @@
 #include "ui/pages/chainsettings/ChainSettingsViewModel.h"
 
 #include "core/auth/CoreConnectionSettings.h"
+#include "core/config/KnownChains.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
 #include "core/interfaces/RPCConnection.h"
 #include "core/providers/binaries/BinaryProvider.h"
@@ -109,22 +110,10 @@ QCoro::Task<void> ChainSettingsViewModel::loadArgs() {
 }
 
 std::optional<QString> ChainSettingsViewModel::versionName(const Binary &binary) {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("Traviso"), QStringLiteral("traviso")},
-        {QStringLiteral("Zerith"), QStringLiteral("zerith")},
-        {QStringLiteral("Hestrin"), QStringLiteral("hestrin")},
-        {QStringLiteral("Ridovuvi"), QStringLiteral("ridovuvi")},
-        {QStringLiteral("Calbrys"), QStringLiteral("calbrys")},
-        {QStringLiteral("Kalvo"), QStringLiteral("kalvo")},
-        {QStringLiteral("Pellix"), QStringLiteral("pellix")},
-        {QStringLiteral("Jantro"), QStringLiteral("jantro")},
-        {QStringLiteral("Enforcer"), QStringLiteral("enforcer")},
-        {QStringLiteral("Dorvane"), QStringLiteral("dorvaned")},
-        {QStringLiteral("BitcoinCore"), QStringLiteral("bitcoind")},
-    };
-    const auto it = names.constFind(binary.className());
-    if (it == names.constEnd()) return std::nullopt;
-    return *it;
+    // The orchestrator answers the versions of the executables it manages, by daemon name.
+    const KnownChain *row = findKnownChain(binary.type());
+    if (!row || !row->orchestratorManaged || !row->daemonName) return std::nullopt;
+    return QString::fromLatin1(row->daemonName);
 }
 
 QCoro::Task<void> ChainSettingsViewModel::loadVersion() {

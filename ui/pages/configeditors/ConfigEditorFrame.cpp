@@ -143,7 +143,7 @@ ConfigEditorFrame::ConfigEditorFrame(Parts parts, std::function<ConfigEditorBase
 
 int ConfigEditorFrame::mainIndex() const { return main_->currentIndex(); }
 
-void ConfigEditorFrame::show(const ConfigEditorBase &m) {
+void ConfigEditorFrame::refresh(const ConfigEditorBase &m) {
     const bool loadFailed = m.errorText() && m.errorKind() == ConfigEditorError::load;
     if (loadFailed) {
         loadError_->setText(*m.errorText());

@@ -20,7 +20,7 @@ class VeskToggle;
 // (with "Retry", which saves again) and of a change made outside the editor
 // while edits are unsaved (with "Reload"), the main content (a progress
 // indicator, the load error with "Retry", or the panels) and a command-line
-// preview. Built once; show() writes the editor's state into it.
+// preview. Built once; refresh() writes the editor's state into it.
 class ConfigEditorFrame : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +36,7 @@ public:
 
     ConfigEditorFrame(Parts parts, std::function<ConfigEditorBase &()> model, QWidget *parent = nullptr);
 
-    void show(const ConfigEditorBase &model);
+    void refresh(const ConfigEditorBase &model);
     void setPreview(const QString &text);
 
     VeskButton *resetButton() const { return reset_; }

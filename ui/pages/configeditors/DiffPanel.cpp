@@ -38,7 +38,7 @@ DiffPanel::DiffPanel(QWidget *parent) : QWidget(parent) {
     col->addWidget(stack_, 1);
 }
 
-void DiffPanel::show(const ConfigEditorBase &m) {
+void DiffPanel::refresh(const ConfigEditorBase &m) {
     if (!m.hasSavedConfig()) {
         empty_->setText(QStringLiteral("No config file loaded"));
         stack_->setCurrentIndex(0);

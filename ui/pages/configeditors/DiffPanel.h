@@ -13,7 +13,7 @@ class DiffPanel : public QWidget {
 public:
     explicit DiffPanel(QWidget *parent = nullptr);
 
-    void show(const ConfigEditorBase &model);
+    void refresh(const ConfigEditorBase &model);
 
     DiffLinesView *lines() const { return lines_; }
     // "No config file loaded", "No changes to show", or empty while lines show.

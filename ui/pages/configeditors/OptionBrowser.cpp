@@ -166,7 +166,7 @@ OptionBrowser::Group &OptionBrowser::group(bool useful, const QString &category)
     return groups_.last();
 }
 
-void OptionBrowser::show(const State &state) {
+void OptionBrowser::refresh(const State &state) {
     const bool hadConfig = hasConfig_;
     hasConfig_ = state.hasConfig;
     if (state.hasConfig)

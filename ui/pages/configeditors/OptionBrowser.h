@@ -31,7 +31,7 @@ public:
     OptionBrowser(QList<OptionRowSpec> specs, QString noMatchText, OptionRow::Changed onChanged,
                   OptionRow::Browse browse = {}, QWidget *parent = nullptr);
 
-    void show(const State &state);
+    void refresh(const State &state);
     OptionRow *row(const QString &key) const { return rows_.value(key); }
     VeskTextField *search() const { return search_; }
     // What a search shows now: the keys in their order, and the box titles

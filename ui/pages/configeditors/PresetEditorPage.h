@@ -72,18 +72,18 @@ protected:
 
     // The frame, the chosen preset and the three panels.
     void showEditor(const VM &m) {
-        frame_->show(m);
+        frame_->refresh(m);
         const std::optional<Preset> preset =
             m.preset() == Preset::custom ? std::nullopt : std::optional<Preset>(m.preset());
         if (presets_->value() != preset) presets_->setValue(preset);
-        panels_->text->show(m);
-        panels_->diff->show(m);
+        panels_->text->refresh(m);
+        panels_->diff->refresh(m);
         OptionBrowser::State s;
         s.hasConfig = m.hasWorkingConfig();
         s.secretsShown = m.secretsShown();
         s.value = [&m](const QString &key) { return m.currentValue(key); };
         s.error = [&m](const QString &key) { return m.fieldError(key); };
-        panels_->browser->show(s);
+        panels_->browser->refresh(s);
     }
 
 private:

@@ -52,7 +52,7 @@ SidechainConfEditorPage::SidechainConfEditorPage(SidechainEditorProduct product,
             // The layout follows the look's style; a switch builds the other one.
             const bool v2 = watcher_->data().style() == VeskThemeStyle::dorvaneV2;
             QWidget *content = current && v2 == v2_ ? current : build(v2, m);
-            show(m);
+            refresh(m);
             return content;
         },
         [](SidechainConfEditorViewModel &m) { detach(m.loadConfig(), "SidechainConfEditorPage.load"); }, true);
@@ -234,9 +234,9 @@ QWidget *SidechainConfEditorPage::buildDorvaneV2(SidechainConfEditorViewModel &v
     return root;
 }
 
-void SidechainConfEditorPage::show(const SidechainConfEditorViewModel &m) {
+void SidechainConfEditorPage::refresh(const SidechainConfEditorViewModel &m) {
     if (frame_) {
-        frame_->show(m);
+        frame_->refresh(m);
     } else {
         const bool loadFailed = m.errorText() && m.errorKind() == ConfigEditorError::load;
         if (loadFailed) loadError_->setText(*m.errorText());
@@ -248,6 +248,6 @@ void SidechainConfEditorPage::show(const SidechainConfEditorViewModel &m) {
     }
     const QString preview = m.cliPreview();
     if (preview_->text() != preview) preview_->setText(preview);
-    text_->show(m);
-    settings_->show(m);
+    text_->refresh(m);
+    settings_->refresh(m);
 }

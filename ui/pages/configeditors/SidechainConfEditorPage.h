@@ -46,7 +46,7 @@ private:
     QWidget *buildClassic(SidechainConfEditorViewModel &model);
     QWidget *buildDorvaneV2(SidechainConfEditorViewModel &model);
     QWidget *panelsRow(bool v2, SidechainConfEditorViewModel &model);
-    void show(const SidechainConfEditorViewModel &model);
+    void refresh(const SidechainConfEditorViewModel &model);
     void clearParts();
 
     const SidechainEditorProduct product_;

@@ -112,7 +112,7 @@ QWidget *SidechainSettingsPanel::controlRow(const QString &label, QWidget *contr
     return w;
 }
 
-void SidechainSettingsPanel::show(const SidechainConfEditorViewModel &m) {
+void SidechainSettingsPanel::refresh(const SidechainConfEditorViewModel &m) {
     content_->setVisible(m.hasWorkingConfig());
     if (network_->text() != m.network()) network_->setText(m.network());
     if (headless_->value() != m.headless()) headless_->setValue(m.headless());

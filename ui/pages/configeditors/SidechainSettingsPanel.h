@@ -12,7 +12,7 @@ class VeskDropdownButton;
 
 // The sidechain editor's settings: the network (read only), headless mode,
 // the log levels and the address settings the product's signet defaults hold.
-// Built once per layout; show() writes the working values into the controls
+// Built once per layout; refresh() writes the working values into the controls
 // without reporting changes. In the Dorvane v2 look the network, switch and
 // dropdown rows are single rows with a divider below.
 class SidechainSettingsPanel : public QWidget {
@@ -20,7 +20,7 @@ class SidechainSettingsPanel : public QWidget {
 public:
     SidechainSettingsPanel(SidechainConfEditorViewModel &model, bool singleRows, QWidget *parent = nullptr);
 
-    void show(const SidechainConfEditorViewModel &model);
+    void refresh(const SidechainConfEditorViewModel &model);
 
     VeskTextView *network() const { return network_; }
     VeskSwitch *headless() const { return headless_; }

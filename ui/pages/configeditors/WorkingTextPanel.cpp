@@ -1,6 +1,7 @@
 #include "ui/pages/configeditors/WorkingTextPanel.h"
 
 #include "ui/pages/configeditors/EditorText.h"
+#include "ui/theme/VeskColor.h"
 
 #include "ui/pages/configeditors/ConfigEditorBase.h"
 #include "ui/theme/VeskFonts.h"
@@ -23,7 +24,7 @@
 
 namespace {
 const QColor kModified = veskArgb(0xFFF7931E);
-const QColor kSaved = veskArgb(0xFF2AB517);
+const QColor kSaved = veskHealthyGreen();
 } // namespace
 
 WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<void(const QString &)> onEdited,
@@ -116,7 +117,7 @@ void WorkingTextPanel::applyFont() {
     editor_->setPalette(p);
 }
 
-void WorkingTextPanel::show(const ConfigEditorBase &m) {
+void WorkingTextPanel::refresh(const ConfigEditorBase &m) {
     const bool unsaved = m.hasUnsavedChanges();
     status_->setText(unsaved ? QStringLiteral("• Modified") : QStringLiteral("• Saved"));
     VeskTextStyle s = status_->textStyle();

@@ -22,7 +22,7 @@ public:
     WorkingTextPanel(QString title, QString hint, std::function<void(const QString &)> onEdited, bool withStatus = true,
                      QWidget *parent = nullptr);
 
-    void show(const ConfigEditorBase &model);
+    void refresh(const ConfigEditorBase &model);
     // Leaves out the panel's own title where the card holding it already
     // carries it (the Dorvane v2 layout).
     void hideTitle();

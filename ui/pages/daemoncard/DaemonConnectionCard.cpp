@@ -1,13 +1,6 @@
 #include "ui/pages/daemoncard/DaemonConnectionCard.h"
 
-#include "core/boot/CraveldState.h"
-#include "core/interfaces/RPCConnection.h"
-#include "core/paths/BinaryPaths.h"
-#include "core/providers/DownloadProvider.h"
-#include "core/providers/LogProvider.h"
-#include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/Async.h"
-#include "core/utils/ServiceLocator.h"
 #include "ui/frame/daemon/BlockStatus.h"
 #include "ui/frame/daemon/DaemonStatusBlock.h"
 #include "ui/frame/daemon/DownloadStatusRow.h"
@@ -20,68 +13,23 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace orchestrator::v1;
 
-namespace {
-const ChangeNotifier *notifierOf(const DaemonConnectionCard::Connection &c) {
-    if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&c)) return rpc->get();
-    return std::get<std::shared_ptr<CraveldState>>(c).get();
-}
-} // namespace
-
-namespace {
-// The members both kinds of connection have under the same names.
-template <class C>
-DaemonSnapshot snapshot(const C &c, BinaryType type) {
-    DaemonSnapshot d;
-    d.binaryType = type;
-    d.connected = c.connected();
-    d.initializingBinary = c.initializingBinary();
-    d.stoppingBinary = c.stoppingBinary();
-    d.connectionError = c.connectionError();
-    d.startupError = c.startupError();
-    return d;
-}
-} // namespace
-
-DaemonSnapshot DaemonConnectionCard::snapshotOf(const Connection &connection) {
-    if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&connection))
-        return snapshot(**rpc, (*rpc)->binaryType());
-    return snapshot(*std::get<std::shared_ptr<CraveldState>>(connection), BINARY_TYPE_CRAVELD);
-}
-
 DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options options, QWidget *parent)
-    : QWidget(parent), connection_(std::move(connection)), options_(std::move(options)),
-      binaries_(locator().get<BinaryProvider>()), logs_provider_(locator().get<LogProvider>()),
-      downloads_(locator().maybeGet<DownloadProvider>()), title_(VeskText::primary15(QString(), {.bold = true})),
+    : QWidget(parent), model_(new DaemonConnectionCardViewModel(std::move(connection), this)),
+      options_(std::move(options)), title_(VeskText::primary15(QString(), {.bold = true})),
       icon_(new VeskSvgView(VeskSvgAsset::iconConnectionStatus, std::nullopt, false, QSizeF(24, 20))),
-      update_(new VeskButton(QStringLiteral("Update"),
-                             [this]() -> QCoro::Task<void> {
-                                 const DaemonSnapshot d = snapshotOf(connection_);
-                                 const std::shared_ptr<BinaryProvider> provider = binaries_;
-                                 const std::shared_ptr<Binary> b = binary(d);
-                                 if (!b) co_return;
-                                 try {
-                                     co_await provider->update(b);
-                                 } catch (...) {
-                                     // The daemon's state shows what became of it.
-                                 }
-                             })),
-      logsHolder_(new QWidget), logs_(new VeskButton(QStringLiteral("View logs"), VeskButton::sync([this] {
-                                                         const DaemonSnapshot d = snapshotOf(connection_);
-                                                         const std::shared_ptr<Binary> b = binary(d);
-                                                         if (!b || !options_.onViewLogs) return;
-                                                         QString log;
-                                                         try {
-                                                             log = logPath(*b);
-                                                         } catch (...) {}
-                                                         options_.onViewLogs(b->binary(), log, d.binaryType);
-                                                     }),
-                                                     VeskButtonOptions{.variant = ButtonVariant::ghost})),
+      update_(new VeskButton(QStringLiteral("Update"), [this] { return model_->update(); })), logsHolder_(new QWidget),
+      logs_(new VeskButton(QStringLiteral("View logs"), VeskButton::sync([this] {
+                               const BinaryPtr b = model_->binary();
+                               if (!b || !options_.onViewLogs) return;
+                               options_.onViewLogs(b->binary(), model_->logFile().value_or(QString()),
+                                                   model_->snapshot().binaryType);
+                           }),
+                           VeskButtonOptions{.variant = ButtonVariant::ghost})),
       progress_(new QWidget), status_(new DaemonStatusBlock) {
     setObjectName(QStringLiteral("daemonConnectionCard"));
     title_->setObjectName(QStringLiteral("daemonCardTitle"));
@@ -105,7 +53,7 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
         startStop_ = new StartStopButton({}, options_.onStart, options_.onStop);
         header->addWidget(startStop_);
     }
-    if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&connection_)) {
+    if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&model_->connection())) {
         const std::shared_ptr<RPCConnection> c = *rpc;
         settings_ = new VeskIconBoxButton(
             VeskSvgAsset::settings,
@@ -130,17 +78,8 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
     col->addWidget(status_);
     col->addSpacing(8);
 
-    connect(notifierOf(connection_), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
-    connect(binaries_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
-    connect(logs_provider_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
-    if (downloads_) connect(downloads_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
+    connect(model_, &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
     refresh();
-}
-
-std::shared_ptr<Binary> DaemonConnectionCard::binary(const DaemonSnapshot &d) const {
-    for (const BinaryPtr &b : binaries_->binaries())
-        if (b->type() == d.binaryType) return b;
-    return nullptr;
 }
 
 void DaemonConnectionCard::setSyncInfo(std::optional<SyncInfo> info) {
@@ -154,11 +93,11 @@ void DaemonConnectionCard::setInfoMessage(std::optional<QString> message) {
 }
 
 void DaemonConnectionCard::refresh() {
-    const DaemonSnapshot d = snapshotOf(connection_);
-    const BinaryPtr b = binary(d);
+    const DaemonSnapshot d = model_->snapshot();
+    const BinaryPtr b = model_->binary();
     const QString name = b ? b->name() : QString();
     title_->setText(name + QStringLiteral(" daemon"));
-    const bool downloading = downloads_ && downloads_->statusFor(d.binaryType).has_value();
+    const bool downloading = model_->downloading();
     iconColor_ =
         DaemonCardRules::iconColor(d, options_.infoMessage, options_.isRemote, downloading, VeskTheme::of(this));
     icon_->setColor(iconColor_);
@@ -167,12 +106,7 @@ void DaemonConnectionCard::refresh() {
                              DaemonCardRules::iconMeaning(d, options_.infoMessage, options_.isRemote, downloading));
     update_->setVisible(b && b->updateAvailable());
 
-    bool haveLogs = logs_provider_->hasLogsForBinary(d.binaryType);
-    if (!haveLogs && b) {
-        try {
-            haveLogs = QFileInfo::exists(logPath(*b));
-        } catch (...) {}
-    }
+    const bool haveLogs = model_->haveLogs();
     logs_->setButtonDisabled(!haveLogs);
     // The dialog shows a card per daemon: each control is named with its daemon.
     logs_->setAccessibleName(QStringLiteral("View ") + name + QStringLiteral(" logs"));
@@ -185,13 +119,13 @@ void DaemonConnectionCard::refresh() {
     std::optional<QString> lastLine;
     if (b && !b->startupLogs().isEmpty()) lastLine = b->startupLogs().last().message;
     status_->setText(DaemonCardRules::statusText(d, options_.infoMessage, options_.isRemote, lastLine));
-    showProgress(d);
+    showProgress();
 }
 
-void DaemonConnectionCard::showProgress(const DaemonSnapshot &d) {
-    const BinaryPtr b = binary(d);
+void DaemonConnectionCard::showProgress() {
+    const BinaryPtr b = model_->binary();
     const QString name = b ? b->name() : QString();
-    const std::optional<DownloadProgress> download = downloads_ ? downloads_->statusFor(d.binaryType) : std::nullopt;
+    const std::optional<DownloadProgress> download = model_->download();
     const auto &info = options_.syncInfo;
     QString key;
     if (download)

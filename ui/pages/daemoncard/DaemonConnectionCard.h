@@ -2,6 +2,7 @@
 
 #include "core/providers/SyncInfo.h"
 #include "ui/frame/daemon/DaemonCardRules.h"
+#include "ui/pages/daemoncard/DaemonConnectionCardViewModel.h"
 #include "ui/widgets/buttons/VeskButton.h"
 
 #include <QWidget>
@@ -10,27 +11,22 @@
 #include <optional>
 #include <variant>
 
-class BinaryProvider;
-class CraveldState;
 class DaemonStatusBlock;
-class DownloadProvider;
-class LogProvider;
-class RPCConnection;
 class StartStopButton;
 class VeskIconBoxButton;
 class VeskSvgView;
 class VeskTextView;
-class Binary;
 
 // The status card of one managed daemon in the Daemon Status dialog: its name
 // and a connection picture in the colour of its state, update, view logs,
 // start/stop and (for the per-daemon connections) the settings dialog; below,
 // the download or sync progress and the status line. It redraws in place
-// whenever its daemon, the known executables or the downloads change.
+// whenever its view model (its daemon, the known executables, the logs or the
+// downloads) changes.
 class DaemonConnectionCard : public QWidget {
     Q_OBJECT
 public:
-    using Connection = std::variant<std::shared_ptr<RPCConnection>, std::shared_ptr<CraveldState>>;
+    using Connection = DaemonConnectionCardViewModel::Connection;
     using ViewLogs = std::function<void(const QString &binary, const QString &logPath, BinaryType type)>;
 
     struct Options {
@@ -49,7 +45,10 @@ public:
     void setSyncInfo(std::optional<SyncInfo> info);
     void setInfoMessage(std::optional<QString> message);
 
-    static DaemonSnapshot snapshotOf(const Connection &connection);
+    static DaemonSnapshot snapshotOf(const Connection &connection) {
+        return DaemonConnectionCardViewModel::snapshotOf(connection);
+    }
+    DaemonConnectionCardViewModel &model() const { return *model_; }
 
     VeskTextView *title() const { return title_; }
     VeskSvgView *icon() const { return icon_; }
@@ -63,15 +62,10 @@ public:
 
 private:
     void refresh();
-    void showProgress(const DaemonSnapshot &d);
-    std::shared_ptr<Binary> binary(const DaemonSnapshot &d) const;
+    void showProgress();
 
-    const Connection connection_;
+    DaemonConnectionCardViewModel *model_;
     Options options_;
-    const std::shared_ptr<BinaryProvider> binaries_;
-    const std::shared_ptr<LogProvider> logs_provider_;
-    // Optional: only while downloads are mirrored.
-    const std::shared_ptr<DownloadProvider> downloads_;
     VeskTextView *title_;
     VeskSvgView *icon_;
     QColor iconColor_;

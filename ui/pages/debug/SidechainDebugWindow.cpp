@@ -45,7 +45,7 @@ void SidechainDebugWindow::build() {
         auto *col = new QVBoxLayout(frame_);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(16);
-        segments_ = new VeskSegments(kTabs, selected_, [this](int index) { show(index); });
+        segments_ = new VeskSegments(kTabs, selected_, [this](int index) { selectTab(index); });
         segments_->setObjectName(QStringLiteral("debugSegments"));
         segments_->setAccessibleName(QStringLiteral("Debug Window"));
         col->addWidget(segments_, 0, Qt::AlignLeft);
@@ -58,23 +58,23 @@ void SidechainDebugWindow::build() {
             hosts_.append(emptyHost(16));
             items.append(TabItem(kTabs[i], hosts_[i], kIcons[i]));
         }
-        tabs_ = new InlineTabBar(items, [this](int index) { show(index); });
+        tabs_ = new InlineTabBar(items, [this](int index) { selectTab(index); });
         tabs_->setObjectName(QStringLiteral("debugTabs"));
         frame_ = new VeskCard(tabs_);
     }
     layout()->addWidget(frame_);
     if (tabs_ && selected_ != 0) tabs_->setIndex(selected_); // reports the index, which opens the tab
-    else show(selected_);
+    else selectTab(selected_);
 }
 
 void SidechainDebugWindow::select(int index) {
     if (index < 0 || index >= kTabs.size()) return;
     if (segments_) segments_->setSelectedIndex(index);
     if (tabs_) tabs_->setIndex(index);
-    else show(index);
+    else selectTab(index);
 }
 
-void SidechainDebugWindow::show(int index) {
+void SidechainDebugWindow::selectTab(int index) {
     selected_ = index;
     // A tapped segment only reports its index: the switch lights it here.
     if (segments_ && segments_->selectedIndex() != index) segments_->setSelectedIndex(index);

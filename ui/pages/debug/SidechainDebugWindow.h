@@ -35,7 +35,7 @@ public:
 
 private:
     void build();
-    void show(int index);
+    void selectTab(int index);
 
     QString name_;
     VeskThemeWatcher *watcher_;

@@ -1,5 +1,6 @@
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 
+#include "core/formats/TextCut.h"
 #include "core/formats/Ticker.h"
 #include "core/interfaces/SidechainRPC.h"
 #include "core/utils/ServiceLocator.h"
@@ -41,7 +42,7 @@ QCoro::Task<std::function<void()>> SidechainInfoViewModel::fetch() {
 
 QString SidechainInfoViewModel::truncateHash(const QString &hash) {
     if (hash.size() <= 20) return hash;
-    return hash.left(10) + QStringLiteral("...") + hash.right(10);
+    return cutTextMiddle(hash, 10, u"...");
 }
 
 QList<SidechainInfoViewModel::Section> SidechainInfoViewModel::sections() const {

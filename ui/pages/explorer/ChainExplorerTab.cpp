@@ -32,27 +32,12 @@ BitcoinNetwork configuredNetwork() {
 
 } // namespace
 
-ChainExplorerTab::ChainExplorerTab(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("chainExplorerTab"));
-    builder_ = new ViewModelBuilder<ExplorerModel>([] { return new ExplorerModel; },
-                                                   [this](ExplorerModel &m, QWidget *current) {
-                                                       QWidget *content = current ? current : build(m);
-                                                       // The side column goes into its row before anything
-                                                       // shows it: on its own it would be a window.
-                                                       if (!current) applyLayout(true);
-                                                       refresh();
-                                                       return content;
-                                                   },
-                                                   {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+ChainExplorerTab::ChainExplorerTab(QWidget *parent) : TabPage(QStringLiteral("chainExplorerTab"), parent) {
+    bind(&ChainExplorerTab::build, &ChainExplorerTab::refreshFrom);
     applyLayout(true);
 }
 
 WithdrawalsTab *ChainExplorerTab::withdrawalsTab() const { return withdrawals_; }
-
-int ChainExplorerTab::renderCount() const { return builder_->renderCount(); }
 
 void ChainExplorerTab::openParentBlock(const QString &hash) {
     detach(openUrl(mempoolBlockUrl(hash, configuredNetwork())), QStringLiteral("open parent-chain block"));
@@ -141,6 +126,9 @@ QWidget *ChainExplorerTab::build(ExplorerModel &model) {
     narrowScroll_->setContent(narrow);
     rootLayout->addWidget(wideScroll_);
     rootLayout->addWidget(narrowScroll_);
+    // The side column goes into its row before anything shows it: on its own
+    // it would be a window.
+    applyLayout(true);
     return root_;
 }
 
@@ -183,6 +171,8 @@ void ChainExplorerTab::setTickerMode(bool on) {
     ticker_ = on;
     model().setShown(on);
 }
+
+void ChainExplorerTab::refreshFrom(ExplorerModel &) { refresh(); }
 
 void ChainExplorerTab::refresh() {
     if (!model_) return;

@@ -2,7 +2,7 @@
 
 #include "ui/pages/explorer/ExplorerModel.h"
 #include "ui/pages/explorer/ExplorerTarget.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/TabPage.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,7 +23,7 @@ class WithdrawalsTab;
 // panel of what was opened, else the treasury and pending withdrawals). From
 // 860 px wide the side column stands beside the body, else above it in one
 // scrolling column. Built once; each render of the model writes into it.
-class ChainExplorerTab : public QWidget {
+class ChainExplorerTab : public TabPage<ExplorerModel> {
     Q_OBJECT
 public:
     static constexpr int kWideFrom = 860;
@@ -31,7 +31,6 @@ public:
 
     explicit ChainExplorerTab(QWidget *parent = nullptr);
 
-    ExplorerModel &model() const { return builder_->model(); }
     // Polling follows it: on only while the explorer is the visible tab.
     void setTickerMode(bool on);
     bool tickerMode() const { return ticker_; }
@@ -51,20 +50,19 @@ public:
     WithdrawalsTab *withdrawalsTab() const;
     ExplorerDetail *detail() const { return detail_; }
     QWidget *sideColumn() const { return side_; }
-    int renderCount() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *build(ExplorerModel &model);
+    void refreshFrom(ExplorerModel &model);
     void refresh();
     void applyLayout(bool force = false);
     void refreshSide();
     void openParentBlock(const QString &hash);
     void openParentTx(const QString &txid);
 
-    ViewModelBuilder<ExplorerModel> *builder_ = nullptr;
     ExplorerModel *model_ = nullptr;
     bool ticker_ = true;
     bool wide_ = true;

@@ -1,6 +1,8 @@
 #include "ui/pages/explorer/ExplorerFormat.h"
 
+#include "core/config/KnownChains.h"
 #include "core/formats/ExplorerLinks.h"
+#include "core/formats/TextCut.h"
 #include "core/providers/FormatterProvider.h"
 #include "core/utils/Clock.h"
 #include "core/utils/JsonText.h"
@@ -38,7 +40,7 @@ QString amount(qint64 sats) {
 
 QString shorten(const QString &text) {
     if (text.size() < 21) return text;
-    return text.left(8) + QStringLiteral("…") + text.right(8);
+    return cutTextMiddle(text, 8);
 }
 
 QString transactionCount(quint64 n) {
@@ -73,7 +75,8 @@ qint64 paidOut(const explorer::v1::Transaction &transaction) {
 }
 
 bool supportsBroadcast(const QString &chain) {
-    return chain == QLatin1String("calbrys") || chain == QLatin1String("ridovuvi");
+    const KnownChain *row = knownChainByJsonKey(chain);
+    return row && row->explorerBroadcast;
 }
 
 bool transactionHasActions(const QString &chain, const explorer::v1::Transaction &transaction) {

@@ -24,12 +24,6 @@ std::string bytesOf(const google::protobuf::RepeatedPtrField<Item> &items) {
     return out;
 }
 
-VeskTableCell plain(const QString &value, bool right = false) {
-    VeskTableCell c;
-    c.value = value;
-    if (right) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
-}
 } // namespace
 
 RecentActivityTableModel::RecentActivityTableModel(Actions actions, QObject *parent)
@@ -71,11 +65,12 @@ int RecentActivityTableModel::rowCount(const QModelIndex &parent) const {
 QList<VeskTableCell> RecentActivityTableModel::cells(int row, bool) const {
     const Activity &a = rows_[std::size_t(row)];
     QList<VeskTableCell> cells;
-    VeskTableCell id = plain(ExplorerFormat::shorten(text(a.id())));
+    VeskTableCell id = VeskTableCell::ofText(ExplorerFormat::shorten(text(a.id())));
     id.copyValue = text(a.id());
     id.monospace = true;
-    cells << id << plain(ExplorerFormat::kindLabel(a.kind())) << plain(ExplorerFormat::amount(a.value_sats()), true)
-          << plain(ExplorerFormat::amount(a.fee_sats()), true)
+    cells << id << VeskTableCell::ofText(ExplorerFormat::kindLabel(a.kind()))
+          << VeskTableCell::ofText(ExplorerFormat::amount(a.value_sats()), Qt::AlignRight)
+          << VeskTableCell::ofText(ExplorerFormat::amount(a.fee_sats()), Qt::AlignRight)
           << bmm_cells::dot(ExplorerFormat::statusOf(a),
                             a.confirmed() ? VeskStatusTone::success : VeskStatusTone::warning);
     return cells;
@@ -127,11 +122,13 @@ int WithdrawalsTableModel::rowCount(const QModelIndex &parent) const {
 
 QList<VeskTableCell> WithdrawalsTableModel::cells(int row, bool) const {
     const Withdrawal &w = rows_[std::size_t(row)];
-    VeskTableCell address = plain(text(w.main_address()));
+    VeskTableCell address = VeskTableCell::ofText(text(w.main_address()));
     address.monospace = true;
-    return {plain(ExplorerFormat::amount(w.value_sats()), true), plain(ExplorerFormat::amount(w.main_fee_sats()), true),
-            address,
-            plain(QString::number(w.cumulative_weight()) + QStringLiteral(" / ") + QString::number(maxWeight_), true)};
+    return {VeskTableCell::ofText(ExplorerFormat::amount(w.value_sats()), Qt::AlignRight),
+            VeskTableCell::ofText(ExplorerFormat::amount(w.main_fee_sats()), Qt::AlignRight), address,
+            VeskTableCell::ofText(QString::number(w.cumulative_weight()) + QStringLiteral(" / ") +
+                                      QString::number(maxWeight_),
+                                  Qt::AlignRight)};
 }
 
 QString WithdrawalsTableModel::rowId(int row) const {

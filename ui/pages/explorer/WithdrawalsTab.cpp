@@ -13,18 +13,9 @@
 
 using namespace explorer::v1;
 
-WithdrawalsTab::WithdrawalsTab(bool wide, QWidget *parent) : QWidget(parent), wide_(wide) {
-    setObjectName(QStringLiteral("explorerWithdrawals"));
-    builder_ = new ViewModelBuilder<WithdrawalsModel>([] { return new WithdrawalsModel; },
-                                                      [this](WithdrawalsModel &m, QWidget *current) {
-                                                          QWidget *content = current ? current : build(m);
-                                                          refresh(m);
-                                                          return content;
-                                                      },
-                                                      {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+WithdrawalsTab::WithdrawalsTab(bool wide, QWidget *parent)
+    : TabPage(QStringLiteral("explorerWithdrawals"), parent), wide_(wide) {
+    bind(&WithdrawalsTab::build, &WithdrawalsTab::refresh);
 }
 
 QWidget *WithdrawalsTab::build(WithdrawalsModel &) {

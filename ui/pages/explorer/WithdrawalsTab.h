@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/explorer/WithdrawalsModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/TabPage.h"
 
 #include <QWidget>
 
@@ -15,14 +15,13 @@ class WithdrawalsTableModel;
 // The "Withdrawals" segment: the bundle this chain proposes (summary and
 // table), from its own WithdrawalsModel, which lives exactly as long as this
 // tab. Built once; each render writes the model's state in.
-class WithdrawalsTab : public QWidget {
+class WithdrawalsTab : public TabPage<WithdrawalsModel> {
     Q_OBJECT
 public:
     static constexpr int kNarrowTableHeight = 320;
 
     explicit WithdrawalsTab(bool wide, QWidget *parent = nullptr);
 
-    WithdrawalsModel &model() const { return builder_->model(); }
     void setWide(bool wide);
 
     VeskCard *placeholder() const { return placeholder_; }
@@ -35,7 +34,6 @@ private:
     QWidget *build(WithdrawalsModel &model);
     void refresh(const WithdrawalsModel &model);
 
-    ViewModelBuilder<WithdrawalsModel> *builder_ = nullptr;
     bool wide_;
     QStackedLayout *stack_ = nullptr;
     VeskCard *placeholder_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/pages/l1restart/L1RestartPage.h"
 
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/ProgressStepTile.h"
 #include "ui/widgets/containers/VeskDetailGroup.h"
@@ -16,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kDoneGreen = veskArgb(0xFF2AB517);
+const QColor kDoneGreen = veskHealthyGreen();
 constexpr int kColumnWidth = 520;
 } // namespace
 
@@ -25,7 +26,7 @@ L1RestartPage::L1RestartPage(QString message, QWidget *parent) : QWidget(parent)
     QWidget *content = build();
     builder_ = new ViewModelBuilder<L1RestartViewModel>([] { return new L1RestartViewModel; },
                                                         [this, content](L1RestartViewModel &m, QWidget *) {
-                                                            show(m);
+                                                            refresh(m);
                                                             return content;
                                                         },
                                                         {}, false);
@@ -35,7 +36,7 @@ L1RestartPage::L1RestartPage(QString message, QWidget *parent) : QWidget(parent)
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(page);
-    show(model());
+    refresh(model());
 }
 
 QWidget *L1RestartPage::build() {
@@ -100,7 +101,7 @@ QWidget *L1RestartPage::build() {
     return root;
 }
 
-void L1RestartPage::show(const L1RestartViewModel &m) {
+void L1RestartPage::refresh(const L1RestartViewModel &m) {
     using State = L1RestartViewModel::State;
     const State state = m.state();
     switch (state) {

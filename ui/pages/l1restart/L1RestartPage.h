@@ -44,7 +44,7 @@ protected:
 
 private:
     QWidget *build();
-    void show(const L1RestartViewModel &model);
+    void refresh(const L1RestartViewModel &model);
     void close(bool result);
 
     const QString message_;

@@ -21,7 +21,7 @@ LogPage::LogPage(QString logPath, QString title, std::optional<BinaryType> binar
     QList<TabItem> items;
     items.append(TabItem(QStringLiteral("File Logs"), hosts_[0]));
     items.append(TabItem(QStringLiteral("Process Output"), hosts_[1]));
-    tabs_ = new InlineTabBar(items, [this](int index) { show(index); });
+    tabs_ = new InlineTabBar(items, [this](int index) { selectTab(index); });
     tabs_->setObjectName(QStringLiteral("logTabs"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(hasBack_ ? 0 : 12, hasBack_ ? 0 : 12, hasBack_ ? 0 : 12, hasBack_ ? 0 : 12);
@@ -34,10 +34,10 @@ LogPage::LogPage(QString logPath, QString title, std::optional<BinaryType> binar
     } else {
         col->addWidget(tabs_, 1);
     }
-    show(0);
+    selectTab(0);
 }
 
-void LogPage::show(int index) {
+void LogPage::selectTab(int index) {
     for (int i = 0; i < 2; ++i) {
         QLayout *layout = hosts_[i]->layout();
         while (QLayoutItem *item = layout->takeAt(0)) {

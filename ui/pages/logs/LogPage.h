@@ -31,7 +31,7 @@ public:
     std::optional<BinaryType> binaryType() const { return binaryType_; }
 
 private:
-    void show(int index);
+    void selectTab(int index);
 
     QString logPath_;
     QString title_;

@@ -21,14 +21,14 @@ NetworkSwitchPage::NetworkSwitchPage(RootRouter *router, QWidget *parent) : QWid
     QWidget *content = build();
     builder_ = new ViewModelBuilder<NetworkSwitchViewModel>([] { return new NetworkSwitchViewModel; },
                                                             [this, content](NetworkSwitchViewModel &m, QWidget *) {
-                                                                show(m);
+                                                                refresh(m);
                                                                 return content;
                                                             },
                                                             {}, false);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(builder_);
-    show(model());
+    refresh(model());
 }
 
 QWidget *NetworkSwitchPage::build() {
@@ -80,7 +80,7 @@ QWidget *NetworkSwitchPage::build() {
     return scroll;
 }
 
-void NetworkSwitchPage::show(const NetworkSwitchViewModel &m) {
+void NetworkSwitchPage::refresh(const NetworkSwitchViewModel &m) {
     message_->setText(QStringLiteral("Cravels are not enabled on ") + m.currentNetworkName() +
                       QStringLiteral(" yet.\nYou must switch to Yssel, Signet, or Regtest to use sidechains."));
     QList<VeskDropdownItem<QString>> items;

@@ -39,7 +39,7 @@ signals:
 
 private:
     QWidget *build();
-    void show(const NetworkSwitchViewModel &model);
+    void refresh(const NetworkSwitchViewModel &model);
 
     QPointer<RootRouter> router_;
     bool closed_ = false;

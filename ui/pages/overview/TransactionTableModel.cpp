@@ -1,6 +1,7 @@
 #include "ui/pages/overview/TransactionTableModel.h"
 
 #include "core/formats/BitcoinFormatting.h"
+#include "core/formats/TextCut.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 
@@ -47,7 +48,7 @@ QList<VeskTableHeaderCell> TransactionTableModel::headers() const {
 QList<VeskTableCell> TransactionTableModel::cells(int row, bool) const {
     const CoreTransaction &t = rows_[size_t(row)];
     VeskTableCell txid;
-    txid.value = t.txid.size() > 16 ? t.txid.left(8) + QStringLiteral("…") + t.txid.right(8) : t.txid;
+    txid.value = t.txid.size() > 16 ? cutTextMiddle(t.txid, 8) : t.txid;
     txid.copyValue = t.txid;
     txid.monospace = true;
     VeskTableCell date;

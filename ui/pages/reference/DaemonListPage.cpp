@@ -15,7 +15,7 @@ DaemonListPage::DaemonListPage(QWidget *parent) : QWidget(parent) {
         [] { return new DaemonListViewModel; },
         // Every render updates the one widget tree and hands it back unchanged.
         [this, content](DaemonListViewModel &m, QWidget *) {
-            show(m);
+            refresh(m);
             return content;
         },
         {}, false, this);
@@ -54,7 +54,7 @@ QWidget *DaemonListPage::build() {
     return page;
 }
 
-void DaemonListPage::show(const DaemonListViewModel &model) {
+void DaemonListPage::refresh(const DaemonListViewModel &model) {
     model_ = &model;
     applyFilter();
     const std::optional<QString> &error = model.error();

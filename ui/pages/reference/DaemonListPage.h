@@ -30,7 +30,7 @@ public:
 
 private:
     QWidget *build();
-    void show(const DaemonListViewModel &model);
+    void refresh(const DaemonListViewModel &model);
     void applyFilter();
 
     const DaemonListViewModel *model_ = nullptr;

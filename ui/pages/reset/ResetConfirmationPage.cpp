@@ -2,6 +2,7 @@
 
 #include "ui/config/SidechainDisplayName.h"
 #include "ui/pages/reset/ResetStatusIcon.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskAppBar.h"
@@ -26,7 +27,7 @@ using Mark = ResetConfirmationViewModel::Mark;
 
 namespace {
 constexpr int kColumnWidth = 720;
-const QColor kGreen = QColor::fromRgba(0xFF2AB517);
+const QColor kGreen = veskHealthyGreen();
 const QColor kOrange = QColor::fromRgba(0xFFF7931E);
 
 void setRole(VeskTextView *text, VeskColor::Role role, std::optional<QColor> color = std::nullopt) {
@@ -71,7 +72,7 @@ ResetConfirmationPage::ResetConfirmationPage(std::vector<orchestrator::v1::Singl
             return new ResetConfirmationViewModel(deletions, log);
         },
         [this, content](ResetConfirmationViewModel &m, QWidget *) {
-            show(m);
+            refresh(m);
             return content;
         },
         {}, false, this);
@@ -218,7 +219,7 @@ void ResetConfirmationPage::handleBack() {
     VeskDialogRoute::closeOf(this, QVariant(ran));
 }
 
-void ResetConfirmationPage::show(const ResetConfirmationViewModel &m) {
+void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     back_->setButtonDisabled(!m.canLeave());
     gathering_->setVisible(m.gathering());
     const bool failed = !m.gathering() && m.gatherError();

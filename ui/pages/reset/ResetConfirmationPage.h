@@ -64,7 +64,7 @@ protected:
 
 private:
     QWidget *build();
-    void show(const ResetConfirmationViewModel &m);
+    void refresh(const ResetConfirmationViewModel &m);
     void showLines(const ResetConfirmationViewModel &m);
     Line makeLine(QVBoxLayout *into);
     static void fillLine(const Line &line, const ResetConfirmationViewModel::Item &item);

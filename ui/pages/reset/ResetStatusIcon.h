@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/reset/ResetConfirmationViewModel.h"
+#include "ui/theme/VeskColor.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ class ResetStatusIcon : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSize = 14;
-    static inline const QColor kGreen = QColor::fromRgba(0xFF2AB517);
+    static inline const QColor kGreen = veskHealthyGreen();
 
     explicit ResetStatusIcon(QWidget *parent = nullptr);
     void setStatus(ResetConfirmationViewModel::Status status);

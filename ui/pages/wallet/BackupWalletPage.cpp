@@ -1,6 +1,7 @@
 #include "ui/pages/wallet/BackupWalletPage.h"
 
 #include "core/utils/Async.h"
+#include "ui/theme/VeskColor.h"
 
 #include "ui/pages/wallet/BootTitle.h"
 #include "ui/pages/wallet/CentredColumn.h"
@@ -20,7 +21,7 @@
 
 namespace {
 constexpr int kColumnWidth = 600;
-const QColor kDoneGreen = veskArgb(0xFF2AB517);
+const QColor kDoneGreen = veskHealthyGreen();
 } // namespace
 
 BackupWalletPage::BackupWalletPage(QString appName, std::function<void()> onLeave,
@@ -36,7 +37,7 @@ BackupWalletPage::BackupWalletPage(QString appName, std::function<void()> onLeav
     stack_->addWidget(buildSuccess());
     builder_ = new ViewModelBuilder<BackupWalletViewModel>([appName] { return new BackupWalletViewModel(appName); },
                                                            [this](BackupWalletViewModel &m, QWidget *) {
-                                                               show(m);
+                                                               refresh(m);
                                                                return stack_;
                                                            },
                                                            {}, false);
@@ -132,7 +133,7 @@ QWidget *BackupWalletPage::buildSuccess() {
     return success_;
 }
 
-void BackupWalletPage::show(const BackupWalletViewModel &m) {
+void BackupWalletPage::refresh(const BackupWalletViewModel &m) {
     locationText_->setText(m.destination().value_or(QStringLiteral("Click to choose save location...")));
     locationBox_->setBorderRole(m.destination() ? &VeskColor::primary : &VeskColor::border);
     error_->setText(m.error().value_or(QString()));

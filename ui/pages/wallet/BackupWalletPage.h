@@ -38,7 +38,7 @@ public:
 private:
     QWidget *buildForm();
     QWidget *buildSuccess();
-    void show(const BackupWalletViewModel &model);
+    void refresh(const BackupWalletViewModel &model);
     void leave();
 
     std::function<void()> onLeave_;

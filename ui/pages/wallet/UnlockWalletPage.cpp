@@ -25,7 +25,7 @@ UnlockWalletPage::UnlockWalletPage(RootRouter *router, QWidget *parent) : VeskWi
     QWidget *content = build();
     builder_ = new ViewModelBuilder<UnlockWalletViewModel>([] { return new UnlockWalletViewModel; },
                                                            [this, content](UnlockWalletViewModel &m, QWidget *) {
-                                                               show(m);
+                                                               refresh(m);
                                                                return content;
                                                            },
                                                            {}, false);
@@ -85,7 +85,7 @@ QWidget *UnlockWalletPage::build() {
     return centredScrollColumn(column, kBodyWidth);
 }
 
-void UnlockWalletPage::show(const UnlockWalletViewModel &model) {
+void UnlockWalletPage::refresh(const UnlockWalletViewModel &model) {
     password_->setFieldEnabled(!model.unlocking());
     decrypt_->setLoading(model.unlocking());
     const std::optional<QString> &error = model.error();
@@ -106,7 +106,7 @@ QCoro::Task<void> UnlockWalletPage::runDecrypt() {
     if (!self || self->closed_ || !self->password_->editor()) co_return;
     // The field was disabled while the Decrypt ran: enabled now (not at the
     // next redraw), so it takes the focus and the typing again.
-    self->show(self->model());
+    self->refresh(self->model());
     self->password_->editor()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -33,7 +33,7 @@ protected:
 
 private:
     QWidget *build();
-    void show(const UnlockWalletViewModel &model);
+    void refresh(const UnlockWalletViewModel &model);
     QCoro::Task<void> runDecrypt();
     void close();
     void applyLook();

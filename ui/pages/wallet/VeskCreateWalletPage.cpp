@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kInitialWidth = 560;
 constexpr int kWideWidth = 800;
-const QColor kSuccessGreen = veskArgb(0xFF2AB517);
+const QColor kSuccessGreen = veskHealthyGreen();
 
 QString initialSubtitle(bool existing, const QString &appName) {
     return existing ? QStringLiteral("Runs alongside your existing wallets. Nothing you already have is touched.")
@@ -57,7 +57,7 @@ VeskCreateWalletPage::VeskCreateWalletPage(Params params, RootRouter *router, QW
     builder_ =
         new ViewModelBuilder<VeskCreateWalletViewModel>([] { return new VeskCreateWalletViewModel; },
                                                         [this, content](VeskCreateWalletViewModel &m, QWidget *) {
-                                                            show(m);
+                                                            refresh(m);
                                                             return content;
                                                         },
                                                         {}, false);
@@ -71,7 +71,7 @@ VeskCreateWalletPage::VeskCreateWalletPage(Params params, RootRouter *router, QW
     l->addWidget(scaffold);
     setScreen(current_);
     screenChanged_ = false;
-    show(model());
+    refresh(model());
     detach(model().checkExistingWallet(), "VeskCreateWalletPage.checkExistingWallet");
 }
 
@@ -286,13 +286,13 @@ void VeskCreateWalletPage::showBackButton() {
     back->setVisible(shown);
 }
 
-void VeskCreateWalletPage::show(const VeskCreateWalletViewModel &m) {
+void VeskCreateWalletPage::refresh(const VeskCreateWalletViewModel &m) {
     const bool existing = m.hasExistingWallet();
     initialTitle_->setTexts(existing ? QStringLiteral("Add a wallet") : QStringLiteral("Set up your wallet"),
                             initialSubtitle(existing, params_.appName));
     const QList<InitialWalletProvider> kinds = m.availableProviders();
-    initialCards_->show(kinds, m.selected());
-    restoreCards_->show(kinds, m.selected());
+    initialCards_->refresh(kinds, m.selected());
+    restoreCards_->refresh(kinds, m.selected());
 
     const bool busy = m.generating() || m.connecting();
     createFace_->setLabel(m.connecting()   ? QStringLiteral("Connecting to dorvaned…")

@@ -69,7 +69,7 @@ private:
     QWidget *buildSuccess();
     VeskTextView *errorLine(const QString &name);
     QWidget *buildDerivation();
-    void show(const VeskCreateWalletViewModel &model);
+    void refresh(const VeskCreateWalletViewModel &model);
     void showBackButton();
     void revealRestoreError();
     WalletDerivationInput derivationInput() const;

@@ -1,5 +1,6 @@
 #include "ui/pages/wallet/VeskCreateWalletViewModel.h"
 
+#include "core/formats/TextCut.h"
 #include "core/models/WalletGradient.h"
 #include "core/models/WalletMetadata.h"
 #include "core/providers/NodeModeProvider.h"
@@ -131,7 +132,7 @@ qint64 VeskCreateWalletViewModel::resolvedAccountIndex(const QString &text) {
     // Compared as text first: a long number overflows any integer type.
     const bool tooLong = digits.size() > 10;
     if (tooLong || digits.toULongLong() > 4294967295ULL) {
-        const QString shown = digits.size() > 24 ? digits.left(20) + QStringLiteral("…") : digits;
+        const QString shown = digits.size() > 24 ? cutText(digits, 20, u"…") : digits;
         throw std::out_of_range("the account index " + shown.toStdString() + " is outside 0 to 4294967295");
     }
     return qint64(digits.toULongLong());

@@ -55,7 +55,7 @@ WalletBackupRestoreOptions::WalletBackupRestoreOptions(Restart restart, QList<Bi
     const QList<BinaryPtr> stops = binariesToStop_;
     builder_ = new ViewModelBuilder<WalletRestoreViewModel>([r, stops] { return new WalletRestoreViewModel(r, stops); },
                                                             [this](WalletRestoreViewModel &m, QWidget *) {
-                                                                show(m);
+                                                                refresh(m);
                                                                 return stack_;
                                                             },
                                                             {}, false);
@@ -202,7 +202,7 @@ QWidget *WalletBackupRestoreOptions::buildProgress() {
     return holder;
 }
 
-void WalletBackupRestoreOptions::show(const WalletRestoreViewModel &m) {
+void WalletBackupRestoreOptions::refresh(const WalletRestoreViewModel &m) {
     // Options.
     statusRow_->setVisible(m.loading() || (!m.loadError() && m.backups().empty()));
     spinner_->setVisible(m.loading());

@@ -64,7 +64,7 @@ protected:
 private:
     QWidget *buildOptions();
     QWidget *buildProgress();
-    void show(const WalletRestoreViewModel &model);
+    void refresh(const WalletRestoreViewModel &model);
     void showRows(const WalletRestoreViewModel &model);
     void showSteps(const WalletRestoreViewModel &model);
     void closePage();

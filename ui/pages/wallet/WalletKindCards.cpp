@@ -75,7 +75,7 @@ QList<WalletKindCard *> WalletKindCards::cards() const {
     return out;
 }
 
-void WalletKindCards::show(const QList<InitialWalletProvider> &available, InitialWalletProvider selected) {
+void WalletKindCards::refresh(const QList<InitialWalletProvider> &available, InitialWalletProvider selected) {
     if (!built_ || available != shown_) {
         built_ = true;
         shown_ = available;

@@ -40,7 +40,7 @@ public:
     explicit WalletKindCards(OnSelect onSelect, QWidget *parent = nullptr);
 
     // Rebuilds the cards only when the offered kinds changed.
-    void show(const QList<InitialWalletProvider> &available, InitialWalletProvider selected);
+    void refresh(const QList<InitialWalletProvider> &available, InitialWalletProvider selected);
     QList<WalletKindCard *> cards() const;
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }

@@ -1,6 +1,7 @@
 #include "ui/widgets/buttons/CopyButton.h"
 
 #include "core/utils/Clock.h"
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
@@ -48,5 +49,5 @@ void CopyButton::copy() {
 void CopyButton::setCopied(bool copied) {
     copied_ = copied;
     setIcon(copied ? VeskSvgAsset::iconCheck : VeskSvgAsset::iconCopy);
-    setTextColor(copied ? std::optional<QColor>(veskArgb(0xFF2AB517)) : std::nullopt);
+    setTextColor(copied ? std::optional<QColor>(veskHealthyGreen()) : std::nullopt);
 }

@@ -1,5 +1,6 @@
 #include "ui/widgets/components/ProgressStepTile.h"
 
+#include "ui/theme/VeskColor.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -8,7 +9,7 @@
 #include <QHBoxLayout>
 
 namespace {
-const QColor kGreen = veskArgb(0xFF2AB517);
+const QColor kGreen = veskHealthyGreen();
 } // namespace
 
 ProgressStepTile::ProgressStepTile(const QString &label, bool done, bool failed,

@@ -1,4 +1,5 @@
 #include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/theme/VeskColor.h"
 
 #include <QPainter>
 
@@ -13,7 +14,7 @@ void VeskStatusDot::setTone(VeskStatusTone tone) {
 
 QColor VeskStatusDot::toneColor(VeskStatusTone tone, const VeskColor &c) {
     switch (tone) {
-    case VeskStatusTone::success: return veskArgb(0xFF2AB517);
+    case VeskStatusTone::success: return veskHealthyGreen();
     case VeskStatusTone::warning: return veskArgb(0xFFF7931E);
     case VeskStatusTone::error: return c.error;
     case VeskStatusTone::info: return c.info;

@@ -26,4 +26,12 @@ struct VeskTableCell {
     // A click on this cell runs this instead of selecting the row (a star
     // that toggles a favourite); the row's menu should offer the same.
     std::function<void()> onTap;
+
+    // A cell of plain text, centred vertically.
+    static VeskTableCell ofText(const QString &value, Qt::Alignment align = Qt::AlignLeft) {
+        VeskTableCell cell;
+        cell.value = value;
+        cell.alignment = align | Qt::AlignVCenter;
+        return cell;
+    }
 };

@@ -37,7 +37,7 @@ VeskSvgView *VeskSvg::icon(VeskSvgAsset asset, const VeskSvgOptions &o, QWidget 
 
 QColor VeskSvg::iconColor(VeskSvgAsset asset, const VeskColor &colors) {
     switch (asset) {
-    case VeskSvgAsset::iconSuccess: return veskArgb(0xFF2AB517);
+    case VeskSvgAsset::iconSuccess: return veskHealthyGreen();
     case VeskSvgAsset::iconPending: return veskArgb(0xFFF7931E);
     case VeskSvgAsset::iconInfo: return colors.info;
     default: return colors.icon;

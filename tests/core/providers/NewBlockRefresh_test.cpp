@@ -1,5 +1,3 @@
-#include "ui/shell/SidechainDependencies.h"
-
 #include "core/providers/SidechainBalanceProvider.h"
 #include "core/providers/SidechainTransactionsProvider.h"
 #include "core/providers/SyncProvider.h"
@@ -52,10 +50,8 @@ TEST_F(NewBlockRefreshTest, ABlockIsHeardOnceAndEachProviderItRefreshesAsksAndNo
                transactions->utxosLoaded() && !transactions->fetching();
     }));
 
-    // However often the set-up runs, one connection refreshes on a block.
-    SidechainDependencies::refreshOnNewBlock(*sync);
-    SidechainDependencies::refreshOnNewBlock(*sync);
-    EXPECT_EQ(sync->newBlockReceiverCount(), 1);
+    // Each provider listens to the blocks itself, once.
+    EXPECT_EQ(sync->newBlockReceiverCount(), 2);
 
     // What the next fetches will find different.
     daemon.post("/state/node/fund", {{"sats", 70'000}});
