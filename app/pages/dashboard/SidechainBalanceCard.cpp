@@ -23,7 +23,7 @@ SidechainBalanceCard::SidechainBalanceCard(QWidget *parent)
     builder_ = hostCardModel<OverviewTabViewModel>(
         this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { show(m); });
     // A new unit or format redraws the amounts.
-    connect(formatter_.get(), &ChangeNotifier::changed, this, [this] { show(model()); });
+    connect(formatter_.get(), &ChangeNotifier::changed, &guard_, [this] { show(model()); });
 }
 
 QWidget *SidechainBalanceCard::build() {

@@ -130,10 +130,11 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
     col->addWidget(status_);
     col->addSpacing(8);
 
-    connect(notifierOf(connection_), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
-    connect(binaries_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
-    connect(logs_provider_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
-    if (downloads_) connect(downloads_.get(), &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
+    const auto refreshCard = [this] { refresh(); };
+    connect(notifierOf(connection_), &ChangeNotifier::changed, &guard_, refreshCard);
+    connect(binaries_.get(), &ChangeNotifier::changed, &guard_, refreshCard);
+    connect(logs_provider_.get(), &ChangeNotifier::changed, &guard_, refreshCard);
+    if (downloads_) connect(downloads_.get(), &ChangeNotifier::changed, &guard_, refreshCard);
     refresh();
 }
 

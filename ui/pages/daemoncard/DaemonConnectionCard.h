@@ -3,6 +3,7 @@
 #include "core/providers/SyncInfo.h"
 #include "ui/frame/daemon/DaemonCardRules.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QWidget>
 #include <functional>
@@ -84,4 +85,5 @@ private:
     QWidget *progressContent_ = nullptr;
     QString progressKey_;
     DaemonStatusBlock *status_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

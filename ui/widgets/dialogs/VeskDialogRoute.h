@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/core/VeskAccessible.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QImage>
 #include <QPointer>
@@ -86,4 +87,5 @@ private:
     QImage blurred_;
     bool closed_ = false;
     QPointer<QWidget> returnFocus_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };
