@@ -11,8 +11,8 @@ RouterOutlet::RouterOutlet(std::shared_ptr<RootRouter> router, QWidget *parent)
     empty_->setObjectName(QStringLiteral("routerEmptyPage"));
     addWidget(empty_);
     addWidget(waiting_);
-    connect(router_.get(), &RootRouter::stackChanged, this, &RouterOutlet::sync);
-    connect(router_.get(), &RootRouter::waitingChanged, this, &RouterOutlet::sync);
+    connect(router_.get(), &RootRouter::stackChanged, &guard_, [this] { sync(); });
+    connect(router_.get(), &RootRouter::waitingChanged, &guard_, [this] { sync(); });
     sync();
     router_->start();
 }

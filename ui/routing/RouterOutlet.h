@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
+
 #include <QPointer>
 #include <QStackedWidget>
 #include <memory>
@@ -23,4 +25,5 @@ private:
     std::shared_ptr<RootRouter> router_;
     WaitingForDaemonPage *waiting_;
     QWidget *empty_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

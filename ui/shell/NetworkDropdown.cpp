@@ -19,7 +19,7 @@ NetworkDropdown::NetworkDropdown(std::shared_ptr<BitcoinConfProvider> conf, QWid
     dropdown_->setAccessibleName(QStringLiteral("Network"));
     row->addWidget(dropdown_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    if (conf_) connect(conf_.get(), &ChangeNotifier::changed, this, [this] { sync(); });
+    if (conf_) connect(conf_.get(), &ChangeNotifier::changed, &guard_, [this] { sync(); });
     sync();
 }
 

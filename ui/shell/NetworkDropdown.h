@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <memory>
@@ -33,4 +34,5 @@ private:
     std::shared_ptr<BitcoinConfProvider> conf_;
     VeskDropdownButton<QString> *dropdown_ = nullptr;
     bool switching_ = false;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -161,7 +161,7 @@ SidechainHomePage::SidechainHomePage(Parts parts, RootRouter &router, QWidget *p
     new NotificationToastOverlay(this);
     if (auto conf = locator().maybeGet<BitcoinConfProvider>()) {
         conf_ = conf;
-        connect(conf.get(), &ChangeNotifier::changed, this, &SidechainHomePage::followNetwork);
+        connect(conf.get(), &ChangeNotifier::changed, &guard_, [this] { followNetwork(); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/config/BinaryTables.h"
 #include "ui/routing/NestedRouteHost.h"
 #include "ui/routing/RouteEntry.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -106,4 +107,5 @@ private:
     bool closeAllowed_ = false;
     // The window's close event is being handled.
     bool handlingClose_ = false;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

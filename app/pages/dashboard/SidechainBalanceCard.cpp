@@ -23,7 +23,7 @@ SidechainBalanceCard::SidechainBalanceCard(QWidget *parent)
     builder_ = hostModel<OverviewTabViewModel>(
         this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { refresh(m); });
     // A new unit or format redraws the amounts.
-    connect(formatter_.get(), &ChangeNotifier::changed, this, [this] { refresh(model()); });
+    connect(formatter_.get(), &ChangeNotifier::changed, &guard_, [this] { refresh(model()); });
 }
 
 QWidget *SidechainBalanceCard::build() {

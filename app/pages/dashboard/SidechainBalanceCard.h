@@ -2,6 +2,7 @@
 
 #include "ui/pages/overview/OverviewTabViewModel.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QWidget>
 
@@ -36,4 +37,5 @@ private:
     VeskSkeletonizer *totalSkeleton_ = nullptr;
     BalanceRow *available_ = nullptr;
     BalanceRow *pending_ = nullptr;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -2,6 +2,7 @@
 
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -23,7 +24,7 @@ public:
         o.width = 20;
         o.height = 20;
         l->addWidget(VeskSvg::icon(icon, o), 0, Qt::AlignCenter);
-        connect(&VeskTheme::application(), &VeskTheme::changed, this, [this] { update(); });
+        connect(&VeskTheme::application(), &VeskTheme::changed, &guard_, [this] { update(); });
     }
 
 protected:
@@ -34,6 +35,9 @@ protected:
         p.setBrush(VeskTheme::application().data().colors().surfaceSecondary);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
+
+private:
+    VeskConnectionGuard guard_; // last member: destroyed first
 };
 
 } // namespace

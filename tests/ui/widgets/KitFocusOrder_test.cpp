@@ -166,7 +166,7 @@ TEST_F(ModalFocus, TheFocusNeverLeavesAnOpenDialogForThePageBehindIt) {
     auto *row = new QHBoxLayout(fresh);
     row->addWidget(button("logs"));
     row->addWidget(button("stop"));
-    content->layout()->replaceWidget(card, fresh);
+    delete content->layout()->replaceWidget(card, fresh); // the old card's layout item is ours to free
     delete card;
     flushDeletes();
     ASSERT_TRUE(QApplication::focusWidget());

@@ -125,7 +125,7 @@ ConsoleView::ConsoleView(QList<ConsoleService> services, QWidget *parent)
         // After the rows are laid out.
         QMetaObject::invokeMethod(this, &ConsoleView::scrollToBottom, Qt::QueuedConnection);
     });
-    connect(&VeskTheme::holderFor(this), &VeskTheme::changed, this, [this] { delegate_->reset(); });
+    connect(&VeskTheme::holderFor(this), &VeskTheme::changed, &guard_, [this] { delegate_->reset(); });
     setFocusProxy(input_->lineEdit());
     input_->lineEdit()->setFocus();
 }

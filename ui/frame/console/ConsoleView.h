@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/console/ConsoleService.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QList>
 #include <QWidget>
@@ -59,4 +60,5 @@ private:
     VeskAnimation *scroll_;
     int scrollFrom_ = 0;
     int spinnerAngle_ = 0;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -94,7 +94,7 @@ HomepageView::HomepageView(std::shared_ptr<HomepageProvider> provider, QWidget *
     root->addWidget(editBar_);
     editButton_->setParent(board_);
 
-    connect(provider_.get(), &ChangeNotifier::changed, this, &HomepageView::refresh);
+    connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { refresh(); });
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/frame/homepage/HomepageRows.h"
 #include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QHash>
@@ -91,4 +92,5 @@ private:
     QPoint grabbedAt_;
     QString lastEntered_;
     QPointer<HomepageDragPicture> picture_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -65,7 +65,7 @@ WidgetLibrary::WidgetLibrary(std::shared_ptr<HomepageProvider> provider, QWidget
     scroll->setContent(list);
     root->addWidget(scroll, 1);
 
-    connect(provider_.get(), &ChangeNotifier::changed, this, &WidgetLibrary::follow);
+    connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { follow(); });
     follow();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/HomepageWidgetInfo.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QHash>
 #include <QWidget>
@@ -51,4 +52,5 @@ private:
     std::shared_ptr<HomepageProvider> provider_;
     QWidget *list_ = nullptr;
     QHash<QString, Tile> tiles_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

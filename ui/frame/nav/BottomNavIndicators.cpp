@@ -86,7 +86,7 @@ UpdateIndicator::UpdateIndicator(QWidget *parent) : QWidget(parent) {
     tap->setObjectName(QStringLiteral("updatePill"));
     pill_ = tap;
     row->addWidget(tap);
-    if (provider_) connect(provider_.get(), &ChangeNotifier::changed, this, &UpdateIndicator::refresh);
+    if (provider_) connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { refresh(); });
     refresh();
 }
 
@@ -139,7 +139,7 @@ ElectrumScanStatus::ElectrumScanStatus(QWidget *parent) : QWidget(parent) {
     text_->setMaximumWidth(kMaxTextWidth);
     row->addWidget(text_);
     sync_ = locator().maybeGet<SyncProvider>();
-    if (sync_) connect(sync_.get(), &ChangeNotifier::changed, this, &ElectrumScanStatus::refresh);
+    if (sync_) connect(sync_.get(), &ChangeNotifier::changed, &guard_, [this] { refresh(); });
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QMetaObject>
@@ -47,6 +48,7 @@ private:
 
     std::shared_ptr<UpdateProvider> provider_;
     QWidget *pill_ = nullptr;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };
 
 // The wallet scan's status line from the sync provider: a spinner and the
@@ -63,6 +65,7 @@ private:
 
     std::shared_ptr<SyncProvider> sync_;
     VeskTextView *text_ = nullptr;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };
 
 // The slot of the mining status on the Yssel network. This product has no

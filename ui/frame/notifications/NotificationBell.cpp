@@ -73,7 +73,7 @@ NotificationPanel::NotificationPanel(std::shared_ptr<NotificationProvider> provi
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
     column->addLayout(body_);
-    connect(provider_.get(), &ChangeNotifier::changed, this, &NotificationPanel::rebuild);
+    connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { rebuild(); });
     rebuild();
 }
 

@@ -3,6 +3,7 @@
 #include "core/models/NotificationItem.h"
 #include "core/providers/NotificationActions.h"
 #include "ui/widgets/containers/VeskMenuEntity.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -49,6 +50,7 @@ private:
 
     std::shared_ptr<NotificationProvider> provider_;
     QVBoxLayout *body_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };
 
 // One history row: type icon, title, age, message, links and the dismiss

@@ -15,7 +15,7 @@ NotificationToastOverlay::NotificationToastOverlay(QWidget *page) : QWidget(null
     connect(page, &QObject::destroyed, this, &QObject::deleteLater);
     page->installEventFilter(this);
     provider_ = locator().maybeGet<NotificationProvider>();
-    if (provider_) connect(provider_.get(), &ChangeNotifier::changed, this, &NotificationToastOverlay::rebuild);
+    if (provider_) connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { rebuild(); });
     rebuild();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -38,4 +40,5 @@ private:
     std::shared_ptr<NotificationProvider> provider_;
     QHash<quint64, VeskNotification *> cards_;
     QList<quint64> order_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

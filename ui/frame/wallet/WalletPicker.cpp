@@ -34,14 +34,14 @@ WalletPicker::WalletPicker(std::optional<QString> selectedId, std::function<void
     dropdown_->setObjectName(QStringLiteral("walletPickerDropdown"));
     dropdown_->setAccessibleName(QStringLiteral("Wallet"));
     layout->addWidget(dropdown_);
-    connect(reader_.get(), &ChangeNotifier::changed, this, [this] { onWalletsChanged(); });
-    connect(balances_.get(), &ChangeNotifier::changed, this, [this] { rebuild(); });
+    connect(reader_.get(), &ChangeNotifier::changed, &guard_, [this] { onWalletsChanged(); });
+    connect(balances_.get(), &ChangeNotifier::changed, &guard_, [this] { rebuild(); });
     rebuild();
 }
 
 WalletPicker::~WalletPicker() {
     if (poll_) poll_->stop();
-    disconnect(reader_.get(), nullptr, this, nullptr);
+    disconnect(reader_.get(), nullptr, &guard_, nullptr);
     balances_->dispose();
 }
 

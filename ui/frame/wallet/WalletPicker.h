@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 
 #include <QString>
@@ -50,4 +51,5 @@ private:
     PollLoop *poll_ = nullptr;
     QString walletIdKey_;
     bool started_ = false;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

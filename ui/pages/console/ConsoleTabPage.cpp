@@ -17,7 +17,7 @@ ConsoleTabPage::ConsoleTabPage(QWidget *parent) : QWidget(parent) {
     layout_->setContentsMargins(12, 12, 12, 12);
     layout_->addWidget(card_);
     placeForLook();
-    connect(&VeskTheme::holderFor(this), &VeskTheme::changed, this, &ConsoleTabPage::placeForLook);
+    connect(&VeskTheme::holderFor(this), &VeskTheme::changed, &guard_, [this] { placeForLook(); });
 }
 
 void ConsoleTabPage::placeForLook() {

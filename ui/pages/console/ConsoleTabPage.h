@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
+
 #include <QWidget>
 
 class CLIConsoleView;
@@ -22,4 +24,5 @@ private:
     QWidget *cardBody_;
     VeskCard *card_;
     QVBoxLayout *layout_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

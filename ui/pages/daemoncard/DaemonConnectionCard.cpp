@@ -78,7 +78,7 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
     col->addWidget(status_);
     col->addSpacing(8);
 
-    connect(model_, &ChangeNotifier::changed, this, &DaemonConnectionCard::refresh);
+    connect(model_, &ChangeNotifier::changed, &guard_, [this] { refresh(); });
     refresh();
 }
 

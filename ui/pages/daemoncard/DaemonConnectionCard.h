@@ -4,6 +4,7 @@
 #include "ui/frame/daemon/DaemonCardRules.h"
 #include "ui/pages/daemoncard/DaemonConnectionCardViewModel.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QWidget>
 #include <functional>
@@ -78,4 +79,5 @@ private:
     QWidget *progressContent_ = nullptr;
     QString progressKey_;
     DaemonStatusBlock *status_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -36,7 +36,7 @@ SidechainProcessesTab::SidechainProcessesTab(QWidget *parent)
     col->setContentsMargins(0, 0, 0, 0);
     QWidget *content = DebugPanel::actionsInHeader(this) ? static_cast<QWidget *>(new DebugBox(table_)) : table_;
     col->addWidget(new DebugPanel(QStringLiteral("Binaries"), QStringLiteral("Managed by orchestrator"), {}, content));
-    connect(binaries_.get(), &BinaryProvider::changed, this, &SidechainProcessesTab::render);
+    connect(binaries_.get(), &BinaryProvider::changed, &guard_, [this] { render(); });
     render();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -30,4 +32,5 @@ private:
     const std::shared_ptr<BitcoinConfSource> bitcoinConf_;
     StringTableModel *rows_;
     VeskTable *table_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

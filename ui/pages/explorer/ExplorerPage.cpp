@@ -25,9 +25,9 @@ void ExplorerPage::followRouter() {
     TabRouter *router = nullptr;
     for (QWidget *w = parentWidget(); w && !router; w = w->parentWidget()) router = qobject_cast<TabRouter *>(w);
     if (router == router_) return;
-    if (router_) disconnect(router_, nullptr, this, nullptr);
+    if (router_) disconnect(router_, nullptr, &guard_, nullptr);
     router_ = router;
-    if (router_) connect(router_, &TabRouter::activeIndexChanged, this, [this] { applyTicker(); });
+    if (router_) connect(router_, &TabRouter::activeIndexChanged, &guard_, [this] { applyTicker(); });
     applyTicker();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -25,4 +27,5 @@ private:
 
     ChainExplorerTab *tab_;
     QPointer<TabRouter> router_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

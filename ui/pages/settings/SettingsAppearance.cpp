@@ -97,7 +97,7 @@ SettingsAppearance::SettingsAppearance(QWidget *parent)
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new VeskSettingsBody({theme, text, amounts}));
-    connect(settings_.get(), &ChangeNotifier::changed, this, &SettingsAppearance::sync);
+    connect(settings_.get(), &ChangeNotifier::changed, &guard_, [this] { sync(); });
     sync();
 }
 

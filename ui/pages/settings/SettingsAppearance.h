@@ -2,6 +2,7 @@
 
 #include "core/models/BitcoinUnit.h"
 #include "core/models/LookEnums.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -50,4 +51,5 @@ private:
     VeskThemeWatcher *watcher_;
     QStringList fontLabels_;
     QStringList unitLabels_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -76,7 +76,7 @@ SettingsInfo::SettingsInfo(Texts texts, QWidget *parent)
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new VeskSettingsBody({build, updates}));
-    connect(updater_.get(), &ChangeNotifier::changed, this, &SettingsInfo::sync);
+    connect(updater_.get(), &ChangeNotifier::changed, &guard_, [this] { sync(); });
     sync();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
+
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -45,4 +47,5 @@ private:
     VeskSettingsRow *updates_ = nullptr;
     VeskButton *check_ = nullptr;
     VeskButton *install_ = nullptr;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -96,7 +96,7 @@ TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trai
     col->addWidget(new VeskSeparator(&VeskColor::divider));
     rowLayout_->setSpacing(gap());
     tabsLayout_->setSpacing(gap());
-    if (router_) connect(router_, &TabRouter::activeIndexChanged, this, [this] { follow(); });
+    if (router_) connect(router_, &TabRouter::activeIndexChanged, &guard_, [this] { follow(); });
     follow();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/nav/TopNavRoute.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QPointer>
@@ -69,4 +70,5 @@ private:
     QWidget *trailing_;
     QWidget *bell_;
     bool disabled_ = false;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

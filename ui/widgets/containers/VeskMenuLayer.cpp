@@ -63,11 +63,11 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
             else if (const QList<QWidget *> stops = controls(); !stops.isEmpty())
                 stops.first()->setFocus(Qt::TabFocusReason);
         }
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        connect(qApp, &QApplication::focusChanged, &guard_, [this](QWidget *old, QWidget *now) {
             // A control of the panel that went away leaves the focus nowhere.
             if (!now && old && (old == this || isAncestorOf(old)))
                 QMetaObject::invokeMethod(
-                    this,
+                    &guard_,
                     [this] {
                         if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
                     },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -81,4 +82,5 @@ private:
     std::optional<QPoint> pointerSeenAt_;
     QPointer<VeskMenuItem> lit_;
     QPointer<QWidget> typedField_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

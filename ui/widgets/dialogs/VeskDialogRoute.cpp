@@ -47,12 +47,12 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     relayout();
     content_->show();
     takeFirstFocus();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+    connect(qApp, &QApplication::focusChanged, &guard_, [this](QWidget *old, QWidget *now) {
         // A control of the dialog that went away leaves the focus nowhere:
         // it comes back to the dialog once that control is gone.
         if (!now && old && (old == this || isAncestorOf(old)))
             QMetaObject::invokeMethod(
-                this,
+                &guard_,
                 [this] {
                     if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
                 },

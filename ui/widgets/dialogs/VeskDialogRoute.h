@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/core/VeskAccessible.h"
+#include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QImage>
 #include <QPointer>
@@ -93,4 +94,5 @@ private:
     // With keepTop: the top edge and the window size it was placed for.
     int keptTop_ = -1;
     QSize keptFor_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -35,7 +35,7 @@ FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent) : Ve
     row->addWidget(slider_, 0, Qt::AlignVCenter);
     row->addWidget(percent_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    if (settings_) connect(settings_, &ChangeNotifier::changed, this, &FontSizeSlider::sync);
+    if (settings_) connect(settings_, &ChangeNotifier::changed, &guard_, [this] { sync(); });
     sync();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskConnectionGuard.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QPointer>
@@ -35,4 +36,5 @@ private:
     QPointer<SettingsProvider> settings_;
     VeskSlider *slider_;
     VeskTextView *percent_;
+    VeskConnectionGuard guard_; // last member: destroyed first
 };
