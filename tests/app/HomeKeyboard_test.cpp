@@ -279,12 +279,12 @@ void expectSound(QWidget *root, const char *what) {
 TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsSound) {
     for (int tab = 0; tab < 12; ++tab) {
         home->tabRouter()->setActiveIndex(tab);
-        pollUntil([] { return false; }, 300);
+        runQueuedEvents();
         const std::string what = "page " + std::to_string(tab);
         expectSound(window, what.c_str());
     }
     home->tabRouter()->setActiveIndex(3);
-    pollUntil([] { return false; }, 200);
+    runQueuedEvents();
 
     // A centred dialog: Daemon Status, from the bottom bar's connection monitor.
     auto *monitor = window->findChild<QWidget *>(QStringLiteral("connectionMonitorArea"));
@@ -292,7 +292,7 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     monitor->setFocus(Qt::TabFocusReason);
     QTest::keyClick(monitor, Qt::Key_Return);
     ASSERT_TRUE(pollUntil([&] { return !VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
-    pollUntil([] { return false; }, 300);
+    runQueuedEvents();
     VeskDialogRoute *status = VeskDialogRoute::openIn(window).last();
     expectSound(status, "Daemon Status");
     QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(status);
@@ -354,7 +354,7 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     add->setFocus(Qt::TabFocusReason);
     QTest::keyClick(add, Qt::Key_Return);
     ASSERT_TRUE(pollUntil([&] { return !VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
-    pollUntil([] { return false; }, 200);
+    runQueuedEvents();
     expectSound(VeskDialogRoute::openIn(window).last(), "card library");
     QTest::keyClick(focused(), Qt::Key_Escape);
     ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));

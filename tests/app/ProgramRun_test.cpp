@@ -127,7 +127,7 @@ TEST_F(ProgramRunTest, WithNoDaemonTheProgramBootsTheStandinWhichOutlivesItsExit
     // after writing to its output (a failing control request logs a line).
     EXPECT_TRUE(daemonAnswers());
     EXPECT_ANY_THROW(daemon->post(QStringLiteral("/state/binaries/start"), {{"name", "no-such-binary"}}));
-    pollUntil([] { return false; }, 300);
+    runEventLoopFor(300);
     EXPECT_EQ(::kill(pid_t(bootedStandinPid), 0), 0) << "the stand-in died";
     EXPECT_TRUE(daemonAnswers());
 }

@@ -163,7 +163,7 @@ TEST_F(ShellRoutesTest, OnMainnetTheSwitchPageComesFirstThenWalletCreationWithIt
     (*resume)();
     ASSERT_TRUE(shows({"SidechainHomeRoute"}));
     (*resume)();
-    pollUntil([] { return false; }, 100);
+    runQueuedEvents();
     EXPECT_EQ(router->stackNames(), QStringList({"SidechainHomeRoute"})) << "a second call changes nothing";
 }
 
@@ -238,7 +238,7 @@ TEST_F(ShellRoutesTest, CancelOnTheDataFolderPageIsNoErrorAndChangesNothing) {
     }));
     folder->cancelButton()->click();
     ASSERT_TRUE(pollUntil([&] { return !dropdown->isSwitching(); }));
-    pollUntil([] { return false; }, 200);
+    runEventLoopFor(200);
     QStringList toasts;
     for (auto *card : window->findChildren<VeskToastCard *>()) toasts << card->message();
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join("; ").toStdString();
@@ -285,7 +285,7 @@ TEST_F(ShellRoutesTest, SubWindowsShowTheirPageInTheirFrameAndStartNothingAtTheD
     wallets("create", Json{{"name", "Main"}});
     openWindow();
     ASSERT_TRUE(shows({"SidechainHomeRoute"}));
-    pollUntil([] { return false; }, 200);
+    runEventLoopFor(200);
     const int listBefore = calls("ListBinaries");
     const int startBefore = calls("StartWithL1");
     const int streamsBefore = calls("WatchBinaries") + calls("StreamLogs") + calls("WatchWalletData");
@@ -328,7 +328,7 @@ TEST_F(ShellRoutesTest, SubWindowsShowTheirPageInTheirFrameAndStartNothingAtTheD
     EXPECT_EQ(other->child()->objectName(), "noWindowTypeCard");
     EXPECT_TRUE(window->isVisible()) << "the main window goes on";
 
-    pollUntil([] { return false; }, 200);
+    runEventLoopFor(200);
     EXPECT_EQ(calls("ListBinaries"), listBefore);
     EXPECT_EQ(calls("StartWithL1"), startBefore);
     EXPECT_EQ(calls("WatchBinaries") + calls("StreamLogs") + calls("WatchWalletData"), streamsBefore);

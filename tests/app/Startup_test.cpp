@@ -122,7 +122,7 @@ struct StartupTest : ::testing::Test {
     void TearDown() override {
         if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
         // Detached boot steps end on this turn of the loop, before the services go.
-        pollUntil([] { return false; }, 50);
+        runEventLoopFor(50);
         locator().reset();
         SidechainStartup::resetForTests();
         Environment::overrideInTest(std::nullopt);
@@ -232,7 +232,7 @@ TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) 
     EXPECT_EQ(first.logFile, QDir(instance.dataDir()).filePath(QStringLiteral("debug.log")));
     // The boot it started hot-starts the chain at the daemon that is up.
     ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StartWithL1")).size() == 1; }, 10000));
-    pollUntil([] { return false; }, 300);
+    runEventLoopFor(300);
     const auto services = registeredServices();
     // The views' node settings come through the daemon.
     EXPECT_TRUE(std::dynamic_pointer_cast<BackendSidechainConfProvider>(locator().get<GenericSidechainConfProvider>()));
@@ -246,7 +246,7 @@ TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) 
     const auto second = awaitTask(SidechainStartup::init(module, QString::fromStdString(argument.dump())), 5000);
     EXPECT_EQ(second.logger, first.logger);
     EXPECT_EQ(registeredServices(), services);
-    pollUntil([] { return false; }, 500);
+    runEventLoopFor(500);
     for (const char *method : {"ListBinaries", "StartWithL1", "StreamLogs", "WatchBinaries", "WatchSyncStatus"})
         EXPECT_TRUE(daemon->calls(QString::fromLatin1(method)).empty()) << method;
 

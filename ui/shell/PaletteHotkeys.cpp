@@ -51,6 +51,8 @@ bool PaletteHotkeys::handle(QWidget *receiver, const QKeyEvent &key) {
         key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     const QKeyCombination pressed(mods, Qt::Key(key.key()));
     if (ShellCommands::paletteKeys().contains(pressed)) {
+        // Ctrl+Shift+P's own Shift must not pair with the next one: one open per command.
+        lastShiftMs_.reset();
         if (open_) VeskActionErrors::call(scope_, open_);
         return true;
     }

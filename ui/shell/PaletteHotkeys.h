@@ -13,7 +13,8 @@ class QKeyEvent;
 // 400 ms apart. Only key-downs count, never a
 // held key's repeats. A Shift typed into a text input does not count (a
 // capital letter in a password field must not open a dialog over it); other
-// keys between two Shifts leave the first one's time as it was.
+// keys between two Shifts leave the first one's time as it was, except a
+// palette combination, which opens the palette itself.
 class PaletteHotkeys : public QObject {
     Q_OBJECT
 public:

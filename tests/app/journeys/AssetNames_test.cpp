@@ -20,20 +20,6 @@ namespace {
 
 using Json = StandinDaemon::Json;
 
-// One member of a settings.json as the store keeps it (a JSON text), decoded.
-Json stored(const QString &folder, const char *key) {
-    QFile file(QDir(folder).filePath(QStringLiteral("settings.json")));
-    if (!file.open(QIODevice::ReadOnly)) return Json();
-    const Json all = Json::parse(file.readAll().toStdString(), nullptr, false);
-    return all.is_object() && all.contains(key) ? Json::parse(all[key].get<std::string>(), nullptr, false) : Json();
-}
-
-std::string answered(StandinDaemon &daemon, const char *method, const char *field) {
-    const auto calls = daemon.calls(QString::fromLatin1(method));
-    return calls.empty() || !calls.back().contains("response") ? std::string()
-                                                               : calls.back()["response"].value(field, "");
-}
-
 TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     StartedProgram program;
     StandinDaemon &daemon = program.startDaemon();
@@ -45,25 +31,22 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     program.clickTab(QStringLiteral("Ridovuvi"));
     auto *page = program.waitForWidget<RidovuviTabPage>(QStringLiteral("ridovuviTabPage"));
     ASSERT_TRUE(page);
-    auto tab = [&](const char *label) -> QWidget * {
-        for (VeskTabItem *item : page->tabs()->tabButtons())
-            if (item->accessibleText() == QLatin1String(label)) return item;
-        return nullptr;
-    };
+    // The page's own tabs, as a person finds them: by their labels.
+    auto tab = [&](const char *label) { return program.findShowing<VeskTabItem>(QString::fromLatin1(label)); };
 
     // Reserve, then register the name with a supply of 1000.
     program.click(tab("Register"));
     program.type(program.waitForWidget(QStringLiteral("reserveName")), QStringLiteral("GOLD"));
     program.click(program.find(QStringLiteral("reserveButton")));
-    ASSERT_TRUE(program.waitFor([&] { return !answered(daemon, "ReserveVelmora", "txid").empty(); }));
-    const QString reserved = QString::fromStdString(answered(daemon, "ReserveVelmora", "txid"));
+    ASSERT_TRUE(program.waitFor([&] { return !program.lastAnswer("ReserveVelmora").value("txid", "").empty(); }));
+    const QString reserved = QString::fromStdString(program.lastAnswer("ReserveVelmora").value("txid", ""));
     ASSERT_TRUE(program.waitForText(QStringLiteral("Velmora \"GOLD\" reserved successfully in ") + reserved +
                                     QLatin1Char('!')));
     program.type(program.find(QStringLiteral("registerName")), QStringLiteral("GOLD"));
     program.type(program.find(QStringLiteral("initialSupply")), QStringLiteral("1000"));
     program.click(program.find(QStringLiteral("registerButton")));
-    ASSERT_TRUE(program.waitFor([&] { return !answered(daemon, "RegisterVelmora", "txid").empty(); }));
-    const QString registered = QString::fromStdString(answered(daemon, "RegisterVelmora", "txid"));
+    ASSERT_TRUE(program.waitFor([&] { return !program.lastAnswer("RegisterVelmora").value("txid", "").empty(); }));
+    const QString registered = QString::fromStdString(program.lastAnswer("RegisterVelmora").value("txid", ""));
     ASSERT_TRUE(
         program.waitForText(QStringLiteral("Velmora \"GOLD\" with 1000 initial supply registered successfully in ") +
                             registered + QLatin1Char('!')));
@@ -73,7 +56,7 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
 
     // The name is stored for the sibling wallet: the node knows only the hash.
     const std::string hash = blake3Hex(QByteArrayLiteral("GOLD")).toStdString();
-    EXPECT_EQ(stored(program.instance().dorvaneDir(), "hash_name_mappings"),
+    EXPECT_EQ(StartedProgram::storedSetting(program.instance().dorvaneDir(), "hash_name_mappings"),
               Json::parse(R"({")" + hash + R"(":{"name":"GOLD"}})"));
 
     // The Receive tab's address, then Send: part of GOLD to it.
@@ -82,15 +65,15 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     ASSERT_TRUE(receive);
     ASSERT_TRUE(program.waitFor([&] { return !receive->text().isEmpty(); })) << program.logTail().toStdString();
     const QString address = receive->text();
-    EXPECT_EQ(address.toStdString(), answered(daemon, "GetNewAddress", "address"));
+    EXPECT_EQ(address.toStdString(), program.lastAnswer("GetNewAddress").value("address", ""));
     program.click(tab("Send"));
     ASSERT_NO_FATAL_FAILURE(
         program.choose(program.waitForWidget(QStringLiteral("sendAsset")), QStringLiteral("GOLD (1000)")));
     program.type(program.find(QStringLiteral("sendDestination")), address);
     program.type(program.find(QStringLiteral("sendAmount")), QStringLiteral("250"));
     program.click(program.find(QStringLiteral("sendButton")));
-    ASSERT_TRUE(program.waitFor([&] { return !answered(daemon, "TransferVelmora", "txid").empty(); }));
-    const QString sent = QString::fromStdString(answered(daemon, "TransferVelmora", "txid"));
+    ASSERT_TRUE(program.waitFor([&] { return !program.lastAnswer("TransferVelmora").value("txid", "").empty(); }));
+    const QString sent = QString::fromStdString(program.lastAnswer("TransferVelmora").value("txid", ""));
     ASSERT_TRUE(program.waitForText(QStringLiteral("Velmora transferred successfully! TXID: ") + sent));
     EXPECT_EQ(daemon.calls(QStringLiteral("TransferVelmora")).back()["payload"],
               Json::parse(R"({"assetId":")" + hash + R"(","dest":")" + address.toStdString() +

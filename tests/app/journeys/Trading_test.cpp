@@ -28,12 +28,6 @@ protected:
         ASSERT_TRUE(program.openHome(QSize(1300, 800)));
         ASSERT_TRUE(program.waitForStack());
     }
-    // The newest answer of a method, once it has one.
-    Json answer(const char *method) {
-        const auto calls = program.calls(QString::fromLatin1(method));
-        return calls.empty() || !calls.back().contains("response") ? Json() : calls.back()["response"];
-    }
-
     // Names the program does not know yet are shown by the start of their hash.
     const QString gold = blake3Hex(QByteArrayLiteral("Gold"));
     StartedProgram program{{.standinArgs = {QStringLiteral("--sample-assets")}}};
@@ -61,12 +55,12 @@ TEST_F(TradingJourney, AnAmmSwapGivesWhatTheQuoteShowed) {
     ASSERT_TRUE(program.waitForText(QStringLiteral("1 BTC = 0.000500 ") + gold.left(8)));
 
     program.click(program.find(QStringLiteral("ammSwap")));
-    ASSERT_TRUE(program.waitFor([&] { return answer("AmmSwap").contains("amountReceive"); }));
+    ASSERT_TRUE(program.waitFor([&] { return program.lastAnswer("AmmSwap").contains("amountReceive"); }));
     const auto swaps = program.calls(QStringLiteral("AmmSwap"));
     ASSERT_EQ(swaps.size(), 1u);
     EXPECT_EQ(swaps.back()["payload"], Json::parse(R"({"assetSpend":"btc","assetReceive":")" + gold.toStdString() +
                                                    R"(","amountSpend":"10000"})"));
-    EXPECT_EQ(QString::fromStdString(answer("AmmSwap")["amountReceive"].get<std::string>()), quoted);
+    EXPECT_EQ(QString::fromStdString(program.lastAnswer("AmmSwap")["amountReceive"].get<std::string>()), quoted);
     ASSERT_TRUE(program.waitForText(QStringLiteral("Swap Successful")));
     ASSERT_TRUE(program.waitFor([&] {
         for (const QString &t : program.shownTexts())
@@ -99,7 +93,7 @@ TEST_F(TradingJourney, ABidOnARunningDutchAuctionGivesWhatItsPriceShowed) {
     program.click(program.find(QStringLiteral("dutchAuctionBid")));
     program.type(program.waitForWidget(QStringLiteral("bidSizeField")), QStringLiteral("300000"));
     program.click(program.findShowing<VeskDialogActionButton>(QStringLiteral("Place Bid")));
-    ASSERT_TRUE(program.waitFor([&] { return answer("DutchAuctionBid").contains("baseAmount"); }));
+    ASSERT_TRUE(program.waitFor([&] { return program.lastAnswer("DutchAuctionBid").contains("baseAmount"); }));
     const Json bid = program.calls(QStringLiteral("DutchAuctionBid")).back();
     EXPECT_EQ(bid["payload"], Json::parse(R"({"dutchAuctionId":")" + id.toStdString() + R"(","bidSize":"300000"})"));
     const std::string received = bid["response"]["baseAmount"];

@@ -235,7 +235,7 @@ protected:
         if (!target) target = window;
         const QString screen = look.name + QLatin1Char(' ') + what;
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        pollUntil([] { return false; }, 30);
+        runQueuedEvents();
         settle();
         ++screens;
         QSet<QString> seen;
@@ -244,7 +244,7 @@ protected:
         if (!seen.isEmpty()) {
             // A page that just took new values may still be laying out: what
             // does not read a moment later too is a fault.
-            pollUntil([] { return false; }, 200);
+            runEventLoopFor(200);
             settle();
             QSet<QString> again;
             for (const auto &f : LegibilityAudit(scale).check(target))

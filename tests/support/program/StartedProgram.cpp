@@ -101,7 +101,7 @@ StartedProgram::~StartedProgram() {
     // Disposed first, so it restarts no daemon that stops below.
     if (auto binaries = locator().maybeGet<BinaryProvider>()) binaries->dispose();
     if (options_.daemon == Daemon::bootedByProgram) stopBootedDaemon();
-    pollUntil([] { return false; }, 50);
+    runEventLoopFor(50);
     locator().reset();
     SidechainStartup::resetForTests();
     Shutdown::resetForTests();
@@ -214,6 +214,19 @@ const SidechainStartup::Result &StartedProgram::init() {
     startup_ = awaitTask(SidechainStartup::init(module_, QString()), 30000);
     initialized_ = true;
     return startup_;
+}
+
+StandinDaemon::Json StartedProgram::lastAnswer(const QString &method) {
+    const auto all = calls(method);
+    return all.empty() || !all.back().contains("response") ? StandinDaemon::Json::object() : all.back()["response"];
+}
+
+StandinDaemon::Json StartedProgram::storedSetting(const QString &folder, const char *key) {
+    using Json = StandinDaemon::Json;
+    QFile file(QDir(folder).filePath(QStringLiteral("settings.json")));
+    if (!file.open(QIODevice::ReadOnly)) return Json();
+    const Json all = Json::parse(file.readAll().toStdString(), nullptr, false);
+    return all.is_object() && all.contains(key) ? Json::parse(all[key].get<std::string>(), nullptr, false) : Json();
 }
 
 QWidget *StartedProgram::openWindow(QSize size) {

@@ -91,6 +91,11 @@ public:
     QString daemonOutput() const;
     // The daemon's call log, only the calls of one method ("ListBinaries" or its full path).
     std::vector<StandinDaemon::Json> calls(const QString &method);
+    // The newest answer of a method ("response"), an empty object until it has one.
+    StandinDaemon::Json lastAnswer(const QString &method);
+    // A setting as the settings store keeps it in `folder`'s settings.json (a
+    // JSON text), decoded; null when it holds none.
+    static StandinDaemon::Json storedSetting(const QString &folder, const char *key);
 
     // The start-up as the program runs it, before its window.
     const SidechainStartup::Result &init();

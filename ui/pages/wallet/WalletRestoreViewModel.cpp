@@ -228,16 +228,11 @@ QCoro::Task<void> WalletRestoreViewModel::startLocalRestore(WalletBackup backup,
         log->e(QStringLiteral("Restore failed: ") + error);
         if (live()) self->streamFailed(error);
     });
-    // The password stays hidden from the log until the stream has ended.
-    auto hold = std::make_shared<SecretHold>(password);
-    const auto finishStream = [held, ended, silence, hold] {
+    const auto finishStream = [held, ended, silence] {
         *ended = true;
         silence->stop();
         // Released on a later turn: the stream is still inside this callback.
-        QTimer::singleShot(0, [held, hold] {
-            held->reset();
-            hold->reset();
-        });
+        QTimer::singleShot(0, [held] { held->reset(); });
     };
     const auto onData = [self, live, silence](const Frame &frame) {
         silence->start();

@@ -276,7 +276,7 @@ protected:
     }
     void shoot(const QString &name) {
         // Lets the layout and any opening animation settle before the picture.
-        pollUntil([] { return false; }, 60);
+        runQueuedEvents();
         rendered();
         const QImage image = window->grab().toImage();
         ASSERT_FALSE(image.isNull());

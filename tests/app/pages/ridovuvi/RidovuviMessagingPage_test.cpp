@@ -96,7 +96,7 @@ protected:
         for (const VeskThemeBundle &b : veskThemeBundles()) {
             VeskTheme::application().setData(
                 VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
-            pollUntil([] { return false; }, 40);
+            runQueuedEvents();
             savePageShot(window.get(), b.id() + QStringLiteral("-") + name);
         }
         VeskTheme::application().setData(previous);
@@ -140,7 +140,7 @@ TEST_F(MessagingPageTest, ANameTypedResolvesToItsKeyIsRecordedOnceAndEncryptsAnd
     typeInto(dec.key, "GOLD");
     typeInto(enc.message, "  hello  ");
     view->refresh();
-    pollUntil([] { return false; }, 200);
+    runEventLoopFor(200);
     EXPECT_EQ(calls("ListRidovuvi"), fetches);
     EXPECT_FALSE(provider().isLearning(goldHash));
     EXPECT_EQ(QFileInfo(before.filePath()).lastModified(), before.lastModified());

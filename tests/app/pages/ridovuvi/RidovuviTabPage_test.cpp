@@ -147,7 +147,7 @@ TEST_F(RidovuviTabPageTest, OpeningAsksTheNodeOnceAndShowsTheSkeletonUntilTheReg
 
     waitOpened();
     EXPECT_FALSE(page->allAssets()->skeleton()->isSkeletonEnabled());
-    pollUntil([] { return false; }, 100);
+    runEventLoopFor(100);
     for (const char *method :
          {"GetWalletUtxos", "ListRidovuvi", "DutchAuctions", "GetNewEncryptionKey", "GetNewVerifyingKey"})
         EXPECT_EQ(calls(method), 1) << method;
@@ -411,12 +411,12 @@ TEST_F(RidovuviTabPageTest, EveryTabAndTheDetailsPanelInEveryLook) {
                 if (i == RidovuviTabPage::receiveTab) {
                     ASSERT_TRUE(pollUntil([&] { return !page->model().isLoadingAddress(); }));
                 }
-                pollUntil([] { return false; }, 30);
+                runQueuedEvents();
                 savePageShot(window.get(), "ridovuvi-" + look + "-" + tabNames[i]);
             }
             page->tabs()->setIndex(RidovuviTabPage::myAssetsTab);
             page->model().showDetails(provider().entries().front());
-            pollUntil([] { return false; }, 30);
+            runQueuedEvents();
             ASSERT_TRUE(page->detailsPanel());
             savePageShot(window.get(), "ridovuvi-" + look + "-details");
             page->model().closeDetails();
@@ -458,7 +458,7 @@ TEST_F(RidovuviTabPageTest, OneKeyLoopPerViewModelRetriesEveryHalfSecondAndEndsW
     const auto runFor = [this](int ms) {
         for (int done = 0; done < ms; done += 100) {
             clock.advance(100);
-            pollUntil([] { return false; }, 15);
+            runEventLoopFor(15);
         }
     };
     // Two seconds of failures: one more try every 500 ms (two loops would make twice as many).
