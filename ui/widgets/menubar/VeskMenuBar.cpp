@@ -394,10 +394,17 @@ void MenuButton::open() {
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
     if (!overlay) return;
     QPointer<MenuButton> self(this);
+    // A chosen item runs once the focus is back where it was, so that a
+    // dialog it opens returns the focus there.
     auto entries = VeskMenuBar::buildMenuItems(menu_, [self] {
-        if (self) self->close();
+        if (self) self->closeAndLeave();
     });
+    closeOthers();
+    overlay->closeMenus();
     panel_ = new MenuPanel(this, entries);
+    connect(overlay, &VeskOverlayHost::menusClosing, panel_, [self] {
+        if (self) self->closeAndLeave();
+    });
     overlay->add(panel_, VeskOverlayHost::Layer::menu);
     const QSize size = panel_->sizeHint();
     const QPoint under = mapTo(window(), QPoint(0, height()));
@@ -428,6 +435,18 @@ void MenuButton::close() {
         VeskAccessible::notifyStateChanged(this, expanded);
     }
     aim_.notifyClosed(this);
+}
+
+bool MenuButton::panelHasFocus() const {
+    QWidget *focus = QApplication::focusWidget();
+    return panel_ && focus && (focus == panel_ || panel_->isAncestorOf(focus));
+}
+
+void MenuButton::closeAndLeave() {
+    if (!panel_) return;
+    const bool hadFocus = panelHasFocus();
+    close();
+    if (auto *bar = qobject_cast<VeskMenuBar *>(parentWidget()); bar && hadFocus && bar->before_) bar->leaveBar();
 }
 
 void MenuButton::toggle() {
@@ -627,6 +646,7 @@ void VeskMenuBar::focusBar() {
     MenuButton *first = neighbour(nullptr, 0);
     if (!first || !isVisible()) return;
     if (!holdsFocus()) before_ = QApplication::focusWidget();
+    openedFromOutside_ = false;
     VeskFocusRing::markKeyboardUse(this);
     first->setFocus(Qt::ShortcutFocusReason);
 }
@@ -634,6 +654,7 @@ void VeskMenuBar::focusBar() {
 void VeskMenuBar::leaveBar() {
     if (before_ && before_->isVisible() && before_->isEnabled()) before_->setFocus(Qt::ShortcutFocusReason);
     before_ = nullptr;
+    openedFromOutside_ = false;
 }
 
 void VeskMenuBar::showMnemonics(bool on) {
@@ -651,6 +672,13 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
         const bool alone = altAlone_;
         altAlone_ = false;
         if (!alone || event->isAutoRepeat()) return false;
+        // Alt leaves the menus altogether, as in a stock menu bar.
+        if (MenuButton *open = openMenu()) {
+            const bool keys = open->panelHasFocus() || holdsFocus();
+            open->close();
+            if (keys) leaveBar();
+            return false;
+        }
         if (holdsFocus()) leaveBar();
         else focusBar();
         return false;
@@ -672,7 +700,10 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
         const QChar typed = letter ? QChar(key).toLower() : event->text().at(0).toLower();
         for (MenuButton *b : buttons_)
             if (!b->isHidden() && b->mnemonic() == typed) {
-                if (!holdsFocus() && !openMenu()) before_ = QApplication::focusWidget();
+                if (!holdsFocus() && !openMenu()) {
+                    before_ = QApplication::focusWidget();
+                    openedFromOutside_ = true;
+                }
                 b->openFromKeyboard();
                 return true;
             }
@@ -686,7 +717,9 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
     }
     if (key == Qt::Key_Escape) {
         if (MenuButton *open = openMenu()) {
+            const bool keys = open->panelHasFocus();
             open->close();
+            if (keys && openedFromOutside_ && before_) leaveBar();
             return true;
         }
         if (holdsFocus() && before_) {

@@ -112,6 +112,8 @@ public:
     QChar mnemonic() const;
     QRectF buttonRect() const;
     QRectF panelRect() const;
+    // The keys are in the open panel.
+    bool panelHasFocus() const;
 
     QSize sizeHint() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::MenuItem; }
@@ -136,6 +138,9 @@ private:
     void checkShouldClose();
     void panelHovered(bool over);
     void closeOthers();
+    // Closes the panel; the focus, when it was in the panel, goes back to
+    // where it was before the menu bar took it.
+    void closeAndLeave();
 
     VeskMenuNode menu_;
     MenuAimController &aim_;
@@ -240,6 +245,9 @@ private:
     bool altAlone_ = false;
     // Where the focus was before Alt or F10 took it to the bar.
     QPointer<QWidget> before_;
+    // A menu opened with Alt and its letter from outside the bar: Escape
+    // goes back to where the focus was, not to the menu's title.
+    bool openedFromOutside_ = false;
 };
 
 // The menu bar over the page: the strip, then `child` filling the rest.
