@@ -248,6 +248,7 @@ void BM_StreamFrameLatency(benchmark::State &state) {
     control.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest mine(QUrl(QStringLiteral("http://127.0.0.1:%1/state/sync/mine").arg(d.standin->controlPort())));
     mine.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    mine.setRawHeader("Authorization", d.standin->controlAuthorization());
     std::vector<double> toFrame, rtt;
     QElapsedTimer t;
     for (auto _ : state) {

@@ -123,6 +123,16 @@ QString StandinDaemon::token() const {
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
+QString StandinDaemon::controlCookiePath() const {
+    return QDir(dorvaneDir_).filePath(QStringLiteral(".standin-control.cookie"));
+}
+
+QByteArray StandinDaemon::controlAuthorization() const {
+    QFile file(controlCookiePath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return "Bearer " + file.readAll().trimmed();
+}
+
 QString StandinDaemon::serverToken() {
     return QString::fromStdString(get(QStringLiteral("/token")).at("token").get<std::string>());
 }
@@ -132,7 +142,8 @@ QString StandinDaemon::output() {
     return QString::fromUtf8(output_);
 }
 
-QByteArray StandinDaemon::request(const char *method, const QString &path, const QByteArray &body, int *status) {
+QByteArray StandinDaemon::request(const char *method, const QString &path, const QByteArray &body, int *status,
+                                  bool withToken) {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(controlPort_));
     if (!socket.waitForConnected(kControlTimeoutMs)) {
@@ -140,6 +151,7 @@ QByteArray StandinDaemon::request(const char *method, const QString &path, const
     }
     QByteArray head =
         QByteArray(method) + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    if (withToken) head += "Authorization: " + controlAuthorization() + "\r\n";
     if (!body.isEmpty())
         head += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     socket.write(head + "\r\n" + body);

@@ -63,6 +63,14 @@ public:
     QString token() const;
     // The token the daemon accepts now (differs from token() after a server-side rotation).
     QString serverToken();
+    // The control endpoint's token file (beside the cookie) and the header
+    // value every control request carries: "Bearer <token>".
+    QString controlCookiePath() const;
+    QByteArray controlAuthorization() const;
+    // One control request as it is sent, with or without the control token;
+    // answers the body and sets the HTTP status.
+    QByteArray request(const char *method, const QString &path, const QByteArray &body, int *status,
+                       bool withToken = true);
     // The daemon's log (its stderr) so far, for failure messages.
     QString output();
 
@@ -89,7 +97,6 @@ public:
     static bool anyStalled();
 
 private:
-    QByteArray request(const char *method, const QString &path, const QByteArray &body, int *status);
     void noteStalled(bool stalled);
 
     QString dorvaneDir_;

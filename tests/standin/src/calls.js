@@ -107,6 +107,13 @@ function errorJson(err) {
   return { code: name.replace(/[A-Z]/g, (c, i) => (i ? '_' : '') + c.toLowerCase()), message: e.rawMessage };
 }
 
+// A change that did not reach the disk, as the caller sees it.
+export function savingError(err) {
+  const full = err.code === 'ENOSPC' || err.code === 'EDQUOT';
+  return new ConnectError(`cannot save the daemon's state: ${full ? 'no space left on the disk' : err.message}; the change is not kept`,
+    full ? Code.ResourceExhausted : Code.Internal);
+}
+
 export class Runtime {
   constructor({ auth, state, log }) {
     this.auth = auth;
@@ -196,6 +203,16 @@ export class Runtime {
     return fault;
   }
 
+  // What a call changed goes to disk before the call is answered; when it
+  // cannot, the caller hears so (and the old file stays).
+  keep() {
+    try {
+      this.state.saveNow();
+    } catch (err) {
+      throw savingError(err);
+    }
+  }
+
   // Wraps a service implementation; every method of the service must be present.
   wrap(service, impl) {
     const wrapped = {};
@@ -212,7 +229,9 @@ export class Runtime {
           try {
             await rt.admit(call, req);
             const queued = rt.takeAnswer(path, 'message');
+            const changes = rt.state.changes;
             const answer = queued ? fromJson(method.output, queued.message) : await fn.call(impl, req, call);
+            if (rt.state.changes !== changes) rt.keep();
             if (queued?.delayMs) await call.sleep(queued.delayMs);
             if (call.entry) call.entry.response = answerJson(method.output, answer);
             return answer;

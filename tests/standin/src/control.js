@@ -1,6 +1,11 @@
 // The control endpoint for tests: plain HTTP/1.1 with JSON bodies on its own
-// loopback port. See README.md beside this folder for the list of commands.
+// loopback port, for the owner of the daemon only (every request carries the
+// control token of .standin-control.cookie). See README.md beside this folder
+// for the list of commands.
 import http from 'node:http';
+import { Code } from '@connectrpc/connect';
+import { savingError } from './calls.js';
+import { simulateDisk } from './durable.js';
 
 function jsonReplacer(_key, value) {
   return typeof value === 'bigint' ? value.toString() : value;
@@ -41,10 +46,17 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     'DELETE /enforcer/answer': () => ((enforcer.answers = []), {}),
     'POST /answers': (b) => rt.queueAnswer(b),
     'DELETE /answers': () => ((rt.answers = []), {}),
+    'POST /faults/disk': (b) => (simulateDisk({ freeBytes: b.freeBytes ?? null, chunkBytes: b.chunkBytes ?? null }), {}),
   };
 
   const handle = async (req, res) => {
     const url = new URL(req.url, 'http://control');
+    if (!auth.controlAllowed(req.headers.authorization)) {
+      req.resume();
+      res.writeHead(401, { 'content-type': 'application/json', 'www-authenticate': 'Bearer' });
+      res.end(JSON.stringify({ error: "the control token is missing or wrong" }));
+      return;
+    }
     let body = '';
     for await (const chunk of req) body += chunk;
     let route = routes[`${req.method} ${url.pathname}`];
@@ -60,7 +72,18 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     }
     try {
       const parsed = body ? JSON.parse(body) : {};
+      const changes = state.changes;
       const result = await route(parsed);
+      if (state.changes !== changes) {
+        try {
+          state.saveNow();
+        } catch (err) {
+          const refusal = savingError(err);
+          res.writeHead(507, { 'content-type': 'application/json' });
+          res.end(JSON.stringify({ error: refusal.rawMessage, code: refusal.code === Code.ResourceExhausted ? 'resource_exhausted' : 'internal' }));
+          return;
+        }
+      }
       if (url.pathname === '/calls' && req.method === 'GET') {
         res.writeHead(200, { 'content-type': 'application/jsonl' });
         res.end(result.map((c) => JSON.stringify(c, jsonReplacer)).join('\n') + (result.length ? '\n' : ''));

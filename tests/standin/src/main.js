@@ -3,6 +3,8 @@ import path from 'node:path';
 import { connectNodeAdapter } from '@connectrpc/connect-node';
 import { parseArgs } from './args.js';
 import { Auth } from './auth.js';
+import { removeDeadTemps } from './durable.js';
+import { DaemonLog } from './logFiles.js';
 import { Runtime, contextValuesFor } from './calls.js';
 import { startControl } from './control.js';
 import { cutAnswer } from './cuts.js';
@@ -18,9 +20,22 @@ import { orchestratorService } from './services/orchestrator.js';
 import { ridovuviService } from './services/ridovuvi.js';
 import { walletManagerService } from './services/walletmanager.js';
 
-// The log goes to stderr; stdout carries only the ready line.
-function log(message) {
-  process.stderr.write(`craveld: ${message}\n`);
+// The log goes to stderr and, once the daemon owns its port, to craveld.log
+// in its folder; stdout carries only the ready line.
+const daemonLog = new DaemonLog();
+function log(message, level = 'info') {
+  daemonLog.write(level, message);
+}
+
+// A closed or full stdout/stderr costs the lines, never the daemon.
+function ignoreBrokenOutput() {
+  process.stdout.on('error', () => {});
+  process.stderr.on('error', () => {});
+}
+
+function listenFailure(err, what, port) {
+  const why = err.code === 'EADDRINUSE' ? 'the port is in use (EADDRINUSE: another daemon?)' : err.message;
+  return `cannot listen on 127.0.0.1:${port} (${what}): ${why}; exiting, the running daemon and its cookie are left as they are`;
 }
 
 // The short name ps and /proc/<pid>/comm show. Not process.title: that
@@ -41,34 +56,33 @@ export async function main(argv) {
     return;
   }
   nameProcess('craveld');
+  ignoreBrokenOutput();
 
+  // Nothing on disk changes before the daemon owns its port: a second daemon
+  // started on a taken port must leave the cookie, the state and the running
+  // daemon alone.
   const auth = new Auth(opts.dorvaneDir);
-  auth.start();
   // Where the simulated executables keep their files, and the daemon its
   // state: beside the Dorvane folder.
   const baseDir = path.join(path.dirname(opts.dorvaneDir), 'craveld-standin');
   const makeState = () => new State({ baseDir, network: opts.network ?? 'signet', blockIntervalMs: opts.blockIntervalMs, log });
   const stateFile = new StateFile(path.join(baseDir, 'state.json'), log);
   let state = makeState();
-  const saved = stateFile.load();
-  let fresh = true;
-  if (saved.data) {
+  let outcome = stateFile.load();
+  if (outcome.data) {
     try {
-      state.restore(saved.data);
-      fresh = false;
-      log(`state read back from ${stateFile.file}`);
+      state.restore(outcome.data);
+      outcome = { restored: true };
     } catch (err) {
-      stateFile.startFresh({ unreadable: err.message });
+      outcome = { unreadable: err.message };
       state = makeState();
     }
-  } else {
-    stateFile.startFresh(saved);
   }
+  const fresh = !outcome.restored;
   // A network given on the command line wins over the saved one.
   if (opts.network !== undefined) state.configs.startOn(opts.network);
   // Sample data only in a new state: a restart keeps what the user did with it.
   if (opts.sampleAssets && fresh) seedSampleAssets(state);
-  state.keepIn(stateFile);
 
   const rt = new Runtime({ auth, state, log });
   rt.heartbeatMs = opts.heartbeatMs;
@@ -95,11 +109,42 @@ export async function main(argv) {
     return enforcer.handle(req, res) || rt.answerRaw(req, res, pathname) || adapter(req, res);
   };
   const server = new Server({ handler, log });
-  const port = await server.listen(opts.port);
-  const control = await startControl({
-    port: opts.controlPort, rt, server, auth, state, log, enforcer,
-    info: () => ({ pid: process.pid, port, controlPort: control.address().port, dorvaneDir: opts.dorvaneDir, cookiePath: auth.cookiePath }),
-  });
+  let port;
+  let control;
+  try {
+    port = await server.listen(opts.port);
+  } catch (err) {
+    log(listenFailure(err, 'RPC', opts.port), 'error');
+    process.exit(1);
+  }
+  try {
+    control = await startControl({
+      port: opts.controlPort, rt, server, auth, state, log, enforcer,
+      info: () => ({ pid: process.pid, port, controlPort: control.address().port, dorvaneDir: opts.dorvaneDir, cookiePath: auth.cookiePath }),
+    });
+  } catch (err) {
+    log(listenFailure(err, 'control', opts.controlPort), 'error');
+    process.exit(1);
+  }
+
+  // The port is ours: now the credentials, the log file and the state.
+  try {
+    auth.start();
+  } catch (err) {
+    log(`cannot write the auth cookie ${auth.cookiePath}: ${err.message}; exiting`, 'error');
+    process.exit(1);
+  }
+  daemonLog.open(path.join(baseDir, 'craveld.log'));
+  // Temp files of writers that died mid-write (never those of a running one).
+  // The Dorvane folder is shared with the sibling's daemon: only our own files there.
+  const ownTemps = [
+    ...removeDeadTemps(baseDir),
+    ...removeDeadTemps(opts.dorvaneDir, [path.basename(auth.cookiePath), path.basename(auth.controlPath)]),
+  ];
+  for (const p of ownTemps) log(`removed ${p}, left by a daemon that stopped while writing`);
+  if (outcome.restored) log(`state read back from ${stateFile.file}`);
+  else stateFile.startFresh(outcome);
+  state.keepIn(stateFile);
   state.start();
   // The frontend's boot: the chain it serves, with its layer-1 stack, as StartWithL1 does.
   if (opts.binary) {

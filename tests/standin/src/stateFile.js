@@ -1,14 +1,17 @@
 // The simulated state on disk, so that a restarted daemon carries on where the
 // last one stopped: one JSON file, written whole and renamed over the old one
-// a moment after each change (and at shutdown), owner-only. A file that cannot
-// be used is set aside, never overwritten, and the daemon starts fresh.
+// (durable.js) a moment after each change, at once after a call that changed
+// it, and at shutdown; owner-only. A file that cannot be used is set aside,
+// never overwritten, and the daemon starts fresh.
 import fs from 'node:fs';
 import path from 'node:path';
+import { replaceFile } from './durable.js';
 
 export const FORMAT = 'craveld-standin-state';
 export const VERSION = 1;
 const MAX_BYTES = 64 * 1024 * 1024;
 const SAVE_DELAY_MS = 200;
+const RETRY_MS = 1000;
 
 // Typed reading of a saved value; a wrong shape throws, which makes the whole file unusable.
 export const read = {
@@ -39,11 +42,13 @@ export const read = {
 };
 
 export class StateFile {
+  // log(message, level): the daemon's log.
   constructor(file, log) {
     this.file = file;
     this.log = log;
     this.timer = undefined;
     this.failing = false;
+    this.snapshot = undefined; // of the changes not yet on disk
   }
 
   // { data } for a usable file; { missing } or { unreadable: why } otherwise.
@@ -70,7 +75,8 @@ export class StateFile {
   }
 
   // The one log line of a fresh start. An unusable file moves aside first, so
-  // the first save cannot destroy what it held.
+  // the first save cannot destroy what it held; it is an error a person must
+  // hear of (the wallets it held are not there).
   startFresh(outcome) {
     if (outcome.missing) {
       this.log(`no saved state at ${this.file}: starting fresh`);
@@ -83,44 +89,70 @@ export class StateFile {
     } catch (err) {
       kept = `could not be set aside (${err.message})`;
     }
-    this.log(`saved state ${this.file} is unusable (${outcome.unreadable}): starting fresh; the file ${kept}`);
+    this.log(`saved state ${this.file} is unusable (${outcome.unreadable}): starting fresh; the file ${kept}`, 'error');
   }
 
+  // Writes the state now; throws (after one log line per run of failures)
+  // when it did not reach the disk whole, leaving the old file as it was.
   save(data) {
     try {
       fs.mkdirSync(path.dirname(this.file), { recursive: true, mode: 0o700 });
-      const tmp = `${this.file}.${process.pid}.tmp`;
-      const fd = fs.openSync(tmp, 'w', 0o600);
-      try {
-        fs.writeSync(fd, JSON.stringify(data));
-        fs.fsyncSync(fd);
-      } finally {
-        fs.closeSync(fd);
-      }
-      fs.renameSync(tmp, this.file);
+      replaceFile(this.file, JSON.stringify(data));
       if (this.failing) this.log(`saving the state to ${this.file} works again`);
       this.failing = false;
     } catch (err) {
-      // Said once per run of failures, not on every change.
-      if (!this.failing) this.log(`cannot save the state to ${this.file}: ${err.message}`);
+      if (!this.failing) this.log(`cannot save the state to ${this.file}: ${err.message}; the file keeps the last saved state`, 'error');
       this.failing = true;
+      throw err;
     }
   }
 
-  // A save a moment after the last of a burst of changes.
+  // A save a moment after the last of a burst of changes; one that fails is
+  // tried again a little later, until it works.
   schedule(snapshot) {
+    this.snapshot = snapshot;
     if (this.timer) return;
+    this.arm(SAVE_DELAY_MS);
+  }
+
+  arm(ms) {
     this.timer = setTimeout(() => {
       this.timer = undefined;
-      this.save(snapshot());
-    }, SAVE_DELAY_MS);
+      try {
+        this.saveNow();
+      } catch {
+        this.arm(RETRY_MS);
+      }
+    }, ms);
     this.timer.unref?.();
   }
 
-  // The pending save, now (at shutdown).
+  get pending() {
+    return this.snapshot !== undefined;
+  }
+
+  // The changes not yet on disk, now; throws when they did not get there
+  // (they stay pending, and a later save tries again).
+  saveNow() {
+    if (!this.snapshot) return;
+    const snapshot = this.snapshot;
+    this.save(snapshot());
+    if (this.snapshot === snapshot) this.snapshot = undefined;
+    if (!this.snapshot && this.timer) {
+      clearTimeout(this.timer);
+      this.timer = undefined;
+    }
+  }
+
+  // Everything, now (at start and shutdown); a failure is logged only.
   flush(snapshot) {
     if (this.timer) clearTimeout(this.timer);
     this.timer = undefined;
-    this.save(snapshot());
+    this.snapshot = snapshot;
+    try {
+      this.saveNow();
+    } catch {
+      // Said in the log; the last saved file stays.
+    }
   }
 }

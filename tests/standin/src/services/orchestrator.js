@@ -5,6 +5,8 @@ import { BINARY_TYPES, L1 } from '../state/binaries.js';
 import { paced, watch } from './watch.js';
 
 const wire = ({ real, ...file }) => file;
+// How long a reset waits for what it stopped (a stop takes ~200 ms).
+const STOP_WAIT_MS = 5000;
 
 export function orchestratorService(state, rt) {
   return [OrchestratorService, {
@@ -92,14 +94,24 @@ export function orchestratorService(state, rt) {
         throw new ConnectError(err.message, Code.InvalidArgument);
       }
     },
-    deleteFiles(req, call) {
+    // As the real daemon: what runs on the files is stopped first (the first
+    // report comes once it has stopped), then the files go.
+    async *deleteFiles(req, call) {
       let steps;
       try {
         steps = state.resets.plan(req.items, req.except);
       } catch (err) {
         throw new ConnectError(err.message, Code.InvalidArgument);
       }
-      return paced(call, steps);
+      const stopping = state.resets.stopFirst(req.items);
+      if (stopping.length) {
+        state.log(`DeleteFiles: stopping ${stopping.join(', ')} first`);
+        for (let waited = 0; stopping.some((name) => state.binaries.rows.get(name)?.running) && waited < STOP_WAIT_MS; waited += 25) {
+          await call.sleep(25);
+          if (call.signal.aborted) return;
+        }
+      }
+      yield* paced(call, steps);
     },
     async *resetToBlock(req, call) {
       const tip = state.sync.tip;

@@ -39,6 +39,7 @@ export class State {
     this.blockIntervalMs = blockIntervalMs;
     this.timers = [];
     this.file = undefined; // the StateFile that keeps this state, once saving is on
+    this.changes = 0; // of what is kept, counted
   }
 
   changed(topic) {
@@ -49,7 +50,14 @@ export class State {
 
   // Something kept on disk changed (also where no stream cares).
   touched() {
+    this.changes++;
     this.file?.schedule(() => this.persisted());
+  }
+
+  // After a call that changed what is kept: on disk before the call is
+  // answered, or the call fails (the old file stays, the daemon runs on).
+  saveNow() {
+    this.file?.saveNow();
   }
 
   // The modules a restarted daemon reads back, in the order they are restored.
@@ -124,6 +132,7 @@ export class State {
 
   // Once the daemon listens: the clocks run and what ran before runs again.
   start() {
+    this.logs.toFiles = true;
     this.timers.push(setInterval(() => this.downloads.tick(), 250));
     if (this.blockIntervalMs > 0) this.timers.push(setInterval(() => this.mine(1), this.blockIntervalMs));
     this.binaries.resume();

@@ -1,6 +1,7 @@
 // Output lines of each managed executable, per run. A run has an id and numbers
 // its lines from 1; a restart of the executable (or of the daemon) starts a new run.
 import crypto from 'node:crypto';
+import { appendBinaryLog, binaryLogFile } from '../logFiles.js';
 
 const KEEP = 2000;
 
@@ -8,6 +9,8 @@ export class Logs {
   constructor(state) {
     this.state = state;
     this.runs = new Map(); // name -> { runId, lines: [{ stream, line, timestampUnix, sequence }] }
+    // Lines also go to each executable's log file once the daemon owns its port.
+    this.toFiles = false;
   }
 
   newRun(name) {
@@ -23,7 +26,9 @@ export class Logs {
 
   write(name, line, stream = 'stdout') {
     const run = this.runs.get(name) ?? this.newRun(name);
-    run.lines.push({ stream, line, timestampUnix: Math.floor(Date.now() / 1000), sequence: run.next++ });
+    const now = new Date();
+    run.lines.push({ stream, line, timestampUnix: Math.floor(now.getTime() / 1000), sequence: run.next++ });
+    if (this.toFiles) appendBinaryLog(binaryLogFile(name, this.state.configs), line, now);
     if (run.lines.length > KEEP) run.lines.splice(0, run.lines.length - KEEP);
     this.state.changed(`logs:${name}`);
   }

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { BINARY_TYPES } from './binaries.js';
+import { BINARY_TYPES, L1 } from './binaries.js';
 
 export const DELETION_KINDS = { data: 1, wallet: 2, settings: 3, logs: 4, software: 5 };
 const SIMULATED_FOLDERS = { 1: 'data', 2: 'wallet', 3: 'settings', 4: 'logs', 5: 'bin' };
@@ -92,6 +92,38 @@ export class Resets {
     } catch (err) {
       return { path: file.path, error: err.message };
     }
+  }
+
+  // Stops what must not run while the items' files go: each named executable,
+  // and with a layer-1 one everything that runs on it (the enforcer and the
+  // sidechains on Bitcoin Core, the sidechains on the enforcer). Answers the
+  // names it stopped; a refused stop leaves that one running (its files then
+  // fail with "<name> is running").
+  stopFirst(items) {
+    const binaries = this.state.binaries;
+    const names = new Set();
+    for (const item of items) {
+      const name = NAME_OF_TYPE[item.binary];
+      if (!name) continue;
+      names.add(name);
+      const rank = L1.indexOf(name);
+      if (rank < 0) continue;
+      for (const row of binaries.rows.values()) {
+        if (row.chainLayer === 2 || L1.indexOf(row.name) > rank) names.add(row.name);
+      }
+    }
+    const stopped = [];
+    for (const name of names) {
+      const row = binaries.rows.get(name);
+      if (!row?.running || row.stopping) continue;
+      try {
+        binaries.stopRequested(name);
+        stopped.push(name);
+      } catch (err) {
+        this.state.log(`DeleteFiles: cannot stop ${name}: ${err.rawMessage ?? err.message}`);
+      }
+    }
+    return stopped;
   }
 
   // The responses of one DeleteFiles call as thunks, switches applied.

@@ -1,0 +1,444 @@
+// The stand-in daemon under the faults a person's machine meets: a second
+// daemon on a taken port, a full disk, a kill in the middle of a save, another
+// local user at the control endpoint, a reset while the stack runs. It holds
+// real tokens and seed phrases for whoever runs the program with it, so none
+// of these may lock anyone out, lose the state or leave a secret in the clear.
+#include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/LocalAuth.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
+#include "tests/support/Polling.h"
+#include "tests/support/ProjectPaths.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/TempEnv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <thread>
+
+using Json = StandinDaemon::Json;
+using namespace orchestrator::v1;
+
+namespace {
+
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <class T>
+std::string refusalOf(QCoro::Task<T> task) {
+    try {
+        awaitTask(std::move(task));
+    } catch (const ConnectError &e) {
+        return (e.codeName() + QStringLiteral(": ") + e.message()).toStdString();
+    }
+    return "ok";
+}
+
+// Every file below a folder, with its contents.
+std::vector<std::pair<QString, QByteArray>> filesBelow(const QString &folder) {
+    std::vector<std::pair<QString, QByteArray>> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.emplace_back(path, bytesOf(path));
+    }
+    return out;
+}
+
+QStringList tempFilesIn(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+// The pid of a process that has ended.
+qint64 deadPid() {
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    p.waitForStarted();
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+class StandinSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override { locator().reset(); }
+    void TearDown() override {
+        daemon.reset();
+        locator().reset();
+    }
+
+    void start(const QStringList &args = {}) {
+        if (daemon) daemon->stop();
+        StandinDaemon::Options options;
+        options.extraArgs = args;
+        daemon = std::make_unique<StandinDaemon>(dorvaneDir(), options);
+        daemon->start();
+        LocalAuth::configure(dorvaneDir());
+        LocalAuth::invalidate();
+        orchestrator = std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), daemon->port());
+    }
+    QString dorvaneDir() const { return instance.dorvaneDir(); }
+    QString baseDir() const { return QFileInfo(dorvaneDir()).dir().filePath(QStringLiteral("craveld-standin")); }
+    QString stateFile() const { return baseDir() + QStringLiteral("/state.json"); }
+    Json savedState() const { return Json::parse(bytesOf(stateFile()).toStdString(), nullptr, false); }
+    int savedWallets() const {
+        const Json saved = savedState();
+        return saved.is_object() ? int(saved["wallets"]["wallets"].size()) : -1;
+    }
+    QStringList running() {
+        QStringList out;
+        const Json rows = daemon->get(QStringLiteral("/state"))["binaries"];
+        for (auto it = rows.begin(); it != rows.end(); ++it)
+            if (it.value().value("running", false)) out << QString::fromStdString(it.key());
+        out.sort();
+        return out;
+    }
+    bool connected(const char *name) {
+        return daemon->get(QStringLiteral("/state"))["binaries"][name]["connected"].get<bool>();
+    }
+
+    TempInstance instance;
+    std::unique_ptr<StandinDaemon> daemon;
+    std::shared_ptr<OrchestratorRPC> orchestrator;
+};
+
+TEST_F(StandinSafetyTest, ADaemonThatCannotBindChangesNoCredentialAndTheRunningOneKeepsAnswering) {
+    start();
+    awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("w"), 0, QString()));
+    ASSERT_TRUE(pollUntil([&] { return savedWallets() == 1; }));
+    const QByteArray cookie = bytesOf(daemon->cookiePath());
+    const QByteArray controlCookie = bytesOf(daemon->controlCookiePath());
+    const QByteArray state = bytesOf(stateFile());
+    ASSERT_EQ(cookie.size(), 64);
+
+    const struct {
+        const char *what;
+        QStringList args;
+        QString line;
+    } cases[] = {
+        {"its RPC port taken",
+         {QStringLiteral("--port"), QString::number(daemon->port())},
+         QStringLiteral(
+             "craveld: error: cannot listen on 127.0.0.1:%1 (RPC): the port is in use (EADDRINUSE: another daemon?); "
+             "exiting, the running daemon and its cookie are left as they are")
+             .arg(daemon->port())},
+        {"its control port taken",
+         {QStringLiteral("--control-port"), QString::number(daemon->controlPort())},
+         QStringLiteral("craveld: error: cannot listen on 127.0.0.1:%1 (control): the port is in use")
+             .arg(daemon->controlPort())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StandinDaemon::Options options;
+        options.extraArgs = c.args;
+        StandinDaemon second(dorvaneDir(), options);
+        EXPECT_THROW(second.start(), std::runtime_error);
+        EXPECT_TRUE(second.output().contains(c.line)) << second.output().toStdString();
+        EXPECT_EQ(bytesOf(daemon->cookiePath()), cookie) << "the cookie still holds the running daemon's token";
+        EXPECT_EQ(bytesOf(daemon->controlCookiePath()), controlCookie);
+        EXPECT_EQ(bytesOf(stateFile()), state);
+        // The program, which reads the cookie, still gets in.
+        LocalAuth::invalidate();
+        EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 1);
+        EXPECT_EQ(daemon->serverToken().toUtf8(), cookie);
+    }
+}
+
+TEST_F(StandinSafetyTest, AWriteTheDiskCutsShortKeepsTheOldFileRefusesTheChangeAndTheDaemonRunsOn) {
+    start();
+    awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("first"), 0, QString()));
+    ASSERT_EQ(savedWallets(), 1) << "a call's change is on disk once it is answered";
+
+    // The kernel taking fewer bytes per write than given: every byte still gets there.
+    daemon->post(QStringLiteral("/faults/disk"), {{"chunkBytes", 100}});
+    awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("second"), 0, QString()));
+    EXPECT_EQ(savedWallets(), 2) << bytesOf(stateFile()).left(200).toStdString();
+
+    // A disk with less room than the state takes.
+    const QByteArray before = bytesOf(stateFile());
+    daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 300}});
+    EXPECT_EQ(refusalOf(orchestrator->wallet.generateWallet(QStringLiteral("third"), 0, QString())),
+              "resource_exhausted: cannot save the daemon's state: no space left on the disk; the change is not kept");
+    int status = 0;
+    const QByteArray refused = daemon->request("POST", QStringLiteral("/state/wallets/create"), "{}", &status);
+    EXPECT_EQ(status, 507);
+    EXPECT_TRUE(refused.contains("no space left on the disk")) << refused.toStdString();
+    const QByteArray rotated = daemon->request("POST", QStringLiteral("/token/rotate"), "{}", &status);
+    EXPECT_EQ(status, 400) << "a cookie that cannot be written keeps the token";
+    EXPECT_TRUE(rotated.contains("ENOSPC")) << rotated.toStdString();
+    EXPECT_EQ(daemon->serverToken(), daemon->token());
+    EXPECT_EQ(bytesOf(stateFile()), before) << "the last good file stays";
+    EXPECT_EQ(tempFilesIn(baseDir()), QStringList()) << "no half-written temp file is left";
+    EXPECT_EQ(tempFilesIn(dorvaneDir()), QStringList());
+    ASSERT_TRUE(daemon->isRunning()) << daemon->output().toStdString();
+    EXPECT_EQ(daemon->output().count(QStringLiteral("craveld: error: cannot save the state to ")), 1)
+        << "said once per run of failures: " << daemon->output().toStdString();
+
+    // Room again: the next save works and says so.
+    daemon->post(QStringLiteral("/faults/disk"));
+    awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("fourth"), 0, QString()));
+    EXPECT_TRUE(savedState().is_object());
+    EXPECT_TRUE(daemon->output().contains(QStringLiteral("saving the state to %1 works again").arg(stateFile())));
+    EXPECT_GE(savedWallets(), 3);
+}
+
+TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {
+    QProcess process;
+    process.start(sourcePath(QStringLiteral("tests/standin/craveld")),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--dorvane-dir"), dorvaneDir(),
+                   QStringLiteral("--block-interval-ms"), QStringLiteral("0"), QStringLiteral("--exit-with-stdin")});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            process.waitForReadyRead(10);
+            return process.canReadLine();
+        },
+        15000));
+    int port = 0, controlPort = 0;
+    ASSERT_TRUE(StandinDaemon::parseReadyLine(QString::fromUtf8(process.readLine()), &port, &controlPort));
+    process.closeReadChannel(QProcess::StandardError);
+    process.closeReadChannel(QProcess::StandardOutput);
+    auto attached = StandinDaemon::attach(dorvaneDir(), port, controlPort);
+
+    // Each of these writes a log line to the closed stderr.
+    int status = 0;
+    attached->request("POST", QStringLiteral("/state/binaries/start"), R"({"name": "nosuch"})", &status);
+    EXPECT_EQ(status, 400);
+    attached->post(QStringLiteral("/faults/disk"), {{"freeBytes", 0}});
+    attached->request("POST", QStringLiteral("/state/wallets/create"), "{}", &status);
+    EXPECT_EQ(status, 507);
+    attached->post(QStringLiteral("/faults/disk"));
+    attached->post(QStringLiteral("/state/wallets/create"));
+
+    EXPECT_EQ(process.state(), QProcess::Running);
+    EXPECT_EQ(attached->get(QStringLiteral("/status"))["port"], port);
+    // What stderr lost is in the daemon's own log file.
+    EXPECT_TRUE(bytesOf(baseDir() + QStringLiteral("/craveld.log")).contains("ERROR cannot save the state"));
+    process.terminate();
+    process.waitForFinished(5000);
+}
+
+TEST_F(StandinSafetyTest, TheControlEndpointServesOnlyTheHolderOfTheControlToken) {
+    start();
+    EXPECT_EQ(QFileInfo(daemon->controlCookiePath()).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions())
+        << "owner-only";
+    const QByteArray token = daemon->token().toUtf8();
+    const struct {
+        const char *method;
+        const char *path;
+        QByteArray body;
+    } requests[] = {
+        {"GET", "/token", {}},
+        {"GET", "/status", {}},
+        {"GET", "/calls", {}},
+        {"GET", "/state", {}},
+        {"POST", "/token/rotate", "{}"},
+        {"POST", "/state/wallets/create", "{}"},
+        {"POST", "/faults", R"({"method": "*", "error": {"code": "unavailable"}})"},
+        {"GET", "/nosuch", {}},
+    };
+    for (const auto &r : requests) {
+        SCOPED_TRACE(std::string(r.method) + " " + r.path);
+        int status = 0;
+        const QByteArray answer = daemon->request(r.method, QString::fromLatin1(r.path), r.body, &status, false);
+        EXPECT_EQ(status, 401);
+        EXPECT_EQ(answer, R"({"error":"the control token is missing or wrong"})");
+        EXPECT_FALSE(answer.contains(token));
+    }
+    // A wrong token is no better than none: a raw request with the cookie's token.
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(daemon->controlPort()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("GET /token HTTP/1.1\r\nHost: x\r\nConnection: close\r\nAuthorization: Bearer " + token + "\r\n\r\n");
+    QByteArray raw;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000)) raw += socket.readAll();
+    raw += socket.readAll();
+    EXPECT_TRUE(raw.startsWith("HTTP/1.1 401")) << raw.toStdString();
+
+    // Nothing of the refused requests took effect.
+    EXPECT_EQ(daemon->serverToken().toUtf8(), token);
+    EXPECT_TRUE(daemon->get(QStringLiteral("/state"))["wallets"]["wallets"].empty());
+    EXPECT_TRUE(daemon->get(QStringLiteral("/faults"))["faults"].empty());
+    EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
+}
+
+TEST_F(StandinSafetyTest, TempFilesOfDeadWritersGoAtStartAndThoseOfALiveOneStay) {
+    QDir().mkpath(baseDir());
+    QDir().mkpath(dorvaneDir());
+    const qint64 dead = deadPid();
+    const qint64 live = QCoreApplication::applicationPid();
+    const QString deadState = QStringLiteral("%1/state.json.%2.tmp").arg(baseDir()).arg(dead);
+    const QString deadCookie = QStringLiteral("%1/.auth.cookie.%2.tmp").arg(dorvaneDir()).arg(dead);
+    const QString liveState = QStringLiteral("%1/state.json.%2.tmp").arg(baseDir()).arg(live);
+    // The Dorvane folder is the sibling daemon's too: its files are not ours to remove.
+    const QString siblings = QStringLiteral("%1/wallet.json.%2.tmp").arg(dorvaneDir()).arg(dead);
+    for (const QString &p : {deadState, deadCookie, liveState, siblings}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"format\": \"craveld-standin-state\", \"wallets\": [\"abandon ability able\"]");
+    }
+    start();
+    EXPECT_FALSE(QFileInfo::exists(deadState));
+    EXPECT_FALSE(QFileInfo::exists(deadCookie));
+    EXPECT_TRUE(QFileInfo::exists(liveState)) << "a running writer's file is its own";
+    EXPECT_TRUE(QFileInfo::exists(siblings));
+    EXPECT_TRUE(daemon->output().contains(
+        QStringLiteral("removed %1, left by a daemon that stopped while writing").arg(deadState)))
+        << daemon->output().toStdString();
+}
+
+// kill -9 while control writes go on: the state file always parses, no temp
+// file outlives the next start, and once the store is sealed no file in the
+// daemon's folders holds a phrase in the clear. STANDIN_KILL_ROUNDS=200 runs
+// the long form by hand.
+TEST_F(StandinSafetyTest, KilledDuringSavesTheStateAlwaysParsesAndNoClearPhraseOutlivesTheSealing) {
+    const int rounds =
+        qEnvironmentVariableIsSet("STANDIN_KILL_ROUNDS") ? qEnvironmentVariableIntValue("STANDIN_KILL_ROUNDS") : 5;
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    QStringList phrases;
+    bool sealed = false;
+    int writes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        start();
+        EXPECT_EQ(tempFilesIn(baseDir()), QStringList());
+        EXPECT_EQ(tempFilesIn(dorvaneDir()), QStringList());
+        if (round > 0) {
+            ASSERT_TRUE(savedState().is_object()) << bytesOf(stateFile()).left(300).toStdString();
+            EXPECT_FALSE(daemon->output().contains(QStringLiteral("starting fresh"))) << daemon->output().toStdString();
+        }
+        if (!sealed && round >= rounds / 2) {
+            const auto listed = awaitTask(orchestrator->wallet.listWallets());
+            for (const auto &w : listed.wallets()) phrases << QString::fromStdString(w.master_mnemonic());
+            daemon->post(QStringLiteral("/state/wallets/encrypt"), {{"password", "pass phrase"}});
+            sealed = true;
+        }
+        // The kill falls after a few answered writes, at any moment of the next ones.
+        const pid_t pid = pid_t(daemon->pid());
+        const int answeredFirst = std::uniform_int_distribution<int>(1, 4)(random);
+        const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random));
+        std::atomic<int> answered{0};
+        std::thread killer([pid, after, answeredFirst, &answered] {
+            while (answered.load() < answeredFirst) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(after);
+            ::kill(pid, SIGKILL);
+        });
+        try {
+            for (int i = 0;; ++i) {
+                daemon->post(QStringLiteral("/state/wallets/create"), {{"name", "w"}});
+                daemon->post(QStringLiteral("/state/wallets/balance"), {{"confirmed", i}});
+                ++answered;
+                ++writes;
+            }
+        } catch (const std::runtime_error &) {
+            // The daemon died under the request.
+        }
+        answered = 1 << 30;
+        killer.join();
+        daemon->stop();
+    }
+    start();
+    ASSERT_TRUE(savedState().is_object());
+    EXPECT_GE(writes, rounds) << "the kills fell among writes";
+    ASSERT_TRUE(sealed);
+    ASSERT_FALSE(phrases.isEmpty());
+    for (const auto &[path, bytes] : filesBelow(instance.base())) {
+        for (const QString &phrase : phrases) {
+            EXPECT_FALSE(bytes.contains(phrase.section(QLatin1Char(' '), 0, 1).toUtf8()))
+                << path.toStdString() << " holds a phrase in the clear";
+        }
+    }
+}
+
+TEST_F(StandinSafetyTest, AResetStopsWhatRunsOnTheFilesFirstThenDeletes) {
+    const auto deletion = [](BinaryType binary) {
+        SingleDeletion d;
+        d.set_binary(binary);
+        d.add_deletions(DELETION_TYPE_DATA);
+        d.add_deletions(DELETION_TYPE_LOGS);
+        return d;
+    };
+    const struct {
+        const char *what;
+        BinaryType binary;
+        QStringList runningAfter;
+    } cases[] = {
+        {"the node alone", BINARY_TYPE_RIDOVUVI, {QStringLiteral("bitcoind"), QStringLiteral("enforcer")}},
+        {"Bitcoin Core, with what runs on it", BINARY_TYPE_BITCOIND, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        start({QStringLiteral("--binary=ridovuvi")});
+        ASSERT_TRUE(pollUntil([&] { return connected("ridovuvi") && connected("bitcoind") && connected("enforcer"); }));
+
+        std::vector<DeleteFilesResponse> frames;
+        QStringList runningAtFirstFrame;
+        bool ended = false;
+        auto sub = orchestrator->deleteFiles({deletion(c.binary)})
+                       .listen(
+                           [&](const DeleteFilesResponse &r) {
+                               if (frames.empty()) runningAtFirstFrame = running();
+                               frames.push_back(r);
+                           },
+                           [&](std::exception_ptr) { ended = true; }, [&] { ended = true; });
+        ASSERT_TRUE(pollUntil([&] { return ended; }, 10000));
+        ASSERT_EQ(frames.size(), 2u);
+        for (const auto &f : frames) EXPECT_EQ(f.error(), "") << f.path();
+        EXPECT_EQ(runningAtFirstFrame, c.runningAfter) << "stopped before the first report";
+        EXPECT_EQ(running(), c.runningAfter);
+    }
+
+    // A stop the daemon refuses leaves that one running, and its files alone.
+    start({QStringLiteral("--binary=ridovuvi")});
+    ASSERT_TRUE(pollUntil([&] { return connected("ridovuvi"); }));
+    daemon->post(QStringLiteral("/state/binaries/stop-fails"), {{"name", "ridovuvi"}, {"message", "busy"}});
+    std::vector<DeleteFilesResponse> frames;
+    bool ended = false;
+    auto sub = orchestrator->deleteFiles({deletion(BINARY_TYPE_RIDOVUVI)})
+                   .listen([&](const DeleteFilesResponse &r) { frames.push_back(r); },
+                           [&](std::exception_ptr) { ended = true; }, [&] { ended = true; });
+    ASSERT_TRUE(pollUntil([&] { return ended; }, 10000));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].error(), "ridovuvi is running");
+}
+
+TEST_F(StandinSafetyTest, AnUnusableStateIsAnErrorInTheDaemonsOwnLogFile) {
+    QDir().mkpath(baseDir());
+    {
+        QFile f(stateFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"format\": \"craveld-st");
+    }
+    start();
+    const QByteArray log = bytesOf(baseDir() + QStringLiteral("/craveld.log"));
+    const QRegularExpression line(QStringLiteral(
+        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ ERROR saved state .*state\\.json is unusable \\(not JSON: .*\\): "
+        "starting fresh; the file kept as .*state\\.json\\.unreadable$"));
+    bool found = false;
+    for (const QByteArray &l : log.split('\n')) found = found || line.match(QString::fromUtf8(l)).hasMatch();
+    EXPECT_TRUE(found) << log.toStdString();
+    EXPECT_TRUE(daemon->output().contains(QStringLiteral("craveld: error: saved state ")));
+    EXPECT_EQ(QFileInfo(baseDir() + QStringLiteral("/craveld.log")).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// Log files: the daemon's own (craveld.log in its folder) and one per simulated
+// executable, where the frontend's log pages read the real one's. Lines start
+// with the UTC time ("2026-01-01T12:00:00Z "), as the log pages show them.
+//
+// A log line that cannot be written (a full disk, a closed stderr) is dropped:
+// logging never takes the daemon down.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+export function stamped(line, now = new Date()) {
+  return `${now.toISOString().slice(0, 19)}Z ${line}\n`;
+}
+
+function append(file, text) {
+  try {
+    fs.mkdirSync(path.dirname(file), { recursive: true, mode: 0o700 });
+    fs.appendFileSync(file, text, { mode: 0o600 });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// The daemon's own log: stderr, and from open() on also the file. Lines of
+// before open() (before the daemon owns its port) go to the file then.
+export class DaemonLog {
+  constructor() {
+    this.file = undefined;
+    this.early = [];
+  }
+
+  write(level, message) {
+    const text = level === 'error' ? `error: ${message}` : message;
+    try {
+      process.stderr.write(`craveld: ${text}\n`);
+    } catch {
+      // stderr gone: the file still has it.
+    }
+    const line = stamped(`${level.toUpperCase()} ${message}`);
+    if (this.file) append(this.file, line);
+    else this.early.push(line);
+  }
+
+  open(file) {
+    this.file = file;
+    append(file, this.early.join(''));
+    this.early = [];
+  }
+}
+
+// <DORVANE_HOME>/.local/share, else <HOME>/.local/share: where the frontend
+// looks for the executables' own folders.
+function localShare(env) {
+  const home = env.DORVANE_HOME || env.HOME || os.homedir();
+  return path.join(home, '.local', 'share');
+}
+
+function setting(text, key) {
+  for (const raw of (text ?? '').split('\n')) {
+    const line = raw.trim();
+    if (line.startsWith(`${key}=`)) return line.slice(key.length + 1).trim() || undefined;
+  }
+  return undefined;
+}
+
+// The file the frontend's log page opens for an executable, or undefined for
+// one it has no log file for. Folders follow the daemon's configuration: the
+// data folder of bitcoin.conf, the `datadir` of the enforcer's and the
+// sidechain's settings, else their default folders.
+export function binaryLogFile(name, configs, env = process.env) {
+  const network = configs.network;
+  switch (name) {
+    case 'bitcoind': {
+      const c = configs.bitcoinConfig();
+      const dir = network === 'yssel' ? c.ysselDatadir : c.defaultDatadir;
+      const mainnets = network === 'mainnet' || network === 'yssel';
+      return path.join(dir, mainnets ? '' : network, 'debug.log');
+    }
+    case 'enforcer': {
+      const dir = setting(configs.enforcerText, 'datadir') ?? path.join(localShare(env), 'wardline_enforcer');
+      return path.join(dir, 'wardline_enforcer.log');
+    }
+    case 'ridovuvi': {
+      const dir = setting(configs.sidechainTexts.get('ridovuvi'), 'datadir') ?? path.join(localShare(env), 'plain_ridovuvi');
+      return path.join(dir, 'logs', 'v0.0.0', 'ridovuvi.log');
+    }
+    default:
+      return undefined;
+  }
+}
+
+export function appendBinaryLog(file, line, now) {
+  return file ? append(file, stamped(line, now)) : false;
+}
