@@ -2,6 +2,7 @@
 // real main window against the stand-in daemon: where Tab goes on every page
 // of the top bar, and what the accessibility tree of the home page and of one
 // dialog of each kind says.
+#include "core/providers/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
@@ -21,16 +22,20 @@
 #include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskTabOrder.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -81,6 +86,8 @@ protected:
     }
 
     // Every stop Tab reaches, from the window's first one round to it again.
+    // A stop that takes the focus out of sight of its scroll view is noted
+    // in outOfView.
     QStringList tabWalk() {
         if (QWidget *f = QApplication::focusWidget()) f->clearFocus();
         QTest::keyClick(window, Qt::Key_Tab);
@@ -90,11 +97,27 @@ protected:
             QWidget *now = QApplication::focusWidget();
             if (!now) break;
             QTest::keyClick(now, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            noteIfOutOfView(QApplication::focusWidget());
             if (QApplication::focusWidget() == first) break;
             names << nameOf(QApplication::focusWidget());
         }
         return names;
     }
+
+    // The focused control shows in every scroll view that holds it.
+    void noteIfOutOfView(QWidget *focus) {
+        if (!focus) return;
+        for (QWidget *p = focus->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(p);
+            if (!area || !area->viewport()->isAncestorOf(focus)) continue;
+            const QRect at(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+            if (!at.intersects(area->viewport()->rect()))
+                outOfView << QStringLiteral("%1 at y %2 in %3").arg(nameOf(focus)).arg(at.top()).arg(nameOf(area));
+        }
+    }
+
+    QStringList outOfView;
 
     StartedProgram program{{.streams = false}};
     QWidget *window = nullptr;
@@ -156,6 +179,23 @@ TEST_F(HomeKeyboardTest, TabReadsEveryPageFromTheMenuBarThroughThePageToTheBotto
     }
 }
 
+// In a window of 1200 by 600 the pages scroll: Tab never leaves the focus on
+// a control out of sight, also when it comes round from the bottom bar.
+TEST_F(HomeKeyboardTest, TabNeverLeavesTheFocusOutOfSightInASmallWindow) {
+    window->resize(1200, 600);
+    QCoreApplication::processEvents();
+    for (int tab = 0; tab < 12; ++tab) {
+        home->tabRouter()->setActiveIndex(tab);
+        pollUntil([] { return false; }, 200);
+        outOfView.clear();
+        // Twice round: the second starts from the bottom bar into a page scrolled to its end.
+        tabWalk();
+        tabWalk();
+        EXPECT_TRUE(outOfView.isEmpty()) << "page " << tab << ": focus out of sight:\n  "
+                                         << outOfView.join("\n  ").toStdString();
+    }
+}
+
 // A page chosen from the command palette takes the keyboard focus with it:
 // its top-bar entry holds the focus, not the entry of the tab left behind, so
 // Tab goes on from the selected tab into the page.
@@ -197,7 +237,27 @@ struct TreeFaults {
     QStringList unnamed;
     QStringList duplicates;
     QStringList roles;
+    // A text named by its row's title whose shown text a screen reader cannot reach.
+    QStringList hiddenValues;
+    // A notification shown without an announcement.
+    QStringList silent;
 };
+
+// What was announced while the observer below is installed.
+QSet<QObject *> &announced() {
+    static QSet<QObject *> objects;
+    return objects;
+}
+
+void recordAnnouncement(QWidget *widget) { announced().insert(widget); }
+
+// The text a read-only label shows, when the node is one.
+QString shownText(QAccessibleInterface *node) {
+    QObject *o = node->object();
+    if (auto *view = qobject_cast<VeskTextView *>(o)) return view->text();
+    if (auto *label = qobject_cast<QLabel *>(o)) return label->text();
+    return QString();
+}
 
 bool isInteractive(QAccessibleInterface *node) {
     switch (node->role()) {
@@ -234,6 +294,15 @@ void walkTree(QAccessibleInterface *node, const QSet<QAccessible::Role> &roles, 
     const QString name = node->text(QAccessible::Name);
     const QString here = path + QStringLiteral("/") + QString::number(int(node->role())) + QStringLiteral(":") + name;
     if (!roles.contains(node->role())) faults.roles << here;
+    if (node->role() == QAccessible::StaticText) {
+        // Over AT-SPI a label offers its name and its description, not its value.
+        const QString text = shownText(node);
+        if (!text.isEmpty() && !name.contains(text) && node->text(QAccessible::Description) != text)
+            faults.hiddenValues << here + QStringLiteral(" shows \"") + text + QLatin1Char('"');
+    }
+    if ((node->role() == QAccessible::Notification || node->role() == QAccessible::AlertMessage) &&
+        !announced().contains(node->object()))
+        faults.silent << here;
     if (isInteractive(node) && !state.disabled) {
         if (name.trimmed().isEmpty()) {
             QObject *o = node->object();
@@ -271,12 +340,36 @@ void expectSound(QWidget *root, const char *what) {
     EXPECT_TRUE(f.duplicates.isEmpty()) << what
                                         << ": names two controls share: " << f.duplicates.join(", ").toStdString();
     EXPECT_TRUE(f.roles.isEmpty()) << what << ": unexpected roles:\n  " << f.roles.join("\n  ").toStdString();
+    EXPECT_TRUE(f.hiddenValues.isEmpty())
+        << what << ": values a screen reader cannot reach:\n  " << f.hiddenValues.join("\n  ").toStdString();
+    EXPECT_TRUE(f.silent.isEmpty()) << what << ": notifications never announced:\n  "
+                                    << f.silent.join("\n  ").toStdString();
 }
+
+// What the kit announces, recorded.
+class ListeningAccessibility {
+public:
+    ListeningAccessibility() {
+        announced().clear();
+        previous_ = VeskAccessible::observeAnnouncements(recordAnnouncement);
+    }
+    ~ListeningAccessibility() {
+        VeskAccessible::observeAnnouncements(previous_);
+        announced().clear();
+    }
+
+private:
+    VeskAccessible::AnnouncementObserver previous_ = nullptr;
+};
 
 // Every page of the home shell and a dialog of each kind: no control a
 // screen reader cannot name, no two controls of one page that sound the same,
 // no role outside those a stock Qt program uses.
 TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsSound) {
+    const ListeningAccessibility listening;
+    // A notification shows over every page.
+    locator().get<NotificationProvider>()->add(QStringLiteral("Deposit"), DialogType::success,
+                                               QStringLiteral("Deposit received on Ridovuvi"));
     for (int tab = 0; tab < 12; ++tab) {
         home->tabRouter()->setActiveIndex(tab);
         runQueuedEvents();

@@ -8,6 +8,7 @@
 
 SidechainMainWindow::SidechainMainWindow(const QString &chainName, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sidechainMainWindow"));
+    VeskAccessible::install();
     setWindowTitle(chainName + QStringLiteral(" Sidechain"));
     resize(1200, 600);
     setMinimumSize(400, 400);

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
+
 #include <QWidget>
 
 // The main window: 1200 × 600 at first, never smaller than 400 × 400,
 // titled "<chain> Sidechain", holding the root view. The first frame of the
-// root view is logged, so start-up time can be measured from outside.
-class SidechainMainWindow : public QWidget {
+// root view is logged, so start-up time can be measured from outside. A
+// screen reader hears a frame named by the title, as any application window.
+class SidechainMainWindow : public QWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     explicit SidechainMainWindow(const QString &chainName, QWidget *parent = nullptr);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Window; }
+    QString accessibleText() const override { return windowTitle(); }
 
     void setRoot(QWidget *root);
     QWidget *root() const { return root_; }

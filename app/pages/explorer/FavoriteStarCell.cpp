@@ -7,8 +7,9 @@
 
 VeskTableCell favoriteStarCell(bool favorite, std::function<void()> onTap) {
     VeskTableCell cell;
-    // Measured and copied; a screen reader reads it too.
+    // Measured and copied; a screen reader hears the star either way.
     cell.value = favorite ? QStringLiteral("Favorite") : QString();
+    cell.spokenValue = favorite ? QStringLiteral("Favorite") : QStringLiteral("Not favorite");
     cell.width = 40;
     cell.onTap = std::move(onTap);
     cell.paint = [favorite](QPainter &painter, const QRectF &content, const VeskThemeData &theme) {

@@ -22,6 +22,7 @@
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -272,6 +273,54 @@ TEST(KitAccessibilityTest, StatesAndValuesFollowTheControls) {
     ASSERT_TRUE(b->actionInterface());
     b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(pressed, 1);
+}
+
+// A read-only value named by its row's title (an amount, a version): the
+// name stays the title, and the text shown reaches a screen reader as the
+// description (AT-SPI offers a label no value), also after it changed. A
+// text without a name of its own is its name, said once.
+TEST(KitAccessibilityTest, AValueNamedByItsRowReadsItsTextAsTheDescription) {
+    auto window = keyboardWindow(600, 300);
+    auto *l = new QVBoxLayout(window.get());
+    auto *amount = VeskText::secondary13(QStringLiteral("0.00000000"));
+    auto *version = new VeskSelectableText(QStringLiteral("v1.2.0"));
+    const struct {
+        const char *what;
+        QWidget *widget;
+        std::function<void(const QString &)> setText;
+    } cases[] = {
+        {"kit text", amount, [amount](const QString &t) { amount->setText(t); }},
+        {"selectable text", version, [version](const QString &t) { version->setText(t); }},
+    };
+    for (const auto &c : cases) {
+        l->addWidget(c.widget);
+        c.setText(QStringLiteral("shown"));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c.widget);
+        EXPECT_EQ(iface->role(), QAccessible::StaticText) << c.what;
+        EXPECT_EQ(iface->text(QAccessible::Name), "shown") << c.what;
+        EXPECT_EQ(iface->text(QAccessible::Description), "") << c.what;
+        c.widget->setAccessibleName(QStringLiteral("Available"));
+        EXPECT_EQ(iface->text(QAccessible::Name), "Available") << c.what;
+        EXPECT_EQ(iface->text(QAccessible::Description), "shown") << c.what;
+        c.setText(QStringLiteral("1.50000000"));
+        EXPECT_EQ(iface->text(QAccessible::Description), "1.50000000") << c.what;
+    }
+
+    // A slider whose positions stand for sizes reads the size.
+    qreal proposed = -1;
+    auto *slider = new VeskSlider(
+        2, [&proposed](qreal v) { proposed = v; }, 0, 7, 7);
+    slider->setStepValues({80, 90, 100, 110, 125, 150, 175, 200},
+                          [](double v) { return QString::number(v) + QLatin1Char('%'); });
+    l->addWidget(slider);
+    QAccessibleInterface *s = QAccessible::queryAccessibleInterface(slider);
+    ASSERT_TRUE(s->valueInterface());
+    EXPECT_EQ(s->valueInterface()->currentValue().toDouble(), 100);
+    EXPECT_EQ(s->valueInterface()->minimumValue().toDouble(), 80);
+    EXPECT_EQ(s->valueInterface()->maximumValue().toDouble(), 200);
+    EXPECT_EQ(s->text(QAccessible::Value), "100%");
+    s->valueInterface()->setCurrentValue(125);
+    EXPECT_EQ(proposed, 4);
 }
 
 // As a stock table view: the headers, then the cells row by row, each cell

@@ -14,6 +14,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -126,7 +127,9 @@ ConsoleView::ConsoleView(QList<ConsoleService> services, QWidget *parent)
         QMetaObject::invokeMethod(this, &ConsoleView::scrollToBottom, Qt::QueuedConnection);
     });
     connect(&VeskTheme::holderFor(this), &VeskTheme::changed, &guard_, [this] { delegate_->reset(); });
-    setFocusProxy(input_->lineEdit());
+    // The focus given to the view goes on to Command by hand: a focus proxy
+    // would make the view a Tab stop of its own at the end of the window's
+    // Tab chain, and Tab from the bottom bar would come back into Command.
     input_->lineEdit()->setFocus();
 }
 
@@ -171,6 +174,11 @@ void ConsoleView::setInput(const QString &text) {
     input_->setText(text);
     line->setCursorPosition(int(text.size()));
     prompt_->setText(session_->promptFor(text));
+}
+
+void ConsoleView::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    input_->lineEdit()->setFocus(event->reason());
 }
 
 bool ConsoleView::eventFilter(QObject *watched, QEvent *event) {

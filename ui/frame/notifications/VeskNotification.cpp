@@ -41,7 +41,8 @@ VeskNotification::VeskNotification(const QString &title, const QString &message,
     closeOptions.iconHeight = 14;
     auto *closeButton = new VeskButton(QString(), VeskButton::sync([this] { close(); }), closeOptions);
     closeButton->setObjectName(QStringLiteral("notificationClose"));
-    closeButton->setAccessibleName(QStringLiteral("Close"));
+    // Named for its notification: a page with a panel has a "Close" of its own.
+    closeButton->setAccessibleName(QStringLiteral("Close ") + title);
     row->addWidget(closeButton, 0, Qt::AlignTop);
     if (onPressed_) setCursor(Qt::PointingHandCursor);
 }
@@ -76,6 +77,14 @@ QSize VeskNotification::sizeHint() const { return QSize(kWidth, heightForWidth(k
 
 void VeskNotification::resizeEvent(QResizeEvent *) {
     content_->setGeometry(cardRect().toAlignedRect().adjusted(kPadding, kPadding, -kPadding, -kPadding));
+}
+
+void VeskNotification::showEvent(QShowEvent *event) {
+    VeskWidget::showEvent(event);
+    // Said once, when it first shows: the overlay shows it again on every relayout.
+    if (announced_) return;
+    announced_ = true;
+    VeskAccessible::announce(this);
 }
 
 void VeskNotification::paintEvent(QPaintEvent *) {

@@ -45,6 +45,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QRectF cardRect() const;
@@ -58,4 +59,5 @@ private:
     QWidget *content_;
     std::optional<QPointF> pressAt_;
     qreal dragX_ = 0;
+    bool announced_ = false;
 };

@@ -262,10 +262,17 @@ BlockStrip::CardText BlockStrip::cardText(int index) const {
     return c;
 }
 
-QString BlockStrip::accessibleText() const {
-    if (current_ < 0) return QStringLiteral("Blocks");
-    const CardText c = cardText(current_);
-    return QStringList{c.title, c.amount, c.count, c.deposit, c.trailing}.join(QStringLiteral(", "));
+QString BlockStrip::accessibleItemText(int index) const {
+    const CardText c = cardText(index);
+    QStringList parts;
+    for (const QString &part : {c.title, c.amount, c.count, c.deposit, c.trailing})
+        if (!part.isEmpty()) parts << part;
+    return parts.join(QStringLiteral(", "));
+}
+
+QRect BlockStrip::accessibleItemRect(int index) const {
+    const QRect r = cardRect(index);
+    return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
 }
 
 void BlockStrip::paintEvent(QPaintEvent *event) {
@@ -396,8 +403,7 @@ void BlockStrip::setCurrentCard(int index) {
     current_ = std::clamp(index, 0, cardCount() - 1);
     ensureVisible(current_);
     viewport()->update();
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    VeskAccessible::notifyCurrentItem(this);
 }
 
 void BlockStrip::ensureVisible(int index) {
@@ -424,6 +430,7 @@ void BlockStrip::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     if (current_ < 0) current_ = 0;
     viewport()->update();
+    VeskAccessible::notifyCurrentItem(this);
 }
 
 void BlockStrip::focusOutEvent(QFocusEvent *event) {

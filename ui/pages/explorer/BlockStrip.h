@@ -64,7 +64,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::List; }
-    QString accessibleText() const override;
+    QString accessibleText() const override { return QStringLiteral("Blocks"); }
+    int accessibleItemCount() const override { return cardCount(); }
+    QString accessibleItemText(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    int accessibleCurrentItem() const override { return current_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -15,6 +15,7 @@
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/inputs/VeskTextarea.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -130,6 +131,15 @@ ExplorerBroadcastDialog::ExplorerBroadcastDialog(ExplorerModel &model, QWidget *
 void ExplorerBroadcastDialog::requestClose() {
     if (busy_) return;
     VeskDialogRoute::closeOf(this);
+}
+
+void ExplorerBroadcastDialog::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        requestClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ExplorerBroadcastDialog::setBusy(bool busy) {

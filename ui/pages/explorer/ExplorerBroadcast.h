@@ -39,8 +39,12 @@ public:
     const std::optional<explorer::v1::BroadcastTransactionResponse> &result() const { return result_; }
 
     QCoro::Task<void> broadcast();
-    // Closes without a result, unless busy.
+    // Closes without a result, unless busy. Escape does too: only a click
+    // beside the dialog, easily made by mistake, leaves it open.
     void requestClose();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void render();

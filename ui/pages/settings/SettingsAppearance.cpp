@@ -14,7 +14,9 @@
 #include "ui/widgets/settings/VeskSettingsGroup.h"
 #include "ui/widgets/settings/VeskSettingsRow.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -129,7 +131,19 @@ QCoro::Task<void> SettingsAppearance::chooseStyle(VeskThemeStyle style) {
     const std::shared_ptr<SettingsProvider> settings = settings_;
     const bool ok = co_await stored(settings->updateThemeStyle(style));
     if (!ok || !self || !self->isVisible()) co_return;
+    QPointer<QWidget> window = self->window();
+    const bool hadFocus = self->isAncestorOf(QApplication::focusWidget());
     if (auto app = locator().maybeGet<VeskAppLook>()) co_await app->loadStyle(style);
+    // The new look rebuilds the page: the keys go on from its Style control,
+    // not from wherever Qt handed the focus when the old one went.
+    if (!hadFocus || !window) co_return;
+    QTimer::singleShot(0, window, [window] {
+        for (auto *again : window->findChildren<QWidget *>(QStringLiteral("styleDropdown")))
+            if (again->isVisible()) {
+                again->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    });
 }
 
 QCoro::Task<void> SettingsAppearance::chooseFont(VeskFontValues font) {

@@ -1,5 +1,6 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
@@ -58,10 +59,14 @@ void VeskMenuItem::paintEvent(QPaintEvent *) {
     if (!hovered_) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(theme().colors().surface);
+    const VeskColor &c = theme().colors();
+    // The fill hardly differs from the menu's own colour: an edge that does
+    // (3:1 against the menu) marks the row in every look.
+    const qreal edge = 1.5;
+    p.setPen(QPen(VeskContrast::nearestShade(c.primary, c.background, VeskContrast::kLarge), edge));
+    p.setBrush(c.surface);
     const qreal r = windowsHost() ? 0 : 4;
-    p.drawRoundedRect(QRectF(rect()), r, r);
+    p.drawRoundedRect(QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), r, r);
 }
 
 void VeskMenuItem::enterEvent(QEnterEvent *) {

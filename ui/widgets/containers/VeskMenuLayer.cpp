@@ -40,6 +40,8 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     setAccessibleName(menu_->accessibleName().isEmpty() ? QStringLiteral("Menu") : menu_->accessibleName());
     // The ring stays on the control that opened the menu.
     setProperty("veskKeepsRing", true);
+    overlay_->closeMenus();
+    connect(overlay_, &VeskOverlayHost::menusClosing, this, &VeskMenuLayer::close);
     menu_->setParent(this);
     overlay_->add(this, VeskOverlayHost::Layer::menu);
     connect(overlay_, &VeskOverlayHost::resized, this, &VeskMenuLayer::relayout);
@@ -69,7 +71,17 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
                 QMetaObject::invokeMethod(
                     &guard_,
                     [this] {
-                        if (!closed_ && !QApplication::focusWidget() && window()->isActiveWindow()) pullFocusIn();
+                        if (closed_ || QApplication::focusWidget() || !window()->isActiveWindow()) return;
+                        // Nothing left to act on from the keyboard (the last
+                        // notification cleared): back to the opener.
+                        if (VeskFocusRing::usedFromKeyboard(this) && controls().isEmpty() && enabledItems().isEmpty() &&
+                            returnFocus_ && returnFocus_->isVisible()) {
+                            QPointer<QWidget> back = returnFocus_;
+                            close();
+                            back->setFocus(Qt::OtherFocusReason);
+                            return;
+                        }
+                        pullFocusIn();
                     },
                     Qt::QueuedConnection);
             keepFocusIn(now);

@@ -2,16 +2,29 @@
 
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function<void()> onClose,
                              VeskRowMenuButton::ItemsBuilder itemsBuilder, QWidget *parent)
-    : VeskWidget(parent), title_(title), child_(child) {
+    : VeskWidget(parent), title_(title), child_(child), onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("veskSidePanel"));
+    // A panel that replaces another (the next answer, the next block) keeps
+    // the first one's opener.
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *w = focus; w; w = w->parentWidget())
+        if (auto *panel = qobject_cast<VeskSidePanel *>(w)) {
+            focus = panel->opener();
+            break;
+        }
+    opener_ = focus;
     setFixedWidth(kWidth);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(16, 16, 16, 16);
@@ -29,7 +42,8 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     t->setObjectName(QStringLiteral("sidePanelTitle"));
     header->addWidget(t, 1, Qt::AlignVCenter);
     if (itemsBuilder) header->addWidget(new VeskRowMenuButton(std::move(itemsBuilder), true), 0, Qt::AlignVCenter);
-    auto *close = new VeskIconBoxButton(VeskSvgAsset::x, std::move(onClose), QStringLiteral("Close"), 28);
+    auto *close = new VeskIconBoxButton(
+        VeskSvgAsset::x, [this] { this->close(); }, QStringLiteral("Close"), 28);
     close->setObjectName(QStringLiteral("sidePanelClose"));
     header->addWidget(close, 0, Qt::AlignVCenter);
     col->addLayout(header);
@@ -43,6 +57,34 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     hl->addStretch(1);
     scroll->setContent(holder);
     col->addWidget(scroll, 1);
+}
+
+void VeskSidePanel::close() {
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusInside = focus && isAncestorOf(focus);
+    QPointer<QWidget> opener = opener_;
+    QPointer<QWidget> page = parentWidget();
+    // Back to the opener once the panel is gone; when the opener is gone
+    // too, to the page's first control.
+    if (focusInside)
+        QTimer::singleShot(0, [opener, page] {
+            if (opener && opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus) {
+                opener->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            QWidget *now = QApplication::focusWidget();
+            if (page && (!now || !now->isVisible() || !page->isAncestorOf(now))) veskFocusFirstIn(page);
+        });
+    // The page may delete the panel in onClose: nothing of `this` after it.
+    if (auto onClose = onClose_) onClose();
+}
+
+void VeskSidePanel::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    VeskWidget::keyPressEvent(event);
 }
 
 void VeskSidePanel::paintEvent(QPaintEvent *) {

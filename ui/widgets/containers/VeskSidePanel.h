@@ -4,11 +4,14 @@
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
+#include <QPointer>
 #include <functional>
 
 // The 380 px detail panel at the side of the explorer, auction and asset
 // pages: a header with the title, an optional "More actions" menu and a close
 // button, above the content, which scrolls when the panel's height is bounded.
+// Escape closes it as the close button does; the keyboard's focus then goes
+// back to where the panel was opened from.
 class VeskSidePanel : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
@@ -21,11 +24,17 @@ public:
                   VeskRowMenuButton::ItemsBuilder itemsBuilder = {}, QWidget *parent = nullptr);
 
     QWidget *child() const { return child_; }
+    // The control that had the focus when the panel was opened.
+    QWidget *opener() const { return opener_; }
+    void close();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString title_;
     QWidget *child_;
+    std::function<void()> onClose_;
+    QPointer<QWidget> opener_;
 };

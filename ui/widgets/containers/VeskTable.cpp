@@ -213,6 +213,7 @@ void VeskTable::rowsChanged() {
     rowCount_ = count;
     if (hoveredRow_ >= rowCount_) hoveredRow_ = -1;
     if (currentRow_ >= rowCount_) currentRow_ = rowCount_ - 1;
+    if (currentColumn_ >= headers_.size()) currentColumn_ = -1;
     updateFocusPolicy();
     updateScrollRanges();
     viewport()->update();
@@ -389,6 +390,14 @@ void VeskTable::openRowMenu(int row) {
     detach(showVeskMenu(this, new VeskMenu(items), at, VeskAlignment::topRight()));
 }
 
+void VeskTable::openCurrentCellMenu() {
+    if (!model_ || currentRow_ < 0 || currentRow_ >= rowCount_) return;
+    const int column = qMax(0, currentColumn_);
+    ensureRowVisible(currentRow_);
+    const QRectF cell = cellRect(currentRow_, column);
+    openCellMenu(currentRow_, column, viewport()->mapToGlobal(QPointF(cell.left(), cell.bottom()).toPoint()));
+}
+
 // --- keyboard ------------------------------------------------------------------
 
 bool VeskTable::headerSorts(int column) const {
@@ -432,6 +441,33 @@ void VeskTable::moveHeader(int direction) {
         }
 }
 
+void VeskTable::moveCurrentColumn(int direction) {
+    const int columns = int(headers_.size());
+    if (columns == 0 || currentRow_ < 0) return;
+    const int next = currentColumn_ < 0 ? 0 : qBound(0, currentColumn_ + direction, columns - 1);
+    if (next == currentColumn_) return;
+    currentColumn_ = next;
+    // A cell past the viewport's edge scrolls in.
+    const QRectF cell = cellRect(currentRow_, next);
+    QScrollBar *bar = horizontalScrollBar();
+    if (cell.left() < 0) bar->setValue(bar->value() + int(std::floor(cell.left())));
+    else if (cell.right() > viewport()->width())
+        bar->setValue(bar->value() + int(std::ceil(cell.right())) - viewport()->width());
+    viewport()->update();
+    announceFocus();
+}
+
+void VeskTable::activateCurrentCell() {
+    if (!model_ || currentRow_ < 0 || currentRow_ >= rowCount_) return;
+    const QList<VeskTableCell> cells = model_->cells(currentRow_, false);
+    int column = currentColumn_;
+    // On the row as a whole, Space takes the row's one tappable cell.
+    if (column < 0)
+        for (int i = 0; i < cells.size() && column < 0; ++i)
+            if (cells[i].onTap) column = i;
+    if (column >= 0 && column < cells.size() && cells[column].onTap) VeskActionErrors::call(this, cells[column].onTap);
+}
+
 void VeskTable::announceFocus() { VeskTableAccessible::focusMoved(this); }
 
 void VeskTable::focusInEvent(QFocusEvent *event) {
@@ -473,6 +509,12 @@ void VeskTable::keyPressEvent(QKeyEvent *event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     viewport()->update();
+    const bool menuKey = (plain && key == Qt::Key_Menu) ||
+                         (key == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier);
+    if (menuKey && !inHeader_) {
+        if (!event->isAutoRepeat()) openCurrentCellMenu();
+        return;
+    }
     if (plain && inHeader_) {
         if (key == Qt::Key_Left || key == Qt::Key_Right) {
             moveHeader(key == Qt::Key_Left ? -1 : 1);
@@ -489,7 +531,14 @@ void VeskTable::keyPressEvent(QKeyEvent *event) {
         case Qt::Key_Down: setCurrentRow(currentRow_ < 0 ? 0 : currentRow_ + 1); return;
         case Qt::Key_PageUp: setCurrentRow(currentRow_ - rowsPerPage()); return;
         case Qt::Key_PageDown: setCurrentRow(currentRow_ < 0 ? 0 : currentRow_ + rowsPerPage()); return;
+        case Qt::Key_Left:
+        case Qt::Key_Right: moveCurrentColumn(key == Qt::Key_Left ? -1 : 1); return;
         default: break;
+        }
+        if (key == Qt::Key_Space) {
+            // Space does what a click on the cell does (a star toggles).
+            if (!event->isAutoRepeat()) activateCurrentCell();
+            return;
         }
         if (enter) {
             if (!event->isAutoRepeat() && model_ && currentRow_ >= 0 && currentRow_ < rowCount_)
@@ -593,6 +642,7 @@ bool VeskTable::viewportEvent(QEvent *event) {
         if (pressedRow_ >= 0) {
             // A click moves the keyboard's place to the row, as in a stock view.
             currentRow_ = pressedRow_;
+            currentColumn_ = -1;
             inHeader_ = false;
         }
         if (pressedRow_ >= 0 && showsActionsColumn())
@@ -664,7 +714,7 @@ void VeskTable::paintEvent(QPaintEvent *) {
         const int last = qMin(rowCount_ - 1, (scrollY + viewport()->height() - headerH) / kRowHeight);
         for (int row = first; row <= last; ++row) paintRow(p, row);
         if (!inHeader_ && currentRow_ >= first && currentRow_ <= last && showsKeyboardFocus())
-            paintKeyboardFocus(p, rowRect(currentRow_));
+            paintKeyboardFocus(p, currentColumn_ >= 0 ? cellRect(currentRow_, currentColumn_) : rowRect(currentRow_));
     }
     p.restore();
     paintHeader(p);

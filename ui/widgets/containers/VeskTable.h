@@ -88,11 +88,15 @@ public:
     void autoSizeColumns(qreal availableWidth);
     void openCellMenu(int row, int column, const QPoint &globalPos);
     void openRowMenu(int row);
+    // The menu of the current cell (Menu key, Shift+F10), under that cell.
+    void openCurrentCellMenu();
 
     // The keyboard's place: the current row (-1 for none) and, while the
     // header has the keys, the current column.
     int currentRow() const { return currentRow_; }
     void setCurrentRow(int row);
+    // The cell Left and Right moved to in the current row; -1: the row as a whole.
+    int currentColumn() const { return currentColumn_; }
     bool headerHasKeys() const { return inHeader_; }
     int currentHeader() const { return currentHeader_; }
     // Rows one Page Up or Page Down moves by: the whole rows on screen.
@@ -153,6 +157,8 @@ private:
     bool showsKeyboardFocus() const;
     void paintKeyboardFocus(QPainter &p, const QRectF &box);
     void announceFocus();
+    void moveCurrentColumn(int direction);
+    void activateCurrentCell();
 
     QPointer<VeskTableModel> model_;
     VeskTableOptions options_;
@@ -173,6 +179,7 @@ private:
     int hoveredRow_ = -1;
     bool hoveredButton_ = false;
     int currentRow_ = -1;
+    int currentColumn_ = -1;
     int currentHeader_ = -1;
     bool inHeader_ = false;
     bool resizeQueued_ = false;

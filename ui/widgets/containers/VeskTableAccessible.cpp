@@ -49,7 +49,7 @@ public:
         const QList<VeskTableCell> cells = model->cells(row_, false);
         if (column_ >= cells.size()) return QString();
         const VeskTableCell &cell = cells[column_];
-        QString name = cell.value;
+        QString name = cell.spokenValue.value_or(cell.value);
         if (cell.secondaryValue && !cell.secondaryValue->isEmpty())
             name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + *cell.secondaryValue;
         return name;
@@ -69,7 +69,8 @@ public:
         s.focusable = true;
         s.selectable = true;
         s.selected = table_->selectedRowId() == table_->model()->rowId(row_);
-        s.focused = table_->hasFocus() && !table_->headerHasKeys() && table_->currentRow() == row_ && column_ == 0;
+        s.focused = table_->hasFocus() && !table_->headerHasKeys() && table_->currentRow() == row_ &&
+                    column_ == qMax(0, table_->currentColumn());
         const QRectF r = table_->rowRect(row_);
         s.offscreen = r.bottom() <= table_->headerHeight() || r.top() >= table_->viewport()->height();
         return s;
@@ -157,7 +158,7 @@ public:
         if (!table()->hasFocus()) return nullptr;
         if (table()->headerHasKeys())
             return table()->currentHeader() >= 0 ? part(-1, table()->currentHeader()) : nullptr;
-        return table()->currentRow() >= 0 ? part(table()->currentRow(), 0) : nullptr;
+        return table()->currentRow() >= 0 ? part(table()->currentRow(), qMax(0, table()->currentColumn())) : nullptr;
     }
 
     QString text(QAccessible::Text t) const override {

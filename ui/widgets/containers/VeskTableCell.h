@@ -18,6 +18,7 @@ struct VeskTableCell {
     QString value;                         // shown, measured and (by default) copied
     std::optional<QString> secondaryValue; // a smaller second line
     std::optional<QString> copyValue;      // copied instead of `value` (a full id behind a short one)
+    std::optional<QString> spokenValue;    // read by a screen reader instead of `value` (a painted star)
     Painter paint;                         // draws instead of the text; `value` is still measured and copied
     std::optional<qreal> width;            // a fixed width request for the column
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -1,9 +1,58 @@
 #include "ui/widgets/core/VeskAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
+#include <utility>
 
 namespace {
+// One painted item of a kit control; not a widget of its own.
+class VeskAccessibleItem : public QAccessibleInterface {
+public:
+    VeskAccessibleItem(QWidget *owner, VeskAccessibleSource *source, int index)
+        : owner_(owner), source_(source), index_(index) {}
+    bool isValid() const override { return owner_ && index_ < source_->accessibleItemCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(owner_.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QAccessible::Role role() const override { return source_->accessibleItemRole(); }
+    QString text(QAccessible::Text t) const override {
+        return isValid() && t == QAccessible::Name ? source_->accessibleItemText(index_) : QString();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const bool current = source_->accessibleCurrentItem() == index_;
+        s.focusable = true;
+        s.selectable = true;
+        s.selected = current;
+        s.focused = current && owner_->hasFocus();
+        s.offscreen = !owner_->visibleRegion().intersects(source_->accessibleItemRect(index_));
+        return s;
+    }
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        const QRect r = source_->accessibleItemRect(index_);
+        return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
+    }
+    int index() const { return index_; }
+
+private:
+    QPointer<QWidget> owner_;
+    VeskAccessibleSource *source_;
+    int index_;
+};
+
 // A kit control as assistive technology sees it: Qt's widget interface (focus,
 // geometry, children, disabled and hidden states) with the control's own role,
 // name, state, value and actions on top.
@@ -11,6 +60,41 @@ class VeskAccessibleWidget : public QAccessibleWidget, public QAccessibleValueIn
 public:
     VeskAccessibleWidget(QWidget *w, VeskAccessibleSource *source)
         : QAccessibleWidget(w, source->accessibleRole()), source_(source) {}
+    ~VeskAccessibleWidget() override {
+        for (QAccessible::Id id : std::as_const(items_)) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override {
+        const int items = source_->accessibleItemCount();
+        return items < 0 ? QAccessibleWidget::childCount() : items;
+    }
+    QAccessibleInterface *child(int index) const override {
+        if (source_->accessibleItemCount() < 0) return QAccessibleWidget::child(index);
+        if (index < 0 || index >= childCount()) return nullptr;
+        if (const auto it = items_.constFind(index); it != items_.constEnd())
+            if (QAccessibleInterface *known = QAccessible::accessibleInterface(*it); known && known->isValid())
+                return known;
+        auto *item = new VeskAccessibleItem(widget(), source_, index);
+        items_.insert(index, QAccessible::registerAccessibleInterface(item));
+        return item;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (source_->accessibleItemCount() < 0) return QAccessibleWidget::indexOfChild(child);
+        const auto *item = dynamic_cast<const VeskAccessibleItem *>(child);
+        return item && item->isValid() && item->parent() == this ? item->index() : -1;
+    }
+    QAccessibleInterface *focusChild() const override {
+        if (source_->accessibleItemCount() < 0) return QAccessibleWidget::focusChild();
+        const int i = source_->accessibleCurrentItem();
+        return i >= 0 && i < childCount() ? child(i) : nullptr;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override {
+        if (source_->accessibleItemCount() < 0) return QAccessibleWidget::childAt(x, y);
+        const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < childCount(); ++i)
+            if (source_->accessibleItemRect(i).contains(at)) return child(i);
+        return nullptr;
+    }
 
     QAccessible::Role role() const override { return source_->accessibleRole(); }
 
@@ -19,6 +103,11 @@ public:
             const QString own = widget()->accessibleName();
             return own.isEmpty() ? source_->accessibleText() : own;
         }
+        // A text named by its row's title (an amount, a version) reads its
+        // text as the description: a screen reader says the name, then it.
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty() &&
+            source_->accessibleRole() == QAccessible::StaticText)
+            return source_->accessibleValueText();
         if (t == QAccessible::Value) {
             const QString v = source_->accessibleValueText();
             if (!v.isEmpty()) return v;
@@ -62,6 +151,8 @@ public:
     QVariant minimumStepSize() const override { return value().step; }
 
 private:
+    mutable QHash<int, QAccessible::Id> items_;
+
     VeskAccessibleValue value() const { return source_->accessibleValue().value_or(VeskAccessibleValue{}); }
 
     VeskAccessibleSource *source_;
@@ -107,7 +198,30 @@ void VeskAccessible::notifyValueChanged(QWidget *widget) {
     QAccessible::updateAccessibility(&e);
 }
 
+void VeskAccessible::notifyCurrentItem(QWidget *widget) {
+    if (!QAccessible::isActive()) return;
+    auto *source = dynamic_cast<VeskAccessibleSource *>(widget);
+    const int current = source ? source->accessibleCurrentItem() : -1;
+    if (current < 0) return;
+    QAccessibleEvent selection(widget, QAccessible::Selection);
+    selection.setChild(current);
+    QAccessible::updateAccessibility(&selection);
+    if (!widget->hasFocus()) return;
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    focus.setChild(current);
+    QAccessible::updateAccessibility(&focus);
+}
+
+namespace {
+VeskAccessible::AnnouncementObserver announcementObserver = nullptr;
+} // namespace
+
+VeskAccessible::AnnouncementObserver VeskAccessible::observeAnnouncements(AnnouncementObserver observer) {
+    return std::exchange(announcementObserver, observer);
+}
+
 void VeskAccessible::announce(QWidget *widget) {
+    if (announcementObserver) announcementObserver(widget);
     if (!QAccessible::isActive()) return;
     QAccessibleEvent e(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&e);

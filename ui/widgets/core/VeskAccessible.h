@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,6 +36,14 @@ public:
     // Names from QAccessibleActionInterface (pressAction(), toggleAction(), ...).
     virtual QStringList accessibleActionNames() const { return {}; }
     virtual void doAccessibleAction(const QString & /*name*/) {}
+
+    // Painted items the control holds (the cards of a strip), each read as a
+    // child of the control with its text as name; -1: the control has none.
+    virtual int accessibleItemCount() const { return -1; }
+    virtual QString accessibleItemText(int /*index*/) const { return {}; }
+    virtual QRect accessibleItemRect(int /*index*/) const { return {}; } // in the widget
+    virtual int accessibleCurrentItem() const { return -1; }
+    virtual QAccessible::Role accessibleItemRole() const { return QAccessible::ListItem; }
 };
 
 namespace VeskAccessible {
@@ -44,6 +53,12 @@ void install();
 void notifyStateChanged(QWidget *widget, QAccessible::State changed);
 void notifyNameChanged(QWidget *widget);
 void notifyValueChanged(QWidget *widget);
+// The current item of a control with items moved: the focus follows it.
+void notifyCurrentItem(QWidget *widget);
 // Announces a message shown without focus (toasts, snackbars).
 void announce(QWidget *widget);
+// Sees every announcement, also while no assistive technology listens
+// (tests); nullptr for none. Returns the one it replaces.
+using AnnouncementObserver = void (*)(QWidget *widget);
+AnnouncementObserver observeAnnouncements(AnnouncementObserver observer);
 } // namespace VeskAccessible

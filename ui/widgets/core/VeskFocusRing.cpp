@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
 
 namespace {
 const char *const kKeyboardMode = "veskKeyboardFocus";
@@ -40,8 +42,59 @@ QWidget *ringHost(QWidget *w) {
 class VeskFocusTracker : public QObject {
 public:
     explicit VeskFocusTracker(QObject *parent) : QObject(parent) {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { update(now); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            update(now);
+            if (now && VeskFocusRing::usedFromKeyboard(now)) reveal(now);
+            if (old && (!now || !old->isVisible())) recoverLater(old, now);
+        });
         qApp->installEventFilter(this);
+    }
+
+    // Scrolls every scroll view that holds `focus` until it shows: Tab coming
+    // round from the bottom bar, or a page reflowed by a key (a larger text
+    // size), must not leave the focused control out of sight.
+    // The focused control went away (a page rebuilt for another look): the
+    // focus goes to the first control of the nearest part of the page still
+    // there, not to the window's next stop (the bottom bar) nor nowhere. A
+    // control put down on purpose (clearFocus) stays so; where the focus was
+    // put since (a dialog's opener) it stays.
+    void recoverLater(QWidget *old, QWidget *now) {
+        QList<QPointer<QWidget>> around;
+        for (QWidget *p = old->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) around << p;
+        QPointer<QWidget> gone = old;
+        QPointer<QWidget> handedTo = now;
+        QPointer<QWidget> window = old->window();
+        const bool keyboard = VeskFocusRing::usedFromKeyboard(old);
+        QTimer::singleShot(0, this, [around, gone, handedTo, window, keyboard, now] {
+            if (!window || !window->isActiveWindow()) return;
+            if (gone && gone->isVisible() && gone->isEnabled()) return;
+            QWidget *focus = QApplication::focusWidget();
+            if (now) {
+                // Qt handed it to the window's next stop: only from the keyboard,
+                // and only while it is still there.
+                if (!keyboard || !handedTo || focus != handedTo) return;
+            } else if (focus) {
+                return;
+            }
+            for (const QPointer<QWidget> &p : around) {
+                if (!p || !p->isVisible()) continue;
+                if (focus && p->isAncestorOf(focus)) return;
+                if (veskFocusFirstIn(p)) return;
+            }
+        });
+    }
+
+    // After a key, only a control wholly out of sight scrolls in: one taller
+    // than the view (a long table) keeps the place its own keys scrolled to.
+    static void reveal(QWidget *focus, bool onlyWhenHidden = false) {
+        if (!focus || !focus->isVisible()) return;
+        for (QWidget *p = focus->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+            auto *area = qobject_cast<QScrollArea *>(p);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(focus)) continue;
+            const QRect at(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+            if (onlyWhenHidden && at.intersects(area->viewport()->rect())) continue;
+            area->ensureWidgetVisible(focus, 8, 8);
+        }
     }
     ~VeskFocusTracker() override { trackerSlot() = nullptr; }
 
@@ -78,6 +131,15 @@ protected:
             // Pages are built and shown in any order: Tab follows what the
             // window shows now.
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) veskSortTabChain(w->window());
+            // Once the key's reflow has been laid out.
+            if (!revealQueued_) {
+                revealQueued_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    revealQueued_ = false;
+                    if (QWidget *f = QApplication::focusWidget(); f && VeskFocusRing::usedFromKeyboard(f))
+                        reveal(f, true);
+                });
+            }
         }
         const bool keyboard = type == QEvent::KeyPress;
         if (VeskFocusRing::usedFromKeyboard(w) != keyboard) {
@@ -86,6 +148,9 @@ protected:
         }
         return false;
     }
+
+private:
+    bool revealQueued_ = false;
 };
 
 VeskFocusRing::VeskFocusRing(bool pinned) : pinned_(pinned) {

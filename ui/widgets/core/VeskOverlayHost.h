@@ -31,10 +31,16 @@ public:
     QList<QWidget *> layers(Layer kind) const;
     // A point of the screen in the window's coordinates.
     QPoint fromGlobal(const QPoint &global) const;
+    // Closes every open menu of the window (a menu bar's, a dropdown's, the
+    // notification panel): a menu, a dialog or the palette opening over one
+    // never leaves it open beneath. Each gives the focus back to its opener
+    // first, so what opens next returns the focus there too.
+    void closeMenus() { emit menusClosing(); }
 
 signals:
     // The window changed its size; full-window layers follow it.
     void resized();
+    void menusClosing();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

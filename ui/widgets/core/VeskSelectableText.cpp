@@ -12,6 +12,21 @@ VeskSelectableText::VeskSelectableText(const QString &text, QWidget *parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setWordWrap(true);
     applyLook();
+    VeskAccessible::install();
+}
+
+void VeskSelectableText::setText(const QString &text) {
+    if (text == QLabel::text()) return;
+    QLabel::setText(text);
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent changed(this,
+                             accessibleName().isEmpty() ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString VeskSelectableText::accessibleValueText() const {
+    const QString name = accessibleName();
+    return !name.isEmpty() && name != text() ? text() : QString();
 }
 
 QSize VeskSelectableText::sizeHint() const {

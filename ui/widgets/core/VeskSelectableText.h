@@ -1,15 +1,25 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
+
 #include <QLabel>
 
 class VeskThemeWatcher;
 
 // Text the user can select and copy: 13 px in the look's forced family, else
 // IBM Plex Mono, with the stock selection context menu.
-class VeskSelectableText : public QLabel {
+// Named by its row's title (Version, Installed at), it reads its text as the
+// description of that name.
+class VeskSelectableText : public QLabel, public VeskAccessibleSource {
     Q_OBJECT
 public:
     explicit VeskSelectableText(const QString &text, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleText() const override { return text(); }
+    QString accessibleValueText() const override;
 
     // As wide as its longest line: it wraps only where it is given less room
     // (a word-wrapped label otherwise asks for a narrower, "balanced" width

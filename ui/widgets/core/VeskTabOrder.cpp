@@ -159,3 +159,28 @@ void veskSortTabChain(QWidget *window) {
     if (now == wanted) return;
     for (qsizetype i = 1; i < wanted.size(); ++i) QWidget::setTabOrder(wanted[i - 1], wanted[i]);
 }
+
+bool veskFocusFirstIn(QWidget *root, Qt::FocusReason reason) {
+    if (!root || !root->isVisible()) return false;
+    for (QWidget *w : veskReadingOrder(root)) {
+        QWidget *target = w->focusProxy() ? w->focusProxy() : w;
+        if (!target->isEnabled() || !target->isVisible()) continue;
+        target->setFocus(reason);
+        if (target->window()->focusWidget() == target) return true;
+    }
+    return false;
+}
+
+bool veskHandFocusOn(QWidget *from) {
+    if (!from) return false;
+    const auto usable = [from](QWidget *w) {
+        return w != from && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->isVisible();
+    };
+    for (QWidget *box = from->parentWidget(); box && !box->isWindow(); box = box->parentWidget())
+        for (QWidget *w = from->previousInFocusChain(); w && w != from; w = w->previousInFocusChain())
+            if (box->isAncestorOf(w) && usable(w)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+    return false;
+}

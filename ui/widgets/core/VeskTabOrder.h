@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <Qt>
 
 class QWidget;
 
@@ -30,3 +31,14 @@ void veskReadLastIn(QWidget *widget, QWidget *container);
 // order its pages were built. Cheap when the chain is in order already.
 // The kit's focus tracker calls it before each Tab key a window gets.
 void veskSortTabChain(QWidget *window);
+
+// Gives the focus to the first Tab stop inside `root` that takes it (after an
+// action removed the focused control: the page's first control after a
+// rebuild). False when `root` holds none.
+bool veskFocusFirstIn(QWidget *root, Qt::FocusReason reason = Qt::OtherFocusReason);
+
+// Hands the focus from `from`, a control that stops taking it (disabled,
+// busy), to the nearest control of its own part of the page: the stop before
+// it (else after it) inside its closest container that holds another. False
+// when none does below the window.
+bool veskHandFocusOn(QWidget *from);

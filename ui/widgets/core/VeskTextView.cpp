@@ -73,6 +73,10 @@ void VeskTextView::setText(const QString &text) {
     dropLayout();
     updateGeometry();
     update();
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent changed(this,
+                             accessibleName().isEmpty() ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void VeskTextView::setTextStyle(const VeskTextStyle &style) {

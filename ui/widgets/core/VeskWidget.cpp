@@ -3,6 +3,7 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskFocusRing.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
 
 #include <QKeyEvent>
@@ -34,8 +35,9 @@ void VeskWidget::setKeyActivation(VeskKeys keys) {
         spaceDown_ = false;
         keyPressChanged(false);
     }
-    // A control that stops taking focus hands it on, as a disabled Qt control does.
-    if (keys == VeskKeys::none && hasFocus()) focusNextChild();
+    // A control that stops taking focus hands it on, as a disabled Qt control
+    // does, but to its neighbour on the page rather than the window's next stop.
+    if (keys == VeskKeys::none && hasFocus() && !veskHandFocusOn(this)) focusNextChild();
 }
 
 void VeskWidget::focusShapeChanged() { VeskFocusRing::targetMoved(this); }

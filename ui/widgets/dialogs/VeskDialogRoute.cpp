@@ -35,6 +35,7 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     setObjectName(QStringLiteral("veskDialogRoute"));
     setFocusPolicy(Qt::StrongFocus);
     VeskAccessible::install();
+    overlay_->closeMenus();
     returnFocus_ = QApplication::focusWidget();
     if (options_.blur) {
         // The page as it is now, blurred once; the barrier darkens it further.

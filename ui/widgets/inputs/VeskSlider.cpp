@@ -65,10 +65,36 @@ void VeskSlider::keyPressEvent(QKeyEvent *event) {
 }
 
 std::optional<VeskAccessibleValue> VeskSlider::accessibleValue() const {
+    if (!stepValues_.isEmpty())
+        return VeskAccessibleValue{stepValues_[stepIndex()], stepValues_.first(), stepValues_.last(), 0};
     return VeskAccessibleValue{value_, min_, max_, divisions_ > 0 ? singleStep() : 0};
 }
 
-void VeskSlider::setAccessibleValue(double value) { propose(value); }
+void VeskSlider::setAccessibleValue(double value) {
+    if (stepValues_.isEmpty()) {
+        propose(value);
+        return;
+    }
+    int nearest = 0;
+    for (int i = 1; i < stepValues_.size(); ++i)
+        if (std::abs(stepValues_[i] - value) < std::abs(stepValues_[nearest] - value)) nearest = i;
+    propose(min_ + nearest * singleStep());
+}
+
+QString VeskSlider::accessibleValueText() const {
+    return stepValues_.isEmpty() || !stepText_ ? QString() : stepText_(stepValues_[stepIndex()]);
+}
+
+void VeskSlider::setStepValues(QList<double> values, std::function<QString(double)> text) {
+    stepValues_ = divisions_ > 0 && values.size() == divisions_ + 1 ? std::move(values) : QList<double>();
+    stepText_ = std::move(text);
+}
+
+int VeskSlider::stepIndex() const {
+    const qreal step = singleStep();
+    const int i = step > 0 ? int(std::lround((qBound(min_, value_, max_) - min_) / step)) : 0;
+    return qBound(0, i, int(stepValues_.size()) - 1);
+}
 
 QStringList VeskSlider::accessibleActionNames() const {
     return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};

@@ -3,6 +3,7 @@
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
+#include <QList>
 #include <functional>
 
 // A horizontal slider, 20 px high and as wide as it is laid out. Controlled:
@@ -42,6 +43,10 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
     std::optional<VeskAccessibleValue> accessibleValue() const override;
     void setAccessibleValue(double value) override;
+    QString accessibleValueText() const override;
+    // What each division stands for, as a screen reader reads it (a text
+    // size of 80 to 200 %, not the positions 0 to 7), with its text.
+    void setStepValues(QList<double> values, std::function<QString(double)> text);
     QStringList accessibleActionNames() const override;
     void doAccessibleAction(const QString &name) override;
 
@@ -62,4 +67,7 @@ private:
     qreal min_;
     qreal max_;
     int divisions_;
+    QList<double> stepValues_;
+    std::function<QString(double)> stepText_;
+    int stepIndex() const;
 };

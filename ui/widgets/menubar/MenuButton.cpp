@@ -8,6 +8,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -82,10 +83,17 @@ void MenuButton::open() {
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
     if (!overlay) return;
     QPointer<MenuButton> self(this);
+    // A chosen item runs once the focus is back where it was, so that a
+    // dialog it opens returns the focus there.
     auto entries = VeskMenuBar::buildMenuItems(menu_, [self] {
-        if (self) self->close();
+        if (self) self->closeAndLeave();
     });
+    closeOthers();
+    overlay->closeMenus();
     panel_ = new MenuPanel(this, entries);
+    connect(overlay, &VeskOverlayHost::menusClosing, panel_, [self] {
+        if (self) self->closeAndLeave();
+    });
     overlay->add(panel_, VeskOverlayHost::Layer::menu);
     const QSize size = panel_->sizeHint();
     const QPoint under = mapTo(window(), QPoint(0, height()));
@@ -116,6 +124,18 @@ void MenuButton::close() {
         VeskAccessible::notifyStateChanged(this, expanded);
     }
     aim_.notifyClosed(this);
+}
+
+bool MenuButton::panelHasFocus() const {
+    QWidget *focus = QApplication::focusWidget();
+    return panel_ && focus && (focus == panel_ || panel_->isAncestorOf(focus));
+}
+
+void MenuButton::closeAndLeave() {
+    if (!panel_) return;
+    const bool hadFocus = panelHasFocus();
+    close();
+    if (auto *bar = qobject_cast<VeskMenuBar *>(parentWidget()); bar && hadFocus && bar->before_) bar->leaveBar();
 }
 
 void MenuButton::toggle() {

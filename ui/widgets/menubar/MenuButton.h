@@ -45,6 +45,8 @@ public:
     QChar mnemonic() const;
     QRectF buttonRect() const;
     QRectF panelRect() const;
+    // The keys are in the open panel.
+    bool panelHasFocus() const;
 
     QSize sizeHint() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::MenuItem; }
@@ -71,6 +73,9 @@ private:
     void checkShouldClose();
     void panelHovered(bool over);
     void closeOthers();
+    // Closes the panel; the focus, when it was in the panel, goes back to
+    // where it was before the menu bar took it.
+    void closeAndLeave();
 
     VeskMenuNode menu_;
     MenuAimController &aim_;

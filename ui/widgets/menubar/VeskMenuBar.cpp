@@ -204,6 +204,7 @@ void VeskMenuBar::focusBar() {
     MenuButton *first = neighbour(nullptr, 0);
     if (!first || !isVisible()) return;
     if (!holdsFocus()) before_ = QApplication::focusWidget();
+    openedFromOutside_ = false;
     VeskFocusRing::markKeyboardUse(this);
     first->setFocus(Qt::ShortcutFocusReason);
 }
@@ -211,6 +212,7 @@ void VeskMenuBar::focusBar() {
 void VeskMenuBar::leaveBar() {
     if (before_ && before_->isVisible() && before_->isEnabled()) before_->setFocus(Qt::ShortcutFocusReason);
     before_ = nullptr;
+    openedFromOutside_ = false;
 }
 
 void VeskMenuBar::showMnemonics(bool on) {
@@ -228,6 +230,13 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
         const bool alone = altAlone_;
         altAlone_ = false;
         if (!alone || event->isAutoRepeat()) return false;
+        // Alt leaves the menus altogether, as in a stock menu bar.
+        if (MenuButton *open = openMenu()) {
+            const bool keys = open->panelHasFocus() || holdsFocus();
+            open->close();
+            if (keys) leaveBar();
+            return false;
+        }
         if (holdsFocus()) leaveBar();
         else focusBar();
         return false;
@@ -249,7 +258,10 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
         const QChar typed = letter ? QChar(key).toLower() : event->text().at(0).toLower();
         for (MenuButton *b : buttons_)
             if (!b->isHidden() && b->mnemonic() == typed) {
-                if (!holdsFocus() && !openMenu()) before_ = QApplication::focusWidget();
+                if (!holdsFocus() && !openMenu()) {
+                    before_ = QApplication::focusWidget();
+                    openedFromOutside_ = true;
+                }
                 b->openFromKeyboard();
                 return true;
             }
@@ -263,7 +275,9 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
     }
     if (key == Qt::Key_Escape) {
         if (MenuButton *open = openMenu()) {
+            const bool keys = open->panelHasFocus();
             open->close();
+            if (keys && openedFromOutside_ && before_) leaveBar();
             return true;
         }
         if (holdsFocus() && before_) {

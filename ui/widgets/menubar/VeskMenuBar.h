@@ -83,4 +83,7 @@ private:
     bool altAlone_ = false;
     // Where the focus was before Alt or F10 took it to the bar.
     QPointer<QWidget> before_;
+    // A menu opened with Alt and its letter from outside the bar: Escape
+    // goes back to where the focus was, not to the menu's title.
+    bool openedFromOutside_ = false;
 };

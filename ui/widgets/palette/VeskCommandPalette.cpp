@@ -1,5 +1,6 @@
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskSvgAsset.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskScrollArea.h"
@@ -396,7 +397,13 @@ void PaletteResultList::paintEvent(QPaintEvent *event) {
     for (int i = first; i < results.size(); ++i) {
         const QRect row = rowRect(i);
         if (row.top() > event->rect().bottom()) break;
-        if (i == palette_.selectedIndex()) p.fillRect(row, veskWithOpacity(c.primary, 0.1));
+        if (i == palette_.selectedIndex()) {
+            p.fillRect(row, veskWithOpacity(c.primary, 0.1));
+            // The tint alone is faint: a bar at the row's start that reaches
+            // 3:1 against the palette marks the chosen row.
+            p.fillRect(QRect(row.left(), row.top(), 3, row.height()),
+                       VeskContrast::nearestShade(c.primary, c.surface, VeskContrast::kLarge));
+        }
         const auto &item = results[i];
         const QRect inner = row.adjusted(kRowPadX, kRowPadY, -kRowPadX, -kRowPadY);
         const qreal categoryWidth = sm.horizontalAdvance(item.category);

@@ -27,6 +27,9 @@ FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent) : Ve
         0, [this](qreal v) { change(v); }, 0, 7, 7);
     slider_->setFixedWidth(220);
     slider_->setAccessibleName(QStringLiteral("Text size"));
+    QList<double> percents;
+    for (double step : kSteps) percents << std::round(step * 100);
+    slider_->setStepValues(percents, [](double percent) { return QString::number(percent) + QLatin1Char('%'); });
     percent_ = VeskText::primary13(QString());
     percent_->setObjectName(QStringLiteral("fontScalePercent"));
     auto *row = new QHBoxLayout(this);

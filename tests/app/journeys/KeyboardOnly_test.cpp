@@ -1,0 +1,329 @@
+// A person who uses only the keyboard: every pointer action has a key, the
+// focus stays on the page after an action, and menus, the palette and panels
+// close each other and give the focus back to where they were opened from.
+#include "tests/support/program/StartedProgram.h"
+
+#include "tests/support/ProjectPaths.h"
+
+#include "app/pages/amm/AmmTabPage.h"
+#include "core/providers/NotificationProvider.h"
+#include "core/utils/Hashing.h"
+#include "core/utils/ServiceLocator.h"
+#include "ui/frame/nav/BottomNav.h"
+#include "ui/pages/explorer/BlockStrip.h"
+#include "ui/shell/HomeCommands.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/nav/QtTab.h"
+#include "ui/shell/nav/TopNav.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskFocusRing.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/menubar/VeskMenuBar.h"
+#include "ui/widgets/palette/VeskCommandPalette.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+// Keeps what the program copies.
+class RecordingClipboard : public VeskClipboard {
+public:
+    void setText(const QString &text) override { copied << text; }
+    std::optional<QString> text() override { return copied.isEmpty() ? std::nullopt : std::optional(copied.last()); }
+    QStringList copied;
+};
+
+QString nameOf(const QWidget *w) {
+    if (!w) return QStringLiteral("<none>");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Whether `w` lies inside the bottom bar.
+bool inBottomBar(const QWidget *w, const QWidget *bar) { return w && bar && (w == bar || bar->isAncestorOf(w)); }
+
+class KeyboardOnlyJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VeskClipboard::install(&clipboard);
+        StandinDaemon &daemon = program.startDaemon();
+        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
+        placeCli(daemon.port());
+        home = program.openHome(QSize(1300, 800));
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(program.waitForStack());
+        window = program.window();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        VeskFocusRing::markKeyboardUse(window);
+    }
+    void TearDown() override { VeskClipboard::install(nullptr); }
+
+    // The node's command-line tool beside the daemon, as scripts/run places
+    // it, so the console has something to run.
+    void placeCli(int port) {
+        const QString bin = QDir(program.instance().dataDir()).filePath(QStringLiteral("assets/bin"));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        QFile cli(QDir(bin).filePath(QStringLiteral("ridovuvi-cli")));
+        ASSERT_TRUE(cli.open(QIODevice::WriteOnly));
+        cli.write(QStringLiteral("#!/bin/sh\nexec '%1' --rpc-url http://127.0.0.1:%2 \"$@\"\n")
+                      .arg(sourcePath(QStringLiteral("tests/standin/ridovuvi-cli")))
+                      .arg(port)
+                      .toUtf8());
+        cli.close();
+        cli.setPermissions(cli.permissions() | QFileDevice::ExeOwner);
+    }
+
+    QWidget *focus() const { return QApplication::focusWidget(); }
+    MenuButton *menu(const QString &label) const {
+        for (MenuButton *b : home->commands()->menuBar()->buttons())
+            if (b->node().label == label) return b;
+        return nullptr;
+    }
+    VeskCommandPalette *palette() const {
+        const auto dialogs = VeskDialogRoute::openIn(window);
+        return dialogs.isEmpty() ? nullptr : dialogs.last()->findChild<VeskCommandPalette *>();
+    }
+    // The accessible name of a table's cell.
+    static QString cellName(VeskTable *table, int row, int column) {
+        QAccessibleInterface *t = QAccessible::queryAccessibleInterface(table);
+        QAccessibleInterface *cell = t && t->tableInterface() ? t->tableInterface()->cellAt(row, column) : nullptr;
+        return cell ? cell->text(QAccessible::Name) : QString();
+    }
+
+    RecordingClipboard clipboard;
+    StartedProgram program{{.standinArgs = {QStringLiteral("--sample-assets")}}};
+    SidechainHomePage *home = nullptr;
+    QWidget *window = nullptr;
+};
+
+// On the asset table, Space on a row toggles its star, and Shift+F10 or the
+// Menu key opens the focused cell's menu, whose "Copy value" copies that cell.
+TEST_F(KeyboardOnlyJourney, AFavouriteByKeyAndACellCopiedThroughItsMenu) {
+    program.clickTab(QStringLiteral("Explorer"), true);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 0; }));
+    table->setFocus(Qt::BacktabFocusReason);
+    ASSERT_EQ(focus(), table);
+    ASSERT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(cellName(table, 0, 0), "Not favorite") << "the star's cell has a name";
+
+    program.press(Qt::Key_Space);
+    ASSERT_TRUE(program.waitFor([&] { return cellName(table, 0, 0) == "Favorite"; })) << "Space stars the row";
+    program.press(Qt::Key_Space);
+    ASSERT_TRUE(program.waitFor([&] { return cellName(table, 0, 0) == "Not favorite"; })) << "and Space again not";
+
+    // Right moves to the next cell; its menu copies what it shows.
+    program.press(Qt::Key_Right);
+    program.press(Qt::Key_Right);
+    ASSERT_EQ(table->currentColumn(), 1);
+    const VeskTableCell cell = table->model()->cells(0, false).at(1);
+    const QString expected = cell.copyValue.value_or(cell.value);
+    for (const auto &[key, mods] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        clipboard.copied.clear();
+        program.press(key, mods);
+        VeskMenuLayer *layer = nullptr;
+        ASSERT_TRUE(program.waitFor([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }))
+            << "key " << key << " opens no menu";
+        VeskMenuItem *lit = layer->activeItem();
+        ASSERT_TRUE(lit) << "opened from the keyboard, its first entry is lit";
+        EXPECT_EQ(lit->accessibleText(), "Copy value");
+        program.press(Qt::Key_Return);
+        ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) == nullptr; }));
+        EXPECT_EQ(clipboard.copied, QStringList{expected});
+        EXPECT_EQ(focus(), table) << "the focus is back on the table";
+    }
+}
+
+// A block panel closed by its button or by Escape gives the focus back to the
+// strip it was opened from.
+TEST_F(KeyboardOnlyJourney, ClosingTheBlockPanelReturnsTheFocusToTheStrip) {
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 1; }));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(strip);
+    ASSERT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), strip->cardCount()) << "every card is an item of the list";
+    EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
+    EXPECT_TRUE(list->child(1)->text(QAccessible::Name).startsWith(strip->cardText(1).title + QStringLiteral(", ")))
+        << list->child(1)->text(QAccessible::Name).toStdString();
+
+    for (const bool byEscape : {false, true}) {
+        strip->setFocus(Qt::TabFocusReason);
+        strip->setCurrentCard(1);
+        EXPECT_EQ(list->focusChild(), list->child(1));
+        program.press(Qt::Key_Return);
+        QWidget *close = nullptr;
+        ASSERT_TRUE(program.waitFor([&] { return (close = program.find(QStringLiteral("sidePanelClose"))) != nullptr; }));
+        close->setFocus(Qt::TabFocusReason);
+        program.press(byEscape ? Qt::Key_Escape : Qt::Key_Return);
+        ASSERT_TRUE(program.waitFor([&] { return program.find(QStringLiteral("sidePanelClose")) == nullptr; }))
+            << (byEscape ? "Escape" : "Close") << " leaves the panel open";
+        EXPECT_TRUE(program.waitFor([&] { return focus() == strip; }))
+            << (byEscape ? "Escape" : "Close") << ": the focus is on " << nameOf(focus()).toStdString();
+    }
+}
+
+// A swap made with Enter leaves the focus on the swap form, not on the
+// bottom bar, once the form has reset.
+TEST_F(KeyboardOnlyJourney, AfterASwapTheFocusStaysOnTheSwapForm) {
+    program.clickTab(QStringLiteral("AMM"));
+    auto *page = program.waitForWidget<AmmTabPage>(QStringLiteral("ammTabPage"));
+    ASSERT_TRUE(page);
+    const QString gold = blake3Hex(QByteArrayLiteral("Gold")).left(12);
+    ASSERT_TRUE(program.waitFor([&] {
+        for (const auto &option : page->model().assetOptions())
+            if (option.label == gold) return true;
+        return false;
+    }));
+    ASSERT_NO_FATAL_FAILURE(program.choose(program.find(QStringLiteral("ammReceiveAsset")), gold));
+    program.type(program.find(QStringLiteral("ammAmount")), QStringLiteral("10000"));
+    auto *estimate = program.find<VeskTextField>(QStringLiteral("ammReceive"));
+    ASSERT_TRUE(estimate);
+    ASSERT_TRUE(program.clock().skipUntil([&] { return !estimate->text().isEmpty(); }, 2000));
+    QWidget *swap = program.find(QStringLiteral("ammSwap"));
+    ASSERT_TRUE(swap);
+    swap->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Swap Successful")));
+    auto *card = program.find(QStringLiteral("ammCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(program.waitFor([&] { return focus() && card->isAncestorOf(focus()); }, 3000))
+        << "the focus is on " << nameOf(focus()).toStdString();
+}
+
+// A change of look and "Clear all" each leave the focus on the page it was
+// on: never on the bottom bar, never nowhere.
+TEST_F(KeyboardOnlyJourney, TheFocusStaysOnThePageAfterAStyleChangeAndClearAll) {
+    BottomNav *bar = program.bottomBar();
+    ASSERT_TRUE(bar);
+    // Clear all: the empty panel closes and the focus is back on the bell.
+    locator().get<NotificationProvider>()->add(QStringLiteral("m"), DialogType::success, QStringLiteral("Done"));
+    auto *bell = program.find(QStringLiteral("notificationBellButton"));
+    ASSERT_TRUE(bell);
+    bell->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Return);
+    QWidget *clear = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (clear = program.find(QStringLiteral("notificationsClearAll"))); }));
+    clear->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return focus() == bell; })) << "the focus is on " << nameOf(focus()).toStdString();
+
+    // Another style rebuilds the settings page: the focus is on it again.
+    // The settings' entry is the top bar's last, an icon.
+    program.click(home->topNav()->tab(int(home->topNav()->routes().size()) - 1));
+    QWidget *style = program.waitForWidget(QStringLiteral("styleDropdown"));
+    ASSERT_TRUE(style);
+    QWidget *page = style->parentWidget();
+    while (page && page->objectName() != QStringLiteral("settingsAppearance")) page = page->parentWidget();
+    style->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
+    program.press(Qt::Key_Down);
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) == nullptr; }));
+    EXPECT_TRUE(program.waitFor([&] {
+        QWidget *f = focus();
+        return f && f->isVisible() && !inBottomBar(f, bar) && home->commands()->menuBar() != f &&
+               program.find(QStringLiteral("settingsAppearance")) &&
+               program.find(QStringLiteral("settingsAppearance"))->parentWidget()->isAncestorOf(f);
+    })) << "after a style change the focus is on " << nameOf(focus()).toStdString();
+}
+
+// Tab from the console's Command field goes on in reading order: the bottom
+// bar, then round through the menu bar and the top bar, back to Command.
+TEST_F(KeyboardOnlyJourney, TabFromTheConsolesCommandGoesRoundTheWholeWindow) {
+    program.clickTab(QStringLiteral("Console"));
+    QWidget *input = program.waitForWidget(QStringLiteral("consoleInput"));
+    ASSERT_TRUE(input);
+    QWidget *field = input->findChild<QLineEdit *>();
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(program.waitFor([&] { return focus() == field; }));
+    QStringList walked;
+    for (int i = 0; i < 40; ++i) {
+        program.press(Qt::Key_Tab);
+        if (focus() == field) break;
+        walked << nameOf(focus());
+    }
+    EXPECT_EQ(focus(), field) << "Tab comes back to Command: " << walked.join(", ").toStdString();
+    EXPECT_TRUE(walked.contains("menuBarButton")) << walked.join(", ").toStdString();
+    EXPECT_TRUE(walked.contains("notificationBellButton")) << walked.join(", ").toStdString();
+    EXPECT_TRUE(walked.contains("resetButtonTap")) << walked.join(", ").toStdString();
+}
+
+// Alt alone leaves an open menu; the palette closes the menu it opened over;
+// the palette from Help leaves with one Escape; Escape out of a menu opened
+// with its letter gives the focus back to where it was.
+TEST_F(KeyboardOnlyJourney, MenusAndThePaletteCloseEachOtherAndEscapeReturnsTheFocus) {
+    auto *bell = program.find(QStringLiteral("notificationBellButton"));
+    ASSERT_TRUE(bell);
+    MenuButton *thisNode = menu(QStringLiteral("This Node"));
+    ASSERT_TRUE(thisNode);
+    const auto fromBell = [&] {
+        bell->setFocus(Qt::TabFocusReason);
+        program.press(Qt::Key_T, Qt::AltModifier);
+        ASSERT_TRUE(thisNode->isOpen()) << "Alt+T opens This Node";
+    };
+
+    // Alt+T, then Alt.
+    ASSERT_NO_FATAL_FAILURE(fromBell());
+    QTest::keyPress(focus(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focus(), Qt::Key_Alt);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(thisNode->isOpen()) << "Alt leaves the menu";
+    EXPECT_EQ(focus(), bell);
+
+    // Alt+T, then Ctrl+K: the palette alone, and Escape back to the bell.
+    ASSERT_NO_FATAL_FAILURE(fromBell());
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(program.waitFor([&] { return palette() != nullptr; }));
+    EXPECT_FALSE(thisNode->isOpen()) << "the palette does not open under the menu";
+    ASSERT_TRUE(program.waitFor([&] { return focus() == palette()->queryField(); }));
+    program.press(Qt::Key_Escape);
+    ASSERT_TRUE(program.waitFor([&] { return palette() == nullptr; }));
+    EXPECT_EQ(focus(), bell) << "the focus is on " << nameOf(focus()).toStdString();
+
+    // Help › Search Commands...: one Escape leaves the palette.
+    bell->setFocus(Qt::TabFocusReason);
+    MenuButton *help = menu(QStringLiteral("Help"));
+    ASSERT_TRUE(help);
+    program.press(Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(help->isOpen());
+    for (int i = 0; i < 10; ++i) {
+        bool lit = false;
+        for (VeskMenuItem *item : help->panel()->items())
+            lit = lit || (item->isHovered() && item->accessibleName() == "Search Commands...");
+        if (lit) break;
+        program.press(Qt::Key_Down);
+    }
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return palette() != nullptr; }));
+    ASSERT_TRUE(program.waitFor([&] { return focus() == palette()->queryField(); }));
+    program.press(Qt::Key_Escape);
+    EXPECT_TRUE(program.waitFor([&] { return palette() == nullptr; }, 2000)) << "one Escape leaves the palette";
+    EXPECT_EQ(focus(), bell) << "the focus is on " << nameOf(focus()).toStdString();
+
+    // Alt+T from the bell, Escape: back on the bell.
+    ASSERT_NO_FATAL_FAILURE(fromBell());
+    program.press(Qt::Key_Escape);
+    EXPECT_FALSE(thisNode->isOpen());
+    EXPECT_EQ(focus(), bell) << "the focus is on " << nameOf(focus()).toStdString();
+}
+
+} // namespace
