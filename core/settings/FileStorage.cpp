@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -25,6 +24,7 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <qcoro/qcorotimer.h>
 
 using nlohmann::ordered_json;
 
@@ -152,15 +152,13 @@ bool tryLock(int fd, const QString &lockPath) {
     return true;
 }
 
-// Waits for the lock, for the synchronous save before the process ends.
-void lockWaiting(int fd, const QString &lockPath) {
-    struct flock request;
-    std::memset(&request, 0, sizeof request);
-    request.l_type = F_WRLCK;
-    request.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_OFD_SETLKW, &request) != 0) {
-        if (errno == EINTR) continue;
-        fail("Cannot lock the settings lock file", lockPath, errno);
+// The holder is another process or store, so this waits on real time, and
+// never in a blocking call: the event loop keeps running meanwhile.
+QCoro::Task<void> lockExclusively(int fd, QString lockPath) {
+    int pauseMs = 1;
+    while (!tryLock(fd, lockPath)) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs * 2, kMaxLockPollMs);
     }
 }
 
@@ -196,13 +194,24 @@ std::optional<QString> member(const ordered_json &map, const std::string &key) {
     return QString::fromStdString(it->get<std::string>());
 }
 
-KeyValueStore::Transform constant(QString text) {
-    return [text = std::move(text)](const std::optional<QString> &) { return text; };
+QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform transform,
+                           std::shared_ptr<FileStorage::Report> report) {
+    const QString lockPath = path + QStringLiteral(".lock");
+    Descriptor lock(openLockFile(lockPath));
+    co_await lockExclusively(lock.get(), lockPath);
+    // settings.json.<pid>.tmp files of writers killed between writing and
+    // renaming. A writer only makes one while it holds the lock, which we
+    // hold now, so any whose writer is gone (or over an hour old) is garbage.
+    WriterTempFiles::removeStale(path);
+    ordered_json map = readStoreForWrite(path, *report);
+    const std::string name = key.toStdString();
+    // An existing member keeps its position; a new one goes to the end.
+    map[name] = transform(member(map, name)).toStdString();
+    replaceStore(path, StoreText::encode(map));
 }
 
-std::vector<FileStorage *> &liveStores() {
-    static std::vector<FileStorage *> stores;
-    return stores;
+KeyValueStore::Transform constant(QString text) {
+    return [text = std::move(text)](const std::optional<QString> &) { return text; };
 }
 
 } // namespace
@@ -215,35 +224,12 @@ void FileStorage::Report::note(const QString &why) {
     if (!why.isEmpty()) Logger::fromLocator()->w(QStringLiteral("FileStorage: reading as empty: ") + why);
 }
 
-FileStorage::FileStorage(QString settingsPath)
-    : path_(std::move(settingsPath)), report_(std::make_shared<Report>()), timer_(std::make_unique<QTimer>()) {
-    timer_->setSingleShot(true);
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { save(false); });
-    liveStores().push_back(this);
-}
-
-FileStorage::~FileStorage() {
-    std::erase(liveStores(), this);
-    save(true);
-}
-
-void FileStorage::flushAll() {
-    for (FileStorage *store : std::vector<FileStorage *>(liveStores())) store->save(true);
-}
+FileStorage::FileStorage(QString settingsPath) : path_(std::move(settingsPath)), report_(std::make_shared<Report>()) {}
 
 QCoro::Task<std::optional<QString>> FileStorage::getString(QString key) {
     StoreContent content = readStore(path_);
     report_->note(content.why);
-    std::optional<QString> value = member(content.map, key.toStdString());
-    for (const Change &change : pending_) {
-        if (change.key != key) continue;
-        try {
-            value = change.transform(value);
-        } catch (...) {
-            // Its save leaves the key as it was too.
-        }
-    }
-    co_return value;
+    co_return member(content.map, key.toStdString());
 }
 
 QCoro::Task<void> FileStorage::setString(QString key, QString text) {
@@ -251,55 +237,7 @@ QCoro::Task<void> FileStorage::setString(QString key, QString text) {
 }
 
 QCoro::Task<void> FileStorage::update(QString key, Transform transform) {
-    auto done = std::make_shared<Completion>();
-    pending_.push_back({std::move(key), std::move(transform), done});
-    if (!timer_->isActive()) timer_->start(kSaveDelayMs);
-    co_await done->wait();
-}
-
-void FileStorage::save(bool wait) {
-    if (pending_.empty()) return;
-    timer_->stop();
-    std::vector<Change> batch;
-    std::vector<std::exception_ptr> failures;
-    std::exception_ptr failure;
-    try {
-        const QString lockPath = path_ + QStringLiteral(".lock");
-        Descriptor lock(openLockFile(lockPath));
-        if (wait) {
-            lockWaiting(lock.get(), lockPath);
-        } else if (!tryLock(lock.get(), lockPath)) {
-            // Writers hold it for a few milliseconds: a short pause, doubling.
-            timer_->start(lockPauseMs_);
-            lockPauseMs_ = std::min(lockPauseMs_ * 2, kMaxLockPollMs);
-            return;
-        }
-        lockPauseMs_ = 1;
-        batch.swap(pending_);
-        failures.resize(batch.size());
-        // settings.json.<pid>.tmp files of writers killed between writing and
-        // renaming. A writer only makes one while it holds the lock, which we
-        // hold now, so any whose writer is gone (or over an hour old) is garbage.
-        WriterTempFiles::removeStale(path_);
-        ordered_json map = readStoreForWrite(path_, *report_);
-        bool changed = false;
-        for (size_t i = 0; i < batch.size(); ++i) {
-            const std::string name = batch[i].key.toStdString();
-            try {
-                // An existing member keeps its position; a new one goes to the end.
-                std::string text = batch[i].transform(member(map, name)).toStdString();
-                map[name] = std::move(text);
-                changed = true;
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-        }
-        if (changed) replaceStore(path_, StoreText::encode(map));
-    } catch (...) {
-        failure = std::current_exception();
-        if (batch.empty()) batch.swap(pending_);
-        failures.resize(batch.size());
-    }
-    // Waiters resume from here and may change the store again: that starts the timer anew.
-    for (size_t i = 0; i < batch.size(); ++i) batch[i].done->complete(failure ? failure : failures[i]);
+    return writes_.run([path = path_, key = std::move(key), transform = std::move(transform), report = report_]() {
+        return runWrite(path, key, transform, report);
+    });
 }

@@ -1,7 +1,6 @@
 #include "ui/shell/Shutdown.h"
 
 #include "core/providers/binaries/BinaryProvider.h"
-#include "core/settings/FileStorage.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
@@ -74,8 +73,6 @@ bool startFailed() { return startFailedFlag(); }
 
 void exitProcess(int code) {
     if (code == 0 && startFailed()) code = 1;
-    // Settings are saved behind the input that changed them; none is lost by an orderly end.
-    FileStorage::flushAll();
     if (exitFunction()) {
         exitFunction()(code);
         return;

@@ -8,7 +8,6 @@
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/config/PlatformBrightness.h"
 #include "ui/theme/VeskTheme.h"
 
 #include <QPointer>
@@ -52,17 +51,6 @@ VeskThemeData VeskAppState::themeDataFromTheme(VeskThemeValues value, const QCol
 }
 
 QCoro::Task<void> VeskAppState::loadTheme(std::optional<VeskThemeValues> value) {
-    if (value && loaded_) {
-        // A press of the look's button: shown at once from the look in use,
-        // with no read of the stores, and saved behind it.
-        VeskThemeValues theme = *value;
-        if (theme == VeskThemeValues::system)
-            theme = PlatformBrightness::isLight() ? VeskThemeValues::light : VeskThemeValues::dark;
-        theme_ = themeDataFromTheme(theme, accentColor_, theme_.font(), style_);
-        apply();
-        co_await storeTheme(*value);
-        co_return;
-    }
     QPointer<VeskAppState> self(this);
     const Values look = co_await VeskAppLook::load(value);
     if (!self) co_return;

@@ -85,21 +85,11 @@ QCoro::Task<std::optional<QHash<QString, QString>>> hashNames() {
     co_return names;
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> registryWithNames(Transport client,
-                                                         std::shared_ptr<RidovuviLive::RegistryMemo> memo) {
+QCoro::Task<std::vector<VelmoraEntry>> registryWithNames(Transport client) {
     // Read before the node is asked: a name saved meanwhile shows next time.
-    std::optional<QHash<QString, QString>> names = co_await hashNames();
-    ListRidovuviResponse r = co_await RidovuviServiceClient::listRidovuvi(*client, ListRidovuviRequest());
-    // The registry of thousands of assets is asked for every few seconds and
-    // mostly unchanged: an equal answer is not decoded again.
-    if (memo->held && memo->json == r.ridovuvi_json() && memo->names == names) co_return memo->entries;
-    std::vector<VelmoraEntry> entries = RidovuviPayloads::registry(r.ridovuvi_json(), names ? &*names : nullptr);
-    ++memo->decodes;
-    memo->json = std::move(*r.mutable_ridovuvi_json());
-    memo->names = std::move(names);
-    memo->entries = entries;
-    memo->held = true;
-    co_return entries;
+    const std::optional<QHash<QString, QString>> names = co_await hashNames();
+    const ListRidovuviResponse r = co_await RidovuviServiceClient::listRidovuvi(*client, ListRidovuviRequest());
+    co_return RidovuviPayloads::registry(r.ridovuvi_json(), names ? &*names : nullptr);
 }
 
 std::shared_ptr<const ConnectTransport> defaultTransport() {
@@ -215,9 +205,7 @@ QCoro::Task<QString> RidovuviLive::withdraw(QString address, qint64 amountSats, 
     return txidOf(RidovuviServiceClient::withdraw(*_client, request));
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() {
-    return registryWithNames(_client, registryMemo_);
-}
+QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() { return registryWithNames(_client); }
 
 QCoro::Task<BalanceResponse> RidovuviLive::getBalance() {
     const Transport client = _client;

@@ -3,17 +3,9 @@
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/transport/ConnectTransport.h"
 
-#include <QHash>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 // The program's client of its Ridovuvi node, through the daemon's endpoint.
-// Keeps its transport and the last registry it decoded: every operation asks
-// the node again, and a registry answer equal to the last one (with the same
-// names) is not decoded again. The connection state mirrored in the base is
-// never consulted. Failures of
+// Keeps nothing but its transport: every operation asks the node again and
+// the connection state mirrored in the base is never consulted. Failures of
 // the call reach the caller unchanged; payloads of the wrong shape fail with
 // FormatError or TypeError.
 class RidovuviLive final : public RidovuviRPC {
@@ -27,17 +19,6 @@ public:
     // HTTP/1.1 client of its own, with the bearer-token interceptor.
     RidovuviLive();
     explicit RidovuviLive(std::shared_ptr<const ConnectTransport> client);
-
-    // The last registry answer and what it decoded to.
-    struct RegistryMemo {
-        std::string json;
-        std::optional<QHash<QString, QString>> names;
-        std::vector<VelmoraEntry> entries;
-        bool held = false;
-        // Answers that were decoded (not taken from the memo), for tests.
-        int decodes = 0;
-    };
-    const RegistryMemo &registryMemo() const { return *registryMemo_; }
 
     const std::shared_ptr<const ConnectTransport> &transport() const { return _client; }
 
@@ -80,6 +61,5 @@ public:
     static QString decodeHexMessage(const QString &hex);
 
 private:
-    std::shared_ptr<RegistryMemo> registryMemo_ = std::make_shared<RegistryMemo>();
     const std::shared_ptr<const ConnectTransport> _client;
 };

@@ -245,33 +245,6 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
 // The stand-in's switches the asset pages' tests stand on: an asset granted
 // with published details, an auction added with any numbers, a pool whose LP
 // tokens are set.
-// The registry is asked for every few seconds and is mostly unchanged.
-TEST_F(RidovuviLiveTest, AnUnchangedRegistryIsNotDecodedAgainWhileAChangeOrANewNameIs) {
-    daemon.post("/state/velmora/grant", {{"name", "silver"}, {"amount", 5}});
-    const auto first = awaitTask(rpc->listRidovuvi());
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(rpc->registryMemo().decodes, 1);
-    EXPECT_EQ(awaitTask(rpc->listRidovuvi()), first);
-    EXPECT_EQ(rpc->registryMemo().decodes, 1);
-
-    daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 1}});
-    EXPECT_EQ(awaitTask(rpc->listRidovuvi()).size(), 2u);
-    EXPECT_EQ(rpc->registryMemo().decodes, 2);
-
-    QDir().mkpath(instance.dorvaneDir());
-    auto store =
-        std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), Logger::fromLocator());
-    locator().registerSingleton(store);
-    HashNameMap names;
-    names.set(blake3Hex(QByteArrayLiteral("silver")), HashMapping{"silver"});
-    awaitTask(store->setValue(HashNameMappingSetting(names)));
-    const auto named = awaitTask(rpc->listRidovuvi());
-    EXPECT_EQ(rpc->registryMemo().decodes, 3);
-    const bool silverNamed = std::any_of(
-        named.begin(), named.end(), [](const VelmoraEntry &e) { return e.plaintextName == QStringLiteral("silver"); });
-    EXPECT_TRUE(silverNamed);
-}
-
 TEST_F(RidovuviLiveTest, StandinGrantsAddsAuctionsAndSetsPoolTokens) {
     daemon.post("/state/velmora/grant",
                 {{"name", "silver"},

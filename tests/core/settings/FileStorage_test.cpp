@@ -1,5 +1,4 @@
 #include "core/settings/FileStorage.h"
-#include "core/utils/Async.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "tests/support/AwaitTask.h"
@@ -15,7 +14,6 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -246,51 +244,6 @@ TEST_F(StoreFolder, TempFilesOfWritersThatDiedAreRemovedByTheNextWrite) {
     set("a", QStringLiteral("1"));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList{QFileInfo(live).fileName()});
     EXPECT_EQ(content(), QByteArray(R"({"a":"1"})"));
-}
-
-int g_renames = 0;
-void countRenames(const char *step) {
-    if (std::string_view(step) == "renamed") ++g_renames;
-}
-
-// A burst of changes (a slider dragged, the look clicked through) is saved
-// behind the input in one write that ends with the last value; reads in the
-// meantime already see it.
-TEST_F(StoreFolder, ABurstOfChangesIsSavedBehindInOneWriteEndingWithTheLastValue) {
-    set("kept", QStringLiteral("1"));
-    g_renames = 0;
-    setStoreWriteStepHook(countRenames);
-    std::vector<QCoro::Task<void>> writes;
-    for (int i = 0; i < 50; ++i) writes.push_back(store->setString(QStringLiteral("scale"), QString::number(i)));
-    writes.push_back(store->update(QStringLiteral("kept"), [](const std::optional<QString> &v) { return *v + "+"; }));
-    EXPECT_EQ(content(), QByteArray(R"({"kept":"1"})")) << "nothing is written while the input is handled";
-    EXPECT_EQ(get("scale"), QStringLiteral("49"));
-    EXPECT_EQ(get("kept"), QStringLiteral("1+"));
-    for (auto &w : writes) awaitTask(std::move(w));
-    setStoreWriteStepHook(nullptr);
-    EXPECT_EQ(g_renames, 1);
-    EXPECT_EQ(content(), QByteArray(R"({"kept":"1+","scale":"49"})"));
-}
-
-// The process ends without running destructors (and a signal ends it without
-// leaving the event loop): whatever is still collected is saved first.
-TEST_F(StoreFolder, FlushAllSavesWhatIsStillCollectedAtOnce) {
-    auto other = KeyValueStore::create(folder + "/sub");
-    ASSERT_TRUE(QDir(folder).mkdir("sub"));
-    bool done = false;
-    detach([](std::shared_ptr<KeyValueStore> s, bool &finished) -> QCoro::Task<void> {
-        co_await s->setString(QStringLiteral("theme"), QStringLiteral("light"));
-        finished = true;
-    }(store, done));
-    auto second = other->setString(QStringLiteral("font"), QStringLiteral("ibmMono"));
-    EXPECT_EQ(content(), QByteArray("(missing)"));
-    FileStorage::flushAll();
-    EXPECT_EQ(content(), QByteArray(R"({"theme":"light"})"));
-    EXPECT_TRUE(pollUntil([&] { return done; }, 2000));
-    QFile sub(folder + "/sub/settings.json");
-    ASSERT_TRUE(sub.open(QIODevice::ReadOnly));
-    EXPECT_EQ(sub.readAll(), QByteArray(R"({"font":"ibmMono"})"));
-    awaitTask(std::move(second));
 }
 
 } // namespace

@@ -121,29 +121,6 @@ TEST_F(VeskAppStateTest, WhatEachSetterStores) {
     EXPECT_EQ(holder.data().colors().primary, QColor(0xFF, 0, 0));
 }
 
-// The look's button: the new look is drawn in the same turn, before the
-// stores answer a read or the write lands, and the font, scale and style in
-// use are kept.
-TEST_F(VeskAppStateTest, AChosenThemeIsDrawnAtOnceAndStoredBehindIt) {
-    storeLook("dark", "ibmMono", "1.25", "win95");
-    auto state = loadedState();
-    Completion readGate, writeGate;
-    store->readGate = &readGate;
-    sibling->readGate = &readGate;
-    store->gate = &writeGate;
-    auto pressed = state->loadTheme(VeskThemeValues::light);
-    EXPECT_FALSE(holder.data().isDark());
-    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
-    EXPECT_EQ(holder.data().style(), VeskThemeStyle::win95);
-    EXPECT_DOUBLE_EQ(holder.textScale(), 1.25);
-    EXPECT_TRUE(store->written.isEmpty());
-    writeGate.complete();
-    readGate.complete();
-    awaitTask(std::move(pressed));
-    const QList<QPair<QString, QString>> expected = {{"theme", "light"}};
-    EXPECT_EQ(store->written, expected);
-}
-
 TEST_F(VeskAppStateTest, TheSystemValueHasNoThemeData) {
     try {
         VeskAppState::themeDataFromTheme(VeskThemeValues::system, Qt::blue, VeskFontValues::inter,
