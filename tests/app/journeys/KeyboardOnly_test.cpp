@@ -133,7 +133,8 @@ TEST_F(KeyboardOnlyJourney, AFavouriteByKeyAndACellCopiedThroughItsMenu) {
     ASSERT_EQ(table->currentColumn(), 1);
     const VeskTableCell cell = table->model()->cells(0, false).at(1);
     const QString expected = cell.copyValue.value_or(cell.value);
-    for (const auto &[key, mods] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+    for (const auto &[key, mods] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
         clipboard.copied.clear();
         program.press(key, mods);
         VeskMenuLayer *layer = nullptr;
@@ -169,7 +170,8 @@ TEST_F(KeyboardOnlyJourney, ClosingTheBlockPanelReturnsTheFocusToTheStrip) {
         EXPECT_EQ(list->focusChild(), list->child(1));
         program.press(Qt::Key_Return);
         QWidget *close = nullptr;
-        ASSERT_TRUE(program.waitFor([&] { return (close = program.find(QStringLiteral("sidePanelClose"))) != nullptr; }));
+        ASSERT_TRUE(
+            program.waitFor([&] { return (close = program.find(QStringLiteral("sidePanelClose"))) != nullptr; }));
         close->setFocus(Qt::TabFocusReason);
         program.press(byEscape ? Qt::Key_Escape : Qt::Key_Return);
         ASSERT_TRUE(program.waitFor([&] { return program.find(QStringLiteral("sidePanelClose")) == nullptr; }))
@@ -222,7 +224,8 @@ TEST_F(KeyboardOnlyJourney, TheFocusStaysOnThePageAfterAStyleChangeAndClearAll) 
     ASSERT_TRUE(program.waitFor([&] { return (clear = program.find(QStringLiteral("notificationsClearAll"))); }));
     clear->setFocus(Qt::TabFocusReason);
     program.press(Qt::Key_Return);
-    ASSERT_TRUE(program.waitFor([&] { return focus() == bell; })) << "the focus is on " << nameOf(focus()).toStdString();
+    ASSERT_TRUE(program.waitFor([&] { return focus() == bell; }))
+        << "the focus is on " << nameOf(focus()).toStdString();
 
     // Another style rebuilds the settings page: the focus is on it again.
     // The settings' entry is the top bar's last, an icon.
@@ -242,7 +245,8 @@ TEST_F(KeyboardOnlyJourney, TheFocusStaysOnThePageAfterAStyleChangeAndClearAll) 
         return f && f->isVisible() && !inBottomBar(f, bar) && home->commands()->menuBar() != f &&
                program.find(QStringLiteral("settingsAppearance")) &&
                program.find(QStringLiteral("settingsAppearance"))->parentWidget()->isAncestorOf(f);
-    })) << "after a style change the focus is on " << nameOf(focus()).toStdString();
+    })) << "after a style change the focus is on "
+        << nameOf(focus()).toStdString();
 }
 
 // Tab from the console's Command field goes on in reading order: the bottom
