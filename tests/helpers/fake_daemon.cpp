@@ -5,6 +5,7 @@
 //   --lines N                       write "line 0" … "line N-1" to stdout
 //   --ignore-signals                ignore SIGINT and SIGTERM from here on
 //   --sleep-ms N                    sleep
+//   --until-file PATH               wait until PATH exists (lets a test end the process when it chooses)
 //   --forever                       sleep until a signal ends the process
 //   --tick-ms N                     write "tick <k>" every N ms until a signal ends the process
 //   --exit N                        exit with N
@@ -66,6 +67,9 @@ int main(int argc, char **argv) {
             std::signal(SIGTERM, SIG_IGN);
         } else if (step == "--sleep-ms") {
             sleepMs(std::atol(value));
+            ++i;
+        } else if (step == "--until-file") {
+            while (::access(value, F_OK) != 0) sleepMs(5);
             ++i;
         } else if (step == "--forever") {
             for (;;) pause();

@@ -120,7 +120,9 @@ TEST_F(ProcessManagerTest, ExitMessageFallsBackToTheLastStdoutThenToTheCode) {
 
 TEST_F(ProcessManagerTest, AChildThatOutlivesTheWindowStartsAndItsLaterExitIsRecorded) {
     FakeClock clock;
-    const qint64 pid = startPastWindow(clock, {QStringLiteral("--sleep-ms"), QStringLiteral("300")});
+    // The child ends when the test says so, never while its pid file is read.
+    const QString stop = instance.dataDir() + QStringLiteral("/stop-now");
+    const qint64 pid = startPastWindow(clock, {QStringLiteral("--until-file"), stop});
     EXPECT_GT(pid, 0);
     // The pid file names this process for good: its start time and program.
     const auto record = pids->readPidFile(*craveld);
@@ -133,6 +135,9 @@ TEST_F(ProcessManagerTest, AChildThatOutlivesTheWindowStartsAndItsLaterExitIsRec
     EXPECT_EQ(manager->process(QStringLiteral("Craveld"))->identity.executable, QFileInfo(path).canonicalFilePath());
     EXPECT_TRUE(manager->isRunning(*craveld));
 
+    QFile stopFile(stop);
+    ASSERT_TRUE(stopFile.open(QIODevice::WriteOnly));
+    stopFile.close();
     ASSERT_TRUE(pollUntil([&] { return !manager->isRunning(*craveld); }));
     ASSERT_TRUE(manager->exitTuple(QStringLiteral("Craveld")));
     EXPECT_EQ(manager->exitTuple(QStringLiteral("Craveld"))->exitCode, 0);
