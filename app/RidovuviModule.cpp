@@ -2,9 +2,9 @@
 
 #include "app/homepage/RidovuviWidgetCatalog.h"
 #include "app/pages/amm/AmmTabPage.h"
+#include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"
-#include "app/pages/explorer/AssetExplorerTabPage.h"
 #include "app/pages/ridovuvi/RidovuviMessagingPage.h"
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/providers/AssetAnalyticsProvider.h"

@@ -10,8 +10,8 @@
 //   repaint, against one frame (the step counters: mean, p99 and slowest of
 //   200 keystrokes).
 #include "app/RidovuviModule.h"
+#include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
-#include "app/pages/explorer/AssetExplorerTabPage.h"
 #include "app/providers/AssetAnalyticsProvider.h"
 #include "app/providers/RidovuviProvider.h"
 #include "bench/StepTimes.h"

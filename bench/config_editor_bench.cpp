@@ -3,7 +3,7 @@
 // diffed, and the page redraws its panels (the posted render, layout and
 // paint delivered). One frame at 60 Hz is 16.7 ms. Large rewrites wait for a
 // pause before their diff; a keystroke that edits one line never does.
-#include "core/providers/BitcoinConfProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/configeditors/BitcoinConfEditorPage.h"

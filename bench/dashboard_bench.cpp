@@ -2,7 +2,7 @@
 // a relayout after each move of a drag in edit mode, and a resize of the
 // filled layout. One frame at 60 Hz is 16.7 ms; "cards_built" counts the card
 // widgets the catalogue made during the measured part (a relayout makes none).
-#include "core/providers/HomepageProvider.h"
+#include "core/providers/settings/HomepageProvider.h"
 #include "ui/frame/homepage/HomepageView.h"
 
 #include <QApplication>

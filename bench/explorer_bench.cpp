@@ -4,9 +4,9 @@
 // transaction with 10,000 coins (built, laid out and painted), and the
 // change test of an unchanged overview with 1,000 activities. One frame at
 // 60 Hz is 16.7 ms.
-#include "ui/pages/explorer/BlockStrip.h"
-#include "ui/pages/explorer/ExplorerModel.h"
-#include "ui/pages/explorer/ExplorerPanels.h"
+#include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/pages/chainexplorer/ExplorerModel.h"
+#include "ui/pages/chainexplorer/ExplorerPanels.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 

@@ -1,7 +1,7 @@
 // The process log store keeps up to 10 MiB (by its estimate) per executable
 // while a daemon floods it. These measure the cost of a line and the heap that
 // a full buffer really takes, for short and for long lines.
-#include "core/providers/LogProvider.h"
+#include "core/providers/logs/LogProvider.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

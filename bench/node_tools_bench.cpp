@@ -10,7 +10,7 @@
 #include "core/console/ConsoleSession.h"
 #include "core/interfaces/BinaryListSource.h"
 #include "core/logs/ProcessLogMerge.h"
-#include "core/providers/LogProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/console/ConsoleView.h"

@@ -2,7 +2,7 @@
 // settings store on disk: how long each add keeps the event loop (a frame is
 // 16.7 ms) and how many times the whole history is written.
 #include "core/models/NotificationHistory.h"
-#include "core/providers/NotificationProvider.h"
+#include "core/providers/notifications/NotificationProvider.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/KeyValueStore.h"
 #include "core/utils/Async.h"

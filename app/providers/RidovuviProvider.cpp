@@ -2,7 +2,7 @@
 
 #include "app/settings/OwnedRidovuviSetting.h"
 #include "core/interfaces/RidovuviRPC.h"
-#include "core/providers/SyncProvider.h"
+#include "core/providers/chain/SyncProvider.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Async.h"

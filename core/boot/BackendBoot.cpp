@@ -1,6 +1,6 @@
 #include "core/boot/BackendBoot.h"
 
-#include "core/providers/NodeModeProvider.h"
+#include "core/providers/network/NodeModeProvider.h"
 #include "core/utils/ServiceLocator.h"
 
 using namespace walletmanager::v1;

@@ -1,6 +1,6 @@
 #include "core/boot/BinaryLogStream.h"
 
-#include "core/providers/LogProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Clock.h"

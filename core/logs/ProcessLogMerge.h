@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/LogBuffer.h"
+#include "core/providers/logs/LogBuffer.h"
 
 #include <QList>
 #include <deque>

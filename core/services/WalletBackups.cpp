@@ -1,7 +1,7 @@
 #include "core/services/WalletBackups.h"
 
 #include "core/interfaces/DorvaneRPC.h"
-#include "core/providers/WalletWriterProvider.h"
+#include "core/providers/chain/WalletWriterProvider.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Clock.h"

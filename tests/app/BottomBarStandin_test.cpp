@@ -2,9 +2,9 @@
 // and a stand-in price endpoint: the connection line as the daemon goes away
 // and comes back, the funded balance with its dollar value, and the refresh.
 #include "core/interfaces/BackendStateSource.h"
-#include "core/providers/BalanceProvider.h"
-#include "core/providers/PriceProvider.h"
-#include "core/providers/SidechainTransactionsProvider.h"
+#include "core/providers/chain/BalanceProvider.h"
+#include "core/providers/chain/SidechainTransactionsProvider.h"
+#include "core/providers/prices/PriceProvider.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

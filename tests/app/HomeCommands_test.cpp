@@ -4,7 +4,7 @@
 // sub-windows and routes the actions open.
 #include "app/RidovuviModule.h"
 
-#include "core/providers/WindowProvider.h"
+#include "core/providers/windows/WindowProvider.h"
 #include "core/services/CodeSearchService.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

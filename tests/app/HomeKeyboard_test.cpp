@@ -2,7 +2,7 @@
 // real main window against the stand-in daemon: where Tab goes on every page
 // of the top bar, and what the accessibility tree of the home page and of one
 // dialog of each kind says.
-#include "core/providers/NotificationProvider.h"
+#include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"

@@ -1,7 +1,7 @@
 // Price answers come from public endpoints. The first byte picks the parser
 // (ticker, DEX pair, exchange summary); the rest is the body. Any body gives a
 // finite price above 0 or nothing: never a crash or an escaping exception.
-#include "core/providers/PriceSource.h"
+#include "core/providers/prices/PriceSource.h"
 
 #include <cmath>
 #include <cstdint>

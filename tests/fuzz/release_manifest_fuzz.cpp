@@ -1,6 +1,6 @@
 // The release manifest comes from the network: any body either reads or fails
 // with FormatError, and a checksum that reads is 64 lower-case hex digits.
-#include "core/providers/ReleaseManifest.h"
+#include "core/providers/updates/ReleaseManifest.h"
 #include "core/utils/Errors.h"
 
 #include <QRegularExpression>

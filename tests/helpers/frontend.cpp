@@ -4,9 +4,9 @@
 // prints "started <pid>" and exits normally.
 //   frontend <appDir> [argument…]
 #include "core/config/KnownBinaries.h"
-#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

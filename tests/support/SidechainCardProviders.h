@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/providers/AddressProvider.h"
-#include "core/providers/FormatterProvider.h"
-#include "core/providers/SettingsProvider.h"
-#include "core/providers/SidechainBalanceProvider.h"
-#include "core/providers/SidechainTransactionsProvider.h"
+#include "core/providers/chain/AddressProvider.h"
+#include "core/providers/chain/SidechainBalanceProvider.h"
+#include "core/providers/chain/SidechainTransactionsProvider.h"
+#include "core/providers/settings/FormatterProvider.h"
+#include "core/providers/settings/SettingsProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeSidechainRPC.h"
 

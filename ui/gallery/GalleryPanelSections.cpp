@@ -3,7 +3,7 @@
 #include "ui/gallery/GalleryComponentSections.h"
 #include "ui/gallery/GalleryParts.h"
 
-#include "core/providers/SettingsProvider.h"
+#include "core/providers/settings/SettingsProvider.h"
 #include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/BulletPoint.h"

@@ -1,6 +1,6 @@
 #include "ui/routing/NetworkGuard.h"
 
-#include "core/providers/BitcoinConfProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,4 +1,4 @@
-#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/DaemonAsk.h"

@@ -1,8 +1,8 @@
 #include "ui/shell/ChainEvents.h"
 
-#include "core/providers/FormatterProvider.h"
-#include "core/providers/NotificationProvider.h"
-#include "core/providers/SidechainTransactionsProvider.h"
+#include "core/providers/chain/SidechainTransactionsProvider.h"
+#include "core/providers/notifications/NotificationProvider.h"
+#include "core/providers/settings/FormatterProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/NotificationItem.h"
-#include "core/providers/NotificationActions.h"
+#include "core/providers/notifications/NotificationActions.h"
 #include "ui/routing/RouteValue.h"
 
 #include <QMetaObject>

@@ -2,7 +2,7 @@
 
 #include "core/config/Sidechain.h"
 #include "core/interfaces/SidechainRPC.h"
-#include "core/providers/HomepageProvider.h"
+#include "core/providers/settings/HomepageProvider.h"
 #include "core/services/CodeSearchService.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,7 +1,7 @@
 #include "ui/shell/NetworkDropdown.h"
 
-#include "core/providers/BitcoinConfProvider.h"
-#include "core/providers/NetworkChangeDeclined.h"
+#include "core/providers/config/BitcoinConfProvider.h"
+#include "core/providers/network/NetworkChangeDeclined.h"
 #include "core/utils/Logger.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"

@@ -1,6 +1,6 @@
 #include "ui/shell/NodeMenu.h"
 
-#include "core/providers/WindowProvider.h"
+#include "core/providers/windows/WindowProvider.h"
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/shell/SidechainSubWindows.h"

@@ -1,10 +1,10 @@
 #include "ui/shell/ShellTabRoutes.h"
 
-#include "core/providers/HomepageProvider.h"
+#include "core/providers/settings/HomepageProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/bmm/BmmPage.h"
+#include "ui/pages/chainexplorer/ExplorerPage.h"
 #include "ui/pages/console/ConsoleTabPage.h"
-#include "ui/pages/explorer/ExplorerPage.h"
 #include "ui/pages/home/SidechainHomepagePage.h"
 #include "ui/pages/parentchain/ParentChainPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"

@@ -2,8 +2,8 @@
 
 #include "core/config/Sidechain.h"
 #include "core/interfaces/SidechainRPC.h"
-#include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/HomepageProvider.h"
+#include "core/providers/settings/HomepageProvider.h"
 #include "core/settings/SidechainHomepageSetting.h"
 
 #include <memory>

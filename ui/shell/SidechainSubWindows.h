@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/VeskWindow.h"
+#include "core/providers/windows/WindowRequest.h"
 
 // The two sub-windows the home page opens.
 struct SidechainSubWindows {

@@ -1,6 +1,6 @@
 #include "ui/shell/SubWindowFacility.h"
 
-#include "core/providers/WindowChannel.h"
+#include "core/providers/windows/WindowChannel.h"
 #include "core/utils/Async.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"

@@ -1,11 +1,11 @@
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 
 #include "app/models/AuctionRules.h"
+#include "app/pages/assetexplorer/AssetEmptyState.h"
+#include "app/pages/assetexplorer/AssetPageParts.h"
 #include "app/pages/auctionbrowser/AuctionBrowserDialogs.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTableModel.h"
 #include "app/pages/auctionbrowser/AuctionPanel.h"
-#include "app/pages/explorer/AssetEmptyState.h"
-#include "app/pages/explorer/AssetPageParts.h"
 #include "core/utils/Async.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskCard.h"

@@ -1,10 +1,10 @@
 #include "app/pages/dashboard/SidechainBalanceCard.h"
 
-#include "core/providers/FormatterProvider.h"
+#include "core/providers/settings/FormatterProvider.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 #include "core/utils/StartupMarks.h"
-#include "ui/pages/overview/BalanceRow.h"
+#include "ui/pages/walletparts/BalanceRow.h"
 #include "ui/viewmodels/TabPage.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/overview/OverviewTabViewModel.h"
+#include "ui/pages/walletparts/OverviewTabViewModel.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/core/VeskConnectionGuard.h"
 

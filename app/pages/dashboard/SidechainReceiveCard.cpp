@@ -2,7 +2,7 @@
 
 #include "core/utils/Logger.h"
 #include "core/utils/StartupMarks.h"
-#include "ui/pages/overview/AddressCopyField.h"
+#include "ui/pages/walletparts/AddressCopyField.h"
 #include "ui/viewmodels/TabPage.h"
 #include "ui/widgets/containers/VeskCard.h"
 

@@ -1,6 +1,6 @@
 #include "app/pages/dashboard/SidechainSendCard.h"
 
-#include "ui/pages/overview/SendAddressHint.h"
+#include "ui/pages/walletparts/SendAddressHint.h"
 #include "ui/viewmodels/TabPage.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"

@@ -1,6 +1,6 @@
 #include "app/pages/dashboard/TransactionHistoryBox.h"
 
-#include "ui/pages/overview/TransactionTable.h"
+#include "ui/pages/walletparts/TransactionTable.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/overview/LatestWalletTransactionsViewModel.h"
+#include "ui/pages/walletparts/LatestWalletTransactionsViewModel.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "core/providers/binaries/ProcessManager.h"
 
 #include "core/paths/BinaryDownload.h"
-#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/ChildProcess.h"
 #include "core/providers/binaries/OutputTail.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessOutputRules.h"
 #include "core/providers/binaries/TcpUpCheck.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/DevelopmentLog.h"

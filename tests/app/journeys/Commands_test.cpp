@@ -6,7 +6,7 @@
 // by their id in the home page's command list, which gives their words.
 #include "tests/support/program/StartedProgram.h"
 
-#include "core/providers/HomepageProvider.h"
+#include "core/providers/settings/HomepageProvider.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

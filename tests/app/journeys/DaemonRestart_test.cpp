@@ -4,7 +4,7 @@
 // doing anything.
 #include "tests/support/program/StartedProgram.h"
 
-#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/nav/BalanceDisplay.h"
 #include "ui/frame/nav/BottomNav.h"

@@ -4,7 +4,7 @@
 // wallet and reaches the home page with a balance and a receive address.
 #include "tests/support/program/StartedProgram.h"
 
-#include "ui/pages/overview/AddressCopyField.h"
+#include "ui/pages/walletparts/AddressCopyField.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"

@@ -6,11 +6,11 @@
 #include "tests/support/ProjectPaths.h"
 
 #include "app/pages/amm/AmmTabPage.h"
-#include "core/providers/NotificationProvider.h"
+#include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/nav/BottomNav.h"
-#include "ui/pages/explorer/BlockStrip.h"
+#include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/QtTab.h"

@@ -3,8 +3,8 @@
 // strip of blocks (through its poll) with no action of his.
 #include "tests/support/program/StartedProgram.h"
 
-#include "ui/pages/explorer/BlockStrip.h"
-#include "ui/pages/explorer/ExplorerModel.h"
+#include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/pages/chainexplorer/ExplorerModel.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "app/providers/RidovuviProvider.h"
 
 #include "app/settings/OwnedRidovuviSetting.h"
-#include "core/providers/SyncProvider.h"
+#include "core/providers/chain/SyncProvider.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/settings/DorvaneClientSettings.h"

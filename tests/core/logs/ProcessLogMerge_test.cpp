@@ -1,6 +1,6 @@
 #include "core/logs/ProcessLogMerge.h"
 
-#include "core/providers/LogProvider.h"
+#include "core/providers/logs/LogProvider.h"
 
 #include <gtest/gtest.h>
 

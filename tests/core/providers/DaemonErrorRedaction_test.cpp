@@ -4,12 +4,12 @@
 // the token and every password the program holds; this writes both through
 // each of them and reads debug.log back.
 #include "core/config/KnownBinaries.h"
-#include "core/providers/BackendStateProvider.h"
-#include "core/providers/LogProvider.h"
-#include "core/providers/WalletReaderProvider.h"
-#include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/providers/chain/BackendStateProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
+#include "core/providers/chain/WalletWriterProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/streams/StreamSupervisor.h"
 #include "core/rpcs/transport/LocalAuth.h"

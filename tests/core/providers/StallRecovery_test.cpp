@@ -2,12 +2,12 @@
 // call is cut at its own limit, so nothing stays marked as running and the
 // next refresh after the stall asks the daemon again.
 #include "core/config/KnownBinaries.h"
-#include "core/providers/AddressProvider.h"
-#include "core/providers/SidechainBMMProvider.h"
-#include "core/providers/SidechainBalanceProvider.h"
-#include "core/providers/SidechainTransactionsProvider.h"
-#include "core/providers/SyncProvider.h"
-#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/chain/AddressProvider.h"
+#include "core/providers/chain/SidechainBMMProvider.h"
+#include "core/providers/chain/SidechainBalanceProvider.h"
+#include "core/providers/chain/SidechainTransactionsProvider.h"
+#include "core/providers/chain/SyncProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "tests/core/providers/ProviderTest.h"

@@ -1,7 +1,7 @@
 // The transports against the stand-in daemon over loopback: connection reuse,
 // token rotation, the error texts of dying HTTP/2 connections, keep-alive and
 // the supervision of streams across a daemon restart.
-#include "core/providers/DownloadProvider.h"
+#include "core/providers/downloads/DownloadProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/streams/StreamOrPoll.h"
 #include "core/rpcs/transport/ConnectError.h"

@@ -1,5 +1,5 @@
-#include "core/providers/BitcoinConfProvider.h"
-#include "tests/core/providers/ConfigStandinFixture.h"
+#include "core/providers/config/BitcoinConfProvider.h"
+#include "tests/core/providers/config/ConfigStandinFixture.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/ui/routing/RouterTestSupport.h"
 #include "ui/routing/NetworkGuard.h"

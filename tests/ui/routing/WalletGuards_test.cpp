@@ -1,5 +1,5 @@
-#include "core/providers/WalletReaderProvider.h"
-#include "core/providers/WalletWriterProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
+#include "core/providers/chain/WalletWriterProvider.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/ui/routing/RouterTestSupport.h"

@@ -1,7 +1,7 @@
 // The top bar's network choice against the stand-in: a choice sends the
 // switch, a private configuration or a running switch sends nothing.
-#include "core/providers/BitcoinConfProvider.h"
-#include "tests/core/providers/ConfigStandinFixture.h"
+#include "core/providers/config/BitcoinConfProvider.h"
+#include "tests/core/providers/config/ConfigStandinFixture.h"
 #include "tests/support/AwaitTask.h"
 #include "ui/shell/NetworkDropdown.h"
 #include "ui/widgets/core/VeskActionErrors.h"

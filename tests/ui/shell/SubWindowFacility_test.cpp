@@ -1,4 +1,4 @@
-#include "core/providers/WindowProvider.h"
+#include "core/providers/windows/WindowProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"

@@ -1,4 +1,4 @@
-#include "core/providers/SettingsProvider.h"
+#include "core/providers/settings/SettingsProvider.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/ServiceLocator.h"

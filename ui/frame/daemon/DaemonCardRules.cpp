@@ -1,6 +1,6 @@
 #include "ui/frame/daemon/DaemonCardRules.h"
 
-#include "core/providers/SyncInfo.h"
+#include "core/providers/chain/SyncInfo.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/SecretRedaction.h"
 #include "ui/theme/VeskColor.h"

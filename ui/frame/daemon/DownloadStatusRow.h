@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/DownloadProgress.h"
+#include "core/providers/downloads/DownloadProgress.h"
 
 #include <QWidget>
 

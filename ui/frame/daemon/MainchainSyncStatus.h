@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/SyncInfo.h"
+#include "core/providers/chain/SyncInfo.h"
 
 #include <QWidget>
 

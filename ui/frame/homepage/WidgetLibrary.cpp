@@ -1,6 +1,6 @@
 #include "ui/frame/homepage/WidgetLibrary.h"
 
-#include "core/providers/HomepageProvider.h"
+#include "core/providers/settings/HomepageProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "ui/frame/homepage/HomepageParts.h"

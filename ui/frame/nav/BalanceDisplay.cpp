@@ -1,8 +1,8 @@
 #include "ui/frame/nav/BalanceDisplay.h"
 
 #include "core/formats/BitcoinFormatting.h"
-#include "core/providers/BalanceProvider.h"
-#include "core/providers/SidechainTransactionsProvider.h"
+#include "core/providers/chain/BalanceProvider.h"
+#include "core/providers/chain/SidechainTransactionsProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
 #include "core/utils/LogFailure.h"

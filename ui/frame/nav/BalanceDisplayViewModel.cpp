@@ -1,8 +1,8 @@
 #include "ui/frame/nav/BalanceDisplayViewModel.h"
 
-#include "core/providers/BalanceProvider.h"
-#include "core/providers/PriceProvider.h"
-#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/chain/BalanceProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
+#include "core/providers/prices/PriceProvider.h"
 #include "core/utils/ServiceLocator.h"
 
 BalanceDisplayViewModel::BalanceDisplayViewModel(QObject *parent)

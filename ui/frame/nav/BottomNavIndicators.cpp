@@ -1,7 +1,7 @@
 #include "ui/frame/nav/BottomNavIndicators.h"
 
-#include "core/providers/SyncProvider.h"
-#include "core/providers/UpdateProvider.h"
+#include "core/providers/chain/SyncProvider.h"
+#include "core/providers/updates/UpdateProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"

@@ -2,7 +2,7 @@
 
 #include "core/classes/ChangeTrackingMixin.h"
 #include "core/config/BinaryTables.h"
-#include "core/providers/SyncInfo.h"
+#include "core/providers/chain/SyncInfo.h"
 #include "ui/theme/VeskColor.h"
 
 #include <QColor>

@@ -3,8 +3,8 @@
 #include "core/boot/CraveldState.h"
 #include "core/config/Binary.h"
 #include "core/interfaces/RPCConnection.h"
-#include "core/providers/NodeModeProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/network/NodeModeProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/nav/BottomNav.h"
-#include "ui/pages/daemoncard/DaemonConnectionCard.h"
 
 #include <QPointer>
 #include <QString>

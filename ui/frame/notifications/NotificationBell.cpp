@@ -1,6 +1,6 @@
 #include "ui/frame/notifications/NotificationBell.h"
 
-#include "core/providers/NotificationProvider.h"
+#include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/LogFailure.h"

@@ -1,6 +1,6 @@
 #include "ui/frame/notifications/NotificationToastOverlay.h"
 
-#include "core/providers/NotificationProvider.h"
+#include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/notifications/VeskNotification.h"
 #include "ui/widgets/core/VeskOverlayHost.h"

@@ -1,8 +1,8 @@
 #include "ui/frame/wallet/WalletPicker.h"
 
 #include "core/formats/BitcoinFormatting.h"
-#include "core/providers/FundingWalletBalances.h"
-#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/chain/FundingWalletBalances.h"
+#include "core/providers/chain/WalletReaderProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/wallet/WalletBlobAvatar.h"

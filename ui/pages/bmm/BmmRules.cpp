@@ -1,7 +1,7 @@
 #include "ui/pages/bmm/BmmRules.h"
 
 #include "core/formats/TextCut.h"
-#include "core/providers/SyncProvider.h"
+#include "core/providers/chain/SyncProvider.h"
 
 #include <QRegularExpression>
 #include <cmath>

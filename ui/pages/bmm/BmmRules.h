@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bmm/v1/bmm.pb.h"
-#include "core/providers/SyncInfo.h"
+#include "core/providers/chain/SyncInfo.h"
 #include "ui/widgets/components/VeskStatusDot.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "core/auth/CoreConnectionSettings.h"
 #include "core/classes/NetworkExtensions.h"
-#include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 

@@ -1,7 +1,7 @@
 #include "ui/pages/configeditors/ConfigEditorBase.h"
 
 #include "core/models/ConfigMask.h"
-#include "core/providers/ConfigSecrets.h"
+#include "core/providers/config/ConfigSecrets.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Logger.h"

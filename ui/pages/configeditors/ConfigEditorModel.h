@@ -3,7 +3,7 @@
 #include "core/models/BitcoinConfig.h"
 #include "core/models/EnforcerConfig.h"
 #include "core/models/GenericAppConfig.h"
-#include "core/providers/ConfigSecrets.h"
+#include "core/providers/config/ConfigSecrets.h"
 #include "ui/pages/configeditors/ConfigEditorBase.h"
 
 #include <optional>

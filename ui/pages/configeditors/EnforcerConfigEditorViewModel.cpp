@@ -1,8 +1,8 @@
 #include "ui/pages/configeditors/EnforcerConfigEditorViewModel.h"
 
 #include "core/models/ConfigMask.h"
-#include "core/providers/BitcoinConfProvider.h"
-#include "core/providers/EnforcerConfProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
+#include "core/providers/config/EnforcerConfProvider.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ui/pages/configeditors/SidechainConfEditorViewModel.h"
 
 #include "core/models/ConfigMask.h"
-#include "core/providers/GenericSidechainConfProvider.h"
+#include "core/providers/config/GenericSidechainConfProvider.h"
 #include "core/utils/ServiceLocator.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/pages/logs/OpenLogs.h"
 
-#include "core/providers/WindowProvider.h"
+#include "core/providers/windows/WindowProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"

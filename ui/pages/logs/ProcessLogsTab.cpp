@@ -2,7 +2,7 @@
 
 #include "core/interfaces/BinaryListSource.h"
 #include "core/logs/LogLineFormat.h"
-#include "core/providers/LogProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/network/NetworkSwitchViewModel.h"
 
-#include "core/providers/BitcoinConfProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/parentchain/DepositTab.h"
 
-#include "ui/pages/overview/AddressCopyField.h"
+#include "ui/pages/walletparts/AddressCopyField.h"
 #include "ui/widgets/buttons/HelpButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 

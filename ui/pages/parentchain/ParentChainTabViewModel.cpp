@@ -2,17 +2,17 @@
 
 #include "core/formats/BitcoinFormatting.h"
 #include "core/interfaces/SidechainRPC.h"
-#include "core/providers/AddressProvider.h"
-#include "core/providers/SidechainBalanceProvider.h"
-#include "core/providers/SidechainTransactionsProvider.h"
+#include "core/providers/chain/AddressProvider.h"
+#include "core/providers/chain/SidechainBalanceProvider.h"
+#include "core/providers/chain/SidechainTransactionsProvider.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/DecimalText.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/dialogs/DepositWithdrawHelp.h"
-#include "ui/pages/overview/SidechainFacts.h"
-#include "ui/pages/overview/TrackedTransactions.h"
+#include "ui/pages/walletparts/SidechainFacts.h"
+#include "ui/pages/walletparts/TrackedTransactions.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ui/pages/settings/SettingsAppearance.h"
 
 #include "core/formats/Ticker.h"
-#include "core/providers/SettingsProvider.h"
+#include "core/providers/settings/SettingsProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/VeskAppLook.h"

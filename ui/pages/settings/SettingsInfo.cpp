@@ -1,6 +1,6 @@
 #include "ui/pages/settings/SettingsInfo.h"
 
-#include "core/providers/UpdateProvider.h"
+#include "core/providers/updates/UpdateProvider.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/pages/settings/SidechainAppVersion.h"

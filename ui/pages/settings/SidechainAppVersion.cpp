@@ -1,6 +1,6 @@
 #include "ui/pages/settings/SidechainAppVersion.h"
 
-#include "core/providers/BuildInfo.h"
+#include "core/providers/updates/BuildInfo.h"
 
 SidechainAppVersion SidechainAppVersion::current() {
     const BuildInfo build = BuildInfo::current();

@@ -1,6 +1,6 @@
 #include "ui/pages/wallet/UnlockWalletViewModel.h"
 
-#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"

@@ -2,9 +2,9 @@
 
 #include "core/config/KnownChains.h"
 #include "core/formats/BitcoinFormatting.h"
-#include "core/providers/WalletReaderProvider.h"
-#include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
+#include "core/providers/chain/WalletWriterProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/StreamSubscription.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/settings/FontSizeSlider.h"
 
-#include "core/providers/SettingsProvider.h"
+#include "core/providers/settings/SettingsProvider.h"
 #include "core/settings/FontScaleSetting.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/VeskAppLook.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/providers/LogProvider.h"
+#include "core/providers/logs/LogProvider.h"
 
 #include <QStringList>
 

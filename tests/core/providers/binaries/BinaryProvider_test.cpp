@@ -2,9 +2,9 @@
 
 #include "core/config/KnownBinaries.h"
 #include "core/interfaces/EnforcerRPC.h"
-#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/clients/RidovuviLive.h"

@@ -1,9 +1,9 @@
 #include "core/providers/binaries/ProcessManager.h"
 
 #include "core/config/KnownBinaries.h"
-#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/ChildProcess.h"
 #include "core/providers/binaries/PidFileManager.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,6 +1,6 @@
 #include "ui/frame/nav/BottomNavIndicators.h"
 
-#include "core/providers/UpdateProvider.h"
+#include "core/providers/updates/UpdateProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"

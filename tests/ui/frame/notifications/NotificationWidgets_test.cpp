@@ -1,5 +1,5 @@
-#include "core/providers/NotificationActions.h"
-#include "core/providers/NotificationProvider.h"
+#include "core/providers/notifications/NotificationActions.h"
+#include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeClock.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/providers/NodeModeProvider.h"
-#include "core/providers/SidechainBMMProvider.h"
-#include "core/providers/SyncProvider.h"
-#include "core/providers/WalletReaderProvider.h"
+#include "core/providers/chain/SidechainBMMProvider.h"
+#include "core/providers/chain/SyncProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
+#include "core/providers/network/NodeModeProvider.h"
 #include "core/utils/Instance.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"

@@ -4,7 +4,7 @@
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
 
 #include "core/formats/ExplorerLinks.h"
-#include "core/providers/FundingWalletBalances.h"
+#include "core/providers/chain/FundingWalletBalances.h"
 #include "ui/frame/wallet/WalletPicker.h"
 #include "ui/pages/bmm/BmmBidsTableModel.h"
 #include "ui/pages/bmm/BmmCurrentSlot.h"

@@ -1,8 +1,8 @@
 // The Bitcoin Core editor driven as a person would against the stand-in.
 #include "ui/pages/configeditors/BitcoinConfEditorPage.h"
 
-#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/settings/FallbackRpcCredentialsSetting.h"
 #include "tests/support/QtPrinters.h"

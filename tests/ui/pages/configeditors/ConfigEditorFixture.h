@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/config/KnownBinaries.h"
-#include "core/providers/BackendSidechainConfProvider.h"
-#include "core/providers/BitcoinConfProvider.h"
-#include "core/providers/EnforcerConfProvider.h"
-#include "core/providers/SidechainConfProvider.h"
-#include "tests/core/providers/ConfigStandinFixture.h"
+#include "core/providers/config/BackendSidechainConfProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
+#include "core/providers/config/EnforcerConfProvider.h"
+#include "core/providers/config/SidechainConfProvider.h"
+#include "tests/core/providers/config/ConfigStandinFixture.h"
 #include "tests/support/AwaitTask.h"
 #include "ui/pages/configeditors/SidechainConfEditorViewModel.h"
 

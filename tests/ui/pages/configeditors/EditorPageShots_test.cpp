@@ -2,8 +2,8 @@
 // shown, for a person to look at: scripts/page-pictures writes them
 // (RIDOVUVI_PAGE_SHOTS=<dir>). The editors' case also checks what each shows
 // first; the restart page's only draws, so without the folder it is skipped.
-#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/pages/ShownTexts.h"

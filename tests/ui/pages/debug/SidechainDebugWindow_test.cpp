@@ -3,8 +3,8 @@
 // screen and out of debug.log.
 #include "core/config/KnownBinaries.h"
 #include "core/debug/RpcMethodCall.h"
-#include "core/providers/BitcoinConfProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/clients/PublicChainTips.h"
 #include "core/rpcs/clients/RidovuviLive.h"

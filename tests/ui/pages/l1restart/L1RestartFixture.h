@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/providers/LogProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Environment.h"

@@ -1,7 +1,7 @@
 // The log page over temporary files and a process-log store, with the fake
 // clock as the only time: advancing it by a tick period runs the tail.
 #include "core/config/KnownBinaries.h"
-#include "core/providers/LogProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeBinaryList.h"

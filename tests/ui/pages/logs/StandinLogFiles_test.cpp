@@ -3,7 +3,7 @@
 // executable's log file and shows its lines, not "Log file not found.".
 #include "core/config/KnownBinaries.h"
 #include "core/paths/BinaryPaths.h"
-#include "core/providers/LogProvider.h"
+#include "core/providers/logs/LogProvider.h"
 #include "core/rpcs/clients/BitcoinConfServiceClient.h"
 #include "core/rpcs/transport/ConnectTransport.h"
 #include "core/rpcs/transport/HttpClients.h"

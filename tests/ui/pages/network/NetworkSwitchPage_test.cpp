@@ -4,8 +4,8 @@
 // that closes only once the configured network can run sidechains.
 #include "ui/pages/network/NetworkSwitchPage.h"
 
-#include "core/providers/BitcoinConfProvider.h"
-#include "tests/core/providers/ConfigStandinFixture.h"
+#include "core/providers/config/BitcoinConfProvider.h"
+#include "tests/core/providers/config/ConfigStandinFixture.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/pages/network/DataDirSelectPage.h"

@@ -5,12 +5,12 @@
 
 #include "core/formats/BitcoinFormatting.h"
 #include "tests/support/ChainSamples.h"
-#include "ui/pages/overview/AddressCopyField.h"
 #include "ui/pages/parentchain/DepositTab.h"
 #include "ui/pages/parentchain/FeeRow.h"
 #include "ui/pages/parentchain/ParentChainPage.h"
 #include "ui/pages/parentchain/TransferTab.h"
 #include "ui/pages/parentchain/WithdrawTab.h"
+#include "ui/pages/walletparts/AddressCopyField.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"

@@ -2,9 +2,9 @@
 
 #include "core/classes/ConnectionState.h"
 #include "core/config/KnownBinaries.h"
-#include "core/providers/AddressProvider.h"
-#include "core/providers/SidechainBalanceProvider.h"
-#include "core/providers/SidechainTransactionsProvider.h"
+#include "core/providers/chain/AddressProvider.h"
+#include "core/providers/chain/SidechainBalanceProvider.h"
+#include "core/providers/chain/SidechainTransactionsProvider.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "tests/core/providers/ProviderTest.h"

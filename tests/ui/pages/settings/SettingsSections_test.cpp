@@ -4,11 +4,11 @@
 // page against the stand-in daemon.
 #include "core/config/KnownBinaries.h"
 #include "core/formats/Ticker.h"
-#include "core/providers/SettingsProvider.h"
-#include "core/providers/UpdateProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/providers/settings/SettingsProvider.h"
+#include "core/providers/updates/UpdateProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/LocalAuth.h"
 #include "core/settings/DorvaneClientSettings.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/config/KnownBinaries.h"
-#include "core/providers/WalletReaderProvider.h"
-#include "core/providers/WalletWriterProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/chain/WalletReaderProvider.h"
+#include "core/providers/chain/WalletWriterProvider.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeDorvaneRPC.h"

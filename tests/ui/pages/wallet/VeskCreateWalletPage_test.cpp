@@ -2,7 +2,7 @@
 // wallet manager, with only the fake clock moving time; the call log shows
 // what reached the daemon.
 #include "core/models/WalletGradient.h"
-#include "core/providers/NodeModeProvider.h"
+#include "core/providers/network/NodeModeProvider.h"
 #include "tests/support/ChainSamples.h"
 #include "tests/ui/pages/ShownTexts.h"
 #include "tests/ui/pages/wallet/WalletPageFixture.h"

@@ -4,7 +4,7 @@
 // writes them (RIDOVUVI_PAGE_SHOTS=<dir>); without it the case is skipped.
 #include "tests/ui/pages/wallet/RestorePanelFixture.h"
 
-#include "core/providers/BitcoinConfProvider.h"
+#include "core/providers/config/BitcoinConfProvider.h"
 #include "tests/ui/pages/PageShots.h"
 #include "ui/pages/network/DataDirSelectPage.h"
 #include "ui/pages/network/NetworkSwitchPage.h"

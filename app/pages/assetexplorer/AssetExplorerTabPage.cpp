@@ -1,0 +1,160 @@
+#include "app/pages/assetexplorer/AssetExplorerTabPage.h"
+
+#include "app/pages/assetexplorer/AssetDetailsPanel.h"
+#include "app/pages/assetexplorer/AssetEmptyState.h"
+#include "app/pages/assetexplorer/AssetExplorerTableModel.h"
+#include "app/pages/assetexplorer/AssetPageParts.h"
+#include "core/utils/Async.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/components/VeskStat.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/containers/VeskStrip.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/QtPage.h"
+#include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Area { spinnerArea = 0, emptyArea, tableArea };
+
+} // namespace
+
+AssetExplorerTabPage::AssetExplorerTabPage(QWidget *parent) : TabPage(QStringLiteral("assetExplorerTabPage"), parent) {
+    bind(&AssetExplorerTabPage::build, &AssetExplorerTabPage::refresh);
+}
+
+QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
+    QPointer<AssetExplorerViewModel> m(&model);
+
+    search_ = asset_page_parts::searchField(QStringLiteral("Search by name or hash..."),
+                                            QStringLiteral("Search assets"), [m](const QString &text) {
+                                                if (m) m->setSearchText(text);
+                                            });
+    search_->setObjectName(QStringLiteral("assetSearch"));
+    auto *refresh = asset_page_parts::refreshButton([m] {
+        if (m) detach(m->refresh(), "AssetExplorerViewModel.refresh");
+    });
+    refresh->setObjectName(QStringLiteral("assetRefresh"));
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    searchRow->addWidget(search_, 1);
+    searchRow->addWidget(refresh);
+
+    QList<QWidget *> figures;
+    for (const char *label : {"Total Assets", "Favorites", "With Encryption", "With Signing Key"}) {
+        auto *stat = new VeskStat(QString::fromLatin1(label), QStringLiteral("0"));
+        stat->setObjectName(QStringLiteral("assetStat") + QString::number(stats_.size()));
+        stats_ << stat;
+        figures << stat;
+    }
+    auto *strip = new VeskStrip(figures);
+
+    view_ = new VeskSegments({QStringLiteral("All"), QStringLiteral("Favorites")}, 0, [m](int index) {
+        if (m) m->setShowFavoritesOnly(index == 1);
+    });
+    view_->setObjectName(QStringLiteral("assetView"));
+    view_->setAccessibleName(QStringLiteral("Assets shown"));
+
+    area_ = new QStackedWidget;
+    area_->addWidget(asset_page_parts::spinnerBox());
+    empty_ = new AssetEmptyState(VeskSvgAsset::iconCoins);
+    empty_->setObjectName(QStringLiteral("assetEmptyState"));
+    area_->addWidget(empty_);
+    AssetExplorerTableModel::Actions actions;
+    actions.showDetails = [m](const QString &hash) {
+        if (m) m->select(hash);
+    };
+    actions.toggleFavorite = [m](const QString &hash) {
+        if (m) detach(m->toggleFavorite(hash), "AssetExplorerViewModel.toggleFavorite");
+    };
+    actions.copyHash = [m](const QString &hash) {
+        if (m) m->copyToClipboard(hash);
+    };
+    actions.isFavorite = [m](const QString &hash) { return m && m->isFavorite(hash); };
+    rows_ = new AssetExplorerTableModel(actions, this);
+    table_ = new VeskTable(rows_);
+    table_->setObjectName(QStringLiteral("assetTable"));
+    table_->setAccessibleName(QStringLiteral("Registered Ridovuvi"));
+    table_->setOnSelectedRow([m](const std::optional<QString> &hash) {
+        // A tap that deselects changes nothing.
+        if (m && hash) m->select(*hash);
+    });
+    area_->addWidget(table_);
+
+    VeskCardOptions o;
+    o.title = QStringLiteral("Registered Ridovuvi");
+    o.subtitle = QStringLiteral("Browse all assets on the network");
+    auto *card = new VeskCard(area_, o);
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addLayout(searchRow);
+    column->addWidget(strip);
+    column->addWidget(view_, 0, Qt::AlignLeft);
+    row_ = new QHBoxLayout;
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(12);
+    row_->addWidget(card, 1);
+    column->addLayout(row_, 1);
+    return new QtPage(body);
+}
+
+void AssetExplorerTabPage::refresh(AssetExplorerViewModel &model) {
+    if (search_->text() != model.searchText()) search_->setText(model.searchText());
+    std::vector<VelmoraEntry> filtered = model.filteredAssets();
+    const QList<int> values = {int(filtered.size()), model.favoritesCount(), model.assetsWithEncryption(),
+                               model.assetsWithSigning()};
+    for (int i = 0; i < stats_.size(); ++i) stats_[i]->valueView()->setText(QString::number(values[i]));
+    const int view = model.showFavoritesOnly() ? 1 : 0;
+    if (view_->selectedIndex() != view) view_->setSelectedIndex(view);
+
+    if (!model.initialized()) {
+        area_->setCurrentIndex(spinnerArea);
+    } else if (filtered.empty()) {
+        QPointer<AssetExplorerViewModel> m(&model);
+        if (!model.searchText().isEmpty()) empty_->refresh(QStringLiteral("No assets match your search"));
+        else if (model.showFavoritesOnly())
+            empty_->refresh(QStringLiteral("No favorite assets yet"),
+                            QStringLiteral("Star assets to add them to your favorites"));
+        else
+            empty_->refresh(QStringLiteral("No Ridovuvi registered yet"),
+                            QStringLiteral("Register a new Velmora to get started"), QStringLiteral("Register Asset"),
+                            [m] {
+                                if (m) detach(m->openRegister(), "AssetExplorerViewModel.openRegister");
+                            });
+        area_->setCurrentIndex(emptyArea);
+    } else {
+        area_->setCurrentIndex(tableArea);
+    }
+    rows_->setRows(std::move(filtered));
+    if (table_->selectedRowId() != model.selectedHash()) table_->setSelectedRowId(model.selectedHash());
+    showPanel(model);
+}
+
+void AssetExplorerTabPage::showPanel(AssetExplorerViewModel &model) {
+    const std::optional<VelmoraEntry> selected = model.selectedAsset();
+    if (panel_ && selected && panel_->entry() == *selected) return;
+    // Its own close button may be what got here: the old panel goes later.
+    if (panel_) {
+        panel_->hide();
+        panel_->deleteLater();
+        panel_ = nullptr;
+    }
+    if (!selected) return;
+    QPointer<AssetExplorerViewModel> m(&model);
+    panel_ = new AssetDetailsPanel(*selected, [m] {
+        if (m) m->select(std::nullopt);
+    });
+    row_->addWidget(panel_, 0);
+}

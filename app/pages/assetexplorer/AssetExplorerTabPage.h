@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/pages/assetexplorer/AssetExplorerViewModel.h"
+#include "ui/viewmodels/TabPage.h"
+
+#include <QWidget>
+
+class AssetDetailsPanel;
+class AssetEmptyState;
+class AssetExplorerTableModel;
+class QHBoxLayout;
+class QStackedWidget;
+class VeskSegments;
+class VeskStat;
+class VeskTable;
+class VeskTextField;
+
+// The "Explorer" tab: every registered Velmora, searchable by name or hash,
+// with a favourites-only view, four counters and the details of one asset in
+// a side panel. Built once; each render writes the model's values in place,
+// so focus, selection, scroll position and typed text survive every refresh.
+class AssetExplorerTabPage : public TabPage<AssetExplorerViewModel> {
+    Q_OBJECT
+public:
+    explicit AssetExplorerTabPage(QWidget *parent = nullptr);
+
+    VeskTextField *search() const { return search_; }
+    // "Total Assets", "Favorites", "With Encryption", "With Signing Key".
+    QList<VeskStat *> stats() const { return stats_; }
+    VeskSegments *view() const { return view_; }
+    QStackedWidget *area() const { return area_; }
+    AssetEmptyState *emptyState() const { return empty_; }
+    VeskTable *table() const { return table_; }
+    AssetExplorerTableModel *rows() const { return rows_; }
+    AssetDetailsPanel *panel() const { return panel_; }
+
+private:
+    QWidget *build(AssetExplorerViewModel &model);
+    void refresh(AssetExplorerViewModel &model);
+    void showPanel(AssetExplorerViewModel &model);
+
+    VeskTextField *search_ = nullptr;
+    QList<VeskStat *> stats_;
+    VeskSegments *view_ = nullptr;
+    QStackedWidget *area_ = nullptr;
+    AssetEmptyState *empty_ = nullptr;
+    AssetExplorerTableModel *rows_ = nullptr;
+    VeskTable *table_ = nullptr;
+    QHBoxLayout *row_ = nullptr;
+    AssetDetailsPanel *panel_ = nullptr;
+};

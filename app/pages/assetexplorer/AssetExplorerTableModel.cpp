@@ -1,0 +1,70 @@
+#include "app/pages/assetexplorer/AssetExplorerTableModel.h"
+
+#include "app/pages/assetexplorer/FavoriteStarCell.h"
+#include "core/formats/TextCut.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+
+namespace {
+
+QString yesNo(const std::optional<QString> &value) { return value ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+} // namespace
+
+AssetExplorerTableModel::AssetExplorerTableModel(Actions actions, QObject *parent)
+    : VeskTableModel(parent), actions_(std::move(actions)) {}
+
+QString AssetExplorerTableModel::shortHash(const QString &hash) { return cutText(hash, 16); }
+
+void AssetExplorerTableModel::setRows(std::vector<VelmoraEntry> rows) {
+    std::vector<Row> next;
+    next.reserve(rows.size());
+    for (VelmoraEntry &e : rows) {
+        const bool favorite = actions_.isFavorite(e.hash);
+        next.push_back({std::move(e), favorite});
+    }
+    replaceRows(shown_, std::move(next));
+}
+
+QList<VeskTableHeaderCell> AssetExplorerTableModel::headers() const {
+    return {{QString(), Qt::AlignLeft | Qt::AlignVCenter, false, false, QStringLiteral("Favorite")},
+            {QStringLiteral("Seq #")},
+            {QStringLiteral("Name")},
+            {QStringLiteral("Hash")},
+            {QStringLiteral("Encryption")},
+            {QStringLiteral("Signing")},
+            {QStringLiteral("Network")}};
+}
+
+int AssetExplorerTableModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(shown_.size());
+}
+
+QList<VeskTableCell> AssetExplorerTableModel::cells(int row, bool) const {
+    const Row &r = shown_[size_t(row)];
+    const VelmoraEntry &e = r.entry;
+    const auto toggle = actions_.toggleFavorite;
+    VeskTableCell star = favoriteStarCell(r.favorite, [toggle, hash = e.hash] { toggle(hash); });
+    VeskTableCell hash = VeskTableCell::ofText(shortHash(e.hash));
+    hash.copyValue = e.hash;
+    hash.monospace = true;
+    const VelmoraDetails &d = e.details;
+    const bool network = d.socketAddrV4 || d.socketAddrV6;
+    return {star,
+            VeskTableCell::ofText(QString::number(e.sequenceId)),
+            VeskTableCell::ofText(e.plaintextName.value_or(QStringLiteral("-"))),
+            hash,
+            VeskTableCell::ofText(yesNo(d.encryptionPubkey)),
+            VeskTableCell::ofText(yesNo(d.signingPubkey)),
+            VeskTableCell::ofText(network ? QStringLiteral("Available") : QStringLiteral("None"))};
+}
+
+QString AssetExplorerTableModel::rowId(int row) const { return shown_[size_t(row)].entry.hash; }
+
+QList<VeskMenuEntity *> AssetExplorerTableModel::contextMenuItems(const QString &rowId) const {
+    const Actions a = actions_;
+    const bool favorite = a.isFavorite(rowId);
+    return {VeskMenuItem::text(QStringLiteral("Show Details"), [a, rowId] { a.showDetails(rowId); }),
+            VeskMenuItem::text(favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites"),
+                               [a, rowId] { a.toggleFavorite(rowId); }),
+            VeskMenuItem::text(QStringLiteral("Copy hash"), [a, rowId] { a.copyHash(rowId); })};
+}

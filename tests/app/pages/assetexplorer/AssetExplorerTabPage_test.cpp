@@ -1,0 +1,150 @@
+// The asset explorer driven as a person would, against the stand-in node:
+// the spinner until the registry arrives, the counters under search and the
+// favourites view, the empty states, the star and the row menu (what they
+// store in settings.json), the details panel, and a picture in every look.
+#include "app/pages/assetexplorer/AssetDetailsPanel.h"
+#include "app/pages/assetexplorer/AssetEmptyState.h"
+#include "app/pages/assetexplorer/AssetExplorerTabPage.h"
+#include "app/pages/assetexplorer/AssetExplorerTableModel.h"
+#include "app/providers/FavoritesProvider.h"
+#include "tests/app/pages/AssetPageTest.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/components/VeskStat.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskStackedDetail.h"
+#include "ui/widgets/core/VeskTextView.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+class AssetExplorerTest : public AssetPageTest {
+protected:
+    AssetExplorerTabPage *open() {
+        page = openPage<AssetExplorerTabPage>();
+        return page;
+    }
+    QStringList counters() {
+        QStringList out;
+        for (VeskStat *s : page->stats()) out << s->valueView()->text();
+        return out;
+    }
+    QString emptyTitle() {
+        return page->area()->currentWidget() == page->emptyState() ? page->emptyState()->title()->text() : QString();
+    }
+    QStringList names() {
+        QStringList out;
+        for (int i = 0; i < page->rows()->rowCount(); ++i) out << page->rows()->entryAt(i).plaintextName.value_or("-");
+        return out;
+    }
+    FavoritesProvider &favorites() { return *locator().get<FavoritesProvider>(); }
+
+    AssetExplorerTabPage *page = nullptr;
+};
+
+} // namespace
+
+TEST_F(AssetExplorerTest, SpinnerFirstThenTheRegistryWithCountersSearchAndFavourites) {
+    storeText("favorite_assets", R"(["not-registered"])");
+    daemon.post("/faults", {{"method", "ListRidovuvi"}, {"delayMs", 500}, {"times", 1}});
+    open();
+    ASSERT_TRUE(pollUntil([&] { return counters() == QStringList({"0", "1", "0", "0"}); }));
+    if (!daemon.answered("ListRidovuvi"))
+        EXPECT_EQ(page->area()->currentIndex(), 0) << "the spinner, even with a favourite";
+
+    const QString gold = grant("Gold", 5, {{"encryption_pubkey", "ek"}, {"signing_pubkey", "sk"}});
+    const QString silver = grant("Silver", 5, {{"signingPubkey", "sk2"}});
+    grant("Copper", 5, {{"socket_addr_v6", "[::1]:9"}});
+    registryFetched();
+    ASSERT_TRUE(pollUntil([&] { return page->area()->currentWidget() == page->table(); }));
+    EXPECT_EQ(counters(), QStringList({"3", "1", "1", "2"}));
+    EXPECT_EQ(page->rows()->rowCount(), 3);
+    const QList<VeskTableCell> goldCells = page->rows()->cells(0, false);
+    QStringList texts;
+    for (int i = 1; i < goldCells.size(); ++i) texts << goldCells[i].value;
+    EXPECT_EQ(texts, QStringList({"0", "Gold", gold.left(16) + "...", "Yes", "Yes", "None"}));
+    EXPECT_EQ(goldCells[3].copyValue, gold);
+    EXPECT_EQ(page->rows()->cells(1, false)[6].value, "None");
+    EXPECT_EQ(page->rows()->cells(2, false)[6].value, "Available");
+
+    // Search by part of a name in another case, or by hash; the counters of
+    // the whole registry stay.
+    type(page->search(), "ILV");
+    ASSERT_TRUE(pollUntil([&] { return names() == QStringList({"Silver"}); }));
+    ASSERT_TRUE(pollUntil([&] { return counters() == QStringList({"1", "1", "1", "2"}); }));
+    type(page->search(), gold.left(6));
+    ASSERT_TRUE(pollUntil([&] { return names() == QStringList({"Gold"}); }));
+    type(page->search(), "zzz");
+    ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No assets match your search"; }));
+    EXPECT_EQ(counters(), QStringList({"0", "1", "1", "2"}));
+    EXPECT_FALSE(page->emptyState()->line()->isVisibleTo(page));
+
+    // The favourites view: a favourite that is not registered is never listed.
+    QTest::mouseClick(page->view()->segments()[1], Qt::LeftButton);
+    ASSERT_TRUE(pollUntil([&] { return page->model().showFavoritesOnly(); }));
+    EXPECT_EQ(emptyTitle(), "No assets match your search");
+    type(page->search(), "");
+    ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No favorite assets yet"; }));
+    EXPECT_EQ(page->emptyState()->line()->text(), "Star assets to add them to your favorites");
+
+    // The star of a row toggles and stores; the menu follows.
+    QTest::mouseClick(page->view()->segments()[0], Qt::LeftButton);
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 3; }));
+    page->rows()->cells(1, false)[0].onTap();
+    ASSERT_TRUE(pollUntil([&] {
+        return stored("favorite_assets") == Json::array({"not-registered", silver.toStdString()});
+    }));
+    ASSERT_TRUE(pollUntil([&] { return counters()[1] == "2"; }));
+    EXPECT_EQ(labels(page->rows()->contextMenuItems(silver)),
+              QStringList({"Show Details", "Remove from favorites", "Copy hash"}));
+    EXPECT_EQ(labels(page->rows()->contextMenuItems(gold)),
+              QStringList({"Show Details", "Add to favorites", "Copy hash"}));
+    QTest::mouseClick(page->view()->segments()[1], Qt::LeftButton);
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1 && counters()[0] == "1"; }));
+    EXPECT_EQ(page->rows()->rowId(0), silver);
+    choose(page->rows()->contextMenuItems(silver), "Remove from favorites");
+    ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No favorite assets yet"; }));
+    EXPECT_EQ(stored("favorite_assets"), Json::array({"not-registered"}));
+
+    choose(page->rows()->contextMenuItems(gold), "Copy hash");
+    EXPECT_EQ(clipboard.copied, gold);
+    EXPECT_EQ(notes->lines.last(), "success Copied: Value copied to clipboard");
+}
+
+TEST_F(AssetExplorerTest, TheEmptyRegistryOffersRegistration) {
+    open();
+    ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No Ridovuvi registered yet"; }));
+    EXPECT_EQ(page->emptyState()->line()->text(), "Register a new Velmora to get started");
+    EXPECT_TRUE(page->emptyState()->button()->isVisibleTo(page));
+    EXPECT_EQ(page->emptyState()->button()->label(), "Register Asset");
+}
+
+TEST_F(AssetExplorerTest, TheDetailsPanelShowsEveryValueWithACopyButtonAndSurvivesTheSearch) {
+    const QString gold = grant("Gold", 5, {{"commitment", "c0ffee"}, {"socketAddrV4", "1.2.3.4:5"}});
+    const QString plain = grant("Plain", 1);
+    open();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 2; }));
+    page->table()->handleRowSelection(gold);
+    ASSERT_TRUE(pollUntil([&] { return page->panel() != nullptr; }));
+    EXPECT_EQ(page->panel()->objectName(), "asset_details_" + gold);
+    const auto lines = AssetDetailsPanel::assetLines(page->panel()->entry());
+    EXPECT_EQ(lines, (QList<std::pair<QString, QString>>{
+                         {"Full Hash", gold}, {"Commitment", "c0ffee"}, {"IPv4 Address", "1.2.3.4:5"}}));
+    EXPECT_EQ(page->panel()->findChildren<VeskStackedDetail *>().size(), 3);
+    EXPECT_EQ(page->panel()->findChild<VeskTextView *>("assetDetailsName")->text(), "Gold");
+
+    // Filtered out of the table, the asset keeps its panel.
+    type(page->search(), "Plain");
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }));
+    EXPECT_TRUE(page->panel() && page->panel()->isVisibleTo(page));
+    type(page->search(), "");
+
+    inEveryLook([&](const QString &look) { shot(look + QStringLiteral("-asset-explorer-details")); });
+
+    page->table()->handleRowSelection(plain);
+    ASSERT_TRUE(pollUntil([&] { return page->panel() && page->panel()->entry().hash == plain; }));
+    EXPECT_TRUE(page->panel()->findChild<VeskTextView *>("assetDetailsNoMetadata"));
+    page->model().select(std::nullopt);
+    ASSERT_TRUE(pollUntil([&] { return page->panel() == nullptr; }));
+}

@@ -1,0 +1,376 @@
+// The explorer page driven as a person would against the stand-in: polling
+// that follows the home tab, the strip's paging, search and its targets, the
+// panels, the layouts, and failures before and after the first overview.
+#include "tests/ui/pages/chainexplorer/ExplorerPageFixture.h"
+
+#include "tests/ui/routing/RouterTestSupport.h"
+#include "ui/pages/chainexplorer/ExplorerBroadcast.h"
+#include "ui/pages/chainexplorer/ExplorerFormat.h"
+#include "ui/pages/chainexplorer/ExplorerTables.h"
+#include "ui/routing/ShellRoutes.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+using explorer::v1::Activity;
+
+// Types the text into the search field and presses Enter, as a person would.
+void searchFor(ChainExplorerTab *tab, const QString &text) {
+    QLineEdit *edit = tab->searchField()->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) {
+    std::vector<RouteEntry> children;
+    RouteEntry explorer;
+    explorer.name = ExplorerRoute::kName;
+    explorer.page = [this](const RouteValue &, RootRouter &) { return page = new ExplorerPage; };
+    children.push_back(explorer);
+    children.push_back(plainEntry("Other"));
+    RootRouter root({});
+    window = keyboardWindow(1280, 860);
+    auto *tabs = new TabRouter(children, {ExplorerRoute::kName, "Other"}, 0, root);
+    auto *l = new QVBoxLayout(window.get());
+    l->addWidget(tabs);
+    ASSERT_TRUE(pollUntil([&] { return tab()->chainBody()->strip()->isVisible(); }, 10000));
+    EXPECT_EQ(callCount("GetOverview"), 1);
+    EXPECT_EQ(lastPayload("GetOverview")["chain"], "ridovuvi");
+    EXPECT_TRUE(tab()->tickerMode());
+    const int renders = tab()->renderCount();
+
+    const auto idle = [&] { return !tab()->model().refreshing(); };
+    advancePolls(3000, idle);
+    EXPECT_EQ(callCount("GetOverview"), 2);
+    advancePolls(54000, idle);
+    settle(20);
+    EXPECT_EQ(tab()->renderCount(), renders) << "identical answers within a minute";
+    advancePolls(3000, idle);
+    ASSERT_TRUE(pollUntil([&] { return tab()->renderCount() == renders + 1; })) << "the age redraw at 60 s";
+
+    mine();
+    advancePolls(3000, idle);
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardText(1).title == "101"; }));
+    EXPECT_EQ(tab()->renderCount(), renders + 2);
+
+    tabs->setActiveIndex(1);
+    EXPECT_FALSE(tab()->tickerMode());
+    clearCallsWhenSettled([&] { return !tab()->model().refreshing(); });
+    advance(*clock, 30000, 1000);
+    EXPECT_EQ(callCount("GetOverview"), 0) << "no call for 30 s on another tab";
+    tabs->setActiveIndex(0);
+    ASSERT_TRUE(pollUntil([&] { return callCount("GetOverview") == 1; }));
+}
+
+TEST_F(ExplorerPageTest, TheStripNearItsEndLoadsOlderBlocksOnce) {
+    open();
+    EXPECT_EQ(strip()->cardCount(), 11);
+    EXPECT_EQ(strip()->cardText(0).title, "Next");
+    EXPECT_EQ(strip()->cardText(0).count, "No transactions");
+    EXPECT_EQ(strip()->cardText(0).trailing, "Waits for a bid");
+    EXPECT_EQ(strip()->cardText(1).title, "100");
+    ASSERT_GT(strip()->scrollMaximum(), BlockStrip::kLoadWithinPx);
+    clearCallsWhenSettled([&] { return !tab()->model().refreshing() && !tab()->model().loadingOlder(); });
+    daemon.post("/faults", {{"method", "ListBlocks"}, {"delayMs", 300}, {"times", 1}});
+    strip()->scrollTo(strip()->scrollMaximum() - 300);
+    strip()->scrollTo(strip()->scrollMaximum() - 200);
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() == 31; }));
+    ASSERT_EQ(callCount("ListBlocks", [](const Json &p) { return p.value("beforeHeight", -1) == 90; }), 1);
+    EXPECT_EQ(lastPayload("ListBlocks")["beforeHeight"], 90);
+    EXPECT_EQ(lastPayload("ListBlocks")["limit"], 20);
+    EXPECT_EQ(strip()->cardText(30).title, "71");
+
+    // A tap on a card opens its block.
+    strip()->setFocus();
+    strip()->setCurrentCard(2);
+    QTest::keyClick(strip(), Qt::Key_Return);
+    ASSERT_TRUE(panelShows("Block 99"));
+}
+
+// Older blocks the person scrolled to are dropped by a new block (they no
+// longer join the overview): the strip asks for them again at once and goes
+// back to them; a new block that keeps them keeps them in view; at the strip's
+// end a further turn of the wheel (also the vertical one, which the page under
+// the strip never gets) still loads.
+TEST_F(ExplorerPageTest, TheStripKeepsTheBlocksInViewAcrossNewBlocksAndLoadsAgainAtItsEnd) {
+    open();
+    const auto idle = [&] { return !tab()->model().refreshing() && !tab()->model().loadingOlder(); };
+    strip()->scrollTo(strip()->scrollMaximum());
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() == 31 && idle(); }));
+    const int pitch = strip()->cardWidth() + BlockStrip::kGap;
+    // Block 75 at the view's left edge.
+    strip()->scrollTo(26 * pitch);
+    ASSERT_EQ(strip()->cardText(26).title, "75");
+    const auto leftTitle = [&] { return strip()->cardText(strip()->cardAt(QPoint(1, 10))).title; };
+    const auto inView = [&](const QString &title) {
+        for (int i = 0; i < strip()->cardCount(); ++i)
+            if (strip()->cardText(i).title == title) return strip()->viewport()->rect().contains(strip()->cardRect(i));
+        return false;
+    };
+    ASSERT_EQ(leftTitle(), "75");
+
+    mine();
+    advancePolls(3000, idle);
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardText(1).title == "101" && idle(); }));
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() > 11 && idle(); }))
+        << "the dropped blocks are not asked for again: " << strip()->cardCount() << " cards";
+    EXPECT_TRUE(inView("75")) << "the strip jumped away from the blocks in view to " << leftTitle().toStdString();
+
+    // The strip at its end after a load that failed: the wheel still loads,
+    // and the page does not scroll.
+    clearCallsWhenSettled(idle);
+    daemon.post("/faults",
+                {{"method", "ListBlocks"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}, {"times", 1}});
+    strip()->scrollTo(strip()->scrollMaximum());
+    ASSERT_TRUE(pollUntil([&] { return callCount("ListBlocks") == 1 && idle(); }));
+    const int loaded = strip()->cardCount();
+    ASSERT_EQ(strip()->scrollValue(), strip()->scrollMaximum());
+    clearCallsWhenSettled(idle);
+    QWidget *viewport = strip()->viewport();
+    const QPoint at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    EXPECT_TRUE(wheel.isAccepted()) << "the vertical wheel over the strip went to the page";
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() > loaded && idle(); }))
+        << "a turn of the wheel at the end loads nothing (" << loaded << " cards)";
+    EXPECT_EQ(callCount("ListBlocks"), 1);
+}
+
+TEST_F(ExplorerPageTest, SearchOpensBlocksByHeightAndSearchesEverythingElseInOrder) {
+    mine(20);
+    open();
+    clearCalls();
+    searchFor(tab(), "   ");
+    settle(50);
+    EXPECT_FALSE(tab()->openTarget());
+
+    searchFor(tab(), "120");
+    ASSERT_TRUE(panelShows("Block 120"));
+    EXPECT_EQ(lastPayload("GetBlock")["height"], 120);
+    EXPECT_EQ(tab()->searchField()->text(), "120") << "the field keeps its text";
+
+    for (const QString &out : {QStringLiteral("-5"), QStringLiteral("4294967296")}) {
+        clearCalls();
+        searchFor(tab(), out);
+        ASSERT_TRUE(panelShows("Not found")) << out.toStdString();
+        EXPECT_TRUE(tab()->detail()->error()->contains("out of range")) << tab()->detail()->error()->toStdString();
+        EXPECT_EQ(callCount("GetBlock"), 0);
+    }
+
+    clearCalls();
+    searchFor(tab(), "no such thing");
+    ASSERT_TRUE(panelShows("Not found"));
+    std::vector<std::string> order;
+    for (const auto &c : daemon.calls()) {
+        const std::string m = c["method"].get<std::string>();
+        if (m.find("Get") != std::string::npos && m.find("GetOverview") == std::string::npos) order.push_back(m);
+    }
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_NE(order[0].find("GetTransaction"), std::string::npos);
+    EXPECT_NE(order[1].find("GetBlock"), std::string::npos);
+    EXPECT_NE(order[2].find("GetAddress"), std::string::npos);
+    EXPECT_EQ(lastPayload("GetBlock")["hash"], "no such thing");
+    EXPECT_TRUE(tab()->detail()->error()->contains("is not an address")) << tab()->detail()->error()->toStdString();
+
+    // Two targets quickly: only the second shows, whatever order the answers come in.
+    daemon.post("/faults", {{"method", "GetBlock"}, {"delayMs", 400}, {"times", 1}});
+    searchFor(tab(), "110");
+    searchFor(tab(), "111");
+    ASSERT_TRUE(panelShows("Block 111"));
+    settle(600);
+    EXPECT_EQ(panelTitle(), "Block 111");
+}
+
+TEST_F(ExplorerPageTest, ASixtyFourCharacterHexTextIsAHashAndANumberNeverWraps) {
+    mine(2);
+    open();
+    // Digits only, yet a hash: searched, never read as a height.
+    for (const QString &hash : {QString(64, QLatin1Char('0')), QString(64, QLatin1Char('1'))}) {
+        clearCalls();
+        searchFor(tab(), hash);
+        // No transaction or block has it; the stand-in takes it for an address.
+        ASSERT_TRUE(pollUntil([&] { return callCount("GetAddress") == 1 && panelTitle() != "Reading"; }, 10000))
+            << hash.toStdString() << " shows " << panelTitle().toStdString();
+        EXPECT_FALSE(panelTitle().startsWith("Block")) << panelTitle().toStdString();
+        EXPECT_EQ(lastPayload("GetTransaction")["txid"], hash.toStdString());
+        EXPECT_EQ(lastPayload("GetBlock")["hash"], hash.toStdString());
+        EXPECT_FALSE(lastPayload("GetBlock").contains("height"));
+    }
+    // A height past every 64-bit number is refused as typed.
+    for (const QString &number : {QStringLiteral("99999999999999999999"), QString(63, QLatin1Char('1')),
+                                  QStringLiteral("-99999999999999999999")}) {
+        clearCalls();
+        searchFor(tab(), number);
+        ASSERT_TRUE(panelShows("Not found")) << number.toStdString();
+        EXPECT_EQ(*tab()->detail()->error(), "Block height " + number + " is out of range (0 to 4294967295)");
+        EXPECT_EQ(callCount("GetBlock"), 0);
+    }
+}
+
+TEST_F(ExplorerPageTest, BlockPanelsShowWhatTheBlockHas) {
+    daemon.post(
+        "/state/explorer/block",
+        {{"height", 99},
+         {"fields", {{"mainchainHash", ""}, {"mainchainHeight", 0}, {"sizeBytes", "0"}, {"feesKnown", false}}}});
+    daemon.post("/state/explorer/block", {{"height", 98},
+                                          {"fields",
+                                           {{"bid",
+                                             {{"txid", std::string(64, 'b')},
+                                              {"vout", 2},
+                                              {"sats", "1500"},
+                                              {"blockHash", std::string(64, 'c')},
+                                              {"blockHeight", 1099}}}}}});
+    open();
+    strip()->setCurrentCard(2);
+    EXPECT_EQ(strip()->cardText(2).parentLabel, "");
+    EXPECT_FALSE(strip()->cardText(2).parentTappable);
+    tab()->open(ExplorerTarget::block(QString(), 99));
+    ASSERT_TRUE(panelShows("Block 99"));
+    EXPECT_TRUE(panelHasText("This install reads no bid for the block"));
+    EXPECT_EQ(detailValue("Parent block"), "Unknown");
+    EXPECT_EQ(detailValue("Transaction bytes"), "—");
+    EXPECT_FALSE(detailValue("Fees"));
+    EXPECT_FALSE(detailValue("Winning bid"));
+
+    tab()->open(ExplorerTarget::block(QString(), 98));
+    ASSERT_TRUE(panelShows("Block 98"));
+    EXPECT_FALSE(panelHasText("This install reads no bid for the block"));
+    EXPECT_EQ(detailValue("Winning bid"), ExplorerFormat::amount(1500));
+    EXPECT_EQ(detailValue("Bid outpoint"), "bbbbbbbb…bbbbbbbb : 2");
+    EXPECT_TRUE(detailValue("Fees"));
+    EXPECT_TRUE(detailValue("Parent block"));
+
+    // Tapping "Previous block" opens block 97 in the explorer.
+    auto *prev = panel()->findChild<VeskDetailLine *>("detail:Previous block");
+    ASSERT_TRUE(prev);
+    auto *tappable = prev->findChild<VeskTappable *>();
+    ASSERT_TRUE(tappable);
+    tappable->setFocus();
+    QTest::keyClick(tappable, Qt::Key_Return);
+    ASSERT_TRUE(panelShows("Block 97"));
+    EXPECT_EQ(lastPayload("GetBlock")["hash"].get<std::string>().size(), 64u);
+    tab()->closeDetail();
+    EXPECT_TRUE(pollUntil([&] { return window->findChild<QWidget *>("explorerEscrow") != nullptr; }));
+}
+
+TEST_F(ExplorerPageTest, TransactionTotalsAndActionsOnlyForUnconfirmedTransfers) {
+    open();
+    daemon.post("/answers", {{"method", "GetTransaction"},
+                             {"message",
+                              {{"transaction",
+                                {{"txid", std::string(64, 'a')},
+                                 {"kind", "KIND_TRANSFER"},
+                                 {"confirmed", true},
+                                 {"blockHeight", 90},
+                                 {"outputs",
+                                  {{{"address", "sideaddr1"}, {"valueSats", "5000"}},
+                                   {{"valueSats", "3000"},
+                                    {"contentType", "withdrawal"},
+                                    {"mainAddress", "tb1qmain"},
+                                    {"mainFeeSats", "700"}}}}}}}}});
+    tab()->open(ExplorerTarget::transaction(QString(64, 'a')));
+    ASSERT_TRUE(panelShows("Transaction"));
+    EXPECT_EQ(detailValue("Total value"), ExplorerFormat::amount(8700));
+    EXPECT_FALSE(panel()->findChild<QWidget *>("explorerRebroadcast")) << "confirmed: no actions";
+
+    // An unconfirmed transfer: rebroadcast and copy its signed form.
+    daemon.post("/state/node/fund", {{"sats", 100000}});
+    ExplorerModel &model = tab()->model();
+    const auto sent = awaitTask(
+        model.broadcastTransaction(R"({"outputs":[{"address":"abcdefabcdefabcdefabcdefabcdef","value":1234}]})"));
+    const QString txid = QString::fromStdString(sent.txid());
+    tab()->open(ExplorerTarget::transaction(txid));
+    ASSERT_TRUE(panelShows("Transaction"));
+    auto *actions = panel()->findChild<ExplorerTransactionActions *>();
+    ASSERT_TRUE(actions && actions->rebroadcastButton());
+    clearCalls();
+    actions->rebroadcastButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return panel()->findChild<QWidget *>("explorerBroadcastResult") != nullptr; }));
+    EXPECT_EQ(lastPayload("RebroadcastTransaction")["txid"], txid.toStdString());
+    detach(actions->copy(), QStringLiteral("copy"));
+    ASSERT_TRUE(pollUntil([&] { return actions->messageLine()->isVisible(); }));
+    EXPECT_EQ(actions->messageLine()->text(), "The signed transaction is on the clipboard.");
+    EXPECT_EQ(callCount("GetSignedTransaction"), 1);
+    ASSERT_TRUE(clipboard.held);
+    EXPECT_TRUE(clipboard.held->contains(txid));
+    EXPECT_TRUE(panel()->findChild<QWidget *>("explorerBroadcastResult")) << "the rebroadcast result stays";
+}
+
+TEST_F(ExplorerPageTest, ADepositOpensFromTheTableWithoutACallAndLinksToTheParentChain) {
+    daemon.post(
+        "/state/node/deposit",
+        {{"sats", 25000}, {"outpoint", std::string(64, 'd') + ":0"}, {"address", "abcdefabcdefabcdefabcdefabcdef"}});
+    mine();
+    open();
+    auto *rows = tab()->chainBody()->recentRows();
+    ASSERT_TRUE(pollUntil([&] { return rows->find(QString(64, 'd')) != nullptr; }));
+    clearCalls();
+    tab()->chainBody()->recent()->handleRowSelection(QString(64, 'd'));
+    ASSERT_TRUE(panelShows("Deposit"));
+    EXPECT_EQ(callCount("GetTransaction"), 0);
+    EXPECT_EQ(detailValue("Sidechain address"), "abcdefab…efabcdef");
+    auto *view = panel()->findChild<VeskButton *>("explorerViewOnParent");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->label(), "View on mempool.space");
+    view->click();
+    ASSERT_TRUE(pollUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_TRUE(opened.last().endsWith("/tx/" + QString(64, 'd'))) << opened.last().toStdString();
+    // The table's menu offers the same link for a deposit, and only details for others.
+    const auto items = rows->contextMenuItems(QString(64, 'd'));
+    ASSERT_EQ(items.size(), 2);
+    qDeleteAll(items);
+}
+
+TEST_F(ExplorerPageTest, TheSideColumnStandsBesideTheBodyFrom860Px) {
+    open(859, 800);
+    EXPECT_FALSE(tab()->wideLayout());
+    EXPECT_LT(tab()->sideColumn()->mapTo(window.get(), QPoint()).y(),
+              tab()->chainBody()->mapTo(window.get(), QPoint()).y());
+    window->resize(860 + 24, 800); // the page frame keeps 12 px each side
+    ASSERT_TRUE(pollUntil([&] { return tab()->wideLayout(); }));
+    settle(20);
+    EXPECT_GT(tab()->sideColumn()->mapTo(window.get(), QPoint()).x(),
+              tab()->chainBody()->mapTo(window.get(), QPoint()).x());
+}
+
+TEST_F(ExplorerPageTest, AFailureBeforeTheFirstOverviewShowsInTheExplorerCardAndLaterOnesKeepTheChain) {
+    answerBytes("GetOverview", QByteArray("\xff\xff\xff", 3));
+    window = keyboardWindow(1280, 860);
+    page = new ExplorerPage;
+    auto *l = new QVBoxLayout(window.get());
+    l->addWidget(page);
+    ASSERT_TRUE(pollUntil([&] { return tab()->model().error().has_value(); }));
+    ASSERT_TRUE(pollUntil([&] { return tab()->chainBody()->placeholder()->isVisible(); }));
+    advance(*clock, 3000);
+    ASSERT_TRUE(pollUntil([&] { return strip()->isVisible(); }));
+    daemon.post("/faults", {{"method", "GetOverview"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}});
+    advance(*clock, 3000);
+    ASSERT_TRUE(pollUntil([&] { return tab()->model().error().has_value(); }));
+    settle(50);
+    EXPECT_TRUE(strip()->isVisible());
+    EXPECT_EQ(strip()->cardText(1).title, "100");
+}
+
+TEST_F(ExplorerPageTest, ADetailAnswerThatDoesNotDecodeShowsNotFound) {
+    open();
+    answerBytes("GetTransaction", QByteArray("\x0a\x02\xff\xfe", 4)); // a txid that is no UTF-8
+    tab()->open(ExplorerTarget::transaction(QString(64, 'a')));
+    ASSERT_TRUE(panelShows("Not found"));
+    ASSERT_TRUE(tab()->detail()->error());
+    EXPECT_FALSE(tab()->detail()->error()->isEmpty());
+    EXPECT_TRUE(strip()->isVisible());
+}
+
+} // namespace

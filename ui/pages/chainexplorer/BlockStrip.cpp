@@ -1,0 +1,439 @@
+#include "ui/pages/chainexplorer/BlockStrip.h"
+
+#include "core/providers/settings/FormatterProvider.h"
+#include "ui/pages/chainexplorer/ExplorerFormat.h"
+#include "ui/pages/chainexplorer/ExplorerModel.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskFocusRing.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace explorer::v1;
+
+namespace {
+constexpr int kCardPad = 12;
+const QColor kDepositGreen(0x2A, 0xB5, 0x17);
+
+struct CardFonts {
+    QFont title, amount, small, label;
+};
+
+CardFonts cardFonts(const VeskThemeData &t, qreal scale) {
+    VeskTextOptions bold;
+    bold.bold = true;
+    return {VeskText::style(VeskText::Kind::primary15, bold).font(t, scale),
+            VeskText::style(VeskText::Kind::primary20, bold).font(t, scale),
+            VeskText::style(VeskText::Kind::secondary13).font(t, scale),
+            VeskText::style(VeskText::Kind::secondary12).font(t, scale)};
+}
+
+int widestWord(const QFontMetrics &fm, const QString &text) {
+    int widest = 0;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return widest;
+}
+
+bool wraps(const QFontMetrics &fm, const QString &text, int width) { return fm.horizontalAdvance(text) > width; }
+
+// The height of a line block: its one-line height, or as many lines as the
+// text wraps into.
+int blockHeight(const QFontMetrics &fm, const QString &text, int width, int oneLine) {
+    if (!wraps(fm, text, width)) return oneLine;
+    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    return std::max(oneLine, r.height() + 2);
+}
+} // namespace
+
+BlockStrip::BlockStrip(const ExplorerBlockSource &model, Actions actions, QWidget *parent)
+    : QAbstractScrollArea(parent), model_(model), actions_(std::move(actions)),
+      watcher_(new VeskThemeWatcher(this, [this] {
+          relayout();
+          viewport()->update();
+      })) {
+    setFrameShape(QFrame::NoFrame);
+    VeskScrollArea::useKitScrollBars(this);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
+    // The person scrolled elsewhere: no going back to dropped blocks.
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { lostAnchor_.reset(); });
+    refresh();
+}
+
+int BlockStrip::cardCount() const { return 1 + model_.blockCount(); }
+
+BlockStrip::CardLayout BlockStrip::computeLayout() const {
+    // The widest texts any card shows: amounts grow with the value, the count
+    // line with the number of transactions.
+    const Mempool mempool = model_.mempool();
+    qint64 amount = mempool.fees_sats(), deposit = 0;
+    int txCount = mempool.tx_count();
+    bool deposits = false;
+    for (int i = 0; i < model_.blockCount(); ++i) {
+        const Block &b = model_.blockAt(i);
+        if (b.value_known()) amount = std::max<qint64>(amount, b.value_sats());
+        else if (b.fees_known()) amount = std::max<qint64>(amount, b.fees_sats());
+        txCount = std::max<int>(txCount, b.tx_count());
+        if (b.deposit_count() != 0) {
+            deposits = true;
+            deposit = std::max<qint64>(deposit, b.deposit_value_sats());
+        }
+    }
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const CardFonts fonts = cardFonts(watcher_->data(), scale);
+    const QFontMetrics amountFm(fonts.amount), smallFm(fonts.small), labelFm(fonts.label);
+    const QString amountText = BitcoinFormatting::formatSatsWithUnit(amount);
+    QString countText = ExplorerFormat::transactionCount(txCount);
+    if (smallFm.horizontalAdvance(ExplorerFormat::transactionCount(0)) > smallFm.horizontalAdvance(countText))
+        countText = ExplorerFormat::transactionCount(0);
+    const QString depositText =
+        deposits ? QStringLiteral("+") + BitcoinFormatting::formatSatsWithUnit(deposit) + QStringLiteral(" deposited")
+                 : QString();
+
+    CardLayout l;
+    const int pill = labelFm.horizontalAdvance(QStringLiteral("Waits for a bid")) + 16;
+    const int content = std::max({kCardWidth - 2 * kCardPad, widestWord(amountFm, amountText),
+                                  widestWord(smallFm, countText), widestWord(smallFm, depositText), pill});
+    l.width = content + 2 * kCardPad;
+    l.amountWraps = wraps(amountFm, amountText, content);
+    l.countWraps = wraps(smallFm, countText, content);
+    l.depositWraps = deposits && wraps(smallFm, depositText, content);
+    l.amountHeight = blockHeight(amountFm, amountText, content, int(30 * scale));
+    l.countHeight = blockHeight(smallFm, countText, content, int(20 * scale));
+    l.depositHeight = deposits ? blockHeight(smallFm, depositText, content, int(20 * scale)) : 0;
+    int y = kCardPad;
+    l.title = y;
+    y += int(22 * scale);
+    l.amount = y;
+    y += l.amountHeight;
+    l.count = y;
+    y += l.countHeight;
+    l.deposit = y;
+    y += l.depositHeight;
+    l.trailing = y + 6;
+    l.height = std::max(kMinCardHeight, l.trailing + int(24 * scale) + kCardPad);
+    return l;
+}
+
+void BlockStrip::relayout() {
+    const CardLayout l = computeLayout();
+    const bool resized = l.height != layout_.height || l.width != layout_.width;
+    layout_ = l;
+    if (resized) updateGeometry();
+    updateRanges();
+}
+
+void BlockStrip::refresh() {
+    // Where the view stood among the blocks as last drawn: the model has
+    // changed under it already.
+    const std::optional<Anchor> anchor = lostAnchor_ ? lostAnchor_ : inView_;
+    relayout();
+    if (anchor && !restore(*anchor)) {
+        // Dropped by the model: loaded again from the strip's end, where the
+        // shorter strip now stands.
+        lostAnchor_ = anchor;
+        loadIfNearEnd();
+    }
+    inView_ = leftAnchor();
+    if (current_ >= cardCount()) current_ = cardCount() - 1;
+    viewport()->update();
+}
+
+std::optional<BlockStrip::Anchor> BlockStrip::leftAnchor() const {
+    const int pitch = layout_.width + kGap;
+    const int index = scrollValue() / pitch;
+    // At the head the strip follows the chain: a new block shows first.
+    if (index < 1 || index > model_.blockCount()) return std::nullopt;
+    return Anchor{model_.blockAt(index - 1).height(), scrollValue() - index * pitch};
+}
+
+bool BlockStrip::restore(const Anchor &anchor) {
+    for (int i = 0; i < model_.blockCount(); ++i) {
+        if (model_.blockAt(i).height() != anchor.height) continue;
+        scrollTo((i + 1) * (layout_.width + kGap) + anchor.offset);
+        lostAnchor_.reset();
+        return true;
+    }
+    return false;
+}
+
+void BlockStrip::loadIfNearEnd() {
+    if (scrollMaximum() - scrollValue() < kLoadWithinPx && actions_.nearEnd) actions_.nearEnd();
+}
+
+void BlockStrip::wheelEvent(QWheelEvent *event) {
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    int delta = 0;
+    if (!pixels.isNull()) delta = std::abs(pixels.x()) > std::abs(pixels.y()) ? pixels.x() : pixels.y();
+    else delta = (std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y()) * 60 / 120;
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    // The strip takes the wheel, also at its ends: the page under it stays.
+    event->accept();
+    lostAnchor_.reset();
+    scrollTo(scrollValue() - delta);
+    if (delta < 0) loadIfNearEnd();
+}
+
+QSize BlockStrip::sizeHint() const {
+    return QSize(3 * (layout_.width + kGap), layout_.height + horizontalScrollBar()->sizeHint().height() + 4);
+}
+
+QSize BlockStrip::minimumSizeHint() const { return QSize(layout_.width, sizeHint().height()); }
+
+void BlockStrip::updateRanges() {
+    const int content = cardCount() * (layout_.width + kGap) - kGap;
+    horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(layout_.width + kGap);
+}
+
+int BlockStrip::scrollValue() const { return horizontalScrollBar()->value(); }
+int BlockStrip::scrollMaximum() const { return horizontalScrollBar()->maximum(); }
+void BlockStrip::scrollTo(int value) { horizontalScrollBar()->setValue(value); }
+
+void BlockStrip::scrolled() {
+    inView_ = leftAnchor();
+    viewport()->update();
+    loadIfNearEnd();
+}
+
+QRect BlockStrip::cardRect(int index) const {
+    return QRect(index * (layout_.width + kGap) - scrollValue(), 0, layout_.width, layout_.height);
+}
+
+QRect BlockStrip::parentLabelRect(int index) const {
+    const QRect card = cardRect(index);
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    return QRect(card.left() + layout_.width / 2, card.top() + kCardPad, layout_.width / 2 - kCardPad, int(20 * scale));
+}
+
+int BlockStrip::cardAt(const QPoint &pos) const {
+    if (pos.y() < 0 || pos.y() >= layout_.height) return -1;
+    const int x = pos.x() + scrollValue();
+    const int index = x / (layout_.width + kGap);
+    if (x % (layout_.width + kGap) >= layout_.width || index >= cardCount()) return -1;
+    return index;
+}
+
+BlockStrip::CardText BlockStrip::cardText(int index) const {
+    CardText c;
+    if (index == 0) {
+        c.title = QStringLiteral("Next");
+        c.parentLabel = QStringLiteral("—");
+        const Mempool mempool = model_.mempool();
+        c.amount = BitcoinFormatting::formatSatsWithUnit(mempool.fees_sats());
+        c.count = ExplorerFormat::transactionCount(mempool.tx_count());
+        c.trailing = QStringLiteral("Waits for a bid");
+        return c;
+    }
+    const Block &b = model_.blockAt(index - 1);
+    c.title = QString::number(b.height());
+    const QString mainHash = QString::fromStdString(b.mainchain_hash());
+    c.parentLabel =
+        b.mainchain_height() != 0 ? QString::number(b.mainchain_height()) : ExplorerFormat::shorten(mainHash);
+    c.parentTappable = !mainHash.isEmpty();
+    if (b.value_known()) c.amount = BitcoinFormatting::formatSatsWithUnit(b.value_sats());
+    else if (b.fees_known()) c.amount = BitcoinFormatting::formatSatsWithUnit(b.fees_sats());
+    c.count = ExplorerFormat::transactionCount(b.tx_count());
+    if (b.deposit_count() != 0)
+        c.deposit = QStringLiteral("+") + BitcoinFormatting::formatSatsWithUnit(b.deposit_value_sats()) +
+                    QStringLiteral(" deposited");
+    c.trailing = ExplorerFormat::age(b.block_time());
+    return c;
+}
+
+QString BlockStrip::accessibleItemText(int index) const {
+    const CardText c = cardText(index);
+    QStringList parts;
+    for (const QString &part : {c.title, c.amount, c.count, c.deposit, c.trailing})
+        if (!part.isEmpty()) parts << part;
+    return parts.join(QStringLiteral(", "));
+}
+
+QRect BlockStrip::accessibleItemRect(int index) const {
+    const QRect r = cardRect(index);
+    return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
+}
+
+void BlockStrip::paintEvent(QPaintEvent *event) {
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    const VeskThemeData &t = watcher_->data();
+    const VeskColor &c = t.colors();
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const CardLayout &lines = layout_;
+    const CardFonts fonts = cardFonts(t, scale);
+    const int first = std::max(0, (event->rect().left() + scrollValue()) / (layout_.width + kGap));
+    // A wrapped line block starts at its top; a single line sits in the middle
+    // of its block, as on every card.
+    const auto flags = [](bool wrapped) {
+        return Qt::AlignLeft | Qt::TextWordWrap | (wrapped ? Qt::AlignTop : Qt::AlignVCenter);
+    };
+    for (int i = first; i < cardCount(); ++i) {
+        const QRect card = cardRect(i);
+        if (card.left() > event->rect().right()) break;
+        const CardText text = cardText(i);
+        p.setClipping(false);
+        const QRectF box = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(c.border, 1));
+        p.setBrush(i == 0 ? c.surfaceSecondary : c.surface);
+        p.drawRoundedRect(box, t.chrome().borderRadius, t.chrome().borderRadius);
+        // Nothing of a card's text reaches past the card.
+        p.setClipRect(card);
+        const int x = card.left() + kCardPad;
+        const int w = layout_.width - 2 * kCardPad;
+        p.setFont(fonts.title);
+        p.setPen(c.text);
+        p.drawText(QRect(x, lines.title, w / 2, int(20 * scale)), Qt::AlignLeft | Qt::AlignVCenter, text.title);
+        QFont link = fonts.label;
+        link.setUnderline(text.parentTappable && i == hoveredLabel_);
+        p.setFont(link);
+        p.setPen(text.parentTappable ? c.linkButtonText : c.textSecondary);
+        const QRect label = parentLabelRect(i);
+        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(text.parentLabel, Qt::ElideMiddle, label.width()));
+        p.setFont(fonts.amount);
+        p.setPen(c.text);
+        p.drawText(QRect(x, lines.amount, w, lines.amountHeight), flags(lines.amountWraps), text.amount);
+        p.setFont(fonts.small);
+        p.setPen(c.textSecondary);
+        p.drawText(QRect(x, lines.count, w, lines.countHeight), flags(lines.countWraps), text.count);
+        if (!text.deposit.isEmpty()) {
+            p.setPen(kDepositGreen);
+            p.drawText(QRect(x, lines.deposit, w, lines.depositHeight), flags(lines.depositWraps), text.deposit);
+        }
+        const QFont labelFont = fonts.label;
+        const int bottom = card.bottom() - kCardPad;
+        if (i == 0) {
+            // The status pill in the warning tone.
+            p.setFont(labelFont);
+            const QColor tone = VeskStatusDot::toneColor(VeskStatusTone::warning, c);
+            const int pillW = p.fontMetrics().horizontalAdvance(text.trailing) + 16;
+            const QRectF pill(x, bottom - 20 * scale, pillW, 20 * scale);
+            QColor fill = tone;
+            fill.setAlphaF(0.16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+            p.setPen(c.text);
+            p.drawText(pill, Qt::AlignCenter, text.trailing);
+        } else {
+            p.setFont(labelFont);
+            p.setPen(c.textSecondary);
+            p.drawText(QRect(x, bottom - int(18 * scale), w, int(18 * scale)), Qt::AlignLeft | Qt::AlignVCenter,
+                       text.trailing);
+        }
+        if (i == current_ && hasFocus() && VeskFocusRing::usedFromKeyboard(this)) {
+            p.setPen(QPen(c.primary, VeskFocusRing::kWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), t.chrome().borderRadius, t.chrome().borderRadius);
+        }
+    }
+}
+
+void BlockStrip::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateRanges();
+}
+
+bool BlockStrip::viewportEvent(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const int i = cardAt(pos);
+        const bool onLabel = i > 0 && parentLabelRect(i).contains(pos) && cardText(i).parentTappable;
+        const int hovered = onLabel ? i : -1;
+        viewport()->setCursor(i > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (hovered != hoveredLabel_) {
+            hoveredLabel_ = hovered;
+            viewport()->update();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (m->button() != Qt::LeftButton) break;
+        const QPoint pos = m->position().toPoint();
+        const int i = cardAt(pos);
+        if (i <= 0) return true;
+        const Block &b = model_.blockAt(i - 1);
+        if (parentLabelRect(i).contains(pos) && !b.mainchain_hash().empty()) {
+            if (actions_.openParentBlock)
+                VeskActionErrors::call(
+                    this, [a = actions_.openParentBlock, h = QString::fromStdString(b.mainchain_hash())] { a(h); });
+            return true;
+        }
+        current_ = i;
+        activate(i);
+        return true;
+    }
+    default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void BlockStrip::activate(int index) {
+    if (index <= 0 || index >= cardCount() || !actions_.openBlock) return;
+    const QString hash = QString::fromStdString(model_.blockAt(index - 1).hash());
+    VeskActionErrors::call(this, [open = actions_.openBlock, hash] { open(hash); });
+}
+
+void BlockStrip::setCurrentCard(int index) {
+    if (cardCount() == 0) return;
+    current_ = std::clamp(index, 0, cardCount() - 1);
+    ensureVisible(current_);
+    viewport()->update();
+    VeskAccessible::notifyCurrentItem(this);
+}
+
+void BlockStrip::ensureVisible(int index) {
+    const int left = index * (layout_.width + kGap);
+    if (left < scrollValue()) scrollTo(left);
+    else if (left + layout_.width > scrollValue() + viewport()->width())
+        scrollTo(left + layout_.width - viewport()->width());
+}
+
+void BlockStrip::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Left: setCurrentCard(current_ - 1); return;
+    case Qt::Key_Right: setCurrentCard(current_ + 1); return;
+    case Qt::Key_Home: setCurrentCard(0); return;
+    case Qt::Key_End: setCurrentCard(cardCount() - 1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: activate(current_); return;
+    default: QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void BlockStrip::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (current_ < 0) current_ = 0;
+    viewport()->update();
+    VeskAccessible::notifyCurrentItem(this);
+}
+
+void BlockStrip::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}

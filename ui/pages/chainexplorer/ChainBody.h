@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/pages/chainexplorer/ExplorerTables.h"
+#include "ui/pages/chainexplorer/ExplorerTarget.h"
+
+#include <QWidget>
+#include <optional>
+
+class ExplorerModel;
+class QStackedLayout;
+class VeskCard;
+class VeskTable;
+
+// The "Chain" segment: the "Explorer" card until the first overview (with the
+// model's error, else "Reading the chain"), then the block strip over the
+// recent transactions. Built once; refresh() writes the model's state in.
+class ChainBody : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(ExplorerTargetPtr)> open;
+        std::function<void(const QString &hash)> openParentBlock;
+        std::function<void(const QString &txid)> openParentTx;
+        std::function<QString()> parentExplorerName;
+    };
+    static constexpr int kNarrowTableHeight = 360;
+
+    ChainBody(ExplorerModel &model, Actions actions, QWidget *parent = nullptr);
+
+    void refresh(std::optional<QString> selectedId);
+    void setWide(bool wide);
+
+    VeskCard *placeholder() const { return placeholder_; }
+    BlockStrip *strip() const { return strip_; }
+    VeskTable *recent() const { return recent_; }
+    RecentActivityTableModel *recentRows() const { return rows_; }
+    VeskCard *recentCard() const { return recentCard_; }
+
+private:
+    ExplorerModel &model_;
+    QStackedLayout *stack_;
+    VeskCard *placeholder_;
+    QWidget *content_;
+    BlockStrip *strip_;
+    RecentActivityTableModel *rows_;
+    VeskTable *recent_;
+    VeskCard *recentCard_;
+    bool wide_ = true;
+};

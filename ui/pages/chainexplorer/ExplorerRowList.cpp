@@ -1,0 +1,210 @@
+#include "ui/pages/chainexplorer/ExplorerRowList.h"
+
+#include "ui/widgets/core/VeskElision.h"
+
+#include "ui/theme/VeskThemeData.h"
+#include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskText.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+constexpr int kGap = 16;
+constexpr int kRowPad = 8;
+} // namespace
+
+ExplorerRowList::ExplorerRowList(QStringList headers, ExplorerRowSource rows, QString emptyText,
+                                 std::optional<int> firstColumnWidth, QWidget *parent)
+    : VeskWidget(parent), headers_(std::move(headers)), rows_(std::move(rows)), emptyText_(std::move(emptyText)),
+      firstWidth_(firstColumnWidth) {
+    // Rows of ids and amounts are cut with an ellipsis where a panel is narrow.
+    VeskElision::markOnPurpose(this);
+    tops_.reserve(std::size_t(rows_.count) + 1);
+    int y = 0;
+    for (int i = 0; i < rows_.count; ++i) {
+        tops_.push_back(y);
+        y += rows_.twoLines && rows_.twoLines(i) ? kTwoLineHeight : kLineHeight;
+    }
+    tops_.push_back(y);
+    setMouseTracking(true);
+    if (rows_.count > 0) setKeyActivation(VeskKeys::spaceAndEnter);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+int ExplorerRowList::headerHeight() const { return headers_.isEmpty() ? 0 : 22; }
+
+QSize ExplorerRowList::sizeHint() const {
+    const int body = rows_.count == 0 ? (emptyText_.isEmpty() ? 0 : kLineHeight) : tops_.back();
+    return QSize(300, headerHeight() + body);
+}
+
+QString ExplorerRowList::accessibleText() const {
+    if (rows_.count == 0) return emptyText_;
+    if (current_ >= 0) return row(current_).cells.join(QStringLiteral(", "));
+    return headers_.join(QStringLiteral(", "));
+}
+
+int ExplorerRowList::rowAt(int y) const {
+    const int body = y - bodyTop();
+    if (rows_.count == 0 || body < 0 || body >= tops_.back()) return -1;
+    const auto it = std::upper_bound(tops_.begin(), tops_.end(), body);
+    return int(it - tops_.begin()) - 1;
+}
+
+QRect ExplorerRowList::rowRect(int index) const {
+    return QRect(0, bodyTop() + tops_[std::size_t(index)], width(),
+                 tops_[std::size_t(index) + 1] - tops_[std::size_t(index)]);
+}
+
+bool ExplorerRowList::tappable(int index) const {
+    return rows_.action && index >= 0 && index < rowCount() && bool(rows_.action(index));
+}
+
+void ExplorerRowList::tap(int index) {
+    if (index < 0 || index >= rowCount()) return;
+    current_ = index;
+    update();
+    if (rows_.action)
+        if (const auto action = rows_.action(index)) VeskActionErrors::call(this, action);
+}
+
+void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRow &r, bool header) {
+    const VeskThemeData &t = theme();
+    const qreal scale = textScale();
+    const VeskTextStyle cellStyle = VeskText::style(header ? VeskText::Kind::secondary12 : VeskText::Kind::primary13);
+    VeskTextOptions firstOptions;
+    firstOptions.bold = r.boldFirst;
+    const VeskTextStyle firstStyle =
+        header
+            ? cellStyle
+            : VeskText::style(r.secondaryFirst ? VeskText::Kind::secondary13 : VeskText::Kind::primary13, firstOptions);
+    const VeskTextStyle secondStyle = VeskText::style(VeskText::Kind::secondary12);
+    const int n = int(r.cells.size());
+    const int lineTop = box.top() + (header ? 0 : 5);
+    const int firstLineHeight = 18;
+    // Cell boxes: a table with a fixed first column, or a free first cell.
+    QList<QRect> boxes;
+    if (firstWidth_) {
+        int x = box.left();
+        const int rest = n > 1 ? (box.width() - *firstWidth_ - kGap) / (n - 1) : 0;
+        for (int i = 0; i < n; ++i) {
+            const bool last = i == n - 1;
+            const int w = last ? box.right() - x + 1 : (i == 0 ? *firstWidth_ : rest - kGap);
+            boxes << QRect(x, lineTop, std::max(0, w), firstLineHeight);
+            x += w + (last ? 0 : kGap);
+        }
+    } else {
+        QFontMetrics fm(cellStyle.font(t, scale));
+        int right = box.right() + 1;
+        QList<QRect> tail;
+        for (int i = n - 1; i >= 1; --i) {
+            const int w = fm.horizontalAdvance(r.cells[i]) + 2;
+            tail.prepend(QRect(right - w, lineTop, w, firstLineHeight));
+            right -= w + kRowPad;
+        }
+        boxes << QRect(box.left(), lineTop, std::max(0, right - box.left()), firstLineHeight);
+        boxes += tail;
+    }
+    for (int i = 0; i < n; ++i) {
+        const VeskTextStyle &s = i == 0 ? firstStyle : cellStyle;
+        p.setFont(s.font(t, scale));
+        p.setPen(s.resolveColor(t, t.colors().text));
+        const bool last = i == n - 1 && n > 1;
+        const Qt::Alignment align = (last ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        // An id already shortened to its two ends keeps both ends when it
+        // must shrink further; a second cut at its end would hide the end.
+        const Qt::TextElideMode mode = r.cells[i].contains(QChar(0x2026)) ? Qt::ElideMiddle : Qt::ElideRight;
+        p.drawText(boxes[i], align, p.fontMetrics().elidedText(r.cells[i], mode, boxes[i].width()));
+    }
+    if (!r.secondLine.isEmpty() && !boxes.isEmpty()) {
+        p.setFont(secondStyle.font(t, scale));
+        p.setPen(secondStyle.resolveColor(t, t.colors().textSecondary));
+        const QRect second(boxes[0].left(), lineTop + firstLineHeight, firstWidth_ ? box.width() : boxes[0].width(),
+                           16);
+        p.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(r.secondLine, Qt::ElideRight, second.width()));
+    }
+}
+
+void ExplorerRowList::paintEvent(QPaintEvent *event) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const VeskThemeData &t = theme();
+    const QRect inner = rect().adjusted(kRowPad, 0, -kRowPad, 0);
+    if (!headers_.isEmpty()) {
+        ExplorerRow header;
+        header.cells = headers_;
+        paintCells(p, QRect(inner.left(), 2, inner.width(), headerHeight()), header, true);
+    }
+    if (rows_.count == 0) {
+        const VeskTextStyle s = VeskText::style(VeskText::Kind::secondary13);
+        p.setFont(s.font(t, textScale()));
+        p.setPen(s.resolveColor(t, t.colors().textSecondary));
+        p.drawText(QRect(inner.left(), bodyTop(), inner.width(), kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   emptyText_);
+        return;
+    }
+    // Only the rows the exposed area touches.
+    const int first = std::max(0, rowAt(std::max(event->rect().top(), bodyTop())));
+    for (int i = first; i < rowCount(); ++i) {
+        const QRect box = rowRect(i);
+        if (box.top() > event->rect().bottom()) break;
+        const ExplorerRow r = row(i);
+        if (i == hovered_ && tappable(i)) {
+            QColor fill = t.colors().text;
+            fill.setAlphaF(0.06);
+            p.fillRect(box, fill);
+        }
+        if (i == current_ && hasFocus()) {
+            p.setPen(QPen(t.colors().primary, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(box).adjusted(1, 1, -1, -1), 4, 4);
+        }
+        paintCells(p, box.adjusted(kRowPad, 0, -kRowPad, 0), r, false);
+    }
+}
+
+void ExplorerRowList::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) return VeskWidget::mousePressEvent(event);
+    const int i = rowAt(int(event->position().y()));
+    if (tappable(i)) tap(i);
+}
+
+void ExplorerRowList::mouseMoveEvent(QMouseEvent *event) {
+    const int i = rowAt(int(event->position().y()));
+    const int hovered = tappable(i) ? i : -1;
+    setCursor(hovered >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (hovered == hovered_) return;
+    const int old = hovered_;
+    hovered_ = hovered;
+    if (old >= 0) update(rowRect(old));
+    if (hovered_ >= 0) update(rowRect(hovered_));
+}
+
+void ExplorerRowList::leaveEvent(QEvent *) {
+    if (hovered_ < 0) return;
+    update(rowRect(hovered_));
+    hovered_ = -1;
+}
+
+void ExplorerRowList::keyPressEvent(QKeyEvent *event) {
+    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
+    if (step == 0 || rows_.count == 0) return VeskWidget::keyPressEvent(event);
+    current_ = std::clamp(current_ + step, 0, rowCount() - 1);
+    update();
+    QAccessibleEvent focus(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void ExplorerRowList::keyActivated() {
+    if (tappable(current_)) tap(current_);
+}
+
+void ExplorerRowList::themeChanged() {
+    updateGeometry();
+    update();
+}
