@@ -229,6 +229,43 @@ TEST_F(PageFaults, TheBarMenusLightAndRunTheEntryUnderThePointer) {
     }
 }
 
+// A hand holds the button down a moment before letting go: the press alone
+// must not close the menu, or the entry is gone when the release comes (on a
+// real display the window's events of the press run before the release
+// arrives; 4 clicks in 9 ran nothing).
+TEST_F(PageFaults, AnEntryOfTheBarMenusRunsWhenTheButtonIsHeldBeforeRelease) {
+    QWidget *win = program.window();
+    struct Case {
+        const char *menu;
+        const char *entry;
+        QString route;
+    };
+    for (const Case &c : {Case{"Your Wallet", "Backup Wallet", QStringLiteral("BackupWalletRoute")},
+                          Case{"Your Wallet", "Restore Wallet", QStringLiteral("VeskCreateWalletRoute")}}) {
+        MenuButton *menu = nullptr;
+        for (MenuButton *b : home->commands()->menuBar()->buttons())
+            if (b->node().label == QLatin1String(c.menu)) menu = b;
+        ASSERT_TRUE(menu);
+        program.hover(menu);
+        VeskMenuItem *item = nullptr;
+        ASSERT_TRUE(program.waitFor(
+            [&] { return (item = program.findShowing<VeskMenuItem>(QString::fromLatin1(c.entry))) != nullptr; }));
+        const QPoint at = item->mapTo(win, item->rect().center());
+        QCursor::setPos(win->mapToGlobal(at));
+        QTest::mouseMove(win->windowHandle(), at);
+        QTest::mousePress(win->windowHandle(), Qt::LeftButton, {}, at);
+        // What the press left behind runs before the release arrives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        program.waitFor([] { return false; }, 100);
+        EXPECT_NE(menu->panel(), nullptr) << "the press on " << c.entry << " closed the menu";
+        QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), c.route}, 5000))
+            << "a held click on " << c.entry << " ran nothing";
+        program.router()->pop();
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+    }
+}
+
 // The editor's back arrow lies partly over the place of the bar's first menu:
 // a click there goes back, and the menu that then lies under the resting
 // pointer stays closed until the pointer moves.
