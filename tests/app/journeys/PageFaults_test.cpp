@@ -23,11 +23,14 @@
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +70,22 @@ void scrollToEnd(QWidget *w) {
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
             return;
         }
+}
+
+// Where typed text starts in a multi-line field, against its box: the first
+// line's top below the box's top, and the room the box has beyond its lines.
+struct FirstLine {
+    int fromTop = -1;
+    int spare = -1;
+};
+FirstLine firstLineOf(VeskTextField *field) {
+    QPlainTextEdit *edit = field ? field->textEdit() : nullptr;
+    auto *box = field ? field->findChild<QWidget *>(QStringLiteral("veskTextFieldBox")) : nullptr;
+    if (!edit || !box) return {};
+    const QRect caret = edit->cursorRect();
+    const int top = edit->viewport()->mapTo(box, caret.topLeft()).y();
+    const int lines = int(edit->document()->documentLayout()->documentSize().height());
+    return {top, box->height() - lines * caret.height() - top};
 }
 
 class PageFaults : public ::testing::Test {
@@ -145,6 +164,45 @@ TEST_F(PageFaults, ARestoreErrorLeavesBackAndRestoreInView) {
     ASSERT_TRUE(program.waitFor([&] { return (error = program.find(QStringLiteral("restoreError"))) != nullptr; }));
     EXPECT_TRUE(program.waitFor([&] { return wholeInView(restore) && wholeInView(back) && wholeInView(error); }, 3000))
         << "Restore at " << placeOf(restore) << ", Back at " << placeOf(back) << ", the error at " << placeOf(error);
+}
+
+// Text typed into a multi-line field starts on its first line at the top of
+// the box, which is as tall as its lines ask: the restore screen's seed
+// phrase (three lines) and the Broadcast dialog's transaction (five to eight).
+TEST_F(PageFaults, MultiLineFieldsStartTheirTextAtTheTop) {
+    const auto check = [&](VeskTextField *field, const char *name) {
+        ASSERT_TRUE(field) << name;
+        program.type(field, QStringLiteral("abandon ability able"));
+        QCoreApplication::processEvents();
+        const FirstLine first = firstLineOf(field);
+        EXPECT_GE(first.fromTop, 0) << name;
+        EXPECT_LE(first.fromTop, 16) << name << ": the first line starts " << first.fromTop
+                                     << " px below the box's top";
+        // Room below the first line for the shown lines and the padding, no more.
+        const int lineHeight = field->textEdit()->cursorRect().height();
+        const int lines = QLatin1String(name) == QLatin1String("seed phrase") ? 3 : 8;
+        EXPECT_LE(first.spare, lines * lineHeight + 24) << name << ": the box is " << placeOf(field);
+    };
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
+    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
+    ASSERT_TRUE(palette);
+    program.type(palette->queryField(), QStringLiteral("Restore Wallet"));
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("VeskCreateWalletRoute")}));
+    check(program.waitForWidget<VeskTextField>(QStringLiteral("seedPhrase")), "seed phrase");
+    program.router()->pop();
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+
+    ASSERT_TRUE(program.waitForStack());
+    program.clickTab(QStringLiteral("Explorer"));
+    QWidget *more = program.waitForWidget(QStringLiteral("explorerBroadcastMenu"));
+    ASSERT_TRUE(more);
+    program.click(more);
+    QWidget *item = program.waitForWidget(QStringLiteral("explorerBroadcastItem"));
+    ASSERT_TRUE(item);
+    program.click(item);
+    check(program.waitForWidget<VeskTextField>(QStringLiteral("explorerBroadcastText")), "transaction");
 }
 
 // The results shrink as the query narrows them; the field stays put.
@@ -226,6 +284,43 @@ TEST_F(PageFaults, TheBarMenusLightAndRunTheEntryUnderThePointer) {
             program.router()->pop();
             ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
         }
+    }
+}
+
+// A hand holds the button down a moment before letting go: the press alone
+// must not close the menu, or the entry is gone when the release comes (on a
+// real display the window's events of the press run before the release
+// arrives; 4 clicks in 9 ran nothing).
+TEST_F(PageFaults, AnEntryOfTheBarMenusRunsWhenTheButtonIsHeldBeforeRelease) {
+    QWidget *win = program.window();
+    struct Case {
+        const char *menu;
+        const char *entry;
+        QString route;
+    };
+    for (const Case &c : {Case{"Your Wallet", "Backup Wallet", QStringLiteral("BackupWalletRoute")},
+                          Case{"Your Wallet", "Restore Wallet", QStringLiteral("VeskCreateWalletRoute")}}) {
+        MenuButton *menu = nullptr;
+        for (MenuButton *b : home->commands()->menuBar()->buttons())
+            if (b->node().label == QLatin1String(c.menu)) menu = b;
+        ASSERT_TRUE(menu);
+        program.hover(menu);
+        VeskMenuItem *item = nullptr;
+        ASSERT_TRUE(program.waitFor(
+            [&] { return (item = program.findShowing<VeskMenuItem>(QString::fromLatin1(c.entry))) != nullptr; }));
+        const QPoint at = item->mapTo(win, item->rect().center());
+        QCursor::setPos(win->mapToGlobal(at));
+        QTest::mouseMove(win->windowHandle(), at);
+        QTest::mousePress(win->windowHandle(), Qt::LeftButton, {}, at);
+        // What the press left behind runs before the release arrives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        program.waitFor([] { return false; }, 100);
+        EXPECT_NE(menu->panel(), nullptr) << "the press on " << c.entry << " closed the menu";
+        QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), c.route}, 5000))
+            << "a held click on " << c.entry << " ran nothing";
+        program.router()->pop();
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
 }
 

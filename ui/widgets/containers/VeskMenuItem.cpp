@@ -114,6 +114,12 @@ void VeskMenuItem::leaveEvent(QEvent *) {
     update();
 }
 
+void VeskMenuItem::mousePressEvent(QMouseEvent *event) {
+    // Taken, so that the menu's window does not see a press elsewhere and
+    // close the menu before the release reaches this entry.
+    event->accept();
+}
+
 void VeskMenuItem::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) select();

@@ -130,6 +130,9 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
     box_->setSuffixText(options_.suffixText);
     if (options_.suffix) box_->setSuffix(options_.suffix);
     col->addWidget(box_, options_.expands ? 1 : 0);
+    // Lines are read from the top: a box given more height than its lines
+    // keeps them there rather than centring them.
+    if (plain_ && !options_.expands) box_->layout()->setAlignment(plain_, Qt::AlignTop);
     errorView_ = VeskText::primary12(QString());
     errorView_->setObjectName(QStringLiteral("fieldError"));
     col->addWidget(errorView_);
