@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 constexpr int kLabelWidth = 150;
@@ -32,7 +33,7 @@ ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addWidgetRow(const QString
     l->setSpacing(0);
     Row r;
     r.label = VeskText::secondary13(label);
-    r.label->setFixedWidth(kLabelWidth);
+    r.label->setFixedWidth(labelWidth());
     r.value = value;
     l->addWidget(r.label, 0, Qt::AlignTop);
     l->addWidget(value, 1);
@@ -61,6 +62,18 @@ ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addRow(const QString &labe
     r.copy = copy;
     rows_.last().copy = copy;
     return r;
+}
+
+int ChainSettingsFieldGroup::labelWidth() const {
+    // The column is sized for the labels at 100 %; it grows with them, so a
+    // label never runs under its value.
+    return int(std::lround(kLabelWidth * textScale()));
+}
+
+void ChainSettingsFieldGroup::themeChanged() {
+    for (const Row &r : rows_)
+        if (r.label->width() != labelWidth()) r.label->setFixedWidth(labelWidth());
+    VeskWidget::themeChanged();
 }
 
 QString ChainSettingsFieldGroup::valueOf(const QString &label) const {

@@ -32,8 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void themeChanged() override;
 
 private:
+    int labelWidth() const;
+
     QVBoxLayout *layout_;
     QList<Row> rows_;
     QList<QWidget *> lines_;

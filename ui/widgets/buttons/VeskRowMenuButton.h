@@ -19,6 +19,12 @@ public:
     // Opens the menu (as a click does).
     void open();
 
+protected:
+    void themeChanged() override;
+
 private:
+    void sizeBox();
+
     ItemsBuilder itemsBuilder_;
+    QWidget *box_ = nullptr;
 };

@@ -888,7 +888,9 @@ void VeskTable::paintRow(QPainter &p, int row) {
             p.setBrush(veskWithOpacity(c.text, 0.04));
             p.drawRoundedRect(b, t.chrome().borderRadius, t.chrome().borderRadius);
         }
-        VeskSvg::paint(p, QRectF(b.center().x() - 7, b.center().y() - 7, 14, 14), VeskSvgAsset::ellipsis,
-                       c.textSecondary);
+        // The icon grows with the text, within its button.
+        const qreal icon = qMin(14 * VeskTheme::holderFor(this).kitTextScale(), kButton);
+        VeskSvg::paint(p, QRectF(b.center().x() - icon / 2, b.center().y() - icon / 2, icon, icon),
+                       VeskSvgAsset::ellipsis, c.textSecondary);
     }
 }

@@ -288,6 +288,16 @@ void VeskTextField::themeChanged() {
 
 bool VeskTextField::eventFilter(QObject *watched, QEvent *event) {
     if (watched == editor()) {
+        if (event->type() == QEvent::FocusIn && line_ && line_->isReadOnly()) {
+            // Tab selects the whole value and puts the cursor at its end, which
+            // scrolls a value wider than the field to its end. The selection
+            // stays, made from the end back, so the field shows the start.
+            QPointer<QLineEdit> edit = line_;
+            QTimer::singleShot(0, this, [edit] {
+                if (!edit || edit->selectedText() != edit->text() || edit->text().isEmpty()) return;
+                edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+            });
+        }
         if (event->type() == QEvent::FocusIn) box_->setFocused(true);
         if (event->type() == QEvent::FocusOut) box_->setFocused(false);
     }

@@ -335,6 +335,30 @@ protected:
     VeskThemeData previousLook = VeskTheme::application().data();
 };
 
+// The two sides' fields match in every look at 100 % and at the largest text
+// size, with another asset on each side and a quote shown, in a window as low
+// as the program's own at 1200 x 600 leaves the page.
+TEST_F(AmmTabPageShots, ThePayAndReceiveFieldsMatchAtEveryTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    open();
+    choose(page->receiveAsset(), "GOLD");
+    window->resize(1200, 420);
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        VeskTheme::application().setData(
+            VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+        for (qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(b.id().toStdString() + " " + std::to_string(scale));
+            VeskTheme::application().setTextScale(scale);
+            rendered();
+            const QRect pay = page->amount()->box()->geometry(), receive = page->receive()->box()->geometry();
+            EXPECT_EQ(pay.size(), receive.size());
+            EXPECT_EQ(page->amount()->mapTo(page, QPoint()).x(), page->receive()->mapTo(page, QPoint()).x());
+        }
+    }
+}
+
 // In every look the quote's figures show whole inside the window (a picture
 // of each with RIDOVUVI_PAGE_SHOTS, for scripts/page-pictures).
 TEST_F(AmmTabPageShots, ThePageWithAQuoteShowsItsFiguresInsideTheWindowInEveryLook) {

@@ -4,6 +4,7 @@
 #include "ui/shell/nav/CompactBarsWidth.h"
 #include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
+#include "ui/theme/VeskTheme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -117,6 +118,17 @@ TEST_F(TopNavTest, GapIsCompactBelowTheCompactBarsWidth) {
     window->resize(CompactBarsWidth::value - 1, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(nav->row()->layout()->spacing(), 16);
+}
+
+// The gear of the settings tab grows with the labels beside it.
+TEST(QtTabTest, AnIconTabGrowsWithTheText) {
+    QtTab gear(std::nullopt, VeskSvgAsset::settings, false, [] {});
+    const QSize small = gear.sizeHint();
+    VeskTheme::application().setTextScale(2.0);
+    const QSize large = gear.sizeHint();
+    VeskTheme::application().setTextScale(1.0);
+    EXPECT_EQ(small.width(), 18);
+    EXPECT_EQ(large.width(), 36);
 }
 
 TEST_F(TopNavTest, DisabledBarIgnoresThePointer) {
