@@ -34,6 +34,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/TypeInto.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/pages/bmm/BmmControls.h"
 #include "ui/pages/bmm/BmmDialogs.h"
@@ -155,14 +156,6 @@ T *visibleChild(QWidget *root, const QString &name = QString()) {
 template <class T>
 QCoro::Task<void> discard(QCoro::Task<T> task) {
     co_await std::move(task);
-}
-
-// Replaces a field's text by typing, as a person would.
-void typeInto(VeskTextField *field, const QString &text) {
-    field->lineEdit()->setFocus();
-    field->lineEdit()->selectAll();
-    QTest::keyClicks(field->lineEdit(), text);
-    QCoreApplication::processEvents();
 }
 
 class PagesLegibleTest : public ::testing::TestWithParam<const char *> {

@@ -1,6 +1,7 @@
 // The explorer page driven as a person would against the stand-in: polling
 // that follows the home tab, the strip's paging, search and its targets, the
 // panels, the layouts, and failures before and after the first overview.
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/chainexplorer/ExplorerPageFixture.h"
 
 #include "tests/ui/routing/RouterTestSupport.h"
@@ -25,11 +26,8 @@ using explorer::v1::Activity;
 
 // Types the text into the search field and presses Enter, as a person would.
 void searchFor(ChainExplorerTab *tab, const QString &text) {
-    QLineEdit *edit = tab->searchField()->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    typeInto(tab->searchField(), text);
+    QTest::keyClick(tab->searchField()->lineEdit(), Qt::Key_Return);
 }
 
 TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) {
