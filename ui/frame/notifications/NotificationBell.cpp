@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
@@ -132,7 +133,12 @@ void NotificationPanel::rebuild() {
         scroll->setContent(list);
         list->setFixedWidth(NotificationBell::kPanelWidth);
         list->adjustSize();
-        scroll->setFixedHeight(std::min(360, list->sizeHint().height()));
+        const int height = list->sizeHint().height();
+        scroll->setFixedHeight(std::min(360, height));
+        // A list that scrolls gives its bar room: the rows narrow instead of
+        // sliding their dismiss buttons under it.
+        if (height > 360)
+            list->setFixedWidth(NotificationBell::kPanelWidth - scroll->verticalScrollBar()->sizeHint().width());
         body_->addWidget(scroll);
     }
     updateGeometry();

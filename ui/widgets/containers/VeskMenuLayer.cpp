@@ -246,6 +246,13 @@ void VeskMenuLayer::relayout() {
     menu_->setGeometry(QRect(topLeft.toPoint(), size));
 }
 
+bool VeskMenuLayer::event(QEvent *event) {
+    // A menu whose entries change size (a notification dismissed) is placed
+    // again at its new size, not stretched over the old one.
+    if (event->type() == QEvent::LayoutRequest && !closed_) relayout();
+    return QWidget::event(event);
+}
+
 void VeskMenuLayer::close() {
     if (closed_) return;
     closed_ = true;

@@ -331,6 +331,26 @@ TEST_F(ExplorerPageTest, ADepositOpensFromTheTableWithoutACallAndLinksToTheParen
     qDeleteAll(items);
 }
 
+// The panel keeps the activity it was opened with, but its age counts on
+// from the block's time while the panel stays open, as the table's row does.
+TEST_F(ExplorerPageTest, AnOpenDepositPanelsAgeMovesOnWithTheClock) {
+    daemon.post("/state/node/deposit", {{"sats", 25000}, {"outpoint", std::string(64, 'e') + ":0"}});
+    mine();
+    open();
+    auto *rows = tab()->chainBody()->recentRows();
+    ASSERT_TRUE(pollUntil([&] { return rows->find(QString(64, 'e')) != nullptr; }));
+    tab()->chainBody()->recent()->handleRowSelection(QString(64, 'e'));
+    ASSERT_TRUE(panelShows("Deposit"));
+    const std::optional<QString> before = detailValue("Age");
+    ASSERT_TRUE(before);
+    for (int i = 0; i < 5; ++i) advance(*clock, 5 * 60 * 1000);
+    settle(20);
+    const std::optional<QString> after = detailValue("Age");
+    ASSERT_TRUE(after);
+    EXPECT_NE(*after, *before) << "still " << before->toStdString() << " after 25 minutes";
+    EXPECT_TRUE(after->contains(QStringLiteral("minutes"))) << after->toStdString();
+}
+
 TEST_F(ExplorerPageTest, TheSideColumnStandsBesideTheBodyFrom860Px) {
     open(859, 800);
     EXPECT_FALSE(tab()->wideLayout());
