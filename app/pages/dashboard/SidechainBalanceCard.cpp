@@ -7,6 +7,7 @@
 #include "ui/pages/walletparts/BalanceRow.h"
 #include "ui/viewmodels/TabPage.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
@@ -40,6 +41,7 @@ QWidget *SidechainBalanceCard::build() {
     oneLine.maxLines = 1;
     oneLine.ellipsis = true;
     total_->setTextStyle(oneLine);
+    VeskElision::markOnPurpose(total_);
     totalSkeleton_ = new VeskSkeletonizer(total_, kWaiting, true);
     col->addWidget(totalSkeleton_);
     available_ = new BalanceRow(QStringLiteral("Available"), 0.0, true);

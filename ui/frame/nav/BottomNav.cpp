@@ -25,6 +25,7 @@
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -154,6 +155,8 @@ BottomNavMonitor::BottomNavMonitor(ConnectionMonitor connection, OpenLogsAction 
             oneLine.ellipsis = true;
             status_ = VeskText::primary12(QString(), oneLine);
             status_->setObjectName(QStringLiteral("connectionStatus"));
+            // Cut to the bar's room, read whole in the area's tooltip.
+            VeskElision::markOnPurpose(status_);
             areaRow->addWidget(status_, 1);
             area_ = new VeskTappable(area, openDialog);
             area_->setObjectName(QStringLiteral("connectionMonitorArea"));

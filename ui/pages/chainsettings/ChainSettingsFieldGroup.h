@@ -36,6 +36,7 @@ protected:
 
 private:
     int labelWidth() const;
+    void fitLabels();
 
     QVBoxLayout *layout_;
     QList<Row> rows_;

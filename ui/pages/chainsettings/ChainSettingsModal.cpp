@@ -161,7 +161,6 @@ QWidget *ChainSettingsModal::build() {
         },
         true);
     menu_->setAccessibleName(QStringLiteral("More actions"));
-    menu_->setFixedSize(28, 28);
     header->addWidget(menu_);
     auto *close = new VeskIconBoxButton(
         VeskSvgAsset::iconClose, [this] { requestClose(); }, QStringLiteral("Close"), 28);
