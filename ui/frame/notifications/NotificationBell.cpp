@@ -16,6 +16,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -187,7 +188,6 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         texts->addWidget(new NotificationLinkText(link));
     }
     row->addLayout(texts, 1);
-    row->addSpacing(4);
 
     auto *x = new VeskSvgView(VeskSvgAsset::x, std::nullopt, true, QSizeF(14, 14));
     x->setTintRole(&VeskColor::text);
@@ -201,18 +201,28 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     // Each row's button names its notification, so the panel's buttons differ.
     dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title);
     VeskTooltip::attach(dismiss, QStringLiteral("Dismiss"));
-    row->addWidget(dismiss, 0, Qt::AlignTop);
+    // Room for the dismiss button, which lies over the row rather than inside
+    // it: the row's action and the dismiss button are two controls side by
+    // side, each reached and named once.
+    row->addSpacing(4 + dismiss->sizeHint().width());
 
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setRowMinimumHeight(0, row->contentsMargins().top());
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnMinimumWidth(2, row->contentsMargins().right());
     if (const NotificationActions::Handler h = handler()) {
         auto *tap = new VeskTappable(
             content, [this, h] { detach(runAction(h), logFailure(QStringLiteral("The notification's action"))); });
         tap->setObjectName(QStringLiteral("notificationRowAction"));
-        outer->addWidget(tap);
+        outer->addWidget(tap, 0, 0, 3, 3);
     } else {
-        outer->addWidget(content);
+        outer->addWidget(content, 0, 0, 3, 3);
     }
+    outer->addWidget(dismiss, 1, 1, Qt::AlignTop | Qt::AlignLeft);
+    dismiss->raise();
 }
 
 NotificationActions::Handler NotificationRow::handler() const {
