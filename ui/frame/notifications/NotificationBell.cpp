@@ -16,7 +16,6 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -206,23 +205,26 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     // side, each reached and named once.
     row->addSpacing(4 + dismiss->sizeHint().width());
 
-    auto *outer = new QGridLayout(this);
+    auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->setRowMinimumHeight(0, row->contentsMargins().top());
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnMinimumWidth(2, row->contentsMargins().right());
     if (const NotificationActions::Handler h = handler()) {
         auto *tap = new VeskTappable(
             content, [this, h] { detach(runAction(h), logFailure(QStringLiteral("The notification's action"))); });
         tap->setObjectName(QStringLiteral("notificationRowAction"));
-        outer->addWidget(tap, 0, 0, 3, 3);
+        outer->addWidget(tap);
     } else {
-        outer->addWidget(content, 0, 0, 3, 3);
+        outer->addWidget(content);
     }
-    outer->addWidget(dismiss, 1, 1, Qt::AlignTop | Qt::AlignLeft);
+    dismiss->setParent(this);
+    dismiss->resize(dismiss->sizeHint());
     dismiss->raise();
+    dismiss_ = dismiss;
+}
+
+void NotificationRow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // At the top right, within the row's margins, where the row left it room.
+    dismiss_->move(width() - 8 - dismiss_->width(), 10);
 }
 
 NotificationActions::Handler NotificationRow::handler() const {

@@ -193,6 +193,7 @@ TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedR
     auto *dismiss = rows[2]->findChild<VeskTappable *>(QStringLiteral("notificationDismiss"));
     ASSERT_TRUE(action && dismiss);
     EXPECT_FALSE(action->isAncestorOf(dismiss));
+    EXPECT_TRUE(dismiss->isVisible());
     EXPECT_EQ(dismiss->parentWidget(), action->parentWidget());
     EXPECT_TRUE(action->geometry().contains(dismiss->geometry())) << "drawn at the row's right as before";
     EXPECT_EQ(QAccessible::queryAccessibleInterface(dismiss)->text(QAccessible::Name),
