@@ -160,7 +160,7 @@ QWidget *ChainSettingsModal::build() {
             return items;
         },
         true);
-    menu_->setAccessibleName(QStringLiteral("More actions"));
+    menu_->setMenuName(QStringLiteral("More actions for the daemon"));
     header->addWidget(menu_);
     auto *close = new VeskIconBoxButton(
         VeskSvgAsset::iconClose, [this] { requestClose(); }, QStringLiteral("Close"), 28);
@@ -192,6 +192,7 @@ QWidget *ChainSettingsModal::build() {
     }
     tabs_ = new VeskSegments(tabNames_, 0, [this](int i) { selectTab(i); });
     tabs_->setObjectName(QStringLiteral("chainSettingsTabs"));
+    tabs_->setKind(VeskSegments::Kind::sections);
     tabs_->setAccessibleName(QStringLiteral("Sections"));
     auto *tabRow = new QHBoxLayout;
     tabRow->addWidget(tabs_);
@@ -382,6 +383,7 @@ void ChainSettingsModal::render(const ChainSettingsViewModel &m) {
         auto *old = tabs_;
         tabs_ = new VeskSegments(tabNames_, selected_, [this](int i) { selectTab(i); });
         tabs_->setObjectName(old->objectName());
+        tabs_->setKind(VeskSegments::Kind::sections);
         tabs_->setAccessibleName(old->accessibleName());
         // The layout hands back the old entry, which it no longer owns.
         delete old->parentWidget()->layout()->replaceWidget(old, tabs_);

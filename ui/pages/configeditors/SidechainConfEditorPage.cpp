@@ -172,7 +172,7 @@ QWidget *SidechainConfEditorPage::buildDorvaneV2(SidechainConfEditorViewModel &v
         },
         true);
     more->setObjectName(QStringLiteral("moreActions"));
-    more->setAccessibleName(QStringLiteral("More actions"));
+    more->setMenuName(QStringLiteral("More actions for the configuration"));
     more_ = more;
     hr->addWidget(more);
     col->addWidget(new VeskCard(header));

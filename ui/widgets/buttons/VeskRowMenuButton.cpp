@@ -16,8 +16,9 @@ VeskRowMenuButton::VeskRowMenuButton(ItemsBuilder itemsBuilder, bool boxed, QWid
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     if (boxed) {
-        l->addWidget(new VeskIconBoxButton(
-            VeskSvgAsset::ellipsis, [this] { open(); }, QStringLiteral("More actions"), 28));
+        control_ = new VeskIconBoxButton(
+            VeskSvgAsset::ellipsis, [this] { open(); }, QStringLiteral("More actions"), 28);
+        l->addWidget(control_);
         return;
     }
     box_ = new QWidget;
@@ -31,6 +32,7 @@ VeskRowMenuButton::VeskRowMenuButton(ItemsBuilder itemsBuilder, bool boxed, QWid
         box, [this] { open(); }, VeskRadius::regular);
     VeskTooltip::attach(tap, QStringLiteral("More actions"));
     l->addWidget(tap);
+    control_ = tap;
 }
 
 void VeskRowMenuButton::sizeBox() {
@@ -45,6 +47,8 @@ void VeskRowMenuButton::themeChanged() {
     sizeBox();
     VeskWidget::themeChanged();
 }
+
+void VeskRowMenuButton::setMenuName(const QString &name) { control_->setAccessibleName(name); }
 
 void VeskRowMenuButton::open() {
     const QList<VeskMenuEntity *> items = itemsBuilder_ ? itemsBuilder_() : QList<VeskMenuEntity *>();

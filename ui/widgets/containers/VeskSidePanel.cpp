@@ -46,7 +46,12 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     t->setToolTip(title);
     VeskElision::markOnPurpose(t);
     header->addWidget(t, 1, Qt::AlignVCenter);
-    if (itemsBuilder) header->addWidget(new VeskRowMenuButton(std::move(itemsBuilder), true), 0, Qt::AlignVCenter);
+    if (itemsBuilder) {
+        auto *menu = new VeskRowMenuButton(std::move(itemsBuilder), true);
+        // The page beside the panel may have a menu of its own.
+        menu->setMenuName(QStringLiteral("More actions for ") + title);
+        header->addWidget(menu, 0, Qt::AlignVCenter);
+    }
     auto *close = new VeskIconBoxButton(
         VeskSvgAsset::x, [this] { this->close(); }, QStringLiteral("Close"), 28);
     close->setObjectName(QStringLiteral("sidePanelClose"));
