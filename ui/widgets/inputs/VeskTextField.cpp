@@ -156,6 +156,30 @@ void VeskTextField::setAccessibleName(const QString &name) {
     if (options_.label.isEmpty()) editor()->setAccessibleName(name.isEmpty() ? options_.hintText : name);
 }
 
+// A one-line field narrower than its hint cuts the hint with an ellipsis: the
+// whole hint is then its tooltip.
+void VeskTextField::offerWholeHint() {
+    if (!line_) return;
+    const QString hint = line_->placeholderText();
+    const QMargins m = line_->textMargins();
+    // QLineEdit's own inner margin of 2 at each side.
+    const int room = line_->width() - m.left() - m.right() - 4;
+    const bool cut = !hint.isEmpty() && QFontMetrics(line_->font()).horizontalAdvance(hint) > room;
+    if (cut && (line_->toolTip().isEmpty() || line_->toolTip() == shownHint_)) {
+        line_->setToolTip(hint);
+        shownHint_ = hint;
+    } else if (!cut && !shownHint_.isEmpty() && line_->toolTip() == shownHint_) {
+        line_->setToolTip(QString());
+        shownHint_.clear();
+    }
+}
+
+void VeskTextField::setHintText(const QString &hint) {
+    if (line_) line_->setPlaceholderText(hint);
+    if (plain_) plain_->setPlaceholderText(hint);
+    offerWholeHint();
+}
+
 bool VeskTextField::isMultiLine() const {
     const std::optional<int> max = effectiveMaxLines();
     return !max || *max != 1;
@@ -300,6 +324,7 @@ bool VeskTextField::eventFilter(QObject *watched, QEvent *event) {
         }
         if (event->type() == QEvent::FocusIn) box_->setFocused(true);
         if (event->type() == QEvent::FocusOut) box_->setFocused(false);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) offerWholeHint();
     }
     return false;
 }

@@ -131,6 +131,36 @@ TEST(QtTabTest, AnIconTabGrowsWithTheText) {
     EXPECT_EQ(large.width(), 36);
 }
 
+// At the full gap the entries would need a second run: the gap narrows (no
+// further than the compact one) and they stay on one line, the bar at its
+// height; where even that is too wide, they wrap.
+TEST_F(TopNavTest, TheGapNarrowsBeforeTheEntriesWrap) {
+    const QStringList labels = {"Parent Chain", "Explorer",      "BMM",    "Home",     "Ridovuvi",
+                                "Messaging",    "Dutch Auction", "AMM",    "Explorer", "Auctions",
+                                "Console",      "Withdrawals",   "Assets", "Settings"};
+    build(int(labels.size()), labelled(labels), CompactBarsWidth::value);
+    int entries = 0;
+    for (int i = 0; i < labels.size(); ++i) entries += nav->tab(i)->parentWidget()->sizeHint().width();
+    const int room = nav->tabList()->width();
+    const int gaps = int(labels.size()) - 1;
+    ASSERT_GT(entries + gaps * 30, room) << "the labels fit at the full gap: the case shows nothing";
+    ASSERT_LE(entries + gaps * 16, room) << "the labels do not fit at the compact gap either";
+    EXPECT_EQ(nav->gap(), 30);
+    EXPECT_LT(nav->tabGap(), 30);
+    EXPECT_GE(nav->tabGap(), 16);
+    EXPECT_EQ(nav->height(), TopNav::barHeight);
+    const int y = nav->tab(0)->mapTo(nav, QPoint(0, 0)).y();
+    EXPECT_EQ(nav->tab(int(labels.size()) - 1)->mapTo(nav, QPoint(0, 0)).y(), y) << "the last entry wrapped";
+
+    // A few entries keep the full gap.
+    build(2, labelled({"A", "B"}), CompactBarsWidth::value);
+    EXPECT_EQ(nav->tabGap(), 30);
+
+    // Narrower still, they wrap onto a second run.
+    build(int(labels.size()), labelled(labels), 700);
+    EXPECT_GT(nav->height(), TopNav::barHeight);
+}
+
 TEST_F(TopNavTest, DisabledBarIgnoresThePointer) {
     build(2, labelled({"A", "B"}));
     int pressed = 0;
