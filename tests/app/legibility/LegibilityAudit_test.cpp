@@ -116,7 +116,8 @@ TEST(LegibilityAuditTest, AControlPastTheWindowOrItsBoxIsReported) {
         auto *button = new QPushButton(QStringLiteral("Reset"), box);
         button->setGeometry(c.button);
         const auto found = w.check();
-        EXPECT_EQ(kinds(found).contains(QStringLiteral("outside")), c.found) << c.name << "\n" << qPrintable(lines(found));
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("outside")), c.found) << c.name << "\n"
+                                                                             << qPrintable(lines(found));
     }
 }
 
