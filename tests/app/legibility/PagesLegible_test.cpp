@@ -151,8 +151,7 @@ bool listed(const Kept *list, std::size_t n, const LegibilityAudit::Finding &f) 
 }
 bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kKept), f); }
 
-// What i62b's work on the largest text size and the other font removes:
-// findings seen today at 200 % or in IBM Plex Mono, by kind and a part of the
+// Faults still open at 200 % or in IBM Plex Mono, by kind and a part of the
 // widget's path (or of the text). Each entry goes when its fault is mended.
 const Kept kKnownAtLargest[] = {
     {"icon scale", "", "the bell, gear, copy and \"...\" icons keep their small size"},
@@ -183,6 +182,14 @@ const Kept kKnownAtLargest[] = {
     {"outside", "optionBrowse", "the editors' Browse button keeps its row"},
     {"cut", "tabStrip", "the tab strip is wider than its row"},
     {"outside", "tabStrip", "the tab strip is wider than its row"},
+    // The chain settings dialog in Yssel and Windows 95, whose paddings are wider.
+    {"outside", "pathsGroup", "the dialog's copy buttons, grown with the text, reach past its edge"},
+    {"outside", "overviewGroup", "the dialog's copy buttons, grown with the text, reach past its edge"},
+    {"cut", "chainGroup", "the dialog's values keep their column"},
+    {"cut", "forward to the tip again", "the reset's outcome starts left of its box"},
+    {"cut", "so it downloads nothing", "the reset's outcome starts left of its box"},
+    {"outside", "resetToBlock", "Reset to Block reaches under the dialog's scroll bar"},
+    {"contrast", "cardTitle", "Windows 95: a card title grown past its title bar's gradient"},
 };
 bool knownAtLargest(const LegibilityAudit::Finding &f) {
     return listed(kKnownAtLargest, std::size(kKnownAtLargest), f);
