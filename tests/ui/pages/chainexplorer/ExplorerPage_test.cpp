@@ -130,6 +130,9 @@ TEST_F(ExplorerPageTest, TheStripKeepsTheBlocksInViewAcrossNewBlocksAndLoadsAgai
     clearCallsWhenSettled(idle);
     daemon.post("/faults",
                 {{"method", "ListBlocks"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}, {"times", 1}});
+    // The blocks brought back may already end at the view's right edge: from
+    // the start, so that going to the end is a scroll that asks.
+    strip()->scrollTo(0);
     strip()->scrollTo(strip()->scrollMaximum());
     ASSERT_TRUE(pollUntil([&] { return callCount("ListBlocks") == 1 && idle(); }));
     const int loaded = strip()->cardCount();
@@ -343,7 +346,8 @@ TEST_F(ExplorerPageTest, AnOpenDepositPanelsAgeMovesOnWithTheClock) {
     ASSERT_TRUE(panelShows("Deposit"));
     const std::optional<QString> before = detailValue("Age");
     ASSERT_TRUE(before);
-    for (int i = 0; i < 5; ++i) advance(*clock, 5 * 60 * 1000);
+    // In one-second steps: the age is redrawn every 30 s.
+    for (int i = 0; i < 5; ++i) advance(*clock, 5 * 60 * 1000, 1000);
     settle(20);
     const std::optional<QString> after = detailValue("Age");
     ASSERT_TRUE(after);
