@@ -399,6 +399,13 @@ TEST_F(ProcessManagerTest, AStartStillInItsWindowEndsWhenTheManagerGoesOrAnother
         FakeClock clock;
         if (!disposing)
             manager->setPortProbe(BINARY_TYPE_CRAVELD, []() -> QCoro::Task<PortAnswer> { co_return PortAnswer::Ours; });
+        // Disposed while its up-check pauses between tries: the pause ends with the start.
+        int checks = 0;
+        if (disposing)
+            manager->setUpCheck(BINARY_TYPE_CRAVELD, [&checks]() -> QCoro::Task<bool> {
+                ++checks;
+                co_return false;
+            });
         std::optional<QString> failure;
         bool ended = false;
         const QStringList foreverArgs = {QStringLiteral("--forever")};
@@ -413,6 +420,9 @@ TEST_F(ProcessManagerTest, AStartStillInItsWindowEndsWhenTheManagerGoesOrAnother
         };
         auto task = body();
         ASSERT_TRUE(pollUntil([&] { return manager->isRunning(*craveld); }));
+        if (disposing) {
+            ASSERT_TRUE(pollUntil([&] { return checks > 0; }));
+        }
         const auto record = manager->process(craveld->name());
         const QPointer<ChildProcess> handle = record->child;
         ASSERT_TRUE(handle);
@@ -430,6 +440,10 @@ TEST_F(ProcessManagerTest, AStartStillInItsWindowEndsWhenTheManagerGoesOrAnother
                                                 : QStringLiteral("was superseded by another Craveld")))
             << failure->toStdString();
         EXPECT_FALSE(QFile::exists(pidFile())) << "no pid file names the child";
+        if (disposing) {
+            EXPECT_TRUE(pollUntil([&] { return clock.pendingTimers() == 0; })) << "no up-check left waiting";
+            EXPECT_EQ(checks, 1);
+        }
         ::kill(pid_t(record->pid), SIGKILL);
         EXPECT_TRUE(pollUntil([&] { return handle.isNull(); })) << "the handle goes with the child";
         manager = std::make_unique<ProcessManager>(instance.dataDir(), pids);
