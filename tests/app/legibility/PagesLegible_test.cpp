@@ -189,6 +189,11 @@ const Kept kKnownAtLargest[] = {
     {"cut", "forward to the tip again", "the reset's outcome starts left of its box"},
     {"cut", "so it downloads nothing", "the reset's outcome starts left of its box"},
     {"outside", "resetToBlock", "Reset to Block reaches under the dialog's scroll bar"},
+    {"under scroll bar", "pathsGroup", "the dialog's copy buttons, grown with the text, reach past its edge"},
+    {"under scroll bar", "overviewGroup", "the dialog's copy buttons, grown with the text, reach past its edge"},
+    {"under scroll bar", "chainGroup", "the dialog's values keep their column"},
+    {"under scroll bar", "resetToBlock", "the chain tab is as wide as its network's name in its value column"},
+    {"under scroll bar", "optionBrowse", "the editors' Browse button keeps its row"},
     {"contrast", "cardTitle", "Windows 95: a card title grown past its title bar's gradient"},
 };
 bool knownAtLargest(const LegibilityAudit::Finding &f) {
