@@ -154,7 +154,6 @@ bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kK
 // Faults still open at 200 % or in IBM Plex Mono, by kind and a part of the
 // widget's path (or of the text). Each entry goes when its fault is mended.
 const Kept kKnownAtLargest[] = {
-    {"icon scale", "", "the bell, gear, copy and \"...\" icons keep their small size"},
     // Texts that grow past boxes of a fixed height or width.
     {"cut", "windowTitleText", "the window's title strip keeps its height"},
     {"cut", "veskAppBar", "the app bar's title keeps the bar's height"},
