@@ -23,6 +23,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextEdit>
 #include <QTextItem>
 
@@ -357,6 +358,35 @@ bool transparent(const QWidget *w, const QWidget *window) {
             return true;
     return false;
 }
+
+// A scroll bar that shows, and the scroll view it belongs to.
+QAbstractScrollArea *areaOf(const QScrollBar *bar) {
+    for (QWidget *a = bar->parentWidget(); a; a = a->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(a)) return area;
+    return nullptr;
+}
+
+// What of a widget could be seen where `area`'s scroll bars lie: its
+// rectangle inside its parents, with the area's viewport opened up to the
+// whole area, in window coordinates.
+QRect reachUnderBars(const QWidget *w, const QAbstractScrollArea *area, const QWidget *window) {
+    QRect r = w->rect();
+    for (const QWidget *a = w->parentWidget(); a; a = a->parentWidget()) {
+        const QWidget *box = a == area->viewport() ? area : a;
+        r &= QRect(w->mapFrom(box, QPoint(0, 0)), box->size());
+        if (a == area->viewport()) a = area;
+        if (a == window) break;
+    }
+    return r.translated(w->mapTo(window, QPoint(0, 0)));
+}
+
+// Whether the view can still scroll across `bar`'s direction, so that what
+// lies under the bar can be brought out from under it.
+bool scrollsOutFromUnder(const QScrollBar *bar, const QAbstractScrollArea *area) {
+    const QScrollBar *across =
+        bar->orientation() == Qt::Vertical ? area->horizontalScrollBar() : area->verticalScrollBar();
+    return across && across->isVisible() && across->value() < across->maximum();
+}
 } // namespace
 
 QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
@@ -391,6 +421,12 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
         const QWidget *layer;
     };
     QList<Seen> controls;
+    struct Text {
+        QWidget *w;
+        QString text;
+        QRectF box; // in the widget's coordinates
+    };
+    QList<Text> texts;
 
     const QList<QWidget *> all = window->findChildren<QWidget *>();
     for (QWidget *w : all) {
@@ -473,8 +509,9 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
         for (const DrawnText &d : device.engine().texts) {
             const QString text = d.text.trimmed();
             if (text.isEmpty() || d.box.isEmpty()) continue;
-            if (!d.box.intersects(clips.scroll)) continue; // scrolled away
             const bool visible = d.opacity * d.color.alphaF() > 0.05;
+            if (visible) texts.append({w, text, d.box});
+            if (!d.box.intersects(clips.scroll)) continue; // scrolled away
             if (!visible) continue;
             // A scroll view's viewport scrolls what lies past it; only a clip
             // of the painter's own (a table's cell) cuts there.
@@ -556,6 +593,38 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             out.append({QStringLiteral("overlap"), pathOf(a.w) + QStringLiteral(" / ") + pathOf(b.w),
                         pathOf(a.w->parentWidget()),
                         QStringLiteral("%1x%2 px in common").arg(both.width()).arg(both.height())});
+        }
+    }
+    // A scroll bar drawn over a control or a text hides it; one the view can
+    // scroll out from under the bar is only out of view for now.
+    for (QScrollBar *bar : window->findChildren<QScrollBar *>()) {
+        if (!bar->isVisibleTo(window) || bar->maximum() <= bar->minimum() || bar->window() != window) continue;
+        QAbstractScrollArea *area = areaOf(bar);
+        if (!area || scrollsOutFromUnder(bar, area)) continue;
+        const QRect barAt = clipsOf(bar, window).scroll.translated(bar->mapTo(window, QPoint(0, 0)));
+        if (barAt.width() <= 0 || barAt.height() <= 0) continue;
+        const QWidget *barLayer = layerOf(bar);
+        auto covered = [&](QWidget *w) {
+            return w != bar && !within(w, bar) && !within(bar, w) && layerOf(w) == barLayer &&
+                   within(w, area->viewport());
+        };
+        QSet<const QWidget *> reported;
+        for (const Seen &c : controls) {
+            if (!interactive(c.w) || !covered(c.w)) continue;
+            const QRect both = reachUnderBars(c.w, area, window) & barAt;
+            if (both.width() <= 2 || both.height() <= 2) continue;
+            reported.insert(c.w);
+            out.append({QStringLiteral("under scroll bar"), controlText(c.w), pathOf(c.w),
+                        QStringLiteral("%1x%2 px of it under the bar").arg(both.width()).arg(both.height())});
+        }
+        for (const Text &t : texts) {
+            if (reported.contains(t.w) || !covered(t.w)) continue;
+            const QRect reach = reachUnderBars(t.w, area, window);
+            const QRect both = (t.box.translated(t.w->mapTo(window, QPoint(0, 0))).toAlignedRect() & reach) & barAt;
+            if (both.width() <= 2 || both.height() <= 2) continue;
+            reported.insert(t.w);
+            out.append({QStringLiteral("under scroll bar"), t.text, pathOf(t.w),
+                        QStringLiteral("%1x%2 px of it under the bar").arg(both.width()).arg(both.height())});
         }
     }
     // A tooltip over an open menu hides the entries it lies on.

@@ -18,6 +18,8 @@ class QWidget;
 //   tooltip or accessible name holds;
 // - a control that reaches past the window, or past a box that cannot scroll
 //   it into view;
+// - a control or a text that a scroll bar lies over, where the view cannot
+//   scroll it out from under the bar;
 // - a text whose colour is too close to what lies under it (below 4.5:1, or
 //   3:1 for large text);
 // - a text field whose text is drawn smaller than the kit's regular field text;
@@ -27,7 +29,8 @@ class QWidget;
 class LegibilityAudit {
 public:
     struct Finding {
-        QString kind;  // "cut", "outside", "overlap", "contrast", "tiny field text", "icon scale"
+        QString kind;  // "cut", "outside", "overlap", "contrast", "tiny field text", "icon scale",
+                       // "under scroll bar"
         QString text;  // the text concerned (or the two controls)
         QString where; // the widget's path of class and object names
         QString detail;

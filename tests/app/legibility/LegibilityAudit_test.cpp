@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -118,6 +119,45 @@ TEST(LegibilityAuditTest, AControlPastTheWindowOrItsBoxIsReported) {
         const auto found = w.check();
         EXPECT_EQ(kinds(found).contains(QStringLiteral("outside")), c.found) << c.name << "\n"
                                                                              << qPrintable(lines(found));
+    }
+}
+
+// A scroll view narrower than what it holds: its vertical bar lies over the
+// right end of the content unless the view can scroll it out from under.
+TEST(LegibilityAuditTest, AControlOrTextUnderAScrollBarIsReported) {
+    struct Case {
+        const char *name;
+        int contentWidth; // 0: as wide as the view
+        bool button;      // a button, else a text, at the content's right end
+        bool scrollsAcross;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a button under the bar", 260, true, false, true},
+        {"a text under the bar", 260, false, false, true},
+        {"a button beside the bar", 0, true, false, false},
+        {"a text beside the bar", 0, false, false, false},
+        {"a button the view scrolls out from under the bar", 260, true, true, false},
+    };
+    for (const Case &c : cases) {
+        Window w;
+        auto *area = new QScrollArea(w.root.get());
+        area->setGeometry(10, 10, 250, 150);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(c.scrollsAcross ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto *content = new QWidget;
+        content->setMinimumSize(c.contentWidth, 400);
+        QWidget *end = c.button ? static_cast<QWidget *>(new QPushButton(QStringLiteral("Reset to Block"), content))
+                                : new TextLine(kLong, Qt::black, content);
+        end->setFixedSize(90, 30);
+        area->setWidget(content);
+        w.root->show();
+        QCoreApplication::processEvents();
+        end->move(content->width() - end->width(), 10);
+        const auto found = w.check();
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("under scroll bar")), c.found) << c.name << "\n"
+                                                                                      << qPrintable(lines(found));
     }
 }
 

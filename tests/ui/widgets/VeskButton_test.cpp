@@ -1,3 +1,4 @@
+#include "core/models/LookEnums.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "tests/support/FakeClock.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
 
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -139,6 +141,40 @@ TEST(VeskButtonTest, AClickSinksThePressableFaceForItsWholePress) {
     link.variant = ButtonVariant::link;
     VeskButton linkButton(QStringLiteral("Go"), VeskButton::sync([] {}), link);
     EXPECT_EQ(button.sizeHint().height(), linkButton.sizeHint().height() + 3);
+}
+
+// A disabled button is drawn at half opacity as a whole: its face shows the
+// page through it as much as its ledge does, in every look.
+TEST(VeskButtonTest, ADisabledButtonIsDrawnAtHalfOpacityAsAWhole) {
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95}) {
+        for (const bool light : {true, false}) {
+            KitTestLook look(style, light);
+            const QColor page = VeskTheme::application().data().colors().background;
+            auto draw = [&](bool disabled) {
+                VeskButtonOptions o;
+                o.disabled = disabled;
+                VeskButton button(QStringLiteral("Save"), VeskButton::sync([] {}), o);
+                button.resize(button.sizeHint());
+                QImage image(button.size(), QImage::Format_RGB32);
+                image.fill(page);
+                button.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+                return image;
+            };
+            const QImage on = draw(false), off = draw(true);
+            // Beside the caption, and in the ledge at the bottom edge.
+            for (const QPoint at : {QPoint(4, on.height() / 2), QPoint(on.width() / 2, on.height() - 2)}) {
+                const QColor full = on.pixelColor(at), faded = off.pixelColor(at);
+                const QColor half((full.red() + page.red()) / 2, (full.green() + page.green()) / 2,
+                                  (full.blue() + page.blue()) / 2);
+                const int off = std::max({std::abs(faded.red() - half.red()), std::abs(faded.green() - half.green()),
+                                          std::abs(faded.blue() - half.blue())});
+                EXPECT_LE(off, 3) << qPrintable(toName(style)) << (light ? " light" : " dark") << " at " << at.x()
+                                  << "," << at.y() << ": " << qPrintable(faded.name()) << " for "
+                                  << qPrintable(full.name()) << " on " << qPrintable(page.name());
+            }
+        }
+    }
 }
 
 TEST(VeskButtonStyleTest, TerminalVariantsAreOutlined) {

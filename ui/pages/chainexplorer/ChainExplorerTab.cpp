@@ -116,6 +116,9 @@ QWidget *ChainExplorerTab::build(ExplorerModel &model) {
     wideScroll_->setObjectName(QStringLiteral("explorerWideScroll"));
     wideScroll_->setWidgetResizable(true);
     wideScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar's room is kept also when nothing scrolls, so that the side
+    // column stands in one place whichever segment is shown.
+    wideScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     wideScroll_->setContent(wideBox_);
     narrowScroll_ = new VeskScrollArea;
     narrowScroll_->setObjectName(QStringLiteral("explorerNarrowScroll"));

@@ -204,6 +204,7 @@ QWidget *ChainSettingsModal::build() {
     scroll_ = new VeskScrollArea;
     scroll_->setContent(pages_);
     col->addWidget(scroll_, 1);
+    selectTab(selected_);
 
     update_ = new VeskButton(QStringLiteral("Update"),
                              [this] {
@@ -300,6 +301,13 @@ void ChainSettingsModal::selectTab(int index) {
     selected_ = qBound(0, index, int(tabNames_.size()) - 1);
     tabs_->setSelectedIndex(selected_);
     pages_->setCurrentIndex(selected_);
+    // Only the shown tab sizes the pages: a wider hidden one would make the
+    // shown one wider than the view, its right end under the scroll bar, and
+    // a taller one would scroll it into empty room.
+    for (int i = 0; i < pages_->count(); ++i) {
+        const auto policy = i == selected_ ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages_->widget(i)->setSizePolicy(policy, policy);
+    }
 }
 
 QStringList ChainSettingsModal::menuItems() const {
@@ -382,6 +390,7 @@ void ChainSettingsModal::render(const ChainSettingsViewModel &m) {
     if (m.isBitcoinCore() && !chain_) {
         tabNames_ << QStringLiteral("Chain");
         pages_->addWidget(buildChainTab());
+        selectTab(selected_);
         auto *old = tabs_;
         tabs_ = new VeskSegments(tabNames_, selected_, [this](int i) { selectTab(i); });
         tabs_->setObjectName(old->objectName());

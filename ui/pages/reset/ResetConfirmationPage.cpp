@@ -267,6 +267,12 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     title_->setVisible(!nothing);
     status_->setVisible(!nothing);
     boxCard_->setVisible(!nothing);
+    // Without the box nothing here grows: the room left goes below the rows,
+    // not between their lines.
+    if (auto *col = qobject_cast<QBoxLayout *>(content_->parentWidget()->layout())) {
+        col->setStretch(col->indexOf(content_), nothing ? 0 : 1);
+        col->setStretch(col->count() - 1, nothing ? 1 : 0);
+    }
     if (!m.started()) {
         tree_->setPaths(m.previewPaths());
         box_->setCurrentIndex(0);

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <cmath>
 
@@ -264,7 +265,18 @@ void VeskButton::paintEvent(QPaintEvent *) {
             VeskBoxDecoration under;
             under.color = VeskButtonStyle::darken(current);
             under.radius = chrome.borderRadius;
+            // Faded, the face would let the ledge show through it: only the
+            // ledge's part below the face is drawn, so the button fades whole.
+            p.save();
+            if (isDisabled()) {
+                QPainterPath outside;
+                outside.addRect(QRectF(rect()));
+                QPainterPath faceShape;
+                faceShape.addRoundedRect(face, chrome.borderRadius, chrome.borderRadius);
+                p.setClipPath(outside.subtracted(faceShape));
+            }
             under.paint(p, QRectF(0, kLedge, width(), height() - kLedge));
+            p.restore();
         }
         VeskBoxDecoration d;
         d.color = link ? QColor(Qt::transparent) : current;

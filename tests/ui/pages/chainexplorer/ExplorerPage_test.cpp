@@ -17,6 +17,8 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -365,6 +367,29 @@ TEST_F(ExplorerPageTest, TheSideColumnStandsBesideTheBodyFrom860Px) {
     settle(20);
     EXPECT_GT(tab()->sideColumn()->mapTo(window.get(), QPoint()).x(),
               tab()->chainBody()->mapTo(window.get(), QPoint()).x());
+}
+
+// In a window too low for the chain view the wide layout scrolls; the side
+// column stays where it is when the shorter withdrawals view needs no scroll.
+TEST_F(ExplorerPageTest, TheSideColumnKeepsItsPlaceAcrossTheSegments) {
+    open(1200, 500);
+    ASSERT_TRUE(tab()->wideLayout());
+    ASSERT_TRUE(pollUntil([&] { return tab()->sideColumn()->isVisible(); }, 10000));
+    settle(20);
+    auto *scroll = tab()->findChild<QScrollArea *>(QStringLiteral("explorerWideScroll"));
+    ASSERT_TRUE(scroll);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the chain view fits the window";
+    const int onChain = tab()->sideColumn()->mapTo(window.get(), QPoint()).x();
+
+    tab()->selectSegment(1);
+    ASSERT_TRUE(pollUntil([&] { return tab()->withdrawalsTab() && tab()->withdrawalsTab()->isVisible(); }, 10000));
+    settle(20);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the withdrawals view needs no scroll here";
+    EXPECT_EQ(tab()->sideColumn()->mapTo(window.get(), QPoint()).x(), onChain);
+
+    tab()->selectSegment(0);
+    settle(20);
+    EXPECT_EQ(tab()->sideColumn()->mapTo(window.get(), QPoint()).x(), onChain);
 }
 
 TEST_F(ExplorerPageTest, AFailureBeforeTheFirstOverviewShowsInTheExplorerCardAndLaterOnesKeepTheChain) {

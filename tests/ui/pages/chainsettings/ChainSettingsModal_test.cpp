@@ -34,6 +34,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -266,6 +268,31 @@ TEST_F(ChainSettingsModalTest, BitcoinCoreResetsToABlockStepByStepAndCannotBeClo
     ASSERT_TRUE(waitFor([&] { return daemon.calls(QStringLiteral("GetSyncStatus")).size() > heightCalls; }));
     modal->requestClose();
     ASSERT_TRUE(waitFor([&] { return gone<ChainSettingsModal>(); }));
+}
+
+// The shown tab is as wide as the view, also when a hidden one is wider (the
+// paths grown with the text): Reset to Block stays clear of the scroll bar.
+TEST_F(ChainSettingsModalTest, AWiderHiddenTabLeavesTheShownOneInsideTheView) {
+    window->resize(900, 420);
+    auto *modal = open(std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND));
+    ASSERT_NE(modal, nullptr);
+    ASSERT_TRUE(waitFor([&] { return modal->tabNames().size() == 3 && modal->pathsGroup(); }));
+    auto *wide = new QWidget;
+    wide->setMinimumWidth(1000);
+    modal->pathsGroup()->parentWidget()->layout()->addWidget(wide);
+    modal->selectTab(2);
+    QWidget *view = modal->scrollArea()->viewport();
+    ASSERT_TRUE(waitFor([&] { return modal->resetButton()->isVisible() && view->width() > 0; }));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_GT(modal->scrollArea()->verticalScrollBar()->maximum(), 0) << "the chain tab fits without a scroll";
+    const QRect button(modal->resetButton()->mapTo(view, QPoint()), modal->resetButton()->size());
+    EXPECT_LE(button.right(), view->rect().right()) << "the view is " << view->width() << " wide";
+    EXPECT_LE(modal->scrollArea()->widget()->width(), view->width());
+
+    // Shown again, the wide tab is as wide as it needs.
+    modal->selectTab(1);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GE(modal->scrollArea()->widget()->width(), 1000);
 }
 
 TEST_F(ChainSettingsModalTest, HeightsAreUnavailableWhileCoreIsDownAndAHashIsShortened) {

@@ -370,5 +370,13 @@ TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNot
     for (const VeskCard *card : page->findChildren<VeskCard *>())
         EXPECT_FALSE(card->isVisibleTo(page)) << "an empty box shows";
     EXPECT_TRUE(page->excludedLines().first().path->isVisibleTo(page));
+    // The rows keep their lines together at the top, whatever room is left below.
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const auto &line : page->excludedLines()) {
+        const int pathTop = line.path->mapTo(page, QPoint()).y();
+        const int noteTop = line.note->mapTo(page, QPoint()).y();
+        EXPECT_LE(noteTop - pathTop, line.path->sizeHint().height() + 8)
+            << qPrintable(line.path->text()) << ": its note lies " << noteTop - pathTop << " px below it";
+    }
 }
 } // namespace
