@@ -206,12 +206,8 @@ TEST_F(PageFaults, MultiLineFieldsStartTheirTextAtTheTop) {
 
     ASSERT_TRUE(program.waitForStack());
     program.clickTab(QStringLiteral("Explorer"));
-    QWidget *more = program.waitForWidget(QStringLiteral("explorerBroadcastMenu"));
-    ASSERT_TRUE(more);
-    program.click(more);
-    QWidget *item = program.waitForWidget(QStringLiteral("explorerBroadcastItem"));
-    ASSERT_TRUE(item);
-    program.click(item);
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastMenu")));
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastItem")));
     check(program.waitForWidget(QStringLiteral("explorerBroadcastText")), "transaction");
 }
 
@@ -305,12 +301,8 @@ TEST_F(PageFaults, ThePeerFieldKeepsTheFocusAfterItsError) {
     QWidget *debugWindow = content->window();
     ASSERT_NE(debugWindow, program.window()) << "the debug window is a window of its own";
     ASSERT_NO_FATAL_FAILURE(program.clickPageTab(QStringLiteral("Peers")));
-    QWidget *open = program.waitForWidget(QStringLiteral("openConnectPeer"));
-    ASSERT_TRUE(open);
-    program.click(open);
-    QWidget *connect = program.waitForWidget(QStringLiteral("connectPeer"));
-    ASSERT_TRUE(connect);
-    program.click(connect);
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("openConnectPeer")));
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("connectPeer")));
     ASSERT_TRUE(program.waitForText(QStringLiteral("Please enter a peer address")));
     QWidget *address = program.find(QStringLiteral("peerAddress"));
     ASSERT_TRUE(address);

@@ -360,6 +360,12 @@ void StartedProgram::click(QWidget *widget) {
     click(widget, [target] { return target ? target->rect().center() : QPoint(); });
 }
 
+void StartedProgram::clickWhenShown(const QString &objectName, int timeoutMs) {
+    QWidget *widget = waitForWidget(objectName, timeoutMs);
+    ASSERT_TRUE(widget) << objectName.toStdString() << " does not show";
+    click(widget);
+}
+
 void StartedProgram::click(QWidget *widget, QPoint point) {
     click(widget, [point] { return point; });
 }

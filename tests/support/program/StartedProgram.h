@@ -143,6 +143,9 @@ public:
     // there (a control just added waits for its layout). Fails the test when
     // something else still lies over the widget after a few seconds.
     void click(QWidget *widget);
+    // Waits until the widget of that object name shows, then clicks it;
+    // fails the test when none shows.
+    void clickWhenShown(const QString &objectName, int timeoutMs = 10000);
     // The same at a point of the widget (a table's row).
     void click(QWidget *widget, QPoint at);
     // The pointer moved onto the widget's centre (a hover menu opens).
