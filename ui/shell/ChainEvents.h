@@ -39,9 +39,6 @@ public:
                    std::shared_ptr<SidechainTransactionsProvider> transactions, QObject *parent = nullptr);
     void dispose();
 
-    // The outpoints seen at the last pass; nothing before the first.
-    const std::optional<QSet<QString>> &knownDeposits() const { return knownDeposits_; }
-
 private:
     void onUTXOs();
 

@@ -54,9 +54,7 @@ public:
     VeskMenuBar *menuBar() const { return bar_; }
     // Opens the palette over the page unless one is open.
     void openCommandPalette();
-    bool paletteOpen() const { return paletteOpen_; }
     void navigateToFileContext(const QString &path);
-    CodeSearchService &codeSearch() const { return *search_; }
 
 private:
     QString nodeName() const;

@@ -55,7 +55,6 @@ public:
     BottomNav *bottomNav() const;
     // The bar's Reset button (none while the bar is left out).
     ResetButton *resetButton() const;
-    SidechainHomePageViewModel *viewModel() const { return model_; }
     RootRouter &rootRouter() const { return root_; }
     // The menu bar's menus and the palette's commands.
     HomeCommands *commands() const { return commands_; }

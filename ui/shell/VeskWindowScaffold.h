@@ -15,7 +15,6 @@ public:
     VeskWindowScaffold(const QString &title, QWidget *child, QWidget *parent = nullptr);
 
     QString title() const;
-    QWidget *titleStrip() const { return strip_; }
     QWidget *child() const { return child_; }
 
 private:

@@ -30,7 +30,6 @@ public:
     explicit AuctionBrowserTabPage(QWidget *parent = nullptr);
 
     VeskTextField *search() const { return search_; }
-    VeskDropdownButton<AuctionSort> *sortDropdown() const { return sort_; }
     VeskSegments *segments() const { return segments_; }
     VeskTextView *currentBlockText() const { return currentBlock_; }
     VeskTable *table() const { return table_; }

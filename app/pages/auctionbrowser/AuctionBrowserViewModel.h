@@ -50,9 +50,6 @@ public:
     std::optional<DutchAuctionEntry> selectedAuction() const;
     std::vector<DutchAuctionEntry> filteredAuctions() const;
     const std::vector<DutchAuctionEntry> &allAuctions() const;
-    int activeCount() const { return counts().active; }
-    int upcomingCount() const { return counts().upcoming; }
-    int endedCount() const { return counts().ended; }
     // The whole list by status (search and filter not applied), in one pass.
     struct Counts {
         int all = 0;
@@ -81,7 +78,6 @@ public:
     // closes); an invalid amount or a failure keeps it open. A press while a
     // bid runs is ignored (false).
     QCoro::Task<bool> placeBid(DutchAuctionEntry auction, QString amountText);
-    bool isBidding() const { return isBidding_; }
 
     // What the price-alert dialog starts with.
     struct AlertForm {
@@ -94,7 +90,6 @@ public:
     QCoro::Task<bool> saveAlert(DutchAuctionEntry auction, QString targetText, bool alertWhenBelow);
     // "Remove Alert": true when removed.
     QCoro::Task<bool> removeAlert(QString auctionId);
-    bool isSavingAlert() const { return isSavingAlert_; }
 
     void dispose() override;
 

@@ -27,7 +27,6 @@ public:
     VeskCheckbox *encryptionBox() const { return encryptionBox_; }
     VeskCheckbox *signingBox() const { return signingBox_; }
     VeskTextField *encryptionKey() const { return encryptionKey_; }
-    VeskTextField *signingKey() const { return signingKey_; }
     VeskButton *registerButton() const { return register_; }
     VeskCard *registerCard() const { return registerCard_; }
 

@@ -6,10 +6,7 @@
 // by their id in the home page's command list, which gives their words.
 #include "tests/support/program/StartedProgram.h"
 
-#include "core/providers/settings/HomepageProvider.h"
 #include "core/utils/Instance.h"
-#include "core/utils/ServiceLocator.h"
-#include "tests/support/AwaitTask.h"
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/pages/logs/OpenLogs.h"
 #include "ui/pages/wallet/VeskCreateWalletPage.h"
@@ -20,6 +17,7 @@
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/SidechainHomePage.h"
+#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
@@ -27,7 +25,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,10 +99,7 @@ protected:
     }
     void TearDown() override { openUrlProcessRunner() = savedRunner; }
 
-    VeskCommandPalette *palette() const {
-        const auto dialogs = VeskDialogRoute::openIn(program.window());
-        return dialogs.isEmpty() ? nullptr : dialogs.last()->findChild<VeskCommandPalette *>();
-    }
+    bool paletteOpen() const { return program.paletteField() != nullptr; }
     QStringList windowTitles() const {
         QStringList out;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -121,13 +115,13 @@ protected:
     void runFromPalette(const QString &id) {
         const QString label = command(id).label;
         ASSERT_FALSE(label.isEmpty()) << id.toStdString();
-        program.press(Qt::Key_K, Qt::ControlModifier);
-        ASSERT_TRUE(program.waitFor([&] { return palette() != nullptr; })) << "Ctrl+K opens no palette";
-        program.type(palette()->queryField(), label);
-        int at = -1;
-        for (int i = 0; i < palette()->results().size(); ++i)
-            if (palette()->results()[i].label == label) at = i;
-        ASSERT_GE(at, 0) << "the palette offers no " << label.toStdString();
+        QWidget *field = program.openPalette();
+        ASSERT_TRUE(field) << "Ctrl+K opens no palette";
+        program.type(field, label);
+        const QStringList results = program.paletteResults();
+        const int at = int(results.lastIndexOf(VeskCommandPalette::shownLabel(label)));
+        ASSERT_GE(at, 0) << "the palette offers no " << label.toStdString() << ": "
+                         << results.join(QStringLiteral(", ")).toStdString();
         for (int i = 0; i < at; ++i) program.press(Qt::Key_Down);
         program.press(Qt::Key_Return);
     }
@@ -139,9 +133,7 @@ protected:
         ASSERT_FALSE(menu.isEmpty()) << id.toStdString() << " is in no menu";
         QString entry = c.entryLabel();
         if (const auto shortcut = c.shortcut()) entry += QLatin1Char(' ') + VeskMenuBar::shortcutLabel(*shortcut);
-        MenuButton *button = nullptr;
-        for (MenuButton *b : home->commands()->menuBar()->buttons())
-            if (b->node().label == menu) button = b;
+        auto *button = program.findNamed<MenuButton>(menu);
         ASSERT_TRUE(button) << "no menu " << menu.toStdString();
         // The bar's menus open under the pointer.
         program.hover(button);
@@ -178,11 +170,16 @@ protected:
                 if (w != program.window() && w->isVisible()) w->close();
         }
         if (l.editing) {
-            const auto homepage = locator().get<HomepageProvider>();
-            EXPECT_TRUE(program.waitFor([&] { return homepage->isEditingHomepage(); })) << "not in edit mode";
+            // The dashboard in edit mode offers Done in place of Edit.
+            VeskButton *done = nullptr;
+            EXPECT_TRUE(program.waitFor([&] {
+                return (done = program.find<VeskButton>(QStringLiteral("HomepageDone")));
+            })) << "not in edit mode";
             EXPECT_TRUE(program.waitFor([&] { return !program.bottomBar() || !program.bottomBar()->isVisible(); }))
                 << "the bottom bar leaves while the dashboard is edited";
-            awaitTask(homepage->finishEdit());
+            if (done) program.click(done);
+            EXPECT_TRUE(program.waitFor([&] { return program.find(QStringLiteral("HomepageEdit")) != nullptr; }))
+                << "Done leaves edit mode";
         }
         if (l.logFolder) {
             ASSERT_TRUE(program.waitFor([&] { return !opened.isEmpty(); })) << "no file manager";
@@ -190,9 +187,9 @@ protected:
                       QStringLiteral("xdg-open ") + QFileInfo(program.startup().logFile).absolutePath());
         }
         if (l.palette) {
-            EXPECT_TRUE(program.waitFor([&] { return palette() != nullptr; })) << "no palette";
+            EXPECT_TRUE(program.waitFor([&] { return paletteOpen(); })) << "no palette";
             program.press(Qt::Key_Escape);
-            EXPECT_TRUE(program.waitFor([&] { return palette() == nullptr; }));
+            EXPECT_TRUE(program.waitFor([&] { return !paletteOpen(); }));
         }
         EXPECT_EQ(router->stackNames(), QStringList({QStringLiteral("SidechainHomeRoute")}));
         EXPECT_TRUE(VeskDialogRoute::openIn(program.window()).isEmpty());
@@ -222,7 +219,7 @@ TEST_F(CommandsJourney, EveryPaletteAndMenuCommandLandsWhereItShouldAndQuitEndsT
     for (const Command &c : kPaletteCommands) {
         SCOPED_TRACE(std::string("palette: ") + c.id);
         ASSERT_NO_FATAL_FAILURE(runFromPalette(QString::fromLatin1(c.id)));
-        ASSERT_TRUE(program.waitFor([&] { return palette() == nullptr; })) << "the palette closes";
+        ASSERT_TRUE(program.waitFor([&] { return !paletteOpen(); })) << "the palette closes";
         expectLanding(c.landing);
     }
     for (const Command &c : kMenuCommands) {

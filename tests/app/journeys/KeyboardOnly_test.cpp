@@ -5,26 +5,16 @@
 
 #include "tests/support/ProjectPaths.h"
 
-#include "app/pages/amm/AmmTabPage.h"
 #include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/nav/BottomNav.h"
-#include "ui/pages/chainexplorer/BlockStrip.h"
-#include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/QtTab.h"
-#include "ui/shell/nav/TopNav.h"
-#include "ui/widgets/containers/VeskMenuItem.h"
-#include "ui/widgets/containers/VeskMenuLayer.h"
-#include "ui/widgets/containers/VeskTable.h"
-#include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskFocusRing.h"
-#include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
-#include "ui/widgets/palette/VeskCommandPalette.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -88,21 +78,25 @@ protected:
     }
 
     QWidget *focus() const { return QApplication::focusWidget(); }
-    MenuButton *menu(const QString &label) const {
-        for (MenuButton *b : home->commands()->menuBar()->buttons())
-            if (b->node().label == label) return b;
-        return nullptr;
-    }
-    VeskCommandPalette *palette() const {
-        const auto dialogs = VeskDialogRoute::openIn(window);
-        return dialogs.isEmpty() ? nullptr : dialogs.last()->findChild<VeskCommandPalette *>();
-    }
+    // A menu of the bar, by its title.
+    QWidget *menu(const QString &label) const { return program.findNamed<MenuButton>(label); }
+    bool isOpen(QWidget *menuTitle) const { return StartedProgram::spokenState(menuTitle).expanded; }
+    bool menuShows() const { return !program.menuEntries().isEmpty(); }
     // The accessible name of a table's cell.
-    static QString cellName(VeskTable *table, int row, int column) {
+    static QString cellName(QWidget *table, int row, int column) {
         QAccessibleInterface *t = QAccessible::queryAccessibleInterface(table);
         QAccessibleInterface *cell = t && t->tableInterface() ? t->tableInterface()->cellAt(row, column) : nullptr;
         return cell ? cell->text(QAccessible::Name) : QString();
     }
+    // The row and column of the cell a screen reader hears as focused; -1, -1 for none.
+    static std::pair<int, int> focusedCell(QWidget *table) {
+        QAccessibleInterface *t = QAccessible::queryAccessibleInterface(table);
+        QAccessibleInterface *focused = t ? t->focusChild() : nullptr;
+        QAccessibleTableCellInterface *cell = focused ? focused->tableCellInterface() : nullptr;
+        return cell ? std::pair{cell->rowIndex(), cell->columnIndex()} : std::pair{-1, -1};
+    }
+    // The height of the side chain's newest block, as the daemon has it.
+    int tip() { return program.daemon().get(QStringLiteral("/state"))["sync"]["sideHeights"].value("ridovuvi", -1); }
 
     RecordingClipboard clipboard;
     StartedProgram program{{.standinArgs = {QStringLiteral("--sample-assets")}}};
@@ -114,12 +108,12 @@ protected:
 // Menu key opens the focused cell's menu, whose "Copy value" copies that cell.
 TEST_F(KeyboardOnlyJourney, AFavouriteByKeyAndACellCopiedThroughItsMenu) {
     program.clickTab(QStringLiteral("Explorer"), true);
-    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    QWidget *table = program.waitForWidget(QStringLiteral("assetTable"));
     ASSERT_TRUE(table);
-    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 0; }));
+    ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("assetTable")).empty(); }));
     table->setFocus(Qt::BacktabFocusReason);
     ASSERT_EQ(focus(), table);
-    ASSERT_EQ(table->currentRow(), 0);
+    ASSERT_EQ(focusedCell(table).first, 0);
     EXPECT_EQ(cellName(table, 0, 0), "Not favorite") << "the star's cell has a name";
 
     program.press(Qt::Key_Space);
@@ -130,21 +124,17 @@ TEST_F(KeyboardOnlyJourney, AFavouriteByKeyAndACellCopiedThroughItsMenu) {
     // Right moves to the next cell; its menu copies what it shows.
     program.press(Qt::Key_Right);
     program.press(Qt::Key_Right);
-    ASSERT_EQ(table->currentColumn(), 1);
-    const VeskTableCell cell = table->model()->cells(0, false).at(1);
-    const QString expected = cell.copyValue.value_or(cell.value);
+    ASSERT_EQ(focusedCell(table), std::pair(0, 1));
+    const QString expected = program.tableRows(QStringLiteral("assetTable")).at(0).cells.at(1);
     for (const auto &[key, mods] :
          {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
         clipboard.copied.clear();
         program.press(key, mods);
-        VeskMenuLayer *layer = nullptr;
-        ASSERT_TRUE(program.waitFor([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }))
-            << "key " << key << " opens no menu";
-        VeskMenuItem *lit = layer->activeItem();
-        ASSERT_TRUE(lit) << "opened from the keyboard, its first entry is lit";
-        EXPECT_EQ(lit->accessibleText(), "Copy value");
+        ASSERT_TRUE(program.waitFor([&] { return menuShows(); })) << "key " << key << " opens no menu";
+        ASSERT_FALSE(program.litEntry().isEmpty()) << "opened from the keyboard, its first entry is lit";
+        EXPECT_EQ(program.litEntry(), "Copy value");
         program.press(Qt::Key_Return);
-        ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) == nullptr; }));
+        ASSERT_TRUE(program.waitFor([&] { return !menuShows(); }));
         EXPECT_EQ(clipboard.copied, QStringList{expected});
         EXPECT_EQ(focus(), table) << "the focus is back on the table";
     }
@@ -154,20 +144,28 @@ TEST_F(KeyboardOnlyJourney, AFavouriteByKeyAndACellCopiedThroughItsMenu) {
 // strip it was opened from.
 TEST_F(KeyboardOnlyJourney, ClosingTheBlockPanelReturnsTheFocusToTheStrip) {
     program.clickTab(QStringLiteral("Explorer"));
-    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    QWidget *strip = program.waitForWidget(QStringLiteral("explorerStrip"));
     ASSERT_TRUE(strip);
-    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 1; }));
+    // The cards: "Next", then the blocks from the newest down, each an item of the list.
+    const int newest = tip();
+    QStringList cards;
+    ASSERT_TRUE(program.waitFor([&] {
+        cards = program.spokenItems(strip);
+        return cards.size() > 1 && cards[1].startsWith(QString::number(newest) + QStringLiteral(", "));
+    })) << cards.join(QStringLiteral(" | ")).toStdString();
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(strip);
     ASSERT_EQ(list->role(), QAccessible::List);
-    ASSERT_EQ(list->childCount(), strip->cardCount()) << "every card is an item of the list";
+    EXPECT_TRUE(cards[0].startsWith(QStringLiteral("Next"))) << cards[0].toStdString();
+    for (int i = 1; i < cards.size(); ++i)
+        EXPECT_TRUE(cards[i].startsWith(QString::number(newest - i + 1) + QStringLiteral(", ")))
+            << "card " << i << ": " << cards[i].toStdString();
     EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
-    EXPECT_TRUE(list->child(1)->text(QAccessible::Name).startsWith(strip->cardText(1).title + QStringLiteral(", ")))
-        << list->child(1)->text(QAccessible::Name).toStdString();
 
     for (const bool byEscape : {false, true}) {
         strip->setFocus(Qt::TabFocusReason);
-        strip->setCurrentCard(1);
-        EXPECT_EQ(list->focusChild(), list->child(1));
+        program.press(Qt::Key_Home);
+        program.press(Qt::Key_Right);
+        EXPECT_EQ(program.spokenCurrentItem(strip), 1);
         program.press(Qt::Key_Return);
         QWidget *close = nullptr;
         ASSERT_TRUE(
@@ -185,15 +183,11 @@ TEST_F(KeyboardOnlyJourney, ClosingTheBlockPanelReturnsTheFocusToTheStrip) {
 // bottom bar, once the form has reset.
 TEST_F(KeyboardOnlyJourney, AfterASwapTheFocusStaysOnTheSwapForm) {
     program.clickTab(QStringLiteral("AMM"));
-    auto *page = program.waitForWidget<AmmTabPage>(QStringLiteral("ammTabPage"));
-    ASSERT_TRUE(page);
+    QWidget *receive = program.waitForWidget(QStringLiteral("ammReceiveAsset"));
+    ASSERT_TRUE(receive);
     const QString gold = blake3Hex(QByteArrayLiteral("Gold")).left(12);
-    ASSERT_TRUE(program.waitFor([&] {
-        for (const auto &option : page->model().assetOptions())
-            if (option.label == gold) return true;
-        return false;
-    }));
-    ASSERT_NO_FATAL_FAILURE(program.choose(program.find(QStringLiteral("ammReceiveAsset")), gold));
+    // The menu offers Gold once the page has heard of it.
+    ASSERT_NO_FATAL_FAILURE(program.choose(receive, gold));
     program.type(program.find(QStringLiteral("ammAmount")), QStringLiteral("10000"));
     auto *estimate = program.find<VeskTextField>(QStringLiteral("ammReceive"));
     ASSERT_TRUE(estimate);
@@ -229,20 +223,20 @@ TEST_F(KeyboardOnlyJourney, TheFocusStaysOnThePageAfterAStyleChangeAndClearAll) 
 
     // Another style rebuilds the settings page: the focus is on it again.
     // The settings' entry is the top bar's last, an icon.
-    program.click(home->topNav()->tab(int(home->topNav()->routes().size()) - 1));
+    program.click(program.findNamed<QtTab>(QStringLiteral("Settings")));
     QWidget *style = program.waitForWidget(QStringLiteral("styleDropdown"));
     ASSERT_TRUE(style);
     QWidget *page = style->parentWidget();
     while (page && page->objectName() != QStringLiteral("settingsAppearance")) page = page->parentWidget();
     style->setFocus(Qt::TabFocusReason);
     program.press(Qt::Key_Return);
-    ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
+    ASSERT_TRUE(program.waitFor([&] { return menuShows(); }));
     program.press(Qt::Key_Down);
     program.press(Qt::Key_Return);
-    ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) == nullptr; }));
+    ASSERT_TRUE(program.waitFor([&] { return !menuShows(); }));
     EXPECT_TRUE(program.waitFor([&] {
         QWidget *f = focus();
-        return f && f->isVisible() && !inBottomBar(f, bar) && home->commands()->menuBar() != f &&
+        return f && f->isVisible() && !inBottomBar(f, bar) && program.find(QStringLiteral("veskMenuBar")) != f &&
                program.find(QStringLiteral("settingsAppearance")) &&
                program.find(QStringLiteral("settingsAppearance"))->parentWidget()->isAncestorOf(f);
     })) << "after a style change the focus is on "
@@ -255,10 +249,11 @@ TEST_F(KeyboardOnlyJourney, TabFromTheConsolesCommandGoesRoundTheWholeWindow) {
     program.clickTab(QStringLiteral("Console"));
     QWidget *input = program.waitForWidget(QStringLiteral("consoleInput"));
     ASSERT_TRUE(input);
-    QWidget *field = input->findChild<QLineEdit *>();
-    ASSERT_TRUE(field);
-    field->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(program.waitFor([&] { return focus() == field; }));
+    // A click puts the caret in the field.
+    program.click(input);
+    QWidget *field = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (field = focus()) && input->isAncestorOf(field); }))
+        << "the focus is on " << nameOf(focus()).toStdString();
     QStringList walked;
     for (int i = 0; i < 40; ++i) {
         program.press(Qt::Key_Tab);
@@ -277,12 +272,12 @@ TEST_F(KeyboardOnlyJourney, TabFromTheConsolesCommandGoesRoundTheWholeWindow) {
 TEST_F(KeyboardOnlyJourney, MenusAndThePaletteCloseEachOtherAndEscapeReturnsTheFocus) {
     auto *bell = program.find(QStringLiteral("notificationBellButton"));
     ASSERT_TRUE(bell);
-    MenuButton *thisNode = menu(QStringLiteral("This Node"));
+    QWidget *thisNode = menu(QStringLiteral("This Node"));
     ASSERT_TRUE(thisNode);
     const auto fromBell = [&] {
         bell->setFocus(Qt::TabFocusReason);
         program.press(Qt::Key_T, Qt::AltModifier);
-        ASSERT_TRUE(thisNode->isOpen()) << "Alt+T opens This Node";
+        ASSERT_TRUE(isOpen(thisNode)) << "Alt+T opens This Node";
     };
 
     // Alt+T, then Alt.
@@ -290,43 +285,38 @@ TEST_F(KeyboardOnlyJourney, MenusAndThePaletteCloseEachOtherAndEscapeReturnsTheF
     QTest::keyPress(focus(), Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(focus(), Qt::Key_Alt);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(thisNode->isOpen()) << "Alt leaves the menu";
+    EXPECT_FALSE(isOpen(thisNode)) << "Alt leaves the menu";
     EXPECT_EQ(focus(), bell);
 
     // Alt+T, then Ctrl+K: the palette alone, and Escape back to the bell.
     ASSERT_NO_FATAL_FAILURE(fromBell());
     program.press(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(program.waitFor([&] { return palette() != nullptr; }));
-    EXPECT_FALSE(thisNode->isOpen()) << "the palette does not open under the menu";
-    ASSERT_TRUE(program.waitFor([&] { return focus() == palette()->queryField(); }));
+    ASSERT_TRUE(program.waitFor([&] { return program.paletteField() != nullptr; }));
+    EXPECT_FALSE(isOpen(thisNode)) << "the palette does not open under the menu";
+    ASSERT_TRUE(program.waitFor([&] { return focus() == program.paletteField(); }));
     program.press(Qt::Key_Escape);
-    ASSERT_TRUE(program.waitFor([&] { return palette() == nullptr; }));
+    ASSERT_TRUE(program.waitFor([&] { return program.paletteField() == nullptr; }));
     EXPECT_EQ(focus(), bell) << "the focus is on " << nameOf(focus()).toStdString();
 
     // Help › Search Commands...: one Escape leaves the palette.
     bell->setFocus(Qt::TabFocusReason);
-    MenuButton *help = menu(QStringLiteral("Help"));
+    QWidget *help = menu(QStringLiteral("Help"));
     ASSERT_TRUE(help);
     program.press(Qt::Key_H, Qt::AltModifier);
-    ASSERT_TRUE(help->isOpen());
-    for (int i = 0; i < 10; ++i) {
-        bool lit = false;
-        for (VeskMenuItem *item : help->panel()->items())
-            lit = lit || (item->isHovered() && item->accessibleName() == "Search Commands...");
-        if (lit) break;
-        program.press(Qt::Key_Down);
-    }
+    ASSERT_TRUE(isOpen(help));
+    for (int i = 0; i < 10 && program.litEntry() != "Search Commands..."; ++i) program.press(Qt::Key_Down);
     program.press(Qt::Key_Return);
-    ASSERT_TRUE(program.waitFor([&] { return palette() != nullptr; }));
-    ASSERT_TRUE(program.waitFor([&] { return focus() == palette()->queryField(); }));
+    ASSERT_TRUE(program.waitFor([&] { return program.paletteField() != nullptr; }));
+    ASSERT_TRUE(program.waitFor([&] { return focus() == program.paletteField(); }));
     program.press(Qt::Key_Escape);
-    EXPECT_TRUE(program.waitFor([&] { return palette() == nullptr; }, 2000)) << "one Escape leaves the palette";
+    EXPECT_TRUE(program.waitFor([&] { return program.paletteField() == nullptr; }, 2000))
+        << "one Escape leaves the palette";
     EXPECT_EQ(focus(), bell) << "the focus is on " << nameOf(focus()).toStdString();
 
     // Alt+T from the bell, Escape: back on the bell.
     ASSERT_NO_FATAL_FAILURE(fromBell());
     program.press(Qt::Key_Escape);
-    EXPECT_FALSE(thisNode->isOpen());
+    EXPECT_FALSE(isOpen(thisNode));
     EXPECT_EQ(focus(), bell) << "the focus is on " << nameOf(focus()).toStdString();
 }
 

@@ -3,7 +3,6 @@
 // strip of blocks (through its poll) with no action of his.
 #include "tests/support/program/StartedProgram.h"
 
-#include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/pages/chainexplorer/ExplorerModel.h"
 #include "ui/widgets/core/VeskTextView.h"
 
@@ -12,6 +11,14 @@
 namespace {
 
 using Json = StandinDaemon::Json;
+
+// The height a block card of the strip is heard by ("101, 3 transactions, …"); -1 for none.
+int heightOf(const QStringList &cards, int index) {
+    if (index >= cards.size()) return -1;
+    bool ok = false;
+    const int height = cards[index].section(QStringLiteral(", "), 0, 0).toInt(&ok);
+    return ok ? height : -1;
+}
 
 // "1 234 blocks" → 1234; -1 for anything else.
 int blockCount(const QString &text) {
@@ -27,12 +34,12 @@ TEST(MinedBlockJourney, ANewBlockReachesTheBottomBarAndTheExplorerStripByItself)
     daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
     ASSERT_TRUE(program.openHome(QSize(1300, 800)));
     program.clickTab(QStringLiteral("Explorer"));
-    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    QWidget *strip = program.waitForWidget(QStringLiteral("explorerStrip"));
     ASSERT_TRUE(strip);
     auto *count = program.waitForWidget<VeskTextView>(QStringLiteral("chainBlockCount"));
     ASSERT_TRUE(count);
     // The newest block card comes after "Next".
-    auto newest = [&] { return strip->cardCount() > 1 ? strip->cardText(1).title.toInt() : -1; };
+    auto newest = [&] { return heightOf(program.spokenItems(strip), 1); };
     auto tip = [&] { return daemon.get(QStringLiteral("/state"))["sync"]["sideHeights"].value("ridovuvi", -1); };
     ASSERT_TRUE(program.waitFor([&] { return newest() > 0 && blockCount(count->text()) == newest(); }, 20000))
         << count->text().toStdString() << " / " << newest() << "\n"
@@ -49,7 +56,7 @@ TEST(MinedBlockJourney, ANewBlockReachesTheBottomBarAndTheExplorerStripByItself)
     const std::size_t asked = daemon.calls(QStringLiteral("GetOverview")).size();
     ASSERT_TRUE(program.clock().skipUntil([&] { return newest() == before + 1; }, ExplorerModel::kPollMs + 1000))
         << "the strip shows " << newest();
-    EXPECT_EQ(strip->cardText(2).title.toInt(), before) << "the block before it follows";
+    EXPECT_EQ(heightOf(program.spokenItems(strip), 2), before) << "the block before it follows";
     const auto overviews = daemon.calls(QStringLiteral("GetOverview"));
     ASSERT_GT(overviews.size(), asked);
     EXPECT_EQ(overviews.back()["response"].value("tipHeight", 0), before + 1)

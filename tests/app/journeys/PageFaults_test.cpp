@@ -7,28 +7,20 @@
 
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/providers/notifications/NotificationProvider.h"
-#include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
-#include "ui/pages/debug/ConnectPeerDialog.h"
-#include "ui/pages/debug/SidechainDebugWindow.h"
-#include "ui/pages/debug/SidechainPeersTab.h"
-#include "ui/pages/messaging/MessagingView.h"
+#include "tests/support/StoredSettings.h"
+#include "ui/routing/ShellRoutes.h"
 #include "ui/shell/AppRouter.h"
-#include "ui/shell/HomeCommands.h"
-#include "ui/shell/NodeMenu.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
-#include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
-#include "ui/widgets/palette/VeskCommandPalette.h"
-#include "ui/widgets/settings/ToggleThemeButton.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
@@ -86,8 +78,8 @@ struct FirstLine {
     int fromTop = -1;
     int spare = -1;
 };
-FirstLine firstLineOf(VeskTextField *field) {
-    QPlainTextEdit *edit = field ? field->textEdit() : nullptr;
+FirstLine firstLineOf(QWidget *field) {
+    auto *edit = field ? field->findChild<QPlainTextEdit *>() : nullptr;
     auto *box = field ? field->findChild<QWidget *>(QStringLiteral("veskTextFieldBox")) : nullptr;
     if (!edit || !box) return {};
     const QRect caret = edit->cursorRect();
@@ -109,6 +101,20 @@ protected:
             if (!d->isClosed()) return d;
         return nullptr;
     }
+    // Runs a command of the palette by its words: Ctrl+K, the words typed,
+    // Down to its row and Enter.
+    void runCommand(const QString &label) {
+        QWidget *field = program.openPalette();
+        ASSERT_TRUE(field);
+        program.type(field, label);
+        const int at = int(program.paletteResults().indexOf(label));
+        ASSERT_GE(at, 0) << "the palette offers no " << label.toStdString();
+        for (int i = 0; i < at; ++i) program.press(Qt::Key_Down);
+        program.press(Qt::Key_Return);
+    }
+    bool isOpen(QWidget *menuTitle) const { return StartedProgram::spokenState(menuTitle).expanded; }
+    // The menu of the bar with that title.
+    QWidget *barMenu(const QString &title) const { return program.findNamed<MenuButton>(title); }
 
     StartedProgram program;
     SidechainHomePage *home = nullptr;
@@ -121,31 +127,37 @@ TEST_F(PageFaults, AMessagingErrorShowsInViewAfterThePageWasScrolledToTheButton)
     ASSERT_TRUE(program.waitForStack());
     VeskTheme::application().setTextScale(1.5);
     program.clickTab(QStringLiteral("Messaging"));
-    auto *view = program.waitForWidget<MessagingView>(QStringLiteral("messagingView"));
-    ASSERT_TRUE(view);
-    const MessagingView::Side &side = view->encryptSide();
+    // The Encrypt card: the receiver's key, the message and its button.
+    QWidget *card = program.waitForWidget(QStringLiteral("encryptCard"));
+    ASSERT_TRUE(card);
+    QWidget *keyField = program.findNamed(QStringLiteral("Receiver's Velmora or Encryption Pubkey (Bech32m), Encrypt"));
+    QWidget *message = program.findNamed<QPlainTextEdit>(QStringLiteral("Plaintext message:"));
+    auto *button = program.findShowing<VeskButton>(QStringLiteral("Encrypt"));
+    ASSERT_TRUE(keyField && message && button);
+    ASSERT_TRUE(card->isAncestorOf(message) && card->isAncestorOf(button));
+    const auto busy = [&] { return StartedProgram::spokenState(button).busy; };
     // A first message encrypted: its ciphertext makes the card taller.
     const QString key = awaitTask(locator().get<RidovuviRPC>()->getNewEncryptionKey());
-    program.type(side.key, key);
+    program.type(keyField, key);
     // A message of six lines: the card is taller than the window.
-    program.type(side.message, QStringLiteral("one"));
+    program.type(message, QStringLiteral("one"));
     for (const char *line : {"two", "three", "four", "five", "six"}) {
         program.press(Qt::Key_Return);
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(line));
     }
-    scrollToEnd(side.button);
-    program.click(side.button);
-    ASSERT_TRUE(program.waitFor([&] { return side.result.has_value() && !side.busy; }));
+    scrollToEnd(button);
+    program.click(button);
+    ASSERT_TRUE(program.waitFor([&] { return program.findNamed(QStringLiteral("Result")) && !busy(); }));
     // The person scrolls down to the result and the button, then tries another key.
-    program.type(side.key, QStringLiteral("not-a-key"));
-    scrollToEnd(side.button);
-    ASSERT_TRUE(program.waitFor([&] { return wholeInView(side.button); })) << placeOf(side.button);
-    ASSERT_FALSE(wholeInView(side.key)) << "the page is not scrolled: " << placeOf(side.key);
-    program.click(side.button);
+    program.type(keyField, QStringLiteral("not-a-key"));
+    scrollToEnd(button);
+    ASSERT_TRUE(program.waitFor([&] { return wholeInView(button); })) << placeOf(button);
+    ASSERT_FALSE(wholeInView(keyField)) << "the page is not scrolled: " << placeOf(keyField);
+    program.click(button);
     QWidget *line = nullptr;
     ASSERT_TRUE(program.waitFor([&] {
-        line = side.card->findChild<QWidget *>(QStringLiteral("cardError"));
-        return line && line->isVisible() && !side.busy;
+        line = program.find(QStringLiteral("cardError"));
+        return line && card->isAncestorOf(line) && !busy();
     }));
     EXPECT_TRUE(program.waitFor([&] { return wholeInView(line); }, 3000))
         << "the error line lies out of view at " << placeOf(line);
@@ -153,12 +165,7 @@ TEST_F(PageFaults, AMessagingErrorShowsInViewAfterThePageWasScrolledToTheButton)
 
 // "Invalid mnemonic format" appears above the buttons: they stay in view.
 TEST_F(PageFaults, ARestoreErrorLeavesBackAndRestoreInView) {
-    program.press(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
-    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
-    ASSERT_TRUE(palette);
-    program.type(palette->queryField(), QStringLiteral("Restore Wallet"));
-    program.press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(runCommand(QStringLiteral("Restore Wallet")));
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("VeskCreateWalletRoute")}));
     auto *seed = program.waitForWidget<VeskTextField>(QStringLiteral("seedPhrase"));
     auto *restore = program.waitForWidget<VeskButton>(QStringLiteral("restoreButton"));
@@ -178,7 +185,7 @@ TEST_F(PageFaults, ARestoreErrorLeavesBackAndRestoreInView) {
 // the box, which is as tall as its lines ask: the restore screen's seed
 // phrase (three lines) and the Broadcast dialog's transaction (five to eight).
 TEST_F(PageFaults, MultiLineFieldsStartTheirTextAtTheTop) {
-    const auto check = [&](VeskTextField *field, const char *name) {
+    const auto check = [&](QWidget *field, const char *name) {
         ASSERT_TRUE(field) << name;
         program.type(field, QStringLiteral("abandon ability able"));
         QCoreApplication::processEvents();
@@ -187,30 +194,21 @@ TEST_F(PageFaults, MultiLineFieldsStartTheirTextAtTheTop) {
         EXPECT_LE(first.fromTop, 16) << name << ": the first line starts " << first.fromTop
                                      << " px below the box's top";
         // Room below the first line for the shown lines and the padding, no more.
-        const int lineHeight = field->textEdit()->cursorRect().height();
+        const int lineHeight = field->findChild<QPlainTextEdit *>()->cursorRect().height();
         const int lines = QLatin1String(name) == QLatin1String("seed phrase") ? 3 : 8;
         EXPECT_LE(first.spare, lines * lineHeight + 24) << name << ": the box is " << placeOf(field);
     };
-    program.press(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
-    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
-    ASSERT_TRUE(palette);
-    program.type(palette->queryField(), QStringLiteral("Restore Wallet"));
-    program.press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(runCommand(QStringLiteral("Restore Wallet")));
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("VeskCreateWalletRoute")}));
-    check(program.waitForWidget<VeskTextField>(QStringLiteral("seedPhrase")), "seed phrase");
+    check(program.waitForWidget(QStringLiteral("seedPhrase")), "seed phrase");
     program.router()->pop();
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
 
     ASSERT_TRUE(program.waitForStack());
     program.clickTab(QStringLiteral("Explorer"));
-    QWidget *more = program.waitForWidget(QStringLiteral("explorerBroadcastMenu"));
-    ASSERT_TRUE(more);
-    program.click(more);
-    QWidget *item = program.waitForWidget(QStringLiteral("explorerBroadcastItem"));
-    ASSERT_TRUE(item);
-    program.click(item);
-    check(program.waitForWidget<VeskTextField>(QStringLiteral("explorerBroadcastText")), "transaction");
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastMenu")));
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastItem")));
+    check(program.waitForWidget(QStringLiteral("explorerBroadcastText")), "transaction");
 }
 
 // The notification panel: each row's dismiss button stays clear of the
@@ -297,29 +295,22 @@ TEST_F(PageFaults, DoneOnTheHomepageShowsItFromItsTop) {
 // address is to be typed.
 TEST_F(PageFaults, ThePeerFieldKeepsTheFocusAfterItsError) {
     ASSERT_TRUE(program.waitForStack());
-    detach(NodeMenu::openDebugWindow(), "PageFaults.debugWindow");
-    QWidget *debugWindow = nullptr;
-    SidechainDebugWindow *content = nullptr;
-    ASSERT_TRUE(program.waitFor([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != program.window() && w->isVisible() && (content = w->findChild<SidechainDebugWindow *>()))
-                debugWindow = w;
-        return debugWindow != nullptr;
-    }));
-    content->select(3);
-    ASSERT_TRUE(program.waitFor([&] {
-        return content->tab<SidechainPeersTab>() && content->tab<SidechainPeersTab>()->connectButton()->isVisible();
-    }));
-    program.click(content->tab<SidechainPeersTab>()->connectButton());
-    ConnectPeerDialog *dialog = nullptr;
-    ASSERT_TRUE(program.waitFor([&] {
-        dialog = debugWindow->findChild<ConnectPeerDialog *>();
-        return dialog && dialog->isVisible();
-    }));
-    program.click(dialog->connectButton());
-    ASSERT_TRUE(
-        program.waitFor([&] { return dialog->address()->errorLine() && dialog->address()->errorLine()->isVisible(); }));
-    EXPECT_TRUE(program.waitFor([&] { return debugWindow->focusWidget() == dialog->address()->editor(); }, 2000))
+    ASSERT_NO_FATAL_FAILURE(runCommand(QStringLiteral("Open Debug Window")));
+    QWidget *content = program.waitForWidget(QStringLiteral("sidechainDebugWindow"));
+    ASSERT_TRUE(content);
+    QWidget *debugWindow = content->window();
+    ASSERT_NE(debugWindow, program.window()) << "the debug window is a window of its own";
+    ASSERT_NO_FATAL_FAILURE(program.clickPageTab(QStringLiteral("Peers")));
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("openConnectPeer")));
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("connectPeer")));
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Please enter a peer address")));
+    QWidget *address = program.find(QStringLiteral("peerAddress"));
+    ASSERT_TRUE(address);
+    const auto caretInAddress = [&] {
+        QWidget *f = debugWindow->focusWidget();
+        return qobject_cast<QLineEdit *>(f) && address->isAncestorOf(f);
+    };
+    EXPECT_TRUE(program.waitFor(caretInAddress, 2000))
         << "the focus is on "
         << (debugWindow->focusWidget() ? debugWindow->focusWidget()->metaObject()->className() : "nothing");
     debugWindow->close();
@@ -328,43 +319,40 @@ TEST_F(PageFaults, ThePeerFieldKeepsTheFocusAfterItsError) {
 // The Mode button names the mode it is in, to the eye (its tooltip) and to a
 // screen reader, at each press of its cycle.
 TEST_F(PageFaults, TheModeButtonNamesItsMode) {
-    program.press(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
-    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
-    ASSERT_TRUE(palette);
-    program.type(palette->queryField(), QStringLiteral("Theme Settings"));
-    program.press(Qt::Key_Return);
-    auto *toggle = program.waitForWidget<ToggleThemeButton>(QStringLiteral("toggleThemeButton"));
+    ASSERT_NO_FATAL_FAILURE(runCommand(QStringLiteral("Theme Settings")));
+    QWidget *toggle = program.waitForWidget(QStringLiteral("toggleThemeButton"));
     ASSERT_TRUE(toggle);
+    auto *button = toggle->findChild<VeskButton *>();
+    ASSERT_TRUE(button);
+    // The mode the program is in: the one it keeps ("system" until one is chosen).
+    const auto mode = [&] {
+        const auto stored = storedSetting(program.instance().dataDir(), "theme");
+        const QString name = stored.is_string() ? QString::fromStdString(stored.get<std::string>()) : "system";
+        return name.left(1).toUpper() + name.mid(1);
+    };
     for (int press = 0; press < 4; ++press) {
-        const VeskThemeValues mode = toggle->themeValue();
-        const QString word = mode == VeskThemeValues::light  ? QStringLiteral("Light")
-                             : mode == VeskThemeValues::dark ? QStringLiteral("Dark")
-                                                             : QStringLiteral("System");
-        VeskTooltip *tip = toggle->button()->findChild<VeskTooltip *>();
+        const QString word = mode();
+        VeskTooltip *tip = button->findChild<VeskTooltip *>();
         ASSERT_TRUE(tip) << "the Mode button has no tooltip";
-        EXPECT_TRUE(tip->message().contains(word)) << tip->message().toStdString();
-        EXPECT_TRUE(toggle->button()->accessibleName().contains(word))
-            << toggle->button()->accessibleName().toStdString();
-        program.click(toggle->button());
-        ASSERT_TRUE(program.waitFor([&] { return toggle->themeValue() != mode && !toggle->button()->isLoading(); }));
+        EXPECT_TRUE(program.waitFor([&] { return tip->message().contains(word); })) << tip->message().toStdString();
+        EXPECT_TRUE(StartedProgram::spokenName(button).contains(word))
+            << StartedProgram::spokenName(button).toStdString();
+        program.click(button);
+        ASSERT_TRUE(program.waitFor([&] { return mode() != word && !StartedProgram::spokenState(button).busy; }));
     }
 }
 
 // The results shrink as the query narrows them; the field stays put.
 TEST_F(PageFaults, ThePaletteFieldStaysWhereItIsWhileResultsShrink) {
-    program.press(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
-    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
-    ASSERT_TRUE(palette);
-    QLineEdit *field = palette->queryField();
+    QWidget *field = program.openPalette();
+    ASSERT_TRUE(field);
     QCoreApplication::processEvents();
     const QPoint before = field->mapTo(program.window(), QPoint(0, 0));
     for (const char *query : {"a", "ab", "about"}) {
         program.type(field, QString::fromLatin1(query));
         program.waitFor([] { return false; }, 50);
         EXPECT_EQ(field->mapTo(program.window(), QPoint(0, 0)), before)
-            << "with \"" << query << "\" and " << palette->results().size() << " results";
+            << "with \"" << query << "\" and " << program.paletteResults().size() << " results";
     }
 }
 
@@ -397,9 +385,7 @@ namespace {
 TEST_F(PageFaults, TheBarMenusLightAndRunTheEntryUnderThePointer) {
     for (int round = 0; round < 3; ++round) {
         for (const char *entry : {"Backup Wallet", "Restore Wallet"}) {
-            MenuButton *menu = nullptr;
-            for (MenuButton *b : home->commands()->menuBar()->buttons())
-                if (b->node().label == QLatin1String("Your Wallet")) menu = b;
+            QWidget *menu = barMenu(QStringLiteral("Your Wallet"));
             ASSERT_TRUE(menu);
             program.hover(menu);
             VeskMenuItem *item = nullptr;
@@ -415,11 +401,13 @@ TEST_F(PageFaults, TheBarMenusLightAndRunTheEntryUnderThePointer) {
                 QTest::mouseMove(win->windowHandle(), at);
                 QCoreApplication::processEvents();
             }
-            for (VeskMenuItem *other : win->findChildren<VeskMenuItem *>())
-                if (other->isVisible())
-                    EXPECT_EQ(other->isHovered(), other == item)
-                        << "round " << round << ", pointer on " << entry << ": "
-                        << other->accessibleText().toStdString() << (other->isHovered() ? " lit" : " not lit");
+            for (VeskMenuItem *other : win->findChildren<VeskMenuItem *>()) {
+                if (!other->isVisible()) continue;
+                const bool lit = StartedProgram::spokenState(other).hotTracked;
+                EXPECT_EQ(lit, other == item)
+                    << "round " << round << ", pointer on " << entry << ": "
+                    << StartedProgram::spokenName(other).toStdString() << (lit ? " lit" : " not lit");
+            }
             QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, to);
             ASSERT_TRUE(program.shows(
                 {QStringLiteral("SidechainHomeRoute"), QLatin1String(entry) == QLatin1String("Backup Wallet")
@@ -446,9 +434,7 @@ TEST_F(PageFaults, AnEntryOfTheBarMenusRunsWhenTheButtonIsHeldBeforeRelease) {
     };
     for (const Case &c : {Case{"Your Wallet", "Backup Wallet", QStringLiteral("BackupWalletRoute")},
                           Case{"Your Wallet", "Restore Wallet", QStringLiteral("VeskCreateWalletRoute")}}) {
-        MenuButton *menu = nullptr;
-        for (MenuButton *b : home->commands()->menuBar()->buttons())
-            if (b->node().label == QLatin1String(c.menu)) menu = b;
+        QWidget *menu = barMenu(QString::fromLatin1(c.menu));
         ASSERT_TRUE(menu);
         program.hover(menu);
         VeskMenuItem *item = nullptr;
@@ -461,7 +447,7 @@ TEST_F(PageFaults, AnEntryOfTheBarMenusRunsWhenTheButtonIsHeldBeforeRelease) {
         // What the press left behind runs before the release arrives.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         program.waitFor([] { return false; }, 100);
-        EXPECT_NE(menu->panel(), nullptr) << "the press on " << c.entry << " closed the menu";
+        EXPECT_TRUE(isOpen(menu)) << "the press on " << c.entry << " closed the menu";
         QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), c.route}, 5000))
             << "a held click on " << c.entry << " ran nothing";
@@ -475,12 +461,20 @@ TEST_F(PageFaults, AnEntryOfTheBarMenusRunsWhenTheButtonIsHeldBeforeRelease) {
 // pointer stays closed until the pointer moves.
 TEST_F(PageFaults, TheEditorsBackArrowOpensNoMenuOfTheBarUnderIt) {
     ASSERT_TRUE(program.waitForStack());
-    VeskMenuBar *bar = home->commands()->menuBar();
-    ASSERT_TRUE(bar && !bar->buttons().isEmpty());
-    MenuButton *first = bar->buttons().first();
     QWidget *win = program.window();
+    // The bar's first menu: the title at its left.
+    QWidget *first = nullptr;
+    for (auto *title : win->findChildren<MenuButton *>())
+        if (title->isVisible() && (!first || title->mapTo(win, QPoint(0, 0)).x() < first->mapTo(win, QPoint(0, 0)).x()))
+            first = title;
+    ASSERT_TRUE(first);
+    const auto anyMenuOpen = [&] {
+        for (auto *title : win->findChildren<MenuButton *>())
+            if (isOpen(title)) return true;
+        return false;
+    };
     const QRect menuPlace(first->mapTo(win, QPoint(0, 0)), first->size());
-    home->openSidechainConf();
+    program.router()->push(SidechainConfEditorRoute());
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("SidechainConfEditorRoute")}));
     QWidget *back = nullptr;
     ASSERT_TRUE(program.waitFor([&] {
@@ -497,12 +491,12 @@ TEST_F(PageFaults, TheEditorsBackArrowOpensNoMenuOfTheBarUnderIt) {
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     program.waitFor([] { return false; }, 300);
-    EXPECT_EQ(bar->openMenu(), nullptr) << "the back arrow also opened a menu of the bar";
+    EXPECT_FALSE(anyMenuOpen()) << "the back arrow also opened a menu of the bar";
     // A move of the pointer over the menu's title opens it as before.
     const QPoint moved = at + QPoint(1, 0);
     QCursor::setPos(win->mapToGlobal(moved));
     QTest::mouseMove(win->windowHandle(), moved);
-    EXPECT_TRUE(program.waitFor([&] { return bar->openMenu() == first; }, 3000));
+    EXPECT_TRUE(program.waitFor([&] { return isOpen(first); }, 3000));
 }
 
 } // namespace

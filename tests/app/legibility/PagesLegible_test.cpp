@@ -504,14 +504,19 @@ protected:
             read(QStringLiteral("DebugWindow-") + SidechainDebugWindow::kTabs[i], debugWindow);
             if (i == 3) {
                 // The peer dialog, then with its error line.
-                content->tab<SidechainPeersTab>()->connectButton()->click();
+                auto *open = visibleChild<VeskButton>(debugWindow, QStringLiteral("openConnectPeer"));
+                ASSERT_TRUE(open);
+                open->click();
                 ConnectPeerDialog *dialog = nullptr;
                 ASSERT_TRUE(pollUntil(
                     [&] { return (dialog = visibleChild<ConnectPeerDialog>(debugWindow)) != nullptr; }, 5000));
                 read(QStringLiteral("DebugWindow-connect-peer"), debugWindow);
-                dialog->connectButton()->click();
-                ASSERT_TRUE(pollUntil(
-                    [&] { return dialog->address()->errorLine() && shown(dialog->address()->errorLine()); }, 5000));
+                auto *connect = visibleChild<VeskButton>(dialog, QStringLiteral("connectPeer"));
+                ASSERT_TRUE(connect);
+                connect->click();
+                auto *address = visibleChild<VeskTextField>(dialog, QStringLiteral("peerAddress"));
+                ASSERT_TRUE(address);
+                ASSERT_TRUE(pollUntil([&] { return address->errorLine() && shown(address->errorLine()); }, 5000));
                 read(QStringLiteral("DebugWindow-connect-peer-error"), debugWindow);
                 closeLayers(debugWindow, VeskOverlayHost::Layer::dialog);
             }

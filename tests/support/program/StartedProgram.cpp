@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -311,6 +312,16 @@ QWidget *StartedProgram::findWidgetShowing(const QString &text, const QMetaObjec
     return nullptr;
 }
 
+QWidget *StartedProgram::findWidgetNamed(const QString &name, const QMetaObject *type) const {
+    for (QWidget *w : programWindows(window_)) {
+        QList<QWidget *> widgets = w->findChildren<QWidget *>();
+        widgets.prepend(w);
+        for (QWidget *child : widgets)
+            if (child->isVisible() && type->cast(child) && spokenName(child) == name) return child;
+    }
+    return nullptr;
+}
+
 QWidget *StartedProgram::waitForWidget(const QString &objectName, const QMetaObject *type, int timeoutMs) const {
     QWidget *found = nullptr;
     pollUntil(
@@ -349,6 +360,12 @@ void StartedProgram::click(QWidget *widget) {
     click(widget, [target] { return target ? target->rect().center() : QPoint(); });
 }
 
+void StartedProgram::clickWhenShown(const QString &objectName, int timeoutMs) {
+    QWidget *widget = waitForWidget(objectName, timeoutMs);
+    ASSERT_TRUE(widget) << objectName.toStdString() << " does not show";
+    click(widget);
+}
+
 void StartedProgram::click(QWidget *widget, QPoint point) {
     click(widget, [point] { return point; });
 }
@@ -383,7 +400,13 @@ void StartedProgram::clickTab(const QString &label, bool second) {
 }
 
 void StartedProgram::clickPageTab(const QString &label) {
-    auto *tab = findShowing<VeskTabItem>(label);
+    QWidget *tab = findShowing<VeskTabItem>(label);
+    // Sections drawn as segments: a screen reader hears each as a page tab.
+    for (QWidget *w : programWindows(window_))
+        for (QWidget *child : w->findChildren<QWidget *>())
+            if (!tab && child->isVisible() && spokenName(child) == label &&
+                QAccessible::queryAccessibleInterface(child)->role() == QAccessible::PageTab)
+                tab = child;
     ASSERT_TRUE(tab) << "no tab " << label.toStdString() << " shows";
     click(tab);
 }
@@ -465,6 +488,69 @@ void StartedProgram::press(int key, Qt::KeyboardModifiers modifiers) {
     if (!target) target = window_;
     QTest::keyClick(target, Qt::Key(key), modifiers);
     QCoreApplication::processEvents();
+}
+
+QString StartedProgram::spokenName(QWidget *widget) {
+    QAccessibleInterface *a = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+QAccessible::State StartedProgram::spokenState(QWidget *widget) {
+    QAccessibleInterface *a = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return a ? a->state() : QAccessible::State();
+}
+
+QStringList StartedProgram::spokenItems(QWidget *widget) {
+    QStringList out;
+    QAccessibleInterface *a = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    for (int i = 0; a && i < a->childCount(); ++i)
+        if (QAccessibleInterface *item = a->child(i)) out << item->text(QAccessible::Name);
+    return out;
+}
+
+int StartedProgram::spokenCurrentItem(QWidget *widget) {
+    QAccessibleInterface *a = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    QAccessibleInterface *current = a ? a->focusChild() : nullptr;
+    return current ? a->indexOfChild(current) : -1;
+}
+
+QStringList StartedProgram::menuEntries() const {
+    QStringList out;
+    for (QWidget *w : programWindows(window_))
+        for (VeskMenuItem *i : w->findChildren<VeskMenuItem *>())
+            if (i->isVisible()) out << spokenName(i);
+    return out;
+}
+
+QString StartedProgram::litEntry() const {
+    for (QWidget *w : programWindows(window_))
+        for (VeskMenuItem *i : w->findChildren<VeskMenuItem *>())
+            if (i->isVisible() && spokenState(i).hotTracked) return spokenName(i);
+    return {};
+}
+
+QWidget *StartedProgram::paletteField() const {
+    return findNamed<QLineEdit>(QStringLiteral("Search commands and code"));
+}
+
+QWidget *StartedProgram::openPalette() {
+    press(Qt::Key_K, Qt::ControlModifier);
+    QWidget *field = nullptr;
+    const bool open = pollUntil(
+        [&] {
+            field = paletteField();
+            return field && QApplication::focusWidget() == field;
+        },
+        10000);
+    if (!open) {
+        ADD_FAILURE() << "Ctrl+K opens no palette with the caret in its field";
+        return nullptr;
+    }
+    return field;
+}
+
+QStringList StartedProgram::paletteResults() const {
+    return paletteField() ? spokenItems(find(QStringLiteral("paletteResults"))) : QStringList();
 }
 
 bool StartedProgram::waitFor(const std::function<bool()> &done, int timeoutMs) { return pollUntil(done, timeoutMs); }

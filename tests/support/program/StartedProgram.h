@@ -8,6 +8,7 @@
 #include "ui/shell/SidechainStartup.h"
 #include "ui/theme/VeskThemeData.h"
 
+#include <QAccessible>
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -126,6 +127,12 @@ public:
     T *findShowing(const QString &text) const {
         return qobject_cast<T *>(findWidgetShowing(text, &T::staticMetaObject));
     }
+    // The visible widget of that type that a screen reader hears by that
+    // name (an icon's button, a menu of the bar).
+    template <class T = QWidget>
+    T *findNamed(const QString &name) const {
+        return qobject_cast<T *>(findWidgetNamed(name, &T::staticMetaObject));
+    }
     // Waits until such a widget shows.
     template <class T = QWidget>
     T *waitForWidget(const QString &objectName, int timeoutMs = 10000) const {
@@ -136,13 +143,17 @@ public:
     // there (a control just added waits for its layout). Fails the test when
     // something else still lies over the widget after a few seconds.
     void click(QWidget *widget);
+    // Waits until the widget of that object name shows, then clicks it;
+    // fails the test when none shows.
+    void clickWhenShown(const QString &objectName, int timeoutMs = 10000);
     // The same at a point of the widget (a table's row).
     void click(QWidget *widget, QPoint at);
     // The pointer moved onto the widget's centre (a hover menu opens).
     void hover(QWidget *widget);
     // Clicks the top bar's entry with that label (the later of two alike when `second`).
     void clickTab(const QString &label, bool second = false);
-    // Clicks a page's own tab with that label (an entry of a tab bar inside the page).
+    // Clicks a page's own tab with that label (an entry of a tab bar inside
+    // the page, or a segment that shows a section).
     void clickPageTab(const QString &label);
     // A table's rows as they show: each row's id (what the table selects it
     // by) and its cells' texts, for the visible table of that object name;
@@ -163,6 +174,24 @@ public:
     void type(QWidget *field, const QString &text);
     // A key press and release on the widget that has the focus (else the window).
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // What a screen reader hears of a widget: its name, its state, its items
+    // (the cards of a strip, the rows of a list) by name, and the index of
+    // the item it is on (-1 for none).
+    static QString spokenName(QWidget *widget);
+    static QAccessible::State spokenState(QWidget *widget);
+    static QStringList spokenItems(QWidget *widget);
+    static int spokenCurrentItem(QWidget *widget);
+    // The entries of the menus that show now, by name, and the one lit
+    // (under the pointer or by the keys), empty when none is.
+    QStringList menuEntries() const;
+    QString litEntry() const;
+    // Ctrl+K: the command palette opens with the caret in its field, which it
+    // answers (nullptr, and a failure, when it does not).
+    QWidget *openPalette();
+    // The palette's field while it is open, else nullptr.
+    QWidget *paletteField() const;
+    // The palette's results as they show, by name; empty when it is closed.
+    QStringList paletteResults() const;
     // Runs the program until done() holds (real time on the paced clock).
     bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000);
     // Every text the program's visible windows show now (labels, the kit's
@@ -186,6 +215,7 @@ public:
 private:
     QWidget *findWidget(const QString &objectName, const QMetaObject *type) const;
     QWidget *findWidgetShowing(const QString &text, const QMetaObject *type) const;
+    QWidget *findWidgetNamed(const QString &name, const QMetaObject *type) const;
     QWidget *waitForWidget(const QString &objectName, const QMetaObject *type, int timeoutMs) const;
     void click(QWidget *widget, const std::function<QPoint()> &point);
     void placeDaemonWrapper();

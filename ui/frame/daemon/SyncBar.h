@@ -14,8 +14,6 @@ public:
 
     void setFraction(double fraction, int key);
     double fraction() const { return fraction_; }
-    // The fill now, as drawn (it lags the fraction while it animates).
-    double shownFraction() const { return shown_; }
 
     QSize sizeHint() const override { return QSize(120, 6); }
     QSize minimumSizeHint() const override { return QSize(8, 6); }

@@ -28,7 +28,6 @@ public:
     // A new size builds the content again; anything else keeps it.
     void setEntry(const HomepageWidgetEntry &entry);
     void setEditing(bool editing);
-    bool isEditing() const { return editing_; }
     void setDragged(bool dragged);
     bool isDragged() const { return dragged_; }
     // The card's height at a width.

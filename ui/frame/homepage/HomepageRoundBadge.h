@@ -19,7 +19,6 @@ public:
 
     VeskSvgAsset icon() const { return icon_; }
     bool isActive() const { return active_; }
-    bool hasAction() const { return bool(onTap_); }
     void setBadge(VeskSvgAsset icon, bool active);
     QColor fillColor() const;
     QColor iconColor() const;

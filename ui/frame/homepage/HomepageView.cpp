@@ -215,7 +215,6 @@ void HomepageView::showFilled(const HomepageEntriesBySize &by) {
     filledHost_->show();
     scroll_->hide();
     filled_ = true;
-    ++relayouts_;
 }
 
 void HomepageView::showScrolled() {
@@ -266,7 +265,6 @@ void HomepageView::arrangeBoard() {
         badge->raise();
     }
     board_->setMinimumHeight(arrangement.height);
-    ++relayouts_;
 }
 
 void HomepageView::resizeEvent(QResizeEvent *event) {

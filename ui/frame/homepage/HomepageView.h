@@ -48,9 +48,6 @@ public:
     VeskScrollArea *scrollView() const { return scroll_; }
     bool isDragging() const { return bool(dragged_); }
     HomepageDragPicture *dragPicture() const;
-    // How often the cards were laid out anew (the filled layout rebuilt or
-    // the scrolled one arranged).
-    int relayouts() const { return relayouts_; }
 
     // Saves the edit copy; a failure becomes the toast "Could not save the
     // homepage: " and the error.
@@ -86,7 +83,6 @@ private:
     QPointer<QWidget> filledContent_;
     bool filled_ = false;
     bool editing_ = false;
-    int relayouts_ = 0;
 
     std::optional<QString> dragged_;
     QPoint grabbedAt_;

@@ -105,8 +105,6 @@ public:
 
     BottomNavBalance *balance() const { return balance_; }
     BottomNavMonitor *monitor() const { return monitor_; }
-    UpdateIndicator *updateIndicator() const { return update_; }
-    ElectrumScanStatus *scanStatus() const { return scan_; }
 
     // Whether the state the bar shows is registered (the daemon clients, sync,
     // balances and prices); without it the home page leaves the bar out.

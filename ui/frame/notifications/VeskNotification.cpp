@@ -15,8 +15,8 @@
 VeskNotification::VeskNotification(const QString &title, const QString &message, DialogType dialogType,
                                    std::function<void(const QString &)> onClose, QList<NotificationLink> links,
                                    std::function<void()> onPressed, QWidget *parent)
-    : VeskWidget(parent), title_(title), message_(message), dialogType_(dialogType), onClose_(std::move(onClose)),
-      links_(std::move(links)), onPressed_(std::move(onPressed)) {
+    : VeskWidget(parent), title_(title), message_(message), onClose_(std::move(onClose)), links_(std::move(links)),
+      onPressed_(std::move(onPressed)) {
     setObjectName(QStringLiteral("veskNotification"));
     setAttribute(Qt::WA_TranslucentBackground);
     content_ = new QWidget(this);

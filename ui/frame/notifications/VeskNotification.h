@@ -27,7 +27,6 @@ public:
 
     QString title() const { return title_; }
     QString message() const { return message_; }
-    DialogType dialogType() const { return dialogType_; }
     // The type's tint of the icon.
     static QColor tintOf(DialogType type);
     void close();
@@ -52,7 +51,6 @@ private:
 
     QString title_;
     QString message_;
-    DialogType dialogType_;
     std::function<void(const QString &)> onClose_;
     QList<NotificationLink> links_;
     std::function<void()> onPressed_;

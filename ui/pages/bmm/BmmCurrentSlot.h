@@ -22,7 +22,6 @@ public:
     VeskTextView *blockWorth() const { return worth_; }
     VeskTextView *yourBid() const { return yourBid_; }
     VeskTextView *profitIfWon() const { return profit_; }
-    VeskTextView *blockReady() const { return ready_; }
 
 private:
     VeskTextView *stat(QLayout *into, const QString &label, const QString &name);

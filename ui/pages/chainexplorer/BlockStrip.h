@@ -46,7 +46,6 @@ public:
     QRect cardRect(int index) const;        // in the viewport, scrolled
     QRect parentLabelRect(int index) const; // the parent-chain label of a block card
     int cardAt(const QPoint &viewportPos) const;
-    int currentCard() const { return current_; }
     void setCurrentCard(int index);
     // What a card shows, top to bottom (tests and the screen reader).
     struct CardText {
@@ -54,7 +53,6 @@ public:
         bool parentTappable = false;
     };
     CardText cardText(int index) const;
-    int cardHeight() const { return layout_.height; }
     int cardWidth() const { return layout_.width; }
     // Scroll position and its maximum.
     int scrollValue() const;

@@ -35,7 +35,6 @@ public:
     BlockStrip *strip() const { return strip_; }
     VeskTable *recent() const { return recent_; }
     RecentActivityTableModel *recentRows() const { return rows_; }
-    VeskCard *recentCard() const { return recentCard_; }
 
 private:
     ExplorerModel &model_;

@@ -41,7 +41,6 @@ public:
     void selectSegment(int index);
 
     bool wideLayout() const { return wide_; }
-    int selectedSegment() const { return segment_; }
     const ExplorerTargetPtr &openTarget() const { return target_; }
     VeskSegments *segments() const { return segments_; }
     VeskTextField *searchField() const { return search_; }

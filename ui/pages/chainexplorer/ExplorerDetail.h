@@ -26,7 +26,6 @@ public:
     const ExplorerTargetPtr &target() const { return target_; }
     VeskSidePanel *panel() const { return panel_; }
     const std::optional<QString> &error() const { return error_; }
-    int loadCount() const { return loads_; }
 
     // Reads a target through the model (a deposit needs no call). Throws the read's failure.
     static QCoro::Task<Result> read(ExplorerModel *model, ExplorerTargetPtr target);

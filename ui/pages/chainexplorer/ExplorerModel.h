@@ -46,7 +46,6 @@ public:
     const QString &chain() const { return chain_; }
     const std::optional<explorer::v1::GetOverviewResponse> &overview() const { return overview_.value; }
     const std::optional<QString> &error() const { return error_; }
-    const std::vector<explorer::v1::Block> &olderBlocks() const { return olderBlocks_; }
     // The overview's blocks, then the older ones: the strip's cards after "Next".
     std::vector<explorer::v1::Block> blocks() const;
     int blockCount() const override;
@@ -56,8 +55,6 @@ public:
     bool loadingOlder() const { return loadingOlder_; }
     bool refreshing() const { return overview_.refreshing; }
     bool polling() const;
-    // When listeners were last told of a redraw, on the monotonic clock.
-    qint64 lastDrawMs() const { return lastDrawMs_; }
 
     // Starts (refreshing at once) or stops the 3 s poll; a repeat does nothing.
     void setShown(bool shown);

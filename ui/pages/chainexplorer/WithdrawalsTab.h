@@ -28,7 +28,6 @@ public:
     VeskTextView *summaryLine() const { return summaryLine_; }
     QWidget *stats() const { return stats_; }
     VeskTable *table() const { return table_; }
-    VeskCard *tableCard() const { return tableCard_; }
 
 private:
     QWidget *build(WithdrawalsModel &model);

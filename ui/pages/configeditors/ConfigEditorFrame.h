@@ -44,8 +44,6 @@ public:
     VeskToggle *secretsToggle() const { return secrets_; }
     EditorNotice *saveErrorNotice() const { return saveError_; }
     EditorNotice *outsideChangeNotice() const { return outside_; }
-    VeskTextView *loadErrorText() const { return loadError_; }
-    VeskButton *loadRetryButton() const { return loadRetry_; }
     VeskSelectableText *preview() const { return preview_; }
     // 0: progress, 1: load error, 2: panels.
     int mainIndex() const;

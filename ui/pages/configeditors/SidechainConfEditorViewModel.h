@@ -30,9 +30,8 @@ public:
     const SidechainEditorProduct &product() const { return product_; }
     // The label of an address key, none for other keys.
     static std::optional<QString> addressLabel(const QString &key);
-    // The reference settings (the product's signet defaults) and the address
-    // keys among them, in their order: network addresses, then "mainchain-" ones.
-    const GenericAppConfig &reference() const { return reference_; }
+    // The address keys among the reference settings (the product's signet
+    // defaults), in their order: network addresses, then "mainchain-" ones.
     QStringList networkAddressKeys() const;
     QStringList mainchainKeys() const;
 

@@ -32,7 +32,6 @@ public:
 
     QPlainTextEdit *editor() const { return editor_; }
     VeskTextView *status() const { return status_; }
-    VeskTextView *maskNote() const { return maskNote_; }
 
 private:
     void applyFont();

@@ -19,9 +19,6 @@ public:
 
     explicit ConnectPeerDialog(OnConnect onConnect, QWidget *parent = nullptr);
 
-    VeskTextField *address() const { return field_; }
-    VeskButton *connectButton() const { return connect_; }
-
 private:
     QCoro::Task<void> connectPeer();
 

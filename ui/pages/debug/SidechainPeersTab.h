@@ -24,7 +24,6 @@ public:
     StringTableModel *rows() const { return rows_; }
     VeskTextView *count() const { return count_; }
     VeskTextView *error() const { return error_; }
-    VeskButton *connectButton() const { return connect_; }
     VeskToggle *autoRefresh() const { return toggle_; }
 
     // Asks the node to connect; reports the outcome as a toast and reloads.

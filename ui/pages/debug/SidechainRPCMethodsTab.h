@@ -25,7 +25,6 @@ public:
 
     SidechainRPCMethodsViewModel *model() const { return model_; }
     VeskTextField *search() const { return search_; }
-    QListView *methods() const { return list_; }
     VeskTextView *countLine() const { return count_; }
     VeskTextField *parameters() const { return params_; }
     VeskTextField *secretParameters() const { return secretParams_; }

@@ -20,8 +20,6 @@ class SidechainRPCMethodsViewModel : public BaseViewModel {
 public:
     explicit SidechainRPCMethodsViewModel(QObject *parent = nullptr);
 
-    // The node's methods, sorted.
-    const QStringList &allMethods() const { return all_; }
     // The methods whose name holds the query, in any letter case.
     QStringList filter(const QString &query) const;
 

@@ -45,9 +45,6 @@ public:
 
     const Side &encryptSide() const { return encrypt_; }
     const Side &decryptSide() const { return decrypt_; }
-    // Whether the key field shows the match icon now.
-    bool hasEncryptMatch() const { return encrypt_.matched; }
-    bool hasDecryptMatch() const { return decrypt_.matched; }
 
 private:
     using Call = std::function<QCoro::Task<QString>(QString text, QString key)>;

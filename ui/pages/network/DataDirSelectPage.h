@@ -38,7 +38,6 @@ public:
     bool isPicking() const { return picking_; }
     bool isClosed() const { return closed_; }
 
-    VeskTextView *pathView() const { return path_; }
     OutlinedBox *errorBoxWidget() const { return errorBox_; }
     VeskTextView *errorView() const { return error_; }
     VeskButton *browseButton() const { return browse_; }

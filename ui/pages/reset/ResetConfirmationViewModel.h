@@ -66,7 +66,6 @@ public:
     bool started() const { return started_; }
     bool finished() const { return finished_; }
     bool stopping() const { return stopping_; }
-    int progressIndex() const { return progressIndex_; }
     // The stream's failure in words ("Reset delete stream failed: …"), none otherwise.
     const std::optional<QString> &streamError() const { return streamError_; }
 

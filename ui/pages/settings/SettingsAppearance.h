@@ -29,8 +29,6 @@ public:
     VeskDropdownButton<VeskThemeStyle> *styleDropdown() const { return style_; }
     VeskDropdownButton<VeskFontValues> *fontDropdown() const { return font_; }
     VeskDropdownButton<BitcoinUnit> *unitDropdown() const { return unit_; }
-    ToggleThemeButton *themeToggle() const { return toggle_; }
-    FontSizeSlider *sizeSlider() const { return slider_; }
 
     QCoro::Task<void> chooseStyle(VeskThemeStyle style);
     QCoro::Task<void> chooseFont(VeskFontValues font);

@@ -49,8 +49,6 @@ public:
     VeskTextView *errorView() const { return error_; }
     OutlinedBox *errorBoxWidget() const { return errorBox_; }
     VeskButton *restoreButton() const { return restore_; }
-    QWidget *progressView() const { return progress_; }
-    VeskCard *progressCard() const { return card_; }
     VeskTextView *progressSubtitle() const { return subtitle_; }
     VeskTextView *progressError() const { return progressError_; }
     QWidget *stepList() const { return stepHolder_; }

@@ -71,7 +71,6 @@ public:
     // The index of the chosen orchestrator backup.
     std::optional<int> chosenBackup() const { return chosenBackup_; }
     const std::optional<QString> &error() const { return error_; }
-    bool restoring() const { return restoring_; }
     bool done() const { return done_; }
     bool added() const { return added_; }
     const QList<RestoreProgressStep> &steps() const { return steps_; }

@@ -30,7 +30,6 @@ public:
 
     // While disabled the bar is drawn at 40 % and the pointer passes through it.
     void setBarDisabled(bool disabled);
-    bool isBarDisabled() const { return disabled_; }
 
     const std::vector<TopNavRoute> &routes() const { return routes_; }
     QtTab *tab(int position) const { return tabs_.at(std::size_t(position)); }
@@ -43,7 +42,6 @@ public:
     QWidget *row() const { return row_; }
     // The entries' page tab list.
     QWidget *tabList() const { return tabsHolder_; }
-    QWidget *trailing() const { return trailing_; }
     QWidget *bell() const { return bell_; }
 
     QSize sizeHint() const override;
