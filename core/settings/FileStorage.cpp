@@ -1,6 +1,7 @@
 #include "core/settings/FileStorage.h"
 
 #include "core/utils/AtomicFile.h"
+#include "core/utils/Behind.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
@@ -104,8 +105,8 @@ StoreContent readStore(const QString &path) {
 
 // Renames an unreadable store to settings.json.unreadable-<ms> so the fresh
 // store written next never destroys it.
-void setAside(const QString &path) {
-    qint64 ms = Clock::instance().nowMs();
+void setAside(const QString &path, qint64 nowMs) {
+    qint64 ms = nowMs;
     QString aside;
     struct stat st;
     do {
@@ -116,16 +117,16 @@ void setAside(const QString &path) {
     }
 }
 
-ordered_json readStoreForWrite(const QString &path, FileStorage::Report &report) {
+ordered_json readStoreForWrite(const QString &path, qint64 nowMs, QString &why) {
     StoreContent content = readStore(path);
-    report.note(content.why);
+    why = content.why;
     switch (content.outcome) {
     case ReadOutcome::Missing:
     case ReadOutcome::Read: return std::move(content.map);
     case ReadOutcome::Unreadable: break;
     case ReadOutcome::Failed: fail("Cannot read the settings file", path, content.error);
     }
-    setAside(path);
+    setAside(path, nowMs);
     return ordered_json::object();
 }
 
@@ -150,16 +151,6 @@ bool tryLock(int fd, const QString &lockPath) {
         fail("Cannot lock the settings lock file", lockPath, errno);
     }
     return true;
-}
-
-// The holder is another process or store, so this waits on real time, and
-// never in a blocking call: the event loop keeps running meanwhile.
-QCoro::Task<void> lockExclusively(int fd, QString lockPath) {
-    int pauseMs = 1;
-    while (!tryLock(fd, lockPath)) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
-        pauseMs = std::min(pauseMs * 2, kMaxLockPollMs);
-    }
 }
 
 // Writes settings.json.<pid>.tmp, flushes it to disk and renames it over the
@@ -194,20 +185,54 @@ std::optional<QString> member(const ordered_json &map, const std::string &key) {
     return QString::fromStdString(it->get<std::string>());
 }
 
+// One try of a write, on a pool thread: the caller on the main thread
+// waits on its timer while another writer holds the lock.
+struct WriteTry {
+    bool locked = false;
+    QString why;
+    std::exception_ptr error;
+};
+
+WriteTry tryWrite(const QString &path, const QString &key, const KeyValueStore::Transform &transform, qint64 nowMs) {
+    WriteTry result;
+    try {
+        const QString lockPath = path + QStringLiteral(".lock");
+        Descriptor lock(openLockFile(lockPath));
+        if (!tryLock(lock.get(), lockPath)) return result;
+        result.locked = true;
+        // settings.json.<pid>.tmp files of writers killed between writing and
+        // renaming. A writer only makes one while it holds the lock, which we
+        // hold now, so any whose writer is gone (or over an hour old) is garbage.
+        WriterTempFiles::removeStale(path, 0, nowMs);
+        ordered_json map = readStoreForWrite(path, nowMs, result.why);
+        const std::string name = key.toStdString();
+        // An existing member keeps its position; a new one goes to the end.
+        map[name] = transform(member(map, name)).toStdString();
+        replaceStore(path, StoreText::encode(map));
+    } catch (...) {
+        result.locked = true;
+        result.error = std::current_exception();
+    }
+    return result;
+}
+
 QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform transform,
                            std::shared_ptr<FileStorage::Report> report) {
-    const QString lockPath = path + QStringLiteral(".lock");
-    Descriptor lock(openLockFile(lockPath));
-    co_await lockExclusively(lock.get(), lockPath);
-    // settings.json.<pid>.tmp files of writers killed between writing and
-    // renaming. A writer only makes one while it holds the lock, which we
-    // hold now, so any whose writer is gone (or over an hour old) is garbage.
-    WriterTempFiles::removeStale(path);
-    ordered_json map = readStoreForWrite(path, *report);
-    const std::string name = key.toStdString();
-    // An existing member keeps its position; a new one goes to the end.
-    map[name] = transform(member(map, name)).toStdString();
-    replaceStore(path, StoreText::encode(map));
+    int pauseMs = 1;
+    for (;;) {
+        const qint64 nowMs = Clock::instance().nowMs();
+        // The disk waits (open, lock, read, write, fsync, rename) off the event loop.
+        // A named work, not a temporary: the compiler destroys a lambda
+        // temporary of a co_await expression twice.
+        const auto work = [=] { return tryWrite(path, key, transform, nowMs); };
+        WriteTry attempt = co_await Behind::run(work);
+        report->note(attempt.why);
+        if (attempt.error) std::rethrow_exception(attempt.error);
+        if (attempt.locked) co_return;
+        // The holder is another process or store; it keeps it for a few milliseconds.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs * 2, kMaxLockPollMs);
+    }
 }
 
 KeyValueStore::Transform constant(QString text) {

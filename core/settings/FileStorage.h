@@ -9,9 +9,12 @@ using StoreWriteStepHook = void (*)(const char *step);
 void setStoreWriteStepHook(StoreWriteStepHook hook);
 
 // The settings.json of one folder. Each write runs as a job of this store's
-// queue: take the exclusive lock on settings.json.lock (waiting without
-// blocking the event loop), read the current map, change one key, write
-// settings.json.<pid>.tmp, flush it to disk and rename it over settings.json.
+// queue, its disk work on a thread of the application's pool so that the
+// input that made the change never waits for the disk: take the exclusive
+// lock on settings.json.lock (a busy lock is tried again on a timer), read
+// the current map, change one key, write settings.json.<pid>.tmp, flush it
+// to disk and rename it over settings.json. A change's transform runs on that
+// thread, so it uses only what it holds.
 // A store that was read and is no store (or is no regular file) is set aside
 // as settings.json.unreadable-<ms> before a fresh one is written; one the
 // system refused to read fails the write and stays as it is. Temporary files

@@ -7,13 +7,18 @@
 #include "tests/support/MemoryTempDir.h"
 #include "tests/support/Polling.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -244,6 +249,40 @@ TEST_F(StoreFolder, TempFilesOfWritersThatDiedAreRemovedByTheNextWrite) {
     set("a", QStringLiteral("1"));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList{QFileInfo(live).fileName()});
     EXPECT_EQ(content(), QByteArray(R"({"a":"1"})"));
+}
+
+// The write's disk steps run on a writer thread: a write held between
+// writing and flushing leaves the main thread turning its event loop.
+QSemaphore g_heldAtWritten;
+QSemaphore g_releaseWritten;
+std::atomic<bool> g_stepOnMainThread{false};
+void holdAtWritten(const char *step) {
+    // On the main thread a hold would stop the test itself.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) g_stepOnMainThread = true;
+    if (g_stepOnMainThread || std::string_view(step) != "written") return;
+    g_heldAtWritten.release();
+    g_releaseWritten.acquire();
+}
+
+TEST_F(StoreFolder, AWriteWaitsForTheDiskOffTheMainThreadWhichKeepsTurning) {
+    set("kept", QStringLiteral("1"));
+    g_stepOnMainThread = false;
+    setStoreWriteStepHook(holdAtWritten);
+    auto write = store->setString(QStringLiteral("theme"), QStringLiteral("dark"));
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(1);
+    EXPECT_TRUE(pollUntil([&] { return g_heldAtWritten.available() == 1 && turns >= 3; }, 5000))
+        << "the event loop stops while the disk is written";
+    EXPECT_EQ(content(), QByteArray(R"({"kept":"1"})"));
+    EXPECT_EQ(get("theme"), std::nullopt) << "a read does not wait for the write";
+    g_heldAtWritten.acquire();
+    g_releaseWritten.release();
+    awaitTask(std::move(write));
+    setStoreWriteStepHook(nullptr);
+    EXPECT_FALSE(g_stepOnMainThread);
+    EXPECT_EQ(content(), QByteArray(R"({"kept":"1","theme":"dark"})"));
 }
 
 } // namespace
