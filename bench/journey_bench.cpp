@@ -47,29 +47,21 @@ constexpr int kAssets = 5000;
 constexpr int kOpenings = 3;
 
 // Paints of a widget or of anything inside it, seen by the application's
-// event filter (a paint goes to the child that paints); with a condition,
-// only those painted while it holds.
+// event filter (a paint goes to the child that paints).
 class PaintWatch : public QObject {
 public:
-    PaintWatch(std::function<QWidget *()> target, std::function<bool()> holds = {})
-        : target_(std::move(target)), holds_(std::move(holds)) {
-        qApp->installEventFilter(this);
-    }
+    PaintWatch() { qApp->installEventFilter(this); }
     ~PaintWatch() override { qApp->removeEventFilter(this); }
+    QPointer<QWidget> target;
     int paints = 0;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
-        QWidget *t = target_();
+        if (e->type() != QEvent::Paint || !o->isWidgetType() || !target) return false;
         auto *w = static_cast<QWidget *>(o);
-        if (t && (w == t || t->isAncestorOf(w)) && (!holds_ || holds_())) ++paints;
+        if (w == target || target->isAncestorOf(w)) ++paints;
         return false;
     }
-
-private:
-    std::function<QWidget *()> target_;
-    std::function<bool()> holds_;
 };
 
 struct Timed {
@@ -80,28 +72,38 @@ struct Timed {
 };
 
 // After input(), turns the event loop until `shown` (the widget that shows
-// the result) is painted while done() holds; frameMs is the first paint of
-// `frame` after the input. Each turn is timed: the input's handling too.
+// the result) is painted in a turn after which done() holds; frameMs is the first paint of
+// `frame` after the input. Each turn is timed, the input's handling too; the
+// widgets are looked up and done() asked between turns, outside the times.
 Timed timeToPaint(const std::function<void()> &input, const std::function<bool()> &done,
                   const std::function<QWidget *()> &shown, const std::function<QWidget *()> &frame,
                   int timeoutMs = 20000) {
-    PaintWatch frameWatch(frame);
-    PaintWatch resultWatch(shown, done);
+    PaintWatch frameWatch;
+    PaintWatch resultWatch;
+    frameWatch.target = frame();
+    resultWatch.target = shown();
     Timed t;
     QElapsedTimer clock;
     clock.start();
     input();
-    t.longestTurnMs = double(clock.nsecsElapsed()) / 1e6;
-    while (clock.elapsed() < timeoutMs) {
-        if (t.frameMs < 0 && frameWatch.paints > 0) t.frameMs = double(clock.nsecsElapsed()) / 1e6;
-        if (resultWatch.paints > 0) {
-            t.resultMs = double(clock.nsecsElapsed()) / 1e6;
+    double elapsed = double(clock.nsecsElapsed()) / 1e6;
+    t.longestTurnMs = elapsed;
+    while (elapsed < timeoutMs) {
+        if (!frameWatch.target) frameWatch.target = frame();
+        if (!resultWatch.target) resultWatch.target = shown();
+        const int paintsBefore = resultWatch.paints;
+        const qint64 turnStart = clock.nsecsElapsed();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const qint64 turnEnd = clock.nsecsElapsed();
+        t.longestTurnMs = std::max(t.longestTurnMs, double(turnEnd - turnStart) / 1e6);
+        elapsed = double(turnEnd) / 1e6;
+        if (t.frameMs < 0 && frameWatch.paints > 0) t.frameMs = elapsed;
+        // The turn that painted the result widget while the result holds.
+        if (resultWatch.paints > paintsBefore && done()) {
+            t.resultMs = elapsed;
             t.ok = true;
             break;
         }
-        const qint64 turnStart = clock.nsecsElapsed();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        t.longestTurnMs = std::max(t.longestTurnMs, double(clock.nsecsElapsed() - turnStart) / 1e6);
     }
     if (t.frameMs < 0) t.frameMs = t.resultMs;
     return t;
