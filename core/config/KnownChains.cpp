@@ -127,6 +127,7 @@ const KnownChain kChains[] = {
         .networkFolder = NetworkFolder::Always,
         .log = LogFile::DorvaneLog,
         .executable = "dorvaned",
+        .desktopApp = {.executable = "dorvane", .applicationId = "com.corvanth.dorvane"},
         .make = makeAs<Dorvane>,
     },
     {
@@ -155,6 +156,7 @@ const KnownChain kChains[] = {
         .executable = "kalvo",
         .releaseProduct = "Kalvo",
         .testBuild = {.executable = "kalvo", .build = "kalvo"},
+        .desktopApp = {.executable = "kalvo", .applicationId = "com.corvanth.kalvo"},
         .make = makeAs<Kalvo>,
     },
     {
@@ -182,6 +184,7 @@ const KnownChain kChains[] = {
         .executable = "hestrin",
         .releaseProduct = "Hestrin",
         .testBuild = {.executable = "hestrin", .build = "hestrin"},
+        .desktopApp = {.executable = "hestrin", .applicationId = "com.corvanth.hestrin"},
         .make = makeAs<Hestrin>,
     },
     {
@@ -209,6 +212,7 @@ const KnownChain kChains[] = {
         .executable = "zerith",
         .releaseProduct = "Zerith",
         .testBuild = {.executable = "zerith", .build = "zerith"},
+        .desktopApp = {.executable = "zerith", .applicationId = "com.corvanth.zerith"},
         .make = makeAs<Zerith>,
     },
     {
@@ -238,6 +242,7 @@ const KnownChain kChains[] = {
         .executable = "calbrys",
         .releaseProduct = "Calbrys",
         .testBuild = {.executable = "calbrys", .build = "calbrys"},
+        .desktopApp = {.executable = "calbrys", .applicationId = "com.corvanth.calbrys"},
         .make = makeAs<Calbrys>,
     },
     {
@@ -268,6 +273,7 @@ const KnownChain kChains[] = {
         .releaseProduct = "Ridovuvi",
         // The test build is published under the frontend's name.
         .testBuild = {.executable = "ridovuvi", .build = "velmoras"},
+        .desktopApp = {.executable = "velmoras", .applicationId = "com.corvanth.ridovuvi"},
         .make = makeAs<Ridovuvi>,
     },
     {
@@ -296,6 +302,7 @@ const KnownChain kChains[] = {
         .executable = "traviso",
         .releaseProduct = "Traviso",
         .testBuild = {.executable = "traviso", .build = "traviso"},
+        .desktopApp = {.executable = "traviso", .applicationId = "com.corvanth.traviso"},
         .make = makeAs<Traviso>,
     },
     {
@@ -325,6 +332,7 @@ const KnownChain kChains[] = {
         .files = {.onLinux = R"(kalvo-brae-\d+\.\d+\.\d+-x86_64-unknown-linux-gnu)",
                   .onMacos = R"(kalvo-brae-\d+\.\d+\.\d+-x86_64-apple-darwin)"},
         .testBuild = {.executable = "pellix", .build = "pellix", .withWindows = false},
+        .desktopApp = {.executable = "pellix", .applicationId = "com.corvanth.pellix"},
         .make = makeAs<Pellix>,
     },
     {
@@ -350,6 +358,7 @@ const KnownChain kChains[] = {
                   .onMacos = R"(X6-S1-ULVEE-.+-x86_64-apple-darwin\.zip)",
                   .onWindows = R"(X6-S1-ULVEE-.+-x86_64-w64-msvc\.zip)"},
         .inAppFolder = true,
+        .desktopApp = {.executable = "ulvee", .applicationId = "com.corvanth.ulvee"},
         .make = makeAs<Ulvee>,
     },
     {
@@ -527,6 +536,13 @@ QString knownDaemonName(BinaryType type) {
     const KnownChain &row = knownChain(type);
     if (!row.daemonName) throw StateError(std::string("no daemon name for ") + row.className);
     return QString::fromLatin1(row.daemonName);
+}
+
+std::optional<QString> knownApplicationId(const QString &executableName) {
+    for (const KnownChain &row : kChains)
+        if (row.desktopApp.executable && executableName == QLatin1String(row.desktopApp.executable))
+            return QString::fromLatin1(row.desktopApp.applicationId);
+    return std::nullopt;
 }
 
 BinaryDefaults knownChainDefaults(const KnownChain &row) {

@@ -72,6 +72,13 @@ struct TestBuild {
     bool withWindows = true;
 };
 
+// The chain's own desktop program: its executable's name and its Linux
+// application id, which names its data folder.
+struct DesktopApp {
+    const char *executable = nullptr;
+    const char *applicationId = nullptr;
+};
+
 struct KnownChain {
     BinaryType type = orchestrator::v1::BINARY_TYPE_UNSPECIFIED;
     // The descriptor class's name ("Ridovuvi"), for messages.
@@ -129,6 +136,7 @@ struct KnownChain {
     const char *releaseProduct = nullptr;
     TestBuild testBuild = {};
     bool inAppFolder = false;
+    DesktopApp desktopApp = {};
 
     // A new descriptor of the row's class from the given arguments.
     BinaryPtr (*make)(BinaryArgs args) = nullptr;
@@ -147,6 +155,10 @@ const KnownChain *knownChainByDaemonName(const QString &name);
 // The orchestrator's name for the daemon of type; throws like knownChain() when
 // there is no row, and when the row has no daemon.
 QString knownDaemonName(BinaryType type);
+
+// The application id of the desktop program whose executable is named
+// executableName, or nothing.
+std::optional<QString> knownApplicationId(const QString &executableName);
 
 // A row's defaults for the descriptor classes; folders and recipes are built anew for each object.
 BinaryDefaults knownChainDefaults(const KnownChain &row);

@@ -1,5 +1,6 @@
 #include "core/config/SidechainRuntimeArgs.h"
 
+#include "core/config/ApplicationFolder.h"
 #include "core/config/KnownBinaries.h"
 #include "core/utils/Instance.h"
 #include "core/utils/Logger.h"

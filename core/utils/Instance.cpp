@@ -52,23 +52,6 @@ QList<QPair<QString, QString>> instanceEnvironment(const QProcessEnvironment &en
     return out;
 }
 
-std::optional<QString> applicationIdFor(const QString &executableName) {
-    static const QMap<QString, QString> table = {
-        {QStringLiteral("dorvane"), QStringLiteral("com.corvanth.dorvane")},
-        {QStringLiteral("kalvo"), QStringLiteral("com.corvanth.kalvo")},
-        {QStringLiteral("calbrys"), QStringLiteral("com.corvanth.calbrys")},
-        {QStringLiteral("velmoras"), QStringLiteral("com.corvanth.ridovuvi")},
-        {QStringLiteral("pellix"), QStringLiteral("com.corvanth.pellix")},
-        {QStringLiteral("hestrin"), QStringLiteral("com.corvanth.hestrin")},
-        {QStringLiteral("traviso"), QStringLiteral("com.corvanth.traviso")},
-        {QStringLiteral("zerith"), QStringLiteral("com.corvanth.zerith")},
-        {QStringLiteral("ulvee"), QStringLiteral("com.corvanth.ulvee")},
-    };
-    auto it = table.find(executableName);
-    if (it == table.end()) return std::nullopt;
-    return *it;
-}
-
 QString currentExecutableName() {
     const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     QString name = QFileInfo(exe).fileName();
@@ -136,13 +119,9 @@ void createFolder(const QString &path) {
 }
 } // namespace
 
-QString applicationSupportDir(const QString &executableName, const QProcessEnvironment &env) {
-    const auto appId = applicationIdFor(executableName);
-    if (!appId) {
-        throw StateError(("no Linux application id for executable \"" + executableName + "\"").toStdString());
-    }
+QString applicationFolder(const QString &applicationId, const QString &executableName, const QProcessEnvironment &env) {
     const QString base = dataBaseDir(env);
-    const QString preferred = QDir(base).filePath(*appId);
+    const QString preferred = QDir(base).filePath(applicationId);
     const QString legacy = QDir(base).filePath(executableName);
     try {
         if (QFileInfo(preferred).isDir()) return preferred;
@@ -158,15 +137,6 @@ QString applicationSupportDir(const QString &executableName, const QProcessEnvir
         }
         throw;
     }
-}
-
-QString appDataDir(const QProcessEnvironment &env) {
-    const QString v = envValue(env, "RIDOVUVI_DATADIR");
-    if (!v.isEmpty()) {
-        QDir().mkpath(v);
-        return v;
-    }
-    return applicationSupportDir(currentExecutableName(), env);
 }
 
 QString dorvaneDirFor(const QString &appDataFolder) {

@@ -30,8 +30,6 @@ int instancePort(const QProcessEnvironment &env = QProcessEnvironment::systemEnv
 QList<QPair<QString, QString>> instanceEnvironment(
     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 
-// The application id for an executable name, or nothing.
-std::optional<QString> applicationIdFor(const QString &executableName);
 // The running executable's name, without its last extension.
 QString currentExecutableName();
 
@@ -39,13 +37,12 @@ QString currentExecutableName();
 // XDG_DATA_HOME or <HOME>/.local/share.
 QString dataBaseDir(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 
-// The application data folder, created when missing. Throws StateError or
-// FileSystemError (with the path diagnosis when one applies).
-QString applicationSupportDir(const QString &executableName = currentExecutableName(),
-                              const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
-
-// RIDOVUVI_DATADIR when set and not empty, else applicationSupportDir().
-QString appDataDir(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+// The application data folder <base>/<applicationId>, or an older one named
+// after the executable when only that exists; created when missing. Throws
+// StateError or FileSystemError (with the path diagnosis when one applies).
+// The id is the chain table's (core/config/ApplicationFolder.h).
+QString applicationFolder(const QString &applicationId, const QString &executableName,
+                          const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 
 // The sibling wallet's folder: "dorvane" beside the application data folder.
 QString dorvaneDirFor(const QString &appDataFolder);

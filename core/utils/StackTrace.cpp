@@ -1,6 +1,7 @@
 #include "core/utils/StackTrace.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -31,12 +32,23 @@ constexpr int kThrowsKept = 8;
 thread_local std::array<Thrown, kThrowsKept> recentThrows;
 thread_local int nextThrow = 0;
 
-// `skip` frames of the caller's own are left out, and this function's.
+// `skip` frames of the caller's own are left out, and this function's. The
+// stack starts where this function returns to, not at a fixed depth: under
+// the address sanitizer backtrace() is its wrapper, one frame deeper.
 [[gnu::noinline]] Frames takeFrames(int skip) {
-    void *all[kMaxStackFrames + 4];
-    const int taken = backtrace(all, kMaxStackFrames + skip + 1);
+    constexpr int kAbove = 4;
+    void *all[kMaxStackFrames + kAbove + 4];
+    const int taken = backtrace(all, std::min<int>(std::size(all), kMaxStackFrames + kAbove + skip + 1));
+    const void *caller = __builtin_extract_return_addr(__builtin_return_address(0));
+    int first = 1;
+    for (int i = 0; i < kAbove && i < taken; ++i) {
+        if (all[i] == caller) {
+            first = i;
+            break;
+        }
+    }
     Frames frames;
-    for (int i = skip + 1; i < taken && frames.count < kMaxStackFrames; ++i) frames.at[frames.count++] = all[i];
+    for (int i = first + skip; i < taken && frames.count < kMaxStackFrames; ++i) frames.at[frames.count++] = all[i];
     return frames;
 }
 

@@ -2,6 +2,10 @@
 // real main window against the stand-in daemon: where Tab goes on every page
 // of the top bar, and what the accessibility tree of the home page and of one
 // dialog of each kind says.
+#include "app/pages/assetexplorer/AssetDetailsPanel.h"
+#include "app/pages/dutchauction/DutchAuctionDetailsPanel.h"
+#include "app/pages/dutchauction/DutchAuctionTabPage.h"
+#include "app/pages/dutchauction/DutchAuctionTableModel.h"
 #include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -9,8 +13,15 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/StartedProgram.h"
+#include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/nav/BottomNav.h"
+#include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/frame/notifications/NotificationBell.h"
+#include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/pages/configeditors/BitcoinConfEditorPage.h"
+#include "ui/pages/configeditors/EnforcerConfEditorPage.h"
+#include "ui/pages/configeditors/SidechainConfEditorPage.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/AppRouter.h"
 #include "ui/shell/HomeCommands.h"
@@ -21,10 +32,16 @@
 #include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/containers/VeskSegments.h"
+#include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogActionButton.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
@@ -451,6 +468,127 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     expectSound(VeskDialogRoute::openIn(window).last(), "card library");
     QTest::keyClick(focused(), Qt::Key_Escape);
     ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
+}
+
+// The dialogs and panels further in, over a registry with assets and a
+// running auction: each is read as a whole with the window behind it.
+class DeeperTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StandinDaemon &daemon = program.startDaemon();
+        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
+        home = program.openHome(QSize(1300, 800));
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(program.waitForStack());
+        window = program.window();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // Enter on the control, as a keyboard user opens it.
+    void enterOn(QWidget *control) {
+        ASSERT_TRUE(control);
+        control->setFocus(Qt::TabFocusReason);
+        program.press(Qt::Key_Return);
+    }
+
+    const ListeningAccessibility listening;
+    StartedProgram program{{.standinArgs = {QStringLiteral("--sample-assets")}}};
+    SidechainHomePage *home = nullptr;
+    QWidget *window = nullptr;
+};
+
+// A Daemon Status card's settings dialog on both its tabs, its menu, and the
+// configurator that menu opens.
+TEST_F(DeeperTreeTest, TheDaemonSettingsDialogItsMenuAndTheConfiguratorAreSound) {
+    enterOn(program.find(QStringLiteral("connectionMonitorArea")));
+    DaemonStatusCards *cards = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        cards = window->findChild<DaemonStatusCards *>();
+        return cards && !cards->cards().isEmpty() && cards->cards().first()->settingsButton();
+    }));
+    expectSound(VeskDialogRoute::openIn(window).last(), "Daemon Status with its cards");
+    enterOn(cards->cards().first()->settingsButton());
+    ChainSettingsModal *settings = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        settings = window->findChild<ChainSettingsModal *>();
+        return settings && !settings->titleText()->text().isEmpty();
+    }));
+    runQueuedEvents();
+    VeskDialogRoute *dialog = VeskDialogRoute::openIn(window).last();
+    expectSound(dialog, "daemon settings, Overview");
+    ASSERT_GE(settings->tabNames().size(), 2);
+    settings->tabs()->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Right);
+    ASSERT_TRUE(program.waitFor([&] { return settings->selectedTab() == 1; }));
+    runQueuedEvents();
+    expectSound(dialog, "daemon settings, Paths");
+
+    enterOn(settings->findChild<VeskRowMenuButton *>()->control());
+    VeskMenuLayer *layer = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }));
+    expectSound(layer, "daemon settings menu");
+    for (int i = 0; i < 6 && layer->activeItem() && layer->activeItem()->accessibleText() != "Open configurator"; ++i)
+        program.press(Qt::Key_Down);
+    ASSERT_TRUE(layer->activeItem());
+    ASSERT_EQ(layer->activeItem()->accessibleText(), "Open configurator");
+    program.press(Qt::Key_Return);
+    // The editor of the card's daemon, whichever card came first.
+    ASSERT_TRUE(program.waitFor([&] {
+        return window->findChild<BitcoinConfEditorPage *>() || window->findChild<EnforcerConfEditorPage *>() ||
+               window->findChild<SidechainConfEditorPage *>();
+    }));
+    ASSERT_TRUE(program.waitFor([&] { return VeskDialogRoute::openIn(window).isEmpty(); }));
+    runQueuedEvents();
+    expectSound(window, "configurator");
+}
+
+// Asset Details, a block's panel and a running auction's panel with its
+// Place Bid dialog, each over its page.
+TEST_F(DeeperTreeTest, AssetDetailsTheBlockPanelAndTheBidDialogAreSound) {
+    program.clickTab(QStringLiteral("Explorer"), true);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 0; }));
+    program.click(table->viewport(), table->rowRect(0).center().toPoint());
+    ASSERT_TRUE(program.waitFor([&] {
+        auto *panel = window->findChild<AssetDetailsPanel *>();
+        return panel && panel->isVisible();
+    }));
+    runQueuedEvents();
+    expectSound(window, "Asset Details");
+
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 1; }));
+    strip->setFocus(Qt::TabFocusReason);
+    strip->setCurrentCard(1);
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return program.find(QStringLiteral("sidePanelClose")) != nullptr; }));
+    runQueuedEvents();
+    expectSound(window, "block panel");
+
+    program.clickTab(QStringLiteral("Dutch Auction"));
+    auto *page = program.waitForWidget<DutchAuctionTabPage>(QStringLiteral("dutchAuctionTabPage"));
+    ASSERT_TRUE(page);
+    // The sample auction of 250 Gold runs from the start.
+    int row = -1;
+    ASSERT_TRUE(program.waitFor([&] {
+        const auto &rows = page->rows()->rows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].baseAmount == 250) row = int(i);
+        return row >= 0;
+    }));
+    program.click(page->table()->viewport(), page->table()->rowRect(row).center().toPoint());
+    ASSERT_TRUE(program.waitFor([&] { return page->detailsPanel() && page->detailsPanel()->isVisible(); }));
+    runQueuedEvents();
+    expectSound(window, "auction details");
+    enterOn(program.find(QStringLiteral("dutchAuctionBid")));
+    ASSERT_TRUE(program.waitFor([&] { return program.find(QStringLiteral("bidSizeField")) != nullptr; }));
+    runQueuedEvents();
+    expectSound(VeskDialogRoute::openIn(window).last(), "Place Bid");
 }
 
 } // namespace

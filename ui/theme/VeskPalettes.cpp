@@ -4,6 +4,22 @@
 
 // The seven palettes of the four looks, every role in role order.
 
+namespace {
+// Text read at 4.5:1 on every fill of its palette: a text role below that on
+// one of them takes the nearest shade that reaches it (0xFF71717A, Vesk
+// dark's unselected tabs, read 3.1:1 on its surface). A button's caption
+// reads on its own fill the same way.
+VeskColor readable(VeskColor c) {
+    for (QColor VeskColor::*role : {&VeskColor::textSecondary, &VeskColor::textTertiary, &VeskColor::textMuted,
+                                    &VeskColor::textHint, &VeskColor::tabUnselected, &VeskColor::error})
+        for (const QColor &fill : {c.background, c.surface, c.surfaceSecondary, c.popover})
+            c.*role = VeskContrast::nearestShade(c.*role, fill, VeskContrast::kText);
+    c.destructiveButtonText =
+        VeskContrast::nearestShade(c.destructiveButtonText, c.destructiveButtonBackground, VeskContrast::kText);
+    return c;
+}
+} // namespace
+
 VeskColor VeskPalettes::veskLight(const QColor &primary) {
     VeskColor c;
     c.background = veskArgb(0xFFFFFFFFu);
@@ -47,7 +63,7 @@ VeskColor VeskPalettes::veskLight(const QColor &primary) {
     c.tabSelected = veskArgb(0xFF09090Bu);
     c.textHint = veskArgb(0xFF71717Au);
     c.tabUnselected = veskArgb(0xFF71717Au);
-    return c;
+    return readable(c);
 }
 
 VeskColor VeskPalettes::veskDark(const QColor &primary) {
@@ -94,7 +110,7 @@ VeskColor VeskPalettes::veskDark(const QColor &primary) {
     c.tabSelected = veskArgb(0xFFFAFAFAu);
     c.textHint = veskArgb(0xFFA1A1AAu);
     c.tabUnselected = veskArgb(0xFF71717Au);
-    return c;
+    return readable(c);
 }
 
 VeskColor VeskPalettes::win95(const QColor &) {
@@ -140,7 +156,7 @@ VeskColor VeskPalettes::win95(const QColor &) {
     c.tabSelected = veskArgb(0xFF000000u);
     c.textHint = veskArgb(0xFF404040u);
     c.tabUnselected = veskArgb(0xFF4F4F4Fu);
-    return c;
+    return readable(c);
 }
 
 VeskColor VeskPalettes::ysselLight(const QColor &) {
@@ -186,7 +202,7 @@ VeskColor VeskPalettes::ysselLight(const QColor &) {
     c.tabSelected = veskArgb(0xFF956113u);
     c.textHint = veskArgb(0xFF52525Bu);
     c.tabUnselected = veskArgb(0xFF52525Bu);
-    return c;
+    return readable(c);
 }
 
 VeskColor VeskPalettes::ysselDark(const QColor &) {
@@ -230,7 +246,7 @@ VeskColor VeskPalettes::ysselDark(const QColor &) {
     c.tabSelected = veskArgb(0xFFE8A84Au);
     c.textHint = veskArgb(0xFF71717Au);
     c.tabUnselected = veskArgb(0xFF71717Au);
-    return c;
+    return readable(c);
 }
 
 VeskColor VeskPalettes::dorvaneV2Light(const QColor &) {
@@ -275,7 +291,7 @@ VeskColor VeskPalettes::dorvaneV2Light(const QColor &) {
     c.tabSelected = veskArgb(0xFF1F1F1Fu);
     c.textHint = veskArgb(0xFF717173u);
     c.tabUnselected = veskArgb(0xFF717173u);
-    return c;
+    return readable(c);
 }
 
 VeskColor VeskPalettes::dorvaneV2Dark(const QColor &) {
@@ -319,5 +335,5 @@ VeskColor VeskPalettes::dorvaneV2Dark(const QColor &) {
     c.tabSelected = veskArgb(0xFFFFFFFFu);
     c.textHint = veskArgb(0xFFBBBBBBu);
     c.tabUnselected = veskArgb(0xFFBBBBBBu);
-    return c;
+    return readable(c);
 }

@@ -17,7 +17,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -46,17 +46,18 @@ QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
 
-    // One side of the swap: its asset dropdown (2 parts) and its field (3 parts).
-    const auto side = [col](VeskDropdownButton<QString> *asset, VeskTextField *field) {
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(asset, 2);
-        row->addWidget(field, 3);
-        col->addLayout(row);
-    };
+    // The two sides share one grid: each asset dropdown takes 2 parts of the
+    // width and each field 3, so both fields are as wide whatever the assets'
+    // names (a long name no longer narrows one side).
+    auto *sides = new QGridLayout;
+    sides->setContentsMargins(0, 0, 0, 0);
+    sides->setHorizontalSpacing(8);
+    sides->setVerticalSpacing(8);
+    sides->setColumnStretch(0, 2);
+    sides->setColumnStretch(1, 3);
+    col->addLayout(sides);
 
-    col->addWidget(sideLabel(QStringLiteral("You pay")));
+    sides->addWidget(sideLabel(QStringLiteral("You pay")), 0, 0, 1, 2);
     spendAsset_ = new VeskDropdownButton<QString>({}, model.assetSpend(), [m](QString v) { m->setAssetSpend(v); });
     spendAsset_->setObjectName(QStringLiteral("ammSpendAsset"));
     spendAsset_->setAccessibleName(QStringLiteral("Asset you pay"));
@@ -66,14 +67,15 @@ QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
     amount_ = new VeskTextField(a);
     amount_->setObjectName(QStringLiteral("ammAmount"));
     amount_->setAccessibleName(QStringLiteral("You pay"));
-    side(spendAsset_, amount_);
+    sides->addWidget(spendAsset_, 1, 0);
+    sides->addWidget(amount_, 1, 1);
 
     direction_ = new VeskIconBoxButton(
         VeskSvgAsset::arrowDownUp, [m] { m->swapAssets(); }, QStringLiteral("Swap direction"), 28);
     direction_->setObjectName(QStringLiteral("ammDirection"));
-    col->addWidget(direction_, 0, Qt::AlignHCenter);
+    sides->addWidget(direction_, 2, 0, 1, 2, Qt::AlignHCenter);
 
-    col->addWidget(sideLabel(QStringLiteral("You receive (estimated)")));
+    sides->addWidget(sideLabel(QStringLiteral("You receive (estimated)")), 3, 0, 1, 2);
     receiveAsset_ =
         new VeskDropdownButton<QString>({}, model.assetReceive(), [m](QString v) { m->setAssetReceive(v); });
     receiveAsset_->setObjectName(QStringLiteral("ammReceiveAsset"));
@@ -84,7 +86,8 @@ QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
     receive_ = new VeskTextField(r);
     receive_->setObjectName(QStringLiteral("ammReceive"));
     receive_->setAccessibleName(QStringLiteral("You receive (estimated)"));
-    side(receiveAsset_, receive_);
+    sides->addWidget(receiveAsset_, 4, 0);
+    sides->addWidget(receive_, 4, 1);
 
     rate_ = new VeskDetailLine(QStringLiteral("Rate"), QString());
     rate_->setObjectName(QStringLiteral("ammRate"));

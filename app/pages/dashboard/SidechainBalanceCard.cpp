@@ -7,6 +7,7 @@
 #include "ui/pages/walletparts/BalanceRow.h"
 #include "ui/viewmodels/TabPage.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
@@ -33,6 +34,14 @@ QWidget *SidechainBalanceCard::build() {
     col->setSpacing(4);
     total_ = VeskText::primary24(QString());
     total_->setObjectName(QStringLiteral("balanceTotal"));
+    // The column is 400 wide at every text size: at a large one the balance
+    // keeps one line, cut with an ellipsis, and is read whole in its tooltip
+    // (and by a screen reader, which reads the whole text).
+    VeskTextStyle oneLine = total_->textStyle();
+    oneLine.maxLines = 1;
+    oneLine.ellipsis = true;
+    total_->setTextStyle(oneLine);
+    VeskElision::markOnPurpose(total_);
     totalSkeleton_ = new VeskSkeletonizer(total_, kWaiting, true);
     col->addWidget(totalSkeleton_);
     available_ = new BalanceRow(QStringLiteral("Available"), 0.0, true);
@@ -49,6 +58,7 @@ QWidget *SidechainBalanceCard::build() {
 void SidechainBalanceCard::refresh(OverviewTabViewModel &model) {
     const bool loading = !model.balanceInitialized();
     total_->setText(formatter_->formatBTC(model.totalBalance()));
+    total_->setToolTip(total_->text());
     if (totalSkeleton_->isSkeletonEnabled() != loading) totalSkeleton_->setSkeletonEnabled(loading);
     available_->setAmount(model.balance());
     available_->setLoading(loading);

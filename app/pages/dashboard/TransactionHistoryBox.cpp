@@ -18,7 +18,8 @@ TransactionHistoryBox::TransactionHistoryBox(QWidget *parent) : QWidget(parent) 
                 search_ = new VeskTextField(s);
                 search_->setObjectName(QStringLiteral("transactionSearch"));
                 search_->setAccessibleName(QStringLiteral("Search transactions"));
-                search_->setMinimumWidth(240);
+                // Room for the whole hint at 100 % in every look's font.
+                search_->setMinimumWidth(310);
                 search_->setMaximumWidth(320);
                 table_ = new TransactionTable(search_, m);
                 current = table_;

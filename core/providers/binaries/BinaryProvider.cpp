@@ -7,7 +7,6 @@
 #include "core/paths/BinaryDownload.h"
 #include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/PidFileManager.h"
-#include "core/providers/binaries/PortHolder.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
@@ -489,125 +488,6 @@ void BinaryProvider::syncDaemonConnectionState(const Binary &binary, bool connec
     state.initializingBinary = false;
     state.connectionError.reset();
     rpc->setState(state);
-}
-
-void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
-    const QString name = binary->name();
-    if (!processes_->isRunning(*binary) || exitWatched_.contains(name)) return;
-    exitWatched_.insert(name);
-    // Keeps this descriptor object, so a restart uses the boot arguments
-    // that were added to it.
-    connect(processes_.get(), &ChangeNotifier::changed, this, [this, binary, name] {
-        if (shuttingDown_ || disposed_ || stoppedByUser_.contains(name)) return;
-        if (processes_->isRunning(*binary) || restartPending_.contains(name)) return;
-        syncDaemonConnectionState(*binary, false);
-        log_->w(QStringLiteral("%1 exited unexpectedly, restarting in %2s").arg(name).arg(kRestartDelayMs / 1000));
-        scheduleDaemonRestart(binary);
-    });
-}
-
-QCoro::Task<PortAnswer> BinaryProvider::askPort(BinaryPtr binary) {
-    const auto probe = processes_->portProbe(binary->type());
-    if (!probe) co_return PortAnswer::Silent;
-    try {
-        co_return co_await (*probe)();
-    } catch (...) {
-        co_return PortAnswer::Silent;
-    }
-}
-
-bool BinaryProvider::onPortAnswer(const BinaryPtr &binary, PortAnswer answer) {
-    const QString name = binary->name();
-    if (isPortConflict(answer)) {
-        notePortConflict(binary, answer);
-        scheduleDaemonRestart(binary, answer);
-        return true;
-    }
-    clearPortConflict(name);
-    if (answer != PortAnswer::Ours) return false;
-    takeAnsweringDaemon(binary);
-    return true;
-}
-
-void BinaryProvider::takeAnsweringDaemon(const BinaryPtr &binary) {
-    const QString name = binary->name();
-    if (processes_->isRunning(*binary) || stoppedByUser_.contains(name)) return;
-    log_->i(QStringLiteral("%1: another %1 of this user answers on port %2; using it").arg(name).arg(instancePort()));
-    processes_->adoptOnPort(binary);
-    syncDaemonConnectionState(*binary, true);
-    notifyListeners();
-    watchDaemonExit(binary);
-}
-
-QString PortConflict::text() const {
-    if (otherUser) return QStringLiteral("Port %1 is taken by another user's program").arg(port);
-    if (holder.isEmpty()) return QStringLiteral("Port %1 is taken by another program").arg(port);
-    return QStringLiteral("Port %1 is taken by another program: %2").arg(port).arg(holder);
-}
-
-std::optional<PortConflict> BinaryProvider::portConflict(const Binary &binary) const {
-    auto it = portConflicts_.find(binary.name());
-    if (it == portConflicts_.end()) return std::nullopt;
-    return it->second;
-}
-
-void BinaryProvider::notePortConflict(const BinaryPtr &binary, PortAnswer answer) {
-    const QString name = binary->name();
-    if (portConflicts_.count(name)) return;
-    PortConflict conflict;
-    conflict.port = instancePort();
-    conflict.otherUser = answer == PortAnswer::Foreign;
-    const auto holder = PortHolder::find(quint16(conflict.port));
-    if (holder && !holder->otherUser) conflict.holder = holder->describe();
-    portConflicts_[name] = conflict;
-    // Said once, in the shared log, until the port is free again.
-    const QString who = holder ? holder->describe()
-                               : (conflict.otherUser ? QStringLiteral("a process of another user")
-                                                     : QStringLiteral("a program that is not %1").arg(name));
-    Logger::fromLocator()->w(QStringLiteral("%1: port %2 is taken by %3; nothing is started until it is free")
-                                 .arg(name)
-                                 .arg(conflict.port)
-                                 .arg(who));
-    if (const auto rpc = rpcFor(*binary)) {
-        ConnectionState state = rpc->state();
-        state.initializingBinary = false;
-        rpc->setState(state);
-    }
-    notifyListeners();
-}
-
-void BinaryProvider::clearPortConflict(const QString &name) {
-    auto it = portConflicts_.find(name);
-    if (it == portConflicts_.end()) return;
-    Logger::fromLocator()->i(QStringLiteral("%1: port %2 is free again").arg(name).arg(it->second.port));
-    portConflicts_.erase(it);
-    notifyListeners();
-}
-
-QCoro::Task<void> BinaryProvider::restartOwnDaemon(BinaryPtr binary) {
-    const QString name = binary->name();
-    std::shared_ptr<Logger> log = log_;
-    try {
-        co_await startDaemonBinary(binary);
-    } catch (const PortTakenError &) {
-        // Noted once already; asked again later.
-    } catch (...) {
-        log->w(QStringLiteral("restart of %1 failed: %2").arg(name, errorText(std::current_exception())));
-    }
-}
-
-void BinaryProvider::scheduleDaemonRestart(BinaryPtr binary, PortAnswer port) {
-    const QString name = binary->name();
-    if (restartPending_.contains(name)) return;
-    restartPending_.insert(name);
-    // While another program holds the port nothing is started: the port is
-    // only asked again, less often.
-    const int delayMs = isPortConflict(port) ? kPortWaitMs : kRestartDelayMs;
-    Timer::singleShot(delayMs, this, [this, binary, name] {
-        restartPending_.remove(name);
-        if (disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary)) return;
-        detach(restartOwnDaemon(binary), QStringLiteral("BinaryProvider.restartOwnDaemon"));
-    });
 }
 
 void BinaryProvider::dispose() {

@@ -284,7 +284,16 @@ QCoro::Task<void> ProcessManager::waitUp(UpCheck check, std::shared_ptr<StartRac
             race->decide(false);
             co_return;
         }
-        co_await delay(kUpCheckRetryMs);
+        // The pause ends early when the window is decided (an exit, our
+        // disposal), so that no check is left waiting on a clock that may
+        // never move again.
+        Completion pause;
+        Timer retry;
+        retry.setSingleShot(true);
+        connect(&retry, &Timer::timeout, &pause, [&pause] { pause.complete(); });
+        connect(&race->done, &Completion::finished, &pause, [&pause] { pause.complete(); });
+        retry.start(kUpCheckRetryMs);
+        co_await pause.wait();
     }
 }
 

@@ -4,16 +4,10 @@
 // program stored for the sibling wallet.
 #include "tests/support/program/StartedProgram.h"
 
-#include "app/pages/ridovuvi/RidovuviTabPage.h"
-#include "app/pages/ridovuvi/VelmoraAssetsCard.h"
 #include "core/utils/Hashing.h"
-#include "ui/widgets/containers/InlineTabBar.h"
-#include "ui/widgets/containers/VeskTabItem.h"
-#include "ui/widgets/containers/VeskTable.h"
+#include "tests/support/StoredSettings.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,13 +23,10 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     ASSERT_TRUE(program.openHome(QSize(1300, 800)));
     ASSERT_TRUE(program.waitForStack());
     program.clickTab(QStringLiteral("Ridovuvi"));
-    auto *page = program.waitForWidget<RidovuviTabPage>(QStringLiteral("ridovuviTabPage"));
-    ASSERT_TRUE(page);
-    // The page's own tabs, as a person finds them: by their labels.
-    auto tab = [&](const char *label) { return program.findShowing<VeskTabItem>(QString::fromLatin1(label)); };
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("ridovuviTabPage")));
 
     // Reserve, then register the name with a supply of 1000.
-    program.click(tab("Register"));
+    program.clickPageTab(QStringLiteral("Register"));
     program.type(program.waitForWidget(QStringLiteral("reserveName")), QStringLiteral("GOLD"));
     program.click(program.find(QStringLiteral("reserveButton")));
     ASSERT_TRUE(program.waitFor([&] { return !program.lastAnswer("ReserveVelmora").value("txid", "").empty(); }));
@@ -56,17 +47,17 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
 
     // The name is stored for the sibling wallet: the node knows only the hash.
     const std::string hash = blake3Hex(QByteArrayLiteral("GOLD")).toStdString();
-    EXPECT_EQ(StartedProgram::storedSetting(program.instance().dorvaneDir(), "hash_name_mappings"),
+    EXPECT_EQ(storedSetting(program.instance().dorvaneDir(), "hash_name_mappings"),
               Json::parse(R"({")" + hash + R"(":{"name":"GOLD"}})"));
 
     // The Receive tab's address, then Send: part of GOLD to it.
-    program.click(tab("Receive"));
+    program.clickPageTab(QStringLiteral("Receive"));
     auto *receive = program.waitForWidget<VeskTextField>(QStringLiteral("receiveAddress"));
     ASSERT_TRUE(receive);
     ASSERT_TRUE(program.waitFor([&] { return !receive->text().isEmpty(); })) << program.logTail().toStdString();
     const QString address = receive->text();
     EXPECT_EQ(address.toStdString(), program.lastAnswer("GetNewAddress").value("address", ""));
-    program.click(tab("Send"));
+    program.clickPageTab(QStringLiteral("Send"));
     ASSERT_NO_FATAL_FAILURE(
         program.choose(program.waitForWidget(QStringLiteral("sendAsset")), QStringLiteral("GOLD (1000)")));
     program.type(program.find(QStringLiteral("sendDestination")), address);
@@ -80,17 +71,14 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
                           R"(","amount":"250","feeSats":"1000"})"));
 
     // My Assets lists GOLD with what the node holds (sent to an own address, it came back).
-    program.click(tab("My Assets"));
+    program.clickPageTab(QStringLiteral("My Assets"));
     const std::string held = daemon.get(QStringLiteral("/state"))["velmora"]["holdings"].value(hash, "");
     ASSERT_EQ(held, "1000");
     ASSERT_TRUE(program.waitFor([&] {
-        const auto &rows = page->myAssets()->rows()->rows();
-        if (rows.size() != 1 || rows[0].hash.toStdString() != hash) return false;
-        QStringList cells;
-        for (const VeskTableCell &cell : page->myAssets()->rows()->cells(0, false)) cells << cell.value;
-        return cells.contains(QStringLiteral("GOLD")) && cells.contains(QStringLiteral("1000"));
+        const auto rows = program.tableRows(QStringLiteral("myAssetsTable"));
+        return rows.size() == 1 && rows[0].id.toStdString() == hash && rows[0].cells.contains(QStringLiteral("GOLD")) &&
+               rows[0].cells.contains(QStringLiteral("1000"));
     })) << program.logTail().toStdString();
-    EXPECT_TRUE(page->myAssets()->table()->isVisible());
 }
 
 } // namespace

@@ -6,11 +6,17 @@
 #include "tests/support/program/StartedProgram.h"
 
 #include "core/interfaces/RidovuviRPC.h"
+#include "core/providers/notifications/NotificationProvider.h"
+#include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
+#include "ui/pages/debug/ConnectPeerDialog.h"
+#include "ui/pages/debug/SidechainDebugWindow.h"
+#include "ui/pages/debug/SidechainPeersTab.h"
 #include "ui/pages/messaging/MessagingView.h"
 #include "ui/shell/AppRouter.h"
 #include "ui/shell/HomeCommands.h"
+#include "ui/shell/NodeMenu.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
@@ -18,16 +24,21 @@
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
+#include "ui/widgets/settings/ToggleThemeButton.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +78,22 @@ void scrollToEnd(QWidget *w) {
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
             return;
         }
+}
+
+// Where typed text starts in a multi-line field, against its box: the first
+// line's top below the box's top, and the room the box has beyond its lines.
+struct FirstLine {
+    int fromTop = -1;
+    int spare = -1;
+};
+FirstLine firstLineOf(VeskTextField *field) {
+    QPlainTextEdit *edit = field ? field->textEdit() : nullptr;
+    auto *box = field ? field->findChild<QWidget *>(QStringLiteral("veskTextFieldBox")) : nullptr;
+    if (!edit || !box) return {};
+    const QRect caret = edit->cursorRect();
+    const int top = edit->viewport()->mapTo(box, caret.topLeft()).y();
+    const int lines = int(edit->document()->documentLayout()->documentSize().height());
+    return {top, box->height() - lines * caret.height() - top};
 }
 
 class PageFaults : public ::testing::Test {
@@ -145,6 +172,183 @@ TEST_F(PageFaults, ARestoreErrorLeavesBackAndRestoreInView) {
     ASSERT_TRUE(program.waitFor([&] { return (error = program.find(QStringLiteral("restoreError"))) != nullptr; }));
     EXPECT_TRUE(program.waitFor([&] { return wholeInView(restore) && wholeInView(back) && wholeInView(error); }, 3000))
         << "Restore at " << placeOf(restore) << ", Back at " << placeOf(back) << ", the error at " << placeOf(error);
+}
+
+// Text typed into a multi-line field starts on its first line at the top of
+// the box, which is as tall as its lines ask: the restore screen's seed
+// phrase (three lines) and the Broadcast dialog's transaction (five to eight).
+TEST_F(PageFaults, MultiLineFieldsStartTheirTextAtTheTop) {
+    const auto check = [&](VeskTextField *field, const char *name) {
+        ASSERT_TRUE(field) << name;
+        program.type(field, QStringLiteral("abandon ability able"));
+        QCoreApplication::processEvents();
+        const FirstLine first = firstLineOf(field);
+        EXPECT_GE(first.fromTop, 0) << name;
+        EXPECT_LE(first.fromTop, 16) << name << ": the first line starts " << first.fromTop
+                                     << " px below the box's top";
+        // Room below the first line for the shown lines and the padding, no more.
+        const int lineHeight = field->textEdit()->cursorRect().height();
+        const int lines = QLatin1String(name) == QLatin1String("seed phrase") ? 3 : 8;
+        EXPECT_LE(first.spare, lines * lineHeight + 24) << name << ": the box is " << placeOf(field);
+    };
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
+    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
+    ASSERT_TRUE(palette);
+    program.type(palette->queryField(), QStringLiteral("Restore Wallet"));
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("VeskCreateWalletRoute")}));
+    check(program.waitForWidget<VeskTextField>(QStringLiteral("seedPhrase")), "seed phrase");
+    program.router()->pop();
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+
+    ASSERT_TRUE(program.waitForStack());
+    program.clickTab(QStringLiteral("Explorer"));
+    QWidget *more = program.waitForWidget(QStringLiteral("explorerBroadcastMenu"));
+    ASSERT_TRUE(more);
+    program.click(more);
+    QWidget *item = program.waitForWidget(QStringLiteral("explorerBroadcastItem"));
+    ASSERT_TRUE(item);
+    program.click(item);
+    check(program.waitForWidget<VeskTextField>(QStringLiteral("explorerBroadcastText")), "transaction");
+}
+
+// The notification panel: each row's dismiss button stays clear of the
+// list's scroll bar, a dismissed row takes its height with it (the header
+// keeps its own), and Done on the homepage shows the page from its top.
+TEST_F(PageFaults, TheNotificationPanelKeepsItsButtonsClearAndShrinksOnDismiss) {
+    ASSERT_TRUE(program.waitForStack());
+    auto notifications = locator().get<NotificationProvider>();
+    for (int i = 0; i < 2; ++i)
+        notifications->add(QStringLiteral("Message %1").arg(i), DialogType::info, QStringLiteral("Title %1").arg(i));
+    // The toasts they raised would cover the bell.
+    while (!notifications->toasts().isEmpty()) notifications->closeToast(notifications->toasts().first().key);
+    program.click(program.waitForWidget(QStringLiteral("notificationBellButton")));
+    VeskButton *clear = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        clear = program.find<VeskButton>(QStringLiteral("notificationsClearAll"));
+        return clear && clear->isVisible();
+    }));
+    auto *menu = qobject_cast<QWidget *>(clear->parentWidget());
+    while (menu && !menu->inherits("VeskMenu")) menu = menu->parentWidget();
+    ASSERT_TRUE(menu);
+    const int headerHeight = clear->parentWidget()->height();
+    const int menuHeight = menu->height();
+    const auto rows = [&] {
+        QList<QWidget *> out;
+        for (QWidget *r : menu->findChildren<QWidget *>(QStringLiteral("notificationRow")))
+            if (r->isVisible()) out << r;
+        return out;
+    };
+    ASSERT_EQ(rows().size(), 2);
+    const int rowHeight = rows().first()->height();
+    program.click(rows().first()->findChild<QWidget *>(QStringLiteral("notificationDismiss")));
+    ASSERT_TRUE(program.waitFor([&] { return rows().size() == 1; }));
+    program.waitFor([] { return false; }, 100);
+    clear = program.find<VeskButton>(QStringLiteral("notificationsClearAll"));
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->parentWidget()->height(), headerHeight) << "the header grew into the freed row";
+    EXPECT_LE(menu->height(), menuHeight - rowHeight + 2) << "the panel kept the dismissed row's height";
+
+    // Enough rows for the list to scroll: no dismiss button under its bar.
+    for (int i = 0; i < 8; ++i)
+        notifications->add(QStringLiteral("Another message %1").arg(i), DialogType::success,
+                           QStringLiteral("Another %1").arg(i));
+    ASSERT_TRUE(program.waitFor([&] { return rows().size() == 9; }));
+    program.waitFor([] { return false; }, 100);
+    auto *list = menu->findChild<QAbstractScrollArea *>(QStringLiteral("notificationsList"));
+    ASSERT_TRUE(list);
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(program.waitFor([&] { return bar->isVisible() && bar->maximum() > 0; }));
+    QWidget *win = program.window();
+    const QRect barRect(bar->mapTo(win, QPoint(0, 0)), bar->size());
+    for (QWidget *x : menu->findChildren<QWidget *>(QStringLiteral("notificationDismiss"))) {
+        if (!x->isVisible()) continue;
+        const QRect r(x->mapTo(win, QPoint(0, 0)), x->size());
+        EXPECT_LT(r.right(), barRect.left()) << "a dismiss button at " << placeOf(x) << " lies under the scroll bar";
+    }
+    program.press(Qt::Key_Escape);
+}
+
+TEST_F(PageFaults, DoneOnTheHomepageShowsItFromItsTop) {
+    ASSERT_TRUE(program.waitForStack());
+    program.clickTab(QStringLiteral("Home"));
+    auto *edit = program.waitForWidget<VeskButton>(QStringLiteral("HomepageEdit"));
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(program.waitFor([&] { return edit->isVisible() && !edit->isDisabled(); }));
+    scrollToEnd(edit);
+    program.click(edit);
+    auto *done = program.waitForWidget<VeskButton>(QStringLiteral("HomepageDone"));
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(program.waitFor([&] { return done->isVisible(); }));
+    auto *scroll = program.waitForWidget<QAbstractScrollArea>(QStringLiteral("HomepageScroll"));
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(program.waitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    program.click(done);
+    ASSERT_TRUE(program.waitFor([&] { return !done->isVisible(); }));
+    program.waitFor([] { return false; }, 100);
+    QWidget *quotes = program.find(QStringLiteral("QuoteBar"));
+    ASSERT_TRUE(quotes);
+    EXPECT_TRUE(wholeInView(quotes)) << "the quote bar lies at " << placeOf(quotes);
+}
+
+// "Please enter a peer address" leaves the caret in the field, where the
+// address is to be typed.
+TEST_F(PageFaults, ThePeerFieldKeepsTheFocusAfterItsError) {
+    ASSERT_TRUE(program.waitForStack());
+    detach(NodeMenu::openDebugWindow(), "PageFaults.debugWindow");
+    QWidget *debugWindow = nullptr;
+    SidechainDebugWindow *content = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != program.window() && w->isVisible() && (content = w->findChild<SidechainDebugWindow *>()))
+                debugWindow = w;
+        return debugWindow != nullptr;
+    }));
+    content->select(3);
+    ASSERT_TRUE(program.waitFor([&] {
+        return content->tab<SidechainPeersTab>() && content->tab<SidechainPeersTab>()->connectButton()->isVisible();
+    }));
+    program.click(content->tab<SidechainPeersTab>()->connectButton());
+    ConnectPeerDialog *dialog = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        dialog = debugWindow->findChild<ConnectPeerDialog *>();
+        return dialog && dialog->isVisible();
+    }));
+    program.click(dialog->connectButton());
+    ASSERT_TRUE(
+        program.waitFor([&] { return dialog->address()->errorLine() && dialog->address()->errorLine()->isVisible(); }));
+    EXPECT_TRUE(program.waitFor([&] { return debugWindow->focusWidget() == dialog->address()->editor(); }, 2000))
+        << "the focus is on "
+        << (debugWindow->focusWidget() ? debugWindow->focusWidget()->metaObject()->className() : "nothing");
+    debugWindow->close();
+}
+
+// The Mode button names the mode it is in, to the eye (its tooltip) and to a
+// screen reader, at each press of its cycle.
+TEST_F(PageFaults, TheModeButtonNamesItsMode) {
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
+    auto *palette = openDialog()->findChild<VeskCommandPalette *>();
+    ASSERT_TRUE(palette);
+    program.type(palette->queryField(), QStringLiteral("Theme Settings"));
+    program.press(Qt::Key_Return);
+    auto *toggle = program.waitForWidget<ToggleThemeButton>(QStringLiteral("toggleThemeButton"));
+    ASSERT_TRUE(toggle);
+    for (int press = 0; press < 4; ++press) {
+        const VeskThemeValues mode = toggle->themeValue();
+        const QString word = mode == VeskThemeValues::light  ? QStringLiteral("Light")
+                             : mode == VeskThemeValues::dark ? QStringLiteral("Dark")
+                                                             : QStringLiteral("System");
+        VeskTooltip *tip = toggle->button()->findChild<VeskTooltip *>();
+        ASSERT_TRUE(tip) << "the Mode button has no tooltip";
+        EXPECT_TRUE(tip->message().contains(word)) << tip->message().toStdString();
+        EXPECT_TRUE(toggle->button()->accessibleName().contains(word))
+            << toggle->button()->accessibleName().toStdString();
+        program.click(toggle->button());
+        ASSERT_TRUE(program.waitFor([&] { return toggle->themeValue() != mode && !toggle->button()->isLoading(); }));
+    }
 }
 
 // The results shrink as the query narrows them; the field stays put.
@@ -226,6 +430,43 @@ TEST_F(PageFaults, TheBarMenusLightAndRunTheEntryUnderThePointer) {
             program.router()->pop();
             ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
         }
+    }
+}
+
+// A hand holds the button down a moment before letting go: the press alone
+// must not close the menu, or the entry is gone when the release comes (on a
+// real display the window's events of the press run before the release
+// arrives; 4 clicks in 9 ran nothing).
+TEST_F(PageFaults, AnEntryOfTheBarMenusRunsWhenTheButtonIsHeldBeforeRelease) {
+    QWidget *win = program.window();
+    struct Case {
+        const char *menu;
+        const char *entry;
+        QString route;
+    };
+    for (const Case &c : {Case{"Your Wallet", "Backup Wallet", QStringLiteral("BackupWalletRoute")},
+                          Case{"Your Wallet", "Restore Wallet", QStringLiteral("VeskCreateWalletRoute")}}) {
+        MenuButton *menu = nullptr;
+        for (MenuButton *b : home->commands()->menuBar()->buttons())
+            if (b->node().label == QLatin1String(c.menu)) menu = b;
+        ASSERT_TRUE(menu);
+        program.hover(menu);
+        VeskMenuItem *item = nullptr;
+        ASSERT_TRUE(program.waitFor(
+            [&] { return (item = program.findShowing<VeskMenuItem>(QString::fromLatin1(c.entry))) != nullptr; }));
+        const QPoint at = item->mapTo(win, item->rect().center());
+        QCursor::setPos(win->mapToGlobal(at));
+        QTest::mouseMove(win->windowHandle(), at);
+        QTest::mousePress(win->windowHandle(), Qt::LeftButton, {}, at);
+        // What the press left behind runs before the release arrives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        program.waitFor([] { return false; }, 100);
+        EXPECT_NE(menu->panel(), nullptr) << "the press on " << c.entry << " closed the menu";
+        QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), c.route}, 5000))
+            << "a held click on " << c.entry << " ran nothing";
+        program.router()->pop();
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
 }
 

@@ -54,9 +54,13 @@ TEST(PortConflictJourney, AWebServerOnThePortIsNeverTakenForTheDaemonAndTheBotto
 
     const QString shown =
         QStringLiteral("Port %1 is taken by another program: python3 (pid %2)").arg(port).arg(server.processId());
-    ASSERT_TRUE(program.clock().skipUntil([&] { return program.bottomBarLine() == shown; }, 30'000, 250))
-        << program.bottomBarLine().toStdString() << "\n"
-        << program.logTail().toStdString();
+    // The look at the port is real work (its owner, a call to it): on a busy
+    // machine it may take longer than any stretch of the program's time, so
+    // the wait is bounded in real time.
+    const auto conflictShown = [&] { return program.bottomBarLine() == shown; };
+    const QDeadlineTimer shownLimit(60'000);
+    while (!conflictShown() && !shownLimit.hasExpired()) program.clock().skipUntil(conflictShown, 250, 250);
+    ASSERT_TRUE(conflictShown()) << program.bottomBarLine().toStdString() << "\n" << program.logTail().toStdString();
     EXPECT_EQ(program.bottomBar()->monitor()->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kRed));
 
     // A minute of the program's time with the port held: nothing started,

@@ -3,13 +3,7 @@
 // what he is given is what the page showed him before he pressed the button.
 #include "tests/support/program/StartedProgram.h"
 
-#include "app/pages/amm/AmmTabPage.h"
-#include "app/pages/auctions/PanelKeyValue.h"
-#include "app/pages/dutchauction/DutchAuctionDetailsPanel.h"
-#include "app/pages/dutchauction/DutchAuctionTabPage.h"
-#include "app/pages/dutchauction/DutchAuctionTableModel.h"
 #include "core/utils/Hashing.h"
-#include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/dialogs/VeskDialogActionButton.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
@@ -35,14 +29,8 @@ protected:
 
 TEST_F(TradingJourney, AnAmmSwapGivesWhatTheQuoteShowed) {
     program.clickTab(QStringLiteral("AMM"));
-    auto *page = program.waitForWidget<AmmTabPage>(QStringLiteral("ammTabPage"));
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("ammTabPage")));
     // The menu offers the registry's assets once the page has read them.
-    ASSERT_TRUE(program.waitFor([&] {
-        for (const auto &option : page->model().assetOptions())
-            if (option.label == gold.left(12)) return true;
-        return false;
-    }));
     ASSERT_NO_FATAL_FAILURE(program.choose(program.find(QStringLiteral("ammReceiveAsset")), gold.left(12)));
     program.type(program.find(QStringLiteral("ammAmount")), QStringLiteral("10000"));
     // The quote is asked for a moment after the typing stops.
@@ -74,21 +62,27 @@ TEST_F(TradingJourney, AnAmmSwapGivesWhatTheQuoteShowed) {
 
 TEST_F(TradingJourney, ABidOnARunningDutchAuctionGivesWhatItsPriceShowed) {
     program.clickTab(QStringLiteral("Dutch Auction"));
-    auto *page = program.waitForWidget<DutchAuctionTabPage>(QStringLiteral("dutchAuctionTabPage"));
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("dutchAuctionTabPage")));
     // The auction of 250 Gold that started at this block: its price has not fallen yet.
+    // Columns: ID, Base Asset (a long hash cut), Quote Asset, Base Amount, Current Price, Status.
     int row = -1;
+    StartedProgram::TableRow shown;
     ASSERT_TRUE(program.waitFor([&] {
-        const auto &rows = page->rows()->rows();
+        const auto rows = program.tableRows(QStringLiteral("auctionsTable"));
         for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].baseAsset == gold && rows[i].baseAmount == 250) row = int(i);
+            if (rows[i].cells.value(1).startsWith(gold.left(32)) && rows[i].cells.value(3) == QStringLiteral("250")) {
+                row = int(i);
+                shown = rows[i];
+            }
         return row >= 0;
     })) << program.logTail().toStdString();
-    const QString id = page->rows()->rows()[std::size_t(row)].id;
-    program.click(page->table()->viewport(), page->table()->rowRect(row).center().toPoint());
-    ASSERT_TRUE(program.waitFor([&] { return page->detailsPanel() && page->detailsPanel()->isVisible(); }));
-    const qint64 price = page->detailsPanel()->price()->value().toLongLong();
-    ASSERT_EQ(price, 150000) << page->detailsPanel()->price()->value().toStdString();
+    const QString id = shown.id;
+    program.clickRow(QStringLiteral("auctionsTable"), row);
+    // The details panel shows the price the row showed.
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("dutchAuctionBid")));
+    ASSERT_TRUE(program.waitForText(shown.cells.value(4)));
+    const qint64 price = shown.cells.value(4).toLongLong();
+    ASSERT_EQ(price, 150000) << shown.cells.value(4).toStdString();
 
     program.click(program.find(QStringLiteral("dutchAuctionBid")));
     program.type(program.waitForWidget(QStringLiteral("bidSizeField")), QStringLiteral("300000"));

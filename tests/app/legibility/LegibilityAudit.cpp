@@ -3,11 +3,14 @@
 #include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/NumericField.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -43,9 +47,11 @@ public:
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState &) override {}
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-    void drawPath(const QPainterPath &) override {}
+    void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override { addPicture(r); }
+    void drawImage(const QRectF &r, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {
+        addPicture(r);
+    }
+    void drawPath(const QPainterPath &path) override { addInk(path.boundingRect()); }
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
     void drawRects(const QRectF *, int) override {}
@@ -86,6 +92,16 @@ public:
     }
 
     QList<DrawnText> texts;
+    QRectF pictures; // where pixmaps and images were drawn
+    QRectF ink;      // the same with the outlines drawn
+
+private:
+    QRectF mapped(const QRectF &r) const { return painter() ? painter()->combinedTransform().mapRect(r) : r; }
+    void addPicture(const QRectF &r) {
+        pictures |= mapped(r);
+        ink |= mapped(r);
+    }
+    void addInk(const QRectF &r) { ink |= mapped(r); }
 };
 
 class RecordingDevice : public QPaintDevice {
@@ -183,6 +199,25 @@ bool isControl(const QWidget *w) {
     return w->focusPolicy() != Qt::NoFocus && !qobject_cast<const QAbstractScrollArea *>(w);
 }
 
+// What a person operates: buttons, fields, and the kit's focusable controls.
+bool interactive(const QWidget *w) {
+    if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+        qobject_cast<const QComboBox *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+        qobject_cast<const QTextEdit *>(w))
+        return true;
+    if (qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QScrollBar *>(w)) return false;
+    if (qobject_cast<const VeskTextView *>(w) || qobject_cast<const QLabel *>(w)) return false;
+    return w->focusPolicy() & Qt::TabFocus;
+}
+
+QString controlText(const QWidget *w) {
+    if (auto *b = qobject_cast<const QAbstractButton *>(w); b && !b->text().isEmpty()) return b->text();
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    for (const VeskTextView *t : w->findChildren<VeskTextView *>())
+        if (!t->text().isEmpty()) return t->text();
+    return w->toolTip();
+}
+
 bool within(const QWidget *w, const QWidget *ancestor) {
     for (const QWidget *x = w; x; x = x->parentWidget())
         if (x == ancestor) return true;
@@ -212,7 +247,100 @@ QColor backgroundUnder(const QImage &img, const QRect &r, const QColor &fg) {
     return b;
 }
 
+// The texts a person can still reach when a widget cuts its own: its tooltip
+// and the name it gives assistive technology, also its parents' (a label in a
+// button), and the names of the parts it draws itself (a table's cells).
+QStringList reachableTexts(const QWidget *w) {
+    QStringList out;
+    int depth = 0;
+    for (const QWidget *x = w; x && depth < 4; x = x->parentWidget(), ++depth) {
+        out << x->toolTip() << x->accessibleName() << x->accessibleDescription();
+        for (const VeskTooltip *t : x->findChildren<VeskTooltip *>(QString(), Qt::FindDirectChildrenOnly))
+            out << t->message();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(x));
+        if (!iface) continue;
+        for (int i = 0; i < iface->childCount() && i < 4000; ++i) {
+            QAccessibleInterface *part = iface->child(i);
+            if (!part || part->object()) continue; // widgets speak for themselves
+            out << part->text(QAccessible::Name) << part->text(QAccessible::Description);
+        }
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+// Whether `kept`, the part of a text before its ellipsis, is the start of a
+// longer text a person can reach.
+bool wholeTextReachable(const QString &kept, const QStringList &reachable) {
+    for (const QString &r : reachable) {
+        const QString whole = r.simplified();
+        if (whole.endsWith(kEllipsis)) continue;
+        if (whole.size() > kept.size() && whole.startsWith(kept.simplified())) return true;
+    }
+    return false;
+}
+
+// WCAG: text of 18 points (24 px), or 14 points bold (18.67 px), is large.
+bool largeText(qreal pixelSize, bool bold) { return pixelSize >= 24 || (bold && pixelSize >= 18.6); }
+
 } // namespace
+
+namespace {
+// A widget's place in its window: class and name of it and each parent, with
+// its index among siblings of the same class, so that the same place is found
+// again after the window was laid out anew.
+QString placeOf(const QWidget *w, const QWidget *window) {
+    QStringList parts;
+    for (const QWidget *x = w; x && x != window; x = x->parentWidget()) {
+        int index = 0;
+        if (const QWidget *p = x->parentWidget())
+            for (const QObject *sibling : p->children()) {
+                if (sibling == x) break;
+                if (sibling->metaObject() == x->metaObject()) ++index;
+            }
+        parts.prepend(
+            QStringLiteral("%1#%2[%3]").arg(QLatin1String(x->metaObject()->className()), x->objectName()).arg(index));
+    }
+    return parts.join(QLatin1Char('/'));
+}
+} // namespace
+
+LegibilityAudit::IconSizes LegibilityAudit::iconSizes(QWidget *window) {
+    IconSizes out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
+        const bool picture = qobject_cast<VeskSvgView *>(w);
+        if (!picture && !qobject_cast<QAbstractButton *>(w)) continue;
+        RecordingDevice device(w->size());
+        // Only the widget itself: a button's icon view is read on its own.
+        w->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QRectF drawn = (picture ? device.engine().ink : device.engine().pictures) & QRectF(w->rect());
+        if (drawn.isEmpty() || drawn.width() > 32 || drawn.height() > 32) continue;
+        out.insert(placeOf(w, window), drawn.size());
+    }
+    return out;
+}
+
+QList<LegibilityAudit::Finding> LegibilityAudit::iconsNotScaled(const IconSizes &before, qreal beforeScale,
+                                                                const IconSizes &after, qreal afterScale) {
+    QList<Finding> out;
+    const qreal wanted = 1 + (afterScale / beforeScale - 1) / 2;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const auto was = before.constFind(it.key());
+        if (was == before.cend()) continue;
+        const qreal grew = std::max(it->width(), it->height()) / std::max(was->width(), was->height());
+        if (grew < wanted - 0.01)
+            out.append({QStringLiteral("icon scale"), QString(), it.key(),
+                        QStringLiteral("%1x%2 px at %3 %, %4x%5 px at %6 %")
+                            .arg(qRound(was->width()))
+                            .arg(qRound(was->height()))
+                            .arg(qRound(beforeScale * 100))
+                            .arg(qRound(it->width()))
+                            .arg(qRound(it->height()))
+                            .arg(qRound(afterScale * 100))});
+    }
+    return out;
+}
 
 QString LegibilityAudit::Finding::line() const {
     return kind + QStringLiteral(": \"") + text + QStringLiteral("\" in ") + where +
@@ -278,6 +406,24 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
 
         if (isControl(w)) controls.append({w, clips.scroll.translated(origin), layer});
 
+        // A control that reaches past the window, or past a box that cannot
+        // scroll it into view, cannot be used whole.
+        if (interactive(w)) {
+            const QRect whole = w->rect();
+            const QRect seen = clips.hard & whole;
+            if (seen.width() < whole.width() - 2 || seen.height() < whole.height() - 2) {
+                const QRect at = whole.translated(origin);
+                out.append({QStringLiteral("outside"), controlText(w), pathOf(w),
+                            QStringLiteral("%1,%2 %3x%4, only %5x%6 of it inside the window's reach")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(at.width())
+                                .arg(at.height())
+                                .arg(seen.width())
+                                .arg(seen.height())});
+            }
+        }
+
         // Field text drawn smaller than the kit's regular field text; the
         // amount field is small by design.
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
@@ -319,8 +465,8 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
         const bool onPurpose =
             VeskElision::onPurpose(w) || (isScrollViewport(w) && VeskElision::onPurpose(w->parentWidget()));
         auto *edit = qobject_cast<QLineEdit *>(w);
-        // A field's hint is an example: the field keeps the form's width and
-        // Qt cuts a longer hint with an ellipsis.
+        // A field's hint may be drawn past its end: Qt cuts it with an
+        // ellipsis, which is read below.
         const bool hint = edit && edit->text().isEmpty();
         // A read-only value shows its start; its end may scroll out of a narrow field.
         const bool scrollsAtEnd = edit && edit->isReadOnly();
@@ -366,11 +512,18 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
                                 .arg(qRound(room.width()))
                                 .arg(qRound(room.height()))});
             }
-            const bool elided = !hint && text.endsWith(kEllipsis) && !(source.trimmed().endsWith(kEllipsis));
+            const bool elided = text.endsWith(kEllipsis) && !(source.trimmed().endsWith(kEllipsis)) &&
+                                !(hint && edit->placeholderText().trimmed().endsWith(kEllipsis));
             if (elided) {
+                // A cut on purpose (and Qt's cut of a field's hint) still
+                // leaves the whole text within reach.
                 const QString kept = text.left(text.size() - 1).trimmed();
-                if (!onPurpose || kept.size() < 2)
+                if (!(onPurpose || hint) || kept.size() < 2)
                     out.append({QStringLiteral("cut"), text, pathOf(w), QStringLiteral("shortened with an ellipsis")});
+                else if (!wholeTextReachable(kept, reachableTexts(w)))
+                    out.append({QStringLiteral("cut"), text, pathOf(w),
+                                QStringLiteral("shortened with an ellipsis, its whole text in no tooltip or "
+                                               "accessible name")});
             }
             // Contrast with what lies under it; a disabled control is drawn
             // faded by design, and the page under a dialog is dimmed.
@@ -383,7 +536,8 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             fg.setAlphaF(d.color.alphaF() * d.opacity);
             const QColor bg = backgroundUnder(shot, px, fg);
             const double ratio = VeskContrast::ratio(fg, bg);
-            if (ratio < VeskContrast::kLarge)
+            const double floor = largeText(d.pixelSize, d.bold) ? VeskContrast::kLarge : VeskContrast::kText;
+            if (ratio < floor)
                 out.append(
                     {QStringLiteral("contrast"), text, pathOf(w),
                      QStringLiteral("%1 on %2: %3:1").arg(fg.name(QColor::HexArgb), bg.name()).arg(ratio, 0, 'f', 2)});

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
 class QWidget;
@@ -12,15 +14,20 @@ class QWidget;
 //   rectangle it may paint in, shortened with an ellipsis, broken inside a word
 //   or with lines below its own height;
 // - two controls that lie over each other (also a tooltip over an open menu);
-// - a text whose colour is too close to what lies under it (below 3:1, the
-//   floor of the kit's contrast table);
-// - a text field whose text is drawn smaller than the kit's regular field text.
+// - a text cut on purpose (a table cell, a detail value) whose whole text no
+//   tooltip or accessible name holds;
+// - a control that reaches past the window, or past a box that cannot scroll
+//   it into view;
+// - a text whose colour is too close to what lies under it (below 4.5:1, or
+//   3:1 for large text);
+// - a text field whose text is drawn smaller than the kit's regular field text;
+// - with iconsNotScaled, a small icon that keeps its size while the text grows.
 // Every text is found by painting each widget alone on a device that records
 // the text it draws, so texts that widgets paint themselves count as well.
 class LegibilityAudit {
 public:
     struct Finding {
-        QString kind;  // "cut", "overlap", "contrast", "tiny field text"
+        QString kind;  // "cut", "outside", "overlap", "contrast", "tiny field text", "icon scale"
         QString text;  // the text concerned (or the two controls)
         QString where; // the widget's path of class and object names
         QString detail;
@@ -31,6 +38,15 @@ public:
     explicit LegibilityAudit(qreal textScale) : textScale_(textScale) {}
 
     QList<Finding> check(QWidget *window) const;
+
+    // The size each icon of a window is drawn at, by the icon's place in the
+    // window (pictures larger than 32 px, logos and illustrations, are left out).
+    using IconSizes = QHash<QString, QSizeF>;
+    static IconSizes iconSizes(QWidget *window);
+    // The icons read at both sizes that grew by less than half as much as the
+    // text did, from `beforeScale` to `afterScale`.
+    static QList<Finding> iconsNotScaled(const IconSizes &before, qreal beforeScale, const IconSizes &after,
+                                         qreal afterScale);
 
 private:
     qreal textScale_;

@@ -1,19 +1,22 @@
-// Every page of the home page's shell, and the dialogs its pages open, read in
-// every look (light and dark), at text size 100 % and 150 % and with both
-// fonts: no text cut where no design cuts it, no two controls over each other,
-// no text too close in colour to what lies under it, no tiny field text
-// (tests/app/legibility/LegibilityAudit.h). The real window runs against the
-// stand-in daemon with a funded wallet, assets and auctions, so the pages show
-// real values.
+// Every page of the home page's shell, the dialogs its pages and the journeys
+// open, and the sub-windows, read in every look (light and dark), at text
+// size 100 % and the largest (200 %), with both fonts, in the window's own
+// size (1200 x 600): no text cut where its whole text cannot be reached, no
+// control past the window, no two controls over each other, no text under
+// 4.5:1 against what lies under it, no tiny field text, and every small icon
+// growing with the text (tests/app/legibility/LegibilityAudit.h). The real
+// window runs against the stand-in daemon with a funded wallet, assets and
+// auctions, so the pages show real values.
 //
-// The matrix, one test per palette (seven), so that ctest runs them side by
-// side: every tab at 150 % (the widest texts) and 100 %, and in IBM Plex Mono
-// at 150 % in one light and one dark palette; at 150 % the tabs' own tabs and
-// sections, the dialogs the tabs open (bids, price alert, broadcast, manual
-// bid, palette, chain settings), the pushed editors, a "More actions" menu and
-// a bar menu that stays open while the text grows; the debug window at its own
-// size (900 x 700) at 150 % and 100 % with its peer dialog; the main window at
-// its default size (1200 x 600) and the dashboard at 1500 x 950.
+// One test per look and text (font and size), so that ctest runs them side by
+// side. Each reads every tab, the tabs' own tabs and sections, the dialogs
+// the tabs open (bids, price alert, broadcast, manual bid, palette, Daemon
+// Status, chain settings with a reset to block run and the reset page), the
+// pushed editors, a "More actions" menu, and the debug and log windows at
+// their own size (900 x 700). Inter at 150 % reads the tabs and their views
+// in between; at 100 % the dashboard is also read at 1500 x 950, and at the
+// larger sizes a menu of the bar opened at 100 % stays open while the text
+// grows.
 //
 // RIDOVUVI_PAGE_SHOTS=<folder> also writes a picture of every screen it reads
 // (scripts/page-pictures).
@@ -34,6 +37,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/TypeInto.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/pages/bmm/BmmControls.h"
 #include "ui/pages/bmm/BmmDialogs.h"
@@ -44,6 +48,8 @@
 #include "ui/pages/debug/SidechainDebugWindow.h"
 #include "ui/pages/debug/SidechainPeersTab.h"
 #include "ui/pages/debug/SidechainRPCMethodsTab.h"
+#include "ui/pages/logs/LogPage.h"
+#include "ui/pages/reset/ResetConfirmationPage.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
@@ -68,6 +74,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 #include <algorithm>
@@ -120,6 +127,15 @@ const Kept kKept[] = {
     {"cut", "methodList",
      "\"The list column is 250 pixels wide; each method is a row in the monospaced font\": a long method name at "
      "150 % is cut with an ellipsis"},
+    {"contrast", "auctionSort",
+     "Windows 95: the sort dropdown's caption is the look's text colour, black, over the title bar's fixed blue "
+     "gradient (0xFF000080 to 0xFF1084D0): under 4.5:1 at its lighter end"},
+    {"contrast", "enforcerResult",
+     "the reset page is pushed over the chain settings dialog, whose outcome line (shaded for the dialog's fill) is "
+     "read through it on the page's background"},
+    {"contrast", "methodList",
+     "the chosen RPC method is drawn in the accent colour on the accent at a low opacity: about 3.4:1 in the light "
+     "looks"},
     {"cut", "connectionStatus",
      "the bottom bar's status is \"on one line cut with an ellipsis, at most 140 wide when `compact` and 200 otherwise\""},
 };
@@ -135,13 +151,66 @@ bool listed(const Kept *list, std::size_t n, const LegibilityAudit::Finding &f) 
 }
 bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kKept), f); }
 
-// The looks by name, one test each, so that ctest can run them side by side.
+// Faults still open at 200 % or in IBM Plex Mono, by kind and a part of the
+// widget's path (or of the text). Each entry goes when its fault is mended.
+const Kept kKnownAtLargest[] = {
+    {"icon scale", "", "the bell, gear, copy and \"...\" icons keep their small size"},
+    // Texts that grow past boxes of a fixed height or width.
+    {"cut", "windowTitleText", "the window's title strip keeps its height"},
+    {"cut", "veskAppBar", "the app bar's title keeps the bar's height"},
+    {"cut", "settingsRowTitle", "settings rows keep their height; long titles break inside a word"},
+    {"cut", "buildApplication", "the About rows' values keep their row's height"},
+    {"cut", "buildVersion", "the About rows' values keep their row's height"},
+    {"cut", "buildDate", "the About rows' values keep their row's height"},
+    {"cut", "buildCommit", "the About rows' values keep their row's height"},
+    {"cut", "cardTitle", "card titles keep the header's height"},
+    {"cut", "cardSubtitle", "card subtitles keep the header's height"},
+    {"cut", "cardBody", "card bodies break words (\"Tre\" / \"asury\")"},
+    {"cut", "bmmCurrentSlot", "the current slot's texts break inside words"},
+    {"cut", "bmmSlotStatus", "the slot's status pill keeps its width"},
+    {"cut", "sidePanelTitle", "side panels' titles keep the header's height"},
+    {"cut", "editorTitle", "the editors' titles break inside a word"},
+    {"cut", "maskNote", "the editors' secret note keeps its box"},
+    {"cut", "quote_bar", "the quote bar keeps its height"},
+    {"cut", "resetButtonTap", "the bottom bar's Reset keeps its height"},
+    {"cut", "veskDetailGroup", "detail values keep their line's height"},
+    {"cut", "overviewGroup", "the chain settings dialog's label runs into its value"},
+    {"cut", "pathsGroup", "the chain settings dialog's label runs into its value"},
+    {"cut", "explorerStrip", "the block cards keep their height"},
+    {"cut", "createBaseAsset", "the create form's fields keep their width"},
+    {"cut", "optionBrowse", "the editors' Browse button keeps its row"},
+    {"outside", "optionBrowse", "the editors' Browse button keeps its row"},
+    {"cut", "tabStrip", "the tab strip is wider than its row"},
+    {"outside", "tabStrip", "the tab strip is wider than its row"},
+    // The chain settings dialog in Yssel and Windows 95, whose paddings are wider.
+    {"outside", "pathsGroup", "the dialog's copy buttons, grown with the text, reach past its edge"},
+    {"outside", "overviewGroup", "the dialog's copy buttons, grown with the text, reach past its edge"},
+    {"cut", "chainGroup", "the dialog's values keep their column"},
+    {"cut", "forward to the tip again", "the reset's outcome starts left of its box"},
+    {"cut", "so it downloads nothing", "the reset's outcome starts left of its box"},
+    {"outside", "resetToBlock", "Reset to Block reaches under the dialog's scroll bar"},
+    {"contrast", "cardTitle", "Windows 95: a card title grown past its title bar's gradient"},
+};
+bool knownAtLargest(const LegibilityAudit::Finding &f) {
+    return listed(kKnownAtLargest, std::size(kKnownAtLargest), f);
+}
+
+// The looks by name, and the texts each look is read in: one test each, so
+// that ctest runs them side by side.
 const char *const kLookNames[] = {"vesk-light", "vesk-dark",       "win95",         "yssel-light",
                                   "yssel-dark", "dorvaneV2-light", "dorvaneV2-dark"};
-// IBM Plex Mono is read in one light and one dark palette.
-bool readInMono(const QString &look) {
-    return look == QLatin1String("vesk-light") || look == QLatin1String("dorvaneV2-dark");
-}
+struct Text {
+    const char *name;
+    VeskFontValues font;
+    double scale;
+};
+const Text kTexts[] = {
+    {"inter_100", VeskFontValues::inter, 1.0},     {"inter_150", VeskFontValues::inter, 1.5},
+    {"inter_200", VeskFontValues::inter, 2.0},     {"ibmMono_100", VeskFontValues::ibmMono, 1.0},
+    {"ibmMono_200", VeskFontValues::ibmMono, 2.0},
+};
+
+void PrintTo(const Text &t, std::ostream *os) { *os << t.name; }
 
 bool shown(const QWidget *w) { return w && w->isVisibleTo(w->window()); }
 
@@ -157,15 +226,7 @@ QCoro::Task<void> discard(QCoro::Task<T> task) {
     co_await std::move(task);
 }
 
-// Replaces a field's text by typing, as a person would.
-void typeInto(VeskTextField *field, const QString &text) {
-    field->lineEdit()->setFocus();
-    field->lineEdit()->selectAll();
-    QTest::keyClicks(field->lineEdit(), text);
-    QCoreApplication::processEvents();
-}
-
-class PagesLegibleTest : public ::testing::TestWithParam<const char *> {
+class PagesLegibleTest : public ::testing::TestWithParam<std::tuple<const char *, Text>> {
 protected:
     void SetUp() override {
         // Its stand-in mines no block by itself, so the pages' counts stay put.
@@ -181,13 +242,21 @@ protected:
                                                                 {"finalPrice", 100},
                                                                 {"startBlock", 1},
                                                                 {"duration", 500}});
+        // A deposit in a mined block: the tables of recent transactions show
+        // a confirmed row with its status.
+        daemon.post(QStringLiteral("/state/node/deposit"), Json{{"sats", 250'000}});
+        daemon.post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
         program.init();
         for (const Look &l : allLooks())
-            if (l.name == QLatin1String(GetParam())) look = l;
+            if (l.name == QLatin1String(std::get<0>(GetParam()))) look = l;
+        text = std::get<1>(GetParam());
+        scale = text.scale;
+        tag = QStringLiteral("%1 %2 ").arg(toName(text.font)).arg(qRound(scale * 100));
     }
     void TearDown() override {
-        // A window of its own, which the program's fixture does not know.
+        // Windows of their own, which the program's fixture does not know.
         delete debugWindow.data();
+        delete logsWindow.data();
     }
 
     SidechainHomePage *openHome() {
@@ -218,37 +287,44 @@ protected:
         }
     }
 
-    void setLook(VeskFontValues font, double scale) {
+    void setLook(VeskFontValues font, double size) {
         const auto settings = locator().get<ClientSettings>();
         const auto sibling = locator().get<DorvaneClientSettings>();
         awaitTask(settings->store()->setString(QStringLiteral("font"), toName(font)));
-        awaitTask(settings->store()->setString(QStringLiteral("font_scale"), QString::number(scale)));
+        awaitTask(settings->store()->setString(QStringLiteral("font_scale"), QString::number(size)));
         awaitTask(sibling->store()->setString(QStringLiteral("dorvane_settings"),
                                               QStringLiteral(R"({"themeStyle":"%1"})").arg(toName(look.style))));
         auto &state = VeskApp::of(window->findChild<QWidget *>(QStringLiteral("sidechainAppContent")));
         awaitTask(state.loadTheme(look.brightness));
     }
 
+    QList<LegibilityAudit::Finding> audit(QWidget *target, qreal size) const {
+        QList<LegibilityAudit::Finding> out;
+        for (const auto &f : LegibilityAudit(size).check(target))
+            if (!kept(f) && !(size > 1.01 || text.font != VeskFontValues::inter ? knownAtLargest(f) : false))
+                out.append(f);
+        return out;
+    }
+
     // Lets layouts and deferred sizing settle, then reads the window (or
     // another top-level window of the program).
-    void read(const QString &what, qreal scale, QWidget *target = nullptr) {
+    void read(const QString &what, QWidget *target = nullptr, std::optional<qreal> size = std::nullopt) {
         if (!target) target = window;
-        const QString screen = look.name + QLatin1Char(' ') + what;
+        const qreal at = size.value_or(scale);
+        const QString screen = look.name + QLatin1Char(' ') + tag + what;
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         runQueuedEvents();
         settle();
         ++screens;
         QSet<QString> seen;
-        for (const auto &f : LegibilityAudit(scale).check(target))
-            if (!kept(f)) seen.insert(f.line());
+        for (const auto &f : audit(target, at)) seen.insert(f.line());
         if (!seen.isEmpty()) {
             // A page that just took new values may still be laying out: what
             // does not read a moment later too is a fault.
             runEventLoopFor(200);
             settle();
             QSet<QString> again;
-            for (const auto &f : LegibilityAudit(scale).check(target))
-                if (!kept(f)) again.insert(f.line());
+            for (const auto &f : audit(target, at)) again.insert(f.line());
             seen &= again;
         }
         for (const QString &key : seen)
@@ -272,14 +348,14 @@ protected:
     }
 
     // Opens a dialog with `open`, reads it and closes it again.
-    void readDialog(const QString &what, qreal scale, const std::function<void()> &open, QWidget *target = nullptr) {
+    void readDialog(const QString &what, const std::function<void()> &open, QWidget *target = nullptr) {
         if (!target) target = window;
         open();
         if (!awaitLayer(target, VeskOverlayHost::Layer::dialog)) {
             ADD_FAILURE() << qPrintable(what) << ": no dialog opened";
             return;
         }
-        read(what, scale, target);
+        read(what, target);
         closeLayers(target, VeskOverlayHost::Layer::dialog);
     }
 
@@ -292,12 +368,28 @@ protected:
         return page;
     }
 
-    void readTabs(VeskFontValues font, double scale) {
-        setLook(font, scale);
+    // Every tab; at a larger size also whether the icons grew with the text
+    // since 100 %.
+    void readTabs() {
         TabRouter *tabs = home->tabRouter();
+        QList<LegibilityAudit::IconSizes> before;
+        if (scale > 1) {
+            setLook(text.font, 1.0);
+            for (int i = 0; i < tabs->tabRoutes().size(); ++i) {
+                tabs->setActiveIndex(i);
+                settle();
+                before.append(LegibilityAudit::iconSizes(window));
+            }
+        }
+        setLook(text.font, scale);
         for (int i = 0; i < tabs->tabRoutes().size(); ++i) {
             tabs->setActiveIndex(i);
-            read(QStringLiteral("%1 %2 %3").arg(toName(font)).arg(int(scale * 100)).arg(tabs->tabRoutes()[i]), scale);
+            read(tabs->tabRoutes()[i]);
+            if (scale > 1)
+                for (const auto &f :
+                     LegibilityAudit::iconsNotScaled(before[i], 1.0, LegibilityAudit::iconSizes(window), scale))
+                    if (!knownAtLargest(f) && !findings.contains(f.line()))
+                        findings.insert(f.line(), look.name + QLatin1Char(' ') + tag + tabs->tabRoutes()[i]);
         }
     }
 
@@ -308,14 +400,14 @@ protected:
         ASSERT_TRUE(inner);
         for (int i = 1; i < 5; ++i) {
             inner->setIndex(i);
-            read(QStringLiteral("inter 150 RidovuviTabRoute-%1").arg(i), 1.5);
+            read(QStringLiteral("RidovuviTabRoute-%1").arg(i));
         }
         inner->setIndex(0);
 
         showTab<SidechainSettingsPage>(QStringLiteral("SidechainSettingsRoute"));
         for (int i = 1; i < SidechainSettingsPage::sectionCount; ++i) {
             SidechainSettingsPage::setSection(i);
-            read(QStringLiteral("inter 150 SidechainSettingsRoute-%1").arg(i), 1.5);
+            read(QStringLiteral("SidechainSettingsRoute-%1").arg(i));
         }
         SidechainSettingsPage::setSection(0);
     }
@@ -329,53 +421,66 @@ protected:
         const DutchAuctionEntry auction = provider->auctions().front();
         QPointer<AuctionBrowserViewModel> browserModel(&browser->model());
         browserModel->select(auction.id);
-        read(QStringLiteral("inter 150 AuctionBrowser-panel"), 1.5);
-        readDialog(QStringLiteral("inter 150 AuctionBrowser-bid"), 1.5,
+        read(QStringLiteral("AuctionBrowser-panel"));
+        readDialog(QStringLiteral("AuctionBrowser-bid"),
                    [&] { detach(auction_browser_dialogs::bid(browser, browserModel, auction), "PagesLegible.bid"); });
-        readDialog(QStringLiteral("inter 150 AuctionBrowser-alert"), 1.5, [&] {
+        readDialog(QStringLiteral("AuctionBrowser-alert"), [&] {
             detach(auction_browser_dialogs::priceAlert(browser, browserModel, auction), "PagesLegible.alert");
         });
         browserModel->select(std::nullopt);
 
         auto *dutch = showTab<DutchAuctionTabPage>(QStringLiteral("DutchAuctionTabRoute"));
         ASSERT_TRUE(dutch);
-        readDialog(QStringLiteral("inter 150 DutchAuction-bid"), 1.5, [&] { dutch->openBidDialog(auction); });
+        readDialog(QStringLiteral("DutchAuction-bid"), [&] { dutch->openBidDialog(auction); });
 
         auto *explorer = showTab<ExplorerBroadcastButton>(QStringLiteral("ExplorerRoute"));
         ASSERT_TRUE(explorer);
-        readDialog(QStringLiteral("inter 150 Explorer-broadcast"), 1.5,
+        readDialog(QStringLiteral("Explorer-broadcast"),
                    [&] { detach(explorer->openDialog(), "PagesLegible.broadcast"); });
 
         auto *bmm = showTab<BmmPage>(QStringLiteral("BmmRoute"));
         ASSERT_TRUE(bmm);
-        readDialog(QStringLiteral("inter 150 Bmm-manual-bid"), 1.5,
+        readDialog(QStringLiteral("Bmm-manual-bid"),
                    [&] { detach(discard(bmm_dialogs::manualBid(bmm, 188, 5000)), "PagesLegible.manualBid"); });
         VeskTextField *maxBid = bmm->controls()->maxBid();
         const QString typed = maxBid->text();
         typeInto(maxBid, QStringLiteral("0"));
-        read(QStringLiteral("inter 150 BmmRoute-max-bid-error"), 1.5);
+        read(QStringLiteral("BmmRoute-max-bid-error"));
         typeInto(maxBid, typed.isEmpty() ? QStringLiteral("0.0002") : typed);
 
-        readDialog(QStringLiteral("inter 150 CommandPalette"), 1.5, [] { SidechainHomePage::openPalette(); });
+        readDialog(QStringLiteral("CommandPalette"), [] { SidechainHomePage::openPalette(); });
+
+        // The Daemon Status dialog of the bottom bar.
+        readDialog(QStringLiteral("DaemonStatus"), [&] {
+            auto *area = window->findChild<QWidget *>(QStringLiteral("connectionMonitorArea"));
+            ASSERT_TRUE(area);
+            QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+        });
     }
 
     // The debug window at its own size: each tab, the peer dialog (also with
     // its error line) and a chosen RPC method.
-    void readDebugWindow(double scale) {
-        if (!debugWindow) {
-            detach(NodeMenu::openDebugWindow(), "PagesLegible.debugWindow");
-            SidechainDebugWindow *content = nullptr;
-            ASSERT_TRUE(pollUntil(
-                [&] {
-                    for (QWidget *w : QApplication::topLevelWidgets())
-                        if (w != window && (content = w->findChild<SidechainDebugWindow *>())) debugWindow = w;
-                    return debugWindow != nullptr;
-                },
-                10000));
-            debugWindow->resize(900, 700);
-        }
+    QWidget *openSubWindow(const std::function<QCoro::Task<void>()> &open, const char *label,
+                           const std::function<bool(QWidget *)> &isIt) {
+        detach(open(), label);
+        QWidget *found = nullptr;
+        pollUntil(
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w != window && w != debugWindow && w != logsWindow && w->isVisible() && isIt(w)) found = w;
+                return found != nullptr;
+            },
+            10000);
+        if (found) found->resize(900, 700);
+        return found;
+    }
+
+    void readDebugWindow() {
+        if (!debugWindow)
+            debugWindow = openSubWindow(NodeMenu::openDebugWindow, "PagesLegible.debugWindow",
+                                        [](QWidget *w) { return w->findChild<SidechainDebugWindow *>() != nullptr; });
+        ASSERT_TRUE(debugWindow);
         auto *content = debugWindow->findChild<SidechainDebugWindow *>();
-        const QString size = QStringLiteral("inter %1 DebugWindow-").arg(int(scale * 100));
         for (int i = 0; i < SidechainDebugWindow::kTabs.size(); ++i) {
             content->select(i);
             if (i == 0)
@@ -392,22 +497,31 @@ protected:
                     },
                     5000);
             if (i == 4) content->tab<SidechainRPCMethodsTab>()->selectMethod(QStringLiteral("get_block"));
-            read(size + SidechainDebugWindow::kTabs[i], scale, debugWindow);
-            if (i == 3 && scale > 1) {
+            read(QStringLiteral("DebugWindow-") + SidechainDebugWindow::kTabs[i], debugWindow);
+            if (i == 3) {
                 // The peer dialog, then with its error line.
                 content->tab<SidechainPeersTab>()->connectButton()->click();
                 ConnectPeerDialog *dialog = nullptr;
                 ASSERT_TRUE(pollUntil(
                     [&] { return (dialog = visibleChild<ConnectPeerDialog>(debugWindow)) != nullptr; }, 5000));
-                read(size + QStringLiteral("connect-peer"), scale, debugWindow);
+                read(QStringLiteral("DebugWindow-connect-peer"), debugWindow);
                 dialog->connectButton()->click();
                 ASSERT_TRUE(pollUntil(
                     [&] { return dialog->address()->errorLine() && shown(dialog->address()->errorLine()); }, 5000));
-                read(size + QStringLiteral("connect-peer-error"), scale, debugWindow);
+                read(QStringLiteral("DebugWindow-connect-peer-error"), debugWindow);
                 closeLayers(debugWindow, VeskOverlayHost::Layer::dialog);
             }
         }
         content->select(0);
+    }
+
+    // The log window at its own size.
+    void readLogsWindow() {
+        if (!logsWindow)
+            logsWindow = openSubWindow(NodeMenu::openLogsWindow, "PagesLegible.logsWindow",
+                                       [](QWidget *w) { return w->findChild<LogPage *>() != nullptr; });
+        ASSERT_TRUE(logsWindow);
+        read(QStringLiteral("LogsWindow"), logsWindow);
     }
 
     // A "More actions" menu opened while its button's tooltip shows: the
@@ -427,20 +541,20 @@ protected:
             3000));
         more->open();
         ASSERT_TRUE(awaitLayer(window, VeskOverlayHost::Layer::menu));
-        read(QStringLiteral("inter 150 ParentChainRoute-more-actions"), 1.5);
+        read(QStringLiteral("ParentChainRoute-more-actions"));
         closeLayers(window, VeskOverlayHost::Layer::menu);
     }
 
     // A menu of the bar opened at 100 % stays open while the text grows.
     void readMenuAcrossTextSizes() {
-        setLook(VeskFontValues::inter, 1.0);
+        setLook(text.font, 1.0);
         auto *bar = window->findChild<VeskMenuBar *>();
         ASSERT_TRUE(bar && !bar->buttons().isEmpty());
         MenuButton *menu = bar->buttons().first();
         menu->open();
         ASSERT_TRUE(awaitLayer(window, VeskOverlayHost::Layer::menu));
-        setLook(VeskFontValues::inter, 1.5);
-        read(QStringLiteral("inter 100-to-150 menu-") + menu->node().label, 1.5);
+        setLook(text.font, scale);
+        read(QStringLiteral("menu-opened-at-100-") + menu->node().label);
         menu->close();
         closeLayers(window, VeskOverlayHost::Layer::menu);
     }
@@ -455,10 +569,19 @@ protected:
         for (const auto &[name, open] : pages) {
             open();
             ASSERT_TRUE(pollUntil([&] { return router->topPage() != home; }, 5000)) << qPrintable(name);
-            read(QStringLiteral("inter 150 ") + name, 1.5);
+            read(name);
             router->pop();
             pollUntil([&] { return router->topPage() == home; }, 5000);
         }
+    }
+
+    ChainSettingsModal *openChainSettings(const std::shared_ptr<RPCConnection> &connection) {
+        detach(ChainSettingsModal::show(
+                   home, connection, [] {}, false),
+               "PagesLegible.dialog");
+        ChainSettingsModal *modal = nullptr;
+        pollUntil([&] { return (modal = visibleChild<ChainSettingsModal>(window)) != nullptr; }, 5000);
+        return modal;
     }
 
     void readChainSettings() {
@@ -469,12 +592,49 @@ protected:
         };
         for (const auto &[name, connection] : dialogs) {
             if (!connection) continue;
-            readDialog(QStringLiteral("inter 150 ") + name, 1.5, [&, c = connection] {
-                detach(ChainSettingsModal::show(
-                           home, c, [] {}, false),
-                       "PagesLegible.dialog");
-            });
+            ChainSettingsModal *modal = openChainSettings(connection);
+            ASSERT_TRUE(modal) << qPrintable(name);
+            for (int i = 0; i < modal->tabNames().size(); ++i) {
+                modal->selectTab(i);
+                read(name + QLatin1Char('-') + modal->tabNames()[i]);
+            }
+            closeLayers(window, VeskOverlayHost::Layer::dialog);
         }
+    }
+
+    // Reset to Block run to its end, and the reset page it offers, in the
+    // node's chain settings.
+    void readReset() {
+        const auto bitcoind = locator().maybeGet<BitcoindConnection>();
+        ASSERT_TRUE(bitcoind);
+        ChainSettingsModal *modal = openChainSettings(bitcoind);
+        ASSERT_TRUE(modal);
+        const int chainTab = int(modal->tabNames().indexOf(QStringLiteral("Chain")));
+        ASSERT_GE(chainTab, 0) << qPrintable(modal->tabNames().join(u','));
+        modal->selectTab(chainTab);
+        ASSERT_TRUE(pollUntil([&] { return modal->model().coreHeight().has_value(); }, 10000));
+        modal->targetField()->lineEdit()->setText(QString::number(*modal->model().coreHeight() - 1));
+        modal->model().runReset(modal->targetField()->text());
+        ASSERT_TRUE(pollUntil([&] { return !modal->model().resetRunning() && shown(modal->enforcerResult()); }, 15000));
+        read(QStringLiteral("ChainSettings-reset-to-block-done"));
+        // Its outcome is brought into view whole.
+        QWidget *view = modal->scrollArea()->viewport();
+        for (QWidget *line :
+             {static_cast<QWidget *>(modal->resetMessage()), static_cast<QWidget *>(modal->enforcerResult())}) {
+            const QRect at(line->mapTo(view, QPoint(0, 0)), line->size());
+            EXPECT_TRUE(view->rect().contains(at))
+                << qPrintable(look.name) << ": the reset's outcome lies at " << at.y() << ".." << at.bottom()
+                << " of a view " << view->height() << " high";
+        }
+
+        detach(modal->wipeAndReinstall(), "PagesLegible.wipe");
+        ResetConfirmationPage *reset = nullptr;
+        ASSERT_TRUE(pollUntil([&] { return (reset = visibleChild<ResetConfirmationPage>(window)) != nullptr; }, 5000));
+        ASSERT_TRUE(pollUntil([&] { return !reset->model().gathering(); }, 10000));
+        read(QStringLiteral("ResetConfirmationPage"));
+        reset->cancelButton()->click();
+        pollUntil([&] { return visibleChild<ResetConfirmationPage>(window) == nullptr; }, 5000);
+        closeLayers(window, VeskOverlayHost::Layer::dialog);
     }
 
     void report() {
@@ -485,9 +645,13 @@ protected:
 
     StartedProgram program;
     Look look;
+    Text text{};
+    double scale = 1;
+    QString tag; // the font and size, as the screens' names give them
     QWidget *window = nullptr;
     SidechainHomePage *home = nullptr;
     QPointer<QWidget> debugWindow;
+    QPointer<QWidget> logsWindow;
     QMap<QString, QString> findings; // finding -> the first screen it was seen on
     int screens = 0;
 };
@@ -500,11 +664,8 @@ TEST(PagesLegibleLooks, EveryLookIsRead) {
     EXPECT_EQ(read, names);
 }
 
-// Every tab at 150 % and 100 % (and in IBM Plex Mono), the tabs' own views,
-// dialogs, pushed pages and the debug window at 150 %, in the window's
-// default size; the dashboard also at 1500 x 950.
-TEST_P(PagesLegibleTest, EveryPageAndDialog) {
-    ASSERT_FALSE(look.name.isEmpty()) << GetParam();
+TEST_P(PagesLegibleTest, EveryPageDialogAndWindow) {
+    ASSERT_FALSE(look.name.isEmpty()) << std::get<0>(GetParam());
     // The pointer rests outside the window from the start: a menu of the bar
     // opens under it.
     QCursor::setPos(-5000, -5000);
@@ -515,32 +676,35 @@ TEST_P(PagesLegibleTest, EveryPageAndDialog) {
     QElapsedTimer clock;
     clock.start();
 
-    readTabs(VeskFontValues::inter, 1.5);
+    readTabs();
     readInnerViews();
-    readDialogs();
-    readPushedPages();
-    readChainSettings();
-    readMoreActions();
-    readDebugWindow(1.5);
-    readTabs(VeskFontValues::inter, 1.0);
-    readDebugWindow(1.0);
-    readMenuAcrossTextSizes();
-    if (readInMono(look.name)) readTabs(VeskFontValues::ibmMono, 1.5);
-
-    // The dashboard fills a larger window.
-    setLook(VeskFontValues::inter, 1.0);
-    window->resize(1500, 950);
-    home->tabRouter()->setActiveIndex(home->tabRouter()->indexOf(QStringLiteral("SidechainHomepageRoute")));
-    read(QStringLiteral("inter 100 1500x950 SidechainHomepageRoute"), 1.0);
-    std::printf("%s read in %lld ms\n", GetParam(), clock.elapsed());
+    // Between the smallest and the largest size the tabs and their views do.
+    if (scale == 1.0 || scale == 2.0) {
+        readDialogs();
+        readPushedPages();
+        readChainSettings();
+        readReset();
+        readMoreActions();
+        readDebugWindow();
+        readLogsWindow();
+    }
+    if (scale > 1) readMenuAcrossTextSizes();
+    if (scale == 1.0 && text.font == VeskFontValues::inter) {
+        // The dashboard fills a larger window.
+        window->resize(1500, 950);
+        home->tabRouter()->setActiveIndex(home->tabRouter()->indexOf(QStringLiteral("SidechainHomepageRoute")));
+        read(QStringLiteral("1500x950 SidechainHomepageRoute"));
+    }
+    std::printf("%s %s read in %lld ms\n", std::get<0>(GetParam()), text.name, clock.elapsed());
     report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, PagesLegibleTest, ::testing::ValuesIn(kLookNames),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(Looks, PagesLegibleTest,
+                         ::testing::Combine(::testing::ValuesIn(kLookNames), ::testing::ValuesIn(kTexts)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char *, Text>> &info) {
+                             std::string name = std::get<0>(info.param);
                              std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
+                             return name + "_" + std::get<1>(info.param).name;
                          });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/app/providers/AssetStandinTest.h"
 #include "tests/support/Polling.h"
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/theme/VeskTheme.h"
@@ -43,11 +44,6 @@ protected:
         (new QVBoxLayout(window.get()))->addWidget(page);
         window->show();
         return page;
-    }
-    static void type(VeskTextField *field, const QString &text) {
-        field->lineEdit()->selectAll();
-        if (text.isEmpty()) QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-        else QTest::keyClicks(field->lineEdit(), text);
     }
     static QStringList labels(const QList<VeskMenuEntity *> &items) {
         QStringList out;

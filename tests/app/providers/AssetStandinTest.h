@@ -9,6 +9,7 @@
 #include "core/utils/Hashing.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/StoredSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,14 +77,7 @@ protected:
         awaitTask(registry().fetch());
     }
     // The decoded value a key holds in the app's settings.json, or null.
-    Json stored(const char *key) {
-        QFile file(QDir(instance.dataDir()).filePath("settings.json"));
-        if (!file.open(QIODevice::ReadOnly)) return Json();
-        const Json all = Json::parse(file.readAll().toStdString());
-        if (!all.contains(key)) return Json();
-        const std::string text = all[key].get<std::string>();
-        return Json::accept(text) ? Json::parse(text) : Json(text);
-    }
+    Json stored(const char *key) { return storedSetting(instance.dataDir(), key); }
     // The raw text a key holds, for texts that do not decode.
     void storeText(const char *key, const QString &text) {
         awaitTask(appStore->setString(QString::fromLatin1(key), text));

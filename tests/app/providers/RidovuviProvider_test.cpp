@@ -13,6 +13,7 @@
 #include "core/utils/Hashing.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/StoredSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,16 +71,6 @@ protected:
         clock.advance(ms);
         ASSERT_TRUE(pollUntil([&] { return !provider->isFetching(); }));
         settle(20);
-    }
-    // A settings.json as the stores keep it: key → stored text.
-    static Json storeFile(const QString &folder) {
-        QFile file(QDir(folder).filePath("settings.json"));
-        if (!file.open(QIODevice::ReadOnly)) return Json::object();
-        return Json::parse(file.readAll().toStdString());
-    }
-    static Json storedValue(const QString &folder, const char *key) {
-        const Json file = storeFile(folder);
-        return file.contains(key) ? Json::parse(file[key].get<std::string>()) : Json();
     }
     QStringList entryHashes() const {
         QStringList out;
@@ -236,9 +227,9 @@ TEST_F(RidovuviProviderTest, SavingANameWritesBothStoresAndShowsTheNameAfterTheF
     grant("GOLD", 1);
 
     awaitTask(provider->saveHashNameMapping("GOLD", true));
-    EXPECT_EQ(storedValue(instance.dorvaneDir(), "hash_name_mappings"),
+    EXPECT_EQ(storedSetting(instance.dorvaneDir(), "hash_name_mappings"),
               Json::parse(R"({")" + hash.toStdString() + R"(":{"name":"GOLD"}})"));
-    EXPECT_EQ(storedValue(instance.dataDir(), "owned_velmora_hashes"), Json::array({hash.toStdString()}));
+    EXPECT_EQ(storedSetting(instance.dataDir(), "owned_velmora_hashes"), Json::array({hash.toStdString()}));
     ASSERT_EQ(provider->entries().size(), 1u);
     EXPECT_EQ(provider->entries()[0].plaintextName, "GOLD");
     EXPECT_TRUE(provider->ownedHashes().contains(hash));
@@ -252,8 +243,7 @@ TEST_F(RidovuviProviderTest, SavingANameWritesBothStoresAndShowsTheNameAfterTheF
     ASSERT_TRUE(pollUntil([&] { return !provider->isLearning(silver); }));
     fetchNow();
     EXPECT_EQ(provider->hashNameMapping().nameFromHash(silver), "silver");
-    EXPECT_EQ(storeFile(instance.dorvaneDir())["hash_name_mappings"].get<std::string>().find("silver") !=
-                  std::string::npos,
+    EXPECT_EQ(storedText(instance.dorvaneDir(), "hash_name_mappings").value_or("").find("silver") != std::string::npos,
               true);
 }
 
@@ -279,14 +269,14 @@ TEST_F(RidovuviProviderTest, MigrationMovesLegacyOwnedHashesOnce) {
     awaitTask(siblingStore->setString("hash_name_mappings",
                                       R"({"cc":{"name":"c","isMine":true},"dd":{"name":"d","isMine":"yes"}})"));
     create();
-    EXPECT_EQ(storedValue(instance.dataDir(), "owned_velmora_hashes"), Json::array({"aa", "cc"}));
+    EXPECT_EQ(storedSetting(instance.dataDir(), "owned_velmora_hashes"), Json::array({"aa", "cc"}));
     EXPECT_EQ(provider->ownedHashes(), QSet<QString>({"aa", "cc"}));
 
     // The second start finds the key and leaves it alone.
     provider->dispose();
     awaitTask(appStore->setString("hash_name_mappings", R"({"ee":{"name":"e","isMine":true}})"));
     create();
-    EXPECT_EQ(storedValue(instance.dataDir(), "owned_velmora_hashes"), Json::array({"aa", "cc"}));
+    EXPECT_EQ(storedSetting(instance.dataDir(), "owned_velmora_hashes"), Json::array({"aa", "cc"}));
 }
 
 TEST(RidovuviLegacyMapping, OwnedHashesComeOnlyFromAWellFormedMap) {

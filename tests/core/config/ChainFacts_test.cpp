@@ -6,6 +6,7 @@
 #include "core/config/BinaryJson.h"
 #include "core/config/BinaryLists.h"
 #include "core/config/KnownBinaries.h"
+#include "core/config/KnownChains.h"
 #include "core/console/CLIConsole.h"
 #include "core/interfaces/BitcoinDataDirSource.h"
 #include "core/interfaces/BitcoinNetworkInfo.h"
@@ -131,6 +132,11 @@ TEST_F(ChainFactsTest, MatchTheReviewedSnapshot) {
         const std::optional<SyncInfo> info = sync.sidechainSyncInfo(*b);
         lines << QStringLiteral("  syncBlocks=%1").arg(info ? QString::number(info->blocks) : QStringLiteral("-"));
         lines << QStringLiteral("  fromBinary=") + answerOf([&] { return Sidechain::fromBinary(*b)->className(); });
+        const DesktopApp app = knownChain(t).desktopApp;
+        lines << QStringLiteral("  desktopApp=%1 applicationId=%2")
+                     .arg(orNone(knownChainText(app.executable)),
+                          app.executable ? orNone(knownApplicationId(QString::fromLatin1(app.executable)))
+                                         : QStringLiteral("-"));
         lines << pathFacts(*b);
         parts << lines.join(QLatin1Char('\n'));
     }

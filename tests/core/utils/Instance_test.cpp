@@ -1,3 +1,4 @@
+#include "core/config/ApplicationFolder.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "tests/support/AwaitTask.h"

@@ -9,6 +9,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/TimeScale.h"
+#include "tests/support/TypeInto.h"
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
@@ -19,14 +20,16 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskTabItem.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableModel.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -221,14 +224,6 @@ StandinDaemon::Json StartedProgram::lastAnswer(const QString &method) {
     return all.empty() || !all.back().contains("response") ? StandinDaemon::Json::object() : all.back()["response"];
 }
 
-StandinDaemon::Json StartedProgram::storedSetting(const QString &folder, const char *key) {
-    using Json = StandinDaemon::Json;
-    QFile file(QDir(folder).filePath(QStringLiteral("settings.json")));
-    if (!file.open(QIODevice::ReadOnly)) return Json();
-    const Json all = Json::parse(file.readAll().toStdString(), nullptr, false);
-    return all.is_object() && all.contains(key) ? Json::parse(all[key].get<std::string>(), nullptr, false) : Json();
-}
-
 QWidget *StartedProgram::openWindow(QSize size) {
     init();
     // The pointer rests outside the window, already as it shows: at the
@@ -387,6 +382,32 @@ void StartedProgram::clickTab(const QString &label, bool second) {
     ADD_FAILURE() << "the top bar has no entry " << label.toStdString();
 }
 
+void StartedProgram::clickPageTab(const QString &label) {
+    auto *tab = findShowing<VeskTabItem>(label);
+    ASSERT_TRUE(tab) << "no tab " << label.toStdString() << " shows";
+    click(tab);
+}
+
+std::vector<StartedProgram::TableRow> StartedProgram::tableRows(const QString &tableName) const {
+    std::vector<TableRow> rows;
+    auto *table = find<VeskTable>(tableName);
+    if (!table || !table->model()) return rows;
+    VeskTableModel *model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        TableRow shown{model->rowId(row), {}};
+        for (const VeskTableCell &cell : model->cells(row, false)) shown.cells << cell.value;
+        rows.push_back(shown);
+    }
+    return rows;
+}
+
+void StartedProgram::clickRow(const QString &tableName, int row) {
+    auto *table = find<VeskTable>(tableName);
+    ASSERT_TRUE(table) << "no table " << tableName.toStdString() << " shows";
+    const QPointer<VeskTable> target(table);
+    click(table->viewport(), [target, row] { return target ? target->rowRect(row).center().toPoint() : QPoint(); });
+}
+
 void StartedProgram::hover(QWidget *widget) {
     ASSERT_TRUE(widget && widget->isVisible()) << "nothing to point at";
     QWidget *win = widget->window();
@@ -401,35 +422,36 @@ void StartedProgram::hover(QWidget *widget) {
 }
 
 void StartedProgram::choose(QWidget *dropdown, const QString &entry) {
-    click(dropdown);
     VeskMenuItem *item = nullptr;
-    const bool open = pollUntil(
-        [&] {
-            for (QWidget *w : programWindows(window_))
-                for (VeskMenuItem *i : w->findChildren<VeskMenuItem *>())
-                    if (i->isVisible() && i->accessibleText() == entry) item = i;
-            return item != nullptr;
-        },
-        10000);
+    auto shownEntries = [&] {
+        QList<VeskMenuItem *> out;
+        for (QWidget *w : programWindows(window_))
+            for (VeskMenuItem *i : w->findChildren<VeskMenuItem *>())
+                if (i->isVisible()) out << i;
+        return out;
+    };
+    auto offered = [&] {
+        for (VeskMenuItem *i : shownEntries())
+            if (i->accessibleText() == entry) item = i;
+        return item != nullptr;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool open = false;
+    while (!open && waited.elapsed() < scaledMs(10000)) {
+        click(dropdown);
+        open = pollUntil(offered, 1000);
+        if (open) break;
+        press(Qt::Key_Escape);
+        pollUntil([&] { return shownEntries().isEmpty(); }, 2000);
+    }
     ASSERT_TRUE(open) << "no entry \"" << entry.toStdString() << "\" in the menu of "
                       << dropdown->objectName().toStdString()
                       << "; the window shows: " << shownTexts().join(QStringLiteral(" | ")).left(1500).toStdString();
     click(item);
 }
 
-void StartedProgram::type(QWidget *field, const QString &text) {
-    ASSERT_TRUE(field) << "no field to type into";
-    QLineEdit *line = qobject_cast<QLineEdit *>(field);
-    if (!line) line = field->findChild<QLineEdit *>();
-    QWidget *editor = line;
-    if (!editor) editor = qobject_cast<QPlainTextEdit *>(field) ? field : field->findChild<QPlainTextEdit *>();
-    ASSERT_TRUE(editor) << field->objectName().toStdString() << " takes no text";
-    editor->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace);
-    else QTest::keyClicks(editor, text);
-    QCoreApplication::processEvents();
-}
+void StartedProgram::type(QWidget *field, const QString &text) { typeInto(field, text); }
 
 void StartedProgram::press(int key, Qt::KeyboardModifiers modifiers) {
     // The headless platform has no window manager to hand the focus back to

@@ -93,9 +93,6 @@ public:
     std::vector<StandinDaemon::Json> calls(const QString &method);
     // The newest answer of a method ("response"), an empty object until it has one.
     StandinDaemon::Json lastAnswer(const QString &method);
-    // A setting as the settings store keeps it in `folder`'s settings.json (a
-    // JSON text), decoded; null when it holds none.
-    static StandinDaemon::Json storedSetting(const QString &folder, const char *key);
 
     // The start-up as the program runs it, before its window.
     const SidechainStartup::Result &init();
@@ -145,8 +142,21 @@ public:
     void hover(QWidget *widget);
     // Clicks the top bar's entry with that label (the later of two alike when `second`).
     void clickTab(const QString &label, bool second = false);
+    // Clicks a page's own tab with that label (an entry of a tab bar inside the page).
+    void clickPageTab(const QString &label);
+    // A table's rows as they show: each row's id (what the table selects it
+    // by) and its cells' texts, for the visible table of that object name;
+    // empty when none shows.
+    struct TableRow {
+        QString id;
+        QStringList cells;
+    };
+    std::vector<TableRow> tableRows(const QString &tableName) const;
+    // Clicks a row of the visible table of that object name.
+    void clickRow(const QString &tableName, int row);
     // Opens a dropdown (or any control with a menu) with a click and clicks
-    // the menu's entry of that text.
+    // the menu's entry of that text. A menu lists what the page knew when it
+    // opened: while the entry is missing, it is closed and opened again.
     void choose(QWidget *dropdown, const QString &entry);
     // Types into the field (or the text editor inside it) after selecting
     // what it holds, as a person replacing it would.

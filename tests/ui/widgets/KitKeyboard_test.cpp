@@ -34,6 +34,7 @@
 #include "ui/widgets/inputs/VeskToggle.h"
 #include "ui/widgets/settings/VeskSettingsRow.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <functional>
@@ -324,6 +325,58 @@ TEST(KitKeyboardTest, TabBarsAndSegmentsMoveWithTheArrows) {
     pressKey(Qt::Key_Left);
     pressKey(Qt::Key_Right);
     EXPECT_EQ(segmentsReported, QList<int>{1}) << "controlled: it reports, the owner selects";
+}
+
+// Home and End reach the first and the last tab of a tab bar and of a switch
+// of sections, and a screen reader hears the current tab as the focused one,
+// as on a stock tab bar, not the strip around it.
+TEST(KitKeyboardTest, HomeAndEndReachTheEndsOfATabListWhoseCurrentTabIsTheFocusedOne) {
+    auto window = keyboardWindow(500, 300);
+    QList<TabItem> tabs{{QStringLiteral("One"), new QWidget},
+                        {QStringLiteral("Two"), new QWidget},
+                        {QStringLiteral("Three"), new QWidget}};
+    auto *bar = new InlineTabBar(tabs, {});
+    VeskSegments *segments = nullptr;
+    segments = new VeskSegments({QStringLiteral("Overview"), QStringLiteral("Paths"), QStringLiteral("Chain")}, 0,
+                                [&](int i) { segments->setSelectedIndex(i); });
+    segments->setKind(VeskSegments::Kind::sections);
+    auto *l = new QVBoxLayout(window.get());
+    l->addWidget(bar);
+    l->addWidget(segments);
+
+    QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(bar->strip());
+    EXPECT_EQ(strip->focusChild(), nullptr) << "no tab is focused while the bar is not";
+    focusOn(bar->strip(), Qt::TabFocusReason);
+    pressKey(Qt::Key_End);
+    EXPECT_EQ(bar->selectedIndex(), 2);
+    ASSERT_TRUE(strip->focusChild());
+    EXPECT_EQ(strip->focusChild()->object(), bar->tabButtons()[2]);
+    EXPECT_TRUE(strip->focusChild()->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(bar->tabButtons()[0])->state().focused);
+    pressKey(Qt::Key_Home);
+    EXPECT_EQ(bar->selectedIndex(), 0);
+    EXPECT_EQ(strip->focusChild()->object(), bar->tabButtons()[0]);
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(segments);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(1)->role(), QAccessible::PageTab);
+    focusOn(segments, Qt::TabFocusReason);
+    pressKey(Qt::Key_End);
+    EXPECT_EQ(segments->selectedIndex(), 2);
+    ASSERT_TRUE(list->focusChild());
+    EXPECT_EQ(list->focusChild()->text(QAccessible::Name), "Chain");
+    EXPECT_TRUE(list->focusChild()->state().focused);
+    EXPECT_TRUE(list->focusChild()->state().selected);
+    pressKey(Qt::Key_Home);
+    EXPECT_EQ(segments->selectedIndex(), 0);
+    EXPECT_EQ(list->focusChild()->text(QAccessible::Name), "Overview");
+
+    // A switch that chooses a value stays a group of radio buttons.
+    segments->setKind(VeskSegments::Kind::choice);
+    EXPECT_EQ(list->role(), QAccessible::Grouping);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(list->focusChild()->state().checked);
 }
 
 TEST(KitKeyboardTest, ACollapsibleOpensAndShutsFromTheKeyboard) {

@@ -1,5 +1,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/theme/VeskContrast.h"
+#include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
 #include "ui/widgets/inputs/VeskSlider.h"
 #include "ui/widgets/inputs/VeskSwitch.h"
@@ -109,6 +111,27 @@ TEST(VeskSwitchTest, StartsAtItsValueAndAnimatesLaterChanges) {
     EXPECT_EQ(proposed, (QList<bool>{true}));
     KitTestLook modern(VeskThemeStyle::dorvaneV2);
     EXPECT_EQ(on.trackSize(), QSize(30, 18));
+}
+
+// An off switch stands out from the page at 3:1 in every look, as a control
+// should (in Yssel dark its border-coloured track all but vanished), and its
+// knob stands out from its track.
+TEST(VeskSwitchTest, AnOffSwitchStandsOutFromThePageInEveryLook) {
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        for (const bool light : {true, false}) {
+            if (!light && !b.supportsDark) continue;
+            KitTestLook look(b.style, light);
+            const VeskColor &c = VeskTheme::application().data().colors();
+            VeskSwitch off(false, [](bool) {});
+            const QString name = b.id() + (light ? "-light" : "-dark");
+            const QColor track = VeskContrast::over(off.trackColor(), c.background);
+            const bool modern = VeskTheme::application().data().chrome().modernControls;
+            // The track, or its outline, against the page.
+            const QColor edge = modern ? track : off.borderColor();
+            EXPECT_GE(VeskContrast::ratio(edge, c.background), VeskContrast::kLarge) << name.toStdString();
+            EXPECT_GE(VeskContrast::ratio(off.knobColor(), track), VeskContrast::kLarge) << name.toStdString();
+        }
+    }
 }
 
 TEST(VeskToggleTest, ClickProposesTheNegationAndTheKnobSlides) {

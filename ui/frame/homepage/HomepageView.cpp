@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -134,6 +135,7 @@ void HomepageView::refresh() {
         if (!shown.contains(it.key())) it.value()->hide();
     for (auto it = badges_.begin(); it != badges_.end(); ++it)
         if (!editing || !shown.contains(it.key())) it.value()->hide();
+    const bool leftEditing = editing_ && !editing;
     editing_ = editing;
     editButton_->setButtonDisabled(!provider_->isLoaded());
     editBar_->setVisible(editing);
@@ -147,6 +149,9 @@ void HomepageView::refresh() {
         showScrolled();
     }
     signature_ = signature;
+    // Done shows the page from its top, with the quote bar, as before editing
+    // (laid out again first: the cards stand closer outside edit mode).
+    if (leftEditing) scroll_->verticalScrollBar()->setValue(0);
 }
 
 void HomepageView::showFilled(const HomepageEntriesBySize &by) {

@@ -21,9 +21,11 @@
 #include "ui/frame/nav/BottomNavIndicators.h"
 #include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/style/VeskStyleValues.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -153,6 +155,8 @@ BottomNavMonitor::BottomNavMonitor(ConnectionMonitor connection, OpenLogsAction 
             oneLine.ellipsis = true;
             status_ = VeskText::primary12(QString(), oneLine);
             status_->setObjectName(QStringLiteral("connectionStatus"));
+            // Cut to the bar's room, read whole in the area's tooltip.
+            VeskElision::markOnPurpose(status_);
             areaRow->addWidget(status_, 1);
             area_ = new VeskTappable(area, openDialog);
             area_->setObjectName(QStringLiteral("connectionMonitorArea"));
@@ -214,8 +218,12 @@ void BottomNavMonitor::refresh() {
     style.maxLines = 1;
     style.ellipsis = true;
     status_->setTextStyle(style);
-    status_->setMaximumWidth(compact_ ? 140 : 200);
-    area_->setToolTip(showText && !compact_ ? QStringLiteral("Open daemon status dialog") : status);
+    // The widths hold the texts at 100 %; they grow with the text.
+    const int maxWidth = int(std::lround((compact_ ? 140 : 200) * VeskTheme::holderFor(this).kitTextScale()));
+    status_->setMaximumWidth(maxWidth);
+    // A text cut short is read whole in the tooltip.
+    const bool cut = showText && status_->sizeHint().width() > maxWidth;
+    area_->setToolTip(showText && !compact_ && !cut ? QStringLiteral("Open daemon status dialog") : status);
     area_->setAccessibleName(status);
     loaders_->refresh();
 }
@@ -274,6 +282,12 @@ void BottomNav::resizeEvent(QResizeEvent *event) {
     // Paddings and widths follow the window's width.
     for (DividerDot *dot : findChildren<DividerDot *>()) dot->updateGeometry();
     monitor_->refresh();
+}
+
+void BottomNav::themeChanged() {
+    VeskWidget::themeChanged();
+    // The status text's room follows the text scale.
+    if (monitor_) monitor_->refresh();
 }
 
 QCoro::Task<void> BottomNav::displayConnectionStatusDialog(QWidget *context, ConnectionMonitor connection,

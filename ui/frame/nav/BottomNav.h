@@ -119,6 +119,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void themeChanged() override;
 
 private:
     ConnectionMonitor connection_;
@@ -126,6 +127,6 @@ private:
     BottomNavBalance *balance_;
     MiningStatus *mining_;
     ElectrumScanStatus *scan_;
-    BottomNavMonitor *monitor_;
+    BottomNavMonitor *monitor_ = nullptr;
     UpdateIndicator *update_;
 };

@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
@@ -132,7 +133,12 @@ void NotificationPanel::rebuild() {
         scroll->setContent(list);
         list->setFixedWidth(NotificationBell::kPanelWidth);
         list->adjustSize();
-        scroll->setFixedHeight(std::min(360, list->sizeHint().height()));
+        const int height = list->sizeHint().height();
+        scroll->setFixedHeight(std::min(360, height));
+        // A list that scrolls gives its bar room: the rows narrow instead of
+        // sliding their dismiss buttons under it.
+        if (height > 360)
+            list->setFixedWidth(NotificationBell::kPanelWidth - scroll->verticalScrollBar()->sizeHint().width());
         body_->addWidget(scroll);
     }
     updateGeometry();
@@ -187,7 +193,6 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         texts->addWidget(new NotificationLinkText(link));
     }
     row->addLayout(texts, 1);
-    row->addSpacing(4);
 
     auto *x = new VeskSvgView(VeskSvgAsset::x, std::nullopt, true, QSizeF(14, 14));
     x->setTintRole(&VeskColor::text);
@@ -201,7 +206,10 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     // Each row's button names its notification, so the panel's buttons differ.
     dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title);
     VeskTooltip::attach(dismiss, QStringLiteral("Dismiss"));
-    row->addWidget(dismiss, 0, Qt::AlignTop);
+    // Room for the dismiss button, which lies over the row rather than inside
+    // it: the row's action and the dismiss button are two controls side by
+    // side, each reached and named once.
+    row->addSpacing(4 + dismiss->sizeHint().width());
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -213,6 +221,16 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     } else {
         outer->addWidget(content);
     }
+    dismiss->setParent(this);
+    dismiss->resize(dismiss->sizeHint());
+    dismiss->raise();
+    dismiss_ = dismiss;
+}
+
+void NotificationRow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // At the top right, within the row's margins, where the row left it room.
+    dismiss_->move(width() - 8 - dismiss_->width(), 10);
 }
 
 NotificationActions::Handler NotificationRow::handler() const {

@@ -66,7 +66,11 @@ public:
     NotificationActions::Handler handler() const;
     QCoro::Task<void> runAction(NotificationActions::Handler handler);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     NotificationItem item_;
     std::shared_ptr<NotificationProvider> provider_;
+    QWidget *dismiss_ = nullptr;
 };

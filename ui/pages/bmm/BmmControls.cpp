@@ -67,7 +67,7 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
         },
         true);
     more_->setObjectName(QStringLiteral("bmmMoreActions"));
-    more_->setAccessibleName(QStringLiteral("More actions"));
+    more_->setMenuName(QStringLiteral("More actions for bidding"));
 
     row->setColumnStretch(0, 1);
     addField(row, 1, QStringLiteral("Wallet:"), picker_, 200);

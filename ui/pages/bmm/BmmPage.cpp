@@ -110,7 +110,7 @@ QWidget *BmmPage::build(BMMViewModel &vm) {
         },
         true);
     historyMenu_->setObjectName(QStringLiteral("bmmHistoryMenu"));
-    historyMenu_->setAccessibleName(QStringLiteral("More actions"));
+    historyMenu_->setMenuName(QStringLiteral("More actions for historic bids"));
     historicCard_ =
         card(historic_, QStringLiteral("Historic bids"),
              QStringLiteral("What your bids came to. A bid only costs anything once a miner takes it."), historyMenu_);

@@ -3,6 +3,7 @@
 #include "core/providers/settings/FormatterProvider.h"
 #include "ui/pages/chainexplorer/ExplorerFormat.h"
 #include "ui/pages/chainexplorer/ExplorerModel.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeData.h"
 #include "ui/widgets/components/VeskStatusDot.h"
@@ -108,7 +109,9 @@ BlockStrip::CardLayout BlockStrip::computeLayout() const {
 
     CardLayout l;
     const int pill = labelFm.horizontalAdvance(QStringLiteral("Waits for a bid")) + 16;
-    const int content = std::max({kCardWidth - 2 * kCardPad, widestWord(amountFm, amountText),
+    // The amount and its unit read as one: the card grows rather than put the
+    // unit on a line of its own (Yssel's wide digits at 100 %).
+    const int content = std::max({kCardWidth - 2 * kCardPad, amountFm.horizontalAdvance(amountText),
                                   widestWord(smallFm, countText), widestWord(smallFm, depositText), pill});
     l.width = content + 2 * kCardPad;
     l.amountWraps = wraps(amountFm, amountText, content);
@@ -319,7 +322,9 @@ void BlockStrip::paintEvent(QPaintEvent *event) {
         p.setPen(c.textSecondary);
         p.drawText(QRect(x, lines.count, w, lines.countHeight), flags(lines.countWraps), text.count);
         if (!text.deposit.isEmpty()) {
-            p.setPen(kDepositGreen);
+            // The deposit's green, shaded where the card's fill would swallow it.
+            p.setPen(VeskContrast::nearestShade(kDepositGreen, i == 0 ? c.surfaceSecondary : c.surface,
+                                                VeskContrast::kText));
             p.drawText(QRect(x, lines.deposit, w, lines.depositHeight), flags(lines.depositWraps), text.deposit);
         }
         const QFont labelFont = fonts.label;

@@ -61,6 +61,7 @@ QWidget *ChainExplorerTab::build(ExplorerModel &model) {
     segments_ = new VeskSegments({QStringLiteral("Chain"), QStringLiteral("Withdrawals")}, 0,
                                  [this](int index) { selectSegment(index); });
     segments_->setObjectName(QStringLiteral("explorerSegments"));
+    segments_->setKind(VeskSegments::Kind::sections);
     segments_->setAccessibleName(QStringLiteral("Explorer view"));
     hl->addWidget(segments_);
     VeskTextFieldOptions so;

@@ -209,7 +209,7 @@ ExplorerBroadcastButton::ExplorerBroadcastButton(ExplorerModel &model, std::func
         },
         true);
     button->setObjectName(QStringLiteral("explorerBroadcastMenu"));
-    button->setAccessibleName(QStringLiteral("More actions"));
+    button->setMenuName(QStringLiteral("More actions for the chain"));
     button->setToolTip(QStringLiteral("More actions"));
     button_ = button;
     l->addWidget(button);

@@ -2,6 +2,7 @@
 
 #include "core/providers/settings/FormatterProvider.h"
 #include "core/utils/Async.h"
+#include "core/utils/Clock.h"
 #include "ui/pages/chainexplorer/ExplorerBroadcast.h"
 #include "ui/pages/chainexplorer/ExplorerFormat.h"
 #include "ui/pages/chainexplorer/ExplorerModel.h"
@@ -283,8 +284,18 @@ VeskSidePanel *deposit(const Activity &a, const ExplorerPanelContext &c) {
     if (a.confirmed())
         details << line(QStringLiteral("Block"), QString::number(a.block_height()),
                         opener(c, ExplorerTarget::block(QString(), qint64(a.block_height()))));
-    if (const QString age = ExplorerFormat::age(a.block_time()); !age.isEmpty())
-        details << line(QStringLiteral("Age"), age);
+    if (const QString age = ExplorerFormat::age(a.block_time()); !age.isEmpty()) {
+        VeskDetailLine *ageLine = line(QStringLiteral("Age"), age);
+        // The activity is the one the panel opened with, but its age counts
+        // on from the block's time while the panel stays open.
+        auto *tick = new Timer(ageLine);
+        tick->setInterval(30 * 1000);
+        QObject::connect(tick, &Timer::timeout, ageLine, [view = ageLine->valueView(), time = a.block_time()] {
+            if (const QString now = ExplorerFormat::age(time); !now.isEmpty()) view->setText(now);
+        });
+        tick->start();
+        details << ageLine;
+    }
     if (!details.isEmpty()) {
         body.add(new VeskDetailHeading(QStringLiteral("Details")));
         body.add(group(details));

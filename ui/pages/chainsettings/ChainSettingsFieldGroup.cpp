@@ -8,9 +8,11 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 constexpr int kLabelWidth = 150;
+constexpr int kLabelGap = 16;
 } // namespace
 
 ChainSettingsFieldGroup::ChainSettingsFieldGroup(QWidget *parent) : VeskWidget(parent), layout_(new QVBoxLayout(this)) {
@@ -32,12 +34,12 @@ ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addWidgetRow(const QString
     l->setSpacing(0);
     Row r;
     r.label = VeskText::secondary13(label);
-    r.label->setFixedWidth(kLabelWidth);
     r.value = value;
     l->addWidget(r.label, 0, Qt::AlignTop);
     l->addWidget(value, 1);
     layout_->addWidget(row);
     rows_.append(r);
+    fitLabels();
     return r;
 }
 
@@ -61,6 +63,27 @@ ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addRow(const QString &labe
     r.copy = copy;
     rows_.last().copy = copy;
     return r;
+}
+
+int ChainSettingsFieldGroup::labelWidth() const {
+    // The column is sized for the labels at 100 %. A larger text widens it
+    // as far as the widest label and a gap need (never past the column
+    // grown with the text), so a label never runs into its value and the
+    // value keeps what room is left.
+    int widest = 0;
+    for (const Row &r : rows_) widest = qMax(widest, r.label->sizeHint().width());
+    return qBound(kLabelWidth, widest + kLabelGap, int(std::lround(kLabelWidth * textScale())));
+}
+
+void ChainSettingsFieldGroup::fitLabels() {
+    const int width = labelWidth();
+    for (const Row &r : rows_)
+        if (r.label->minimumWidth() != width || r.label->maximumWidth() != width) r.label->setFixedWidth(width);
+}
+
+void ChainSettingsFieldGroup::themeChanged() {
+    fitLabels();
+    VeskWidget::themeChanged();
 }
 
 QString ChainSettingsFieldGroup::valueOf(const QString &label) const {

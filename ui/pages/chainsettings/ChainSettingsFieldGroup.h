@@ -32,8 +32,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void themeChanged() override;
 
 private:
+    int labelWidth() const;
+    void fitLabels();
+
     QVBoxLayout *layout_;
     QList<Row> rows_;
     QList<QWidget *> lines_;

@@ -8,6 +8,7 @@
 #include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"
 #include "ui/pages/reset/ResetConfirmationPage.h"
 #include "ui/theme/VeskColor.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace orchestrator::v1;
@@ -160,8 +162,7 @@ QWidget *ChainSettingsModal::build() {
             return items;
         },
         true);
-    menu_->setAccessibleName(QStringLiteral("More actions"));
-    menu_->setFixedSize(28, 28);
+    menu_->setMenuName(QStringLiteral("More actions for the daemon"));
     header->addWidget(menu_);
     auto *close = new VeskIconBoxButton(
         VeskSvgAsset::iconClose, [this] { requestClose(); }, QStringLiteral("Close"), 28);
@@ -193,15 +194,16 @@ QWidget *ChainSettingsModal::build() {
     }
     tabs_ = new VeskSegments(tabNames_, 0, [this](int i) { selectTab(i); });
     tabs_->setObjectName(QStringLiteral("chainSettingsTabs"));
+    tabs_->setKind(VeskSegments::Kind::sections);
     tabs_->setAccessibleName(QStringLiteral("Sections"));
     auto *tabRow = new QHBoxLayout;
     tabRow->addWidget(tabs_);
     tabRow->addStretch(1);
     col->addLayout(tabRow);
     col->addSpacing(12);
-    auto *scroll = new VeskScrollArea;
-    scroll->setContent(pages_);
-    col->addWidget(scroll, 1);
+    scroll_ = new VeskScrollArea;
+    scroll_->setContent(pages_);
+    col->addWidget(scroll_, 1);
 
     update_ = new VeskButton(QStringLiteral("Update"),
                              [this] {
@@ -383,6 +385,7 @@ void ChainSettingsModal::render(const ChainSettingsViewModel &m) {
         auto *old = tabs_;
         tabs_ = new VeskSegments(tabNames_, selected_, [this](int i) { selectTab(i); });
         tabs_->setObjectName(old->objectName());
+        tabs_->setKind(VeskSegments::Kind::sections);
         tabs_->setAccessibleName(old->accessibleName());
         // The layout hands back the old entry, which it no longer owns.
         delete old->parentWidget()->layout()->replaceWidget(old, tabs_);
@@ -558,10 +561,24 @@ void ChainSettingsModal::renderReset(const ChainSettingsViewModel &m) {
         setRole(enforcerResult_, &VeskColor::textSecondary);
     } else {
         result = QStringLiteral("The enforcer sits on Core's chain at %1.").arg(frame->enforcer_height());
-        setRole(enforcerResult_, nullptr, kGreen);
+        // The success green, shaded where the dialog's fill would swallow it.
+        setRole(enforcerResult_, nullptr,
+                VeskContrast::nearestShade(kGreen, theme().colors().surfaceSecondary, VeskContrast::kText));
     }
     enforcerResult_->setText(result);
+    // The outcome lands below the field: bring it into view once, after the
+    // page has laid out its new lines.
+    if (shownOutcome_ != m.resetsFinished()) {
+        shownOutcome_ = m.resetsFinished();
+        QPointer<ChainSettingsModal> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->enforcerResult_->isVisible())
+                self->scroll_->ensureWidgetVisible(self->enforcerResult_, 0, 12);
+        });
+    }
 }
+
+QScrollArea *ChainSettingsModal::scrollArea() const { return scroll_; }
 
 void ChainSettingsModal::paintEvent(QPaintEvent *) {
     const auto &t = theme();

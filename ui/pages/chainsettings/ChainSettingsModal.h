@@ -11,6 +11,8 @@
 
 class ChainSettingsFieldGroup;
 class ProgressBar;
+class VeskScrollArea;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class VeskButton;
@@ -54,6 +56,7 @@ public:
     VeskTextView *resetMessage() const { return resetMessage_; }
     VeskTextView *resetNote() const { return resetNote_; }
     VeskTextView *enforcerResult() const { return enforcerResult_; }
+    QScrollArea *scrollArea() const;
     ProgressBar *resetBar() const { return resetBar_; }
     VeskButton *updateButton() const { return update_; }
     // The "More actions" entries, in order.
@@ -118,6 +121,9 @@ private:
     ProgressBar *resetBar_ = nullptr;
     VeskTextView *resetMessage_ = nullptr;
     VeskTextView *enforcerResult_ = nullptr;
+    VeskScrollArea *scroll_ = nullptr;
+    // The reset whose outcome was last brought into view.
+    int shownOutcome_ = -1;
     VeskButton *update_ = nullptr;
     int resetsSeen_ = 0;
     ViewModelBuilder<ChainSettingsViewModel> *builder_ = nullptr;

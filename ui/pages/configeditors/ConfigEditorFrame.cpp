@@ -6,6 +6,7 @@
 #include "ui/pages/configeditors/EditorNotice.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskPage.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskSeparator.h"
 #include "ui/widgets/core/VeskText.h"
@@ -135,7 +136,12 @@ ConfigEditorFrame::ConfigEditorFrame(Parts parts, std::function<ConfigEditorBase
         col->addWidget(strip);
     }
 
-    auto *page = new VeskPage(VeskText::secondary12(QStringLiteral("Back to settings")), body, parts.onBack);
+    // A window too low for the header, the notices and the editor's least
+    // height scrolls the page instead of squeezing the editor.
+    auto *scroll = new VeskScrollArea;
+    scroll->setObjectName(QStringLiteral("editorScroll"));
+    scroll->setContent(body);
+    auto *page = new VeskPage(VeskText::secondary12(QStringLiteral("Back to settings")), scroll, parts.onBack);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(page);

@@ -14,6 +14,7 @@
 
 namespace {
 constexpr int kInset = 16;
+constexpr int kTextIndent = 4;
 constexpr qreal kLineHeightFactor = 1.4;
 constexpr int kFontPixels = 12;
 // The fixed colours of added and removed lines, in every look.
@@ -39,13 +40,10 @@ DiffLinesView::DiffLinesView(QWidget *parent)
 void DiffLinesView::setLines(QList<DiffLine> lines) {
     if (lines == lines_) return;
     lines_ = std::move(lines);
-    const QFontMetrics fm(lineFont());
-    widest_ = 0;
     // Measuring every line of a long diff costs more than it buys: the
     // horizontal bar follows the longest text, in characters.
-    qsizetype longest = 0;
-    for (const DiffLine &l : lines_) longest = std::max(longest, l.text.size());
-    widest_ = fm.horizontalAdvance(QLatin1Char('M')) * int(longest) + 2 * kInset;
+    longest_ = 0;
+    for (const DiffLine &l : lines_) longest_ = std::max(longest_, l.text.size());
     updateBars();
     viewport()->update();
 }
@@ -81,6 +79,14 @@ QColor DiffLinesView::fillColor(DiffLineType type) const {
     return c;
 }
 
+// Measured in the font of the moment (the text size and the look's font may
+// have changed since the lines came), at the advance's fraction: whole pixels
+// per character fell short by a character in seven.
+int DiffLinesView::widest() const {
+    const qreal perChar = QFontMetricsF(lineFont()).horizontalAdvance(QLatin1Char('M'));
+    return int(std::ceil(perChar * qreal(longest_))) + 2 * kInset + kTextIndent + 1;
+}
+
 void DiffLinesView::updateBars() {
     const int h = lineHeight();
     const int content = int(lines_.size()) * h + 2 * kInset;
@@ -89,7 +95,7 @@ void DiffLinesView::updateBars() {
     verticalScrollBar()->setRange(0, qMax(0, content - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(h);
-    horizontalScrollBar()->setRange(0, qMax(0, widest_ - viewport()->width()));
+    horizontalScrollBar()->setRange(0, qMax(0, widest() - viewport()->width()));
 }
 
 void DiffLinesView::resizeEvent(QResizeEvent *event) {
@@ -106,13 +112,14 @@ void DiffLinesView::paintEvent(QPaintEvent *) {
     const int left = horizontalScrollBar()->value();
     const int first = qMax(0, (top - kInset) / h);
     const int last = qMin(int(lines_.size()) - 1, (top - kInset + viewport()->height()) / h);
-    const int width = qMax(viewport()->width(), widest_);
+    const int width = qMax(viewport()->width(), widest());
     for (int i = first; i <= last; ++i) {
         const DiffLine &line = lines_[i];
         const QRect row(kInset - left, kInset + i * h - top, width - 2 * kInset, h);
         if (const QColor fill = fillColor(line.type); fill.isValid()) p.fillRect(row, fill);
         p.setPen(lineColor(line.type));
-        p.drawText(row.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, line.text);
+        p.drawText(row.adjusted(kTextIndent, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   line.text);
     }
 }
 

@@ -32,8 +32,9 @@ protected:
 private:
     QFont lineFont() const;
     void updateBars();
+    int widest() const;
 
     QList<DiffLine> lines_;
-    int widest_ = 0;
+    qsizetype longest_ = 0;
     VeskThemeWatcher *watcher_;
 };

@@ -110,8 +110,7 @@ void OptionRow::setValue(const std::optional<QString> &value, const std::optiona
 }
 
 void OptionRow::setHint(const QString &hint) {
-    if (field_ && field_->lineEdit() && field_->lineEdit()->placeholderText() != hint)
-        field_->lineEdit()->setPlaceholderText(hint);
+    if (field_ && field_->lineEdit() && field_->lineEdit()->placeholderText() != hint) field_->setHintText(hint);
 }
 
 QCoro::Task<void> OptionRow::browse() {

@@ -16,6 +16,7 @@
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -171,7 +172,7 @@ QWidget *SidechainConfEditorPage::buildDorvaneV2(SidechainConfEditorViewModel &v
         },
         true);
     more->setObjectName(QStringLiteral("moreActions"));
-    more->setAccessibleName(QStringLiteral("More actions"));
+    more->setMenuName(QStringLiteral("More actions for the configuration"));
     more_ = more;
     hr->addWidget(more);
     col->addWidget(new VeskCard(header));
@@ -231,7 +232,12 @@ QWidget *SidechainConfEditorPage::buildDorvaneV2(SidechainConfEditorViewModel &v
     preview_->setWordWrap(true);
     pv->addWidget(preview_);
     col->addWidget(new VeskCard(previewBox, cardOptions()));
-    return root;
+    // A window too low for the cards and the editor's least height scrolls
+    // the page instead of squeezing the editor.
+    auto *scroll = new VeskScrollArea;
+    scroll->setObjectName(QStringLiteral("editorScroll"));
+    scroll->setContent(root);
+    return scroll;
 }
 
 void SidechainConfEditorPage::refresh(const SidechainConfEditorViewModel &m) {

@@ -110,6 +110,12 @@ void WorkingTextPanel::applyFont() {
     QFont f = VeskFonts::font(t.fontFamily(true), false);
     f.setPixelSize(qMax(1, int(std::lround(12 * VeskTheme::holderFor(this).kitTextScale()))));
     editor_->setFont(f);
+    // However little room the window leaves, the text shows this many lines:
+    // the page scrolls rather than squeeze the editor at a large text size.
+    const QFontMetrics fm(f);
+    const QMargins m = editor_->contentsMargins();
+    editor_->setMinimumHeight(kMinLines * fm.lineSpacing() + int(2 * editor_->document()->documentMargin()) + m.top() +
+                              m.bottom());
     QPalette p = editor_->palette();
     p.setColor(QPalette::Base, Qt::transparent);
     p.setColor(QPalette::Text, t.colors().text);

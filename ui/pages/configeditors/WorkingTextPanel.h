@@ -19,6 +19,9 @@ class VeskThemeWatcher;
 class WorkingTextPanel : public QWidget {
     Q_OBJECT
 public:
+    // The lines of text the editor shows at the least, at any text size.
+    static constexpr int kMinLines = 8;
+
     WorkingTextPanel(QString title, QString hint, std::function<void(const QString &)> onEdited, bool withStatus = true,
                      QWidget *parent = nullptr);
 

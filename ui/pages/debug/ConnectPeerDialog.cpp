@@ -62,6 +62,8 @@ QCoro::Task<void> ConnectPeerDialog::connectPeer() {
     const QString address = field_->text().trimmed();
     if (address.isEmpty()) {
         field_->setError(QStringLiteral("Please enter a peer address"));
+        // The press took the focus to the button: back where the address is typed.
+        field_->editor()->setFocus(Qt::OtherFocusReason);
         co_return;
     }
     field_->setError(std::nullopt);

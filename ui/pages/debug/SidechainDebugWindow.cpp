@@ -47,6 +47,7 @@ void SidechainDebugWindow::build() {
         col->setSpacing(16);
         segments_ = new VeskSegments(kTabs, selected_, [this](int index) { selectTab(index); });
         segments_->setObjectName(QStringLiteral("debugSegments"));
+        segments_->setKind(VeskSegments::Kind::sections);
         segments_->setAccessibleName(QStringLiteral("Debug Window"));
         col->addWidget(segments_, 0, Qt::AlignLeft);
         // One place below the segments holds whichever tab is open.

@@ -106,7 +106,7 @@ WithdrawTab::WithdrawTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMo
             VeskMenuItem::text(QStringLiteral("Clear All"), [this] { model().clearForm(); })};
     });
     menu_->setObjectName(QStringLiteral("withdrawMenu"));
-    menu_->setAccessibleName(QStringLiteral("More actions"));
+    menu_->setMenuName(QStringLiteral("More actions for the withdrawal"));
     VeskCardOptions o;
     o.title = QStringLiteral("Withdraw to Parent Chain");
     o.subtitle = QStringLiteral("Withdraw bitcoin from the sidechain to the parent chain");

@@ -158,6 +158,7 @@ QWidget *ResetConfirmationPage::build() {
     card.withPadding = true;
     auto *boxCard = new VeskCard(box_, card);
     boxCard->setMinimumHeight(160);
+    boxCard_ = boxCard;
     c->addWidget(boxCard, 1);
 
     excludedBox_ = new QWidget;
@@ -259,8 +260,13 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     }
     const bool deleting = m.started() && !m.finished();
     statusSpinner_->setVisible(deleting && m.stopping());
-    status_->setText(nothing ? QStringLiteral("Nothing to delete.") : m.statusLine());
-    box_->setVisible(!nothing);
+    status_->setText(m.statusLine());
+    // With nothing to delete the message above says so once: no header,
+    // status line or empty box over the rows left alone.
+    headerIcon_->setVisible(!nothing);
+    title_->setVisible(!nothing);
+    status_->setVisible(!nothing);
+    boxCard_->setVisible(!nothing);
     if (!m.started()) {
         tree_->setPaths(m.previewPaths());
         box_->setCurrentIndex(0);

@@ -78,6 +78,7 @@ private:
     LoadingIndicator *statusSpinner_ = nullptr;
     VeskTextView *status_ = nullptr;
     QStackedWidget *box_ = nullptr;
+    QWidget *boxCard_ = nullptr;
     PathTreeView *tree_ = nullptr;
     QWidget *progress_ = nullptr;
     QVBoxLayout *progressLayout_ = nullptr;

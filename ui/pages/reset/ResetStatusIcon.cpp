@@ -9,7 +9,8 @@ ResetStatusIcon::ResetStatusIcon(QWidget *parent)
     : QWidget(parent), status_(ResetConfirmationViewModel::Status::error),
       picture_(new VeskSvgView(VeskSvgAsset::circle, std::nullopt, true, QSizeF(kSize, kSize))),
       spinner_(new LoadingIndicator) {
-    setFixedSize(kSize, kSize);
+    // As big as the picture, which grows with the text.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     spinner_->setFixedSize(kSize, kSize);
     auto *l = new QStackedLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

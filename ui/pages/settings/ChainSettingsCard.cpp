@@ -24,6 +24,7 @@ ChainSettingsCard::ChainSettingsCard(const QString &subtitle, QList<VeskSettings
         if (onSelect_) onSelect_(i);
     });
     segments_->setObjectName(QStringLiteral("settingsSegments"));
+    segments_->setKind(VeskSegments::Kind::sections);
     content_->addWidget(segments_, 0, Qt::AlignLeft);
     content_->addSpacing(16);
 

@@ -46,13 +46,19 @@ QFont QtTab::labelFont() const {
     return VeskText::style(VeskText::Kind::primary13, bold).font(theme(), textScale());
 }
 
+QSizeF QtTab::iconSize() const {
+    // The icon stands among the tabs' labels and grows with them.
+    const qreal w = kIconWidth * textScale();
+    const QSizeF natural = icon_ ? VeskSvg::naturalSize(*icon_) : QSizeF();
+    return QSizeF(w, natural.width() > 0 ? w * natural.height() / natural.width() : w);
+}
+
 QSize QtTab::sizeHint() const {
     const QFontMetricsF fm(labelFont());
     if (label_) return QSize(int(std::ceil(fm.horizontalAdvance(*label_))) + 1, int(std::ceil(fm.height())));
     if (!icon_) return QSize(0, int(std::ceil(fm.height())));
-    const QSizeF natural = VeskSvg::naturalSize(*icon_);
-    const qreal h = natural.width() > 0 ? kIconWidth * natural.height() / natural.width() : kIconWidth;
-    return QSize(int(kIconWidth), int(std::ceil(std::max(h, fm.height()))));
+    const QSizeF icon = iconSize();
+    return QSize(int(std::ceil(icon.width())), int(std::ceil(std::max(icon.height(), fm.height()))));
 }
 
 std::optional<VeskWidget::FocusShape> QtTab::focusShape() const {
@@ -83,9 +89,9 @@ void QtTab::paintEvent(QPaintEvent *) {
         return;
     }
     if (!icon_) return;
-    const QSizeF natural = VeskSvg::naturalSize(*icon_);
-    const qreal h = natural.width() > 0 ? kIconWidth * natural.height() / natural.width() : kIconWidth;
-    VeskSvg::paint(p, QRectF((r.width() - kIconWidth) / 2, (r.height() - h) / 2, kIconWidth, h), *icon_, color());
+    const QSizeF icon = iconSize();
+    VeskSvg::paint(p, QRectF(QPointF((r.width() - icon.width()) / 2, (r.height() - icon.height()) / 2), icon), *icon_,
+                   color());
 }
 
 void QtTab::enterEvent(QEnterEvent *event) {

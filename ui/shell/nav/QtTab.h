@@ -23,6 +23,8 @@ public:
     QColor color() const;
 
     QSize sizeHint() const override;
+    // The icon's drawn size: 18 wide at 100 %, growing with the text.
+    QSizeF iconSize() const;
     std::optional<FocusShape> focusShape() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
     QString accessibleText() const override;

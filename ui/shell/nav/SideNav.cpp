@@ -42,6 +42,12 @@ void SideNav::setSelectedIndex(int index) {
     for (int i = 0; i < views_.size(); ++i) views_[i]->setSelected(i == index);
     focusShapeChanged();
     VeskAccessible::notifyValueChanged(this);
+    VeskAccessible::notifyCurrentItem(this);
+}
+
+void SideNav::focusInEvent(QFocusEvent *event) {
+    SettingsNavigation::focusInEvent(event);
+    VeskAccessible::notifyCurrentItemAfterFocusIn(this);
 }
 
 QString SideNav::accessibleValueText() const { return selected_ >= 0 ? items_.value(selected_).label : QString(); }
@@ -51,14 +57,19 @@ std::optional<VeskWidget::FocusShape> SideNav::focusShape() const {
     return FocusShape{QRectF(views_[selected_]->geometry()), theme().chrome().borderRadius};
 }
 
+QWidget *SideNav::accessibleCurrentChild() const { return views_.value(selected_); }
+
 void SideNav::keyPressEvent(QKeyEvent *event) {
-    const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
-    if (step == 0 || event->modifiers() != Qt::NoModifier) {
+    const int key = event->key();
+    const int step = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+    const bool end = key == Qt::Key_Home || key == Qt::Key_End;
+    if ((step == 0 && !end) || event->modifiers() != Qt::NoModifier) {
         SettingsNavigation::keyPressEvent(event);
         return;
     }
     event->accept();
-    const int next = selected_ + step;
+    const int next = key == Qt::Key_Home ? 0 : key == Qt::Key_End ? int(items_.size()) - 1 : selected_ + step;
+    if (next == selected_) return;
     if (next >= 0 && next < items_.size() && onSelect_) VeskActionErrors::call(this, [this, next] { select(next); });
 }
 

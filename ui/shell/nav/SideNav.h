@@ -10,7 +10,8 @@
 class SideNavItemView;
 
 // The list of sections at the left of a settings page. One Tab stop whose Up
-// and Down keys report the neighbouring section, as the kit's lists do; a tap
+// and Down keys report the neighbouring section and Home and End the first and
+// the last, as the kit's lists do; a tap
 // reports the entry's index to the owner, which selects it.
 class SideNav : public SettingsNavigation, public VeskAccessibleSource {
     Q_OBJECT
@@ -28,11 +29,15 @@ public:
 
     std::optional<FocusShape> focusShape() const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::List; }
+    // A screen reader names the list "Sections" unless the page named it.
+    QString accessibleText() const override { return QStringLiteral("Sections"); }
     QString accessibleValueText() const override;
+    QWidget *accessibleCurrentChild() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void themeChanged() override;
 
 private:

@@ -148,9 +148,25 @@ bool TopNav::eventFilter(QObject *watched, QEvent *event) {
     return VeskWidget::eventFilter(watched, event);
 }
 
+int TopNav::tabGap() const { return tabsLayout_->spacing(); }
+
 // The bar keeps its height while the entries fit on one run and grows by a
-// run where they wrap.
+// run where they wrap. Before they wrap, the gap between them narrows as far
+// as the compact one.
 void TopNav::fitHeight() {
+    int entries = 0;
+    int visible = 0;
+    for (QWidget *b : boxes_) {
+        if (b->isHidden()) continue;
+        entries += b->sizeHint().width();
+        ++visible;
+    }
+    int gap = this->gap();
+    if (visible > 1 && tabsHolder_->width() > 1) {
+        const int fits = (tabsHolder_->width() - entries) / (visible - 1);
+        gap = qBound(qMin(16, gap), fits, gap);
+    }
+    if (tabsLayout_->spacing() != gap) tabsLayout_->setSpacing(gap);
     const int runs = tabsLayout_->heightForWidth(qMax(1, tabsHolder_->width()));
     if (tabsHolder_->height() != runs) tabsHolder_->setFixedHeight(runs);
     int single = 0;
@@ -161,14 +177,12 @@ void TopNav::fitHeight() {
 
 void TopNav::resizeEvent(QResizeEvent *event) {
     rowLayout_->setSpacing(gap());
-    tabsLayout_->setSpacing(gap());
     VeskWidget::resizeEvent(event);
     fitHeight();
 }
 
 void TopNav::showEvent(QShowEvent *event) {
     rowLayout_->setSpacing(gap());
-    tabsLayout_->setSpacing(gap());
     VeskWidget::showEvent(event);
     fitHeight();
 }

@@ -37,6 +37,9 @@ public:
     bool isUnderlined(int position) const;
     // The gap between entries: 16 in a compact window, else 30.
     int gap() const;
+    // The gap the entries are laid out with: gap(), narrowed towards 16 where
+    // the entries would otherwise need a second run.
+    int tabGap() const;
     QWidget *row() const { return row_; }
     // The entries' page tab list.
     QWidget *tabList() const { return tabsHolder_; }

@@ -150,10 +150,11 @@ QFont VeskButton::labelFont() const {
 QSizeF VeskButton::iconSize() const {
     const qreal w = options_.iconWidth.value_or(options_.iconHeight.value_or(14));
     const qreal h = options_.iconHeight.value_or(options_.iconWidth.value_or(14));
-    return QSizeF(w, h);
+    // An icon stands beside text or in its place: it grows with the text.
+    return QSizeF(w, h) * textScale();
 }
 
-qreal VeskButton::spinnerSide() const { return label_.isEmpty() ? 14 : 12; }
+qreal VeskButton::spinnerSide() const { return std::round((label_.isEmpty() ? 14 : 12) * textScale()); }
 
 QSizeF VeskButton::contentSize() const {
     qreal w = 0, h = 0;

@@ -6,15 +6,23 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 VeskIconBoxButton::VeskIconBoxButton(VeskSvgAsset icon, std::function<void()> onTap, const QString &tooltip, int size,
                                      QWidget *parent)
     : VeskWidget(parent), icon_(icon), onTap_(std::move(onTap)), size_(size),
       tooltip_(VeskTooltip::attach(this, tooltip)) {
     setObjectName(QStringLiteral("veskIconBoxButton"));
-    setFixedSize(size, size);
+    setFixedSize(side(), side());
     setCursor(Qt::PointingHandCursor);
     setKeyActivation(VeskKeys::spaceAndEnter);
+}
+
+int VeskIconBoxButton::side() const { return int(std::lround(size_ * textScale())); }
+
+void VeskIconBoxButton::themeChanged() {
+    if (width() != side()) setFixedSize(side(), side());
+    VeskWidget::themeChanged();
 }
 
 QString VeskIconBoxButton::accessibleText() const { return tooltip_->message(); }
@@ -41,7 +49,8 @@ void VeskIconBoxButton::paintEvent(QPaintEvent *) {
         d.color = veskWithOpacity(c.text, 0.06);
         d.paint(p, QRectF(rect()));
     }
-    VeskSvg::paint(p, QRectF((width() - 14) / 2.0, (height() - 14) / 2.0, 14, 14), icon_, c.text);
+    const qreal icon = 14 * textScale();
+    VeskSvg::paint(p, QRectF((width() - icon) / 2.0, (height() - icon) / 2.0, icon, icon), icon_, c.text);
 }
 
 void VeskIconBoxButton::enterEvent(QEnterEvent *) {

@@ -19,7 +19,7 @@ public:
 
     VeskTooltip *tooltip() const { return tooltip_; }
     bool isHovered() const { return hovered_; }
-    QSize sizeHint() const override { return QSize(size_, size_); }
+    QSize sizeHint() const override { return QSize(side(), side()); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
     QString accessibleText() const override;
@@ -27,6 +27,7 @@ public:
     void doAccessibleAction(const QString &name) override;
 
 protected:
+    void themeChanged() override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -35,6 +36,8 @@ protected:
 
 private:
     void run();
+    // The box and its icon grow with the text they stand beside.
+    int side() const;
 
     VeskSvgAsset icon_;
     std::function<void()> onTap_;

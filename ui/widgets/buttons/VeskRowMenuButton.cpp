@@ -8,6 +8,7 @@
 #include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QVBoxLayout>
+#include <cmath>
 
 VeskRowMenuButton::VeskRowMenuButton(ItemsBuilder itemsBuilder, bool boxed, QWidget *parent)
     : VeskWidget(parent), itemsBuilder_(std::move(itemsBuilder)) {
@@ -15,14 +16,15 @@ VeskRowMenuButton::VeskRowMenuButton(ItemsBuilder itemsBuilder, bool boxed, QWid
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     if (boxed) {
-        l->addWidget(new VeskIconBoxButton(
-            VeskSvgAsset::ellipsis, [this] { open(); }, QStringLiteral("More actions"), 28));
+        control_ = new VeskIconBoxButton(
+            VeskSvgAsset::ellipsis, [this] { open(); }, QStringLiteral("More actions"), 28);
+        l->addWidget(control_);
         return;
     }
-    auto *box = new QWidget;
-    box->setFixedSize(28, 28);
+    box_ = new QWidget;
+    auto *box = box_;
     auto *bl = new QVBoxLayout(box);
-    bl->setContentsMargins(7, 7, 7, 7);
+    sizeBox();
     auto *icon = new VeskSvgView(VeskSvgAsset::ellipsis, std::nullopt, false, QSizeF(14, 14));
     icon->setTintRole(&VeskColor::textSecondary);
     bl->addWidget(icon);
@@ -30,7 +32,23 @@ VeskRowMenuButton::VeskRowMenuButton(ItemsBuilder itemsBuilder, bool boxed, QWid
         box, [this] { open(); }, VeskRadius::regular);
     VeskTooltip::attach(tap, QStringLiteral("More actions"));
     l->addWidget(tap);
+    control_ = tap;
 }
+
+void VeskRowMenuButton::sizeBox() {
+    if (!box_) return;
+    // The icon grows with the text, and its box with it.
+    const int side = int(std::lround(28 * textScale())), margin = int(std::lround(7 * textScale()));
+    box_->setFixedSize(side, side);
+    box_->layout()->setContentsMargins(margin, margin, margin, margin);
+}
+
+void VeskRowMenuButton::themeChanged() {
+    sizeBox();
+    VeskWidget::themeChanged();
+}
+
+void VeskRowMenuButton::setMenuName(const QString &name) { control_->setAccessibleName(name); }
 
 void VeskRowMenuButton::open() {
     const QList<VeskMenuEntity *> items = itemsBuilder_ ? itemsBuilder_() : QList<VeskMenuEntity *>();

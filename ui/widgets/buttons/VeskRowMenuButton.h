@@ -18,7 +18,18 @@ public:
 
     // Opens the menu (as a click does).
     void open();
+    // What a screen reader calls the button when a page holds more than one
+    // ("More actions for Block 12"); the tooltip keeps "More actions".
+    void setMenuName(const QString &name);
+    QWidget *control() const { return control_; }
+
+protected:
+    void themeChanged() override;
 
 private:
+    void sizeBox();
+
     ItemsBuilder itemsBuilder_;
+    QWidget *box_ = nullptr;
+    QWidget *control_ = nullptr;
 };

@@ -27,20 +27,32 @@ public:
     QString accessibleText() const override {
         return bar_->accessibleName().isEmpty() ? QStringLiteral("Tabs") : bar_->accessibleName();
     }
-    void moved() { focusShapeChanged(); }
+    QWidget *accessibleCurrentChild() const override { return bar_->tabButtons().value(bar_->selectedIndex()); }
+    void moved() {
+        focusShapeChanged();
+        VeskAccessible::notifyCurrentItem(this);
+    }
     // The ring follows the selected button as the layout moves it.
     void watch(QWidget *button) { button->installEventFilter(this); }
 
 protected:
+    // Left and Right go to the neighbouring tab, Home and End to the first and the last.
     void keyPressEvent(QKeyEvent *event) override {
-        const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
-        if (step == 0 || event->modifiers() != Qt::NoModifier) {
+        const int key = event->key();
+        const int step = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+        const bool end = key == Qt::Key_Home || key == Qt::Key_End;
+        if ((step == 0 && !end) || event->modifiers() != Qt::NoModifier) {
             VeskWidget::keyPressEvent(event);
             return;
         }
         event->accept();
-        const int next = bar_->selectedIndex() + step;
-        if (next >= 0 && next < bar_->tabButtons().size()) bar_->setIndex(next);
+        const int count = int(bar_->tabButtons().size());
+        const int next = key == Qt::Key_Home ? 0 : key == Qt::Key_End ? count - 1 : bar_->selectedIndex() + step;
+        if (next >= 0 && next < count && next != bar_->selectedIndex()) bar_->setIndex(next);
+    }
+    void focusInEvent(QFocusEvent *event) override {
+        VeskWidget::focusInEvent(event);
+        VeskAccessible::notifyCurrentItemAfterFocusIn(this);
     }
     void resizeEvent(QResizeEvent *) override { focusShapeChanged(); }
     bool eventFilter(QObject *, QEvent *event) override {

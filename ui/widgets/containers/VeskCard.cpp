@@ -60,10 +60,12 @@ protected:
     }
 
 private:
-    // The texts decide: a field gives up its padding first, a button its room.
+    // The texts decide: a field gives up its padding first, a button its room;
+    // an icon button of a fixed size keeps it whole.
     int barHeight() const {
         int need = kHeight;
         for (const QWidget *w : findChildren<QWidget *>()) {
+            if (!w->isHidden() && qobject_cast<const VeskIconBoxButton *>(w)) need = std::max(need, w->minimumHeight());
             if (w->isHidden() || !(qobject_cast<const VeskTextView *>(w) || qobject_cast<const VeskTextFieldBox *>(w)))
                 continue;
             need = std::max(need, w->minimumSizeHint().height() + 4);
@@ -196,7 +198,11 @@ void VeskCard::buildHeader() {
     // On the title bar an action takes the bar's caption colour, as the title does.
     if (auto *button = qobject_cast<VeskButton *>(options_.headerAction)) {
         if (!actionTextColor_) actionTextColor_ = button->options().textColor;
-        button->setTextColor(bevel && hasTitle ? std::optional<QColor>(QColor(Qt::white)) : *actionTextColor_);
+        // A button with a face of its own keeps its caption's colour on it.
+        const bool faceless =
+            button->options().variant == ButtonVariant::ghost || button->options().variant == ButtonVariant::link;
+        button->setTextColor(bevel && hasTitle && faceless ? std::optional<QColor>(QColor(Qt::white))
+                                                           : *actionTextColor_);
     }
     // Moving the action hid it; only a titled card shows it, an untitled one keeps it hidden.
     if (options_.headerAction) options_.headerAction->setVisible(options_.headerAction->parentWidget() != this);

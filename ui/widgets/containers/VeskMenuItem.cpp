@@ -10,14 +10,14 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 VeskMenuItem::VeskMenuItem(QWidget *child, std::function<void()> onSelected, qreal width, QWidget *parent)
     : VeskMenuEntity(parent), child_(child), onSelected_(std::move(onSelected)), width_(width) {
     setObjectName(QStringLiteral("veskMenuItem"));
     auto *l = new QHBoxLayout(this);
-    l->setContentsMargins(12, 0, 12, 0);
     if (child_) l->addWidget(child_, 1, Qt::AlignVCenter);
-    setFixedHeight(33);
+    applyScale();
     setCursor(isEnabledEntry() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     applyTextColour();
 }
@@ -45,14 +45,26 @@ void VeskMenuItem::applyTextColour() {
     }
 }
 
+int VeskMenuItem::rowHeight() const { return int(std::lround(kHeight * textScale())); }
+
+int VeskMenuItem::sidePadding() const { return int(std::lround(kSidePadding * textScale())); }
+
+void VeskMenuItem::applyScale() {
+    // Row and padding grow with the text, so a large text keeps its air.
+    const int pad = sidePadding();
+    layout()->setContentsMargins(pad, 0, pad, 0);
+    if (height() != rowHeight() || maximumHeight() != rowHeight()) setFixedHeight(rowHeight());
+}
+
 void VeskMenuItem::themeChanged() {
+    applyScale();
     applyTextColour();
     VeskMenuEntity::themeChanged();
 }
 
 QSize VeskMenuItem::sizeHint() const {
     const QSize child = child_ ? child_->sizeHint() : QSize();
-    return QSize(qMax(int(width_), child.width() + 24), 33);
+    return QSize(qMax(int(width_), child.width() + 2 * sidePadding()), rowHeight());
 }
 
 void VeskMenuItem::paintEvent(QPaintEvent *) {
@@ -112,6 +124,12 @@ void VeskMenuItem::doAccessibleAction(const QString &name) {
 void VeskMenuItem::leaveEvent(QEvent *) {
     hovered_ = false;
     update();
+}
+
+void VeskMenuItem::mousePressEvent(QMouseEvent *event) {
+    // Taken, so that the menu's window does not see a press elsewhere and
+    // close the menu before the release reaches this entry.
+    event->accept();
 }
 
 void VeskMenuItem::mouseReleaseEvent(QMouseEvent *event) {

@@ -7,7 +7,8 @@
 
 class VeskTextView;
 
-// A menu entry: 33 px high, its content in one line; lit under the pointer and
+// A menu entry: 33 px high at 100 % text (its height and side padding grow
+// with the text scale), its content in one line; lit under the pointer and
 // clickable only when it has an action. Choosing it closes the menu that holds
 // it first, then runs the action. The arrow keys of an open menu light entries
 // the same way (VeskMenuLayer); a screen reader hears a menu item named by its
@@ -15,6 +16,9 @@ class VeskTextView;
 class VeskMenuItem : public VeskMenuEntity, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    static constexpr int kHeight = 33;
+    static constexpr int kSidePadding = 12;
+
     VeskMenuItem(QWidget *child, std::function<void()> onSelected, qreal width = 200, QWidget *parent = nullptr);
     // The usual entry: a 12-point text.
     static VeskMenuItem *text(const QString &text, std::function<void()> onSelected, qreal width = 200);
@@ -44,11 +48,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void themeChanged() override;
 
 private:
     void applyTextColour();
+    void applyScale();
+    int rowHeight() const;
+    int sidePadding() const;
 
     QWidget *child_;
     std::function<void()> onSelected_;

@@ -32,8 +32,16 @@ QPointF VeskMenuLayer::place(QPointF position, VeskAlignment alignment, QSizeF m
     return QPointF(x, y);
 }
 
-VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint position, VeskAlignment alignment)
-    : overlay_(overlay), menu_(menu), position_(position), alignment_(alignment) {
+QPointF VeskMenuLayer::placeAnchored(QPointF below, qreal anchorTop, QSizeF menu, QSizeF overlay) {
+    const QPointF under = place(below, VeskAlignment::topLeft(), menu, overlay);
+    if (below.y() + menu.height() <= overlay.height() - kEdge) return under;
+    if (anchorTop - menu.height() >= kEdge) return QPointF(under.x(), anchorTop - menu.height());
+    return under;
+}
+
+VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint position, VeskAlignment alignment,
+                             std::optional<int> anchorTop)
+    : overlay_(overlay), menu_(menu), position_(position), alignment_(alignment), anchorTop_(anchorTop) {
     setObjectName(QStringLiteral("veskMenuLayer"));
     setFocusPolicy(Qt::StrongFocus);
     // Holding the keys of a menu without a lit entry, it is what a screen reader hears.
@@ -231,8 +239,18 @@ void VeskMenuLayer::relayout() {
     const QSize room = (window->size() - QSize(2 * int(kEdge), 2 * int(kEdge))).expandedTo(QSize(0, 0));
     const QSize size = menu_->sizeHint().boundedTo(room);
     const QPointF local = window->mapFromGlobal(QPointF(position_));
-    const QPointF topLeft = place(local, alignment_, QSizeF(size), QSizeF(window->size()));
+    const QPointF topLeft = anchorTop_
+                                ? placeAnchored(local, window->mapFromGlobal(QPointF(position_.x(), *anchorTop_)).y(),
+                                                QSizeF(size), QSizeF(window->size()))
+                                : place(local, alignment_, QSizeF(size), QSizeF(window->size()));
     menu_->setGeometry(QRect(topLeft.toPoint(), size));
+}
+
+bool VeskMenuLayer::event(QEvent *event) {
+    // A menu whose entries change size (a notification dismissed) is placed
+    // again at its new size, not stretched over the old one.
+    if (event->type() == QEvent::LayoutRequest && !closed_) relayout();
+    return QWidget::event(event);
 }
 
 void VeskMenuLayer::close() {

@@ -32,7 +32,16 @@ public:
     // bottom and right bounds win when the menu does not fit), never flipped.
     static QPointF place(QPointF position, VeskAlignment alignment, QSizeF menu, QSizeF overlay);
 
-    VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint position, VeskAlignment alignment);
+    // A menu anchored under a control (a dropdown's): its top-left corner at
+    // `below`, the control's bottom-left; when it does not fit under the
+    // control but does above it, it opens above, its bottom on `anchorTop`,
+    // so it never covers the control. When it fits neither way, as place().
+    static QPointF placeAnchored(QPointF below, qreal anchorTop, QSizeF menu, QSizeF overlay);
+
+    // `anchorTop`: the global top of the control the menu hangs under, for a
+    // menu anchored under one (see placeAnchored).
+    VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint position, VeskAlignment alignment,
+                  std::optional<int> anchorTop = std::nullopt);
 
     VeskMenu *menu() const { return menu_; }
     // New entries in the open menu, sized and placed again; the entry lit
@@ -58,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void relayout();
@@ -74,6 +84,7 @@ private:
     VeskMenu *menu_;
     QPoint position_;
     VeskAlignment alignment_;
+    std::optional<int> anchorTop_;
     bool closed_ = false;
     QPointer<QWidget> returnFocus_;
     // An entry that appears under a pointer that has not moved since the menu

@@ -72,6 +72,16 @@ VeskSegments::VeskSegments(const QStringList &labels, int selectedIndex, std::fu
     applySelection();
 }
 
+void VeskSegments::setKind(Kind kind) {
+    kind_ = kind;
+    for (VeskTappable *segment : std::as_const(segments_))
+        segment->setAccessibleRole(kind == Kind::sections ? QAccessible::PageTab : QAccessible::RadioButton);
+}
+
+QWidget *VeskSegments::accessibleCurrentChild() const {
+    return selected_ >= 0 && selected_ < segments_.size() ? segments_[selected_] : nullptr;
+}
+
 void VeskSegments::setLabels(const QStringList &labels) {
     if (labels == labels_ || labels.size() != segments_.size()) return;
     labels_ = labels;
@@ -90,6 +100,7 @@ void VeskSegments::applySelection() {
         segments_[i]->setAccessibleSelected(i == selected_);
     }
     focusShapeChanged();
+    VeskAccessible::notifyCurrentItem(this);
 }
 
 std::optional<VeskWidget::FocusShape> VeskSegments::focusShape() const {
@@ -100,17 +111,25 @@ std::optional<VeskWidget::FocusShape> VeskSegments::focusShape() const {
 }
 
 void VeskSegments::keyPressEvent(QKeyEvent *event) {
-    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
-    if (step == 0 || event->modifiers() != Qt::NoModifier) {
+    const int key = event->key();
+    const int step = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+    const bool end = key == Qt::Key_Home || key == Qt::Key_End;
+    if ((step == 0 && !end) || event->modifiers() != Qt::NoModifier) {
         VeskWidget::keyPressEvent(event);
         return;
     }
     event->accept();
     const int from =
         selected_ >= 0 && selected_ < segments_.size() ? selected_ : (step > 0 ? -1 : int(segments_.size()));
-    const int next = from + step;
+    const int next = key == Qt::Key_Home ? 0 : key == Qt::Key_End ? int(segments_.size()) - 1 : from + step;
+    if (next == selected_) return;
     if (next >= 0 && next < segments_.size() && onSelected_)
         VeskActionErrors::call(this, [f = onSelected_, next] { f(next); });
+}
+
+void VeskSegments::focusInEvent(QFocusEvent *event) {
+    VeskWidget::focusInEvent(event);
+    VeskAccessible::notifyCurrentItemAfterFocusIn(this);
 }
 
 bool VeskSegments::eventFilter(QObject *, QEvent *event) {

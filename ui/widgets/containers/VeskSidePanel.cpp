@@ -1,6 +1,7 @@
 #include "ui/widgets/containers/VeskSidePanel.h"
 
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -40,8 +41,17 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     s.ellipsis = true;
     auto *t = new VeskTextView(title, s);
     t->setObjectName(QStringLiteral("sidePanelTitle"));
+    // One line beside buttons that grow with the text: a title cut short is
+    // read whole in its tooltip.
+    t->setToolTip(title);
+    VeskElision::markOnPurpose(t);
     header->addWidget(t, 1, Qt::AlignVCenter);
-    if (itemsBuilder) header->addWidget(new VeskRowMenuButton(std::move(itemsBuilder), true), 0, Qt::AlignVCenter);
+    if (itemsBuilder) {
+        auto *menu = new VeskRowMenuButton(std::move(itemsBuilder), true);
+        // The page beside the panel may have a menu of its own.
+        menu->setMenuName(QStringLiteral("More actions for ") + title);
+        header->addWidget(menu, 0, Qt::AlignVCenter);
+    }
     auto *close = new VeskIconBoxButton(
         VeskSvgAsset::x, [this] { this->close(); }, QStringLiteral("Close"), 28);
     close->setObjectName(QStringLiteral("sidePanelClose"));

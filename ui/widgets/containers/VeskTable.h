@@ -116,6 +116,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The Dorvane style draws square rows, an actions column and no header dividers.
+    static bool dorvaneStyle(const VeskThemeData &theme);
     void modelChanged();
     void rowsChanged();
     void updateFocusPolicy();

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <utility>
 
@@ -84,6 +85,8 @@ public:
         return item && item->isValid() && item->parent() == this ? item->index() : -1;
     }
     QAccessibleInterface *focusChild() const override {
+        if (QWidget *current = source_->accessibleCurrentChild(); current && widget()->hasFocus())
+            return QAccessible::queryAccessibleInterface(current);
         if (source_->accessibleItemCount() < 0) return QAccessibleWidget::focusChild();
         const int i = source_->accessibleCurrentItem();
         return i >= 0 && i < childCount() ? child(i) : nullptr;
@@ -120,6 +123,10 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         source_->addAccessibleState(s);
+        if (QWidget *parent = widget()->parentWidget())
+            if (auto *owner = dynamic_cast<VeskAccessibleSource *>(parent);
+                owner && owner->accessibleCurrentChild() == widget() && parent->hasFocus())
+                s.focused = true;
         return s;
     }
 
@@ -201,6 +208,12 @@ void VeskAccessible::notifyValueChanged(QWidget *widget) {
 void VeskAccessible::notifyCurrentItem(QWidget *widget) {
     if (!QAccessible::isActive()) return;
     auto *source = dynamic_cast<VeskAccessibleSource *>(widget);
+    if (QWidget *child = source ? source->accessibleCurrentChild() : nullptr) {
+        if (!widget->hasFocus()) return;
+        QAccessibleEvent focus(child, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
     const int current = source ? source->accessibleCurrentItem() : -1;
     if (current < 0) return;
     QAccessibleEvent selection(widget, QAccessible::Selection);
@@ -225,4 +238,10 @@ void VeskAccessible::announce(QWidget *widget) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent e(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&e);
+}
+
+void VeskAccessible::notifyCurrentItemAfterFocusIn(QWidget *widget) {
+    if (!QAccessible::isActive()) return;
+    // Qt reports the control itself as focused after its focus-in event.
+    QTimer::singleShot(0, widget, [widget] { notifyCurrentItem(widget); });
 }

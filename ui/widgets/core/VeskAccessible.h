@@ -44,6 +44,10 @@ public:
     virtual QRect accessibleItemRect(int /*index*/) const { return {}; } // in the widget
     virtual int accessibleCurrentItem() const { return -1; }
     virtual QAccessible::Role accessibleItemRole() const { return QAccessible::ListItem; }
+    // A child widget that stands for the control while the control holds the
+    // focus (the chosen segment of a switch): a screen reader hears it as the
+    // focused one, as it hears the current tab of a tab bar.
+    virtual QWidget *accessibleCurrentChild() const { return nullptr; }
 };
 
 namespace VeskAccessible {
@@ -53,8 +57,11 @@ void install();
 void notifyStateChanged(QWidget *widget, QAccessible::State changed);
 void notifyNameChanged(QWidget *widget);
 void notifyValueChanged(QWidget *widget);
-// The current item of a control with items moved: the focus follows it.
+// The current item (or current child) of a control moved: the focus follows it.
 void notifyCurrentItem(QWidget *widget);
+// The same once the focus-in under way has been reported, for a control
+// that has just taken the focus.
+void notifyCurrentItemAfterFocusIn(QWidget *widget);
 // Announces a message shown without focus (toasts, snackbars).
 void announce(QWidget *widget);
 // Sees every announcement, also while no assistive technology listens

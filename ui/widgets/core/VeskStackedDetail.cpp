@@ -26,6 +26,8 @@ VeskStackedDetail::VeskStackedDetail(const QString &label, const QString &value,
     row->setSpacing(0);
     row->addWidget(valueView, 1, Qt::AlignBottom);
     copy_ = new CopyButton(*copyValue);
+    // Several copy buttons stand in one panel: each says which value it copies.
+    copy_->setAccessibleName(QStringLiteral("Copy ") + label);
     row->addWidget(copy_, 0, Qt::AlignBottom);
     col->addLayout(row);
 }

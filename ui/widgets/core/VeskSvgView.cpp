@@ -37,8 +37,11 @@ std::optional<QColor> VeskSvgView::tint() const {
 
 QSizeF VeskSvgView::pictureSize() const {
     const QSizeF natural = VeskSvg::naturalSize(asset_);
-    return QSizeF(size_.width() >= 0 ? size_.width() : natural.width(),
-                  size_.height() >= 0 ? size_.height() : natural.height());
+    const QSizeF s(size_.width() >= 0 ? size_.width() : natural.width(),
+                   size_.height() >= 0 ? size_.height() : natural.height());
+    // An icon stands beside text and grows with it; an illustration keeps its size.
+    if (qMax(s.width(), s.height()) <= kIconMaxSide) return s * textScale();
+    return s;
 }
 
 QSize VeskSvgView::sizeHint() const {

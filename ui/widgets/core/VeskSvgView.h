@@ -8,9 +8,12 @@
 #include <optional>
 
 // A named picture at a fixed size; icons take their tint from the current look.
+// A picture of icon size (at most kIconMaxSide) grows with the text scale.
 class VeskSvgView : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    static constexpr qreal kIconMaxSide = 24;
+
     // A picture says nothing unless the page names it.
     QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
 
@@ -25,6 +28,7 @@ public:
     void setColor(std::optional<QColor> color);
     // The tint it draws with now (none: the picture's own colours).
     std::optional<QColor> tint() const;
+    // The drawn size: the given one, times the text scale for an icon.
     QSizeF pictureSize() const;
 
     QSize sizeHint() const override;

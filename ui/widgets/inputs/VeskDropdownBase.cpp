@@ -209,7 +209,8 @@ void VeskDropdownBase::open() {
     const QList<VeskMenuEntity *> items = menuItems();
     auto *menu = new VeskMenu(items);
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
-    layer_ = new VeskMenuLayer(overlay, menu, mapToGlobal(QPoint(0, height())), VeskAlignment::topLeft());
+    layer_ = new VeskMenuLayer(overlay, menu, mapToGlobal(QPoint(0, height())), VeskAlignment::topLeft(),
+                               mapToGlobal(QPoint(0, 0)).y());
     connect(layer_, &VeskMenuLayer::closed, this, [this] {
         open_ = false;
         update();

@@ -1,6 +1,7 @@
 #include "ui/widgets/inputs/VeskSwitch.h"
 
 #include "ui/theme/VeskBoxShadow.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
 
@@ -59,8 +60,26 @@ qreal VeskSwitch::inset() const { return theme().chrome().modernControls ? 1 : 2
 
 QColor VeskSwitch::trackColor() const {
     const auto &c = theme().colors();
-    const QColor off = theme().chrome().modernControls ? c.border : c.surface;
+    // An off track in the look's border colour can all but vanish into the
+    // page (Yssel dark: 0xFF1F1F23 on 0xFF0A0A0C): it is shaded until it
+    // stands out as a control should, 3:1.
+    const QColor off = theme().chrome().modernControls
+                           ? VeskContrast::nearestShade(c.border, c.background, VeskContrast::kLarge)
+                           : c.surface;
     return mix(off, c.primary, position());
+}
+
+// The outline and the knob shaded where the look's own colours would leave
+// them in the dark (Yssel dark: a knob of 0xFF0A0A0C on a track of 0xFF0D0D0F).
+QColor VeskSwitch::borderColor() const {
+    const auto &c = theme().colors();
+    return VeskContrast::nearestShade(c.border, c.background, VeskContrast::kLarge);
+}
+
+QColor VeskSwitch::knobColor() const {
+    const auto &c = theme().colors();
+    const QColor knob = theme().chrome().modernControls ? c.surface : c.background;
+    return VeskContrast::nearestShade(knob, VeskContrast::over(trackColor(), c.background), VeskContrast::kLarge);
 }
 
 QRectF VeskSwitch::knobRect() const {
@@ -80,10 +99,10 @@ void VeskSwitch::paintEvent(QPaintEvent *) {
     VeskBoxDecoration track;
     track.color = trackColor();
     track.radius = chrome.terminal ? 3 : t.height() / 2.0;
-    if (!chrome.modernControls) track.border = VeskBorder::all(c.border, 1);
+    if (!chrome.modernControls) track.border = VeskBorder::all(borderColor(), 1);
     track.paint(p, QRectF(QPointF(0, 0), QSizeF(t)));
     const QRectF knob = knobRect();
-    const QColor knobColor = chrome.modernControls ? c.surface : c.background;
+    const QColor knobColor = this->knobColor();
     if (chrome.terminal) {
         VeskBoxDecoration k;
         k.color = knobColor;

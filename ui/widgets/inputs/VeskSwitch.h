@@ -23,6 +23,8 @@ public:
     qreal position() const;
     QSize trackSize() const;
     QColor trackColor() const;
+    QColor borderColor() const;
+    QColor knobColor() const;
     // The knob's rectangle in widget coordinates.
     QRectF knobRect() const;
 

@@ -130,6 +130,9 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
     box_->setSuffixText(options_.suffixText);
     if (options_.suffix) box_->setSuffix(options_.suffix);
     col->addWidget(box_, options_.expands ? 1 : 0);
+    // Lines are read from the top: a box given more height than its lines
+    // keeps them there rather than centring them.
+    if (plain_ && !options_.expands) box_->layout()->setAlignment(plain_, Qt::AlignTop);
     errorView_ = VeskText::primary12(QString());
     errorView_->setObjectName(QStringLiteral("fieldError"));
     col->addWidget(errorView_);
@@ -151,6 +154,30 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
 void VeskTextField::setAccessibleName(const QString &name) {
     QWidget::setAccessibleName(name);
     if (options_.label.isEmpty()) editor()->setAccessibleName(name.isEmpty() ? options_.hintText : name);
+}
+
+// A one-line field narrower than its hint cuts the hint with an ellipsis: the
+// whole hint is then its tooltip.
+void VeskTextField::offerWholeHint() {
+    if (!line_) return;
+    const QString hint = line_->placeholderText();
+    const QMargins m = line_->textMargins();
+    // QLineEdit's own inner margin of 2 at each side.
+    const int room = line_->width() - m.left() - m.right() - 4;
+    const bool cut = !hint.isEmpty() && QFontMetrics(line_->font()).horizontalAdvance(hint) > room;
+    if (cut && (line_->toolTip().isEmpty() || line_->toolTip() == shownHint_)) {
+        line_->setToolTip(hint);
+        shownHint_ = hint;
+    } else if (!cut && !shownHint_.isEmpty() && line_->toolTip() == shownHint_) {
+        line_->setToolTip(QString());
+        shownHint_.clear();
+    }
+}
+
+void VeskTextField::setHintText(const QString &hint) {
+    if (line_) line_->setPlaceholderText(hint);
+    if (plain_) plain_->setPlaceholderText(hint);
+    offerWholeHint();
 }
 
 bool VeskTextField::isMultiLine() const {
@@ -285,8 +312,19 @@ void VeskTextField::themeChanged() {
 
 bool VeskTextField::eventFilter(QObject *watched, QEvent *event) {
     if (watched == editor()) {
+        if (event->type() == QEvent::FocusIn && line_ && line_->isReadOnly()) {
+            // Tab selects the whole value and puts the cursor at its end, which
+            // scrolls a value wider than the field to its end. The selection
+            // stays, made from the end back, so the field shows the start.
+            QPointer<QLineEdit> edit = line_;
+            QTimer::singleShot(0, this, [edit] {
+                if (!edit || edit->selectedText() != edit->text() || edit->text().isEmpty()) return;
+                edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+            });
+        }
         if (event->type() == QEvent::FocusIn) box_->setFocused(true);
         if (event->type() == QEvent::FocusOut) box_->setFocused(false);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) offerWholeHint();
     }
     return false;
 }

@@ -72,15 +72,20 @@ public:
     // the width it was given: wrapped over two lines they make it taller.
     QSize sizeHint() const override;
 
+    // Replaces the hint the field shows while empty.
+    void setHintText(const QString &hint);
+
 protected:
     void themeChanged() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void offerWholeHint();
     void applyLook();
     void applyPlainFilter();
 
+    QString shownHint_; // the hint its tooltip holds while the hint is cut
     VeskTextFieldOptions options_;
     VeskTextView *labelView_ = nullptr;
     VeskTextFieldBox *box_;

@@ -177,7 +177,9 @@ QSize VeskTextFieldBox::sizeHint() const {
         QWidget *w = row_->itemAt(i)->widget();
         if (!w || w->isHidden()) continue;
         int &need = (w == suffixBox_ || w == spinner_) ? boxed : text;
-        need = std::max(need, w->sizeHint().height());
+        // A multi-line editor's own hint (192 px) does not count past the
+        // height it is held to.
+        need = std::max(need, std::clamp(w->sizeHint().height(), w->minimumHeight(), w->maximumHeight()));
     }
     const int height = std::max(text + int(std::floor(p.top())) + int(std::ceil(p.bottom())), boxed);
     return QSize(QWidget::sizeHint().width(), std::max(height, minimumHeight()));

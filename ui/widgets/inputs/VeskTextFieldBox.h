@@ -40,6 +40,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // One line high at any width: a suffix text (a unit) would otherwise make
+    // the row's height follow the width, and the field lower than one without.
+    bool hasHeightForWidth() const override { return false; }
     std::optional<FocusShape> focusShape() const override;
 
 protected:

@@ -288,13 +288,15 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
     return false;
 }
 
-void VeskMenuBar::windowPress(QWidget *target, QMouseEvent *) {
+void VeskMenuBar::windowPress(QWidget *target, QMouseEvent *event) {
     altAlone_ = false;
     MenuButton *open = openMenu();
     if (!open) return;
-    // A click anywhere but on the open menu's title or panel closes it.
-    for (QWidget *w = target; w; w = w->parentWidget())
-        if (w == open || w == open->panel()) return;
+    // A click anywhere but on the open menu's title or panel closes it. Where
+    // it lands counts, not the widget it reached: a press that an entry leaves
+    // to its parents reaches the window too.
+    const QPoint at = target->mapTo(window(), event->position().toPoint());
+    if (open->buttonRect().contains(at) || open->panelRect().contains(at)) return;
     open->close();
 }
 

@@ -63,7 +63,6 @@ VeskCommandPalette::VeskCommandPalette(QList<VeskCommandPaletteItem> items, Filt
     row->setContentsMargins(12, 12, 12, 13); // the last pixel is the bottom border
     row->setSpacing(12);
     auto *icon = new VeskSvgView(VeskSvgAsset::search, std::nullopt, true, QSizeF(16, 16));
-    icon->setFixedSize(16, 16);
     icon->setTintRole(&VeskColor::textSecondary);
     row->addWidget(icon);
     query_ = new QLineEdit;

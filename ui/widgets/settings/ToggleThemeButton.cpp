@@ -6,6 +6,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/VeskAppLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -16,7 +17,7 @@ ToggleThemeButton::ToggleThemeButton(QWidget *parent) : VeskWidget(parent) {
     o.variant = ButtonVariant::icon;
     button_ = new VeskButton(
         QString(), [this] { return press(); }, o);
-    button_->setAccessibleName(QStringLiteral("Theme"));
+    tooltip_ = VeskTooltip::attach(button_, QString());
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(button_);
@@ -33,16 +34,26 @@ VeskThemeValues ToggleThemeButton::next(VeskThemeValues value) {
     return VeskThemeValues::dark;
 }
 
+QString ToggleThemeButton::modeName(VeskThemeValues value) {
+    switch (value) {
+    case VeskThemeValues::light: return QStringLiteral("Light");
+    case VeskThemeValues::dark: return QStringLiteral("Dark");
+    case VeskThemeValues::system: break;
+    }
+    return QStringLiteral("System");
+}
+
 void ToggleThemeButton::showValue() {
     switch (theme_) {
     case VeskThemeValues::system: button_->setIcon(VeskSvgAsset::lightDarkMode); break;
     case VeskThemeValues::light: button_->setIcon(VeskSvgAsset::lightMode); break;
     case VeskThemeValues::dark: button_->setIcon(VeskSvgAsset::darkMode); break;
     }
-    // The picture's meaning, for a screen reader.
-    button_->setAccessibleDescription(theme_ == VeskThemeValues::system  ? QStringLiteral("system")
-                                      : theme_ == VeskThemeValues::light ? QStringLiteral("light")
-                                                                         : QStringLiteral("dark"));
+    // The picture alone does not say which mode it is, nor what a press does.
+    const QString now = QStringLiteral("Mode: ") + modeName(theme_);
+    button_->setAccessibleName(now);
+    button_->setAccessibleDescription(QStringLiteral("Press for ") + modeName(next(theme_)));
+    tooltip_->setMessage(now + QStringLiteral(". Press for ") + modeName(next(theme_)) + QLatin1Char('.'));
 }
 
 QCoro::Task<void> ToggleThemeButton::loadStored() {

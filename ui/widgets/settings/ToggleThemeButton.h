@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 class VeskButton;
+class VeskTooltip;
 
 // The light/dark/system toggle: shows the current choice and steps it on each
 // press (system → dark → light → system), storing the choice before the look
@@ -19,6 +20,8 @@ public:
     VeskThemeValues themeValue() const { return theme_; }
     VeskButton *button() const { return button_; }
     static VeskThemeValues next(VeskThemeValues value);
+    // "Light", "Dark" or "System".
+    static QString modeName(VeskThemeValues value);
 
 private:
     QCoro::Task<void> loadStored();
@@ -27,4 +30,5 @@ private:
 
     VeskThemeValues theme_ = VeskThemeValues::system;
     VeskButton *button_;
+    VeskTooltip *tooltip_;
 };

@@ -5,6 +5,8 @@
 #include "app/pages/amm/AmmTabPage.h"
 #include "app/settings/SlippageToleranceSetting.h"
 #include "tests/app/pages/AssetTradePageTest.h"
+#include "tests/support/StoredSettings.h"
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/pages/ShownTexts.h"
 #include "tests/ui/widgets/KitKeyboard.h"
@@ -61,13 +63,7 @@ protected:
         menuItem(label)->select();
         rendered();
     }
-    void typeAmount(const QString &text) {
-        QLineEdit *edit = page->amount()->lineEdit();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        rendered();
-    }
+    void typeAmount(const QString &text) { typeInto(page->amount(), text); }
     void pause() { clock.advance(AmmSwapViewModel::kTypingPauseMs); }
     // The page has applied the newest price answer and drawn it.
     bool answered() {
@@ -85,13 +81,6 @@ protected:
     }
     bool quoteShows(const QString &rate) const {
         return page->quote()->isVisibleTo(page) && page->rateLine()->valueView()->text() == rate;
-    }
-    // A member of the app's settings.json as stored (a JSON text).
-    Json storedSetting(const char *key) const {
-        QFile file(QDir(instance.dataDir()).filePath("settings.json"));
-        if (!file.open(QIODevice::ReadOnly)) return Json();
-        const Json all = Json::parse(file.readAll().toStdString(), nullptr, false);
-        return all.is_object() && all.contains(key) ? all[key] : Json();
     }
     QString shownError() const {
         auto *line = page->card()->findChild<VeskTextView *>(QStringLiteral("cardError"));
@@ -244,7 +233,8 @@ TEST_F(AmmTabPageTest, TheQuoteFollowsThePoolPriceTheSlippageAndTheDirection) {
     EXPECT_EQ(page->slippage()->selectedIndex(), 3);
     EXPECT_EQ(page->minimumLine()->labelView()->text(), "Min. received (2.0% slippage)");
     EXPECT_EQ(page->minimumLine()->valueView()->text(), "~326"); // 333 × 0.98
-    ASSERT_TRUE(pollUntil([&] { return storedSetting("amm_slippage_tolerance") == "2.0"; }, kPageWaitMs));
+    ASSERT_TRUE(
+        pollUntil([&] { return storedText(instance.dataDir(), "amm_slippage_tolerance") == "2.0"; }, kPageWaitMs));
 
     // The direction button exchanges the sides and both texts, then asks again.
     const int before = priceCalls();
@@ -334,6 +324,30 @@ protected:
     }
     VeskThemeData previousLook = VeskTheme::application().data();
 };
+
+// The two sides' fields match in every look at 100 % and at the largest text
+// size, with another asset on each side and a quote shown, in a window as low
+// as the program's own at 1200 x 600 leaves the page.
+TEST_F(AmmTabPageShots, ThePayAndReceiveFieldsMatchAtEveryTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    open();
+    choose(page->receiveAsset(), "GOLD");
+    window->resize(1200, 420);
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        VeskTheme::application().setData(
+            VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+        for (qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(b.id().toStdString() + " " + std::to_string(scale));
+            VeskTheme::application().setTextScale(scale);
+            rendered();
+            const QRect pay = page->amount()->box()->geometry(), receive = page->receive()->box()->geometry();
+            EXPECT_EQ(pay.size(), receive.size());
+            EXPECT_EQ(page->amount()->mapTo(page, QPoint()).x(), page->receive()->mapTo(page, QPoint()).x());
+        }
+    }
+}
 
 // In every look the quote's figures show whole inside the window (a picture
 // of each with RIDOVUVI_PAGE_SHOTS, for scripts/page-pictures).

@@ -70,12 +70,12 @@ TEST_F(AssetExplorerTest, SpinnerFirstThenTheRegistryWithCountersSearchAndFavour
 
     // Search by part of a name in another case, or by hash; the counters of
     // the whole registry stay.
-    type(page->search(), "ILV");
+    typeInto(page->search(), "ILV");
     ASSERT_TRUE(pollUntil([&] { return names() == QStringList({"Silver"}); }));
     ASSERT_TRUE(pollUntil([&] { return counters() == QStringList({"1", "1", "1", "2"}); }));
-    type(page->search(), gold.left(6));
+    typeInto(page->search(), gold.left(6));
     ASSERT_TRUE(pollUntil([&] { return names() == QStringList({"Gold"}); }));
-    type(page->search(), "zzz");
+    typeInto(page->search(), "zzz");
     ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No assets match your search"; }));
     EXPECT_EQ(counters(), QStringList({"0", "1", "1", "2"}));
     EXPECT_FALSE(page->emptyState()->line()->isVisibleTo(page));
@@ -84,7 +84,7 @@ TEST_F(AssetExplorerTest, SpinnerFirstThenTheRegistryWithCountersSearchAndFavour
     QTest::mouseClick(page->view()->segments()[1], Qt::LeftButton);
     ASSERT_TRUE(pollUntil([&] { return page->model().showFavoritesOnly(); }));
     EXPECT_EQ(emptyTitle(), "No assets match your search");
-    type(page->search(), "");
+    typeInto(page->search(), "");
     ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No favorite assets yet"; }));
     EXPECT_EQ(page->emptyState()->line()->text(), "Star assets to add them to your favorites");
 
@@ -135,10 +135,10 @@ TEST_F(AssetExplorerTest, TheDetailsPanelShowsEveryValueWithACopyButtonAndSurviv
     EXPECT_EQ(page->panel()->findChild<VeskTextView *>("assetDetailsName")->text(), "Gold");
 
     // Filtered out of the table, the asset keeps its panel.
-    type(page->search(), "Plain");
+    typeInto(page->search(), "Plain");
     ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }));
     EXPECT_TRUE(page->panel() && page->panel()->isVisibleTo(page));
-    type(page->search(), "");
+    typeInto(page->search(), "");
 
     inEveryLook([&](const QString &look) { shot(look + QStringLiteral("-asset-explorer-details")); });
 

@@ -144,16 +144,16 @@ TEST_F(AuctionBrowserTest, StatusProgressSegmentsAndEmptyStatesAtTheHeightThePag
     // Filters, and the lines of an empty result.
     QTest::mouseClick(page->segments()->segments()[1], Qt::LeftButton);
     ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No active auctions"; }));
-    type(page->search(), "nothing-like-it");
+    typeInto(page->search(), "nothing-like-it");
     ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No auctions match your search"; }));
-    type(page->search(), "");
+    typeInto(page->search(), "");
     QTest::mouseClick(page->segments()->segments()[3], Qt::LeftButton);
     ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }));
     // Searching a status word finds nothing unless an id or asset holds it.
     QTest::mouseClick(page->segments()->segments()[0], Qt::LeftButton);
-    type(page->search(), "ended");
+    typeInto(page->search(), "ended");
     ASSERT_TRUE(pollUntil([&] { return emptyTitle() == "No auctions match your search"; }));
-    type(page->search(), "");
+    typeInto(page->search(), "");
 
     choose(page->menuItems("stepper-auction-000001"), "Copy auction ID");
     EXPECT_EQ(clipboard.copied, "stepper-auction-000001");
@@ -213,13 +213,13 @@ TEST_F(AuctionBrowserTest, SettingATriggeredAndRemovedPriceAlert) {
     EXPECT_EQ(dialog()->title(), "Set Price Alert");
     for (const char *bad : {"0", "abc", "", "-5", " 5", "1.5", "9223372036854775808"}) {
         notes->lines.clear();
-        type(inDialog<VeskTextField>("alertTargetField"), bad);
+        typeInto(inDialog<VeskTextField>("alertTargetField"), bad);
         press(inDialog<VeskButton>("alertSaveButton"));
         EXPECT_EQ(notes->lines, QStringList({"error Invalid Price: Please enter a valid target price"})) << bad;
         ASSERT_TRUE(dialog()) << bad;
     }
     EXPECT_TRUE(stored("price_alerts").is_null());
-    type(inDialog<VeskTextField>("alertTargetField"), "1000");
+    typeInto(inDialog<VeskTextField>("alertTargetField"), "1000");
     press(inDialog<VeskButton>("alertSaveButton"));
     EXPECT_EQ(notes->lines.last(), "success Alert Set: You will be notified when price drops below 1000 sats");
     EXPECT_FALSE(dialog());
@@ -256,7 +256,7 @@ TEST_F(AuctionBrowserTest, SettingATriggeredAndRemovedPriceAlert) {
     // A new alert, edited as "Rises above", then removed.
     atHeight();
     openAlertDialog(id, "Set Price Alert");
-    type(inDialog<VeskTextField>("alertTargetField"), "5000");
+    typeInto(inDialog<VeskTextField>("alertTargetField"), "5000");
     QTest::mouseClick(inDialog<VeskSegments>("alertDirection")->segments()[1], Qt::LeftButton);
     press(inDialog<VeskButton>("alertSaveButton"));
     EXPECT_EQ(notes->lines.last(), "success Alert Set: You will be notified when price rises above 5000 sats");
@@ -290,7 +290,7 @@ TEST_F(AuctionBrowserTest, BiddingFromThePanel) {
     clearCalls();
     for (const char *bad : {"abc", "", "0", "-5", " 5", "1.5", "9223372036854775808"}) {
         notes->lines.clear();
-        type(inDialog<VeskTextField>("bidAmountField"), bad);
+        typeInto(inDialog<VeskTextField>("bidAmountField"), bad);
         press(inDialog<VeskDialogActionButton>());
         EXPECT_EQ(notes->lines, QStringList({"error Invalid Bid: Please enter a valid bid amount"})) << bad;
         ASSERT_TRUE(dialog()) << bad;
@@ -300,7 +300,7 @@ TEST_F(AuctionBrowserTest, BiddingFromThePanel) {
     daemon.post(
         "/faults",
         {{"method", "DutchAuctionBid"}, {"error", {{"code", "internal"}, {"message", "mempool full"}}}, {"times", 1}});
-    type(inDialog<VeskTextField>("bidAmountField"), "500");
+    typeInto(inDialog<VeskTextField>("bidAmountField"), "500");
     press(inDialog<VeskDialogActionButton>());
     ASSERT_TRUE(notes->lines.last().startsWith("error Bid Failed: ")) << notes->lines.last().toStdString();
     EXPECT_TRUE(notes->lines.last().contains("mempool full"));

@@ -17,9 +17,11 @@
 #include "ui/pages/walletparts/BalanceRow.h"
 #include "ui/pages/walletparts/TransactionTable.h"
 #include "ui/pages/walletparts/TransactionTableModel.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/NumericField.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
@@ -174,6 +176,27 @@ TEST_F(SidechainCardsTest, BalanceAndReceiveCardsWaitForTheNodeThenShowItsFigure
     EXPECT_EQ(receive->address()->copyButton()->copyText(), *addresses->sidechainAddress());
     EXPECT_FALSE(receive->address()->field()->options().loading->enabled);
     shootEveryLook(QStringLiteral("balance-receive-cards"));
+}
+
+// In the home page's 400-wide column at the largest text size the balance
+// keeps one line; cut short, it is read whole in its tooltip and by a screen
+// reader.
+TEST_F(SidechainCardsTest, AtTheLargestTextSizeTheBalanceKeepsOneLine) {
+    struct Scale {
+        Scale() { VeskTheme::application().setTextScale(2.0); }
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    auto *balanceCard = new SidechainBalanceCard;
+    show(balanceCard, 400, 320);
+    loadBalance();
+    redraw();
+    ASSERT_FALSE(balanceCard->totalSkeleton()->isSkeletonEnabled());
+    VeskTextView *total = balanceCard->total();
+    const QString whole = locator().get<FormatterProvider>()->formatBTC(0.5);
+    EXPECT_EQ(total->layoutLines(total->width()).size(), 1);
+    EXPECT_LE(total->height(), total->currentFont().pixelSize() * 2);
+    EXPECT_EQ(total->toolTip(), whole);
+    EXPECT_EQ(total->accessibleText(), whole);
 }
 
 TEST_F(SidechainCardsTest, TheTableSortsByTheChosenColumnAndSaysWhenItIsEmpty) {

@@ -8,6 +8,7 @@
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"
 #include "app/pages/dutchauction/DutchAuctionTableModel.h"
 #include "tests/app/pages/AssetTradePageTest.h"
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/theme/VeskTheme.h"
@@ -47,16 +48,11 @@ protected:
         ASSERT_TRUE(pollUntil([&] { return !page->skeleton()->isSkeletonEnabled(); }, kPageWaitMs));
         rendered();
     }
-    static void fill(VeskTextField *field, const QString &text) {
-        field->lineEdit()->selectAll();
-        QTest::keyClicks(field->lineEdit(), text);
-        if (text.isEmpty()) QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    }
     void fillForm(const QStringList &values) {
         CreateAuctionForm *f = page->createForm();
         const QList<VeskTextField *> fields = {f->baseAsset(), f->quoteAsset(),   f->baseAmount(), f->startBlock(),
                                                f->duration(),  f->initialPrice(), f->finalPrice()};
-        for (int i = 0; i < fields.size(); ++i) fill(fields[i], values.value(i));
+        for (int i = 0; i < fields.size(); ++i) typeInto(fields[i], values.value(i));
         rendered();
     }
     void pressCreate() {
@@ -92,7 +88,7 @@ protected:
     void bid(VeskDialogRoute *d, const QString &text) {
         auto *field = d->findChild<VeskTextField *>("bidSizeField");
         ASSERT_TRUE(field);
-        fill(field, text);
+        typeInto(field, text);
         d->findChild<VeskDialogActionButton *>()->click();
         rendered();
     }
@@ -134,15 +130,15 @@ TEST_F(DutchAuctionTabPageTest, ShowsTheNodesAuctionsAsReportedSearchesThemAndOp
     EXPECT_EQ(page->rows()->cells(1, false)[0].copyValue, QString(64, 'a'));
 
     // Searching "act" finds by status; the case of the text does not matter.
-    fill(page->search(), "ACT");
+    typeInto(page->search(), "ACT");
     rendered();
     ASSERT_EQ(page->rows()->rowCount(), 1);
     EXPECT_EQ(page->rows()->rows()[0].id, "abc");
-    fill(page->search(), "eeee");
+    typeInto(page->search(), "eeee");
     rendered();
     ASSERT_EQ(page->rows()->rowCount(), 1);
     EXPECT_EQ(page->rows()->rows()[0].id, QString(64, 'a'));
-    fill(page->search(), "");
+    typeInto(page->search(), "");
     rendered();
     ASSERT_EQ(page->rows()->rowCount(), 3);
 

@@ -19,6 +19,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/pages/messaging/MessageResultBox.h"
@@ -72,14 +73,6 @@ protected:
         (new QVBoxLayout(window.get()))->addWidget(page);
         QCoreApplication::processEvents();
         return page->view();
-    }
-    static void typeInto(VeskTextField *field, const QString &text) {
-        QWidget *editor = field->editor();
-        if (auto *line = field->lineEdit()) line->selectAll();
-        if (auto *plain = field->textEdit()) plain->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QCoreApplication::processEvents();
     }
     static void press(VeskButton *button) {
         button->click();

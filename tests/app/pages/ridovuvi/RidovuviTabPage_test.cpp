@@ -29,7 +29,9 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/StoredSettings.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/routing/RootRouter.h"
@@ -96,12 +98,6 @@ protected:
             return page->model().initialized() && page->model().encryptionPubkey() && page->model().signingPubkey();
         }));
     }
-    static void type(VeskTextField *field, const QString &text) {
-        field->lineEdit()->selectAll();
-        QTest::keyClicks(field->lineEdit(), text);
-        if (text.isEmpty()) QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-        rendered();
-    }
     static void press(VeskButton *button) {
         button->click();
         ASSERT_TRUE(pollUntil([&] { return !button->isLoading(); }, 10000));
@@ -110,13 +106,6 @@ protected:
     static QString errorOf(VeskCard *card) {
         auto *line = card->findChild<VeskTextView *>(QStringLiteral("cardError"));
         return line ? line->text() : QString();
-    }
-    // A settings.json as the stores keep it: key → the stored text, decoded.
-    static Json stored(const QString &folder, const char *key) {
-        QFile file(QDir(folder).filePath("settings.json"));
-        if (!file.open(QIODevice::ReadOnly)) return Json();
-        const Json all = Json::parse(file.readAll().toStdString());
-        return all.contains(key) ? Json::parse(all[key].get<std::string>()) : Json();
     }
     QStringList names(VelmoraAssetsCard *card) {
         QStringList out;
@@ -218,7 +207,7 @@ TEST_F(RidovuviTabPageTest, ReserveRecordsTheNameInBothStoresAndSaysSoWithTheTxi
     EXPECT_EQ(tab->reserveName()->errorLine()->text(), "Name cannot be empty");
     EXPECT_TRUE(tab->reserveName()->errorLine()->isVisibleTo(tab));
     EXPECT_EQ(calls("ReserveVelmora"), 0);
-    type(tab->reserveName(), "GOLD");
+    typeInto(tab->reserveName(), "GOLD");
     EXPECT_FALSE(tab->reserveName()->errorLine()->isVisibleTo(tab));
 
     press(tab->reserveButton());
@@ -226,9 +215,9 @@ TEST_F(RidovuviTabPageTest, ReserveRecordsTheNameInBothStoresAndSaysSoWithTheTxi
     const std::string txid = daemon.calls("ReserveVelmora").back()["response"]["txid"];
     const QString hash = blake3Hex("GOLD");
     EXPECT_TRUE(hash.startsWith("dc8cbdfe") && hash.endsWith("232a")) << hash.toStdString();
-    EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings"),
+    EXPECT_EQ(storedSetting(instance.dorvaneDir(), "hash_name_mappings"),
               Json::parse(R"({")" + hash.toStdString() + R"(":{"name":"GOLD"}})"));
-    EXPECT_EQ(stored(instance.dataDir(), "owned_velmora_hashes"), Json::array({hash.toStdString()}));
+    EXPECT_EQ(storedSetting(instance.dataDir(), "owned_velmora_hashes"), Json::array({hash.toStdString()}));
     EXPECT_EQ(notes->messages,
               QStringList({QString::fromStdString("Velmora \"GOLD\" reserved successfully in " + txid + "!")}));
     EXPECT_EQ(notes->titles, QStringList({"Success"}));
@@ -241,27 +230,27 @@ TEST_F(RidovuviTabPageTest, RegisterSendsOnlyTheDataGivenAndClearsTheFormButTheS
     waitOpened();
     page->tabs()->setIndex(RidovuviTabPage::registerTab);
     RegisterVelmoraTab *tab = page->registration();
-    type(tab->reserveName(), "GOLD");
+    typeInto(tab->reserveName(), "GOLD");
     press(tab->reserveButton());
 
-    type(tab->registerName(), "GOLD");
-    type(tab->initialSupply(), "abc");
+    typeInto(tab->registerName(), "GOLD");
+    typeInto(tab->initialSupply(), "abc");
     press(tab->registerButton());
     EXPECT_EQ(errorOf(tab->registerCard()), "Initial supply must be set");
-    type(tab->initialSupply(), "99999999999999999999");
+    typeInto(tab->initialSupply(), "99999999999999999999");
     press(tab->registerButton());
     EXPECT_EQ(errorOf(tab->registerCard()), "Initial supply must be set");
-    type(tab->initialSupply(), "1000");
+    typeInto(tab->initialSupply(), "1000");
     for (const auto &[commitment, error] : std::vector<std::pair<QString, QString>>{
              {QString(63, 'a'), "Commitment must be a valid Blake3 hash (64 characters)"},
              {QString(63, 'a') + "g", "Commitment must be a valid hex string"}}) {
-        type(tab->commitment(), commitment);
+        typeInto(tab->commitment(), commitment);
         press(tab->registerButton());
         EXPECT_EQ(errorOf(tab->registerCard()), error);
     }
     EXPECT_EQ(calls("RegisterVelmora"), 0);
-    type(tab->commitment(), "");
-    type(tab->ipv4(), " 1.2.3.4 ");
+    typeInto(tab->commitment(), "");
+    typeInto(tab->ipv4(), " 1.2.3.4 ");
     EXPECT_FALSE(tab->encryptionKey()->isVisibleTo(tab));
     tab->encryptionBox()->doAccessibleAction(QAccessibleActionInterface::toggleAction());
     rendered();
@@ -290,9 +279,9 @@ TEST_F(RidovuviTabPageTest, RegisterSendsOnlyTheDataGivenAndClearsTheFormButTheS
     EXPECT_EQ(errorOf(tab->registerCard()), "");
 
     // Upper-case hex of the right length passes; a negative supply goes to the node, whose refusal shows.
-    type(tab->registerName(), "SILVER");
-    type(tab->initialSupply(), "-5");
-    type(tab->commitment(), QString(64, 'A'));
+    typeInto(tab->registerName(), "SILVER");
+    typeInto(tab->initialSupply(), "-5");
+    typeInto(tab->commitment(), QString(64, 'A'));
     press(tab->registerButton());
     EXPECT_EQ(lastRequest("RegisterVelmora")["initialSupply"], "-5");
     const Json refused = daemon.calls("RegisterVelmora").back()["error"];
@@ -322,14 +311,14 @@ TEST_F(RidovuviTabPageTest, SendChecksInOrderThenTransfersTheTrimmedDestination)
     press(tab->sendButton());
     EXPECT_EQ(errorOf(tab->card()), "Please enter a destination address");
     const std::string dest = chain_samples::kSidechainAddress;
-    type(tab->destination(), QString::fromStdString(" " + dest + " "));
+    typeInto(tab->destination(), QString::fromStdString(" " + dest + " "));
     for (const char *amount : {"", "1.5", "0", "-3", "9223372036854775808"}) {
         page->model().setAmount(amount);
         press(tab->sendButton());
         EXPECT_EQ(errorOf(tab->card()), "Please enter a valid amount") << amount;
     }
     EXPECT_EQ(calls("TransferVelmora"), 0);
-    type(tab->amount(), "5");
+    typeInto(tab->amount(), "5");
     press(tab->sendButton());
     EXPECT_EQ(lastRequest("TransferVelmora"), Json::parse(R"({"assetId":")" + gold.toStdString() + R"(","dest":")" +
                                                           dest + R"(","amount":"5","feeSats":"1000"})"));
@@ -357,29 +346,29 @@ TEST_F(RidovuviTabPageTest, SearchingTheExactNameOfAnUnknownAssetListsAndLearnsI
     rendered();
     ASSERT_EQ(names(page->allAssets()), QStringList({"<unknown>", "<unknown>"}));
 
-    type(page->allAssets()->search(), "gold");
+    typeInto(page->allAssets()->search(), "gold");
     ASSERT_EQ(page->allAssets()->rows()->rows().size(), 1u);
     EXPECT_EQ(page->allAssets()->rows()->rows()[0].hash, gold);
     EXPECT_EQ(page->myAssets()->search()->text(), "gold") << "one search for both lists";
     EXPECT_EQ(page->myAssets()->rows()->rows().size(), 1u) << "My Assets' search filters its own list too";
     ASSERT_TRUE(pollUntil([&] { return names(page->allAssets()) == QStringList({"gold"}); }));
     EXPECT_TRUE(names(page->myAssets()).contains("gold"));
-    EXPECT_EQ(stored(instance.dorvaneDir(), "hash_name_mappings")[gold.toStdString()],
+    EXPECT_EQ(storedSetting(instance.dorvaneDir(), "hash_name_mappings")[gold.toStdString()],
               Json::parse(R"({"name":"gold"})"));
 
     // Case does not matter; a text running from one field into the next matches nothing.
     for (const QString &text : {QStringLiteral("GOLD"), gold.right(3).toUpper()}) {
-        type(page->allAssets()->search(), text);
+        typeInto(page->allAssets()->search(), text);
         EXPECT_EQ(names(page->allAssets()), QStringList({"gold"})) << text.toStdString();
     }
-    type(page->allAssets()->search(), gold.right(2) + "go");
+    typeInto(page->allAssets()->search(), gold.right(2) + "go");
     EXPECT_TRUE(page->allAssets()->rows()->rows().empty());
 
     // A sequence number matches by its digits; a row opens its details.
-    type(page->allAssets()->search(), "");
+    typeInto(page->allAssets()->search(), "");
     EXPECT_EQ(page->allAssets()->rows()->rows().size(), 2u);
     const qint64 sequence = page->allAssets()->rows()->rows()[1].sequenceId;
-    type(page->allAssets()->search(), QString::number(sequence));
+    typeInto(page->allAssets()->search(), QString::number(sequence));
     EXPECT_FALSE(page->allAssets()->rows()->rows().empty());
     page->allAssets()->table()->handleRowSelection(page->allAssets()->rows()->rows()[0].hash);
     rendered();
@@ -434,7 +423,7 @@ TEST_F(RidovuviTabPageTest, AReservationWhoseNameCannotBeRecordedStillShowsItsTx
     waitOpened();
     page->tabs()->setIndex(RidovuviTabPage::registerTab);
     RegisterVelmoraTab *tab = page->registration();
-    type(tab->reserveName(), "GOLD");
+    typeInto(tab->reserveName(), "GOLD");
     press(tab->reserveButton());
     ASSERT_EQ(calls("ReserveVelmora"), 1);
     const std::string txid = daemon.calls("ReserveVelmora").back()["response"]["txid"];

@@ -19,6 +19,7 @@
 #include "ui/frame/nav/BottomNavIndicators.h"
 #include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -127,6 +128,33 @@ TEST_F(BottomNavWidgets, AConnectionErrorIsRedAndGlowsWithItsText) {
         EXPECT_EQ(bar->monitor()->statusText()->text(), "connection refused by ridovuvi");
         shoot(QStringLiteral("error"));
     }
+}
+
+// At the largest text size the status line has room for its text; one too
+// long for the bar is cut and read whole in the tooltip.
+TEST_F(BottomNavWidgets, AtTheLargestTextSizeTheStatusLineIsWholeOrInTheTooltip) {
+    allUp();
+    syncAll();
+    struct Scale {
+        Scale() { VeskTheme::application().setTextScale(2.0); }
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    BottomNav *bar = showBar(1200);
+    VeskTextView *status = bar->monitor()->statusText();
+    ASSERT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "All binaries connected");
+    EXPECT_GE(status->width(), status->sizeHint().width());
+    EXPECT_EQ(bar->monitor()->area()->toolTip(), "Open daemon status dialog");
+
+    ConnectionState broken;
+    broken.connectionError =
+        QStringLiteral("connection refused by ridovuvi at 127.0.0.1:6004 after three attempts in a row");
+    node->setState(broken);
+    settleBar();
+    ASSERT_TRUE(status->isVisible());
+    EXPECT_LT(status->width(), status->sizeHint().width());
+    EXPECT_EQ(bar->monitor()->area()->toolTip(), broken.connectionError);
+    EXPECT_EQ(bar->monitor()->area()->accessibleName(), broken.connectionError);
 }
 
 TEST_F(BottomNavWidgets, AnUnsyncedMainchainMovesItsLineIntoTheTooltipBesideTheLoader) {

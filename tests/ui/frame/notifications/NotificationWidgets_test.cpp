@@ -187,6 +187,18 @@ TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedR
     EXPECT_EQ(rows[2]->item().id, "handled");
     EXPECT_EQ(rows[0]->findChild<VeskTappable *>(QStringLiteral("notificationRowAction")), nullptr)
         << "an action without a handler is not clickable";
+    // The dismiss button lies on the row beside the row's action, not inside
+    // it: two controls, each reached and named once.
+    auto *action = rows[2]->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"));
+    auto *dismiss = rows[2]->findChild<VeskTappable *>(QStringLiteral("notificationDismiss"));
+    ASSERT_TRUE(action && dismiss);
+    EXPECT_FALSE(action->isAncestorOf(dismiss));
+    EXPECT_TRUE(dismiss->isVisible());
+    EXPECT_EQ(dismiss->parentWidget(), action->parentWidget());
+    EXPECT_TRUE(action->geometry().contains(dismiss->geometry())) << "drawn at the row's right as before";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dismiss)->text(QAccessible::Name),
+              "Dismiss Deposit received on Ridovuvi");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(action)->text(QAccessible::Name).contains("Dismiss"));
 
     rows[2]
         ->findChild<VeskTappable *>(QStringLiteral("notificationRowAction"))

@@ -1,6 +1,7 @@
 // The BMM page driven as a person would against the stand-in: auto-bidding
 // and the maximum bid, the manual bid, failures in the head, blocked bidding,
 // the bids of the next block and of past rounds, the layouts and the picker.
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
 
 #include "core/formats/ExplorerLinks.h"
@@ -26,15 +27,6 @@ namespace {
 const QString kThin = QStringLiteral("\u2009");
 
 bool isShown(QWidget *w) { return w && w->isVisibleTo(w->window()); }
-
-// Replaces the field's text by typing, one key at a time, as a person would.
-void typeInto(VeskTextField *field, const QString &text) {
-    field->lineEdit()->setFocus();
-    field->lineEdit()->selectAll();
-    QTest::keyClicks(field->lineEdit(), text);
-    // The page renders on the next turn of the event loop.
-    QCoreApplication::processEvents();
-}
 
 BmmBidsTableModel *nextModel(BmmPage *p) { return static_cast<BmmBidsTableModel *>(p->nextBids()->model()); }
 HistoricBidsTableModel *historyModel(BmmPage *p) {

@@ -1,6 +1,7 @@
 // The explorer page driven as a person would against the stand-in: polling
 // that follows the home tab, the strip's paging, search and its targets, the
 // panels, the layouts, and failures before and after the first overview.
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/chainexplorer/ExplorerPageFixture.h"
 
 #include "tests/ui/routing/RouterTestSupport.h"
@@ -25,11 +26,8 @@ using explorer::v1::Activity;
 
 // Types the text into the search field and presses Enter, as a person would.
 void searchFor(ChainExplorerTab *tab, const QString &text) {
-    QLineEdit *edit = tab->searchField()->lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    typeInto(tab->searchField(), text);
+    QTest::keyClick(tab->searchField()->lineEdit(), Qt::Key_Return);
 }
 
 TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) {
@@ -132,6 +130,9 @@ TEST_F(ExplorerPageTest, TheStripKeepsTheBlocksInViewAcrossNewBlocksAndLoadsAgai
     clearCallsWhenSettled(idle);
     daemon.post("/faults",
                 {{"method", "ListBlocks"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}, {"times", 1}});
+    // The blocks brought back may already end at the view's right edge: from
+    // the start, so that going to the end is a scroll that asks.
+    strip()->scrollTo(0);
     strip()->scrollTo(strip()->scrollMaximum());
     ASSERT_TRUE(pollUntil([&] { return callCount("ListBlocks") == 1 && idle(); }));
     const int loaded = strip()->cardCount();
@@ -331,6 +332,27 @@ TEST_F(ExplorerPageTest, ADepositOpensFromTheTableWithoutACallAndLinksToTheParen
     const auto items = rows->contextMenuItems(QString(64, 'd'));
     ASSERT_EQ(items.size(), 2);
     qDeleteAll(items);
+}
+
+// The panel keeps the activity it was opened with, but its age counts on
+// from the block's time while the panel stays open, as the table's row does.
+TEST_F(ExplorerPageTest, AnOpenDepositPanelsAgeMovesOnWithTheClock) {
+    daemon.post("/state/node/deposit", {{"sats", 25000}, {"outpoint", std::string(64, 'e') + ":0"}});
+    mine();
+    open();
+    auto *rows = tab()->chainBody()->recentRows();
+    ASSERT_TRUE(pollUntil([&] { return rows->find(QString(64, 'e')) != nullptr; }));
+    tab()->chainBody()->recent()->handleRowSelection(QString(64, 'e'));
+    ASSERT_TRUE(panelShows("Deposit"));
+    const std::optional<QString> before = detailValue("Age");
+    ASSERT_TRUE(before);
+    // In one-second steps: the age is redrawn every 30 s.
+    for (int i = 0; i < 5; ++i) advance(*clock, 5 * 60 * 1000, 1000);
+    settle(20);
+    const std::optional<QString> after = detailValue("Age");
+    ASSERT_TRUE(after);
+    EXPECT_NE(*after, *before) << "still " << before->toStdString() << " after 25 minutes";
+    EXPECT_TRUE(after->contains(QStringLiteral("minutes"))) << after->toStdString();
 }
 
 TEST_F(ExplorerPageTest, TheSideColumnStandsBesideTheBodyFrom860Px) {

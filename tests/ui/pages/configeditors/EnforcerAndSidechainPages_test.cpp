@@ -152,4 +152,29 @@ TEST_F(SidechainPageTest, TheDorvaneV2LookGetsItsOwnLayoutOverTheSameModel) {
     EXPECT_EQ(page->settings()->addressField("rpc-port")->text(), page->model().settingValue("rpc-port"));
 }
 
+// At the largest text size, in the room the main window leaves a page at
+// 1200 x 600, the editor shows at least its least number of lines in both
+// layouts; the page scrolls for the rest.
+TEST_F(SidechainPageTest, AtTheLargestTextSizeTheEditorShowsItsLeastLines) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    auto *page = open();
+    window->resize(1200, 420);
+    const VeskThemeData &now = VeskTheme::application().data();
+    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        SCOPED_TRACE(int(style));
+        VeskTheme::application().setData(VeskThemeData::lightTheme(now.colors().primary, VeskFontValues::inter, style));
+        VeskTheme::application().setTextScale(2.0);
+        ASSERT_TRUE(waitFor([&] {
+            return page->isDorvaneV2Layout() == (style == VeskThemeStyle::dorvaneV2) && page->textPanel() &&
+                   page->textPanel()->isVisible();
+        }));
+        QCoreApplication::processEvents();
+        QPlainTextEdit *editor = page->textPanel()->editor();
+        const int lines = editor->viewport()->height() / QFontMetrics(editor->font()).lineSpacing();
+        EXPECT_GE(lines, WorkingTextPanel::kMinLines);
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/TypeInto.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/theme/VeskTheme.h"
@@ -91,13 +92,6 @@ protected:
         l->addWidget(page);
         settle(20);
         return page;
-    }
-    static void typeInto(VeskTextField *field, const QString &text) {
-        field->lineEdit()->selectAll();
-        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-        QTest::keyClicks(field->lineEdit(), text);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
     }
     static QString errorLine(VeskCard *card) {
         auto *line = card->findChild<VeskTextView *>(QStringLiteral("cardError"));

@@ -23,6 +23,7 @@
 #include "ui/pages/reset/ResetConfirmationPage.h"
 #include "ui/pages/reset/ResetStatusIcon.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/reset/PathTreeModel.h"
 #include "ui/widgets/reset/PathTreeView.h"
@@ -352,5 +353,22 @@ TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNot
     EXPECT_FALSE(left.first().first().toBool());
     EXPECT_TRUE(daemon.calls(QStringLiteral("DeleteFiles")).empty());
     EXPECT_TRUE(QFileInfo::exists(blocks));
+
+    // Only rows outside our folders: "Nothing to delete." once, over the rows
+    // left alone, with no deletion header, status line or empty box.
+    daemon.post("/reset");
+    gatherAnswers("data", {"/", home});
+    page = open(ridovuviDeletions({DELETION_TYPE_DATA}));
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering() && page->excludedLines().size() == 2; }));
+    EXPECT_TRUE(page->messageText()->isVisibleTo(page));
+    EXPECT_EQ(page->messageText()->text(), "Nothing to delete.");
+    QStringList shown;
+    for (const VeskTextView *t : page->findChildren<VeskTextView *>())
+        if (t->isVisibleTo(page) && !t->text().isEmpty()) shown << t->text();
+    EXPECT_EQ(shown.count(QStringLiteral("Nothing to delete.")), 1) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Confirm Deletion"))) << shown.join(u'|').toStdString();
+    for (const VeskCard *card : page->findChildren<VeskCard *>())
+        EXPECT_FALSE(card->isVisibleTo(page)) << "an empty box shows";
+    EXPECT_TRUE(page->excludedLines().first().path->isVisibleTo(page));
 }
 } // namespace

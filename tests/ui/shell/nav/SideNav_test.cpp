@@ -1,8 +1,10 @@
+#include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/shell/nav/SideNav.h"
 #include "ui/shell/nav/SideNavItemView.h"
 #include "ui/widgets/settings/VeskSettingsScaffold.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,6 +46,29 @@ TEST(SideNavTest, TapAndArrowKeysReportTheIndexToTheOwner) {
     nav->setSelectedIndex(1);
     EXPECT_TRUE(nav->item(1)->isSelected());
     EXPECT_EQ(nav->accessibleValueText(), "Reset");
+}
+
+// Home and End report the first and the last section; a screen reader hears
+// a named list whose selected entry is the focused one.
+TEST(SideNavTest, HomeAndEndReachTheEndsAndTheSelectedEntryIsTheFocusedOne) {
+    auto window = keyboardWindow(300, 300);
+    SideNav *nav = nullptr;
+    nav = new SideNav(
+        threeItems(), 200, [&nav](int i) { nav->setSelectedIndex(i); }, 0, window.get());
+    nav->show();
+    focusOn(nav);
+    ASSERT_TRUE(nav->hasFocus());
+    QTest::keyClick(nav, Qt::Key_End);
+    EXPECT_EQ(nav->selectedIndex(), 2);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(nav);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Sections");
+    ASSERT_TRUE(list->focusChild());
+    EXPECT_EQ(list->focusChild()->object(), nav->item(2));
+    EXPECT_TRUE(list->focusChild()->state().focused);
+    QTest::keyClick(nav, Qt::Key_Home);
+    EXPECT_EQ(nav->selectedIndex(), 0);
+    EXPECT_EQ(list->focusChild()->object(), nav->item(0));
 }
 
 TEST(SideNavTest, CardLookKeepsUnselectedLabelsSecondaryEvenWhenHovered) {

@@ -4,6 +4,7 @@
 #include "ui/shell/nav/CompactBarsWidth.h"
 #include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
+#include "ui/theme/VeskTheme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -117,6 +118,47 @@ TEST_F(TopNavTest, GapIsCompactBelowTheCompactBarsWidth) {
     window->resize(CompactBarsWidth::value - 1, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(nav->row()->layout()->spacing(), 16);
+}
+
+// The gear of the settings tab grows with the labels beside it.
+TEST(QtTabTest, AnIconTabGrowsWithTheText) {
+    QtTab gear(std::nullopt, VeskSvgAsset::settings, false, [] {});
+    const QSize small = gear.sizeHint();
+    VeskTheme::application().setTextScale(2.0);
+    const QSize large = gear.sizeHint();
+    VeskTheme::application().setTextScale(1.0);
+    EXPECT_EQ(small.width(), 18);
+    EXPECT_EQ(large.width(), 36);
+}
+
+// At the full gap the entries would need a second run: the gap narrows (no
+// further than the compact one) and they stay on one line, the bar at its
+// height; where even that is too wide, they wrap.
+TEST_F(TopNavTest, TheGapNarrowsBeforeTheEntriesWrap) {
+    const QStringList labels = {"Parent Chain", "Explorer",      "BMM",    "Home",     "Ridovuvi",
+                                "Messaging",    "Dutch Auction", "AMM",    "Explorer", "Auctions",
+                                "Console",      "Withdrawals",   "Assets", "Settings"};
+    build(int(labels.size()), labelled(labels), CompactBarsWidth::value);
+    int entries = 0;
+    for (int i = 0; i < labels.size(); ++i) entries += nav->tab(i)->parentWidget()->sizeHint().width();
+    const int room = nav->tabList()->width();
+    const int gaps = int(labels.size()) - 1;
+    ASSERT_GT(entries + gaps * 30, room) << "the labels fit at the full gap: the case shows nothing";
+    ASSERT_LE(entries + gaps * 16, room) << "the labels do not fit at the compact gap either";
+    EXPECT_EQ(nav->gap(), 30);
+    EXPECT_LT(nav->tabGap(), 30);
+    EXPECT_GE(nav->tabGap(), 16);
+    EXPECT_EQ(nav->height(), TopNav::barHeight);
+    const int y = nav->tab(0)->mapTo(nav, QPoint(0, 0)).y();
+    EXPECT_EQ(nav->tab(int(labels.size()) - 1)->mapTo(nav, QPoint(0, 0)).y(), y) << "the last entry wrapped";
+
+    // A few entries keep the full gap.
+    build(2, labelled({"A", "B"}), CompactBarsWidth::value);
+    EXPECT_EQ(nav->tabGap(), 30);
+
+    // Narrower still, they wrap onto a second run.
+    build(int(labels.size()), labelled(labels), 700);
+    EXPECT_GT(nav->height(), TopNav::barHeight);
 }
 
 TEST_F(TopNavTest, DisabledBarIgnoresThePointer) {

@@ -1,0 +1,182 @@
+// The legibility audit itself, on small windows that hold one fault each:
+// each kind of fault it reports is found, and its sound twin is not.
+#include "tests/app/legibility/LegibilityAudit.h"
+
+#include "ui/widgets/core/VeskElision.h"
+#include "ui/widgets/core/VeskSvgView.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A line of text drawn in a colour on white, shortened with an ellipsis to
+// the widget's width when it is too long.
+class TextLine : public QWidget {
+public:
+    TextLine(QString text, QColor color, QWidget *parent) : QWidget(parent), text_(std::move(text)), color_(color) {
+        QFont f = font();
+        f.setPixelSize(13);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(color_);
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text_, Qt::ElideRight, width()));
+    }
+
+private:
+    QString text_;
+    QColor color_;
+};
+
+struct Window {
+    Window() {
+        root = std::make_unique<QWidget>();
+        root->resize(400, 200);
+        root->setAutoFillBackground(true);
+        QPalette pal = root->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        root->setPalette(pal);
+    }
+    QList<LegibilityAudit::Finding> check(qreal scale = 1.0) {
+        root->show();
+        QCoreApplication::processEvents();
+        return LegibilityAudit(scale).check(root.get());
+    }
+    std::unique_ptr<QWidget> root;
+};
+
+QStringList kinds(const QList<LegibilityAudit::Finding> &findings) {
+    QStringList out;
+    for (const auto &f : findings) out << f.kind;
+    return out;
+}
+
+QString lines(const QList<LegibilityAudit::Finding> &findings) {
+    QStringList out;
+    for (const auto &f : findings) out << f.line();
+    return out.join(u'\n');
+}
+
+const QString kLong = QStringLiteral("Block 229 · 2 minutes ago, confirmed by every node");
+
+// A text cut on purpose is read only when its whole text is within reach:
+// in its tooltip or accessible name.
+TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
+    struct Case {
+        const char *name;
+        bool onPurpose;
+        QString tooltip;
+        QString accessibleName;
+        bool found;
+    };
+    const Case cases[] = {
+        {"cut by a layout fault", false, kLong, kLong, true},
+        {"cut on purpose, nothing holds the rest", true, {}, {}, true},
+        {"cut on purpose, a tooltip of another text", true, QStringLiteral("Block"), {}, true},
+        {"cut on purpose, the whole text in the tooltip", true, kLong, {}, false},
+        {"cut on purpose, the whole text as its name", true, {}, kLong, false},
+    };
+    for (const Case &c : cases) {
+        Window w;
+        auto *line = new TextLine(kLong, Qt::black, w.root.get());
+        line->setGeometry(10, 10, 120, 24);
+        VeskElision::markOnPurpose(line, c.onPurpose);
+        line->setToolTip(c.tooltip);
+        line->setAccessibleName(c.accessibleName);
+        const auto found = w.check();
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("cut")), c.found) << c.name << "\n" << qPrintable(lines(found));
+    }
+}
+
+// A button that reaches past the window's edge, or past a box that cuts it.
+TEST(LegibilityAuditTest, AControlPastTheWindowOrItsBoxIsReported) {
+    struct Case {
+        const char *name;
+        QRect box;    // the box the button sits in, in the window
+        QRect button; // in the box
+        bool found;
+    };
+    const Case cases[] = {
+        {"inside", QRect(0, 0, 400, 200), QRect(10, 10, 100, 30), false},
+        {"past the window's bottom", QRect(0, 0, 400, 200), QRect(10, 180, 100, 30), true},
+        {"past the window's right", QRect(0, 0, 400, 200), QRect(350, 10, 100, 30), true},
+        {"cut by its box", QRect(0, 0, 200, 40), QRect(150, 5, 100, 30), true},
+    };
+    for (const Case &c : cases) {
+        Window w;
+        auto *box = new QWidget(w.root.get());
+        box->setGeometry(c.box);
+        auto *button = new QPushButton(QStringLiteral("Reset"), box);
+        button->setGeometry(c.button);
+        const auto found = w.check();
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("outside")), c.found) << c.name << "\n"
+                                                                             << qPrintable(lines(found));
+    }
+}
+
+TEST(LegibilityAuditTest, TwoControlsOverEachOtherAreReported) {
+    for (const int gap : {-20, 8}) {
+        Window w;
+        auto *a = new QPushButton(QStringLiteral("Cancel"), w.root.get());
+        a->setGeometry(10, 10, 100, 30);
+        auto *b = new QPushButton(QStringLiteral("Delete"), w.root.get());
+        b->setGeometry(110 + gap, 10, 100, 30);
+        const auto found = w.check();
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("overlap")), gap < 0) << gap << "\n" << qPrintable(lines(found));
+    }
+}
+
+// Body text needs 4.5:1 against what lies under it: #777777 on white is
+// 4.48:1, #767676 4.54:1 (#71717A on #27272A, the Vesk dark tabs, 3.1:1).
+TEST(LegibilityAuditTest, TextUnderFourAndAHalfToOneIsReported) {
+    struct Case {
+        QRgb color;
+        bool found;
+    };
+    for (const Case c : {Case{0xFF777777, true}, Case{0xFF767676, false}, Case{0xFF9A9A9A, true}}) {
+        Window w;
+        auto *line = new TextLine(QStringLiteral("Unconfirmed"), QColor::fromRgb(c.color), w.root.get());
+        line->setGeometry(10, 10, 200, 24);
+        const auto found = w.check();
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("contrast")), c.found)
+            << QColor::fromRgb(c.color).name().toStdString() << "\n"
+            << qPrintable(lines(found));
+    }
+}
+
+// An icon that keeps its size while the text doubles is reported; one that
+// grows with it, and a large picture, are not.
+TEST(LegibilityAuditTest, AnIconThatKeepsItsSizeWhileTheTextGrowsIsReported) {
+    Window w;
+    auto *fixed = new VeskSvgView(VeskSvgAsset::bell, Qt::black, false, QSizeF(16, 16), w.root.get());
+    fixed->setObjectName(QStringLiteral("fixed"));
+    fixed->setGeometry(10, 10, 16, 16);
+    auto *growing = new VeskSvgView(VeskSvgAsset::settings, Qt::black, false, QSizeF(16, 16), w.root.get());
+    growing->setObjectName(QStringLiteral("growing"));
+    growing->setGeometry(40, 10, 16, 16);
+    w.root->show();
+    QCoreApplication::processEvents();
+    const LegibilityAudit::IconSizes before = LegibilityAudit::iconSizes(w.root.get());
+    ASSERT_EQ(before.size(), 2);
+
+    delete growing;
+    QCoreApplication::processEvents();
+    growing = new VeskSvgView(VeskSvgAsset::settings, Qt::black, false, QSizeF(32, 32), w.root.get());
+    growing->setObjectName(QStringLiteral("growing"));
+    growing->setGeometry(40, 10, 32, 32);
+    growing->show();
+    QCoreApplication::processEvents();
+    const auto found = LegibilityAudit::iconsNotScaled(before, 1.0, LegibilityAudit::iconSizes(w.root.get()), 2.0);
+    ASSERT_EQ(found.size(), 1) << qPrintable(lines(found));
+    EXPECT_EQ(found.first().kind, "icon scale");
+    EXPECT_TRUE(found.first().where.contains(QStringLiteral("fixed"))) << qPrintable(found.first().line());
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The kit at the largest text size (200 %): icons, menu rows, dropdown menus
+// and read-only fields keep their room as the text grows.
+#include "tests/ui/widgets/KitTestLook.h"
+#include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/CopyButton.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
+#include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class LargeTextSizeTest : public ::testing::Test {
+protected:
+    void TearDown() override { scale(1.0); }
+    static void scale(qreal s) {
+        VeskTheme::application().setTextScale(s);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Each of these stands beside text: at 200 % it is twice its size at 100 %;
+// an illustration keeps its size.
+TEST_F(LargeTextSizeTest, IconsAndTheirBoxesGrowWithTheText) {
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> make;
+        int growth; // extra pixels of width at 200 %
+    };
+    const std::vector<Case> cases = {
+        {"14-px icon", [] { return new VeskSvgView(VeskSvgAsset::bell, std::nullopt, true, QSizeF(14, 14)); }, 14},
+        {"80-px illustration",
+         [] { return new VeskSvgView(VeskSvgAsset::circleCheck, std::nullopt, false, QSizeF(80, 80)); }, 0},
+        {"icon button (the bell, the gear)",
+         [] {
+             VeskButtonOptions o;
+             o.variant = ButtonVariant::icon;
+             o.icon = VeskSvgAsset::bell;
+             return new VeskButton(QString(), {}, o);
+         },
+         14},
+        {"copy button", [] { return new CopyButton(QStringLiteral("x")); }, 14},
+        {"icon box button", [] { return new VeskIconBoxButton(VeskSvgAsset::x, {}, QStringLiteral("Close")); }, 28},
+        {"row menu button (the \u2026)", [] { return new VeskRowMenuButton({}); }, 28},
+        {"boxed row menu button", [] { return new VeskRowMenuButton({}, true); }, 28},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> w(c.make());
+        scale(1.0);
+        const QSize small = w->sizeHint();
+        scale(2.0);
+        const QSize large = w->sizeHint();
+        EXPECT_EQ(large.width() - small.width(), c.growth);
+        EXPECT_EQ(large.height() - small.height(), c.growth);
+    }
+}
+
+TEST_F(LargeTextSizeTest, MenuRowsAndTheirPaddingGrowWithTheText) {
+    std::unique_ptr<VeskMenuItem> item(VeskMenuItem::text(QStringLiteral("Open Logs in File Manager"), [] {}));
+    auto *label = static_cast<VeskTextView *>(item->child());
+    for (qreal s : {1.0, 2.0}) {
+        SCOPED_TRACE(s);
+        scale(s);
+        EXPECT_EQ(item->height(), qRound(33 * s));
+        EXPECT_EQ(item->sizeHint().height(), qRound(33 * s));
+        // The text keeps the air of 100 %: half of the row or less, and the
+        // side padding grows with it.
+        EXPECT_LE(label->sizeHint().height(), item->height() * 0.6);
+        EXPECT_EQ(item->sizeHint().width(), qMax(200, label->sizeHint().width() + 2 * qRound(12 * s)));
+    }
+}
+
+// A label of the chain settings dialog never runs into its value: its column
+// grows with the text.
+TEST_F(LargeTextSizeTest, AFieldGroupKeepsAGapBetweenEachLabelAndItsValue) {
+    for (VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono}) {
+        VeskThemeData look = VeskThemeData::lightTheme(veskArgb(0xFFF7931E), font, VeskThemeStyle::vesk);
+        VeskTheme::application().setData(look);
+        std::unique_ptr<QWidget> window(testWindow(700, 600));
+        auto *group = new ChainSettingsFieldGroup;
+        for (const char *label : {"Download file", "Latest release at", "Binary asset path"})
+            group->addRow(QString::fromUtf8(label), QStringLiteral("X6-S4-Ridovuvi-latest-x86_64-unknown-linux-gnu"),
+                          true);
+        (new QVBoxLayout(window.get()))->addWidget(group);
+        for (qreal s : {1.0, 2.0}) {
+            SCOPED_TRACE(s);
+            scale(s);
+            window->layout()->activate();
+            for (const ChainSettingsFieldGroup::Row &r : group->rows()) {
+                SCOPED_TRACE(r.label->text().toStdString());
+                qreal widest = 0;
+                for (const VeskTextView::Line &line : r.label->layoutLines(r.label->width()))
+                    widest = qMax(widest, line.rect.right());
+                EXPECT_GE(r.value->geometry().left() - widest, 8);
+            }
+        }
+        VeskTheme::application().setData(VeskThemeData::fallback());
+    }
+}
+
+// A dropdown low in the window opens its menu above itself rather than over it.
+TEST_F(LargeTextSizeTest, ADropdownMenuWithoutRoomBelowOpensAboveItsButton) {
+    scale(2.0);
+    std::unique_ptr<QWidget> window(testWindow(500, 600));
+    using Item = VeskDropdownItem<QString>;
+    auto *dropdown = new VeskDropdownButton<QString>(
+        {Item("Vesk", "vesk"), Item("Windows 95", "win95"), Item("Yssel", "yssel"), Item("Dorvane v2", "v2")},
+        QStringLiteral("v2"), [](QString) {}, {}, window.get());
+    dropdown->resize(dropdown->sizeHint());
+    dropdown->move(20, 600 - 60 - dropdown->height());
+    dropdown->show();
+    QTest::mouseClick(dropdown, Qt::LeftButton);
+    VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+    ASSERT_TRUE(layer);
+    const QRect menu = layer->menu()->geometry();
+    EXPECT_FALSE(menu.intersects(dropdown->geometry())) << menu.top() << " " << dropdown->geometry().top();
+    EXPECT_EQ(menu.bottom() + 1, dropdown->geometry().top());
+    layer->close();
+    // With room below it opens under the button, as ever.
+    EXPECT_EQ(VeskMenuLayer::placeAnchored(QPointF(20, 100), 60, QSizeF(200, 264), QSizeF(500, 600)), QPointF(20, 100));
+    // With room on neither side it stays inside the window.
+    EXPECT_EQ(VeskMenuLayer::placeAnchored(QPointF(20, 300), 260, QSizeF(200, 400), QSizeF(500, 600)),
+              QPointF(20, 192));
+}
+
+// Tab selects a read-only value whole; the field still shows its start (an
+// address shows where it begins, not its end, when it does not fit).
+TEST_F(LargeTextSizeTest, AReadOnlyFieldReachedByTabShowsTheValuesStart) {
+    scale(2.0);
+    std::unique_ptr<QWidget> window(testWindow(300, 200));
+    VeskTextFieldOptions o;
+    o.readOnly = true;
+    auto *field = new VeskTextField(o);
+    (new QVBoxLayout(window.get()))->addWidget(field);
+    const QString address = QStringLiteral("7vz2qk9ocUvSQfj3Fv9L4ZqWno9Fh23rh");
+    field->setText(address);
+    QApplication::setActiveWindow(window.get());
+    field->lineEdit()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(field->lineEdit()->cursorPosition(), 0);
+    EXPECT_EQ(field->lineEdit()->selectedText(), address);
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// VeskTable's painting: the header, the rows in view, the keyboard focus, and
+// the shaped texts and widths it keeps between paints.
+
+#include "ui/widgets/containers/VeskTable.h"
+
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/containers/VeskTableColumnSizer.h"
+#include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskFocusRing.h"
+#include "ui/widgets/core/VeskSvg.h"
+#include "ui/widgets/core/VeskTextStyle.h"
+#include "ui/widgets/core/WindowsHost.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStaticText>
+
+namespace {
+using Sizer = VeskTableColumnSizer;
+constexpr qreal kCellPad = 12;
+
+// Where the label (and arrow) of a header or the text of a cell goes across.
+qreal alignedX(Qt::Alignment a, const QRectF &box, qreal contentWidth) {
+    if (a & Qt::AlignRight) return box.right() - contentWidth;
+    if (a & Qt::AlignHCenter) return box.left() + (box.width() - contentWidth) / 2;
+    return box.left();
+}
+} // namespace
+
+void VeskTable::paintEvent(QPaintEvent *) {
+    QPainter p(viewport());
+    if (!model_) return;
+    const int headerH = headerHeight();
+    p.save();
+    p.setClipRect(QRect(0, headerH, viewport()->width(), viewport()->height() - headerH));
+    if (rowCount_ == 0 && options_.emptyMessage) {
+        VeskTextStyle style;
+        style.size = 15;
+        const QFont f = style.font(theme(), VeskTheme::holderFor(this).kitTextScale());
+        p.setFont(f);
+        p.setPen(theme().colors().textTertiary);
+        p.drawText(QRect(0, headerH, viewport()->width(), viewport()->height() - headerH), Qt::AlignCenter,
+                   *options_.emptyMessage);
+    } else {
+        const int scrollY = verticalScrollBar()->value();
+        const int first = qMax(0, scrollY / kRowHeight);
+        const int last = qMin(rowCount_ - 1, (scrollY + viewport()->height() - headerH) / kRowHeight);
+        for (int row = first; row <= last; ++row) paintRow(p, row);
+        if (!inHeader_ && currentRow_ >= first && currentRow_ <= last && showsKeyboardFocus())
+            paintKeyboardFocus(p, currentColumn_ >= 0 ? cellRect(currentRow_, currentColumn_) : rowRect(currentRow_));
+    }
+    p.restore();
+    paintHeader(p);
+    if (inHeader_ && headerSorts(currentHeader_) && showsKeyboardFocus())
+        paintKeyboardFocus(p, headerCellRect(currentHeader_));
+}
+
+void VeskTable::paintKeyboardFocus(QPainter &p, const QRectF &box) {
+    const qreal w = VeskFocusRing::kWidth;
+    const qreal r = theme().chrome().borderRadius;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme().colors().primary, w));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);
+    p.restore();
+}
+
+void VeskTable::paintHeader(QPainter &p) {
+    const auto &c = theme().colors();
+    const bool d = dorvaneStyle(theme());
+    const int headerH = headerHeight();
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const QFont f = Sizer::cellFont(theme(), d ? 12 : 13, true, false, scale);
+    const QFontMetricsF fm(f);
+    p.setFont(f);
+    for (int i = 0; i < headers_.size() && i < widths_.size(); ++i) {
+        const VeskTableHeaderCell &h = headers_[i];
+        if (h.plain) continue;
+        const QRectF cell = headerCellRect(i);
+        if (cell.right() < 0 || cell.left() > viewport()->width()) continue;
+        const QRectF inner = cell.adjusted(kCellPad, 0, -kCellPad, 0);
+        const bool sorted = h.sortable && sortColumn_ && *sortColumn_ == i;
+        const qreal arrow = sorted ? 4 + 10 : 0;
+        const qreal room = qMax<qreal>(0, inner.width() - arrow);
+        QStaticText label = shapedHeader(f, h.name);
+        if (label.size().width() > room) label = shapedHeader(f, fm.elidedText(h.name, Qt::ElideRight, room));
+        const qreal w = label.size().width() + arrow;
+        const qreal x = alignedX(h.alignment, inner, w);
+        p.save();
+        p.setClipRect(cell);
+        p.setPen(c.textSecondary);
+        p.drawStaticText(QPointF(x, cell.center().y() - fm.height() / 2), label);
+        if (sorted)
+            VeskSvg::paint(p, QRectF(x + w - 10, cell.center().y() - 5, 10, 10),
+                           sortAscending_ ? VeskSvgAsset::arrowUp : VeskSvgAsset::arrowDown, c.textHint);
+        p.restore();
+    }
+    if (!d)
+        for (int i = 0; i + 1 < widths_.size(); ++i) {
+            const QRectF h = resizeHandleRect(i);
+            p.fillRect(QRectF(h.left(), h.top(), 1, h.height()), c.divider);
+        }
+    p.fillRect(QRectF(0, headerH - 1, qMax<qreal>(viewport()->width(), xOffset() + contentWidth()), 1), c.divider);
+}
+
+const VeskTable::CellFonts &VeskTable::cellFonts(const VeskThemeData &t, bool monospace, qreal scale) const {
+    CellFonts &f = cellFonts_[monospace ? 1 : 0];
+    const QString family = t.fontFamily(monospace);
+    if (!f.mainMetrics || f.family != family || f.scale != scale) {
+        f.family = family;
+        f.scale = scale;
+        f.main = Sizer::cellFont(t, 13, false, monospace, scale);
+        f.small = Sizer::cellFont(t, 12, false, monospace, scale);
+        f.mainMetrics.emplace(f.main);
+        f.smallMetrics.emplace(f.small);
+        f.mainShaped.clear();
+        f.smallShaped.clear();
+        f.mainWidths.clear();
+        f.smallWidths.clear();
+        f.headerWidths.clear();
+    }
+    return f;
+}
+
+QStaticText VeskTable::shaped(const CellFonts &fonts, bool small, const QString &text) const {
+    QHash<QString, QStaticText> &cache = small ? fonts.smallShaped : fonts.mainShaped;
+    if (const auto it = cache.constFind(text); it != cache.constEnd()) return *it;
+    // A few pages of cells; starting over costs one shaping each.
+    if (cache.size() >= 4000) cache.clear();
+    QStaticText shapedText(text);
+    shapedText.setTextFormat(Qt::PlainText);
+    shapedText.prepare(QTransform(), small ? fonts.small : fonts.main);
+    cache.insert(text, shapedText);
+    return shapedText;
+}
+
+QStaticText VeskTable::shapedHeader(const QFont &font, const QString &text) const {
+    if (font != headerFont_) {
+        headerShaped_.clear();
+        headerFont_ = font;
+    }
+    if (const auto it = headerShaped_.constFind(text); it != headerShaped_.constEnd()) return *it;
+    if (headerShaped_.size() >= 200) headerShaped_.clear();
+    QStaticText shapedText(text);
+    shapedText.setTextFormat(Qt::PlainText);
+    shapedText.prepare(QTransform(), font);
+    headerShaped_.insert(text, shapedText);
+    return shapedText;
+}
+
+qreal VeskTable::measuredWidth(const CellFonts &fonts, bool small, const QString &text) const {
+    QHash<QString, qreal> &cache = small ? fonts.smallWidths : fonts.mainWidths;
+    if (const auto it = cache.constFind(text); it != cache.constEnd()) return *it;
+    if (cache.size() >= 4000) cache.clear();
+    const qreal w = Sizer::textWidth(text, small ? fonts.small : fonts.main, Sizer::kCellPadding);
+    cache.insert(text, w);
+    return w;
+}
+
+void VeskTable::paintRow(QPainter &p, int row) {
+    const auto &t = theme();
+    const auto &c = t.colors();
+    const bool d = dorvaneStyle(t);
+    const QString id = model_->rowId(row);
+    const bool selected = selectedRowId_ && *selectedRowId_ == id;
+    const QList<VeskTableCell> cells = model_->cells(row, selected);
+    const QRectF r = rowRect(row);
+    const bool divider = row != rowCount_ - 1 || options_.drawLastRowDivider;
+    const QColor fill = rowFill(row);
+    const bool square = d || windowsHost() || options_.drawGrid;
+    p.setRenderHint(QPainter::Antialiasing, !square);
+    if (fill.alpha() > 0) {
+        if (square) p.fillRect(r, fill);
+        else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(r, 4, 4);
+        }
+    }
+    if (square && divider) p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), c.divider);
+
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    for (int j = 0; j < cells.size() && j < widths_.size(); ++j) {
+        const VeskTableCell &cell = cells[j];
+        const QRectF box = cellRect(row, j);
+        if (box.right() < 0 || box.left() > viewport()->width()) continue;
+        if (options_.drawGrid && !d) p.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), c.divider);
+        const QRectF content = box.adjusted(kCellPad, 0, -kCellPad, 0);
+        p.save();
+        p.setClipRect(box);
+        if (cell.paint) {
+            cell.paint(p, content, t);
+        } else {
+            const CellFonts &fonts = cellFonts(t, cell.monospace, scale);
+            const QFont &main = fonts.main;
+            const QFontMetricsF &fm = *fonts.mainMetrics;
+            // Shaped once and kept: a text that fits (most do) is drawn as it is.
+            const qreal avail = qMax<qreal>(0, content.width());
+            QStaticText value = shaped(fonts, false, cell.value);
+            if (value.size().width() > avail)
+                value = shaped(fonts, false, fm.elidedText(cell.value, Qt::ElideRight, avail));
+            const qreal width = value.size().width();
+            p.setPen(cell.textColor.value_or(c.text));
+            p.setFont(main);
+            if (!cell.secondaryValue) {
+                const qreal x = alignedX(cell.alignment, content, width);
+                p.drawStaticText(QPointF(x, content.center().y() - fm.height() / 2), value);
+            } else {
+                const QFont &small = fonts.small;
+                const QFontMetricsF &sm = *fonts.smallMetrics;
+                QStaticText second = shaped(fonts, true, *cell.secondaryValue);
+                if (second.size().width() > avail)
+                    second = shaped(fonts, true, sm.elidedText(*cell.secondaryValue, Qt::ElideRight, avail));
+                const qreal top = content.center().y() - (fm.height() + 1 + sm.height()) / 2;
+                const bool end = cell.alignment & Qt::AlignRight;
+                const qreal x1 = end ? content.right() - width : content.left();
+                const qreal x2 = end ? content.right() - second.size().width() : content.left();
+                p.drawStaticText(QPointF(x1, top), value);
+                p.setFont(small);
+                p.setPen(c.textSecondary);
+                p.drawStaticText(QPointF(x2, top + fm.height() + 1), second);
+            }
+        }
+        p.restore();
+    }
+    if (showsActionsColumn() && model_->rowHasMenu(id).value_or(true)) {
+        const QRectF b = actionButtonRect(row, int(cells.size()));
+        if (hoveredButton_ && row == hoveredRow_) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(veskWithOpacity(c.text, 0.04));
+            p.drawRoundedRect(b, t.chrome().borderRadius, t.chrome().borderRadius);
+        }
+        // The icon grows with the text, within its button.
+        const qreal icon = qMin(14 * VeskTheme::holderFor(this).kitTextScale(), kButton);
+        VeskSvg::paint(p, QRectF(b.center().x() - icon / 2, b.center().y() - icon / 2, icon, icon),
+                       VeskSvgAsset::ellipsis, c.textSecondary);
+    }
+}
