@@ -182,7 +182,9 @@ TEST_F(VeskAppStateTest, ASubWindowsRootSharesTheLookAndRedrawsNothingOpenWindow
     awaitTask(main.state()->loadStyle(VeskThemeStyle::vesk)); // changed since start-up, not stored
 
     int redraws = 0;
-    QObject::connect(&VeskTheme::application(), &VeskTheme::changed, [&] { ++redraws; });
+    // Ends the count with the test: the application's look outlives it.
+    QObject counting;
+    QObject::connect(&VeskTheme::application(), &VeskTheme::changed, &counting, [&] { ++redraws; });
     VeskApp sub(QColor::fromRgba(kChainBlue), [](QWidget *parent) { return new QLabel(parent); });
     runQueuedEvents();
     EXPECT_EQ(sub.state(), main.state());
