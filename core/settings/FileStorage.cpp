@@ -9,20 +9,25 @@
 #include "core/utils/StoreText.h"
 #include "core/utils/WriterTempFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotimer.h>
@@ -216,15 +221,31 @@ WriteTry tryWrite(const QString &path, const QString &key, const KeyValueStore::
     return result;
 }
 
-QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform transform,
+// One asked-for write. `settled` is set on the thread that made it (or
+// failed it for good), so the end of the program knows which to make still.
+struct PendingWrite {
+    PendingWrite(QString k, KeyValueStore::Transform t) : key(std::move(k)), transform(std::move(t)) {}
+    QString key;
+    KeyValueStore::Transform transform;
+    std::shared_ptr<Completion> done = std::make_shared<Completion>();
+    std::atomic<bool> settled{false};
+};
+
+QCoro::Task<void> runWrite(QString path, std::shared_ptr<PendingWrite> write,
                            std::shared_ptr<FileStorage::Report> report) {
     int pauseMs = 1;
-    for (;;) {
+    // Made already when the end of the program made it and the loop ran on.
+    while (!write->settled) {
         const qint64 nowMs = Clock::instance().nowMs();
         // The disk waits (open, lock, read, write, fsync, rename) off the event loop.
         // A named work, not a temporary: the compiler destroys a lambda
         // temporary of a co_await expression twice.
-        const auto work = [=] { return tryWrite(path, key, transform, nowMs); };
+        const auto work = [=] {
+            if (write->settled) return WriteTry{true};
+            WriteTry attempt = tryWrite(path, write->key, write->transform, nowMs);
+            if (attempt.locked) write->settled = true;
+            return attempt;
+        };
         WriteTry attempt = co_await Behind::run(work);
         report->note(attempt.why);
         if (attempt.error) std::rethrow_exception(attempt.error);
@@ -241,6 +262,56 @@ KeyValueStore::Transform constant(QString text) {
 
 } // namespace
 
+// The queue of one store's writes, in call order; its front is the one being
+// made. Held by the store and by the drain that works through it.
+struct FileStorage::Writes {
+    QString path;
+    std::shared_ptr<Report> report;
+    std::deque<std::shared_ptr<PendingWrite>> queue;
+    bool draining = false;
+};
+
+namespace {
+
+// Every queue of the process, for the end of the program; main thread only.
+std::vector<std::weak_ptr<FileStorage::Writes>> &allWrites() {
+    static std::vector<std::weak_ptr<FileStorage::Writes>> queues;
+    return queues;
+}
+
+QCoro::Task<void> drain(std::shared_ptr<FileStorage::Writes> writes) {
+    while (!writes->queue.empty()) {
+        const std::shared_ptr<PendingWrite> write = writes->queue.front();
+        std::exception_ptr error;
+        try {
+            co_await runWrite(writes->path, write, writes->report);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        writes->queue.pop_front();
+        // Its caller may queue the next write from here.
+        write->done->complete(error);
+    }
+    writes->draining = false;
+}
+
+// A write made on the calling thread, at the end of the program.
+void writeNow(const QString &path, PendingWrite &write, const QDeadlineTimer &deadline) {
+    int pauseMs = 1;
+    while (!write.settled) {
+        const WriteTry attempt = tryWrite(path, write.key, write.transform, Clock::instance().nowMs());
+        if (attempt.locked) {
+            write.settled = true;
+            return;
+        }
+        if (deadline.hasExpired()) return;
+        ::usleep(useconds_t(pauseMs) * 1000);
+        pauseMs = std::min(pauseMs * 2, kMaxLockPollMs);
+    }
+}
+
+} // namespace
+
 void setStoreWriteStepHook(StoreWriteStepHook hook) { g_stepHook = hook; }
 
 void FileStorage::Report::note(const QString &why) {
@@ -249,7 +320,14 @@ void FileStorage::Report::note(const QString &why) {
     if (!why.isEmpty()) Logger::fromLocator()->w(QStringLiteral("FileStorage: reading as empty: ") + why);
 }
 
-FileStorage::FileStorage(QString settingsPath) : path_(std::move(settingsPath)), report_(std::make_shared<Report>()) {}
+FileStorage::FileStorage(QString settingsPath)
+    : path_(std::move(settingsPath)), report_(std::make_shared<Report>()), writes_(std::make_shared<Writes>()) {
+    writes_->path = path_;
+    writes_->report = report_;
+    auto &all = allWrites();
+    std::erase_if(all, [](const std::weak_ptr<Writes> &w) { return w.expired(); });
+    all.push_back(writes_);
+}
 
 QCoro::Task<std::optional<QString>> FileStorage::getString(QString key) {
     StoreContent content = readStore(path_);
@@ -262,7 +340,30 @@ QCoro::Task<void> FileStorage::setString(QString key, QString text) {
 }
 
 QCoro::Task<void> FileStorage::update(QString key, Transform transform) {
-    return writes_.run([path = path_, key = std::move(key), transform = std::move(transform), report = report_]() {
-        return runWrite(path, key, transform, report);
-    });
+    auto write = std::make_shared<PendingWrite>(std::move(key), std::move(transform));
+    const std::shared_ptr<Completion> done = write->done;
+    writes_->queue.push_back(std::move(write));
+    if (!writes_->draining) {
+        writes_->draining = true;
+        detach(drain(writes_), QStringLiteral("FileStorage.drain"));
+    }
+    co_await done->wait();
+}
+
+void FileStorage::finishWrites(int limitMs) {
+    const QDeadlineTimer deadline(limitMs);
+    // The front writes on their way end on their threads.
+    QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
+    for (const std::weak_ptr<Writes> &weak : allWrites()) {
+        const std::shared_ptr<Writes> writes = weak.lock();
+        if (!writes) continue;
+        for (const std::shared_ptr<PendingWrite> &write : writes->queue) {
+            try {
+                writeNow(writes->path, *write, deadline);
+            } catch (...) {
+                // Failed for good, as it would have in its turn.
+                write->settled = true;
+            }
+        }
+    }
 }
