@@ -47,19 +47,30 @@ constexpr int kAssets = 5000;
 constexpr int kOpenings = 3;
 
 // Paints of a widget or of anything inside it, seen by the application's
-// event filter (a paint goes to the child that paints).
+// event filter (a paint goes to the child that paints). A widget made by the
+// input is known by its name: it is painted in the turn that makes it,
+// before anything between turns could look it up.
 class PaintWatch : public QObject {
 public:
     PaintWatch() { qApp->installEventFilter(this); }
     ~PaintWatch() override { qApp->removeEventFilter(this); }
     QPointer<QWidget> target;
+    QString name;
     int paints = 0;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() != QEvent::Paint || !o->isWidgetType() || !target) return false;
+        if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
         auto *w = static_cast<QWidget *>(o);
-        if (w == target || target->isAncestorOf(w)) ++paints;
+        if (target) {
+            if (w == target || target->isAncestorOf(w)) ++paints;
+        } else if (!name.isEmpty()) {
+            for (QWidget *up = w; up; up = up->parentWidget())
+                if (up->objectName() == name) {
+                    ++paints;
+                    break;
+                }
+        }
         return false;
     }
 };
@@ -72,16 +83,19 @@ struct Timed {
 };
 
 // After input(), turns the event loop until `shown` (the widget that shows
-// the result) is painted in a turn after which done() holds; frameMs is the first paint of
-// `frame` after the input. Each turn is timed, the input's handling too; the
-// widgets are looked up and done() asked between turns, outside the times.
+// the result, or the one named shownName) has been painted since done() was
+// last asked and done() holds; frameMs is the first paint of `frame` after
+// the input. Each turn is timed, the input's handling too; the widgets are
+// looked up and done() asked between turns, outside the times.
 Timed timeToPaint(const std::function<void()> &input, const std::function<bool()> &done,
                   const std::function<QWidget *()> &shown, const std::function<QWidget *()> &frame,
-                  int timeoutMs = 20000) {
+                  const QString &shownName = QString(), int timeoutMs = 20000) {
     PaintWatch frameWatch;
     PaintWatch resultWatch;
     frameWatch.target = frame();
     resultWatch.target = shown();
+    resultWatch.name = shownName;
+    int paintsAsked = 0;
     Timed t;
     QElapsedTimer clock;
     clock.start();
@@ -91,15 +105,16 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     while (elapsed < timeoutMs) {
         if (!frameWatch.target) frameWatch.target = frame();
         if (!resultWatch.target) resultWatch.target = shown();
-        const int paintsBefore = resultWatch.paints;
         const qint64 turnStart = clock.nsecsElapsed();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const qint64 turnEnd = clock.nsecsElapsed();
         t.longestTurnMs = std::max(t.longestTurnMs, double(turnEnd - turnStart) / 1e6);
         elapsed = double(turnEnd) / 1e6;
         if (t.frameMs < 0 && frameWatch.paints > 0) t.frameMs = elapsed;
-        // The turn that painted the result widget while the result holds.
-        if (resultWatch.paints > paintsBefore && done()) {
+        // The turn after which the result holds and has been painted.
+        const bool painted = resultWatch.paints > paintsAsked;
+        paintsAsked = resultWatch.paints;
+        if (painted && done()) {
             t.resultMs = elapsed;
             t.ok = true;
             break;
@@ -193,7 +208,7 @@ void BM_OpenAssetExplorer5k(benchmark::State &state) {
                                         auto *v = static_cast<VeskTable *>(table());
                                         return v && v->model() && v->model()->rowCount() == kAssets;
                                     },
-                                    table, [&]() -> QWidget * { return program.tabs(); });
+                                    table, [&]() -> QWidget * { return program.tabs(); }, QStringLiteral("assetTable"));
         if (!t.ok) return state.SkipWithError("the table of 5,000 was not painted");
         runs.push_back(t);
         state.SetIterationTime(t.resultMs / 1000);
@@ -212,12 +227,13 @@ void BM_OpenBlockExplorer(benchmark::State &state) {
         if (!tab) return state.SkipWithError("no block explorer entry");
         program.waitFor([] { return false; }, 1500);
         auto strip = [&]() -> QWidget * { return program.find(QStringLiteral("explorerStrip")); };
-        const Timed t = timeToPaint([&] { click(tab); },
-                                    [&] {
-                                        auto *s = qobject_cast<BlockStrip *>(strip());
-                                        return s && s->cardCount() > 1;
-                                    },
-                                    strip, [&]() -> QWidget * { return program.tabs(); });
+        const Timed t =
+            timeToPaint([&] { click(tab); },
+                        [&] {
+                            auto *s = qobject_cast<BlockStrip *>(strip());
+                            return s && s->cardCount() > 1;
+                        },
+                        strip, [&]() -> QWidget * { return program.tabs(); }, QStringLiteral("explorerStrip"));
         if (!t.ok) return state.SkipWithError("the block explorer was not painted");
         runs.push_back(t);
         state.SetIterationTime(t.resultMs / 1000);
