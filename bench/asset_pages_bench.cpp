@@ -5,12 +5,11 @@
 //   longest stretch the event loop is held (the largest gap between ticks of a
 //   0 ms timer). One frame at 60 Hz is 16.7 ms; the 50-asset round should
 //   end well inside the 30 s period.
-// - a keystroke in the auction browser's search over 5,000 auctions and in
-//   the asset explorer's over 5,000 assets: filter, sort, table update and
-//   repaint, against one frame (the step counters: mean, p99 and slowest of
-//   200 keystrokes).
+// - a keystroke in the auction browser's search over 5,000 auctions: filter,
+//   sort, table update and repaint, against one frame (the step counters:
+//   mean, p99 and slowest of 200 keystrokes). The asset explorer's search is
+//   timed as a person types it, in the started program: journey_bench.
 #include "app/RidovuviModule.h"
-#include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/providers/AssetAnalyticsProvider.h"
 #include "app/providers/RidovuviProvider.h"
@@ -182,13 +181,6 @@ void BM_AuctionBrowserSearchKeystroke5k(benchmark::State &state) {
                                            });
 }
 BENCHMARK(BM_AuctionBrowserSearchKeystroke5k)->Iterations(StepTimes::kMinSteps)->Unit(benchmark::kMillisecond);
-
-void BM_AssetExplorerSearchKeystroke5k(benchmark::State &state) {
-    searchKeystroke<AssetExplorerTabPage>(
-        state, "ListRidovuvi", "ridovuviJson", registryOf(5'000), &AssetExplorerTabPage::search,
-        [](AssetExplorerTabPage &p) { return p.model().filteredAssets().size() == 5'000; });
-}
-BENCHMARK(BM_AssetExplorerSearchKeystroke5k)->Iterations(StepTimes::kMinSteps)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

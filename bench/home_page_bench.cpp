@@ -1,7 +1,8 @@
 // The home page on screen (six module tabs, 1280 × 720): switching between
-// two tabs already built, and switching the look, each laid out and painted
-// (the posted events delivered); one frame at 60 Hz is 16.7 ms. The first
-// paint counts from building the page to its first frame.
+// two tabs already built, laid out and painted (the posted events
+// delivered); one frame at 60 Hz is 16.7 ms. The first paint counts from
+// building the page to its first frame. The look's switch is timed as a
+// person makes it, in the started program: journey_bench.
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/TabRouter.h"
@@ -9,7 +10,6 @@
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/SideNav.h"
 #include "ui/theme/VeskTheme.h"
-#include "ui/theme/VeskThemeBundle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,23 +61,6 @@ void BM_HomeTabSwitch(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_HomeTabSwitch)->Unit(benchmark::kMillisecond);
-
-void BM_HomeLookSwitch(benchmark::State &state) {
-    RootRouter root{{}};
-    auto page = showHome(root);
-    std::vector<VeskThemeData> looks;
-    const QColor blue(0x0D, 0x7F, 0xFF);
-    for (const auto &b : veskThemeBundles()) {
-        looks.push_back(VeskThemeData::lightTheme(blue, VeskFontValues::inter, b.style));
-        looks.push_back(VeskThemeData::darkTheme(blue, VeskFontValues::inter, b.style));
-    }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        VeskTheme::application().setData(looks[next++ % looks.size()]);
-        settle();
-    }
-}
-BENCHMARK(BM_HomeLookSwitch)->Unit(benchmark::kMillisecond);
 
 void BM_HomeFirstPaint(benchmark::State &state) {
     RootRouter root{{}};

@@ -1,6 +1,7 @@
 #include "core/settings/FileStorage.h"
 
 #include "core/utils/AtomicFile.h"
+#include "core/utils/Behind.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
@@ -8,20 +9,25 @@
 #include "core/utils/StoreText.h"
 #include "core/utils/WriterTempFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotimer.h>
@@ -104,8 +110,8 @@ StoreContent readStore(const QString &path) {
 
 // Renames an unreadable store to settings.json.unreadable-<ms> so the fresh
 // store written next never destroys it.
-void setAside(const QString &path) {
-    qint64 ms = Clock::instance().nowMs();
+void setAside(const QString &path, qint64 nowMs) {
+    qint64 ms = nowMs;
     QString aside;
     struct stat st;
     do {
@@ -116,16 +122,16 @@ void setAside(const QString &path) {
     }
 }
 
-ordered_json readStoreForWrite(const QString &path, FileStorage::Report &report) {
+ordered_json readStoreForWrite(const QString &path, qint64 nowMs, QString &why) {
     StoreContent content = readStore(path);
-    report.note(content.why);
+    why = content.why;
     switch (content.outcome) {
     case ReadOutcome::Missing:
     case ReadOutcome::Read: return std::move(content.map);
     case ReadOutcome::Unreadable: break;
     case ReadOutcome::Failed: fail("Cannot read the settings file", path, content.error);
     }
-    setAside(path);
+    setAside(path, nowMs);
     return ordered_json::object();
 }
 
@@ -150,16 +156,6 @@ bool tryLock(int fd, const QString &lockPath) {
         fail("Cannot lock the settings lock file", lockPath, errno);
     }
     return true;
-}
-
-// The holder is another process or store, so this waits on real time, and
-// never in a blocking call: the event loop keeps running meanwhile.
-QCoro::Task<void> lockExclusively(int fd, QString lockPath) {
-    int pauseMs = 1;
-    while (!tryLock(fd, lockPath)) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
-        pauseMs = std::min(pauseMs * 2, kMaxLockPollMs);
-    }
 }
 
 // Writes settings.json.<pid>.tmp, flushes it to disk and renames it over the
@@ -194,24 +190,124 @@ std::optional<QString> member(const ordered_json &map, const std::string &key) {
     return QString::fromStdString(it->get<std::string>());
 }
 
-QCoro::Task<void> runWrite(QString path, QString key, KeyValueStore::Transform transform,
+// One try of a write, on a pool thread: the caller on the main thread
+// waits on its timer while another writer holds the lock.
+struct WriteTry {
+    bool locked = false;
+    QString why;
+    std::exception_ptr error;
+};
+
+WriteTry tryWrite(const QString &path, const QString &key, const KeyValueStore::Transform &transform, qint64 nowMs) {
+    WriteTry result;
+    try {
+        const QString lockPath = path + QStringLiteral(".lock");
+        Descriptor lock(openLockFile(lockPath));
+        if (!tryLock(lock.get(), lockPath)) return result;
+        result.locked = true;
+        // settings.json.<pid>.tmp files of writers killed between writing and
+        // renaming. A writer only makes one while it holds the lock, which we
+        // hold now, so any whose writer is gone (or over an hour old) is garbage.
+        WriterTempFiles::removeStale(path, 0, nowMs);
+        ordered_json map = readStoreForWrite(path, nowMs, result.why);
+        const std::string name = key.toStdString();
+        // An existing member keeps its position; a new one goes to the end.
+        map[name] = transform(member(map, name)).toStdString();
+        replaceStore(path, StoreText::encode(map));
+    } catch (...) {
+        result.locked = true;
+        result.error = std::current_exception();
+    }
+    return result;
+}
+
+// One asked-for write. `settled` is set on the thread that made it (or
+// failed it for good), so the end of the program knows which to make still.
+struct PendingWrite {
+    PendingWrite(QString k, KeyValueStore::Transform t) : key(std::move(k)), transform(std::move(t)) {}
+    QString key;
+    KeyValueStore::Transform transform;
+    std::shared_ptr<Completion> done = std::make_shared<Completion>();
+    std::atomic<bool> settled{false};
+};
+
+QCoro::Task<void> runWrite(QString path, std::shared_ptr<PendingWrite> write,
                            std::shared_ptr<FileStorage::Report> report) {
-    const QString lockPath = path + QStringLiteral(".lock");
-    Descriptor lock(openLockFile(lockPath));
-    co_await lockExclusively(lock.get(), lockPath);
-    // settings.json.<pid>.tmp files of writers killed between writing and
-    // renaming. A writer only makes one while it holds the lock, which we
-    // hold now, so any whose writer is gone (or over an hour old) is garbage.
-    WriterTempFiles::removeStale(path);
-    ordered_json map = readStoreForWrite(path, *report);
-    const std::string name = key.toStdString();
-    // An existing member keeps its position; a new one goes to the end.
-    map[name] = transform(member(map, name)).toStdString();
-    replaceStore(path, StoreText::encode(map));
+    int pauseMs = 1;
+    // Made already when the end of the program made it and the loop ran on.
+    while (!write->settled) {
+        const qint64 nowMs = Clock::instance().nowMs();
+        // The disk waits (open, lock, read, write, fsync, rename) off the event loop.
+        // A named work, not a temporary: the compiler destroys a lambda
+        // temporary of a co_await expression twice.
+        const auto work = [=] {
+            if (write->settled) return WriteTry{true};
+            WriteTry attempt = tryWrite(path, write->key, write->transform, nowMs);
+            if (attempt.locked) write->settled = true;
+            return attempt;
+        };
+        WriteTry attempt = co_await Behind::run(work);
+        report->note(attempt.why);
+        if (attempt.error) std::rethrow_exception(attempt.error);
+        if (attempt.locked) co_return;
+        // The holder is another process or store; it keeps it for a few milliseconds.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs * 2, kMaxLockPollMs);
+    }
 }
 
 KeyValueStore::Transform constant(QString text) {
     return [text = std::move(text)](const std::optional<QString> &) { return text; };
+}
+
+} // namespace
+
+// The queue of one store's writes, in call order; its front is the one being
+// made. Held by the store and by the drain that works through it.
+struct FileStorage::Writes {
+    QString path;
+    std::shared_ptr<Report> report;
+    std::deque<std::shared_ptr<PendingWrite>> queue;
+    bool draining = false;
+};
+
+namespace {
+
+// Every queue of the process, for the end of the program; main thread only.
+std::vector<std::weak_ptr<FileStorage::Writes>> &allWrites() {
+    static std::vector<std::weak_ptr<FileStorage::Writes>> queues;
+    return queues;
+}
+
+QCoro::Task<void> drain(std::shared_ptr<FileStorage::Writes> writes) {
+    while (!writes->queue.empty()) {
+        const std::shared_ptr<PendingWrite> write = writes->queue.front();
+        std::exception_ptr error;
+        try {
+            co_await runWrite(writes->path, write, writes->report);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        writes->queue.pop_front();
+        // Its caller may queue the next write from here.
+        write->done->complete(error);
+    }
+    writes->draining = false;
+}
+
+// A write made on the calling thread, at the end of the program.
+void writeNow(const QString &path, PendingWrite &write, const QDeadlineTimer &deadline) {
+    int pauseMs = 1;
+    while (!write.settled) {
+        const WriteTry attempt = tryWrite(path, write.key, write.transform, Clock::instance().nowMs());
+        if (attempt.locked) {
+            write.settled = true;
+            return;
+        }
+        if (deadline.hasExpired()) return;
+        ::usleep(useconds_t(pauseMs) * 1000);
+        pauseMs = std::min(pauseMs * 2, kMaxLockPollMs);
+    }
 }
 
 } // namespace
@@ -224,7 +320,14 @@ void FileStorage::Report::note(const QString &why) {
     if (!why.isEmpty()) Logger::fromLocator()->w(QStringLiteral("FileStorage: reading as empty: ") + why);
 }
 
-FileStorage::FileStorage(QString settingsPath) : path_(std::move(settingsPath)), report_(std::make_shared<Report>()) {}
+FileStorage::FileStorage(QString settingsPath)
+    : path_(std::move(settingsPath)), report_(std::make_shared<Report>()), writes_(std::make_shared<Writes>()) {
+    writes_->path = path_;
+    writes_->report = report_;
+    auto &all = allWrites();
+    std::erase_if(all, [](const std::weak_ptr<Writes> &w) { return w.expired(); });
+    all.push_back(writes_);
+}
 
 QCoro::Task<std::optional<QString>> FileStorage::getString(QString key) {
     StoreContent content = readStore(path_);
@@ -237,7 +340,30 @@ QCoro::Task<void> FileStorage::setString(QString key, QString text) {
 }
 
 QCoro::Task<void> FileStorage::update(QString key, Transform transform) {
-    return writes_.run([path = path_, key = std::move(key), transform = std::move(transform), report = report_]() {
-        return runWrite(path, key, transform, report);
-    });
+    auto write = std::make_shared<PendingWrite>(std::move(key), std::move(transform));
+    const std::shared_ptr<Completion> done = write->done;
+    writes_->queue.push_back(std::move(write));
+    if (!writes_->draining) {
+        writes_->draining = true;
+        detach(drain(writes_), QStringLiteral("FileStorage.drain"));
+    }
+    co_await done->wait();
+}
+
+void FileStorage::finishWrites(int limitMs) {
+    const QDeadlineTimer deadline(limitMs);
+    // The front writes on their way end on their threads.
+    QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
+    for (const std::weak_ptr<Writes> &weak : allWrites()) {
+        const std::shared_ptr<Writes> writes = weak.lock();
+        if (!writes) continue;
+        for (const std::shared_ptr<PendingWrite> &write : writes->queue) {
+            try {
+                writeNow(writes->path, *write, deadline);
+            } catch (...) {
+                // Failed for good, as it would have in its turn.
+                write->settled = true;
+            }
+        }
+    }
 }

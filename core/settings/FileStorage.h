@@ -9,9 +9,13 @@ using StoreWriteStepHook = void (*)(const char *step);
 void setStoreWriteStepHook(StoreWriteStepHook hook);
 
 // The settings.json of one folder. Each write runs as a job of this store's
-// queue: take the exclusive lock on settings.json.lock (waiting without
-// blocking the event loop), read the current map, change one key, write
-// settings.json.<pid>.tmp, flush it to disk and rename it over settings.json.
+// queue, its disk work on a thread of the application's pool so that the
+// input that made the change never waits for the disk: take the exclusive
+// lock on settings.json.lock (a busy lock is tried again on a timer), read
+// the current map, change one key, write settings.json.<pid>.tmp, flush it
+// to disk and rename it over settings.json. A change's transform runs on that
+// thread, so it uses only what it holds. The queue outlives the store: a
+// write asked for is made also when the store goes first.
 // A store that was read and is no store (or is no regular file) is set aside
 // as settings.json.unreadable-<ms> before a fresh one is written; one the
 // system refused to read fails the write and stays as it is. Temporary files
@@ -35,8 +39,16 @@ public:
     QCoro::Task<void> setString(QString key, QString text) override;
     QCoro::Task<void> update(QString key, Transform transform) override;
 
+    // For the end of the program, which leaves without running its event
+    // loop again: waits for the writes on their way and makes those still
+    // queued, in order, on this thread, giving up after limitMs. Their
+    // callers are not resumed.
+    static void finishWrites(int limitMs = 3000);
+
+    struct Writes;
+
 private:
     QString path_;
     std::shared_ptr<Report> report_;
-    SerialQueue writes_;
+    std::shared_ptr<Writes> writes_;
 };

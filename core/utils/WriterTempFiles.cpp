@@ -33,10 +33,14 @@ QString pathFor(const QString &file) {
 }
 
 void removeStale(const QString &file, int legacySuffixLength) {
+    removeStale(file, legacySuffixLength, Clock::instance().nowMs());
+}
+
+void removeStale(const QString &file, int legacySuffixLength, qint64 nowMs) {
     const QFileInfo target(file);
     const QString prefix = target.fileName() + QLatin1Char('.');
     const QString suffix = QStringLiteral(".tmp");
-    const qint64 oldestMs = Clock::instance().nowMs() - kStaleMs;
+    const qint64 oldestMs = nowMs - kStaleMs;
     const QStringList names =
         target.dir().entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::System | QDir::Hidden);
     for (const QString &name : names) {

@@ -20,5 +20,8 @@ QString pathFor(const QString &file);
 // or digits> files older than an hour (the names of an earlier writer that
 // did not record its pid). Best effort: what cannot be removed stays.
 void removeStale(const QString &file, int legacySuffixLength = 0);
+// The same, aging files against nowMs: for a writer off the main thread,
+// which reads the clock before it starts.
+void removeStale(const QString &file, int legacySuffixLength, qint64 nowMs);
 
 } // namespace WriterTempFiles

@@ -1,6 +1,7 @@
 #include "ui/shell/Shutdown.h"
 
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/settings/FileStorage.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
@@ -73,6 +74,8 @@ bool startFailed() { return startFailedFlag(); }
 
 void exitProcess(int code) {
     if (code == 0 && startFailed()) code = 1;
+    // A setting changed just before the end is on disk when the process goes.
+    FileStorage::finishWrites();
     if (exitFunction()) {
         exitFunction()(code);
         return;

@@ -3,6 +3,7 @@
 #include "core/providers/updates/ReleaseManifest.h"
 
 #include "core/settings/ClientSettings.h"
+#include "core/settings/FileStorage.h"
 #include "core/settings/ReleaseHostSetting.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
@@ -99,7 +100,11 @@ QCoro::Task<UpdateProvider::Options> UpdateProvider::optionsFromSettings(std::sh
 UpdateProvider::UpdateProvider(std::shared_ptr<Logger> log, ShutdownStep shutdown, Options options, QObject *parent)
     : ChangeNotifier(parent), log_(std::move(log)), shutdown_(std::move(shutdown)), options_(std::move(options)) {
     if (!log_) log_ = Logger::fromLocator();
-    if (!options_.exit) options_.exit = [](int code) { std::exit(code); };
+    if (!options_.exit)
+        options_.exit = [](int code) {
+            FileStorage::finishWrites();
+            std::exit(code);
+        };
     if (!options_.startDetached) options_.startDetached = startDetachedDefault;
     if (Environment::isInTest()) return;
     // On the event loop's next turn: the request's TLS and network set-up

@@ -8,6 +8,7 @@
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/settings/HashNameMappingSetting.h"
+#include "core/utils/Behind.h"
 #include "core/utils/DepositAddress.h"
 #include "core/utils/Hex.h"
 #include "core/utils/Instance.h"
@@ -85,11 +86,29 @@ QCoro::Task<std::optional<QHash<QString, QString>>> hashNames() {
     co_return names;
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> registryWithNames(Transport client) {
+QCoro::Task<std::vector<VelmoraEntry>> registryWithNames(Transport client,
+                                                         std::shared_ptr<RidovuviLive::RegistryMemo> memo) {
     // Read before the node is asked: a name saved meanwhile shows next time.
-    const std::optional<QHash<QString, QString>> names = co_await hashNames();
-    const ListRidovuviResponse r = co_await RidovuviServiceClient::listRidovuvi(*client, ListRidovuviRequest());
-    co_return RidovuviPayloads::registry(r.ridovuvi_json(), names ? &*names : nullptr);
+    std::optional<QHash<QString, QString>> names = co_await hashNames();
+    ListRidovuviResponse r = co_await RidovuviServiceClient::listRidovuvi(*client, ListRidovuviRequest());
+    auto json = std::make_shared<const std::string>(std::move(*r.mutable_ridovuvi_json()));
+    // The registry of thousands of assets is asked for every few seconds and
+    // is mostly unchanged: an answer equal to the last, read with the same
+    // names, gives the entries it gave then.
+    if (memo->json && *memo->json == *json && memo->names == names) {
+        // A copy: co_return of a member would move it out of the memo.
+        std::vector<VelmoraEntry> kept = memo->entries;
+        co_return kept;
+    }
+    // A large answer is decoded off the event loop (a named work: the
+    // compiler destroys a lambda temporary of a co_await expression twice).
+    const auto decode = [json, names] { return RidovuviPayloads::registry(*json, names ? &*names : nullptr); };
+    std::vector<VelmoraEntry> entries = co_await Behind::run(decode);
+    ++memo->decodes;
+    memo->json = std::move(json);
+    memo->names = std::move(names);
+    memo->entries = entries;
+    co_return entries;
 }
 
 std::shared_ptr<const ConnectTransport> defaultTransport() {
@@ -205,7 +224,9 @@ QCoro::Task<QString> RidovuviLive::withdraw(QString address, qint64 amountSats, 
     return txidOf(RidovuviServiceClient::withdraw(*_client, request));
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() { return registryWithNames(_client); }
+QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() {
+    return registryWithNames(_client, registryMemo_);
+}
 
 QCoro::Task<BalanceResponse> RidovuviLive::getBalance() {
     const Transport client = _client;

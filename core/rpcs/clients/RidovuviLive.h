@@ -3,9 +3,18 @@
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/transport/ConnectTransport.h"
 
+#include <QHash>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 // The program's client of its Ridovuvi node, through the daemon's endpoint.
-// Keeps nothing but its transport: every operation asks the node again and
-// the connection state mirrored in the base is never consulted. Failures of
+// Keeps its transport and the last registry it decoded: every operation asks
+// the node again, an answer of the registry equal to the last one (read with
+// the same names) is not decoded again, and a new one is decoded off the
+// event loop. The connection state mirrored in the base is never consulted.
+// Failures of
 // the call reach the caller unchanged; payloads of the wrong shape fail with
 // FormatError or TypeError.
 class RidovuviLive final : public RidovuviRPC {
@@ -19,6 +28,16 @@ public:
     // HTTP/1.1 client of its own, with the bearer-token interceptor.
     RidovuviLive();
     explicit RidovuviLive(std::shared_ptr<const ConnectTransport> client);
+
+    // The last registry answer and what it decoded to.
+    struct RegistryMemo {
+        std::shared_ptr<const std::string> json;
+        std::optional<QHash<QString, QString>> names;
+        std::vector<VelmoraEntry> entries;
+        // Answers that were decoded (not taken from the memo), for tests.
+        int decodes = 0;
+    };
+    const RegistryMemo &registryMemo() const { return *registryMemo_; }
 
     const std::shared_ptr<const ConnectTransport> &transport() const { return _client; }
 
@@ -61,5 +80,6 @@ public:
     static QString decodeHexMessage(const QString &hex);
 
 private:
+    std::shared_ptr<RegistryMemo> registryMemo_ = std::make_shared<RegistryMemo>();
     const std::shared_ptr<const ConnectTransport> _client;
 };

@@ -242,6 +242,41 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
     EXPECT_EQ(ridovuviFailure(rpc->dutchAuctionBid("nope", 1)), "not_found: unknown auction");
 }
 
+// The registry is asked for every few seconds and is mostly unchanged: an
+// equal answer read with the same names is not decoded again, while a changed
+// answer, a new name or a bad answer is.
+TEST_F(RidovuviLiveTest, AnUnchangedRegistryIsNotDecodedAgainWhileAChangeANewNameOrABadAnswerIs) {
+    daemon.post("/state/velmora/grant", {{"name", "silver"}, {"amount", 5}});
+    const auto first = awaitTask(rpc->listRidovuvi());
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(rpc->registryMemo().decodes, 1);
+    EXPECT_EQ(awaitTask(rpc->listRidovuvi()), first);
+    EXPECT_EQ(rpc->registryMemo().decodes, 1);
+
+    daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 1}});
+    EXPECT_EQ(awaitTask(rpc->listRidovuvi()).size(), 2u);
+    EXPECT_EQ(rpc->registryMemo().decodes, 2);
+
+    QDir().mkpath(instance.dorvaneDir());
+    auto store =
+        std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), Logger::fromLocator());
+    locator().registerSingleton(store);
+    HashNameMap names;
+    names.set(blake3Hex(QByteArrayLiteral("silver")), HashMapping{"silver"});
+    awaitTask(store->setValue(HashNameMappingSetting(names)));
+    const auto named = awaitTask(rpc->listRidovuvi());
+    EXPECT_EQ(rpc->registryMemo().decodes, 3);
+    const bool silverNamed = std::any_of(
+        named.begin(), named.end(), [](const VelmoraEntry &e) { return e.plaintextName == QStringLiteral("silver"); });
+    EXPECT_TRUE(silverNamed);
+
+    for (int i = 0; i < 2; ++i) {
+        daemon.post("/answers", {{"method", "ListRidovuvi"}, {"message", {{"ridovuviJson", "not json"}}}});
+        EXPECT_THROW(awaitTask(rpc->listRidovuvi()), FormatError) << "a bad answer is never the last good one";
+    }
+    EXPECT_EQ(awaitTask(rpc->listRidovuvi()), named);
+}
+
 // The stand-in's switches the asset pages' tests stand on: an asset granted
 // with published details, an auction added with any numbers, a pool whose LP
 // tokens are set.

@@ -7,14 +7,21 @@
 #include "tests/support/MemoryTempDir.h"
 #include "tests/support/Polling.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -244,6 +251,106 @@ TEST_F(StoreFolder, TempFilesOfWritersThatDiedAreRemovedByTheNextWrite) {
     set("a", QStringLiteral("1"));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList{QFileInfo(live).fileName()});
     EXPECT_EQ(content(), QByteArray(R"({"a":"1"})"));
+}
+
+// The write's disk steps run on a writer thread: a write held between
+// writing and flushing leaves the main thread turning its event loop.
+QSemaphore g_heldAtWritten;
+QSemaphore g_releaseWritten;
+std::atomic<bool> g_stepOnMainThread{false};
+void holdAtWritten(const char *step) {
+    // On the main thread a hold would stop the test itself.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) g_stepOnMainThread = true;
+    if (g_stepOnMainThread || std::string_view(step) != "written") return;
+    g_heldAtWritten.release();
+    g_releaseWritten.acquire();
+}
+
+TEST_F(StoreFolder, AWriteWaitsForTheDiskOffTheMainThreadWhichKeepsTurning) {
+    set("kept", QStringLiteral("1"));
+    g_stepOnMainThread = false;
+    setStoreWriteStepHook(holdAtWritten);
+    auto write = store->setString(QStringLiteral("theme"), QStringLiteral("dark"));
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(1);
+    EXPECT_TRUE(pollUntil([&] { return g_heldAtWritten.available() == 1 && turns >= 3; }, 5000))
+        << "the event loop stops while the disk is written";
+    EXPECT_EQ(content(), QByteArray(R"({"kept":"1"})"));
+    EXPECT_EQ(get("theme"), std::nullopt) << "a read does not wait for the write";
+    g_heldAtWritten.acquire();
+    g_releaseWritten.release();
+    awaitTask(std::move(write));
+    setStoreWriteStepHook(nullptr);
+    EXPECT_FALSE(g_stepOnMainThread);
+    EXPECT_EQ(content(), QByteArray(R"({"kept":"1","theme":"dark"})"));
+}
+
+// Holds settings.json.lock as another writer would, until released.
+struct HeldLock {
+    explicit HeldLock(const QString &settings) {
+        fd = ::open(QFile::encodeName(settings + ".lock").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        struct flock request {};
+        request.l_type = F_WRLCK;
+        request.l_whence = SEEK_SET;
+        held = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &request) == 0;
+    }
+    ~HeldLock() { release(); }
+    void release() {
+        if (fd >= 0) ::close(std::exchange(fd, -1));
+    }
+    int fd = -1;
+    bool held = false;
+};
+
+// The program ends without another turn of its event loop: what was asked
+// for is on disk by then, in the order asked, also from a store already gone.
+TEST_F(StoreFolder, WritesStillQueuedAtTheEndAreMadeInOrderBeforeTheProgramGoes) {
+    set("kept", QStringLiteral("1"));
+    auto first = store->setString(QStringLiteral("theme"), QStringLiteral("dark"));
+    auto second = store->setString(QStringLiteral("theme"), QStringLiteral("light"));
+    auto third = store->setString(QStringLiteral("font"), QStringLiteral("ibmMono"));
+    store.reset();
+    FileStorage::finishWrites();
+    EXPECT_EQ(content(), QByteArray(R"({"kept":"1","theme":"light","font":"ibmMono"})"));
+
+    // The loop running on after all resumes the callers and writes nothing again.
+    setContent(R"({"theme":"changed meanwhile"})");
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    awaitTask(std::move(third));
+    EXPECT_EQ(content(), QByteArray(R"({"theme":"changed meanwhile"})"));
+}
+
+TEST_F(StoreFolder, AtTheEndABusyLockIsWaitedForUpToTheLimitAndAStoreNeverFreedStaysAsItWas) {
+    set("kept", QStringLiteral("1"));
+    {
+        HeldLock other(settings);
+        ASSERT_TRUE(other.held);
+        auto write = store->setString(QStringLiteral("theme"), QStringLiteral("dark"));
+        // Its first try found the lock taken.
+        QCoreApplication::processEvents();
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            other.release();
+        });
+        FileStorage::finishWrites(10000);
+        releaser.join();
+        EXPECT_EQ(content(), QByteArray(R"({"kept":"1","theme":"dark"})"));
+        awaitTask(std::move(write));
+    }
+    HeldLock other(settings);
+    ASSERT_TRUE(other.held);
+    auto write = store->setString(QStringLiteral("theme"), QStringLiteral("light"));
+    QElapsedTimer took;
+    took.start();
+    FileStorage::finishWrites(100);
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(content(), QByteArray(R"({"kept":"1","theme":"dark"})"));
+    other.release();
+    awaitTask(std::move(write));
+    EXPECT_EQ(content(), QByteArray(R"({"kept":"1","theme":"light"})"));
 }
 
 } // namespace

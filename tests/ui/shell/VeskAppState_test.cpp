@@ -121,6 +121,26 @@ TEST_F(VeskAppStateTest, WhatEachSetterStores) {
     EXPECT_EQ(holder.data().colors().primary, QColor(0xFF, 0, 0));
 }
 
+// The look's button: the new look is drawn in the same turn, with the font,
+// scale and style the stores hold, while its write is still held.
+TEST_F(VeskAppStateTest, AChosenThemeIsDrawnBeforeItsWriteLandsWithTheStoredFontScaleAndStyle) {
+    storeLook("dark", "ibmMono", "1.25", "win95");
+    auto state = loadedState();
+    awaitTask(sibling->setString(QStringLiteral("dorvane_settings"), QStringLiteral(R"({"themeStyle":"yssel"})")));
+    Completion writeGate;
+    store->gate = &writeGate;
+    auto pressed = state->loadTheme(VeskThemeValues::light);
+    EXPECT_FALSE(holder.data().isDark());
+    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel) << "a style stored since is read";
+    EXPECT_DOUBLE_EQ(holder.textScale(), 1.25);
+    EXPECT_TRUE(store->written.isEmpty());
+    writeGate.complete();
+    awaitTask(std::move(pressed));
+    const QList<QPair<QString, QString>> expected = {{"theme", "light"}};
+    EXPECT_EQ(store->written, expected);
+}
+
 TEST_F(VeskAppStateTest, TheSystemValueHasNoThemeData) {
     try {
         VeskAppState::themeDataFromTheme(VeskThemeValues::system, Qt::blue, VeskFontValues::inter,
@@ -162,7 +182,9 @@ TEST_F(VeskAppStateTest, ASubWindowsRootSharesTheLookAndRedrawsNothingOpenWindow
     awaitTask(main.state()->loadStyle(VeskThemeStyle::vesk)); // changed since start-up, not stored
 
     int redraws = 0;
-    QObject::connect(&VeskTheme::application(), &VeskTheme::changed, [&] { ++redraws; });
+    // Ends the count with the test: the application's look outlives it.
+    QObject counting;
+    QObject::connect(&VeskTheme::application(), &VeskTheme::changed, &counting, [&] { ++redraws; });
     VeskApp sub(QColor::fromRgba(kChainBlue), [](QWidget *parent) { return new QLabel(parent); });
     runQueuedEvents();
     EXPECT_EQ(sub.state(), main.state());

@@ -64,7 +64,9 @@ struct LookControlsTest : ::testing::Test {
     QStringList events;
 };
 
-TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemStoringBeforeEachReload) {
+// The press reloads the look first; the look stores the value behind it, so
+// the button writes nothing of its own.
+TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemReloadingTheLookBeforeAnyWrite) {
     ToggleThemeButton toggle;
     QCoreApplication::processEvents();
     EXPECT_EQ(toggle.themeValue(), VeskThemeValues::system);
@@ -73,8 +75,9 @@ TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemStoringBeforeEac
         toggle.button()->click();
         ASSERT_TRUE(pollUntil([&] { return events.size() == i + 1 && !toggle.button()->isLoading(); }, 2000));
     }
-    EXPECT_EQ(events, (QStringList{"load dark with theme stored as dark", "load light with theme stored as light",
-                                   "load system with theme stored as system"}));
+    EXPECT_EQ(events, (QStringList{"load dark with theme stored as nothing", "load light with theme stored as nothing",
+                                   "load system with theme stored as nothing"}));
+    EXPECT_TRUE(store->written.isEmpty());
     EXPECT_EQ(toggle.themeValue(), VeskThemeValues::system);
 }
 

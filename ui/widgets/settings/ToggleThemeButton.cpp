@@ -70,7 +70,11 @@ QCoro::Task<void> ToggleThemeButton::press() {
     const VeskThemeValues value = next(theme_);
     theme_ = value;
     showValue();
-    // Stored first; a failure leaves the new value shown and the look as it was.
-    if (auto settings = locator().maybeGet<ClientSettings>()) co_await settings->setValue(ThemeSetting(value));
-    if (auto app = locator().maybeGet<VeskAppLook>()) co_await app->loadTheme(value);
+    // The look shows the value at once and stores it behind; without a look
+    // to reload, the value is only stored.
+    if (auto app = locator().maybeGet<VeskAppLook>()) {
+        co_await app->loadTheme(value);
+    } else if (auto settings = locator().maybeGet<ClientSettings>()) {
+        co_await settings->setValue(ThemeSetting(value));
+    }
 }

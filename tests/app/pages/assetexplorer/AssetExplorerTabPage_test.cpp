@@ -57,9 +57,10 @@ TEST_F(AssetExplorerTest, SpinnerFirstThenTheRegistryWithCountersSearchAndFavour
     const QString silver = grant("Silver", 5, {{"signingPubkey", "sk2"}});
     grant("Copper", 5, {{"socket_addr_v6", "[::1]:9"}});
     registryFetched();
-    ASSERT_TRUE(pollUntil([&] { return page->area()->currentWidget() == page->table(); }));
+    // The page draws the fetched registry on a later turn.
+    ASSERT_TRUE(
+        pollUntil([&] { return page->area()->currentWidget() == page->table() && page->rows()->rowCount() == 3; }));
     EXPECT_EQ(counters(), QStringList({"3", "1", "1", "2"}));
-    EXPECT_EQ(page->rows()->rowCount(), 3);
     const QList<VeskTableCell> goldCells = page->rows()->cells(0, false);
     QStringList texts;
     for (int i = 1; i < goldCells.size(); ++i) texts << goldCells[i].value;
@@ -123,6 +124,8 @@ TEST_F(AssetExplorerTest, TheEmptyRegistryOffersRegistration) {
 TEST_F(AssetExplorerTest, TheDetailsPanelShowsEveryValueWithACopyButtonAndSurvivesTheSearch) {
     const QString gold = grant("Gold", 5, {{"commitment", "c0ffee"}, {"socketAddrV4", "1.2.3.4:5"}});
     const QString plain = grant("Plain", 1);
+    // A name's own fetch is dropped while the start's fetch runs: this one reads both names.
+    registryFetched();
     open();
     ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 2; }));
     page->table()->handleRowSelection(gold);

@@ -244,7 +244,9 @@ TEST_F(AuctionBrowserTest, SettingATriggeredAndRemovedPriceAlert) {
     EXPECT_EQ(callCount("GetBlockCount"), 1);
     EXPECT_EQ(notes->lines.first(),
               "info Price Alert Triggered: Auction a1b2c3d4e5f6... price is now 1000 sats (target: below 1000)");
-    ASSERT_TRUE(pollUntil([&] { return stored("price_alerts") == Json::array(); }));
+    // The check ends when its write has landed, a turn after the file shows it.
+    ASSERT_TRUE(pollUntil(
+        [&] { return stored("price_alerts") == Json::array() && !locator().get<PriceAlertProvider>()->isChecking(); }));
     clock.advance(PriceAlertProvider::kCheckIntervalMs);
     ASSERT_TRUE(pollUntil(
         [&] { return callCount("GetBlockCount") >= 2 && !locator().get<PriceAlertProvider>()->isChecking(); }));

@@ -155,6 +155,8 @@ export class Velmora {
   // POST /state/velmora/grant {"name" or "id", "amount", "details"}: the wallet
   // receives an amount of an asset (registered under name when it is new,
   // controlled by someone else, publishing the given details).
+  // POST /state/velmora/register {"prefix", "count", "details"}: count assets
+  // named <prefix><i> are registered, none held.
   control(action, body) {
     if (action === 'grant') {
       let id = body.id;
@@ -169,6 +171,21 @@ export class Velmora {
       this.give(id, BigInt(body.amount ?? 0));
       this.state.changed('node');
       return this.snapshot();
+    }
+    if (action === 'register') {
+      // Many assets at once, none held: a registry the size of a busy network's.
+      const count = Number(body.count ?? 0);
+      if (!body.prefix || !Number.isInteger(count) || count < 0) throw new Error('register needs a prefix and a count');
+      const known = new Set(this.registry.map((e) => e.hash));
+      for (let i = 0; i < count; ++i) {
+        const name = `${body.prefix}${i}`;
+        const id = assetId(name);
+        if (known.has(id)) continue;
+        known.add(id);
+        this.registry.push({ sequenceId: this.registry.length, hash: id, name, details: grantDetails(body.details) });
+      }
+      this.state.changed('node');
+      return { registered: this.registry.length };
     }
     throw new Error(`velmora has no action "${action}"`);
   }

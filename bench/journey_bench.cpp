@@ -1,0 +1,302 @@
+// What a person does in the started program (the program as app/main.cpp
+// starts it, against the stand-in daemon with a wallet), timed from the input
+// to the paint that shows its result: the Mode button pressed, the asset
+// explorer opened over a registry of 5,000 assets, the block explorer opened,
+// the first key of a search over the 5,000 typed, and the registry's poll
+// answering with one asset more while the explorer shows. Besides the time
+// to the result, each records the longest turn of the event loop on the way
+// (longest_turn_ms): a turn over one frame (16.7 ms) is a window that does
+// not answer for that long. An opened page also records the time to its
+// first paint (frame_ms), its frame, before it is filled (filled_ms).
+//   build-rel/bench/journey_bench
+// Build it with the optimised configuration of scripts/run:
+//   BUILD_DIR=build-rel BUILD_TYPE=Release SOURCE_BATCH=40 scripts/build journey_bench
+#include "tests/support/program/StartedProgram.h"
+#include "ui/config/PlatformBrightness.h"
+#include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/routing/ShellRoutes.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/VeskApplication.h"
+#include "ui/shell/nav/TopNav.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/settings/ToggleThemeButton.h"
+
+#include "bench/StepTimes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+constexpr int kAssets = 5000;
+// Fresh programs per opening: the first opening of a page is what is timed.
+constexpr int kOpenings = 3;
+
+// Paints of a widget or of anything inside it, seen by the application's
+// event filter (a paint goes to the child that paints). A widget made by the
+// input is known by its name: it is painted in the turn that makes it,
+// before anything between turns could look it up.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    QPointer<QWidget> target;
+    QString name;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (target) {
+            if (w == target || target->isAncestorOf(w)) ++paints;
+        } else if (!name.isEmpty()) {
+            for (QWidget *up = w; up; up = up->parentWidget())
+                if (up->objectName() == name) {
+                    ++paints;
+                    break;
+                }
+        }
+        return false;
+    }
+};
+
+struct Timed {
+    double frameMs = -1;
+    double resultMs = -1;
+    double longestTurnMs = 0;
+    bool ok = false;
+};
+
+// After input(), turns the event loop until `shown` (the widget that shows
+// the result, or the one named shownName) has been painted since done() was
+// last asked and done() holds; frameMs is the first paint of `frame` after
+// the input. Each turn is timed, the input's handling too; the widgets are
+// looked up and done() asked between turns, outside the times.
+Timed timeToPaint(const std::function<void()> &input, const std::function<bool()> &done,
+                  const std::function<QWidget *()> &shown, const std::function<QWidget *()> &frame,
+                  const QString &shownName = QString(), int timeoutMs = 20000) {
+    PaintWatch frameWatch;
+    PaintWatch resultWatch;
+    frameWatch.target = frame();
+    resultWatch.target = shown();
+    resultWatch.name = shownName;
+    int paintsAsked = 0;
+    Timed t;
+    QElapsedTimer clock;
+    clock.start();
+    input();
+    double elapsed = double(clock.nsecsElapsed()) / 1e6;
+    t.longestTurnMs = elapsed;
+    while (elapsed < timeoutMs) {
+        if (!frameWatch.target) frameWatch.target = frame();
+        if (!resultWatch.target) resultWatch.target = shown();
+        const qint64 turnStart = clock.nsecsElapsed();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const qint64 turnEnd = clock.nsecsElapsed();
+        t.longestTurnMs = std::max(t.longestTurnMs, double(turnEnd - turnStart) / 1e6);
+        elapsed = double(turnEnd) / 1e6;
+        if (t.frameMs < 0 && frameWatch.paints > 0) t.frameMs = elapsed;
+        // The turn after which the result holds and has been painted.
+        const bool painted = resultWatch.paints > paintsAsked;
+        paintsAsked = resultWatch.paints;
+        if (painted && done()) {
+            t.resultMs = elapsed;
+            t.ok = true;
+            break;
+        }
+    }
+    if (t.frameMs < 0) t.frameMs = t.resultMs;
+    return t;
+}
+
+// A person's click at the widget's centre, sent to its window.
+void click(QWidget *widget) {
+    QWidget *win = widget->window();
+    QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, widget->mapTo(win, widget->rect().center()));
+}
+
+QWidget *topTab(StartedProgram &program, const QString &label, bool second) {
+    SidechainHomePage *page = program.home();
+    if (!page) return nullptr;
+    const auto &routes = page->topNav()->routes();
+    int seen = 0;
+    for (std::size_t i = 0; i < routes.size(); ++i)
+        if (routes[i].label == label && seen++ == int(second)) return page->topNav()->tab(int(i));
+    return nullptr;
+}
+
+// The program on its home page with a wallet; with assets, a registry that large.
+bool openHome(StartedProgram &program, int assets) {
+    StandinDaemon &daemon = program.startDaemon();
+    daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+    if (assets > 0)
+        daemon.post(QStringLiteral("/state/velmora/register"), Json{{"prefix", "asset"}, {"count", assets}});
+    return program.openHome(QSize(1280, 800)) != nullptr;
+}
+
+void reportOpenings(benchmark::State &state, const std::vector<Timed> &runs) {
+    double frame = 0, filled = 0, turn = 0;
+    for (const Timed &t : runs) {
+        frame = std::max(frame, t.frameMs);
+        filled = std::max(filled, t.resultMs);
+        turn = std::max(turn, t.longestTurnMs);
+    }
+    state.counters["frame_ms"] = frame;
+    state.counters["filled_ms"] = filled;
+    state.counters["longest_turn_ms"] = turn;
+    state.counters["openings"] = double(runs.size());
+}
+
+void BM_ModeButtonPress(benchmark::State &state) {
+    StartedProgram program;
+    if (!openHome(program, 0)) return state.SkipWithError("no home page");
+    SidechainSettingsPage::setSection(0);
+    program.tabs()->setActiveIndex(program.tabs()->indexOf(SidechainSettingsRoute::kName));
+    auto *toggle = program.waitForWidget<ToggleThemeButton>(QStringLiteral("toggleThemeButton"));
+    if (!toggle) return state.SkipWithError("no Mode button");
+    QPointer<QWidget> window = program.window();
+    StepTimes steps;
+    double longest = 0;
+    for (auto _ : state) {
+        const VeskThemeValues next = toggle->themeValue() == VeskThemeValues::system ? VeskThemeValues::dark
+                                     : toggle->themeValue() == VeskThemeValues::dark ? VeskThemeValues::light
+                                                                                     : VeskThemeValues::system;
+        const bool dark =
+            next == VeskThemeValues::dark || (next == VeskThemeValues::system && !PlatformBrightness::isLight());
+        const Timed t = timeToPaint([&] { click(toggle->button()); },
+                                    [&] { return VeskTheme::application().data().isDark() == dark; },
+                                    [&] { return toggle->button(); }, [&] { return window.data(); });
+        if (!t.ok) return state.SkipWithError("the look was not painted");
+        steps.add(t.resultMs);
+        longest = std::max(longest, t.longestTurnMs);
+        state.SetIterationTime(t.resultMs / 1000);
+        // Its write lands before the next press, as with a person's pace.
+        program.waitFor([&] { return !toggle->button()->isLoading(); });
+    }
+    steps.report(state);
+    state.counters["longest_turn_ms"] = longest;
+}
+BENCHMARK(BM_ModeButtonPress)->Iterations(StepTimes::kMinSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenAssetExplorer5k(benchmark::State &state) {
+    std::vector<Timed> runs;
+    for (auto _ : state) {
+        StartedProgram program;
+        if (!openHome(program, kAssets)) return state.SkipWithError("no home page");
+        // The registry has come once, as a person who looked at the home page a moment.
+        QWidget *tab = topTab(program, QStringLiteral("Explorer"), true);
+        if (!tab) return state.SkipWithError("no asset explorer entry");
+        program.waitFor([] { return false; }, 1500);
+        auto table = [&]() -> QWidget * { return program.find<VeskTable>(QStringLiteral("assetTable")); };
+        const Timed t = timeToPaint([&] { click(tab); },
+                                    [&] {
+                                        auto *v = static_cast<VeskTable *>(table());
+                                        return v && v->model() && v->model()->rowCount() == kAssets;
+                                    },
+                                    table, [&]() -> QWidget * { return program.tabs(); }, QStringLiteral("assetTable"));
+        if (!t.ok) return state.SkipWithError("the table of 5,000 was not painted");
+        runs.push_back(t);
+        state.SetIterationTime(t.resultMs / 1000);
+    }
+    reportOpenings(state, runs);
+}
+BENCHMARK(BM_OpenAssetExplorer5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenBlockExplorer(benchmark::State &state) {
+    std::vector<Timed> runs;
+    for (auto _ : state) {
+        StartedProgram program;
+        if (!openHome(program, 0)) return state.SkipWithError("no home page");
+        program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 12}});
+        QWidget *tab = topTab(program, QStringLiteral("Explorer"), false);
+        if (!tab) return state.SkipWithError("no block explorer entry");
+        program.waitFor([] { return false; }, 1500);
+        auto strip = [&]() -> QWidget * { return program.find(QStringLiteral("explorerStrip")); };
+        const Timed t =
+            timeToPaint([&] { click(tab); },
+                        [&] {
+                            auto *s = qobject_cast<BlockStrip *>(strip());
+                            return s && s->cardCount() > 1;
+                        },
+                        strip, [&]() -> QWidget * { return program.tabs(); }, QStringLiteral("explorerStrip"));
+        if (!t.ok) return state.SkipWithError("the block explorer was not painted");
+        runs.push_back(t);
+        state.SetIterationTime(t.resultMs / 1000);
+    }
+    reportOpenings(state, runs);
+}
+BENCHMARK(BM_OpenBlockExplorer)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The asset explorer open over 5,000; the first key of a search typed, and
+// the registry's poll answering with one asset more.
+void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
+    std::vector<Timed> keys;
+    std::vector<Timed> polls;
+    for (auto _ : state) {
+        StartedProgram program;
+        if (!openHome(program, kAssets)) return state.SkipWithError("no home page");
+        QWidget *tab = topTab(program, QStringLiteral("Explorer"), true);
+        if (!tab) return state.SkipWithError("no asset explorer entry");
+        click(tab);
+        auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"), 20000);
+        if (!table || !program.waitFor([&] { return table->model() && table->model()->rowCount() == kAssets; }, 20000))
+            return state.SkipWithError("no table of 5,000");
+        auto *field = program.find(QStringLiteral("assetSearch"));
+        auto *line = field ? field->findChild<QLineEdit *>() : nullptr;
+        if (!line) return state.SkipWithError("no search field");
+        line->setFocus(Qt::MouseFocusReason);
+        program.waitFor([] { return false; }, 300);
+        // The rows whose name or hash holds a "1".
+        const Timed key = timeToPaint([&] { QTest::keyClick(line, Qt::Key_1); },
+                                      [&] { return table->model()->rowCount() != kAssets; }, [&] { return table; },
+                                      [&] { return table; });
+        if (!key.ok) return state.SkipWithError("the search's rows were not painted");
+        keys.push_back(key);
+        state.SetIterationTime(key.resultMs / 1000);
+
+        QTest::keyClick(line, Qt::Key_Backspace);
+        if (!program.waitFor([&] { return table->model()->rowCount() == kAssets; }))
+            return state.SkipWithError("the search did not clear");
+        program.daemon().post(QStringLiteral("/state/velmora/register"), Json{{"prefix", "more"}, {"count", 1}});
+        const Timed poll = timeToPaint([&] { program.clock().skip(10'000); },
+                                       [&] { return table->model()->rowCount() == kAssets + 1; }, [&] { return table; },
+                                       [&] { return table; });
+        if (!poll.ok) return state.SkipWithError("the poll's new row was not painted");
+        polls.push_back(poll);
+    }
+    double key = 0, keyTurn = 0, pollTurn = 0, pollShown = 0;
+    for (const Timed &t : keys) key = std::max(key, t.resultMs), keyTurn = std::max(keyTurn, t.longestTurnMs);
+    for (const Timed &t : polls)
+        pollTurn = std::max(pollTurn, t.longestTurnMs), pollShown = std::max(pollShown, t.resultMs);
+    state.counters["key_ms"] = key;
+    state.counters["longest_turn_ms"] = keyTurn;
+    state.counters["poll_longest_turn_ms"] = pollTurn;
+    state.counters["poll_shown_ms"] = pollShown;
+}
+BENCHMARK(BM_AssetSearchFirstKeystroke5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    VeskApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/utils/Async.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+// Work that must not hold the event loop (a disk wait, decoding a large
+// answer) runs on a pool thread; the caller resumes on its own thread in a
+// later turn, with the result or the work's exception. The work uses only
+// what it holds: no QObject of the caller's thread.
+namespace Behind {
+
+// On the application's pool, whose threads end when they have been idle for a
+// while, so that a quiet program keeps none awake, and which waits for its
+// work before the application object goes.
+template <class Work>
+auto run(Work work) -> QCoro::Task<std::invoke_result_t<Work &>> {
+    using Result = std::invoke_result_t<Work &>;
+    struct Outcome {
+        std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
+        std::exception_ptr error;
+    };
+    auto done = std::make_shared<Completion>();
+    auto outcome = std::make_shared<Outcome>();
+    QThreadPool::globalInstance()->start([done, outcome, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                work();
+            } else {
+                outcome->value.emplace(work());
+            }
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+        // The completion belongs to the caller's thread: it is finished there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done = std::move(done)]() { done->complete(); }, Qt::QueuedConnection);
+    });
+    co_await done->wait();
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome->value);
+}
+
+} // namespace Behind
