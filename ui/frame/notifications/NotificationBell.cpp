@@ -17,6 +17,7 @@
 #include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -29,6 +30,18 @@ QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
     const qint64 hours = minutes / 60;
     if (hours > 23) return QStringLiteral("%1d ago").arg(hours / 24);
     return QStringLiteral("%1h ago").arg(hours);
+}
+
+QStringList notificationPlaces(const QStringList &titles) {
+    QHash<QString, int> count;
+    for (const QString &t : titles) ++count[t];
+    QHash<QString, int> seen;
+    QStringList out;
+    for (const QString &t : titles) {
+        const int of = count.value(t);
+        out << (of > 1 ? QStringLiteral(", %1 of %2").arg(++seen[t]).arg(of) : QString());
+    }
+    return out;
 }
 
 NotificationBell::NotificationBell(QWidget *parent) : QWidget(parent) {
@@ -124,9 +137,12 @@ void NotificationPanel::rebuild() {
         auto *rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
+        QStringList titles;
+        for (const NotificationItem &item : history) titles << item.title;
+        const QStringList places = notificationPlaces(titles);
         for (qsizetype i = 0; i < history.size(); ++i) {
             if (i > 0) rows->addWidget(new VeskSeparator);
-            rows->addWidget(new NotificationRow(history[i], provider_));
+            rows->addWidget(new NotificationRow(history[i], provider_, places[i]));
         }
         auto *scroll = new VeskScrollArea;
         scroll->setObjectName(QStringLiteral("notificationsList"));
@@ -145,7 +161,8 @@ void NotificationPanel::rebuild() {
     if (parentWidget()) parentWidget()->updateGeometry();
 }
 
-NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider, QWidget *parent)
+NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider,
+                                 const QString &place, QWidget *parent)
     : QWidget(parent), item_(std::move(item)), provider_(std::move(provider)) {
     setObjectName(QStringLiteral("notificationRow"));
     auto *content = new QWidget;
@@ -203,8 +220,8 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         x, [history, id] { detach(history->dismiss(id), logFailure(QStringLiteral("Dismissing a notification"))); },
         VeskRadius::regular);
     dismiss->setObjectName(QStringLiteral("notificationDismiss"));
-    // Each row's button names its notification, so the panel's buttons differ.
-    dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title);
+    // Each row's button names its notification, and its place when the title repeats, so the buttons differ.
+    dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title + place);
     VeskTooltip::attach(dismiss, QStringLiteral("Dismiss"));
     // Room for the dismiss button, which lies over the row rather than inside
     // it: the row's action and the dismiss button are two controls side by
@@ -217,6 +234,7 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         auto *tap = new VeskTappable(
             content, [this, h] { detach(runAction(h), logFailure(QStringLiteral("The notification's action"))); });
         tap->setObjectName(QStringLiteral("notificationRowAction"));
+        if (!place.isEmpty()) tap->setAccessibleName(tap->accessibleText() + place);
         outer->addWidget(tap);
     } else {
         outer->addWidget(content);
