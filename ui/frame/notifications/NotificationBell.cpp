@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPointer>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
@@ -43,6 +42,23 @@ QStringList notificationPlaces(const QStringList &titles) {
     }
     return out;
 }
+
+namespace {
+// The history's scroll view: as tall as its rows at the width it has, up to
+// the panel's most. The rows take the viewport's width, which leaves room for
+// the bar of a history that scrolls.
+class HistoryScroll : public VeskScrollArea {
+public:
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int inner = width - 2 * frameWidth();
+        return std::min(NotificationPanel::kMaxListHeight, widget()->heightForWidth(inner)) + 2 * frameWidth();
+    }
+    QSize sizeHint() const override {
+        return QSize(NotificationBell::kPanelWidth, heightForWidth(NotificationBell::kPanelWidth));
+    }
+};
+} // namespace
 
 NotificationBell::NotificationBell(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("notificationBell"));
@@ -92,7 +108,12 @@ NotificationPanel::NotificationPanel(std::shared_ptr<NotificationProvider> provi
 }
 
 QSize NotificationPanel::sizeHint() const {
-    return QSize(NotificationBell::kPanelWidth, layout()->sizeHint().height());
+    // The texts wrap, so the height is the one at the width the menu gives,
+    // inside its border.
+    int width = NotificationBell::kPanelWidth;
+    if (const QLayout *menu = parentWidget() ? parentWidget()->layout() : nullptr)
+        width -= menu->contentsMargins().left() + menu->contentsMargins().right();
+    return QSize(NotificationBell::kPanelWidth, layout()->totalHeightForWidth(width));
 }
 
 void NotificationPanel::rebuild() {
@@ -144,17 +165,9 @@ void NotificationPanel::rebuild() {
             if (i > 0) rows->addWidget(new VeskSeparator);
             rows->addWidget(new NotificationRow(history[i], provider_, places[i]));
         }
-        auto *scroll = new VeskScrollArea;
+        auto *scroll = new HistoryScroll;
         scroll->setObjectName(QStringLiteral("notificationsList"));
         scroll->setContent(list);
-        list->setFixedWidth(NotificationBell::kPanelWidth);
-        list->adjustSize();
-        const int height = list->sizeHint().height();
-        scroll->setFixedHeight(std::min(360, height));
-        // A list that scrolls gives its bar room: the rows narrow instead of
-        // sliding their dismiss buttons under it.
-        if (height > 360)
-            list->setFixedWidth(NotificationBell::kPanelWidth - scroll->verticalScrollBar()->sizeHint().width());
         body_->addWidget(scroll);
     }
     updateGeometry();

@@ -46,6 +46,8 @@ private:
 class NotificationPanel : public VeskMenuEntity {
     Q_OBJECT
 public:
+    static constexpr int kMaxListHeight = 360;
+
     explicit NotificationPanel(std::shared_ptr<NotificationProvider> provider, QWidget *parent = nullptr);
     qreal entityWidth() const override { return NotificationBell::kPanelWidth; }
     QSize sizeHint() const override;
