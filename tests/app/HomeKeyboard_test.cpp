@@ -470,6 +470,37 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     ASSERT_TRUE(pollUntil([&] { return VeskDialogRoute::openIn(window).isEmpty(); }, 3000));
 }
 
+// Two notifications alike in every word: their toasts' close buttons, their
+// rows' dismiss buttons and the rows themselves still have names of their
+// own, told apart by their place among those of the same title.
+TEST_F(HomeKeyboardTest, TwoIdenticalNotificationsGiveEachOfTheirControlsANameOfItsOwn) {
+    const ListeningAccessibility listening;
+    const auto provider = locator().get<NotificationProvider>();
+    NotificationProvider::AddOptions withAction;
+    withAction.action = QStringLiteral("sidechain-tab");
+    for (int i = 0; i < 2; ++i)
+        provider->add(QStringLiteral("Deposit received"), DialogType::success, QStringLiteral("Success"), withAction);
+    provider->add(QStringLiteral("Sent"), DialogType::info, QStringLiteral("Withdrawal"));
+    runQueuedEvents();
+    expectSound(window, "two toasts alike");
+
+    auto *bell = window->findChild<QWidget *>(QStringLiteral("notificationBellButton"));
+    ASSERT_TRUE(bell);
+    bell->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bell, Qt::Key_Return);
+    VeskMenuLayer *layer = nullptr;
+    ASSERT_TRUE(pollUntil([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }, 3000));
+    expectSound(layer, "two notifications alike");
+    QStringList dismissNames;
+    for (QWidget *x : layer->findChildren<QWidget *>(QStringLiteral("notificationDismiss")))
+        if (x->isVisible()) dismissNames << QAccessible::queryAccessibleInterface(x)->text(QAccessible::Name);
+    dismissNames.sort();
+    EXPECT_EQ(dismissNames, QStringList({"Dismiss Success, 1 of 2", "Dismiss Success, 2 of 2", "Dismiss Withdrawal"}))
+        << "a title of its own needs no place";
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    ASSERT_TRUE(pollUntil([&] { return VeskMenuLayer::openIn(window) == nullptr; }, 3000));
+}
+
 // The dialogs and panels further in, over a registry with assets and a
 // running auction: each is read as a whole with the window behind it.
 class DeeperTreeTest : public ::testing::Test {

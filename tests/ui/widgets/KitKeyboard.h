@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -25,4 +27,15 @@ inline void focusOn(QWidget *w, Qt::FocusReason reason = Qt::TabFocusReason) {
 inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget *target = QApplication::focusWidget();
     if (target) QTest::keyClick(target, key, modifiers);
+}
+
+// The names of what a screen reader passes between the window and `node`
+// (neither counted): containers it would announce before `node`.
+inline QStringList namedAncestors(QAccessibleInterface *node) {
+    QStringList names;
+    for (QAccessibleInterface *p = node ? node->parent() : nullptr; p; p = p->parent()) {
+        if (auto *w = qobject_cast<QWidget *>(p->object()); !w || w->isWindow()) break;
+        if (!p->text(QAccessible::Name).isEmpty()) names << p->text(QAccessible::Name);
+    }
+    return names;
 }

@@ -1,5 +1,6 @@
 #include "core/models/BitcoinUnit.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskMenu.h"
@@ -8,6 +9,7 @@
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -127,6 +129,37 @@ TEST(VeskMenuTest, AClickOutsideClosesTheMenu) {
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(700, 500));
     QCoreApplication::processEvents();
     EXPECT_TRUE(done);
+}
+
+// What a screen reader meets in an open menu: the menu, named by the control
+// that opened it, with its items right under it, and no named container
+// around it (the layer that catches clicks outside is no part of it).
+TEST(VeskMenuTest, AnOpenMenuIsAMenuNamedByItsOpenerThatHoldsItsItems) {
+    std::unique_ptr<QWidget> window = keyboardWindow();
+    auto *opener = new QPushButton(QStringLiteral("\u22EF"), window.get());
+    opener->setAccessibleName(QStringLiteral("More actions for Gold"));
+    opener->show();
+    focusOn(opener);
+    auto *copy = VeskMenuItem::text("Copy value", [] {});
+    auto *menu = new VeskMenu(QList<VeskMenuEntity *>{copy, VeskMenuItem::text("Delete", [] {})});
+    auto shown = showVeskMenu(window.get(), menu, window->mapToGlobal(QPoint(40, 40)));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(VeskMenuLayer::openIn(window.get()));
+    QAccessibleInterface *focus = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->role(), QAccessible::PopupMenu) << "the keys are in the menu";
+    EXPECT_EQ(focus->text(QAccessible::Name), "More actions for Gold");
+    EXPECT_EQ(focus->childCount(), 2);
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(copy);
+    ASSERT_TRUE(item->parent());
+    EXPECT_EQ(item->parent()->object(), focus->object()) << "the items lie right in the menu";
+    EXPECT_TRUE(namedAncestors(focus).isEmpty())
+        << "said before the menu: " << namedAncestors(focus).join(", ").toStdString();
+    pressKey(Qt::Key_Down);
+    EXPECT_TRUE(copy->isHovered()) << "the menu's keys still work";
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(VeskMenuLayer::openIn(window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), opener);
 }
 
 QList<VeskDropdownItem<BitcoinUnit>> unitItems() {

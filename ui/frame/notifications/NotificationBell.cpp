@@ -17,8 +17,8 @@
 #include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPointer>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
@@ -30,6 +30,35 @@ QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
     if (hours > 23) return QStringLiteral("%1d ago").arg(hours / 24);
     return QStringLiteral("%1h ago").arg(hours);
 }
+
+QStringList notificationPlaces(const QStringList &titles) {
+    QHash<QString, int> count;
+    for (const QString &t : titles) ++count[t];
+    QHash<QString, int> seen;
+    QStringList out;
+    for (const QString &t : titles) {
+        const int of = count.value(t);
+        out << (of > 1 ? QStringLiteral(", %1 of %2").arg(++seen[t]).arg(of) : QString());
+    }
+    return out;
+}
+
+namespace {
+// The history's scroll view: as tall as its rows at the width it has, up to
+// the panel's most. The rows take the viewport's width, which leaves room for
+// the bar of a history that scrolls.
+class HistoryScroll : public VeskScrollArea {
+public:
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int inner = width - 2 * frameWidth();
+        return std::min(NotificationPanel::kMaxListHeight, widget()->heightForWidth(inner)) + 2 * frameWidth();
+    }
+    QSize sizeHint() const override {
+        return QSize(NotificationBell::kPanelWidth, heightForWidth(NotificationBell::kPanelWidth));
+    }
+};
+} // namespace
 
 NotificationBell::NotificationBell(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("notificationBell"));
@@ -79,7 +108,12 @@ NotificationPanel::NotificationPanel(std::shared_ptr<NotificationProvider> provi
 }
 
 QSize NotificationPanel::sizeHint() const {
-    return QSize(NotificationBell::kPanelWidth, layout()->sizeHint().height());
+    // The texts wrap, so the height is the one at the width the menu gives,
+    // inside its border.
+    int width = NotificationBell::kPanelWidth;
+    if (const QLayout *menu = parentWidget() ? parentWidget()->layout() : nullptr)
+        width -= menu->contentsMargins().left() + menu->contentsMargins().right();
+    return QSize(NotificationBell::kPanelWidth, layout()->totalHeightForWidth(width));
 }
 
 void NotificationPanel::rebuild() {
@@ -124,28 +158,24 @@ void NotificationPanel::rebuild() {
         auto *rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
+        QStringList titles;
+        for (const NotificationItem &item : history) titles << item.title;
+        const QStringList places = notificationPlaces(titles);
         for (qsizetype i = 0; i < history.size(); ++i) {
             if (i > 0) rows->addWidget(new VeskSeparator);
-            rows->addWidget(new NotificationRow(history[i], provider_));
+            rows->addWidget(new NotificationRow(history[i], provider_, places[i]));
         }
-        auto *scroll = new VeskScrollArea;
+        auto *scroll = new HistoryScroll;
         scroll->setObjectName(QStringLiteral("notificationsList"));
         scroll->setContent(list);
-        list->setFixedWidth(NotificationBell::kPanelWidth);
-        list->adjustSize();
-        const int height = list->sizeHint().height();
-        scroll->setFixedHeight(std::min(360, height));
-        // A list that scrolls gives its bar room: the rows narrow instead of
-        // sliding their dismiss buttons under it.
-        if (height > 360)
-            list->setFixedWidth(NotificationBell::kPanelWidth - scroll->verticalScrollBar()->sizeHint().width());
         body_->addWidget(scroll);
     }
     updateGeometry();
     if (parentWidget()) parentWidget()->updateGeometry();
 }
 
-NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider, QWidget *parent)
+NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider,
+                                 const QString &place, QWidget *parent)
     : QWidget(parent), item_(std::move(item)), provider_(std::move(provider)) {
     setObjectName(QStringLiteral("notificationRow"));
     auto *content = new QWidget;
@@ -203,8 +233,8 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         x, [history, id] { detach(history->dismiss(id), logFailure(QStringLiteral("Dismissing a notification"))); },
         VeskRadius::regular);
     dismiss->setObjectName(QStringLiteral("notificationDismiss"));
-    // Each row's button names its notification, so the panel's buttons differ.
-    dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title);
+    // Each row's button names its notification, and its place when the title repeats, so the buttons differ.
+    dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title + place);
     VeskTooltip::attach(dismiss, QStringLiteral("Dismiss"));
     // Room for the dismiss button, which lies over the row rather than inside
     // it: the row's action and the dismiss button are two controls side by
@@ -217,6 +247,7 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         auto *tap = new VeskTappable(
             content, [this, h] { detach(runAction(h), logFailure(QStringLiteral("The notification's action"))); });
         tap->setObjectName(QStringLiteral("notificationRowAction"));
+        if (!place.isEmpty()) tap->setAccessibleName(tap->accessibleText() + place);
         outer->addWidget(tap);
     } else {
         outer->addWidget(content);

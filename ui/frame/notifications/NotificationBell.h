@@ -16,6 +16,11 @@ class VeskButton;
 // The age of a time stamp: "just now", "5m ago", "3h ago", "2d ago".
 QString notificationTimeAgo(const QDateTime &time, const QDateTime &now);
 
+// Where each of `titles` stands among those of the same title (", 2 of 3"),
+// so that controls named by a title that repeats still sound different to a
+// screen reader; empty for a title of its own.
+QStringList notificationPlaces(const QStringList &titles);
+
 // The bell at the end of the top bar: opens the notification history as a
 // 380-px menu below it, extending to the left. Nothing without a registered
 // NotificationProvider.
@@ -41,6 +46,8 @@ private:
 class NotificationPanel : public VeskMenuEntity {
     Q_OBJECT
 public:
+    static constexpr int kMaxListHeight = 360;
+
     explicit NotificationPanel(std::shared_ptr<NotificationProvider> provider, QWidget *parent = nullptr);
     qreal entityWidth() const override { return NotificationBell::kPanelWidth; }
     QSize sizeHint() const override;
@@ -60,7 +67,9 @@ private:
 class NotificationRow : public QWidget {
     Q_OBJECT
 public:
-    NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider, QWidget *parent = nullptr);
+    // `place`: the row's place among rows of its title, added to the names of its controls.
+    NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider, const QString &place = {},
+                    QWidget *parent = nullptr);
 
     const NotificationItem &item() const { return item_; }
     NotificationActions::Handler handler() const;

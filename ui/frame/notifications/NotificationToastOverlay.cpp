@@ -2,6 +2,7 @@
 
 #include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/frame/notifications/NotificationBell.h"
 #include "ui/frame/notifications/VeskNotification.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 
@@ -70,6 +71,10 @@ void NotificationToastOverlay::rebuild() {
         it = cards_.erase(it);
     }
     order_ = next;
+    QStringList titles;
+    for (quint64 key : std::as_const(order_)) titles << cards_.value(key)->title();
+    const QStringList places = notificationPlaces(titles);
+    for (qsizetype i = 0; i < order_.size(); ++i) cards_.value(order_[i])->setPlace(places[i]);
     relayout();
 }
 

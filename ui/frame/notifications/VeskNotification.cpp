@@ -41,8 +41,9 @@ VeskNotification::VeskNotification(const QString &title, const QString &message,
     closeOptions.iconHeight = 14;
     auto *closeButton = new VeskButton(QString(), VeskButton::sync([this] { close(); }), closeOptions);
     closeButton->setObjectName(QStringLiteral("notificationClose"));
+    closeButton_ = closeButton;
     // Named for its notification: a page with a panel has a "Close" of its own.
-    closeButton->setAccessibleName(QStringLiteral("Close ") + title);
+    setPlace(QString());
     row->addWidget(closeButton, 0, Qt::AlignTop);
     if (onPressed_) setCursor(Qt::PointingHandCursor);
 }
@@ -54,6 +55,10 @@ QColor VeskNotification::tintOf(DialogType type) {
     case DialogType::info: break;
     }
     return QColor::fromRgba(0xFF0D7FFF);
+}
+
+void VeskNotification::setPlace(const QString &place) {
+    closeButton_->setAccessibleName(QStringLiteral("Close ") + title_ + place);
 }
 
 void VeskNotification::close() {

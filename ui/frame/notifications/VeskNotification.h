@@ -30,6 +30,8 @@ public:
     // The type's tint of the icon.
     static QColor tintOf(DialogType type);
     void close();
+    // Its place among the toasts of its title (", 2 of 2"), added to its close button's name.
+    void setPlace(const QString &place);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Notification; }
     QString accessibleText() const override { return title_ + QStringLiteral(": ") + message_; }
@@ -55,6 +57,7 @@ private:
     QList<NotificationLink> links_;
     std::function<void()> onPressed_;
     QWidget *content_;
+    QWidget *closeButton_;
     std::optional<QPointF> pressAt_;
     qreal dragX_ = 0;
     bool announced_ = false;

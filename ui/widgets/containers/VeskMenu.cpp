@@ -59,7 +59,7 @@ void VeskMenu::paintEvent(QPaintEvent *) {
     d.color = theme().colors().background;
     d.border = VeskBorder::all(theme().colors().border, 1);
     d.radius = theme().chrome().borderRadius;
-    d.paint(p, QRectF(rect()));
+    d.paint(p, boxRect());
 }
 
 bool VeskMenu::closeMenuOf(QWidget *widget) {

@@ -46,6 +46,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Where the box is drawn: the whole panel unless a subclass draws more round it.
+    virtual QRectF boxRect() const { return QRectF(rect()); }
 
 private:
     QList<VeskMenuEntity *> items_;

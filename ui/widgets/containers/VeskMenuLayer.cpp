@@ -20,6 +20,14 @@ bool isTypedField(QWidget *w) {
     if (auto *rich = qobject_cast<QTextEdit *>(w)) return !rich->isReadOnly();
     return false;
 }
+
+// A menu is named after the control it opens from ("More actions for Gold"),
+// as a screen reader names a stock pop-up by its button.
+QString nameFromOpener(QWidget *opener) {
+    QAccessibleInterface *i = opener ? QAccessible::queryAccessibleInterface(opener) : nullptr;
+    const QString name = i ? i->text(QAccessible::Name) : QString();
+    return name.isEmpty() ? QStringLiteral("Menu") : name;
+}
 } // namespace
 
 QPointF VeskMenuLayer::place(QPointF position, VeskAlignment alignment, QSizeF menu, QSizeF overlay) {
@@ -43,11 +51,14 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
                              std::optional<int> anchorTop)
     : overlay_(overlay), menu_(menu), position_(position), alignment_(alignment), anchorTop_(anchorTop) {
     setObjectName(QStringLiteral("veskMenuLayer"));
-    setFocusPolicy(Qt::StrongFocus);
-    // Holding the keys of a menu without a lit entry, it is what a screen reader hears.
-    setAccessibleName(menu_->accessibleName().isEmpty() ? QStringLiteral("Menu") : menu_->accessibleName());
+    // The menu takes the keys, not the layer: a screen reader meets the menu
+    // and its items, with nothing named around them. Its keys come up to the
+    // layer.
+    menu_->setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(menu_);
+    if (menu_->accessibleName().isEmpty()) menu_->setAccessibleName(nameFromOpener(QApplication::focusWidget()));
     // The ring stays on the control that opened the menu.
-    setProperty("veskKeepsRing", true);
+    menu_->setProperty("veskKeepsRing", true);
     overlay_->closeMenus();
     connect(overlay_, &VeskOverlayHost::menusClosing, this, &VeskMenuLayer::close);
     menu_->setParent(this);
@@ -61,7 +72,7 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus->window() == overlay_->window() && isTypedField(focus)) {
         typedField_ = focus;
-        setFocusPolicy(Qt::NoFocus);
+        menu_->setFocusPolicy(Qt::NoFocus);
         focus->installEventFilter(this);
     } else {
         returnFocus_ = focus;

@@ -1,33 +1,32 @@
 #include "ui/widgets/menubar/MenuPanel.h"
 
-#include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
-MenuPanel::MenuPanel(MenuButton *button, QList<VeskMenuEntity *> entries) : button_(button) {
+MenuPanel::MenuPanel(MenuButton *button, QList<VeskMenuEntity *> entries) : VeskMenu(entries), button_(button) {
     setObjectName(QStringLiteral("menuBarPanel"));
     // It takes the keys when opened from the keyboard; Tab never stops on it.
     setFocusPolicy(Qt::ClickFocus);
     if (button) setAccessibleName(button->node().label);
     setMouseTracking(true);
-    menu_ = new VeskMenu(entries, std::nullopt, this);
-    auto *l = new QVBoxLayout(this);
     // Room for the shadow under the menu's box.
-    l->setContentsMargins(0, 0, 0, 3);
-    l->addWidget(menu_);
+    layout()->setContentsMargins(1, 1, 1, 1 + kShadow);
 }
 
 QList<VeskMenuItem *> MenuPanel::items() const {
     QList<VeskMenuItem *> out;
-    for (VeskMenuEntity *e : menu_->items())
+    for (VeskMenuEntity *e : VeskMenu::items())
         if (auto *item = qobject_cast<VeskMenuItem *>(e)) out.append(item);
     return out;
 }
+
+QSize MenuPanel::sizeHint() const { return VeskMenu::sizeHint() + QSize(0, kShadow); }
+
+QRectF MenuPanel::boxRect() const { return QRectF(rect()).adjusted(0, 0, 0, -kShadow); }
 
 void MenuPanel::moveActive(int direction) {
     QList<VeskMenuItem *> enabled;
@@ -88,14 +87,17 @@ bool MenuPanel::focusNextPrevChild(bool) {
     return true;
 }
 
-void MenuPanel::paintEvent(QPaintEvent *) {
+void MenuPanel::paintEvent(QPaintEvent *event) {
     // The drop shadow under the menu's own box (elevation 4).
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor shadow = theme().colors().shadow;
-    shadow.setAlphaF(shadow.alphaF() * 0.25);
-    p.setPen(Qt::NoPen);
-    p.setBrush(shadow);
-    const qreal r = theme().chrome().bevel ? 0 : 6;
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 3, -1, 0), r, r); // peeks out below the box
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor shadow = theme().colors().shadow;
+        shadow.setAlphaF(shadow.alphaF() * 0.25);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shadow);
+        const qreal r = theme().chrome().bevel ? 0 : 6;
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 3, -1, 0), r, r); // peeks out below the box
+    }
+    VeskMenu::paintEvent(event);
 }

@@ -16,8 +16,11 @@
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include "ui/widgets/containers/VeskMenu.h"
 #include <QAccessible>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -221,6 +224,41 @@ TEST_F(NotificationWidgets, ARowWithAKnownActionRunsItClosesThePanelAndIsMarkedR
         ->doAccessibleAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(pollUntil([&] { return provider->history().size() == 2; }, 2000));
     ASSERT_TRUE(pollUntil([&] { return openRows().size() == 2; }, 2000)) << "the open panel redraws";
+}
+
+// The history's scroll view is as tall as its rows at the width they get,
+// up to its most: a short history shows whole with no bar, a long one
+// scrolls to its last row; no row is hidden or cut.
+TEST_F(NotificationWidgets, TheHistoryScrollsExactlyWhenItsRowsOutgrowThePanel) {
+    const QString message = QStringLiteral("A withdrawal of 0.5 BTC to bc1qxyz was broadcast and waits for its first "
+                                           "confirmation on the parent chain");
+    NotificationBell bell(window);
+    bell.setGeometry(900, 10, 40, 40);
+    bell.show();
+    for (int count : {1, 3, 9}) {
+        while (provider->history().size() < count)
+            provider->add(message, DialogType::success,
+                          QStringLiteral("Withdrawal %1").arg(provider->history().size()));
+        NotificationPanel *panel = openPanel(bell);
+        ASSERT_NE(panel, nullptr);
+        runQueuedEvents();
+        auto *scroll = panel->findChild<QScrollArea *>(QStringLiteral("notificationsList"));
+        ASSERT_TRUE(scroll && scroll->widget());
+        QWidget *list = scroll->widget();
+        const QWidget *viewport = scroll->viewport();
+        const QScrollBar *bar = scroll->verticalScrollBar();
+        const std::string what = std::to_string(count) + " rows";
+        EXPECT_EQ(viewport->height(), std::min(NotificationPanel::kMaxListHeight, list->height())) << what;
+        EXPECT_EQ(bar->maximum(), std::max(0, list->height() - viewport->height())) << what << ": all within reach";
+        EXPECT_EQ(bar->isVisible(), list->height() > viewport->height()) << what;
+        EXPECT_EQ(list->width(), viewport->width()) << what << ": no row reaches under the bar";
+        EXPECT_TRUE(panel->rect().contains(QRect(scroll->mapTo(panel, QPoint(0, 0)), scroll->size())))
+            << what << ": the panel holds the whole view";
+        for (NotificationRow *row : list->findChildren<NotificationRow *>())
+            EXPECT_GE(row->height(), row->heightForWidth(row->width())) << what << ": a row cut short";
+        VeskMenu::closeMenuOf(panel);
+        ASSERT_TRUE(pollUntil([&] { return shownPanel() == nullptr; }, 1000));
+    }
 }
 
 TEST_F(NotificationWidgets, WithoutAProviderBellAndOverlayShowNothing) {

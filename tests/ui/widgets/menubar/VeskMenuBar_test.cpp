@@ -376,11 +376,31 @@ TEST(MenuBarAccessibilityTest, TheBarIsAMenuBarOfMenuItemsWithPopups) {
     EXPECT_FALSE(file->state().expanded);
     bar->buttons().at(0)->open();
     EXPECT_TRUE(file->state().expanded);
-    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(bar->buttons().at(0)->panel()->menu());
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(bar->buttons().at(0)->panel());
     EXPECT_EQ(panel->role(), QAccessible::PopupMenu);
     QAccessibleInterface *item = QAccessible::queryAccessibleInterface(bar->buttons().at(0)->panel()->items().first());
     EXPECT_EQ(item->role(), QAccessible::MenuItem);
     EXPECT_EQ(item->text(QAccessible::Name), "Open a rather long file name");
+}
+
+// An open menu is what a screen reader meets first: a menu named by its
+// title, its items right under it, no named container around it.
+TEST(MenuBarAccessibilityTest, AnOpenMenuIsAMenuNamedByItsTitleThatHoldsItsItems) {
+    std::unique_ptr<QWidget> window = keyboardWindow(600, 300);
+    auto *bar = new VeskMenuBar(barMenus(), window.get());
+    bar->setGeometry(0, 0, 600, VeskMenuBar::kHeight);
+    bar->show();
+    bar->buttons().at(0)->openFromKeyboard();
+    ASSERT_TRUE(bar->buttons().at(0)->isOpen());
+    QAccessibleInterface *focus = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->role(), QAccessible::PopupMenu) << "the keys are in the menu";
+    EXPECT_EQ(focus->text(QAccessible::Name), "File");
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(bar->buttons().at(0)->panel()->items().first());
+    ASSERT_TRUE(item->parent());
+    EXPECT_EQ(item->parent()->object(), focus->object()) << "the items lie right in the menu";
+    EXPECT_TRUE(namedAncestors(focus).isEmpty())
+        << "said before the menu: " << namedAncestors(focus).join(", ").toStdString();
 }
 
 } // namespace
