@@ -9,6 +9,7 @@
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/TimeScale.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,7 +160,9 @@ TEST_F(ProgramRunTest, SigtermWhileTheDaemonIsStalledEndsTheProgramWithinSixSeco
     clock.start();
     signalProgram(SIGTERM);
     EXPECT_EQ(waitForExit(15000), 0);
-    EXPECT_LT(clock.elapsed(), 6000);
+    // The shutdown call's own limit, and a second for the signal and the
+    // process's end (dearer under the sanitizers).
+    EXPECT_LT(clock.elapsed(), 5000 + scaledMs(1000));
     EXPECT_TRUE(debugLog().contains(QStringLiteral("received SIGTERM, shutting down Ridovuvi runtime")));
 }
 
