@@ -21,8 +21,10 @@
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/TimeScale.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -255,11 +257,21 @@ TEST_F(BackendRuntimeTest, AnotherDaemonOfOursOnThePortIsAdoptedAndNoSecondOneIs
     StandinDaemon other(instance.dorvaneDir(), options);
     other.start();
     // Five minutes of the program's time: its restart timer comes due at 2 s.
+    // The look at the port and the adoption are real work (a call to the
+    // other daemon): on a busy machine they outlast any short pause, so each
+    // second waits for the adoption, bounded in real time, until it holds.
+    const auto adopted = [&] { return provider->processManager().isRunning(*craveld); };
+    const QDeadlineTimer adoptLimit(scaledMs(60'000));
     for (int second = 0; second < 300; ++second) {
         clock.advance(1'000);
-        runEventLoopFor(15);
+        if (adopted() || adoptLimit.hasExpired()) {
+            runEventLoopFor(15);
+            awaitAnsweredPings();
+        } else {
+            pollUntil(adopted, 250);
+        }
     }
-    ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*craveld); }));
+    ASSERT_TRUE(pollUntil(adopted));
     EXPECT_LE(starts(), 2) << "one restart attempt at most after the other daemon answered";
     const int startsWhileAdopted = starts();
     const auto record = provider->processManager().process(craveld->name());
@@ -274,9 +286,10 @@ TEST_F(BackendRuntimeTest, AnotherDaemonOfOursOnThePortIsAdoptedAndNoSecondOneIs
 
     // Once that one goes too, the program starts its own again.
     other.stop();
-    for (int second = 0; second < 30 && starts() == startsWhileAdopted; ++second) {
+    const QDeadlineTimer restartLimit(scaledMs(60'000));
+    for (int second = 0; second < 30 && starts() == startsWhileAdopted && !restartLimit.hasExpired(); ++second) {
         clock.advance(1'000);
-        pollUntil([&] { return starts() != startsWhileAdopted; }, 15);
+        pollUntil([&] { return starts() != startsWhileAdopted; }, 250);
     }
     EXPECT_EQ(starts(), startsWhileAdopted + 1);
     ASSERT_TRUE(driveUntil(clock, [&] {

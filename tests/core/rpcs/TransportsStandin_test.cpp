@@ -18,7 +18,9 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
+#include "tests/support/TimeScale.h"
 
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -312,8 +314,14 @@ TEST_F(StandinTest, KilledDaemonIsATransportFailureAndEveryStreamHealsAfterTheRe
         {{"method", "WatchSyncStatus"}, {"error", {{"code", "unavailable"}, {"message", "not yet"}}}, {"times", 1}});
     const int syncPollsBefore = syncPolls;
     // Two backoff steps of at most 12 s each: every stream is back within them.
-    for (int i = 0; i < 300 && !(sync.streaming() && binaries.streaming() && downloadSupervisor->healthy()); ++i) {
+    // Each reopening is real work against the restarted daemon, which on a
+    // busy machine outlasts a short pause: every step waits for the healing,
+    // bounded in real time.
+    const auto healed = [&] { return sync.streaming() && binaries.streaming() && downloadSupervisor->healthy(); };
+    const QDeadlineTimer healLimit(scaledMs(60'000));
+    while (!healed() && !healLimit.hasExpired()) {
         advance(clock, 100, 100);
+        pollUntil(healed, 50);
     }
     EXPECT_TRUE(sync.streaming());
     EXPECT_TRUE(binaries.streaming());

@@ -1,4 +1,5 @@
 #include "tests/support/ProjectPaths.h"
+#include "tests/support/TimeScale.h"
 #include "ui/theme/VeskThemeBundle.h"
 
 #include <QDir>
@@ -16,7 +17,12 @@ TEST(KitGalleryTest, WritesOnePicturePerLookAndPaletteAndEachDiffers) {
     gallery.setProcessEnvironment(env);
     gallery.start(buildPath(QStringLiteral("bin/vesk_gallery")),
                   QStringList{QStringLiteral("--screenshots"), out.path()});
-    ASSERT_TRUE(gallery.waitForFinished(60000));
+    // The gallery renders every look in full: on a busy machine or a sanitizer
+    // build that takes minutes. The limit only keeps a hung gallery below
+    // CTest's own limit for the test (300 s, four times that with sanitizers).
+    const bool finished = gallery.waitForFinished(scaledMs(240'000));
+    if (!finished) gallery.kill();
+    ASSERT_TRUE(finished) << gallery.readAllStandardError().toStdString();
     ASSERT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
 
     // Three looks with light and dark, Windows 95 with its one palette.

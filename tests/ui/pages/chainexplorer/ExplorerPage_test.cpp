@@ -106,13 +106,25 @@ TEST_F(ExplorerPageTest, TheStripNearItsEndLoadsOlderBlocksOnce) {
 TEST_F(ExplorerPageTest, TheStripKeepsTheBlocksInViewAcrossNewBlocksAndLoadsAgainAtItsEnd) {
     open();
     const auto idle = [&] { return !tab()->model().refreshing() && !tab()->model().loadingOlder(); };
+    // The page lays new blocks out in a later turn, and a new width may put
+    // the view near the strip's end, which loads.
+    const auto settled = [&] {
+        runQueuedEvents();
+        return idle();
+    };
     strip()->scrollTo(strip()->scrollMaximum());
     ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() == 31 && idle(); }));
     const int pitch = strip()->cardWidth() + BlockStrip::kGap;
     // Block 75 at the view's left edge.
     strip()->scrollTo(26 * pitch);
     ASSERT_EQ(strip()->cardText(26).title, "75");
-    const auto leftTitle = [&] { return strip()->cardText(strip()->cardAt(QPoint(1, 10))).title; };
+    // That is near the strip's end: the next blocks it asks for come in
+    // before the new block, not on their way while it drops them.
+    ASSERT_TRUE(pollUntil(settled));
+    const auto leftTitle = [&] {
+        const int left = strip()->cardAt(QPoint(1, 10));
+        return left < 0 ? QStringLiteral("the gap between two cards") : strip()->cardText(left).title;
+    };
     const auto inView = [&](const QString &title) {
         for (int i = 0; i < strip()->cardCount(); ++i)
             if (strip()->cardText(i).title == title) return strip()->viewport()->rect().contains(strip()->cardRect(i));
@@ -129,7 +141,9 @@ TEST_F(ExplorerPageTest, TheStripKeepsTheBlocksInViewAcrossNewBlocksAndLoadsAgai
 
     // The strip at its end after a load that failed: the wheel still loads,
     // and the page does not scroll.
-    clearCallsWhenSettled(idle);
+    // Settled first: on a busy machine the page's turn that lays the blocks
+    // brought back out comes after the load above has ended.
+    clearCallsWhenSettled(settled);
     daemon.post("/faults",
                 {{"method", "ListBlocks"}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}, {"times", 1}});
     // The blocks brought back may already end at the view's right edge: from
