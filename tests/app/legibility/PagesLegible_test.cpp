@@ -182,13 +182,6 @@ const Kept kKnownAtLargest[] = {
     {"outside", "optionBrowse", "the editors' Browse button keeps its row"},
     {"cut", "tabStrip", "the tab strip is wider than its row"},
     {"outside", "tabStrip", "the tab strip is wider than its row"},
-    // The chain settings dialog in Yssel and Windows 95, whose paddings are wider.
-    {"outside", "pathsGroup", "the dialog's copy buttons, grown with the text, reach past its edge"},
-    {"outside", "overviewGroup", "the dialog's copy buttons, grown with the text, reach past its edge"},
-    {"cut", "chainGroup", "the dialog's values keep their column"},
-    {"cut", "forward to the tip again", "the reset's outcome starts left of its box"},
-    {"cut", "so it downloads nothing", "the reset's outcome starts left of its box"},
-    {"outside", "resetToBlock", "Reset to Block reaches under the dialog's scroll bar"},
     {"contrast", "cardTitle", "Windows 95: a card title grown past its title bar's gradient"},
 };
 bool knownAtLargest(const LegibilityAudit::Finding &f) {
