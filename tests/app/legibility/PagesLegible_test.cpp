@@ -182,7 +182,6 @@ const Kept kKnownAtLargest[] = {
     {"outside", "optionBrowse", "the editors' Browse button keeps its row"},
     {"cut", "tabStrip", "the tab strip is wider than its row"},
     {"outside", "tabStrip", "the tab strip is wider than its row"},
-    {"contrast", "cardTitle", "Windows 95: a card title grown past its title bar's gradient"},
 };
 bool knownAtLargest(const LegibilityAudit::Finding &f) {
     return listed(kKnownAtLargest, std::size(kKnownAtLargest), f);
