@@ -7,7 +7,9 @@
 
 VeskAppBar::VeskAppBar(QWidget *title, std::function<void()> onBack, QWidget *parent) : VeskWidget(parent) {
     setObjectName(QStringLiteral("veskAppBar"));
-    setFixedHeight(kHeight);
+    // 25 px, taller only when its title grows past it with the text size.
+    setMinimumHeight(kHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
