@@ -156,8 +156,6 @@ bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kK
 const Kept kKnownAtLargest[] = {
     // Texts that grow past boxes of a fixed height or width.
     {"cut", "settingsRowTitle", "a settings row's title beside a long value (the commit) breaks inside a word"},
-    {"cut", "cardTitle", "card titles keep the header's height"},
-    {"cut", "cardSubtitle", "card subtitles keep the header's height"},
     {"cut", "cardBody", "card bodies break words (\"Tre\" / \"asury\")"},
     {"cut", "bmmCurrentSlot", "the current slot's texts break inside words"},
     {"cut", "bmmSlotStatus", "the slot's status pill keeps its width"},
