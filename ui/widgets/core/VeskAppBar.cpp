@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <algorithm>
 
 VeskAppBar::VeskAppBar(QWidget *title, std::function<void()> onBack, QWidget *parent) : VeskWidget(parent) {
     setObjectName(QStringLiteral("veskAppBar"));
@@ -27,6 +28,8 @@ VeskAppBar::VeskAppBar(QWidget *title, std::function<void()> onBack, QWidget *pa
         l->addWidget(back_, 0, Qt::AlignVCenter);
     }
     if (title) l->addWidget(title, 1, Qt::AlignVCenter);
+    // Its height before any layout has placed it.
+    resize(width(), std::max(kHeight, l->sizeHint().height()));
     applyForeground();
 }
 
