@@ -21,7 +21,9 @@ VeskWindowScaffold::Parts VeskWindowScaffold::build(const QString &title, QWidge
     stripLayout->addWidget(titleText, 0, Qt::AlignCenter);
     auto *strip = new VeskScaffold(stripBody, &VeskColor::surface);
     strip->setObjectName(QStringLiteral("windowTitleStrip"));
-    strip->setFixedHeight(VeskWindowScaffold::kStripHeight);
+    // 26 px, taller only when the title grows past it with the text size.
+    strip->setMinimumHeight(VeskWindowScaffold::kStripHeight);
+    strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(strip);
     if (child) layout->addWidget(child, 1);
     return {body, titleText, strip};

@@ -107,7 +107,7 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     row_->setSpacing(12);
     row_->addWidget(card, 1);
     column->addLayout(row_, 1);
-    return new QtPage(body);
+    return new QtPage(body, nullptr, true);
 }
 
 void AssetExplorerTabPage::refresh(AssetExplorerViewModel &model) {

@@ -137,7 +137,7 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(12);
     row_->addWidget(card, 1);
-    return new QtPage(body);
+    return new QtPage(body, nullptr, true);
 }
 
 QList<VeskMenuEntity *> AuctionBrowserTabPage::menuItems(const QString &auctionId) {

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextEdit>
@@ -414,6 +415,28 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
     };
     const QWidget *focusLayer = nullptr;
     for (QWidget *l : host->layers(VeskOverlayHost::Layer::focus)) focusLayer = l;
+    // What each layer covers of the window: a layer as large as the window
+    // covers only where its parts lie.
+    QList<QRegion> cover;
+    for (const QWidget *r : overlayRoots) {
+        QRegion region;
+        if (r->geometry() != window->rect()) {
+            region = QRegion(QRect(r->mapTo(window, QPoint(0, 0)), r->size()));
+        } else {
+            for (const QWidget *c : r->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (c->isVisible()) region += QRect(c->mapTo(window, QPoint(0, 0)), c->size());
+        }
+        cover.append(region);
+    }
+    // The part of a rectangle in the window that no layer above `layer` hides.
+    auto uncovered = [&](const QRect &r, const QWidget *layer) {
+        QRegion seen(r);
+        for (qsizetype i = layer ? overlayRoots.indexOf(layer) + 1 : 0; i < overlayRoots.size(); ++i) seen -= cover[i];
+        QRect largest;
+        for (const QRect &part : seen)
+            if (part.width() * part.height() > largest.width() * largest.height()) largest = part;
+        return largest;
+    };
 
     struct Seen {
         QWidget *w;
@@ -566,8 +589,9 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             // faded by design, and the page under a dialog is dimmed.
             if (underDialog || !w->isEnabled() || d.opacity < 0.6) continue;
             // Only what can be seen is measured: past a scroll view's edge the
-            // window shows something else.
-            const QRect px = (d.box & room & QRectF(clips.scroll)).toAlignedRect().translated(origin);
+            // window shows something else,
+            // nor under a layer above it (an open menu).
+            const QRect px = uncovered((d.box & room & QRectF(clips.scroll)).toAlignedRect().translated(origin), layer);
             if (px.width() < 2 || px.height() < 2) continue;
             QColor fg = d.color;
             fg.setAlphaF(d.color.alphaF() * d.opacity);

@@ -3,8 +3,10 @@
 #include "tests/app/legibility/LegibilityAudit.h"
 
 #include "ui/widgets/core/VeskElision.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskSvgView.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -189,6 +191,56 @@ TEST(LegibilityAuditTest, TextUnderFourAndAHalfToOneIsReported) {
             << QColor::fromRgb(c.color).name().toStdString() << "\n"
             << qPrintable(lines(found));
     }
+}
+
+// A white title is measured against what lies under it where it can be
+// seen: a menu open over part of it hides that part, and the rest, on its
+// dark bar, reads well; with the menu over all of it nothing is measured.
+TEST(LegibilityAuditTest, ATextPartlyUnderAnOpenMenuIsMeasuredWhereItShows) {
+    struct Case {
+        const char *name;
+        QRect menu;
+    };
+    const Case cases[] = {
+        {"no menu", QRect()},
+        {"a menu over its start", QRect(0, 0, 90, 80)},
+        {"a menu over all of it", QRect(0, 0, 300, 80)},
+    };
+    for (const Case &c : cases) {
+        Window w;
+        auto *bar = new QWidget(w.root.get());
+        bar->setGeometry(10, 10, 240, 30);
+        bar->setAutoFillBackground(true);
+        QPalette dark = bar->palette();
+        dark.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
+        bar->setPalette(dark);
+        auto *title = new QLabel(QStringLiteral("Deposit from Parent Chain"), bar);
+        title->setGeometry(4, 3, 230, 24);
+        QPalette white = title->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        title->setPalette(white);
+        if (!c.menu.isNull()) {
+            // A panel of the look's grey, on which the white title would read 1.8:1.
+            auto *menu = new QWidget;
+            menu->setAutoFillBackground(true);
+            QPalette grey = menu->palette();
+            grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+            menu->setPalette(grey);
+            menu->setGeometry(c.menu);
+            VeskOverlayHost::of(w.root.get())->add(menu, VeskOverlayHost::Layer::menu);
+        }
+        const auto found = w.check();
+        EXPECT_FALSE(kinds(found).contains(QStringLiteral("contrast"))) << c.name << "\n" << qPrintable(lines(found));
+    }
+    // Its twin: the same white title on the grey, with no bar, is reported.
+    Window w;
+    auto *title = new QLabel(QStringLiteral("Deposit from Parent Chain"), w.root.get());
+    title->setGeometry(14, 13, 230, 24);
+    w.root->setPalette(QPalette(QColor(0xC0, 0xC0, 0xC0)));
+    QPalette white = title->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(white);
+    EXPECT_TRUE(kinds(w.check()).contains(QStringLiteral("contrast")));
 }
 
 // An icon that keeps its size while the text doubles is reported; one that

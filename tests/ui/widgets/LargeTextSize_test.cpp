@@ -113,6 +113,39 @@ TEST_F(LargeTextSizeTest, AFieldGroupKeepsAGapBetweenEachLabelAndItsValue) {
     }
 }
 
+// A group too narrow for its label column and its widest value wraps the
+// labels, then stands each label above its value: a value is never cut and
+// no copy button reaches past the group.
+TEST_F(LargeTextSizeTest, AFieldGroupTooNarrowForItsLabelsWrapsOrStacksThem) {
+    VeskTheme::application().setData(
+        VeskThemeData::lightTheme(veskArgb(0xFFF7931E), VeskFontValues::ibmMono, VeskThemeStyle::yssel));
+    scale(2.0);
+    for (int width : {760, 660, 500}) {
+        SCOPED_TRACE(width);
+        std::unique_ptr<QWidget> window(testWindow(width, 900));
+        auto *group = new ChainSettingsFieldGroup;
+        group->addRow(QStringLiteral("Enforcer height"), QStringLiteral("BITCOIN_NETWORK_SIGNET"));
+        group->addRow(QStringLiteral("Installation directory"),
+                      QStringLiteral("/tmp/app_tests-mJynUn/home/.local/share/wardline_enforcer"), true);
+        (new QVBoxLayout(window.get()))->addWidget(group);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_LE(group->minimumSizeHint().width(), group->width());
+        for (const ChainSettingsFieldGroup::Row &r : group->rows()) {
+            SCOPED_TRACE(r.label->text().toStdString());
+            const QRect value(r.value->mapTo(group, QPoint(0, 0)), r.value->size());
+            const QRect label(r.label->mapTo(group, QPoint(0, 0)), r.label->size());
+            EXPECT_GE(r.value->width(), r.value->minimumSizeHint().width());
+            EXPECT_LE(value.right(), group->width() - 1);
+            qreal widest = 0;
+            for (const VeskTextView::Line &line : r.label->layoutLines(r.label->width()))
+                widest = qMax(widest, line.rect.right());
+            if (label.top() < value.top() && label.bottom() < value.top()) continue; // stacked
+            EXPECT_GE(value.left() - (label.left() + widest), 8);
+        }
+    }
+    VeskTheme::application().setData(VeskThemeData::fallback());
+}
+
 // A dropdown low in the window opens its menu above itself rather than over it.
 TEST_F(LargeTextSizeTest, ADropdownMenuWithoutRoomBelowOpensAboveItsButton) {
     scale(2.0);

@@ -1,12 +1,16 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/HelpButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -42,6 +46,51 @@ TEST(VeskCardTest, TheBevelledLookMovesTheTitleIntoATitleBar) {
     ASSERT_TRUE(subtitle);
     EXPECT_EQ(subtitle->currentColor(), veskArgb(0xFF404040)); // textHint
     EXPECT_FALSE(card.titleBar()->isAncestorOf(subtitle));
+}
+
+// At the largest text size the bar grows with what it holds: a "..." button
+// of a size grown with the text and a title wrapped in a narrow card stay on
+// the bar's gradient, and the bar starts at the card's top; a button that
+// gives up its room does not lower the bar.
+TEST(VeskCardTest, TheTitleBarHoldsItsGrownIconButtonAndItsWrappedTitle) {
+    KitTestLook look(VeskThemeStyle::win95);
+    VeskCardOptions o;
+    o.title = QStringLiteral("Deposit from Parent Chain");
+    auto *more = new VeskRowMenuButton([] { return QList<VeskMenuEntity *>(); });
+    auto *action = new QWidget;
+    auto *row = new QHBoxLayout(action);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *help = new HelpButton(VeskButton::sync([] {}));
+    row->addWidget(help);
+    row->addWidget(more);
+    o.headerAction = action;
+    auto *window = testWindow(600, 600);
+    auto *card = new VeskCard(new QLabel("address"), o);
+    auto *column = new QVBoxLayout(window);
+    column->addWidget(card, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    int top = -1; // the bar's place at 100 %, under the panel's bevel
+    for (qreal scale : {1.0, 2.0}) {
+        for (int width : {560, 260}) {
+            SCOPED_TRACE(testing::Message() << scale << " " << width);
+            VeskTheme::application().setTextScale(scale);
+            card->setFixedWidth(width);
+            for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+            QWidget *bar = card->titleBar();
+            ASSERT_TRUE(bar);
+            auto *title = bar->findChild<VeskTextView *>("cardTitle");
+            if (top < 0) top = bar->y();
+            EXPECT_EQ(bar->y(), top);
+            EXPECT_TRUE(bar->rect().contains(QRect(help->mapTo(bar, QPoint(0, 0)), help->size())));
+            EXPECT_TRUE(bar->rect().contains(QRect(more->mapTo(bar, QPoint(0, 0)), more->size())));
+            EXPECT_GE(more->height(), more->minimumSizeHint().height());
+            EXPECT_TRUE(bar->rect().contains(QRect(title->mapTo(bar, QPoint(0, 0)), title->size())));
+            EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+            if (scale == 1.0 && width == 560) EXPECT_EQ(bar->height(), 33);
+        }
+    }
+    VeskTheme::application().setTextScale(1.0);
+    delete window;
 }
 
 TEST(VeskCardTest, ErrorTextWinsOverTheSubtitleAndCloseButtonsFollowTheLook) {

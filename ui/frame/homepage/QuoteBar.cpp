@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -57,10 +58,22 @@ QList<QuoteBar::Quote> QuoteBar::readQuotes(const QString &file) {
     return out;
 }
 
+namespace {
+constexpr int kMostHeight = 72;
+
+int mostHeight(qreal textScale) { return int(std::lround(kMostHeight * std::max<qreal>(1, textScale))); }
+} // namespace
+
+void QuoteBar::themeChanged() {
+    VeskWidget::themeChanged();
+    // Two lines of quote and the author still fit as the text grows.
+    setMaximumHeight(mostHeight(textScale()));
+}
+
 QuoteBar::QuoteBar(QWidget *parent, const QString &quotesFile) : VeskWidget(parent) {
     setObjectName(QStringLiteral("QuoteBar"));
     setMinimumHeight(56);
-    setMaximumHeight(72);
+    setMaximumHeight(mostHeight(textScale()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     prev_ = stepButton(VeskSvgAsset::chevronLeft, QStringLiteral("quote_bar_prev"), QStringLiteral("Previous quote"));

@@ -231,7 +231,9 @@ void BottomNavMonitor::refresh() {
 BottomNav::BottomNav(ConnectionMonitor connection, Actions actions, QList<QWidget *> endWidgets, QWidget *parent)
     : VeskWidget(parent), connection_(std::move(connection)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("bottomNav"));
-    setFixedHeight(kHeight);
+    // 36 px, taller only when its texts grow past it with the text size.
+    setMinimumHeight(kHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 1, 4, 0);
     row->setSpacing(4);

@@ -5,6 +5,8 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -75,10 +77,62 @@ int ChainSettingsFieldGroup::labelWidth() const {
     return qBound(kLabelWidth, widest + kLabelGap, int(std::lround(kLabelWidth * textScale())));
 }
 
+int ChainSettingsFieldGroup::leastLabelWidth() const {
+    // A label may wrap between its words, never inside one.
+    qreal widest = 0;
+    for (const Row &r : rows_) {
+        const QFontMetricsF fm(r.label->currentFont());
+        for (const QString &word : r.label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = qMax(widest, fm.horizontalAdvance(word));
+    }
+    return qMin(labelWidth(), int(std::ceil(widest)) + kLabelGap);
+}
+
+int ChainSettingsFieldGroup::widestValue() const {
+    int widest = 0;
+    for (const Row &r : rows_) widest = qMax(widest, r.value->minimumSizeHint().width());
+    return widest;
+}
+
+QSize ChainSettingsFieldGroup::minimumSizeHint() const {
+    const QMargins m = layout_->contentsMargins();
+    // Stacked, a row is as wide as its value or a label's longest word.
+    return QSize(m.left() + qMax(leastLabelWidth() - kLabelGap, widestValue()) + m.right(),
+                 VeskWidget::minimumSizeHint().height());
+}
+
 void ChainSettingsFieldGroup::fitLabels() {
-    const int width = labelWidth();
-    for (const Row &r : rows_)
-        if (r.label->minimumWidth() != width || r.label->maximumWidth() != width) r.label->setFixedWidth(width);
+    const QMargins m = layout_->contentsMargins();
+    const int room = width() - m.left() - m.right() - widestValue();
+    const int column = labelWidth();
+    const bool stacked = room < leastLabelWidth();
+    // A label narrowed below its column wraps, and the gap to its value
+    // becomes the row's spacing.
+    const bool narrowed = !stacked && room < column;
+    const int width = stacked ? QWIDGETSIZE_MAX : narrowed ? room - kLabelGap : column;
+    const int spacing = stacked ? 4 : narrowed ? kLabelGap : 0;
+    for (const Row &r : rows_) {
+        if (r.label->minimumWidth() != (stacked ? 0 : width) || r.label->maximumWidth() != width) {
+            r.label->setMinimumWidth(stacked ? 0 : width);
+            r.label->setMaximumWidth(width);
+        }
+        auto *row = static_cast<QBoxLayout *>(r.label->parentWidget()->layout());
+        const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (row->direction() != direction) row->setDirection(direction);
+        if (row->spacing() != spacing) row->setSpacing(spacing);
+    }
+}
+
+bool ChainSettingsFieldGroup::event(QEvent *event) {
+    const bool done = VeskWidget::event(event);
+    // A value that took a wider text asks for a new layout, not a new size.
+    if (event->type() == QEvent::LayoutRequest) fitLabels();
+    return done;
+}
+
+void ChainSettingsFieldGroup::resizeEvent(QResizeEvent *event) {
+    VeskWidget::resizeEvent(event);
+    fitLabels();
 }
 
 void ChainSettingsFieldGroup::themeChanged() {

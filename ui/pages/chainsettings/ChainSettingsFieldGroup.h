@@ -10,7 +10,10 @@ class CopyButton;
 
 // A panel of label/value rows with thin divider lines between them: the
 // label at a fixed width in secondary text, the value selectable, and for a
-// copyable row a copy button at its right.
+// copyable row a copy button at its right. Where the panel is too narrow for
+// the label column and the widest value, the labels wrap; where even a
+// wrapped label leaves the value too little room, each label stands above
+// its value.
 class ChainSettingsFieldGroup : public VeskWidget {
     Q_OBJECT
 public:
@@ -30,12 +33,18 @@ public:
     // The value text of the first row with this label, empty when none.
     QString valueOf(const QString &label) const;
 
+    QSize minimumSizeHint() const override;
+
 protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void themeChanged() override;
 
 private:
     int labelWidth() const;
+    int leastLabelWidth() const;
+    int widestValue() const;
     void fitLabels();
 
     QVBoxLayout *layout_;

@@ -45,15 +45,23 @@ private:
 };
 
 // The 33 px title bar of the bevelled look; taller only when its row cannot
-// be squeezed into 33 px (a large text size).
+// be squeezed into 33 px (a large text size), and as tall as its title where
+// the title wraps, so that the white title stays on the bar's gradient.
 class CardTitleBar : public VeskWidget {
 public:
     static constexpr int kHeight = 33;
     CardTitleBar() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
     QSize sizeHint() const override { return QSize(VeskWidget::sizeHint().width(), barHeight()); }
     QSize minimumSizeHint() const override { return QSize(VeskWidget::minimumSizeHint().width(), barHeight()); }
+    // Its height is its own, not its row's: the row's buttons give up room.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override {
+        VeskWidget::resizeEvent(event);
+        // A narrower title may wrap onto another line.
+        if (barHeight() != height()) updateGeometry();
+    }
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         theme().chrome().titleBarDecoration(theme().colors()).paint(p, QRectF(rect()));
@@ -61,14 +69,19 @@ protected:
 
 private:
     // The texts decide: a field gives up its padding first, a button its room;
-    // an icon button of a fixed size keeps it whole.
+    // a box of a fixed size (an icon button, grown with the text) keeps it
+    // whole.
     int barHeight() const {
         int need = kHeight;
         for (const QWidget *w : findChildren<QWidget *>()) {
-            if (!w->isHidden() && qobject_cast<const VeskIconBoxButton *>(w)) need = std::max(need, w->minimumHeight());
-            if (w->isHidden() || !(qobject_cast<const VeskTextView *>(w) || qobject_cast<const VeskTextFieldBox *>(w)))
-                continue;
-            need = std::max(need, w->minimumSizeHint().height() + 4);
+            if (w->isHidden()) continue;
+            need = std::max(need, w->minimumHeight());
+            if (!(qobject_cast<const VeskTextView *>(w) || qobject_cast<const VeskTextFieldBox *>(w))) continue;
+            int text = w->minimumSizeHint().height();
+            // A title laid out at its width may wrap.
+            if (auto *t = qobject_cast<const VeskTextView *>(w); t && t->width() >= t->minimumSizeHint().width())
+                text = std::max(text, t->heightForWidth(t->width()));
+            need = std::max(need, text + 4);
         }
         return need;
     }

@@ -4,10 +4,13 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <algorithm>
 
 VeskAppBar::VeskAppBar(QWidget *title, std::function<void()> onBack, QWidget *parent) : VeskWidget(parent) {
     setObjectName(QStringLiteral("veskAppBar"));
-    setFixedHeight(kHeight);
+    // 25 px, taller only when its title grows past it with the text size.
+    setMinimumHeight(kHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
@@ -25,6 +28,8 @@ VeskAppBar::VeskAppBar(QWidget *title, std::function<void()> onBack, QWidget *pa
         l->addWidget(back_, 0, Qt::AlignVCenter);
     }
     if (title) l->addWidget(title, 1, Qt::AlignVCenter);
+    // Its height before any layout has placed it.
+    resize(width(), std::max(kHeight, l->sizeHint().height()));
     applyForeground();
 }
 

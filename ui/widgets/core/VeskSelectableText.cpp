@@ -4,6 +4,7 @@
 #include "ui/widgets/core/VeskThemeWatcher.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 VeskSelectableText::VeskSelectableText(const QString &text, QWidget *parent)
@@ -37,6 +38,10 @@ QSize VeskSelectableText::sizeHint() const {
     const QMargins m = contentsMargins();
     const int w = widest + m.left() + m.right() + 2 * margin() + 1;
     return QSize(w, heightForWidth(w));
+}
+
+int VeskSelectableText::heightForWidth(int width) const {
+    return std::max(QLabel::heightForWidth(width), minimumSizeHint().height());
 }
 
 void VeskSelectableText::applyLook() {

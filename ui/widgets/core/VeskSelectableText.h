@@ -25,6 +25,9 @@ public:
     // (a word-wrapped label otherwise asks for a narrower, "balanced" width
     // and breaks a short value with space free beside it).
     QSize sizeHint() const override;
+    // Never lower than one line: a layout that asks by width (a settings
+    // row) would otherwise squeeze the row below its texts.
+    int heightForWidth(int width) const override;
 
 private:
     void applyLook();

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/core/VeskScrollArea.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 VeskSettingsBody::VeskSettingsBody(const QList<QWidget *> &children, int bottomPadding, QWidget *parent)
@@ -12,7 +13,15 @@ VeskSettingsBody::VeskSettingsBody(const QList<QWidget *> &children, int bottomP
     auto *holder = new QWidget;
     auto *hl = new QVBoxLayout(holder);
     hl->setContentsMargins(0, 0, 0, bottomPadding_);
-    hl->addWidget(column_, 0, Qt::AlignLeft | Qt::AlignTop);
+    hl->setSpacing(0);
+    // In a row rather than aligned: the view asks the content's height at
+    // the view's width, and only a row hands the column its capped width.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(column_, 1);
+    row->addStretch(0);
+    hl->addLayout(row);
+    hl->addStretch(1);
     auto *scroll = new VeskScrollArea;
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setContent(holder);
