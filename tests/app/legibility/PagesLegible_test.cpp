@@ -600,16 +600,20 @@ protected:
         modal->targetField()->lineEdit()->setText(QString::number(*modal->model().coreHeight() - 1));
         modal->model().runReset(modal->targetField()->text());
         ASSERT_TRUE(pollUntil([&] { return !modal->model().resetRunning() && shown(modal->enforcerResult()); }, 15000));
-        read(QStringLiteral("ChainSettings-reset-to-block-done"));
-        // Its outcome is brought into view whole.
+        // Its outcome is brought into view whole, once the page has laid out
+        // its new lines.
         QWidget *view = modal->scrollArea()->viewport();
-        for (QWidget *line :
-             {static_cast<QWidget *>(modal->resetMessage()), static_cast<QWidget *>(modal->enforcerResult())}) {
-            const QRect at(line->mapTo(view, QPoint(0, 0)), line->size());
+        const QWidget *lines[] = {modal->resetMessage(), modal->enforcerResult()};
+        const auto where = [&](const QWidget *line) { return QRect(line->mapTo(view, QPoint(0, 0)), line->size()); };
+        pollUntil([&] { return view->rect().contains(where(lines[0])) && view->rect().contains(where(lines[1])); },
+                  5000);
+        for (const QWidget *line : lines) {
+            const QRect at = where(line);
             EXPECT_TRUE(view->rect().contains(at))
                 << qPrintable(look.name) << ": the reset's outcome lies at " << at.y() << ".." << at.bottom()
                 << " of a view " << view->height() << " high";
         }
+        read(QStringLiteral("ChainSettings-reset-to-block-done"));
 
         detach(modal->wipeAndReinstall(), "PagesLegible.wipe");
         ResetConfirmationPage *reset = nullptr;
