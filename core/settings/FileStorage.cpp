@@ -9,10 +9,12 @@
 #include "core/utils/StoreText.h"
 #include "core/utils/WriterTempFiles.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
@@ -35,6 +37,21 @@
 using nlohmann::ordered_json;
 
 namespace {
+
+// The stores' disk work runs on one thread of its own that, once made, stays:
+// a thread made later could fail with no descriptor left (a new thread's event
+// dispatcher needs one), and the store must then fail its write in words, not
+// end the program. Writes of all stores wait behind each other there; each
+// is small. The pool goes with the application object, waiting for its work.
+QThreadPool *diskPool(bool make = true) {
+    static QPointer<QThreadPool> pool;
+    if (!pool && make && QCoreApplication::instance()) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+    }
+    return pool ? pool.data() : (make ? QThreadPool::globalInstance() : nullptr);
+}
 
 StoreWriteStepHook g_stepHook = nullptr;
 
@@ -246,7 +263,7 @@ QCoro::Task<void> runWrite(QString path, std::shared_ptr<PendingWrite> write,
             if (attempt.locked) write->settled = true;
             return attempt;
         };
-        WriteTry attempt = co_await Behind::run(work);
+        WriteTry attempt = co_await Behind::run(work, diskPool());
         report->note(attempt.why);
         if (attempt.error) std::rethrow_exception(attempt.error);
         if (attempt.locked) co_return;
@@ -353,7 +370,7 @@ QCoro::Task<void> FileStorage::update(QString key, Transform transform) {
 void FileStorage::finishWrites(int limitMs) {
     const QDeadlineTimer deadline(limitMs);
     // The front writes on their way end on their threads.
-    QThreadPool::globalInstance()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
+    if (QThreadPool *pool = diskPool(false)) pool->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
     for (const std::weak_ptr<Writes> &weak : allWrites()) {
         const std::shared_ptr<Writes> writes = weak.lock();
         if (!writes) continue;

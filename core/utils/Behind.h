@@ -18,9 +18,9 @@ namespace Behind {
 
 // On the application's pool, whose threads end when they have been idle for a
 // while, so that a quiet program keeps none awake, and which waits for its
-// work before the application object goes.
+// work before the application object goes; or on the pool given.
 template <class Work>
-auto run(Work work) -> QCoro::Task<std::invoke_result_t<Work &>> {
+auto run(Work work, QThreadPool *pool = QThreadPool::globalInstance()) -> QCoro::Task<std::invoke_result_t<Work &>> {
     using Result = std::invoke_result_t<Work &>;
     struct Outcome {
         std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
@@ -28,7 +28,7 @@ auto run(Work work) -> QCoro::Task<std::invoke_result_t<Work &>> {
     };
     auto done = std::make_shared<Completion>();
     auto outcome = std::make_shared<Outcome>();
-    QThreadPool::globalInstance()->start([done, outcome, work = std::move(work)]() mutable {
+    pool->start([done, outcome, work = std::move(work)]() mutable {
         try {
             if constexpr (std::is_void_v<Result>) {
                 work();
