@@ -137,7 +137,9 @@ TEST_F(ExplorerPageTest, TheStripKeepsTheBlocksInViewAcrossNewBlocksAndLoadsAgai
     ASSERT_TRUE(pollUntil([&] { return strip()->cardText(1).title == "101" && idle(); }));
     ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() > 11 && idle(); }))
         << "the dropped blocks are not asked for again: " << strip()->cardCount() << " cards";
-    EXPECT_TRUE(inView("75")) << "the strip jumped away from the blocks in view to " << leftTitle().toStdString();
+    // The model holds them before the page lays them out, in a later turn.
+    EXPECT_TRUE(pollUntil([&] { return inView("75"); }, 5000))
+        << "the strip jumped away from the blocks in view to " << leftTitle().toStdString();
 
     // The strip at its end after a load that failed: the wheel still loads,
     // and the page does not scroll.
