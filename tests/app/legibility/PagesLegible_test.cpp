@@ -161,7 +161,6 @@ const Kept kKnownAtLargest[] = {
     {"cut", "bmmSlotStatus", "the slot's status pill keeps its width"},
     {"cut", "editorTitle", "the editors' titles break inside a word"},
     {"cut", "maskNote", "the editors' secret note keeps its box"},
-    {"cut", "veskDetailGroup", "detail values keep their line's height"},
     {"cut", "explorerStrip", "the block cards keep their height"},
     {"cut", "createBaseAsset", "the create form's fields keep their width"},
     {"cut", "optionBrowse", "the editors' Browse button keeps its row"},
