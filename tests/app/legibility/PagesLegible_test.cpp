@@ -158,7 +158,6 @@ const Kept kKnownAtLargest[] = {
     {"cut", "settingsRowTitle", "a settings row's title beside a long value (the commit) breaks inside a word"},
     {"cut", "cardBody", "card bodies break words (\"Tre\" / \"asury\")"},
     {"cut", "bmmCurrentSlot", "the current slot's texts break inside words"},
-    {"cut", "bmmSlotStatus", "the slot's status pill keeps its width"},
     {"cut", "editorTitle", "the editors' titles break inside a word"},
     {"cut", "maskNote", "the editors' secret note keeps its box"},
     {"cut", "explorerStrip", "the block cards keep their height"},
