@@ -12,6 +12,7 @@
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -55,6 +56,33 @@ TEST(VeskDetailTest, ALongValueIsCutAndTheLabelKept) {
     EXPECT_TRUE(lines[0].text.endsWith(QChar(0x2026)));
     VeskDetailHeading plain(QStringLiteral("Inputs"), QString());
     EXPECT_FALSE(plain.findChild<QWidget *>("headingNote"));
+}
+
+// A person reads a cut value whole in its tooltip and hears it whole; a value
+// that shows whole has no tooltip repeating it.
+TEST(VeskDetailTest, ACutValueIsReadWholeAndAWholeOneHasNoTooltip) {
+    const QString hash = QStringLiteral("4030 sats per vbyte, ") + QString(64, QLatin1Char('a'));
+    VeskDetailLine line(QStringLiteral("Fee"), hash);
+    line.resize(260, 30);
+    line.show();
+    QCoreApplication::processEvents();
+    VeskTextView *value = line.valueView();
+    ASSERT_TRUE(value->layoutLines(value->width()).constLast().text.endsWith(QChar(0x2026)));
+    EXPECT_EQ(value->toolTip(), hash);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(value);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->text(QAccessible::Name), hash);
+
+    line.resize(2000, 30); // wide enough to show it whole
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(value->layoutLines(value->width()).constLast().text.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(value->toolTip().isEmpty());
+
+    line.resize(260, 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value->toolTip(), hash);
+    value->setText(QStringLiteral("12 sats"));
+    EXPECT_TRUE(value->toolTip().isEmpty());
 }
 
 TEST(VeskSegmentsTest, TapsReportTheIndexAlsoForTheSelectedOne) {

@@ -1,5 +1,6 @@
 #include "ui/widgets/components/VeskStatusPill.h"
 
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
@@ -15,9 +16,13 @@ VeskStatusPill::VeskStatusPill(const QString &text, VeskStatusTone tone, QWidget
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(8);
     row->addWidget(new VeskStatusDot(tone), 0, Qt::AlignVCenter);
+    // One line: in a narrow row the text is cut, and read whole in its tooltip.
     VeskTextOptions o;
     o.maxLines = 1;
+    o.ellipsis = true;
     auto *label = VeskText::primary13(text, o);
+    VeskElision::markOnPurpose(label);
+    label->setTipWhileCut(true);
     VeskTextStyle s = label->textStyle();
     s.role = &VeskColor::textSecondary;
     label->setTextStyle(s);

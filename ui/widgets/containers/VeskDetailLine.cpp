@@ -24,6 +24,7 @@ VeskDetailLine::VeskDetailLine(const QString &label, const QString &value, std::
     value_ = VeskText::primary13(value, o);
     value_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     VeskElision::markOnPurpose(value_);
+    value_->setTipWhileCut(true);
     row->addWidget(label_);
     row->addWidget(value_, 1);
     auto *l = new QHBoxLayout(this);

@@ -73,6 +73,7 @@ void VeskTextView::setText(const QString &text) {
     dropLayout();
     updateGeometry();
     update();
+    updateCutTip();
     if (!QAccessible::isActive()) return;
     QAccessibleEvent changed(this,
                              accessibleName().isEmpty() ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
@@ -84,6 +85,30 @@ void VeskTextView::setTextStyle(const VeskTextStyle &style) {
     dropLayout();
     updateGeometry();
     update();
+    updateCutTip();
+}
+
+void VeskTextView::setTipWhileCut(bool on) {
+    if (tipWhileCut_ == on) return;
+    tipWhileCut_ = on;
+    if (on) updateCutTip();
+    else setToolTip(QString());
+}
+
+void VeskTextView::updateCutTip() {
+    if (!tipWhileCut_) return;
+    const QString tip = isCut() ? text_ : QString();
+    if (toolTip() != tip) setToolTip(tip);
+}
+
+void VeskTextView::resizeEvent(QResizeEvent *event) {
+    VeskWidget::resizeEvent(event);
+    updateCutTip();
+}
+
+void VeskTextView::themeChanged() {
+    VeskWidget::themeChanged();
+    updateCutTip();
 }
 
 QString VeskTextView::accessibleValueText() const {
@@ -97,7 +122,11 @@ QColor VeskTextView::currentColor() const { return style_.resolveColor(theme(), 
 
 void VeskTextView::dropLayout() { laid_ = Laid(); }
 
-QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
+QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const { return laidAt(width).lines; }
+
+bool VeskTextView::isCutAt(int width) const { return laidAt(width).cut; }
+
+const VeskTextView::Laid::AtWidth &VeskTextView::laidAt(int width) const {
     // The font follows the look and the text scale, so it is part of the key.
     const QFont font = currentFont();
     if (laid_.font != font) {
@@ -106,7 +135,7 @@ QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
         laid_.font = font;
     }
     for (const Laid::AtWidth &a : laid_.at)
-        if (a.width == width) return a.lines;
+        if (a.width == width) return a;
     // A long text (a ciphertext, a console answer) keeps one layout: its lines
     // are as big as the text itself.
     const bool keepMany = text_.size() <= kKeptWidthsChars;
@@ -114,12 +143,12 @@ QList<VeskTextView::Line> VeskTextView::layoutLines(int width) const {
     if (keepMany) laid_.next = (laid_.next + 1) % Laid::kWidths;
     else
         for (Laid::AtWidth &a : laid_.at) a = {};
-    slot.lines = computeLines(width);
+    slot.lines = computeLines(width, &slot.cut);
     slot.width = width;
-    return slot.lines;
+    return slot;
 }
 
-QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
+QList<VeskTextView::Line> VeskTextView::computeLines(int width, bool *cut) const {
     const QFont font = currentFont();
     const QFontMetricsF fm(font);
     const qreal lineHeight = fm.lineSpacing();
@@ -192,6 +221,7 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width) const {
         if (truncated) break;
     }
     if (!truncated && paraIndex < paragraphs.size()) truncated = true;
+    *cut = truncated;
     if (truncated && style_.ellipsis && !out.isEmpty()) {
         // The last kept line runs on into the rest of the text, cut with an ellipsis.
         QString rest = truncatedPara.sliced(truncatedFrom).toString();

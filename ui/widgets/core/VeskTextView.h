@@ -40,6 +40,15 @@ public:
         int start = 0;
     };
     QList<Line> layoutLines(int width) const;
+    // Whether the text at the given width leaves part of it unshown (past its
+    // line limit, or cut with an ellipsis).
+    bool isCutAt(int width) const;
+    bool isCut() const { return isCutAt(width()); }
+
+    // The whole text is the tooltip while it is cut, and no tooltip is set
+    // while it shows whole: for values cut on purpose (a hash in a detail
+    // line), which a person must still be able to read.
+    void setTipWhileCut(bool on);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,10 +62,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void themeChanged() override;
 
 private:
-    QList<Line> computeLines(int width) const;
+    QList<Line> computeLines(int width, bool *cut) const;
     void dropLayout();
+    void updateCutTip();
     static constexpr int kKeptWidthsChars = 4096;
 
     QString text_;
@@ -71,6 +83,7 @@ private:
         struct AtWidth {
             int width = -1;
             QList<Line> lines;
+            bool cut = false;
         };
         QFont font;
         std::array<AtWidth, kWidths> at;
@@ -79,4 +92,6 @@ private:
         QSize hint;
     };
     mutable Laid laid_;
+    const Laid::AtWidth &laidAt(int width) const;
+    bool tipWhileCut_ = false;
 };
