@@ -87,6 +87,22 @@ protected:
         return QString::fromLatin1(w->metaObject()->className());
     }
 
+    // The notification panel, opened with Enter on the bell: its layer, or
+    // none when it did not open.
+    VeskMenuLayer *openBellByKey() {
+        auto *bell = window->findChild<QWidget *>(QStringLiteral("notificationBellButton"));
+        if (!bell) {
+            ADD_FAILURE() << "no bell";
+            return nullptr;
+        }
+        bell->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bell, Qt::Key_Return);
+        VeskMenuLayer *layer = nullptr;
+        if (!pollUntil([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }, 3000))
+            ADD_FAILURE() << "Enter on the bell opens no panel";
+        return layer;
+    }
+
     // Where a key goes. Nothing holding the focus is a fault of its own: it
     // is named with the window that took the activation, and the key then
     // goes to the main window so the rest of the walk still says something.
@@ -440,17 +456,13 @@ TEST_F(HomeKeyboardTest, TheAccessibilityTreeOfEveryPageAndOfEachKindOfDialogIsS
     EXPECT_FALSE(thisNode->isOpen());
 
     // The notification panel, a panel of controls rather than a menu.
-    auto *bell = window->findChild<QWidget *>(QStringLiteral("notificationBellButton"));
-    ASSERT_TRUE(bell);
-    bell->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(bell, Qt::Key_Return);
-    VeskMenuLayer *layer = nullptr;
-    ASSERT_TRUE(pollUntil([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }, 3000));
+    VeskMenuLayer *layer = openBellByKey();
+    ASSERT_TRUE(layer);
     expectSound(layer, "notifications");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(layer->menu())->role(), QAccessible::Dialog);
     QTest::keyClick(focused(), Qt::Key_Escape);
     ASSERT_TRUE(pollUntil([&] { return VeskMenuLayer::openIn(window) == nullptr; }, 3000));
-    EXPECT_EQ(QApplication::focusWidget(), bell);
+    EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget *>(QStringLiteral("notificationBellButton")));
 
     // A bottom sheet: the card library of the dashboard's edit mode.
     auto *edit = window->findChild<QWidget *>(QStringLiteral("HomepageEdit"));
@@ -484,12 +496,8 @@ TEST_F(HomeKeyboardTest, TwoIdenticalNotificationsGiveEachOfTheirControlsANameOf
     runQueuedEvents();
     expectSound(window, "two toasts alike");
 
-    auto *bell = window->findChild<QWidget *>(QStringLiteral("notificationBellButton"));
-    ASSERT_TRUE(bell);
-    bell->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(bell, Qt::Key_Return);
-    VeskMenuLayer *layer = nullptr;
-    ASSERT_TRUE(pollUntil([&] { return (layer = VeskMenuLayer::openIn(window)) != nullptr; }, 3000));
+    VeskMenuLayer *layer = openBellByKey();
+    ASSERT_TRUE(layer);
     expectSound(layer, "two notifications alike");
     QStringList dismissNames;
     for (QWidget *x : layer->findChildren<QWidget *>(QStringLiteral("notificationDismiss")))
