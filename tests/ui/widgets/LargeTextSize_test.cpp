@@ -171,6 +171,37 @@ TEST_F(LargeTextSizeTest, ADropdownMenuWithoutRoomBelowOpensAboveItsButton) {
               QPointF(20, 192));
 }
 
+// The extent of the dark ink in the right half of a widget drawn on a light
+// look: the dropdown's chevron, away from its label.
+QSize inkInRightHalf(QWidget *w) {
+    const QImage img = w->grab().toImage();
+    QRect ink;
+    for (int y = 2; y < img.height() - 2; ++y)
+        for (int x = img.width() / 2; x < img.width() - 2; ++x)
+            if (qGray(img.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    return ink.size();
+}
+
+// The chevron is drawn by the dropdown itself, not by an icon view: it grows
+// with the text as the icons do.
+TEST_F(LargeTextSizeTest, ADropdownsChevronGrowsWithTheText) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    std::unique_ptr<QWidget> window(testWindow(500, 200));
+    using Item = VeskDropdownItem<QString>;
+    auto *dropdown = new VeskDropdownButton<QString>(
+        {Item("A", "a")}, QStringLiteral("a"), [](QString) {}, {}, window.get());
+    dropdown->show();
+    QSize chevron[2];
+    for (int i = 0; i < 2; ++i) {
+        scale(i + 1.0);
+        dropdown->resize(300, dropdown->sizeHint().height());
+        chevron[i] = inkInRightHalf(dropdown);
+    }
+    ASSERT_FALSE(chevron[0].isEmpty());
+    EXPECT_GE(chevron[1].width(), 2 * chevron[0].width() - 2) << chevron[0].width() << " " << chevron[1].width();
+    EXPECT_GE(chevron[1].height(), 2 * chevron[0].height() - 2);
+}
+
 // Tab selects a read-only value whole; the field still shows its start (an
 // address shows where it begins, not its end, when it does not fit).
 TEST_F(LargeTextSizeTest, AReadOnlyFieldReachedByTabShowsTheValuesStart) {

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 constexpr int kPadH = 12;
@@ -19,6 +20,11 @@ constexpr int kPadV = 6;
 constexpr int kChevron = 13;
 constexpr int kMinGap = 8;
 } // namespace
+
+// The chevron is an icon beside the text: it grows with the text size, and so
+// does the gap before it.
+int VeskDropdownBase::chevronSide() const { return int(std::lround(kChevron * textScale())); }
+int VeskDropdownBase::chevronGap() const { return int(std::lround(kMinGap * textScale())); }
 
 VeskDropdownBase::VeskDropdownBase(QList<VeskDropdownEntry> entries, QString hint, QWidget *parent)
     : VeskWidget(parent), entries_(std::move(entries)), hint_(std::move(hint)) {
@@ -125,7 +131,7 @@ void VeskDropdownBase::rebuildTrigger() {
     if (content && cutsToFit_) VeskElision::markOnPurpose(content);
     if (content) {
         const QSize s = content->sizeHint();
-        const int avail = qMax(0, width() - 2 * kPadH - kChevron - kMinGap);
+        const int avail = qMax(0, width() - 2 * kPadH - chevronSide() - chevronGap());
         const int h = qMin(s.height(), qMax(0, height() - 2 * kPadV));
         content->setGeometry(kPadH, (height() - h) / 2, qMin(s.width(), avail > 0 ? avail : s.width()), h);
     }
@@ -140,8 +146,8 @@ void VeskDropdownBase::themeChanged() {
 QSize VeskDropdownBase::sizeHint() const {
     QWidget *content = trigger_ ? trigger_ : hintView_;
     const QSize c = content ? content->sizeHint() : QSize(0, 0);
-    const int h = qMax(c.height(), kChevron);
-    return QSize(kPadH + c.width() + kMinGap + kChevron + kPadH, h + 2 * kPadV);
+    const int h = qMax(c.height(), chevronSide());
+    return QSize(kPadH + c.width() + chevronGap() + chevronSide() + kPadH, h + 2 * kPadV);
 }
 
 QSize VeskDropdownBase::minimumSizeHint() const {
@@ -149,7 +155,7 @@ QSize VeskDropdownBase::minimumSizeHint() const {
     if (!cutsToFit_) return hint;
     const QWidget *content = trigger_ ? trigger_ : hintView_;
     const int least = content ? content->minimumSizeHint().width() : 0;
-    return QSize(std::min(hint.width(), kPadH + least + kMinGap + kChevron + kPadH), hint.height());
+    return QSize(std::min(hint.width(), kPadH + least + chevronGap() + chevronSide() + kPadH), hint.height());
 }
 
 void VeskDropdownBase::setCutsToFit(bool cuts) {
@@ -186,12 +192,13 @@ void VeskDropdownBase::paintEvent(QPaintEvent *) {
     // Placed here as well: the size is only known once laid out.
     if (QWidget *content = trigger_ ? trigger_ : hintView_) {
         const QSize s = content->sizeHint();
-        const int avail = qMax(0, width() - 2 * kPadH - kChevron - kMinGap);
+        const int avail = qMax(0, width() - 2 * kPadH - chevronSide() - chevronGap());
         const int h = qMin(s.height(), qMax(0, height() - 2 * kPadV));
         const QRect want(kPadH, (height() - h) / 2, qMin(s.width(), avail), h);
         if (content->geometry() != want) content->setGeometry(want);
     }
-    VeskSvg::paint(p, QRectF(width() - kPadH - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron),
+    const int chevron = chevronSide();
+    VeskSvg::paint(p, QRectF(width() - kPadH - chevron, (height() - chevron) / 2.0, chevron, chevron),
                    open_ ? VeskSvgAsset::chevronUp : VeskSvgAsset::chevronDown, chevronColor());
 }
 

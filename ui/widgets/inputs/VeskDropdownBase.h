@@ -71,6 +71,8 @@ protected:
     void themeChanged() override;
 
 private:
+    int chevronSide() const;
+    int chevronGap() const;
     void rebuildTrigger();
     QWidget *makeEntryView(int index, bool trigger) const;
     QList<VeskMenuEntity *> menuItems();
