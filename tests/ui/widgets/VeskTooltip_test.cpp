@@ -69,6 +69,27 @@ TEST(VeskTooltipTest, ChoosesTheSideWithMoreRoom) {
     }
 }
 
+// A control at the window's edge (the bottom bar's Reset) keeps its bubble's
+// text inside the window; the arrow still points at the control's centre.
+TEST(VeskTooltipTest, ABubbleAtTheWindowsEdgeStaysInsideWithItsArrowOnTheControl) {
+    Fixture f;
+    const int m = VeskTooltipBubble::kMargin;
+    for (int x : {0, 100, 370}) {
+        auto *control = new QWidget(f.window.get());
+        control->setGeometry(x, 260, 30, 20);
+        control->show();
+        auto *tip = VeskTooltip::attach(control, QStringLiteral("Reset / Troubleshoot, a long tooltip"));
+        enter(control);
+        f.clock.advance(400);
+        ASSERT_TRUE(tip->isShown()) << x;
+        const QRect bubble = tip->bubble()->geometry();
+        EXPECT_GE(bubble.left() + m, 0) << x;
+        EXPECT_LE(bubble.right() + 1 - m, 400) << x;
+        EXPECT_NEAR(bubble.left() + static_cast<VeskTooltipBubble *>(tip->bubble())->arrowCentre(), x + 15, 1) << x;
+        delete control;
+    }
+}
+
 TEST(VeskTooltipTest, AnEmptyMessageShowsNothingAndEmptyingHidesTheBubble) {
     Fixture f;
     auto *control = f.control(100);

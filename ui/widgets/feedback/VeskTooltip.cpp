@@ -180,6 +180,11 @@ void VeskTooltip::place() {
     const QSize s = bubble_->size();
     const int m = VeskTooltipBubble::kMargin;
     const int gap = int(options_.gap);
-    if (above_) bubble_->move(topCentre.x() - s.width() / 2, topCentre.y() - gap - s.height() + m);
-    else bubble_->move(bottomCentre.x() - s.width() / 2, bottomCentre.y() + gap - m);
+    // Centred on the control, but the box is never pushed past the window's
+    // side edges, where its text would be cut; the arrow then leans to the control.
+    const int centred = topCentre.x() - s.width() / 2;
+    const int x = qMax(-m, qMin(centred, window->width() - s.width() + m));
+    bubble_->setArrowCentre(x == centred ? std::nullopt : std::optional<qreal>(topCentre.x() - x));
+    if (above_) bubble_->move(x, topCentre.y() - gap - s.height() + m);
+    else bubble_->move(x, bottomCentre.y() + gap - m);
 }

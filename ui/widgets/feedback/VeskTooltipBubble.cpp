@@ -68,6 +68,21 @@ QSize VeskTooltipBubble::sizeHint() const {
     return QSize(int(std::ceil(box.width())) + 2 * kMargin, int(std::ceil(box.height() + arrow)) + 2 * kMargin);
 }
 
+void VeskTooltipBubble::setArrowCentre(std::optional<qreal> x) {
+    if (x == arrowCentre_) return;
+    arrowCentre_ = x;
+    update();
+}
+
+qreal VeskTooltipBubble::arrowCentre() const {
+    const QSizeF box = boxSize();
+    const qreal centre = kMargin + box.width() / 2;
+    if (!arrowCentre_) return centre;
+    // The arrow stays on the box, clear of its rounded corners.
+    const qreal edge = kMargin + 6 + kArrowWidth / 2;
+    return qBound(edge, *arrowCentre_, qMax(edge, kMargin + box.width() - 6 - kArrowWidth / 2));
+}
+
 void VeskTooltipBubble::paintEvent(QPaintEvent *) {
     const auto &chrome = theme().chrome();
     const auto &colors = theme().colors();
@@ -80,7 +95,7 @@ void VeskTooltipBubble::paintEvent(QPaintEvent *) {
     // Grows from the edge next to the control, and slides towards it.
     const qreal scale = 0.95 + 0.05 * t;
     const qreal shift = (1 - t) * 8 * (above_ ? 1 : -1);
-    const QPointF origin(width() / 2.0, above_ ? height() - kMargin : kMargin);
+    const QPointF origin(arrowCentre(), above_ ? height() - kMargin : kMargin);
     p.translate(0, shift);
     p.translate(origin);
     p.scale(scale, scale);
@@ -97,7 +112,7 @@ void VeskTooltipBubble::paintEvent(QPaintEvent *) {
     else if (chrome.tooltipBackground) deco.border = VeskBorder::all(colors.border, 1);
     deco.paint(p, rect);
     if (showArrow_) {
-        const qreal cx = rect.center().x();
+        const qreal cx = arrowCentre();
         QPainterPath path;
         if (above_) {
             path.moveTo(cx - kArrowWidth / 2, rect.bottom());

@@ -4,6 +4,7 @@
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QMarginsF>
+#include <optional>
 
 // The bubble of a tooltip: the text box, its arrow towards the control and
 // its shadow, drawn in the current look; grows out of the control's side as
@@ -20,6 +21,10 @@ public:
     QString message() const { return message_; }
     void setAbove(bool above);
     void setProgress(qreal t);
+    // Where across the bubble its arrow points: the control's centre, which is
+    // off the bubble's centre when the window's edge pushed the bubble aside.
+    void setArrowCentre(std::optional<qreal> x);
+    qreal arrowCentre() const;
 
     QColor backgroundColor() const;
     QColor textColor() const;
@@ -42,4 +47,5 @@ private:
     bool showArrow_;
     bool above_ = false;
     qreal progress_ = 0;
+    std::optional<qreal> arrowCentre_;
 };
