@@ -159,6 +159,45 @@ TEST(VeskTableTest, RowClicksSelectAndClearInCallbackOrder) {
     EXPECT_EQ(table.rowFill(4), VeskTheme::application().data().colors().surface);
 }
 
+// The sorted column's arrow is an icon beside the header text: at the largest
+// text size it is twice as large, and the column makes room for it.
+TEST(VeskTableTest, TheSortArrowGrowsWithTheText) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    // Ink is what differs from the header's fill; the dividers along the
+    // cell's end and bottom are left out.
+    auto inkIn = [](const QImage &img, int fromX) {
+        QRect ink;
+        for (int y = 0; y < img.height() - 2; ++y)
+            for (int x = fromX; x < img.width() - 2; ++x)
+                if (img.pixel(x, y) != img.pixel(0, 0)) ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    QSize arrow[2];
+    qreal widened[2];
+    for (int i = 0; i < 2; ++i) {
+        VeskTheme::application().setTextScale(i + 1.0);
+        SampleModel model(3);
+        VeskTable table(&model);
+        table.resize(900, 300);
+        table.show();
+        QCoreApplication::processEvents();
+        table.autoSizeColumns(200); // narrow: the columns keep their measured widths
+        const qreal before = table.columnWidths()[0];
+        const int labelEnd =
+            inkIn(table.viewport()->grab(table.headerCellRect(0).toAlignedRect()).toImage(), 0).right();
+        table.setSortState(0, true);
+        widened[i] = table.columnWidths()[0] - before;
+        const QRect ink =
+            inkIn(table.viewport()->grab(table.headerCellRect(0).toAlignedRect()).toImage(), labelEnd + 1);
+        arrow[i] = ink.size();
+    }
+    VeskTheme::application().setTextScale(1.0);
+    ASSERT_FALSE(arrow[0].isEmpty());
+    EXPECT_GE(arrow[1].height(), 2 * arrow[0].height() - 2) << arrow[0].height() << " " << arrow[1].height();
+    EXPECT_GE(arrow[1].width(), 2 * arrow[0].width() - 2) << arrow[0].width() << " " << arrow[1].width();
+    EXPECT_GT(widened[1], widened[0]);
+}
+
 TEST(VeskTableTest, HeaderClicksSortAndWidenForTheArrow) {
     SampleModel model(5);
     VeskTable table(&model);

@@ -253,7 +253,8 @@ void VeskTable::autoSizeColumns(qreal available) {
             const CellFonts &fonts = cellFonts(t, c.monospace, scale);
             return Sizer::measureCell(
                 c, [&](const QString &text, bool small) { return measuredWidth(fonts, small, text); });
-        });
+        },
+        Sizer::kSortArrow * scale);
     widths_ = Sizer::stretch(result.widths, result.fixed, usable);
     updateScrollRanges();
 }
@@ -277,7 +278,8 @@ void VeskTable::fitSortedHeader() {
     if (!sortColumn_ || *sortColumn_ < 0 || *sortColumn_ >= widths_.size()) return;
     const VeskTableHeaderCell &h = headers_.value(*sortColumn_);
     if (h.plain || !h.sortable) return;
-    const qreal want = Sizer::measureHeader(h, theme(), VeskTheme::holderFor(this).kitTextScale()) + 4 + 10;
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const qreal want = Sizer::measureHeader(h, theme(), scale) + Sizer::kSortArrow * scale;
     widths_[*sortColumn_] = qMax(widths_[*sortColumn_], want);
     updateScrollRanges();
 }

@@ -20,14 +20,14 @@ QList<int> VeskTableColumnSizer::sampledRows(int rowCount) {
 VeskTableColumnSizer::Result VeskTableColumnSizer::measure(
     const QList<VeskTableHeaderCell> &headers, std::optional<int> sortColumn, int rowCount, const RowCells &cells,
     const std::function<qreal(const VeskTableHeaderCell &)> &measureHeader,
-    const std::function<qreal(const VeskTableCell &)> &measureCell) {
+    const std::function<qreal(const VeskTableCell &)> &measureCell, qreal sortArrow) {
     const int n = int(headers.size());
     Result r;
     r.widths = QList<qreal>(n, 0);
     r.fixed = QList<bool>(n, false);
     for (int i = 0; i < n; ++i) {
         qreal w = measureHeader(headers[i]);
-        if (!headers[i].plain && headers[i].sortable && sortColumn && *sortColumn == i) w += kSortArrow;
+        if (!headers[i].plain && headers[i].sortable && sortColumn && *sortColumn == i) w += sortArrow;
         r.widths[i] = qMax(r.widths[i], w);
     }
     for (int row : sampledRows(rowCount)) {

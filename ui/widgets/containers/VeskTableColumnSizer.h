@@ -32,10 +32,11 @@ public:
 
     // The rows measured for a table of `rowCount` rows.
     static QList<int> sampledRows(int rowCount);
-    // The widths before stretching: headers and sampled cells measured with `measure*`.
+    // The widths before stretching: headers and sampled cells measured with
+    // `measure*`, the sorted header with room for its arrow (`sortArrow` wide).
     static Result measure(const QList<VeskTableHeaderCell> &headers, std::optional<int> sortColumn, int rowCount,
                           const RowCells &cells, const std::function<qreal(const VeskTableHeaderCell &)> &measureHeader,
-                          const std::function<qreal(const VeskTableCell &)> &measureCell);
+                          const std::function<qreal(const VeskTableCell &)> &measureCell, qreal sortArrow = kSortArrow);
     // Shares the width left over (usable − gaps − widths) among the columns
     // that are not fixed; nothing when none is left or all are fixed.
     static QList<qreal> stretch(QList<qreal> widths, const QList<bool> &fixed, qreal usable);

@@ -82,7 +82,9 @@ void VeskTable::paintHeader(QPainter &p) {
         if (cell.right() < 0 || cell.left() > viewport()->width()) continue;
         const QRectF inner = cell.adjusted(kCellPad, 0, -kCellPad, 0);
         const bool sorted = h.sortable && sortColumn_ && *sortColumn_ == i;
-        const qreal arrow = sorted ? 4 + 10 : 0;
+        // The arrow is an icon beside the label: it grows with the text.
+        const qreal side = 10 * scale;
+        const qreal arrow = sorted ? Sizer::kSortArrow * scale : 0;
         const qreal room = qMax<qreal>(0, inner.width() - arrow);
         QStaticText label = shapedHeader(f, h.name);
         if (label.size().width() > room) label = shapedHeader(f, fm.elidedText(h.name, Qt::ElideRight, room));
@@ -93,7 +95,7 @@ void VeskTable::paintHeader(QPainter &p) {
         p.setPen(c.textSecondary);
         p.drawStaticText(QPointF(x, cell.center().y() - fm.height() / 2), label);
         if (sorted)
-            VeskSvg::paint(p, QRectF(x + w - 10, cell.center().y() - 5, 10, 10),
+            VeskSvg::paint(p, QRectF(x + w - side, cell.center().y() - side / 2, side, side),
                            sortAscending_ ? VeskSvgAsset::arrowUp : VeskSvgAsset::arrowDown, c.textHint);
         p.restore();
     }
