@@ -155,7 +155,6 @@ bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kK
 // widget's path (or of the text). Each entry goes when its fault is mended.
 const Kept kKnownAtLargest[] = {
     // Texts that grow past boxes of a fixed height or width.
-    {"cut", "cardBody", "card bodies break words (\"Tre\" / \"asury\")"},
     {"cut", "explorerStrip", "the block cards keep their height"},
     {"cut", "createBaseAsset", "the create form's fields keep their width"},
     {"cut", "optionBrowse", "the editors' Browse button keeps its row"},
