@@ -504,10 +504,14 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             for (int i = 0; i + 1 < lines.size() && !longRun; ++i) {
                 const QString &a = lines[i].text, &b = lines[i + 1].text;
                 if (a.isEmpty() || b.isEmpty() || a.back().isSpace() || b.front().isSpace()) continue;
-                if (!a.back().isLetterOrNumber() || !b.front().isLetterOrNumber()) continue;
+                // An amount broken at its separator ("0." / "0000,0000") reads as two numbers.
+                const bool number = a.size() > 1 && (a.back() == QLatin1Char('.') || a.back() == QLatin1Char(',')) &&
+                                    a[a.size() - 2].isDigit() && b.front().isDigit();
+                if (!number && (!a.back().isLetterOrNumber() || !b.front().isLetterOrNumber())) continue;
                 // The paragraph went on without a break here: a word was split.
                 out.append({QStringLiteral("cut"), tv->text(), pathOf(w),
-                            QStringLiteral("broken inside a word: \"%1\" / \"%2\"").arg(a, b)});
+                            QStringLiteral("broken inside a %1: \"%2\" / \"%3\"")
+                                .arg(number ? QStringLiteral("number") : QStringLiteral("word"), a, b)});
                 break;
             }
             if (!lines.isEmpty() && lines.last().rect.bottom() > tv->height() + 2)

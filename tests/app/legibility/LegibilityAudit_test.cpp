@@ -5,7 +5,9 @@
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskTextView.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -95,6 +97,37 @@ TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
         line->setAccessibleName(c.accessibleName);
         const auto found = w.check();
         EXPECT_EQ(kinds(found).contains(QStringLiteral("cut")), c.found) << c.name << "\n" << qPrintable(lines(found));
+    }
+}
+
+// A kit text too narrow for a word breaks it, and an amount too narrow for
+// its digits breaks at its separator: both are cut; lines broken between
+// words or after a hyphen are not.
+TEST(LegibilityAuditTest, ATextBrokenInsideAWordOrANumberIsReported) {
+    struct Case {
+        const char *text;
+        const char *narrowTo; // the view is as wide as this
+        const char *firstLine;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Treasury", "Treas", "Treas", true},
+        {"0.0000,0000 BTC", "0000,0000", "0.", true},
+        {"Current slot", "Current", "Current ", false},
+        {"Read-only while", "Read-onl", "Read-", false},
+    };
+    for (const Case &c : cases) {
+        Window w;
+        auto *view = new VeskTextView(QString::fromUtf8(c.text), VeskTextStyle{}, w.root.get());
+        const QFontMetricsF fm(view->currentFont());
+        view->setGeometry(10, 10, qCeil(fm.horizontalAdvance(QString::fromUtf8(c.narrowTo))) + 1, 200);
+        const auto shown = view->layoutLines(view->width());
+        ASSERT_GT(shown.size(), 1) << c.text;
+        ASSERT_EQ(shown[0].text, QString::fromUtf8(c.firstLine)) << c.text;
+        const auto found = w.check();
+        bool broken = false;
+        for (const auto &f : found) broken = broken || f.detail.startsWith(QStringLiteral("broken inside"));
+        EXPECT_EQ(broken, c.found) << c.text << "\n" << qPrintable(lines(found));
     }
 }
 

@@ -155,11 +155,6 @@ bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kK
 // widget's path (or of the text). Each entry goes when its fault is mended.
 const Kept kKnownAtLargest[] = {
     // Texts that grow past boxes of a fixed height or width.
-    {"cut", "settingsRowTitle", "a settings row's title beside a long value (the commit) breaks inside a word"},
-    {"cut", "cardBody", "card bodies break words (\"Tre\" / \"asury\")"},
-    {"cut", "bmmCurrentSlot", "the current slot's texts break inside words"},
-    {"cut", "editorTitle", "the editors' titles break inside a word"},
-    {"cut", "maskNote", "the editors' secret note keeps its box"},
     {"cut", "explorerStrip", "the block cards keep their height"},
     {"cut", "createBaseAsset", "the create form's fields keep their width"},
     {"cut", "optionBrowse", "the editors' Browse button keeps its row"},

@@ -8,14 +8,17 @@
 #include "ui/widgets/containers/VeskCollapsible.h"
 #include "ui/widgets/containers/VeskDetailHeading.h"
 #include "ui/widgets/containers/VeskDetailLine.h"
+#include "ui/widgets/containers/VeskEndValueLayout.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTabItem.h"
+#include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -158,5 +161,48 @@ TEST(ProgressStepTileTest, ElapsedTextsAndPrecedence) {
     EXPECT_FALSE(pending.elapsedView());
     EXPECT_EQ(VeskStatusDot::toneColor(VeskStatusTone::neutral, c), c.textMuted);
     EXPECT_EQ(VeskStatusDot::toneColor(VeskStatusTone::warning, c), veskArgb(0xFFF7931E));
+}
+} // namespace
+
+namespace {
+// A card's title with its amount at the end: one line while both fit whole,
+// the amount whole on a line below once they don't, and the box as tall as
+// what it shows, so the lines below it move down.
+TEST(VeskEndValueLayoutTest, TheValueMovesBelowTheTitleRatherThanBreakEither) {
+    QWidget column;
+    auto *col = new QVBoxLayout(&column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *title = new VeskTextView(QStringLiteral("Treasury"), VeskText::style(VeskText::Kind::primary15));
+    auto *amount = new VeskTextView(QStringLiteral("0.0000,0000 BTC"), VeskText::style(VeskText::Kind::primary15));
+    auto *head = new QWidget;
+    auto *layout = new VeskEndValueLayout(title, amount, 4, 4, head);
+    col->addWidget(head);
+    auto *below = new QWidget;
+    below->setFixedHeight(10);
+    col->addWidget(below);
+    col->addStretch(1);
+    column.show();
+    const int both = title->sizeHint().width() + 4 + amount->sizeHint().width();
+    const int line = title->sizeHint().height();
+    const auto settle = [&](int width) {
+        column.resize(width, 400);
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+
+    settle(both + 40);
+    EXPECT_TRUE(layout->oneLineAt(head->width()));
+    EXPECT_EQ(amount->y(), title->y());
+    EXPECT_EQ(amount->geometry().right(), head->width() - 1) << "at the end of the line";
+    EXPECT_EQ(amount->layoutLines(amount->width()).size(), 1);
+    EXPECT_EQ(below->y(), line);
+
+    settle(both - 20);
+    EXPECT_FALSE(layout->oneLineAt(head->width()));
+    EXPECT_EQ(title->layoutLines(title->width()).size(), 1);
+    EXPECT_GE(amount->y(), title->geometry().bottom() + 1) << "below the title";
+    EXPECT_EQ(amount->geometry().right(), head->width() - 1);
+    EXPECT_EQ(amount->layoutLines(amount->width()).size(), 1) << "whole on its own line";
+    EXPECT_GE(below->y(), amount->geometry().bottom() + 1) << "what follows moves down";
 }
 } // namespace

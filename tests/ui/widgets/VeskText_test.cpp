@@ -1,5 +1,6 @@
 #include "ui/theme/VeskFonts.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskSelectableTextView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <cmath>
@@ -241,6 +243,61 @@ TEST_F(VeskTextTest, TheLayoutFollowsALookThatChangesTheFont) {
     VeskTheme::application().setTextScale(2.0);
     EXPECT_GT(int(t->layoutLines(120).size()), before);
     EXPECT_GT(t->sizeHint().width(), hintBefore.width());
+}
+
+// A title squeezed by the buttons beside it, at the largest text size and in
+// both fonts: it wraps between its words and never inside one, while a text
+// held to one line, or cut on purpose, still gives way down to its ellipsis.
+TEST_F(VeskTextTest, AWrappingTextKeepsItsWidestWordWholeBesideWideNeighbours) {
+    VeskTheme::application().setTextScale(2.0);
+    struct Case {
+        const char *text;
+        VeskFontValues font;
+        const char *widest;
+    };
+    const Case cases[] = {
+        {"Conf File Configurator", VeskFontValues::inter, "Configurator"},
+        {"Conf File Configurator", VeskFontValues::ibmMono, "Configurator"},
+        {"Read-only while secrets are hidden", VeskFontValues::ibmMono, "secrets"},
+        {"Current slot", VeskFontValues::inter, "Current"},
+    };
+    for (const Case &c : cases) {
+        look(VeskThemeStyle::vesk, c.font);
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *title = VeskText::primary24(QString::fromLatin1(c.text));
+        layout->addWidget(title, 1);
+        auto *buttons = new QWidget;
+        buttons->setMinimumWidth(600);
+        layout->addWidget(buttons);
+        row.resize(640, 400);
+        row.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+        const QFontMetricsF fm(title->currentFont());
+        EXPECT_GE(title->width(), fm.horizontalAdvance(QString::fromLatin1(c.widest))) << c.text;
+        const auto lines = title->layoutLines(title->width());
+        ASSERT_FALSE(lines.isEmpty()) << c.text;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_FALSE(lines[i].text.back().isLetter() && lines[i + 1].text.front().isLetter())
+                << c.text << ": \"" << qPrintable(lines[i].text) << "\" / \"" << qPrintable(lines[i + 1].text) << '"';
+    }
+
+    // One line with an ellipsis, a text cut on purpose and a hash or a
+    // ciphertext, which is no word, may still shrink below their widest run.
+    VeskTextOptions oneLine;
+    oneLine.maxLines = 1;
+    std::unique_ptr<VeskTextView> single(VeskText::primary13(QStringLiteral("Configurator"), oneLine));
+    std::unique_ptr<VeskTextView> onPurpose(VeskText::primary13(QStringLiteral("Configurator")));
+    VeskElision::markOnPurpose(onPurpose.get());
+    std::unique_ptr<VeskTextView> hash(VeskText::primary13(QStringLiteral("05a300cb9dd6856b5dcdea56ff6b992fd2c7bb5a")));
+    std::unique_ptr<VeskTextView> cipher(VeskText::primary13(QString(300, QLatin1Char('c'))));
+    for (const VeskTextView *t : {single.get(), onPurpose.get(), hash.get(), cipher.get()}) {
+        const QFontMetricsF fm(t->currentFont());
+        EXPECT_LE(t->minimumSizeHint().width(), std::ceil(fm.horizontalAdvance(QStringLiteral("M\u2026"))) + 1)
+            << qPrintable(t->text().left(20));
+    }
 }
 
 TEST_F(VeskTextTest, SelectableTextUsesMonospaceUnlessForced) {

@@ -60,6 +60,8 @@ void BmmCurrentSlot::refresh(const BMMViewModel &model) {
         }
         pill_ = new VeskStatusPill(status.text, status.tone);
         pill_->setObjectName(QStringLiteral("bmmSlotStatus"));
+        // Short and the point of the row: the figures beside it wrap first.
+        pill_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         titleRow_->insertWidget(1, pill_, 0, Qt::AlignVCenter);
     }
     const QString hint = model.slotHint();

@@ -13,6 +13,7 @@
 #include "ui/widgets/containers/VeskDetailGroup.h"
 #include "ui/widgets/containers/VeskDetailHeading.h"
 #include "ui/widgets/containers/VeskDetailLine.h"
+#include "ui/widgets/containers/VeskEndValueLayout.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskClipboard.h"
@@ -379,12 +380,18 @@ QWidget *escrowCard(const QString &title, const QString &amountText, const QStri
     auto *l = new QVBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(4);
-    auto *head = new QHBoxLayout;
     VeskTextOptions bold;
     bold.bold = true;
-    head->addWidget(VeskText::primary15(title, bold), 1);
-    if (!amountText.isEmpty()) head->addWidget(VeskText::primary15(amountText, bold));
-    l->addLayout(head);
+    VeskTextView *titleView = VeskText::primary15(title, bold);
+    if (amountText.isEmpty()) {
+        l->addWidget(titleView);
+    } else {
+        // A column too narrow for both puts the amount whole on its own line.
+        auto *head = new QWidget;
+        head->setObjectName(QStringLiteral("escrowHead"));
+        new VeskEndValueLayout(titleView, VeskText::primary15(amountText, bold), 4, 4, head);
+        l->addWidget(head);
+    }
     VeskTextOptions wrap;
     wrap.ellipsis = false;
     VeskTextView *lineView = VeskText::secondary13(lineText, wrap);

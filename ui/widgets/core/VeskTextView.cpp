@@ -1,5 +1,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 
+#include "ui/widgets/core/VeskElision.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintEvent>
@@ -15,6 +17,11 @@ VeskTextView::VeskTextView(const QString &text, const VeskTextStyle &style, QWid
 }
 
 namespace {
+// A text that wraps is no narrower than its widest word, so that no line
+// breaks inside one; a run longer than this (a hash, an address) is no word
+// and may break anywhere.
+constexpr int kLongestWordChars = 24;
+
 bool hasLongRun(QStringView para, int limit) {
     int run = 0;
     for (const QChar c : para) {
@@ -48,6 +55,28 @@ qreal asciiCell(const QFont &font) {
     if (cells.size() > 64) cells.clear();
     cells.insert(key, cell);
     return cell;
+}
+
+// The widest stretch of a paragraph that has no place to break a line (its
+// longest word, with what clings to it): laid out with no room, each line
+// holds one such stretch. Stretches longer than `longest` characters (a hash,
+// an address, a ciphertext) are no words a person reads whole: they wrap
+// anywhere and don't count.
+qreal widestWord(QStringView para, const QFont &font, int longest) {
+    const QString text = para.toString();
+    QTextLayout layout(text, font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(0);
+        if (QStringView(text).sliced(line.textStart(), line.textLength()).trimmed().size() > longest) continue;
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
 }
 
 // The text's paragraphs as views into it: a copy of a 100,000-character
@@ -250,6 +279,7 @@ QSize VeskTextView::sizeHint() const {
     const QFontMetricsF fm(current);
 
     qreal w = 0;
+    qreal word = 0;
     const QList<QStringView> paragraphs = paragraphsOf(text_);
     const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
     const QFont font = currentFont();
@@ -269,9 +299,11 @@ QSize VeskTextView::sizeHint() const {
             w = qMax(w, line.naturalTextWidth());
         }
         layout.endLayout();
+        if (!hasLongRun(p, kLongRunChars)) word = qMax(word, widestWord(p, font, kLongestWordChars));
     }
     const int lines = qMin(int(paragraphs.size()), limit);
     laid_.hint = QSize(int(std::ceil(w)) + 1, int(std::ceil(lines * fm.lineSpacing())));
+    laid_.word = int(std::ceil(word)) + 1;
     laid_.hintFont = current;
     return laid_.hint;
 }
@@ -279,8 +311,12 @@ QSize VeskTextView::sizeHint() const {
 QSize VeskTextView::minimumSizeHint() const {
     const QFontMetricsF fm(currentFont());
     const QSize natural = sizeHint();
-    return QSize(qMin(natural.width(), int(std::ceil(fm.horizontalAdvance(QStringLiteral("M\u2026"))))),
-                 int(std::ceil(fm.lineSpacing())));
+    // A text that wraps keeps its widest word whole; one held to a single
+    // line, or cut on purpose, may shrink to its ellipsis.
+    const bool shrinks = style_.maxLines == 1 || VeskElision::onPurpose(this);
+    const int ellipsis = int(std::ceil(fm.horizontalAdvance(QStringLiteral("M\u2026"))));
+    const int least = shrinks ? ellipsis : qMax(ellipsis, laid_.word);
+    return QSize(qMin(natural.width(), least), int(std::ceil(fm.lineSpacing())));
 }
 
 int VeskTextView::heightForWidth(int width) const {

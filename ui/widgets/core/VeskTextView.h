@@ -90,6 +90,7 @@ private:
         int next = 0;
         std::optional<QFont> hintFont;
         QSize hint;
+        int word = 0; // the widest word's width, with the hint
     };
     mutable Laid laid_;
     const Laid::AtWidth &laidAt(int width) const;
