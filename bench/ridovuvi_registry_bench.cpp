@@ -21,6 +21,7 @@ RidovuviProvider::Snapshot heldState() {
     held.initialized = true;
     held.isLoadingAuctions = false;
     HashNameMap names;
+    std::vector<VelmoraEntry> entries;
     for (int i = 0; i < 10'000; ++i) {
         VelmoraEntry e;
         e.sequenceId = i;
@@ -32,12 +33,12 @@ RidovuviProvider::Snapshot heldState() {
         e.details.commitment = hex64(quint64(i) + 7);
         if (i % 2) e.details.encryptionPubkey = QStringLiteral("enc1") + hex64(quint64(i) + 11).left(40);
         if (i % 5 == 0) e.details.socketAddrV4 = QStringLiteral("10.0.%1.%2:4000").arg(i / 256).arg(i % 256);
-        held.entries.push_back(std::move(e));
+        entries.push_back(std::move(e));
     }
     for (int i = 0; i < 1'000; ++i) {
         DutchAuctionEntry a;
         a.id = hex64(quint64(i) + 99);
-        a.baseAsset = held.entries[size_t(i)].hash;
+        a.baseAsset = entries[size_t(i)].hash;
         a.baseAmount = 1000 + i;
         a.initialPrice = 50'000;
         a.finalPrice = 1'000;
@@ -49,9 +50,10 @@ RidovuviProvider::Snapshot heldState() {
     }
     held.hashNameMapping = HashNameMappingSetting(names);
     for (int i = 0; i < 200; ++i) {
-        held.ownedHashes.insert(held.entries[size_t(i * 7)].hash);
-        held.balances.insert(held.entries[size_t(i * 7)].hash, i * 1000);
+        held.ownedHashes.insert(entries[size_t(i * 7)].hash);
+        held.balances.insert(entries[size_t(i * 7)].hash, i * 1000);
     }
+    held.entries = std::make_shared<const std::vector<VelmoraEntry>>(std::move(entries));
     return held;
 }
 
@@ -59,7 +61,7 @@ RidovuviProvider::Snapshot heldState() {
 RidovuviProvider::Fetched fetchedCopy(const RidovuviProvider::Snapshot &held) {
     RidovuviProvider::Fetched f;
     f.entries = std::vector<VelmoraEntry>();
-    for (const VelmoraEntry &e : held.entries) {
+    for (const VelmoraEntry &e : *held.entries) {
         VelmoraEntry copy = e;
         copy.hash = QString(e.hash.constData(), e.hash.size()); // its own text, not a shared one
         f.entries->push_back(std::move(copy));

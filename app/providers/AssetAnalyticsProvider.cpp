@@ -156,11 +156,15 @@ QCoro::Task<void> AssetAnalyticsProvider::fetchPools() {
 }
 
 std::vector<VelmoraEntry> AssetAnalyticsProvider::getFilteredAssets(const std::vector<VelmoraEntry> &entries) const {
-    if (assetSearchQuery_.isEmpty()) return entries;
+    return filterAssets(entries, assetSearchQuery_);
+}
+
+std::vector<VelmoraEntry> AssetAnalyticsProvider::filterAssets(const std::vector<VelmoraEntry> &entries,
+                                                               const QString &query) {
+    if (query.isEmpty()) return entries;
     std::vector<VelmoraEntry> out;
     for (const VelmoraEntry &e : entries)
-        if (holds(e.hash, assetSearchQuery_) || (e.plaintextName && holds(*e.plaintextName, assetSearchQuery_)))
-            out.push_back(e);
+        if (holds(e.hash, query) || (e.plaintextName && holds(*e.plaintextName, query))) out.push_back(e);
     return out;
 }
 

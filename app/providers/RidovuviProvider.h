@@ -36,7 +36,9 @@ public:
 
     // What the pages read; also what one fetch produces.
     struct Snapshot {
-        std::vector<VelmoraEntry> entries;
+        // Shared, never null: a page works on it on a pool thread while a
+        // poll puts a new registry in its place.
+        std::shared_ptr<const std::vector<VelmoraEntry>> entries = std::make_shared<const std::vector<VelmoraEntry>>();
         std::vector<DutchAuctionEntry> auctions;
         HashNameMappingSetting hashNameMapping;
         QSet<QString> ownedHashes;
@@ -57,7 +59,10 @@ public:
     RidovuviProvider();
     ~RidovuviProvider() override;
 
-    const std::vector<VelmoraEntry> &entries() const { return state_.entries; }
+    const std::vector<VelmoraEntry> &entries() const { return *state_.entries; }
+    // The registry held now, for work off the main thread; a new registry
+    // replaces it and never changes it.
+    std::shared_ptr<const std::vector<VelmoraEntry>> sharedEntries() const { return state_.entries; }
     const std::vector<DutchAuctionEntry> &auctions() const { return state_.auctions; }
     bool initialized() const { return state_.initialized; }
     bool isLoadingAuctions() const { return state_.isLoadingAuctions; }

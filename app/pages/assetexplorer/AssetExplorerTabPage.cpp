@@ -112,16 +112,54 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
 
 void AssetExplorerTabPage::refresh(AssetExplorerViewModel &model) {
     if (search_->text() != model.searchText()) search_->setText(model.searchText());
-    std::vector<VelmoraEntry> filtered = model.filteredAssets();
-    const QList<int> values = {int(filtered.size()), model.favoritesCount(), model.assetsWithEncryption(),
-                               model.assetsWithSigning()};
-    for (int i = 0; i < stats_.size(); ++i) stats_[i]->valueView()->setText(QString::number(values[i]));
+    stats_[1]->valueView()->setText(QString::number(model.favoritesCount()));
     const int view = model.showFavoritesOnly() ? 1 : 0;
     if (view_->selectedIndex() != view) view_->setSelectedIndex(view);
+    if (!model.initialized()) area_->setCurrentIndex(spinnerArea);
+
+    AssetExplorerViewModel::ListingKey key = model.listingKey();
+    if (wantedKey_ != key) {
+        wantedKey_ = key;
+        if (!listing_ && shownKey_ != key) detach(list(std::move(key)), "AssetExplorerTabPage.list");
+    }
+    if (table_->selectedRowId() != model.selectedHash()) table_->setSelectedRowId(model.selectedHash());
+    showPanel(model);
+}
+
+QCoro::Task<void> AssetExplorerTabPage::list(AssetExplorerViewModel::ListingKey key) {
+    QPointer<AssetExplorerTabPage> self(this);
+    listing_ = true;
+    std::optional<AssetExplorerViewModel::Listing> listing;
+    // Kept in a variable across the await: as the await's operand, GCC 12
+    // released the key's registry once too often.
+    QCoro::Task<AssetExplorerViewModel::Listing> work = AssetExplorerViewModel::listing(key);
+    try {
+        listing = co_await std::move(work);
+    } catch (...) {
+        // A later render asks again.
+        if (self) self->listing_ = false;
+        throw;
+    }
+    if (!self) co_return;
+    self->listing_ = false;
+    if (self->wantedKey_ == key) {
+        self->shownKey_ = std::move(key);
+        self->show(self->model(), std::move(*listing));
+    } else if (self->wantedKey_ && self->wantedKey_ != self->shownKey_) {
+        // Keys typed meanwhile: only the newest is listed.
+        detach(self->list(*self->wantedKey_), "AssetExplorerTabPage.list");
+    }
+}
+
+void AssetExplorerTabPage::show(AssetExplorerViewModel &model, AssetExplorerViewModel::Listing listing) {
+    const bool none = listing.assets.empty();
+    const QList<int> values = {int(listing.assets.size()), model.favoritesCount(), listing.withEncryption,
+                               listing.withSigning};
+    for (int i = 0; i < stats_.size(); ++i) stats_[i]->valueView()->setText(QString::number(values[i]));
 
     if (!model.initialized()) {
         area_->setCurrentIndex(spinnerArea);
-    } else if (filtered.empty()) {
+    } else if (none) {
         QPointer<AssetExplorerViewModel> m(&model);
         if (!model.searchText().isEmpty()) empty_->refresh(QStringLiteral("No assets match your search"));
         else if (model.showFavoritesOnly())
@@ -137,9 +175,8 @@ void AssetExplorerTabPage::refresh(AssetExplorerViewModel &model) {
     } else {
         area_->setCurrentIndex(tableArea);
     }
-    rows_->setRows(std::move(filtered));
+    rows_->setRows(std::move(listing.assets));
     if (table_->selectedRowId() != model.selectedHash()) table_->setSelectedRowId(model.selectedHash());
-    showPanel(model);
 }
 
 void AssetExplorerTabPage::showPanel(AssetExplorerViewModel &model) {

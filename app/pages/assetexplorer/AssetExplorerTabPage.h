@@ -4,6 +4,8 @@
 #include "ui/viewmodels/TabPage.h"
 
 #include <QWidget>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 class AssetDetailsPanel;
 class AssetEmptyState;
@@ -19,6 +21,9 @@ class VeskTextField;
 // with a favourites-only view, four counters and the details of one asset in
 // a side panel. Built once; each render writes the model's values in place,
 // so focus, selection, scroll position and typed text survive every refresh.
+// The rows are listed on a pool thread and filled in on a later turn: the
+// page shows its frame (the spinner) at once, and a key typed in the search
+// is shown at once while the rows before it stay until the new ones come.
 class AssetExplorerTabPage : public TabPage<AssetExplorerViewModel> {
     Q_OBJECT
 public:
@@ -38,6 +43,8 @@ private:
     QWidget *build(AssetExplorerViewModel &model);
     void refresh(AssetExplorerViewModel &model);
     void showPanel(AssetExplorerViewModel &model);
+    QCoro::Task<void> list(AssetExplorerViewModel::ListingKey key);
+    void show(AssetExplorerViewModel &model, AssetExplorerViewModel::Listing listing);
 
     VeskTextField *search_ = nullptr;
     QList<VeskStat *> stats_;
@@ -48,4 +55,9 @@ private:
     VeskTable *table_ = nullptr;
     QHBoxLayout *row_ = nullptr;
     AssetDetailsPanel *panel_ = nullptr;
+    // What the rows show, and what they are to show once the listing under
+    // way (if any) ends; only the newest is listed after it.
+    std::optional<AssetExplorerViewModel::ListingKey> shownKey_;
+    std::optional<AssetExplorerViewModel::ListingKey> wantedKey_;
+    bool listing_ = false;
 };

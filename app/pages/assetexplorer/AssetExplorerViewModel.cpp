@@ -4,11 +4,15 @@
 #include "app/providers/FavoritesProvider.h"
 #include "app/providers/RidovuviProvider.h"
 #include "core/interfaces/NotificationSink.h"
+#include "core/utils/Behind.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/widgets/core/VeskClipboard.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QSet>
+#include <QThreadPool>
 #include <algorithm>
 
 AssetExplorerViewModel::AssetExplorerViewModel(QObject *parent)
@@ -33,6 +37,39 @@ std::vector<VelmoraEntry> AssetExplorerViewModel::filteredAssets() const {
     std::vector<VelmoraEntry> out = analytics_->getFilteredAssets(registry_->entries());
     if (showFavoritesOnly_)
         std::erase_if(out, [this](const VelmoraEntry &e) { return !favorites_->isFavorite(e.hash); });
+    return out;
+}
+
+AssetExplorerViewModel::ListingKey AssetExplorerViewModel::listingKey() const {
+    return {registry_->sharedEntries(), analytics_->assetSearchQuery(), showFavoritesOnly_, favorites_->favorites()};
+}
+
+QCoro::Task<AssetExplorerViewModel::Listing> AssetExplorerViewModel::listing(ListingKey key) {
+    auto work = [key = std::move(key)] { return listingOf(key); };
+    return Behind::run(std::move(work), listingPool());
+}
+
+QThreadPool *AssetExplorerViewModel::listingPool() {
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return pool;
+}
+
+AssetExplorerViewModel::Listing AssetExplorerViewModel::listingOf(const ListingKey &key) {
+    Listing out;
+    const std::vector<VelmoraEntry> &entries = *key.registry;
+    out.assets = AssetAnalyticsProvider::filterAssets(entries, key.query);
+    if (key.favoritesOnly) {
+        const QSet<QString> favorites(key.favorites.begin(), key.favorites.end());
+        std::erase_if(out.assets, [&favorites](const VelmoraEntry &e) { return !favorites.contains(e.hash); });
+    }
+    for (const VelmoraEntry &e : entries) {
+        out.withEncryption += e.details.encryptionPubkey ? 1 : 0;
+        out.withSigning += e.details.signingPubkey ? 1 : 0;
+    }
     return out;
 }
 

@@ -3,13 +3,14 @@
 #include "core/classes/BaseViewModel.h"
 #include "core/rpcs/ridovuvi/VelmoraEntry.h"
 
+#include <QStringList>
 #include <memory>
-
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
 class AssetAnalyticsProvider;
+class QThreadPool;
 class ChainNavigator;
 class FavoritesProvider;
 class Logger;
@@ -39,6 +40,31 @@ public:
     int assetsWithEncryption() const;
     int assetsWithSigning() const;
     bool isFavorite(const QString &hash) const;
+
+    // What the table lists: the registry after the search and view, with
+    // the counters that read the whole registry.
+    struct Listing {
+        std::vector<VelmoraEntry> assets;
+        int withEncryption = 0;
+        int withSigning = 0;
+    };
+    // All a listing depends on; an equal key lists the same.
+    struct ListingKey {
+        std::shared_ptr<const std::vector<VelmoraEntry>> registry;
+        QString query;
+        bool favoritesOnly = false;
+        QStringList favorites;
+        bool operator==(const ListingKey &) const = default;
+    };
+    ListingKey listingKey() const;
+    // Worked out on listingPool(): over 5,000 assets a search takes longer
+    // than a frame.
+    static QCoro::Task<Listing> listing(ListingKey key);
+    // One thread of its own, so that listings wait behind each other and
+    // never behind (or in front of) the application pool's work, which Qt's
+    // painting also uses. It goes with the application object.
+    static QThreadPool *listingPool();
+    static Listing listingOf(const ListingKey &key);
 
     void select(std::optional<QString> hash);
     void setShowFavoritesOnly(bool value);

@@ -135,6 +135,38 @@ TEST(VeskCardTest, HeaderActionFollowsTheTitleAcrossLookSwitches) {
     }
 }
 
+TEST(VeskCardTest, AModeSwitchKeepsTheHeaderAndItsColoursFollow) {
+    VeskCardOptions o;
+    o.title = QStringLiteral("Peers");
+    o.subtitle = QStringLiteral("Connected nodes");
+    VeskCard card(new QLabel("list"), o);
+    card.show();
+    {
+        KitTestLook light(VeskThemeStyle::vesk, true);
+        QPointer<VeskTextView> subtitle = card.findChild<VeskTextView *>("cardSubtitle");
+        ASSERT_TRUE(subtitle);
+        const QColor before = subtitle->currentColor();
+        {
+            KitTestLook dark(VeskThemeStyle::vesk, false);
+            ASSERT_TRUE(subtitle) << "the same header in the other mode";
+            EXPECT_EQ(card.findChild<VeskTextView *>("cardSubtitle"), subtitle.data());
+            EXPECT_EQ(subtitle->currentColor(), VeskTheme::application().data().colors().textSecondary);
+            EXPECT_NE(subtitle->currentColor(), before);
+        }
+    }
+    // A bevelled look takes a title bar, and its subtitle the mode's hint colour.
+    for (bool light : {true, false}) {
+        KitTestLook look(VeskThemeStyle::win95, light);
+        ASSERT_TRUE(card.titleBar()) << light;
+        auto *subtitle = card.findChild<VeskTextView *>("cardSubtitle");
+        ASSERT_TRUE(subtitle);
+        EXPECT_EQ(subtitle->currentColor(), VeskTheme::application().data().colors().textHint) << light;
+    }
+    KitTestLook back(VeskThemeStyle::vesk);
+    EXPECT_FALSE(card.titleBar());
+    EXPECT_TRUE(card.findChild<VeskTextView *>("cardSubtitle"));
+}
+
 TEST(VeskCardTest, AButtonActionOnTheTitleBarTakesItsWhiteCaption) {
     VeskCardOptions o;
     o.title = QStringLiteral("Balance");

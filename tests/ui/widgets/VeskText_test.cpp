@@ -3,10 +3,13 @@
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskSelectableTextView.h"
+#include "ui/widgets/core/VeskSvg.h"
+#include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -145,6 +148,52 @@ TEST_F(VeskTextTest, LookChangeRepaintsWithoutRebuilding) {
         VeskThemeData::darkTheme(kOrange, VeskFontValues::inter, VeskThemeStyle::dorvaneV2));
     EXPECT_EQ(t->currentColor(), veskArgb(0xFFFFFFFF));
     EXPECT_EQ(layout->itemAt(0)->widget(), t);
+}
+
+// Counts the paints a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A bar that sets every colour and style on each refresh must not repaint
+// what stayed the same.
+TEST_F(VeskTextTest, AStyleOrColourSetAgainUnchangedDoesNotRepaint) {
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *text = VeskText::primary13("Block 1");
+    auto *icon = VeskSvg::icon(VeskSvgAsset::iconSuccess);
+    layout->addWidget(text);
+    layout->addWidget(icon);
+    window.show();
+    QCoreApplication::processEvents();
+    PaintCount textPaints(text);
+    PaintCount iconPaints(icon);
+
+    const VeskTextStyle style = text->textStyle();
+    for (int i = 0; i < 3; ++i) {
+        text->setTextStyle(style);
+        icon->setColor(std::nullopt);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(textPaints.paints, 0);
+    EXPECT_EQ(iconPaints.paints, 0);
+
+    VeskTextStyle bigger = style;
+    bigger.size += 2;
+    text->setTextStyle(bigger);
+    icon->setColor(QColor(Qt::red));
+    QCoreApplication::processEvents();
+    EXPECT_GE(textPaints.paints, 1);
+    EXPECT_GE(iconPaints.paints, 1);
+    EXPECT_EQ(icon->tint().value(), QColor(Qt::red));
 }
 
 TEST_F(VeskTextTest, ALongRunWithoutSpacesFillsEveryLineAndProseStillWrapsAtWords) {

@@ -10,7 +10,8 @@
 
 using namespace explorer::v1;
 
-ChainBody::ChainBody(ExplorerModel &model, Actions actions, QWidget *parent) : QWidget(parent), model_(model) {
+ChainBody::ChainBody(ExplorerModel &model, Actions actions, QWidget *parent)
+    : QWidget(parent), model_(model), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("explorerChainBody"));
     stack_ = new QStackedLayout(this);
     VeskCardOptions p;
@@ -24,7 +25,10 @@ ChainBody::ChainBody(ExplorerModel &model, Actions actions, QWidget *parent) : Q
     pl->addWidget(placeholder_);
     pl->addStretch(1);
     stack_->addWidget(placeholderBox);
+}
 
+void ChainBody::makeContent() {
+    const Actions &actions = actions_;
     content_ = new QWidget;
     auto *cl = new QVBoxLayout(content_);
     cl->setContentsMargins(0, 0, 0, 0);
@@ -63,11 +67,17 @@ ChainBody::ChainBody(ExplorerModel &model, Actions actions, QWidget *parent) : Q
     cl->addWidget(recentCard_, 1);
     cl->addStretch(0);
     stack_->addWidget(content_);
+    applyWide();
 }
 
 void ChainBody::setWide(bool wide) {
     wide_ = wide;
-    if (wide) {
+    applyWide();
+}
+
+void ChainBody::applyWide() {
+    if (!recentCard_) return;
+    if (wide_) {
         // Undo the narrow layout's fixed height, size policy included.
         recentCard_->setMinimumHeight(200);
         recentCard_->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -84,6 +94,7 @@ void ChainBody::refresh(std::optional<QString> selectedId) {
         stack_->setCurrentIndex(0);
         return;
     }
+    if (!content_) makeContent();
     stack_->setCurrentIndex(1);
     strip_->refresh();
     rows_->setActivities(overview->recent());

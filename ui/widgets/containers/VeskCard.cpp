@@ -139,8 +139,20 @@ void VeskCard::setSubtitle(const QString &subtitle) {
     buildHeader();
 }
 
+VeskCard::HeaderLook VeskCard::headerLook() const {
+    HeaderLook look;
+    look.bevel = theme().chrome().bevel.has_value();
+    look.dorvane = theme().style() == VeskThemeStyle::dorvaneV2;
+    if (look.bevel) {
+        look.error = theme().colors().error;
+        look.hint = theme().colors().textHint;
+    }
+    return look;
+}
+
 void VeskCard::themeChanged() {
-    buildHeader();
+    // Everything else in the header follows the look when painted.
+    if (headerBuiltFor_ != headerLook()) buildHeader();
     VeskWidget::themeChanged();
 }
 
@@ -156,8 +168,9 @@ void VeskCard::buildHeader() {
     headerGap_ = nullptr;
     closeButton_ = nullptr;
 
-    const bool bevel = theme().chrome().bevel.has_value();
-    const bool dorvane = theme().style() == VeskThemeStyle::dorvaneV2;
+    headerBuiltFor_ = headerLook();
+    const bool bevel = headerBuiltFor_->bevel;
+    const bool dorvane = headerBuiltFor_->dorvane;
     const bool hasTitle = !options_.title.isEmpty();
     auto close = [this] { closeCard(); };
 

@@ -63,6 +63,17 @@ protected:
     void themeChanged() override;
 
 private:
+    // What of the look the header's widgets were made for: its shape, and on
+    // a title bar the subtitle's colours. A look that differs in nothing else
+    // (a Mode switch in most looks) keeps the header.
+    struct HeaderLook {
+        bool bevel = false;
+        bool dorvane = false;
+        QColor error;
+        QColor hint;
+        bool operator==(const HeaderLook &) const = default;
+    };
+    HeaderLook headerLook() const;
     void buildHeader();
 
     QWidget *child_;
@@ -78,4 +89,5 @@ private:
     // title bar paints it white.
     std::optional<std::optional<QColor>> actionTextColor_;
     QWidget *headerGap_ = nullptr;
+    std::optional<HeaderLook> headerBuiltFor_;
 };

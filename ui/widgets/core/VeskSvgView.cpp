@@ -24,6 +24,8 @@ void VeskSvgView::setTintRole(VeskColor::Role role) {
 }
 
 void VeskSvgView::setColor(std::optional<QColor> color) {
+    // Owners set their colour on every refresh; only a change repaints.
+    if (color == color_) return;
     color_ = color;
     update();
 }

@@ -31,4 +31,6 @@ struct VeskTextStyle {
     // The font at the given (already capped) text scale.
     QFont font(const VeskThemeData &theme, qreal textScale) const;
     QColor resolveColor(const VeskThemeData &theme, const QColor &ambient) const;
+
+    bool operator==(const VeskTextStyle &) const = default;
 };

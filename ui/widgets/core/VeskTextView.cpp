@@ -110,6 +110,8 @@ void VeskTextView::setText(const QString &text) {
 }
 
 void VeskTextView::setTextStyle(const VeskTextStyle &style) {
+    // Owners set their style on every refresh; only a change lays out and repaints.
+    if (style == style_) return;
     style_ = style;
     dropLayout();
     updateGeometry();

@@ -15,9 +15,28 @@
 #include "ui/widgets/core/VeskStackedDetail.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QSemaphore>
 #include <QStackedWidget>
+#include <QThreadPool>
+#include <memory>
 
 namespace {
+
+// Keeps the listing's thread busy while it lives: a listing still under way.
+class PoolHold {
+public:
+    PoolHold() : threads_(AssetExplorerViewModel::listingPool()->maxThreadCount()) {
+        for (int i = 0; i < threads_; ++i)
+            AssetExplorerViewModel::listingPool()->start([gate = gate_] { gate->acquire(); });
+    }
+    ~PoolHold() { gate_->release(threads_); }
+
+private:
+    const int threads_;
+    const std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
+};
 
 class AssetExplorerTest : public AssetPageTest {
 protected:
@@ -150,4 +169,50 @@ TEST_F(AssetExplorerTest, TheDetailsPanelShowsEveryValueWithACopyButtonAndSurviv
     EXPECT_TRUE(page->panel()->findChild<VeskTextView *>("assetDetailsNoMetadata"));
     page->model().select(std::nullopt);
     ASSERT_TRUE(pollUntil([&] { return page->panel() == nullptr; }));
+}
+
+TEST_F(AssetExplorerTest, TheFrameShowsBeforeTheRowsAndKeysTypedWhileTheyAreListedKeepTextFocusAndSelection) {
+    const QString gold = grant("Gold", 5);
+    grant("Silver", 5);
+    registryFetched();
+    {
+        PoolHold hold;
+        open();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(page->search()->isVisible());
+        EXPECT_EQ(page->area()->currentIndex(), 0) << "the spinner until the rows are listed";
+        EXPECT_EQ(page->rows()->rowCount(), 0);
+    }
+    ASSERT_TRUE(
+        pollUntil([&] { return page->area()->currentWidget() == page->table() && page->rows()->rowCount() == 2; }));
+    page->table()->handleRowSelection(gold);
+    ASSERT_TRUE(pollUntil([&] { return page->panel() != nullptr; }));
+
+    auto *line = page->search()->findChild<QLineEdit *>();
+    ASSERT_TRUE(line);
+    line->setFocus(Qt::OtherFocusReason);
+    {
+        PoolHold hold;
+        QTest::keyClicks(line, "sil");
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        QTest::keyClick(line, Qt::Key_V);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(line->text(), "silv");
+        EXPECT_EQ(QApplication::focusWidget(), line);
+        EXPECT_EQ(page->model().searchText(), "silv");
+        EXPECT_EQ(page->rows()->rowCount(), 2) << "the rows before the keys stay while the new ones are listed";
+        EXPECT_EQ(page->table()->selectedRowId(), gold);
+    }
+    // Only the last key's rows are shown; the text, its cursor, the focus and
+    // the chosen asset stay as they were.
+    ASSERT_TRUE(pollUntil([&] { return names() == QStringList({"Silver"}); }));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(names(), QStringList({"Silver"}));
+    EXPECT_EQ(counters()[0], "1");
+    EXPECT_EQ(line->text(), "silv");
+    EXPECT_EQ(line->cursorPosition(), 4);
+    EXPECT_FALSE(line->hasSelectedText());
+    EXPECT_EQ(QApplication::focusWidget(), line);
+    EXPECT_EQ(page->model().selectedHash(), gold);
+    EXPECT_TRUE(page->panel() && page->panel()->entry().hash == gold);
 }

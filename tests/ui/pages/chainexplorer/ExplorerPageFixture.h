@@ -51,12 +51,14 @@ protected:
         auto *l = new QVBoxLayout(window.get());
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(page);
-        EXPECT_TRUE(pollUntil([&] { return tab()->chainBody()->strip()->isVisible(); }, 10000));
+        EXPECT_TRUE(pollUntil([&] { return stripShown(); }, 10000));
         settle(20);
         return tab();
     }
     ChainExplorerTab *tab() const { return page->tab(); }
     BlockStrip *strip() const { return tab()->chainBody()->strip(); }
+    // The strip is made at the first overview.
+    bool stripShown() const { return strip() && strip()->isVisible(); }
     VeskSidePanel *panel() const { return tab()->detail()->panel(); }
     QString panelTitle() const { return panel() ? panel()->accessibleText() : QString(); }
     // Waits until the side panel has that title.

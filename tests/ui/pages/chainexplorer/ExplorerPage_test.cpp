@@ -44,7 +44,7 @@ TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) 
     auto *tabs = new TabRouter(children, {ExplorerRoute::kName, "Other"}, 0, root);
     auto *l = new QVBoxLayout(window.get());
     l->addWidget(tabs);
-    ASSERT_TRUE(pollUntil([&] { return tab()->chainBody()->strip()->isVisible(); }, 10000));
+    ASSERT_TRUE(pollUntil([&] { return stripShown(); }, 10000));
     EXPECT_EQ(callCount("GetOverview"), 1);
     EXPECT_EQ(lastPayload("GetOverview")["chain"], "ridovuvi");
     EXPECT_TRUE(tab()->tickerMode());
@@ -408,6 +408,24 @@ TEST_F(ExplorerPageTest, TheSideColumnKeepsItsPlaceAcrossTheSegments) {
     EXPECT_EQ(tab()->sideColumn()->mapTo(window.get(), QPoint()).x(), onChain);
 }
 
+TEST_F(ExplorerPageTest, OpeningShowsTheHeaderAndTheExplorerCardBeforeTheBlocksArrive) {
+    daemon.post("/faults", {{"method", "GetOverview"}, {"delayMs", 300}, {"times", 1}});
+    window = keyboardWindow(1280, 860);
+    page = new ExplorerPage;
+    auto *l = new QVBoxLayout(window.get());
+    l->addWidget(page);
+    window->show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    if (!tab()->model().overview()) {
+        EXPECT_TRUE(tab()->searchField()->isVisible());
+        EXPECT_TRUE(tab()->chainBody()->placeholder()->isVisible());
+        EXPECT_EQ(strip(), nullptr) << "the blocks are made when they arrive";
+    }
+    ASSERT_TRUE(pollUntil([&] { return stripShown() && strip()->cardCount() > 1; }, 10000));
+    EXPECT_FALSE(tab()->chainBody()->placeholder()->isVisible());
+    EXPECT_EQ(strip()->cardText(1).title, "100");
+}
+
 TEST_F(ExplorerPageTest, AFailureBeforeTheFirstOverviewShowsInTheExplorerCardAndLaterOnesKeepTheChain) {
     answerBytes("GetOverview", QByteArray("\xff\xff\xff", 3));
     window = keyboardWindow(1280, 860);
@@ -416,8 +434,9 @@ TEST_F(ExplorerPageTest, AFailureBeforeTheFirstOverviewShowsInTheExplorerCardAnd
     l->addWidget(page);
     ASSERT_TRUE(pollUntil([&] { return tab()->model().error().has_value(); }));
     ASSERT_TRUE(pollUntil([&] { return tab()->chainBody()->placeholder()->isVisible(); }));
+    EXPECT_EQ(strip(), nullptr);
     advance(*clock, 3000);
-    ASSERT_TRUE(pollUntil([&] { return strip()->isVisible(); }));
+    ASSERT_TRUE(pollUntil([&] { return stripShown(); }));
     daemon.post("/faults", {{"method", "GetOverview"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}});
     advance(*clock, 3000);
     ASSERT_TRUE(pollUntil([&] { return tab()->model().error().has_value(); }));
