@@ -160,7 +160,6 @@ const Kept kKnownAtLargest[] = {
     {"cut", "bmmCurrentSlot", "the current slot's texts break inside words"},
     {"cut", "editorTitle", "the editors' titles break inside a word"},
     {"cut", "maskNote", "the editors' secret note keeps its box"},
-    {"cut", "createBaseAsset", "the create form's fields keep their width"},
     {"cut", "optionBrowse", "the editors' Browse button keeps its row"},
     {"outside", "optionBrowse", "the editors' Browse button keeps its row"},
     {"cut", "tabStrip", "the tab strip is wider than its row"},
