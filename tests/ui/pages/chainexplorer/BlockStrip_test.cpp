@@ -49,8 +49,8 @@ TEST_F(BlockStripTest, EveryAmountStaysOnOneLineOfItsCard) {
     // The empty mempool's zero, and a smaller value ("0.9999,9999") of digits
     // wider than the largest's ("1.0000,0000").
     FixedBlocks blocks({100'000'000, 99'999'999, 11'111'111, 0});
-    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel,
-                                 VeskThemeStyle::dorvaneV2}) {
+    for (VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
         for (VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono}) {
             const VeskThemeData look = VeskThemeData::lightTheme(veskArgb(0xFFF7931E), font, style);
             VeskTheme::application().setData(look);
