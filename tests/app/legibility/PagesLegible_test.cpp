@@ -160,8 +160,6 @@ const Kept kKnownAtLargest[] = {
     {"cut", "bmmCurrentSlot", "the current slot's texts break inside words"},
     {"cut", "editorTitle", "the editors' titles break inside a word"},
     {"cut", "maskNote", "the editors' secret note keeps its box"},
-    {"cut", "tabStrip", "the tab strip is wider than its row"},
-    {"outside", "tabStrip", "the tab strip is wider than its row"},
 };
 bool knownAtLargest(const LegibilityAudit::Finding &f) {
     return listed(kKnownAtLargest, std::size(kKnownAtLargest), f);
