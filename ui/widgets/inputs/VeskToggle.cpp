@@ -95,11 +95,21 @@ int VeskToggle::heightForWidth(int width) const {
     return std::max(int(kPillH), labelRect(width).height());
 }
 
-void VeskToggle::resizeEvent(QResizeEvent *event) {
-    VeskWidget::resizeEvent(event);
+void VeskToggle::offerWholeLabel() {
     const bool cut = labelCut(width());
     if (cut && toolTip().isEmpty()) setToolTip(label_);
     else if (!cut && toolTip() == label_) setToolTip(QString());
+}
+
+void VeskToggle::resizeEvent(QResizeEvent *event) {
+    VeskWidget::resizeEvent(event);
+    offerWholeLabel();
+}
+
+// The text grows or shrinks in a row that may keep its width.
+void VeskToggle::themeChanged() {
+    VeskWidget::themeChanged();
+    offerWholeLabel();
 }
 
 QRectF VeskToggle::pillRect() const { return QRectF(width() - kPillW, (height() - kPillH) / 2, kPillW, kPillH); }

@@ -42,6 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void themeChanged() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyActivated() override { propose(); }
 
@@ -50,6 +51,7 @@ private:
     QRect labelRect(int width) const;
     // Whether a word of the label is wider than the room beside the pill.
     bool labelCut(int width) const;
+    void offerWholeLabel();
     static constexpr int kLeastChars = 3;
     void propose();
 

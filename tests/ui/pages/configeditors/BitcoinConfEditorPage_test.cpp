@@ -187,7 +187,7 @@ TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
 // The option column keeps its width at every text size: what it holds fits
 // it. Browse stands beside its field while the row holds both, and under the
 // field at the largest size; a toggle's key wider than the column is cut,
-// whole in its tooltip.
+// whole in its tooltip, and whole again once the text is back at 100 %.
 TEST_F(BitcoinEditorPageTest, TheOptionColumnHoldsItsRowsAtEveryTextSize) {
     auto *page = open();
     OptionRow *row = page->browser()->row("datadir");
@@ -196,7 +196,7 @@ TEST_F(BitcoinEditorPageTest, TheOptionColumnHoldsItsRowsAtEveryTextSize) {
         qreal scale;
         bool beside;
     };
-    for (const Case c : {Case{1.0, true}, Case{2.0, false}}) {
+    for (const Case c : {Case{1.0, true}, Case{2.0, false}, Case{1.0, true}}) {
         SCOPED_TRACE(c.scale);
         VeskTheme::application().setTextScale(c.scale);
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
