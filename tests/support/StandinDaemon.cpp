@@ -13,8 +13,10 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
-constexpr int kControlTimeoutMs = 10000;
+// Upper bounds only, met at once on a quiet machine: Node.js can take half a
+// minute to load the stand-in on a machine running dozens of test processes.
+constexpr int kStartTimeoutMs = 60000;
+constexpr int kControlTimeoutMs = 30000;
 
 QString standinDir() { return sourcePath(QStringLiteral("tests/standin")); }
 
