@@ -151,22 +151,6 @@ bool listed(const Kept *list, std::size_t n, const LegibilityAudit::Finding &f) 
 }
 bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kKept), f); }
 
-// Faults still open at 200 % or in IBM Plex Mono, by kind and a part of the
-// widget's path (or of the text). Each entry goes when its fault is mended.
-const Kept kKnownAtLargest[] = {
-    // Texts that grow past boxes of a fixed height or width.
-    {"cut", "explorerStrip", "the block cards keep their height"},
-    {"cut", "createBaseAsset", "the create form's fields keep their width"},
-    {"cut", "optionBrowse", "the editors' Browse button keeps its row"},
-    {"outside", "optionBrowse", "the editors' Browse button keeps its row"},
-    {"cut", "tabStrip", "the tab strip is wider than its row"},
-    {"outside", "tabStrip", "the tab strip is wider than its row"},
-    {"under scroll bar", "optionBrowse", "the editors' Browse button keeps its row"},
-};
-bool knownAtLargest(const LegibilityAudit::Finding &f) {
-    return listed(kKnownAtLargest, std::size(kKnownAtLargest), f);
-}
-
 // The looks by name, and the texts each look is read in: one test each, so
 // that ctest runs them side by side.
 const char *const kLookNames[] = {"vesk-light", "vesk-dark",       "win95",         "yssel-light",
@@ -273,8 +257,7 @@ protected:
     QList<LegibilityAudit::Finding> audit(QWidget *target, qreal size) const {
         QList<LegibilityAudit::Finding> out;
         for (const auto &f : LegibilityAudit(size).check(target))
-            if (!kept(f) && !(size > 1.01 || text.font != VeskFontValues::inter ? knownAtLargest(f) : false))
-                out.append(f);
+            if (!kept(f)) out.append(f);
         return out;
     }
 
@@ -360,7 +343,7 @@ protected:
             if (scale > 1)
                 for (const auto &f :
                      LegibilityAudit::iconsNotScaled(before[i], 1.0, LegibilityAudit::iconSizes(window), scale))
-                    if (!knownAtLargest(f) && !findings.contains(f.line()))
+                    if (!findings.contains(f.line()))
                         findings.insert(f.line(), look.name + QLatin1Char(' ') + tag + tabs->tabRoutes()[i]);
         }
     }

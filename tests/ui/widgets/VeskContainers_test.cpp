@@ -16,6 +16,8 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -123,6 +125,34 @@ TEST(InlineTabBarTest, StartsOnTheFirstTabAndReportsEveryClick) {
         EXPECT_STREQ(e.what(), "Index out of bounds: index=5, tabs.length=5");
     }
     EXPECT_EQ(bar.selectedIndex(), 2);
+}
+
+// Tabs wider than the bar scroll sideways: the scroll bar shows under the
+// strip (the row grows by it) and the selected tab is scrolled into view; in
+// a bar wide enough there is no bar and the row is the strip's height.
+TEST(InlineTabBarTest, TabsWiderThanTheBarScrollWithTheirBarUnderTheStrip) {
+    QList<TabItem> tabs;
+    for (const char *label : {"Information", "Processes", "Console", "Peers", "RPC Methods"})
+        tabs.append({QString::fromLatin1(label), new QLabel(QString::fromLatin1(label))});
+    InlineTabBar bar(tabs);
+    auto *scroll = bar.findChild<QScrollArea *>(QStringLiteral("tabStripScroll"));
+    ASSERT_TRUE(scroll);
+    const int stripWidth = bar.strip()->sizeHint().width();
+    const int stripHeight = bar.strip()->sizeHint().height();
+    for (const bool narrow : {true, false}) {
+        SCOPED_TRACE(narrow ? "narrow" : "wide");
+        bar.resize(narrow ? stripWidth / 2 : stripWidth + 40, 300);
+        bar.show();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), narrow);
+        EXPECT_EQ(scroll->height(), stripHeight + (narrow ? scroll->horizontalScrollBar()->height() : 0));
+        EXPECT_EQ(scroll->viewport()->height(), stripHeight);
+        bar.setIndex(4);
+        QCoreApplication::processEvents();
+        const QRect last(bar.tabButtons()[4]->mapTo(scroll->viewport(), QPoint(0, 0)), bar.tabButtons()[4]->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(last));
+        bar.setIndex(0);
+    }
 }
 
 TEST(VeskTabItemTest, ColoursPerLook) {

@@ -13,12 +13,14 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QtMath>
 
 using namespace explorer::v1;
 
@@ -39,19 +41,37 @@ CardFonts cardFonts(const VeskThemeData &t, qreal scale) {
             VeskText::style(VeskText::Kind::secondary12).font(t, scale)};
 }
 
-int widestWord(const QFontMetrics &fm, const QString &text) {
+// The room a text takes on a line, rounded up: a width rounded down to the
+// pixel breaks the line the painter lays out in it.
+int advance(const QFont &font, const QString &text) { return qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 1; }
+
+// The text with every digit as the font's widest one: proportional digits
+// make a smaller number wider ("0.9999" over "1.0000"), so the widest value
+// does not make the widest text.
+QString widestDigits(const QFont &font, QString text) {
+    const QFontMetricsF f(font);
+    QChar widest = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (f.horizontalAdvance(QLatin1Char(c)) > f.horizontalAdvance(widest)) widest = QLatin1Char(c);
+    for (QChar &c : text)
+        if (c.isDigit()) c = widest;
+    return text;
+}
+
+int widestWord(const QFont &font, const QString &text) {
     int widest = 0;
     for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widest = std::max(widest, fm.horizontalAdvance(word));
+        widest = std::max(widest, advance(font, word));
     return widest;
 }
 
-bool wraps(const QFontMetrics &fm, const QString &text, int width) { return fm.horizontalAdvance(text) > width; }
+bool wraps(const QFont &font, const QString &text, int width) { return advance(font, text) > width; }
 
 // The height of a line block: its one-line height, or as many lines as the
 // text wraps into.
-int blockHeight(const QFontMetrics &fm, const QString &text, int width, int oneLine) {
-    if (!wraps(fm, text, width)) return oneLine;
+int blockHeight(const QFont &font, const QString &text, int width, int oneLine) {
+    const QFontMetrics fm(font);
+    if (!wraps(font, text, width)) return std::max(oneLine, fm.height());
     const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
     return std::max(oneLine, r.height() + 2);
 }
@@ -98,28 +118,29 @@ BlockStrip::CardLayout BlockStrip::computeLayout() const {
     }
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     const CardFonts fonts = cardFonts(watcher_->data(), scale);
-    const QFontMetrics amountFm(fonts.amount), smallFm(fonts.small), labelFm(fonts.label);
-    const QString amountText = BitcoinFormatting::formatSatsWithUnit(amount);
-    QString countText = ExplorerFormat::transactionCount(txCount);
-    if (smallFm.horizontalAdvance(ExplorerFormat::transactionCount(0)) > smallFm.horizontalAdvance(countText))
+    const QFont &amountFont = fonts.amount, &smallFont = fonts.small;
+    const QString amountText = widestDigits(amountFont, BitcoinFormatting::formatSatsWithUnit(amount));
+    QString countText = widestDigits(smallFont, ExplorerFormat::transactionCount(txCount));
+    if (advance(smallFont, ExplorerFormat::transactionCount(0)) > advance(smallFont, countText))
         countText = ExplorerFormat::transactionCount(0);
-    const QString depositText =
-        deposits ? QStringLiteral("+") + BitcoinFormatting::formatSatsWithUnit(deposit) + QStringLiteral(" deposited")
-                 : QString();
+    const QString depositText = deposits ? QStringLiteral("+") +
+                                               widestDigits(smallFont, BitcoinFormatting::formatSatsWithUnit(deposit)) +
+                                               QStringLiteral(" deposited")
+                                         : QString();
 
     CardLayout l;
-    const int pill = labelFm.horizontalAdvance(QStringLiteral("Waits for a bid")) + 16;
+    const int pill = advance(fonts.label, QStringLiteral("Waits for a bid")) + 16;
     // The amount and its unit read as one: the card grows rather than put the
     // unit on a line of its own (Yssel's wide digits at 100 %).
-    const int content = std::max({kCardWidth - 2 * kCardPad, amountFm.horizontalAdvance(amountText),
-                                  widestWord(smallFm, countText), widestWord(smallFm, depositText), pill});
+    const int content = std::max({kCardWidth - 2 * kCardPad, advance(amountFont, amountText),
+                                  widestWord(smallFont, countText), widestWord(smallFont, depositText), pill});
     l.width = content + 2 * kCardPad;
-    l.amountWraps = wraps(amountFm, amountText, content);
-    l.countWraps = wraps(smallFm, countText, content);
-    l.depositWraps = deposits && wraps(smallFm, depositText, content);
-    l.amountHeight = blockHeight(amountFm, amountText, content, int(30 * scale));
-    l.countHeight = blockHeight(smallFm, countText, content, int(20 * scale));
-    l.depositHeight = deposits ? blockHeight(smallFm, depositText, content, int(20 * scale)) : 0;
+    l.amountWraps = wraps(amountFont, amountText, content);
+    l.countWraps = wraps(smallFont, countText, content);
+    l.depositWraps = deposits && wraps(smallFont, depositText, content);
+    l.amountHeight = blockHeight(amountFont, amountText, content, int(30 * scale));
+    l.countHeight = blockHeight(smallFont, countText, content, int(20 * scale));
+    l.depositHeight = deposits ? blockHeight(smallFont, depositText, content, int(20 * scale)) : 0;
     int y = kCardPad;
     l.title = y;
     y += int(22 * scale);

@@ -3,6 +3,7 @@
 #include "ui/pages/configeditors/EditorText.h"
 
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskBesideOrBelow.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
@@ -10,7 +11,6 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/inputs/VeskToggle.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -64,9 +64,6 @@ OptionRow::OptionRow(OptionRowSpec spec, Changed onChanged, Browse browse, QWidg
             col->addWidget(field_);
             break;
         }
-        auto *row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(field_, 1);
         VeskButtonOptions b;
         b.variant = ButtonVariant::outline;
         b.small = true;
@@ -74,8 +71,9 @@ OptionRow::OptionRow(OptionRowSpec spec, Changed onChanged, Browse browse, QWidg
             QStringLiteral("Browse"), [this]() -> QCoro::Task<void> { return this->browse(); }, b);
         browse_->setObjectName(QStringLiteral("optionBrowse"));
         browse_->setAccessibleName(QStringLiteral("Browse for ") + spec_.label);
-        row->addWidget(browse_, 0, Qt::AlignTop);
-        col->addLayout(row);
+        // The column is of a fixed width: at a large text size the button
+        // goes under the field rather than past the column's edge.
+        col->addLayout(new VeskBesideOrBelow(field_, browse_, 8));
         break;
     }
     }

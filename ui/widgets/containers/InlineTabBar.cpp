@@ -1,11 +1,13 @@
 #include "ui/widgets/containers/InlineTabBar.h"
 
 #include "ui/widgets/containers/VeskTabItem.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -94,13 +96,15 @@ InlineTabBar::InlineTabBar(const QList<TabItem> &tabs, std::function<void(int)> 
     }
     strip_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
-    // The strip scrolls sideways when the tabs are wider than the bar.
-    auto *scroll = new QScrollArea;
+    // The strip scrolls sideways when the tabs are wider than the bar, its
+    // scroll bar under it (a large text size, a narrow window).
+    auto *scroll = scroll_ = new QScrollArea;
+    VeskScrollArea::useKitScrollBars(scroll);
     // Only a frame for its content: Tab goes to the controls inside, not to it.
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("tabStripScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setAutoFillBackground(false);
@@ -112,6 +116,9 @@ InlineTabBar::InlineTabBar(const QList<TabItem> &tabs, std::function<void(int)> 
     hl->addStretch(1);
     scroll->setWidget(holder);
     holder->setAutoFillBackground(false);
+    // The row's height follows whether the scroll bar shows.
+    scroll->installEventFilter(this);
+    holder->installEventFilter(this);
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -125,8 +132,20 @@ void InlineTabBar::applyLook() {
     if (dorvane) strip_->layout()->setContentsMargins(3, 3, 3, 3);
     else strip_->layout()->setContentsMargins(4, 5, 4, 5);
     static_cast<QVBoxLayout *>(layout())->setSpacing(dorvane ? 12 : 16);
-    auto *scroll = static_cast<QScrollArea *>(layout()->itemAt(0)->widget());
-    scroll->setFixedHeight(strip_->sizeHint().height());
+    fitStripRow();
+}
+
+void InlineTabBar::fitStripRow() {
+    const bool scrolls = scroll_->widget()->minimumSizeHint().width() > scroll_->width();
+    const int bar = scrolls ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
+    scroll_->setFixedHeight(strip_->sizeHint().height() + bar);
+}
+
+bool InlineTabBar::eventFilter(QObject *watched, QEvent *event) {
+    if ((watched == scroll_ && event->type() == QEvent::Resize) ||
+        (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest))
+        fitStripRow();
+    return VeskWidget::eventFilter(watched, event);
 }
 
 void InlineTabBar::themeChanged() {
@@ -141,6 +160,7 @@ void InlineTabBar::setIndex(int index) {
     selected_ = index;
     for (int i = 0; i < buttons_.size(); ++i) buttons_[i]->setSelected(i == index);
     pages_->setCurrentIndex(index);
+    scroll_->ensureWidgetVisible(buttons_[index], 0, 0);
     static_cast<TabStrip *>(strip_)->moved();
     if (onTabChange_) onTabChange_(index);
 }

@@ -6,10 +6,12 @@
 #include <QList>
 #include <functional>
 
+class QScrollArea;
 class QStackedWidget;
 class VeskTabItem;
 
-// An in-page tab bar: a strip of tab buttons above the selected tab's view.
+// An in-page tab bar: a strip of tab buttons above the selected tab's view;
+// tabs wider than the bar scroll sideways, with a scroll bar under the strip.
 // The selection starts at the first tab. The strip is one Tab stop whose Left
 // and Right keys select the neighbouring tab, as a stock tab bar's do.
 class InlineTabBar : public VeskWidget {
@@ -26,14 +28,19 @@ public:
 
 protected:
     void themeChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyLook();
+    // The strip's row: as high as the strip, and its scroll bar while the
+    // tabs are wider than the row.
+    void fitStripRow();
 
     QList<TabItem> tabs_;
     std::function<void(int)> onTabChange_;
     int selected_ = 0;
     QList<VeskTabItem *> buttons_;
     QWidget *strip_;
+    QScrollArea *scroll_ = nullptr;
     QStackedWidget *pages_;
 };

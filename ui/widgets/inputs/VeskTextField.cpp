@@ -164,7 +164,9 @@ void VeskTextField::offerWholeHint() {
     const QMargins m = line_->textMargins();
     // QLineEdit's own inner margin of 2 at each side.
     const int room = line_->width() - m.left() - m.right() - 4;
-    const bool cut = !hint.isEmpty() && QFontMetrics(line_->font()).horizontalAdvance(hint) > room;
+    // Measured as Qt cuts it: a whole-pixel width rounded down misses a hint
+    // a fraction of a pixel too wide.
+    const bool cut = !hint.isEmpty() && QFontMetrics(line_->font()).elidedText(hint, Qt::ElideRight, room) != hint;
     if (cut && (line_->toolTip().isEmpty() || line_->toolTip() == shownHint_)) {
         line_->setToolTip(hint);
         shownHint_ = hint;

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskText.h"
 
 #include <QFontMetricsF>
@@ -29,6 +30,9 @@ VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QS
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
+    // A word wider than the row (an option's key at a large text size) is
+    // cut, its whole label in the tooltip.
+    VeskElision::markOnPurpose(this);
     animation_->setValue(value ? 1 : 0);
     connect(animation_, &VeskAnimation::ticked, this, qOverload<>(&QWidget::update));
     setKeyActivation(VeskKeys::space);
@@ -68,17 +72,44 @@ QRect VeskToggle::labelRect(int width) const {
     return fm.boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, label_);
 }
 
-QSize VeskToggle::minimumSizeHint() const {
-    if (label_.isEmpty()) return sizeHint();
+bool VeskToggle::labelCut(int width) const {
+    if (label_.isEmpty()) return false;
     // The label's widest piece that cannot wrap.
     const int piece = std::min(labelRect(1).width(), sizeHint().width() - int(kPillLabelGap + kPillW));
-    const int width = piece + int(std::ceil(kPillLabelGap + kPillW));
+    return piece > width - int(std::ceil(kPillLabelGap + kPillW));
+}
+
+QSize VeskToggle::minimumSizeHint() const {
+    if (label_.isEmpty()) return sizeHint();
+    const int piece = std::min(labelRect(1).width(), sizeHint().width() - int(kPillLabelGap + kPillW));
+    // At least the label's first characters before the ellipsis.
+    const QFontMetrics fm(labelFont());
+    const int least = fm.horizontalAdvance(label_.left(kLeastChars) + QChar(0x2026));
+    const int width = std::min(piece, least) + int(std::ceil(kPillLabelGap + kPillW));
     return QSize(width, heightForWidth(width));
 }
 
 int VeskToggle::heightForWidth(int width) const {
     if (label_.isEmpty()) return int(kPillH);
+    if (labelCut(width)) return std::max(int(kPillH), QFontMetrics(labelFont()).height());
     return std::max(int(kPillH), labelRect(width).height());
+}
+
+void VeskToggle::offerWholeLabel() {
+    const bool cut = labelCut(width());
+    if (cut && toolTip().isEmpty()) setToolTip(label_);
+    else if (!cut && toolTip() == label_) setToolTip(QString());
+}
+
+void VeskToggle::resizeEvent(QResizeEvent *event) {
+    VeskWidget::resizeEvent(event);
+    offerWholeLabel();
+}
+
+// The text grows or shrinks in a row that may keep its width.
+void VeskToggle::themeChanged() {
+    VeskWidget::themeChanged();
+    offerWholeLabel();
 }
 
 QRectF VeskToggle::pillRect() const { return QRectF(width() - kPillW, (height() - kPillH) / 2, kPillW, kPillH); }
@@ -99,8 +130,12 @@ void VeskToggle::paintEvent(QPaintEvent *) {
         const QFontMetricsF fm(f);
         p.setFont(f);
         p.setPen(c.text);
-        if (fm.horizontalAdvance(label_) <= width() - kPillLabelGap - kPillW)
+        const qreal room = width() - kPillLabelGap - kPillW;
+        if (fm.horizontalAdvance(label_) <= room)
             p.drawText(QPointF(0, (height() - fm.height()) / 2 + fm.ascent()), label_);
+        else if (labelCut(width()))
+            p.drawText(QPointF(0, (height() - fm.height()) / 2 + fm.ascent()),
+                       QFontMetrics(f).elidedText(label_, Qt::ElideRight, int(room)));
         else
             p.drawText(QRectF(0, 0, width() - kPillLabelGap - kPillW, height()),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, label_);

@@ -10,7 +10,8 @@ class VeskAnimation;
 // A label and a small pill whose knob slides right when on (200 ms). A click
 // anywhere on it, or Space, proposes the negation of `value`. A screen reader
 // hears a check box named by its label. Where its row is narrow the label
-// wraps at its blanks and hyphens, never wider than one line needs.
+// wraps at its blanks and hyphens, never wider than one line needs; a word
+// wider than the row is cut with an ellipsis, the whole label its tooltip.
 class VeskToggle : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
@@ -40,12 +41,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void themeChanged() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyActivated() override { propose(); }
 
 private:
     QFont labelFont() const;
     QRect labelRect(int width) const;
+    // Whether a word of the label is wider than the room beside the pill.
+    bool labelCut(int width) const;
+    void offerWholeLabel();
+    static constexpr int kLeastChars = 3;
     void propose();
 
     bool value_;

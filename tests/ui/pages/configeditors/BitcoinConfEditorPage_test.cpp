@@ -12,6 +12,7 @@
 #include "ui/pages/configeditors/EditorNotice.h"
 #include "ui/pages/configeditors/WorkingTextPanel.h"
 #include "ui/pages/l1restart/L1RestartPage.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -180,6 +182,44 @@ TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
     EXPECT_EQ(row->field()->text(), folder.path()) << "nothing changes";
     EXPECT_EQ(page->model().workingConfig()->section("signet")->value("datadir"), folder.path());
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The option column keeps its width at every text size: what it holds fits
+// it. Browse stands beside its field while the row holds both, and under the
+// field at the largest size; a toggle's key wider than the column is cut,
+// whole in its tooltip, and whole again once the text is back at 100 %.
+TEST_F(BitcoinEditorPageTest, TheOptionColumnHoldsItsRowsAtEveryTextSize) {
+    auto *page = open();
+    OptionRow *row = page->browser()->row("datadir");
+    ASSERT_TRUE(row && row->browseButton());
+    struct Case {
+        qreal scale;
+        bool beside;
+    };
+    for (const Case c : {Case{1.0, true}, Case{2.0, false}, Case{1.0, true}}) {
+        SCOPED_TRACE(c.scale);
+        VeskTheme::application().setTextScale(c.scale);
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        auto *area = page->browser()->findChild<QScrollArea *>();
+        ASSERT_TRUE(area);
+        EXPECT_LE(area->widget()->width(), area->viewport()->width());
+        const QRect field = row->field()->geometry(), browse = row->browseButton()->geometry();
+        EXPECT_TRUE(row->rect().contains(browse));
+        EXPECT_TRUE(row->rect().contains(field));
+        EXPECT_FALSE(field.intersects(browse));
+        EXPECT_EQ(browse.left() > field.right(), c.beside);
+        EXPECT_EQ(browse.top() > field.bottom(), !c.beside);
+        int cuts = 0;
+        for (VeskToggle *toggle : area->widget()->findChildren<VeskToggle *>()) {
+            if (!toggle->isVisibleTo(area->widget())) continue;
+            const bool cut = toggle->sizeHint().width() > toggle->width();
+            cuts += cut ? 1 : 0;
+            EXPECT_EQ(toggle->toolTip(), cut ? toggle->accessibleText() : QString())
+                << qPrintable(toggle->accessibleText());
+        }
+        EXPECT_EQ(cuts > 0, !c.beside);
+    }
+    VeskTheme::application().setTextScale(1.0);
 }
 
 TEST_F(BitcoinEditorPageTest, AnOutsideChangeKeepsEditsBehindABannerAndReloadsOtherwise) {
