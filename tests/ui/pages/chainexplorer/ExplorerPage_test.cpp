@@ -121,6 +121,10 @@ TEST_F(ExplorerPageTest, TheStripKeepsTheBlocksInViewAcrossNewBlocksAndLoadsAgai
     // That is near the strip's end: the next blocks it asks for come in
     // before the new block, not on their way while it drops them.
     ASSERT_TRUE(pollUntil(settled));
+    // The blocks it brought may lay the cards out again at another width:
+    // block 75 goes back to the left edge of the settled strip.
+    strip()->scrollTo(strip()->scrollValue() + strip()->cardRect(26).left());
+    ASSERT_TRUE(pollUntil(settled));
     const auto leftTitle = [&] {
         const int left = strip()->cardAt(QPoint(1, 10));
         return left < 0 ? QStringLiteral("the gap between two cards") : strip()->cardText(left).title;
