@@ -3,7 +3,7 @@
 #include <QWidget>
 
 namespace {
-int heightAt(const QLayoutItem *item, int width) {
+int endValueHeightAt(const QLayoutItem *item, int width) {
     return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
 
@@ -75,24 +75,24 @@ int VeskEndValueLayout::arrange(const QRect &area, bool apply) const {
     const QList<QLayoutItem *> shown = shownItems(items_);
     if (shown.isEmpty()) return 0;
     if (shown.size() == 1) {
-        const int h = heightAt(shown[0], area.width());
+        const int h = endValueHeightAt(shown[0], area.width());
         if (apply) shown[0]->setGeometry(QRect(area.x(), area.y(), area.width(), h));
         return h;
     }
     QLayoutItem *title = shown[0];
     QLayoutItem *value = shown[1];
     const int valueWidth = qMin(value->sizeHint().width(), area.width());
-    const int valueHeight = heightAt(value, valueWidth);
+    const int valueHeight = endValueHeightAt(value, valueWidth);
     if (oneLineAt(area.width())) {
         const int titleWidth = area.width() - valueWidth - spacing_;
-        const int h = qMax(heightAt(title, titleWidth), valueHeight);
+        const int h = qMax(endValueHeightAt(title, titleWidth), valueHeight);
         if (apply) {
             title->setGeometry(QRect(area.x(), area.y(), titleWidth, h));
             value->setGeometry(QRect(area.right() + 1 - valueWidth, area.y(), valueWidth, valueHeight));
         }
         return h;
     }
-    const int titleHeight = heightAt(title, area.width());
+    const int titleHeight = endValueHeightAt(title, area.width());
     if (apply) {
         title->setGeometry(QRect(area.x(), area.y(), area.width(), titleHeight));
         value->setGeometry(
