@@ -18,9 +18,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtMath>
+#include <algorithm>
 
 using namespace explorer::v1;
 
@@ -92,8 +94,6 @@ BlockStrip::BlockStrip(const ExplorerBlockSource &model, Actions actions, QWidge
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
-    // The person scrolled elsewhere: no going back to dropped blocks.
-    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { lostAnchor_.reset(); });
     refresh();
 }
 
@@ -164,9 +164,14 @@ void BlockStrip::relayout() {
 }
 
 void BlockStrip::refresh() {
-    // Where the view stood among the blocks as last drawn: the model has
+    // Where the view stood among the blocks as last laid out: the model has
     // changed under it already.
     const std::optional<Anchor> anchor = lostAnchor_ ? lostAnchor_ : inView_;
+    laid_.clear();
+    laid_.reserve(std::size_t(model_.blockCount()));
+    for (int i = 0; i < model_.blockCount(); ++i) laid_.push_back(model_.blockAt(i).height());
+    // The new range may ask for older blocks, and their answer may change the
+    // model before this returns: the next refresh lays them out.
     relayout();
     if (anchor && !restore(*anchor)) {
         // Dropped by the model: loaded again from the strip's end, where the
@@ -183,18 +188,17 @@ std::optional<BlockStrip::Anchor> BlockStrip::leftAnchor() const {
     const int pitch = layout_.width + kGap;
     const int index = scrollValue() / pitch;
     // At the head the strip follows the chain: a new block shows first.
-    if (index < 1 || index > model_.blockCount()) return std::nullopt;
-    return Anchor{model_.blockAt(index - 1).height(), scrollValue() - index * pitch};
+    if (index < 1 || index > int(laid_.size())) return std::nullopt;
+    return Anchor{laid_[std::size_t(index - 1)], scrollValue() - index * pitch};
 }
 
 bool BlockStrip::restore(const Anchor &anchor) {
-    for (int i = 0; i < model_.blockCount(); ++i) {
-        if (model_.blockAt(i).height() != anchor.height) continue;
-        scrollTo((i + 1) * (layout_.width + kGap) + anchor.offset);
-        lostAnchor_.reset();
-        return true;
-    }
-    return false;
+    const auto at = std::find(laid_.begin(), laid_.end(), anchor.height);
+    if (at == laid_.end()) return false;
+    const QScopedValueRollback<bool> own(adjusting_, true);
+    scrollTo(int(at - laid_.begin() + 1) * (layout_.width + kGap) + anchor.offset);
+    lostAnchor_.reset();
+    return true;
 }
 
 void BlockStrip::loadIfNearEnd() {
@@ -225,7 +229,8 @@ QSize BlockStrip::sizeHint() const {
 QSize BlockStrip::minimumSizeHint() const { return QSize(layout_.width, sizeHint().height()); }
 
 void BlockStrip::updateRanges() {
-    const int content = cardCount() * (layout_.width + kGap) - kGap;
+    const QScopedValueRollback<bool> own(adjusting_, true);
+    const int content = (1 + int(laid_.size())) * (layout_.width + kGap) - kGap;
     horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(layout_.width + kGap);
@@ -236,6 +241,9 @@ int BlockStrip::scrollMaximum() const { return horizontalScrollBar()->maximum();
 void BlockStrip::scrollTo(int value) { horizontalScrollBar()->setValue(value); }
 
 void BlockStrip::scrolled() {
+    // The person scrolled elsewhere (the wheel, the bar, the keys): no going
+    // back to dropped blocks.
+    if (!adjusting_) lostAnchor_.reset();
     inView_ = leftAnchor();
     viewport()->update();
     loadIfNearEnd();

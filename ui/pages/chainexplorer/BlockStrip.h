@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ExplorerBlockSource;
 class VeskThemeWatcher;
@@ -18,7 +19,10 @@ class VeskThemeWatcher;
 // in view as new blocks come in front of them; when the model drops them (a
 // new block no longer joins the older ones), the strip asks for them again
 // and goes back to them once they are there, unless the person scrolled
-// elsewhere meanwhile. The vertical wheel moves along the strip as well.
+// elsewhere meanwhile. The strip's range and its place among the blocks follow
+// the blocks it last laid out, not the model: the model changes a turn before
+// the page refreshes the strip, and an answer may even come within the call
+// that asks for it. The vertical wheel moves along the strip as well.
 // A line that does not fit a card wraps at its blanks, and every card takes
 // the height of the tallest; cards grow wider than 196 px only for a word
 // that fits no line (a long amount at a large text size).
@@ -112,4 +116,9 @@ private:
     // they are loaded again.
     std::optional<Anchor> lostAnchor_;
     std::optional<Anchor> inView_;
+    // The heights of the blocks as last laid out, newest first.
+    std::vector<quint32> laid_;
+    // The strip moves itself (a new range, going back to the blocks in
+    // view): no scroll of the person's.
+    bool adjusting_ = false;
 };
