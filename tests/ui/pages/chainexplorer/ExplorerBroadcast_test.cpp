@@ -68,7 +68,7 @@ TEST_F(ExplorerBroadcastTest, ABroadcastSendsThePasteAsIsShowsTheResultAndOpensT
     detach(button->openDialog(), QStringLiteral("first"));
     detach(button->openDialog(), QStringLiteral("second"));
     ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }));
-    settle(50);
+    runQueuedEvents();
     EXPECT_EQ(dialogs(), 1) << "two quick choices, one dialog";
     auto *d = find<ExplorerBroadcastDialog>("explorerBroadcastDialog");
     const QString pasted =
@@ -102,7 +102,7 @@ TEST_F(ExplorerBroadcastTest, ABroadcastPastItsTimeLimitShowsTheErrorAndTheDialo
     d->broadcastButton()->click();
     ASSERT_TRUE(pollUntil([&] { return d->busy(); }));
     d->requestClose();
-    settle(20);
+    runQueuedEvents();
     EXPECT_TRUE(dialog()) << "not while busy";
     advance(*clock, ExplorerModel::kBroadcastLimitMs + 500, 500);
     ASSERT_TRUE(pollUntil([&] { return !d->busy(); }));
@@ -152,8 +152,8 @@ TEST_F(ExplorerBroadcastTest, WithdrawalsPollWhileTheirSegmentIsShownWhicheverTa
     EXPECT_TRUE(failed->valueView()->text().startsWith("Height ")) << failed->valueView()->text().toStdString();
 
     tab()->selectSegment(0);
-    settle(50);
-    clearCalls();
+    // A call sent before the switch may reach the stand-in after it.
+    clearCallsWhenSettled();
     advance(*clock, 9000);
     EXPECT_EQ(callCount("GetWithdrawals"), 0);
 }
@@ -170,7 +170,7 @@ TEST_F(ExplorerBroadcastTest, WithdrawalsShowAFailureOnlyUntilTheFirstAnswer) {
     daemon.post("/faults", {{"method", "GetWithdrawals"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}});
     advance(*clock, 3000);
     ASSERT_TRUE(pollUntil([&] { return w->model().error().has_value(); }));
-    settle(50);
+    runQueuedEvents();
     EXPECT_TRUE(w->summaryLine()->isVisible()) << "the last answer stays";
     EXPECT_EQ(w->summaryLine()->text(), "The chain proposes none");
 }

@@ -52,7 +52,9 @@ protected:
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(page);
         EXPECT_TRUE(pollUntil([&] { return stripShown(); }, 10000));
-        settle(20);
+        // The page's layout passes, however slowly they come: the strip's
+        // width, and so its range, is known only after them.
+        runQueuedEvents();
         return tab();
     }
     ChainExplorerTab *tab() const { return page->tab(); }

@@ -21,7 +21,7 @@ protected:
         ExplorerPageTest::TearDown();
     }
     void shoot(const QString &name) {
-        settle(40);
+        runQueuedEvents();
         const QImage image = window->grab().toImage();
         ASSERT_FALSE(image.isNull());
         savePageShot(window.get(), name);
@@ -68,7 +68,6 @@ TEST_F(ExplorerPageShots, TheChainViewPanelsWithdrawalsAndBroadcastInEveryLook) 
         VeskTheme::application().setData(
             VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
         window->resize(1280, 860);
-        settle(40);
         shoot(b.id() + QStringLiteral("-explorer-wide"));
 
         tab()->open(ExplorerTarget::block(QString(), 101));

@@ -54,7 +54,7 @@ TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) 
     advancePolls(3000, idle);
     EXPECT_EQ(callCount("GetOverview"), 2);
     advancePolls(54000, idle);
-    settle(20);
+    runQueuedEvents();
     EXPECT_EQ(tab()->renderCount(), renders) << "identical answers within a minute";
     advancePolls(3000, idle);
     ASSERT_TRUE(pollUntil([&] { return tab()->renderCount() == renders + 1; })) << "the age redraw at 60 s";
@@ -176,7 +176,7 @@ TEST_F(ExplorerPageTest, SearchOpensBlocksByHeightAndSearchesEverythingElseInOrd
     open();
     clearCalls();
     searchFor(tab(), "   ");
-    settle(50);
+    runQueuedEvents();
     EXPECT_FALSE(tab()->openTarget());
 
     searchFor(tab(), "120");
@@ -212,7 +212,10 @@ TEST_F(ExplorerPageTest, SearchOpensBlocksByHeightAndSearchesEverythingElseInOrd
     searchFor(tab(), "110");
     searchFor(tab(), "111");
     ASSERT_TRUE(panelShows("Block 111"));
-    settle(600);
+    // The first, slower answer is in and taken before the panel is looked at again.
+    const auto first = [](const Json &p) { return p.value("height", 0) == 110; };
+    ASSERT_TRUE(pollUntil([&] { return callCount("GetBlock", first) == 1 && unansweredCalls() == 0; }));
+    runQueuedEvents();
     EXPECT_EQ(panelTitle(), "Block 111");
 }
 
@@ -370,10 +373,10 @@ TEST_F(ExplorerPageTest, AnOpenDepositPanelsAgeMovesOnWithTheClock) {
     ASSERT_TRUE(before);
     // In one-second steps: the age is redrawn every 30 s.
     for (int i = 0; i < 5; ++i) advance(*clock, 5 * 60 * 1000, 1000);
-    settle(20);
+    EXPECT_TRUE(pollUntil([&] { return detailValue("Age") && *detailValue("Age") != *before; }))
+        << "still " << before->toStdString() << " after 25 minutes";
     const std::optional<QString> after = detailValue("Age");
     ASSERT_TRUE(after);
-    EXPECT_NE(*after, *before) << "still " << before->toStdString() << " after 25 minutes";
     EXPECT_TRUE(after->contains(QStringLiteral("minutes"))) << after->toStdString();
 }
 
@@ -384,9 +387,11 @@ TEST_F(ExplorerPageTest, TheSideColumnStandsBesideTheBodyFrom860Px) {
               tab()->chainBody()->mapTo(window.get(), QPoint()).y());
     window->resize(860 + 24, 800); // the page frame keeps 12 px each side
     ASSERT_TRUE(pollUntil([&] { return tab()->wideLayout(); }));
-    settle(20);
-    EXPECT_GT(tab()->sideColumn()->mapTo(window.get(), QPoint()).x(),
-              tab()->chainBody()->mapTo(window.get(), QPoint()).x());
+    // Laid out in the passes that follow.
+    EXPECT_TRUE(pollUntil([&] {
+        return tab()->sideColumn()->mapTo(window.get(), QPoint()).x() >
+               tab()->chainBody()->mapTo(window.get(), QPoint()).x();
+    })) << "the side column is not beside the body";
 }
 
 // In a window too low for the chain view the wide layout scrolls; the side
@@ -395,7 +400,7 @@ TEST_F(ExplorerPageTest, TheSideColumnKeepsItsPlaceAcrossTheSegments) {
     open(1200, 500);
     ASSERT_TRUE(tab()->wideLayout());
     ASSERT_TRUE(pollUntil([&] { return tab()->sideColumn()->isVisible(); }, 10000));
-    settle(20);
+    runQueuedEvents();
     auto *scroll = tab()->findChild<QScrollArea *>(QStringLiteral("explorerWideScroll"));
     ASSERT_TRUE(scroll);
     ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the chain view fits the window";
@@ -403,12 +408,14 @@ TEST_F(ExplorerPageTest, TheSideColumnKeepsItsPlaceAcrossTheSegments) {
 
     tab()->selectSegment(1);
     ASSERT_TRUE(pollUntil([&] { return tab()->withdrawalsTab() && tab()->withdrawalsTab()->isVisible(); }, 10000));
-    settle(20);
-    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the withdrawals view needs no scroll here";
+    // The withdrawals view's first answer and its layout come in later turns.
+    EXPECT_TRUE(pollUntil([&] { return scroll->verticalScrollBar()->maximum() == 0; }))
+        << "the withdrawals view needs no scroll here";
+    runQueuedEvents();
     EXPECT_EQ(tab()->sideColumn()->mapTo(window.get(), QPoint()).x(), onChain);
 
     tab()->selectSegment(0);
-    settle(20);
+    runQueuedEvents();
     EXPECT_EQ(tab()->sideColumn()->mapTo(window.get(), QPoint()).x(), onChain);
 }
 
@@ -444,7 +451,7 @@ TEST_F(ExplorerPageTest, AFailureBeforeTheFirstOverviewShowsInTheExplorerCardAnd
     daemon.post("/faults", {{"method", "GetOverview"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}});
     advance(*clock, 3000);
     ASSERT_TRUE(pollUntil([&] { return tab()->model().error().has_value(); }));
-    settle(50);
+    runQueuedEvents();
     EXPECT_TRUE(strip()->isVisible());
     EXPECT_EQ(strip()->cardText(1).title, "100");
 }
