@@ -444,10 +444,18 @@ TEST_F(RidovuviTabPageTest, OneKeyLoopPerViewModelRetriesEveryHalfSecondAndEndsW
     EXPECT_TRUE(model.isGeneratingKeys());
     // Asking again while the loop runs starts no second one.
     detach(model.generateKeysWithRetry());
+    // A try that falls due goes out and its failure comes back (the loop waits
+    // its half second again) before the clock moves on, however slow the machine.
     const auto runFor = [this](int ms) {
         for (int done = 0; done < ms; done += 100) {
             clock.advance(100);
-            runEventLoopFor(15);
+            ASSERT_TRUE(pollUntil([&] {
+                runQueuedEvents();
+                for (const Json &c : daemon.calls(QStringLiteral("GetNewEncryptionKey")))
+                    if (!c.contains("response") && !c.contains("error")) return false;
+                return true;
+            }));
+            runQueuedEvents();
         }
     };
     // Two seconds of failures: one more try every 500 ms (two loops would make twice as many).
