@@ -1,4 +1,5 @@
 #include "tests/support/FakeClock.h"
+#include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskThemeBundle.h"
@@ -9,6 +10,7 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 TEST(VeskSliderTest, PointerPositionsSnapToTheSteps) {
@@ -46,6 +48,34 @@ TEST(VeskSliderTest, APressAtTheMiddleOfA220PixelSliderGivesStepFour) {
     EXPECT_EQ(slider.thumbRect().left(), 200);
     KitTestLook terminal(VeskThemeStyle::yssel);
     EXPECT_EQ(slider.thumbRadius(), 6);
+}
+
+// The look's measures hold at 100 %; a larger text size grows the slider
+// with it (the terminal look's 12 px thumb beside 26 px text was a speck),
+// and a smaller one keeps them.
+TEST(VeskSliderTest, TheThumbTrackAndHeightGrowWithALargerTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    for (const VeskThemeStyle style : {VeskThemeStyle::yssel, VeskThemeStyle::vesk}) {
+        KitTestLook look(style);
+        const qreal radius = style == VeskThemeStyle::yssel ? 6 : 10;
+        const std::unique_ptr<QWidget> window(testWindow(400, 200));
+        auto *slider = new VeskSlider(
+            7, [](qreal) {}, 0, 7, 7, window.get());
+        slider->setGeometry(0, 0, 220, slider->sizeHint().height());
+        slider->show();
+        for (const qreal scale : {1.0, 2.0, 0.8, 1.5, 1.0}) {
+            SCOPED_TRACE(scale);
+            VeskTheme::application().setTextScale(scale);
+            QCoreApplication::processEvents();
+            const qreal grown = qMax<qreal>(1, scale);
+            EXPECT_EQ(slider->thumbRadius(), radius * grown);
+            EXPECT_EQ(slider->height(), qRound(20 * grown));
+            EXPECT_TRUE(QRectF(slider->rect()).contains(slider->thumbRect())) << "the thumb at the end, whole";
+            savePageShot(window.get(), QStringLiteral("slider-%1-%2").arg(int(style)).arg(scale * 100));
+        }
+    }
 }
 
 TEST(VeskCheckboxTest, APressDraggedAwayEndsUnpressedAndChangesNothing) {

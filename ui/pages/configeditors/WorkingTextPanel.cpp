@@ -13,6 +13,8 @@
 #include "ui/widgets/core/VeskThemeWatcher.h"
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -35,23 +37,26 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     header_ = new QWidget;
-    auto *hr = new QHBoxLayout(header_);
+    auto *hr = new QGridLayout(header_);
     hr->setContentsMargins(16, 12, 16, 12);
-    // The title and the status keep their words whole; the note beside them
-    // wraps where the panel is narrow.
+    hr->setHorizontalSpacing(kHeaderGap);
+    hr->setVerticalSpacing(4);
+    // The title and the status keep their words whole. The note stands
+    // between them while the row holds all three, else on a line of its own
+    // under them (placeNote).
     heading_ = VeskText::secondary13(title, boldText());
     heading_->setObjectName(QStringLiteral("workingTextTitle"));
     heading_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    hr->addWidget(heading_);
-    hr->addStretch(1);
+    hr->addWidget(heading_, 0, 0, Qt::AlignTop);
+    hr->setColumnStretch(1, 1);
     maskNote_ = VeskText::secondary12(QStringLiteral("Read-only while secrets are hidden"));
     maskNote_->setObjectName(QStringLiteral("maskNote"));
-    hr->addWidget(maskNote_);
-    hr->addSpacing(8);
     status_ = VeskText::secondary12(QString());
     status_->setObjectName(QStringLiteral("saveStatus"));
     status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    hr->addWidget(status_);
+    hr->addWidget(status_, 0, 2, Qt::AlignTop);
+    placeNote();
+    header_->installEventFilter(this);
     // Only once the header holds it: shown without a parent it would be a window.
     status_->setVisible(withStatus);
     col->addWidget(header_);
@@ -91,6 +96,25 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     });
     watcher_ = new VeskThemeWatcher(this, [this] { applyFont(); });
     applyFont();
+}
+
+void WorkingTextPanel::placeNote() {
+    auto *grid = static_cast<QGridLayout *>(header_->layout());
+    const QMargins m = grid->contentsMargins();
+    int need = maskNote_->sizeHint().width();
+    for (QWidget *w : {heading_, status_})
+        if (!w->isHidden()) need += kHeaderGap + w->sizeHint().width();
+    const bool beside = header_->width() - m.left() - m.right() >= need;
+    if (grid->indexOf(maskNote_) >= 0 && beside == noteBeside_) return;
+    noteBeside_ = beside;
+    grid->removeWidget(maskNote_);
+    if (beside) grid->addWidget(maskNote_, 0, 1, Qt::AlignRight | Qt::AlignTop);
+    else grid->addWidget(maskNote_, 1, 0, 1, 3);
+}
+
+bool WorkingTextPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == header_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) placeNote();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WorkingTextPanel::hideTitle() {

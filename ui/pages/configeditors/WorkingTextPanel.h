@@ -21,6 +21,7 @@ class WorkingTextPanel : public QWidget {
 public:
     // The lines of text the editor shows at the least, at any text size.
     static constexpr int kMinLines = 8;
+    static constexpr int kHeaderGap = 8;
 
     WorkingTextPanel(QString title, QString hint, std::function<void(const QString &)> onEdited, bool withStatus = true,
                      QWidget *parent = nullptr);
@@ -32,8 +33,16 @@ public:
 
     QPlainTextEdit *editor() const { return editor_; }
     VeskTextView *status() const { return status_; }
+    VeskTextView *maskNote() const { return maskNote_; }
+    VeskTextView *heading() const { return heading_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The read-only note beside the title where the header has room for the
+    // title, the note and the status in one row, else under them.
+    void placeNote();
     void applyFont();
     void showHeader();
 
@@ -45,6 +54,7 @@ private:
     VeskTextView *heading_ = nullptr;
     VeskTextView *status_ = nullptr;
     VeskTextView *maskNote_ = nullptr;
+    bool noteBeside_ = true;
     QString shown_;
     bool setting_ = false;
     VeskThemeWatcher *watcher_ = nullptr;

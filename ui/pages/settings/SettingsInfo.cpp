@@ -6,6 +6,7 @@
 #include "ui/pages/settings/SidechainAppVersion.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
+#include "ui/widgets/core/VeskSelectableHash.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
@@ -19,13 +20,16 @@
 #include <QVBoxLayout>
 
 namespace {
-VeskSettingsRow *readOnlyRow(const QString &title, const QString &value, const char *objectName) {
-    auto *text = new VeskSelectableText(value);
-    text->setObjectName(QLatin1String(objectName));
-    text->setAccessibleName(title);
+VeskSettingsRow *readOnlyRow(const QString &title, QWidget *value, const char *objectName) {
+    value->setObjectName(QLatin1String(objectName));
+    value->setAccessibleName(title);
     VeskSettingsRowOptions o;
-    o.trailing = text;
+    o.trailing = value;
     return new VeskSettingsRow(title, o);
+}
+
+VeskSettingsRow *readOnlyRow(const QString &title, const QString &value, const char *objectName) {
+    return readOnlyRow(title, new VeskSelectableText(value), objectName);
 }
 
 // The confirmation card: Confirm closes its dialog with true, Cancel without a value.
@@ -47,12 +51,13 @@ SettingsInfo::Texts SettingsInfo::Texts::ofThisBuild(const QString &appName) {
 SettingsInfo::SettingsInfo(Texts texts, QWidget *parent)
     : QWidget(parent), updater_(locator().get<UpdateProvider>()), texts_(std::move(texts)) {
     setObjectName(QStringLiteral("settingsInfo"));
-    auto *build =
-        new VeskSettingsGroup(QStringLiteral("Build"), QString(),
-                              {readOnlyRow(QStringLiteral("Application"), texts_.applicationId, "buildApplication"),
-                               readOnlyRow(QStringLiteral("Version"), texts_.versionText, "buildVersion"),
-                               readOnlyRow(QStringLiteral("Build date"), texts_.buildDate, "buildDate"),
-                               readOnlyRow(QStringLiteral("Commit"), texts_.commitId, "buildCommit")});
+    auto *build = new VeskSettingsGroup(
+        QStringLiteral("Build"), QString(),
+        {readOnlyRow(QStringLiteral("Application"), texts_.applicationId, "buildApplication"),
+         readOnlyRow(QStringLiteral("Version"), texts_.versionText, "buildVersion"),
+         readOnlyRow(QStringLiteral("Build date"), texts_.buildDate, "buildDate"),
+         // 40 characters without a space: where the row is narrower, it breaks anywhere.
+         readOnlyRow(QStringLiteral("Commit"), new VeskSelectableHash(texts_.commitId), "buildCommit")});
 
     VeskButtonOptions secondary;
     secondary.variant = ButtonVariant::secondary;

@@ -62,7 +62,7 @@ TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trai
     row_ = new QWidget;
     row_->setObjectName(QStringLiteral("topNavRow"));
     rowLayout_ = new QHBoxLayout(row_);
-    rowLayout_->setContentsMargins(16, 0, 0, 4);
+    applyPadding();
     tabsHolder_ = new TopNavTabList;
     tabsHolder_->setObjectName(QStringLiteral("topNavTabs"));
     tabsHolder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -123,6 +123,13 @@ void TopNav::tap(int position) {
         return;
     }
     if (router_) router_->setActiveIndex(position);
+}
+
+void TopNav::applyPadding() { rowLayout_->setContentsMargins(16, 0, theme().chrome().bevel ? bevelEndPadding : 0, 4); }
+
+void TopNav::themeChanged() {
+    applyPadding();
+    VeskWidget::themeChanged();
 }
 
 int TopNav::gap() const { return CompactBarsWidth::compact(this) ? 16 : 30; }

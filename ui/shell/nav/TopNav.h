@@ -23,6 +23,9 @@ class TopNav : public VeskWidget {
 public:
     static constexpr int barHeight = 53;
     static constexpr QRgb underlineColor = 0xFFFF9800;
+    // The room after the bell in a bevelled look, whose bell is a raised box
+    // (in the others it is a flat button whose own padding leaves that room).
+    static constexpr int bevelEndPadding = 8;
 
     // `bell` may be null: an empty slot keeps its place until the bell exists.
     TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trailing, QWidget *bell = nullptr,
@@ -50,8 +53,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void themeChanged() override;
 
 private:
+    void applyPadding();
     void follow();
     void fitHeight();
     void tap(int position);

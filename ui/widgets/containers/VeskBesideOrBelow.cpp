@@ -1,13 +1,9 @@
 #include "ui/widgets/containers/VeskBesideOrBelow.h"
 
+#include "ui/widgets/containers/LayoutItemHeight.h"
+
 #include <QWidget>
 #include <QWidgetItem>
-
-namespace {
-int besideOrBelowHeightAt(const QLayoutItem *item, int width) {
-    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-}
-} // namespace
 
 VeskBesideOrBelow::VeskBesideOrBelow(QWidget *main, QWidget *side, int spacing, QWidget *parent)
     : QLayout(parent), spacing_(spacing) {
@@ -82,7 +78,7 @@ int VeskBesideOrBelow::arrange(const QRect &rect, bool apply) const {
     if (!main_ || !side_) {
         QLayoutItem *only = main_ ? main_ : side_;
         if (!only) return m.top() + m.bottom();
-        const int h = besideOrBelowHeightAt(only, area.width());
+        const int h = layoutItemHeightAt(only, area.width());
         if (apply) only->setGeometry(QRect(area.topLeft(), QSize(area.width(), h)));
         return h + m.top() + m.bottom();
     }
@@ -90,14 +86,14 @@ int VeskBesideOrBelow::arrange(const QRect &rect, bool apply) const {
     int height;
     if (besideAt(rect.width())) {
         const int mainWidth = area.width() - spacing_ - side.width();
-        const int mainHeight = besideOrBelowHeightAt(main_, mainWidth);
+        const int mainHeight = layoutItemHeightAt(main_, mainWidth);
         if (apply) {
             main_->setGeometry(QRect(area.topLeft(), QSize(mainWidth, mainHeight)));
             side_->setGeometry(QRect(QPoint(area.left() + mainWidth + spacing_, area.top()), side));
         }
         height = std::max(mainHeight, side.height());
     } else {
-        const int mainHeight = besideOrBelowHeightAt(main_, area.width());
+        const int mainHeight = layoutItemHeightAt(main_, area.width());
         const int sideWidth = std::min(side.width(), area.width());
         if (apply) {
             main_->setGeometry(QRect(area.topLeft(), QSize(area.width(), mainHeight)));

@@ -1,12 +1,10 @@
 #include "ui/widgets/containers/VeskEndValueLayout.h"
 
+#include "ui/widgets/containers/LayoutItemHeight.h"
+
 #include <QWidget>
 
 namespace {
-int endValueHeightAt(const QLayoutItem *item, int width) {
-    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-}
-
 // The parts that are not hidden, in order.
 QList<QLayoutItem *> shownItems(const QList<QLayoutItem *> &items) {
     QList<QLayoutItem *> out;
@@ -75,24 +73,24 @@ int VeskEndValueLayout::arrange(const QRect &area, bool apply) const {
     const QList<QLayoutItem *> shown = shownItems(items_);
     if (shown.isEmpty()) return 0;
     if (shown.size() == 1) {
-        const int h = endValueHeightAt(shown[0], area.width());
+        const int h = layoutItemHeightAt(shown[0], area.width());
         if (apply) shown[0]->setGeometry(QRect(area.x(), area.y(), area.width(), h));
         return h;
     }
     QLayoutItem *title = shown[0];
     QLayoutItem *value = shown[1];
     const int valueWidth = qMin(value->sizeHint().width(), area.width());
-    const int valueHeight = endValueHeightAt(value, valueWidth);
+    const int valueHeight = layoutItemHeightAt(value, valueWidth);
     if (oneLineAt(area.width())) {
         const int titleWidth = area.width() - valueWidth - spacing_;
-        const int h = qMax(endValueHeightAt(title, titleWidth), valueHeight);
+        const int h = qMax(layoutItemHeightAt(title, titleWidth), valueHeight);
         if (apply) {
             title->setGeometry(QRect(area.x(), area.y(), titleWidth, h));
             value->setGeometry(QRect(area.right() + 1 - valueWidth, area.y(), valueWidth, valueHeight));
         }
         return h;
     }
-    const int titleHeight = endValueHeightAt(title, area.width());
+    const int titleHeight = layoutItemHeightAt(title, area.width());
     if (apply) {
         title->setGeometry(QRect(area.x(), area.y(), area.width(), titleHeight));
         value->setGeometry(

@@ -13,7 +13,7 @@ VeskSlider::VeskSlider(qreal value, std::function<void(qreal)> onChanged, qreal 
     : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), min_(min), max_(max), divisions_(divisions) {
     setObjectName(QStringLiteral("veskSlider"));
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(20);
+    setFixedHeight(sizeHint().height());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setKeyActivation(VeskKeys::focusOnly);
 }
@@ -106,9 +106,20 @@ void VeskSlider::doAccessibleAction(const QString &name) {
     if (name == QAccessibleActionInterface::decreaseAction()) propose(current - singleStep());
 }
 
-qreal VeskSlider::thumbRadius() const { return theme().chrome().terminal ? 6 : 10; }
+qreal VeskSlider::sizeScale() const { return qMax<qreal>(1, textScale()); }
 
-qreal VeskSlider::trackHeight() const { return theme().chrome().terminal ? 4 : 8; }
+qreal VeskSlider::thumbRadius() const { return (theme().chrome().terminal ? 6 : 10) * sizeScale(); }
+
+qreal VeskSlider::trackHeight() const { return (theme().chrome().terminal ? 4 : 8) * sizeScale(); }
+
+QSize VeskSlider::sizeHint() const { return QSize(200, int(std::lround(kHeight * sizeScale()))); }
+
+void VeskSlider::themeChanged() {
+    const int height = sizeHint().height();
+    if (this->height() != height || minimumHeight() != height) setFixedHeight(height);
+    focusShapeChanged();
+    VeskWidget::themeChanged();
+}
 
 qreal VeskSlider::fraction() const {
     if (max_ <= min_) return 0;
@@ -152,7 +163,7 @@ void VeskSlider::paintEvent(QPaintEvent *) {
     const bool terminal = theme().chrome().terminal;
     const qreal r = thumbRadius();
     const qreal t = trackHeight();
-    const qreal k = terminal ? 1.5 : 2;
+    const qreal k = (terminal ? 1.5 : 2) * sizeScale();
     const qreal L = usableLength();
     const qreal f = fraction();
     const qreal cy = height() / 2.0;

@@ -6,7 +6,9 @@
 #include <QList>
 #include <functional>
 
-// A horizontal slider, 20 px high and as wide as it is laid out. Controlled:
+// A horizontal slider, 20 px high and as wide as it is laid out; at a text
+// size over 100 % its height, thumb, track and ticks grow with the text, as
+// the kit's icons do, so the thumb stays a fair target. Controlled:
 // a press and every drag step propose the value under the pointer, snapped to
 // `divisions` steps when there are any. From the keyboard the arrows move it
 // one step, Page Up and Page Down a tenth of its range (at least a step), Home
@@ -21,7 +23,9 @@ public:
     void setValue(qreal value);
     void setOnChanged(std::function<void(qreal)> onChanged) { onChanged_ = std::move(onChanged); }
 
-    // Thumb radius, track height and tick radius of the current look.
+    static constexpr int kHeight = 20;
+
+    // Thumb radius and track height of the current look at the current text size.
     qreal thumbRadius() const;
     qreal trackHeight() const;
     // The length the thumb's centre travels.
@@ -33,7 +37,7 @@ public:
     static qreal valueAt(qreal x, qreal length, qreal min, qreal max, int divisions);
     static qreal snap(qreal v, qreal min, qreal max, int divisions);
 
-    QSize sizeHint() const override { return QSize(200, 20); }
+    QSize sizeHint() const override;
 
     // One arrow key's and one page key's move.
     qreal singleStep() const;
@@ -55,8 +59,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void themeChanged() override;
 
 private:
+    // The look's measures are those at 100 %; they grow, never shrink, with the text.
+    qreal sizeScale() const;
     void emitAt(qreal x);
     // Proposes `v` (snapped and clamped) unless it is the value shown.
     void propose(qreal v);

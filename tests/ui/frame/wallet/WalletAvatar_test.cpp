@@ -4,10 +4,14 @@
 #include "ui/frame/wallet/WalletBlobAvatar.h"
 
 #include "tests/support/Polling.h"
+#include "tests/ui/pages/PageShots.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -48,6 +52,42 @@ TEST_F(WalletAvatarTest, EveryShippedBackgroundRendersAndThePixelSizeFollowsTheR
     const auto big = AvatarRasterCache::render(WalletBlobAvatar::kAssetFolder + "background_fog.svg", 40);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->size(), QSize(40, 40));
+}
+
+// Qt's SVG reader reports what it cannot read as a warning and draws the
+// picture without it: every background must read whole.
+TEST_F(WalletAvatarTest, EveryShippedBackgroundReadsWithoutAWarning) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings << QLatin1String(context.category ? context.category : "") + QStringLiteral(": ") + message;
+        });
+    for (const QString &name : WalletGradient::backgroundPictures()) {
+        QSvgRenderer svg(WalletBlobAvatar::kAssetFolder + name);
+        EXPECT_TRUE(svg.isValid()) << name.toStdString();
+        for (const QString &w : std::exchange(warnings, {}))
+            ADD_FAILURE() << name.toStdString() << ": " << w.toStdString();
+        if (pageShotsRequested()) {
+            QImage picture(240, 240, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            svg.render(&painter);
+            painter.end();
+            QDir().mkpath(qEnvironmentVariable("RIDOVUVI_PAGE_SHOTS"));
+            picture.save(qEnvironmentVariable("RIDOVUVI_PAGE_SHOTS") + QStringLiteral("/") + name + ".png");
+        }
+    }
+    qInstallMessageHandler(previous);
+
+    // The fog's light glow is drawn over its grey: at the glow's centre
+    // (76, 26) the grey alone would be about (144, 157, 176).
+    const auto fog = AvatarRasterCache::render(WalletBlobAvatar::kAssetFolder + "background_fog.svg", 120);
+    ASSERT_TRUE(fog);
+    const QColor centre = fog->pixelColor(76, 26);
+    EXPECT_GT(centre.red(), 190) << centre.name().toStdString();
+    EXPECT_GT(centre.green(), 200) << centre.name().toStdString();
 }
 
 TEST_F(WalletAvatarTest, TheUsersPictureIsDecodedSmallAndAMissingOneShowsTheBackground) {

@@ -152,6 +152,39 @@ TEST_F(BitcoinEditorPageTest, PresetsKeepTheChainAndWriteTheSettingsPasswordMask
     EXPECT_FALSE(log.contains("pr3set-pass"));
 }
 
+// The note that the text is read-only stands between the title and the
+// status while the header holds all three; at the largest text size in a
+// 1200 px window it goes under the title, on the header's whole width,
+// instead of breaking one word per line beside it.
+TEST_F(BitcoinEditorPageTest, TheReadOnlyNoteGoesUnderTheTitleWhereTheHeaderIsNarrow) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    locator().registerSingleton(std::make_shared<FallbackRpcCredentialsSetting>(RpcCredentials{"u", "pr3set-pass"}));
+    window->resize(1200, 600);
+    auto *page = open();
+    choose(page->presets(), "Performance");
+    WorkingTextPanel *panel = page->textPanel();
+    ASSERT_TRUE(waitFor([&] { return panel->maskNote()->isVisible(); }));
+    for (const qreal scale : {1.0, 2.0, 1.0}) {
+        SCOPED_TRACE(scale);
+        VeskTheme::application().setTextScale(scale);
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        VeskTextView *note = panel->maskNote(), *title = panel->heading(), *status = panel->status();
+        const auto inPanel = [&](QWidget *w) { return QRect(w->mapTo(panel, QPoint(0, 0)), w->size()); };
+        const QRect n = inPanel(note), t = inPanel(title), s = inPanel(status);
+        const int line = QFontMetrics(note->currentFont()).lineSpacing();
+        // All of the header's width, or all it needs: at most two lines, never a word a line.
+        EXPECT_GE(note->width(), qMin(note->sizeHint().width(), panel->width() - 32));
+        EXPECT_LT(note->height(), (scale == 1.0 ? 2 : 3) * line);
+        EXPECT_FALSE(n.intersects(t));
+        EXPECT_FALSE(n.intersects(s));
+        EXPECT_TRUE(panel->rect().contains(n));
+        if (scale == 1.0) EXPECT_GT(n.left(), t.right()) << "beside the title";
+        else EXPECT_GT(n.top(), t.bottom()) << "under the title";
+    }
+}
+
 TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
     auto *page = open();
     QTemporaryDir folder;

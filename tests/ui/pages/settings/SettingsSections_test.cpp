@@ -24,6 +24,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/TestCertificate.h"
+#include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/config/VeskAppLook.h"
@@ -37,6 +38,8 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskSelectableHash.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -47,6 +50,7 @@
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 #include "ui/widgets/settings/VeskSettingsRow.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -198,12 +202,15 @@ TEST_F(SettingsInfoTest, ShowsTheBuildAndTheUpdateStateInItsRow) {
     EXPECT_EQ(s->findChild<VeskSelectableText *>("buildApplication")->text(), "ridovuvi");
     EXPECT_EQ(s->findChild<VeskSelectableText *>("buildVersion")->text(), "v1.0.399 (cd7e568)");
     EXPECT_EQ(s->findChild<VeskSelectableText *>("buildDate")->text(), "2026-12-01T13:29:02Z");
-    EXPECT_EQ(s->findChild<VeskSelectableText *>("buildCommit")->text(), "cd7e568f0d2a4b9e8c1f3a5b7d9e0f1a2b3c4d5e");
+    auto *commit = s->findChild<VeskSelectableHash *>("buildCommit");
+    ASSERT_TRUE(commit);
+    EXPECT_EQ(commit->text(), "cd7e568f0d2a4b9e8c1f3a5b7d9e0f1a2b3c4d5e");
     // Each value on one line where the row has room for it.
-    for (const char *name : {"buildApplication", "buildVersion", "buildDate", "buildCommit"}) {
+    for (const char *name : {"buildApplication", "buildVersion", "buildDate"}) {
         auto *value = s->findChild<VeskSelectableText *>(name);
         EXPECT_LE(value->height(), value->fontMetrics().lineSpacing() + 2) << name << " wraps beside free space";
     }
+    EXPECT_LE(commit->height(), commit->fontMetrics().lineSpacing() + 2) << "the commit wraps beside free space";
 
     s->checkButton()->click();
     ASSERT_TRUE(pollUntil([&] { return !updater->isChecking() && !s->checkButton()->isLoading(); }));
@@ -220,6 +227,45 @@ TEST_F(SettingsInfoTest, ShowsTheBuildAndTheUpdateStateInItsRow) {
     ASSERT_TRUE(updater->lastError());
     EXPECT_EQ(s->updatesRow()->descriptionView()->text(), *updater->lastError());
     EXPECT_EQ(s->updatesRow()->descriptionView()->currentColor(), VeskTheme::of(s).colors().error);
+}
+
+// The commit id has no space to wrap at: at the largest text size, in a
+// window narrower than it, it breaks between characters instead of making the
+// page wider than the window, and all of it is still shown, named, selected
+// and copied.
+TEST_F(SettingsInfoTest, TheCommitBreaksAnywhereRatherThanWidenThePage) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    KitTestLook look(VeskThemeStyle::dorvaneV2);
+    const QString hash = QStringLiteral("cd7e568f0d2a4b9e8c1f3a5b7d9e0f1a2b3c4d5e");
+    SettingsInfo *s = section();
+    QWidget *commit = s->findChild<QWidget *>("buildCommit");
+    ASSERT_TRUE(commit);
+    auto *scroll = s->findChild<VeskScrollArea *>();
+    ASSERT_TRUE(scroll);
+    for (const int width : {900, 560}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 px at %2").arg(width).arg(scale).toStdString());
+            window->resize(width, 700);
+            VeskTheme::application().setTextScale(scale);
+            for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no sideways scroll";
+            const QRect shown(commit->mapTo(window.get(), QPoint(0, 0)), commit->size());
+            EXPECT_TRUE(window->rect().contains(shown));
+            EXPECT_GE(commit->height(), commit->heightForWidth(commit->width())) << "every line shown";
+            const int lines = commit->heightForWidth(commit->width()) / commit->fontMetrics().lineSpacing();
+            if (scale == 1.0) EXPECT_EQ(lines, 1) << "one line where it fits";
+            if (scale == 2.0 && width == 560) EXPECT_GT(lines, 1) << "broken where it does not";
+            scroll->ensureWidgetVisible(commit);
+            savePageShot(window.get(), QStringLiteral("settings-about-commit-%1-%2").arg(width).arg(scale * 100));
+        }
+    }
+    EXPECT_EQ(commit->accessibleName(), "Commit");
+    auto *value = qobject_cast<VeskSelectableHash *>(commit);
+    ASSERT_TRUE(value);
+    value->selectAll();
+    EXPECT_EQ(value->textCursor().selectedText(), hash) << "no break in what is selected";
 }
 
 TEST_F(SettingsInfoTest, InstallAsksFirstAndAFailedInstallEndsInAToast) {

@@ -120,6 +120,29 @@ TEST_F(TopNavTest, GapIsCompactBelowTheCompactBarsWidth) {
     EXPECT_EQ(nav->row()->layout()->spacing(), 16);
 }
 
+// The bell ends the bar at the window's edge, where a flat look's button
+// leaves its own padding round its picture; the Windows 95 look draws it as a
+// raised box, which keeps that room from the edge.
+TEST(TopNavBellTest, ABevelledBellKeepsRoomFromTheWindowsEdge) {
+    std::unique_ptr<QWidget> window(testWindow(1000, 200));
+    auto *col = new QVBoxLayout(window.get());
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *bell = new QPushButton(QStringLiteral("Bell"));
+    bell->setFixedSize(40, 30);
+    auto *nav = new TopNav(nullptr, labelled({"A", "B"}), new QPushButton(QStringLiteral("Network")), bell);
+    col->addWidget(nav);
+    col->addStretch(1);
+    // The look switched under the bar as well as the one it was made in.
+    for (const VeskThemeStyle style : {VeskThemeStyle::win95, VeskThemeStyle::vesk, VeskThemeStyle::yssel,
+                                       VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95}) {
+        SCOPED_TRACE(int(style));
+        KitTestLook look(style);
+        QCoreApplication::processEvents();
+        const int room = nav->width() - bell->mapTo(nav, QPoint(bell->width(), 0)).x();
+        EXPECT_EQ(room, style == VeskThemeStyle::win95 ? TopNav::bevelEndPadding : 0);
+    }
+}
+
 // The gear of the settings tab grows with the labels beside it.
 TEST(QtTabTest, AnIconTabGrowsWithTheText) {
     QtTab gear(std::nullopt, VeskSvgAsset::settings, false, [] {});
