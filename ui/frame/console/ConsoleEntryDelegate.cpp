@@ -3,6 +3,7 @@
 #include "core/console/ConsoleEntry.h"
 #include "ui/frame/console/ConsoleEntryModel.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 
 #include <QAbstractItemView>
@@ -193,6 +194,14 @@ void ConsoleEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
             clip = clip.intersected(QRectF(list->viewport()->rect()));
         if (painter->hasClipping()) clip = clip.intersected(painter->clipBoundingRect());
         drawText(painter, laid, QPointF(g.textX, baselineTop), clip);
+    }
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    // Over all of it, the entry the keyboard is on, outlined as the kit rings a focused control.
+    if ((option.state & QStyle::State_HasFocus) && VeskFocusRing::usedFromKeyboard(view_)) {
+        const qreal w = VeskFocusRing::kWidth;
+        painter->setPen(QPen(c.primary, w));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(r).adjusted(w / 2, w / 2, -w / 2, -w / 2));
     }
     painter->restore();
 }

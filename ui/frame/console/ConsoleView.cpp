@@ -56,6 +56,12 @@ ConsoleView::ConsoleView(QList<ConsoleService> services, QWidget *parent)
     entries_->setResizeMode(QListView::Adjust);
     entries_->setUniformItemSizes(false);
     entries_->installEventFilter(this);
+    // An empty record is no Tab stop: it would take the focus and show nothing.
+    auto stopWhenFilled = [this] { entries_->setFocusPolicy(model_->rowCount() ? Qt::StrongFocus : Qt::ClickFocus); };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, stopWhenFilled);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, stopWhenFilled);
+    connect(model_, &QAbstractItemModel::modelReset, this, stopWhenFilled);
+    stopWhenFilled();
 
     suggestionRows_ = new QStandardItemModel(this);
     suggestions_ = new QListView;

@@ -110,11 +110,18 @@ QList<ChainLoader *> ChainLoaders::visibleLoaders() const {
 
 void ChainLoaders::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    setMaximumWidth(VeskStyleValues::compactBars(this) ? 180 : 300);
+    fitWidth();
+}
+
+void ChainLoaders::fitWidth() {
+    // The widths hold the percentages and the block count at 100 %; they grow
+    // with the text, or the bars would cut their percentages short.
+    const int most = VeskStyleValues::compactBars(this) ? 180 : 300;
+    setMaximumWidth(int(std::lround(most * VeskTheme::holderFor(this).kitTextScale())));
 }
 
 void ChainLoaders::refresh() {
-    setMaximumWidth(VeskStyleValues::compactBars(this) ? 180 : 300);
+    fitWidth();
     const bool m = model_.mainchainLoaderShows(), e = model_.enforcerLoaderShows(), a = model_.additionalLoaderShows();
     mainchain_->setVisible(m);
     mainchainDot_->setVisible(m);

@@ -27,6 +27,7 @@ public:
     const QString &name() const { return name_; }
     // The mainchain's sync line, shown in place of the bar while a sync phase runs.
     MainchainSyncStatus *phaseStatus() const { return phase_; }
+    QWidget *bar() const { return bar_; }
 
 private:
     QString name_;
@@ -47,6 +48,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitWidth();
+
     BottomNavViewModel &model_;
     ChainLoader *mainchain_;
     QWidget *mainchainDot_;

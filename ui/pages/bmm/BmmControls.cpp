@@ -9,16 +9,25 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
 #include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QString kStart = QStringLiteral("Start auto-bidding");
 const QString kStop = QStringLiteral("Stop auto-bidding");
+constexpr int kBidFieldWidth = 140;
+// The widest amount a bid field shows, and room for the caret beside it.
+const QString kWidestAmount = QStringLiteral("0.00000000");
+constexpr int kCaretRoom = 8;
 
 } // namespace
 
@@ -71,12 +80,12 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
 
     row->setColumnStretch(0, 1);
     addField(row, 1, QStringLiteral("Wallet:"), picker_, 200);
-    addField(row, 2, QStringLiteral("Min bid:"), minBid_, 140);
-    addField(row, 3, QStringLiteral("Max bid:"), maxBid_, 140);
+    addField(row, 2, QStringLiteral("Min bid:"), minBid_, kBidFieldWidth);
+    addField(row, 3, QStringLiteral("Max bid:"), maxBid_, kBidFieldWidth);
     row->addWidget(startStop_, 1, 4, Qt::AlignBottom);
     row->addWidget(more_, 1, 5, Qt::AlignBottom | Qt::AlignHCenter);
     VeskTextView *maxError = maxBid_->errorLine();
-    maxError->setFixedWidth(140);
+    maxError->setFixedWidth(kBidFieldWidth);
     row->addWidget(maxError, 2, 3, Qt::AlignLeft | Qt::AlignTop);
     column->addLayout(row);
 
@@ -91,7 +100,23 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
     funding_ = VeskText::primary12(QString(), warning);
     funding_->setObjectName(QStringLiteral("bmmFundingWarning"));
     column->addWidget(funding_, 0, Qt::AlignRight);
+    new VeskThemeWatcher(this, [this] { fitBidFields(); });
+    fitBidFields();
     refresh(model);
+}
+
+void BmmControls::fitBidFields() {
+    // The fields hold an amount at 100 %; a larger text widens them to hold
+    // a whole one, as a field showing part of "0.00020000" reads as another
+    // number.
+    for (VeskTextField *field : {minBid_, maxBid_}) {
+        const QMarginsF padding = field->box()->contentPadding();
+        const qreal amount = QFontMetricsF(field->editorFont()).horizontalAdvance(kWidestAmount);
+        const int width =
+            std::max(kBidFieldWidth, int(std::ceil(amount + padding.left() + padding.right())) + kCaretRoom);
+        if (field->width() != width || field->minimumWidth() != width) field->setFixedWidth(width);
+    }
+    maxBid_->errorLine()->setFixedWidth(maxBid_->minimumWidth());
 }
 
 void BmmControls::addField(QGridLayout *row, int column, const QString &label, QWidget *control, int width) {

@@ -36,6 +36,7 @@ public:
 
 private:
     void addField(class QGridLayout *row, int column, const QString &label, QWidget *control, int width);
+    void fitBidFields();
     QCoro::Task<void> bidManually();
 
     BMMViewModel &model_;

@@ -26,8 +26,10 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
@@ -74,6 +76,21 @@ std::vector<SingleDeletion> wipeDeletions(BinaryType type) {
     if (type != BINARY_TYPE_BITCOIND && type != BINARY_TYPE_DORVANED) d.add_deletions(DELETION_TYPE_WALLET);
     return {d};
 }
+
+// A stack as tall as its shown page: QStackedLayout takes the height for a
+// width of every page, hidden ones too, so a shorter tab would scroll on into
+// the empty room of a taller hidden one (the overview grown with the text).
+class ShownPageStack : public QStackedWidget {
+public:
+    bool hasHeightForWidth() const override {
+        const QWidget *shown = currentWidget();
+        return shown && shown->hasHeightForWidth();
+    }
+    int heightForWidth(int width) const override {
+        const QWidget *shown = currentWidget();
+        return shown ? shown->heightForWidth(width) : QStackedWidget::heightForWidth(width);
+    }
+};
 
 template <class F>
 QString tryText(F &&f) {
@@ -179,7 +196,7 @@ QWidget *ChainSettingsModal::build() {
 
     tabNames_ = {QStringLiteral("Overview")};
     if (!isRemote_) tabNames_ << QStringLiteral("Paths");
-    pages_ = new QStackedWidget;
+    pages_ = new ShownPageStack;
     auto *overviewPage = new QWidget;
     overviewBox_ = new QVBoxLayout(overviewPage);
     overviewBox_->setContentsMargins(0, 0, 0, 0);
@@ -516,9 +533,19 @@ void ChainSettingsModal::renderChain(const ChainSettingsViewModel &m) {
                                    : (m.heightUnavailable() || m.enforcerHeightError() ? QStringLiteral("Unavailable")
                                                                                        : QStringLiteral("Loading...")));
     const bool running = m.resetRunning();
+    QWidget *before = QApplication::focusWidget();
+    const bool focusInRow = before && (target_->isAncestorOf(before) || before == resetButton_);
     target_->setFieldEnabled(!running);
     target_->setError(m.resetError() == ChainSettingsViewModel::kEmptyTarget ? m.resetError() : std::nullopt);
     resetButton_->setButtonDisabled(running);
+    // Disabled, the field and the button hand the focus on to the top of the
+    // dialog; it comes back to the field once the reset ends, unless the
+    // person has moved it meanwhile.
+    if (running && focusInRow) focusParked_ = QApplication::focusWidget();
+    if (!running && focusParked_) {
+        if (QApplication::focusWidget() == focusParked_) target_->lineEdit()->setFocus(Qt::OtherFocusReason);
+        focusParked_ = nullptr;
+    }
     resetButton_->setLoading(running);
     const ResetPhase phase = m.resetProgress() ? m.resetProgress()->phase() : RESET_PHASE_UNSPECIFIED;
     resetButton_->setLoadingLabel(phase == RESET_PHASE_SYNC_FORWARD ? QStringLiteral("Syncs forward")

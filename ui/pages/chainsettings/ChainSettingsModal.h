@@ -4,6 +4,7 @@
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/core/VeskWidget.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -126,5 +127,7 @@ private:
     int shownOutcome_ = -1;
     VeskButton *update_ = nullptr;
     int resetsSeen_ = 0;
+    // Where the focus went when a running reset disabled the field holding it.
+    QPointer<QWidget> focusParked_;
     ViewModelBuilder<ChainSettingsViewModel> *builder_ = nullptr;
 };

@@ -159,7 +159,12 @@ void WorkingTextPanel::refresh(const ConfigEditorBase &m) {
     const bool masked = m.textIsMasked();
     maskNote_->setVisible(masked);
     showHeader();
-    if (editor_->isReadOnly() != masked) editor_->setReadOnly(masked);
+    if (editor_->isReadOnly() != masked) {
+        editor_->setReadOnly(masked);
+        // Read-only, the text still takes the caret and selects by key: the
+        // caret is all that shows its focus, and a person may copy from it.
+        if (masked) editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
     const QString &want = m.shownWorkingText();
     if (want == shown_) return;
     // Keep the view where it was: the text changed from the form or a reload.

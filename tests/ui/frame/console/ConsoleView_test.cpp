@@ -165,6 +165,30 @@ TEST_F(ConsoleViewTest, EachAnswerStandsUnderItsOwnCommandAndRowsCopyAsPlainText
     EXPECT_EQ(clipboard.last, QStringLiteral("getblock 1\n<b>not json</b>\nstop\n{\n  \"ok\": true\n}"));
 }
 
+// The record is a Tab stop only once it holds entries (empty, it would take
+// the focus and show nothing); reached by the keyboard, the entry it is on
+// wears the kit's focus outline.
+TEST_F(ConsoleViewTest, TheRecordTakesTheKeyboardOnlyWithEntriesAndOutlinesTheOneItIsOn) {
+    QTest::keyClick(line, Qt::Key_Backtab);
+    EXPECT_NE(QApplication::focusWidget(), view->entries()) << "an empty record is no Tab stop";
+
+    focusOn(line);
+    type("stop");
+    enter();
+    answers.answer(QStringLiteral("stop"), QStringLiteral("{\"ok\":true}"));
+    ASSERT_TRUE(pollUntil([&] { return rows(view).size() == 2; }));
+    focusOn(line);
+    QTest::keyClick(line, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), view->entries());
+    const QModelIndex current = view->entries()->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const QRect row = view->entries()->visualRect(current);
+    const QImage shown = view->entries()->viewport()->grab().toImage();
+    const QColor primary = VeskTheme::of(view).colors().primary;
+    EXPECT_EQ(shown.pixelColor(row.left(), row.center().y()), primary);
+    EXPECT_EQ(shown.pixelColor(row.center().x(), row.top()), primary);
+}
+
 // A painter of a paint event has no clip of its own: an answer thousands of
 // lines tall still draws only the lines in view, accented or not.
 TEST_F(ConsoleViewTest, AHugeAnswerDrawsOnlyTheLinesInView) {

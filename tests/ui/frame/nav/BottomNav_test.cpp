@@ -25,6 +25,7 @@
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/loaders/ProgressBar.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -155,6 +156,39 @@ TEST_F(BottomNavWidgets, AtTheLargestTextSizeTheStatusLineIsWholeOrInTheTooltip)
     EXPECT_LT(status->width(), status->sizeHint().width());
     EXPECT_EQ(bar->monitor()->area()->toolTip(), broken.connectionError);
     EXPECT_EQ(bar->monitor()->area()->accessibleName(), broken.connectionError);
+}
+
+// While two chains sync at the largest text size, in the widest font, the
+// loaders' row grows with its texts: each bar shows its whole percentage and
+// the block count reads whole, still inside the bar.
+TEST_F(BottomNavWidgets, AtTheLargestTextSizeTheSyncingLoadersAndTheBlockCountAreWhole) {
+    allUp();
+    WatchSyncStatusResponse frame;
+    *frame.mutable_status()->mutable_mainchain() = chainAt(900, 1000);
+    *frame.mutable_status()->mutable_enforcer() = chainAt(800, 1000);
+    auto *side = frame.mutable_status()->add_sidechains();
+    side->set_type(SIDECHAIN_TYPE_RIDOVUVI);
+    *side->mutable_sync() = chainAt(225, 225);
+    sync->applyWatchFrame(frame);
+    KitTestLook look(VeskThemeStyle::yssel);
+    struct Scale {
+        Scale() { VeskTheme::application().setTextScale(2.0); }
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    BottomNav *bar = showBar(1200);
+    ChainLoaders *loaders = bar->monitor()->loaders();
+    ASSERT_EQ(loaders->visibleLoaders().size(), 2);
+    for (ChainLoader *loader : loaders->visibleLoaders()) {
+        auto *progress = static_cast<ProgressBar *>(loader->bar());
+        EXPECT_EQ(progress->shownInnerText().toStdString(),
+                  ProgressBar::innerText(progress->current(), progress->goal(), true, false).toStdString())
+            << loader->name().toStdString() << " in a bar " << progress->width() << " wide";
+    }
+    VeskTextView *count = loaders->blockCount();
+    ASSERT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), "225 blocks");
+    EXPECT_GE(count->width(), count->sizeHint().width());
+    EXPECT_LE(loaders->mapTo(bar, QPoint(loaders->width(), 0)).x(), bar->width());
 }
 
 TEST_F(BottomNavWidgets, AnUnsyncedMainchainMovesItsLineIntoTheTooltipBesideTheLoader) {

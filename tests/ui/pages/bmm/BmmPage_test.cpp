@@ -3,6 +3,7 @@
 // the bids of the next block and of past rounds, the layouts and the picker.
 #include "tests/support/TypeInto.h"
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
+#include "tests/ui/widgets/KitTestLook.h"
 
 #include "core/formats/ExplorerLinks.h"
 #include "core/providers/chain/FundingWalletBalances.h"
@@ -306,6 +307,28 @@ TEST_F(BmmPageTest, TheMaxBidErrorHangsBelowItsFieldAndTheControlsStayInLine) {
     VeskTextView *error = controls()->maxBid()->errorLine();
     EXPECT_GE(top(error), line);
     EXPECT_GE(error->height(), error->heightForWidth(error->width())) << "the error line is whole";
+}
+
+// At the largest text size in the window's own size, in the widest font, the
+// bid fields still show their whole amounts: a field that shows only the end
+// of "0.00020000" reads as another number.
+TEST_F(BmmPageTest, AtTheLargestTextSizeTheBidFieldsShowTheirWholeAmounts) {
+    KitTestLook look(VeskThemeStyle::yssel);
+    struct Scale {
+        Scale() { VeskTheme::application().setTextScale(2.0); }
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    open(1200, 600);
+    ASSERT_TRUE(pollUntil([&] { return controls()->minBid()->text() == "0.00000282"; }));
+    runQueuedEvents();
+    for (VeskTextField *field : {controls()->minBid(), controls()->maxBid()}) {
+        QLineEdit *line = field->lineEdit();
+        line->setCursorPosition(0);
+        const QRect room = line->contentsRect().marginsRemoved(line->textMargins());
+        EXPECT_GE(room.width(), line->fontMetrics().horizontalAdvance(line->text()))
+            << field->objectName().toStdString() << " holds " << line->text().toStdString();
+        EXPECT_LE(field->mapTo(page, QPoint(field->width(), 0)).x(), page->width());
+    }
 }
 
 TEST_F(BmmPageTest, ThePickerShowsBalancesAndTheNextStartUsesThePickedWallet) {

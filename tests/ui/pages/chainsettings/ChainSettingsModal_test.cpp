@@ -295,6 +295,63 @@ TEST_F(ChainSettingsModalTest, AWiderHiddenTabLeavesTheShownOneInsideTheView) {
     EXPECT_GE(modal->scrollArea()->widget()->width(), 1000);
 }
 
+// A reset started from the keyboard disables the field that held the focus;
+// once the reset has ended the focus is back in the field, not on the menu
+// button at the top of the dialog where Qt left it.
+TEST_F(ChainSettingsModalTest, AfterAResetTheFocusIsBackInTheTargetField) {
+    for (const char *name : {"bitcoind", "enforcer"}) daemon.post("/state/binaries/start", {{"name", name}});
+    ASSERT_TRUE(waitFor([&] {
+        const auto rows = daemon.get(QStringLiteral("/state"))["binaries"];
+        return rows["bitcoind"]["connected"] == true && rows["enforcer"]["connected"] == true;
+    }));
+    auto core = std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND);
+    ConnectionState up;
+    up.connected = true;
+    core->setState(up);
+    auto *modal = open(core);
+    ASSERT_NE(modal, nullptr);
+    modal->selectTab(2);
+    ASSERT_TRUE(waitFor([&] { return modal->model().coreHeight().has_value(); }));
+    QLineEdit *field = modal->targetField()->lineEdit();
+    focusOn(field);
+    QTest::keyClicks(field, QString::number(*modal->model().coreHeight() - 1));
+    VeskDialogSeam::answerNext(QVariant(true));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return modal->model().resetRunning(); }));
+    EXPECT_FALSE(field->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return !modal->model().resetRunning() && field->isEnabled(); }));
+    EXPECT_EQ(QApplication::focusWidget(), field)
+        << "the focus is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
+}
+
+// At the largest text size the overview's wrapped lines make it much taller
+// than the chain tab: shown, the chain tab scrolls only as far as its own
+// content, not into an empty box as tall as the hidden overview.
+TEST_F(ChainSettingsModalTest, AShorterTabScrollsNoFurtherThanItsOwnContent) {
+    struct Scale {
+        Scale() { VeskTheme::application().setTextScale(2.0); }
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    window->resize(1200, 600);
+    auto *modal = open(std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND));
+    ASSERT_NE(modal, nullptr);
+    ASSERT_TRUE(waitFor([&] { return modal->tabNames().size() == 3; }));
+    modal->selectTab(2);
+    QWidget *view = modal->scrollArea()->viewport();
+    ASSERT_TRUE(waitFor([&] { return modal->resetButton()->isVisible() && view->width() > 0; }));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *content = modal->scrollArea()->widget();
+    QWidget *page = modal->chainGroup()->parentWidget();
+    int bottom = 0;
+    for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) bottom = std::max(bottom, child->mapTo(content, QPoint(0, child->height())).y());
+    ASSERT_GT(bottom, 0);
+    EXPECT_LE(content->height() - bottom, 24)
+        << "the chain tab ends at " << bottom << " in a content " << content->height() << " high";
+}
+
 TEST_F(ChainSettingsModalTest, HeightsAreUnavailableWhileCoreIsDownAndAHashIsShortened) {
     auto *modal = open(std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND));
     modal->selectTab(2);

@@ -185,6 +185,30 @@ TEST_F(BitcoinEditorPageTest, TheReadOnlyNoteGoesUnderTheTitleWhereTheHeaderIsNa
     }
 }
 
+// With the secrets hidden the text is read-only, not dead to the keyboard:
+// reached by Tab it takes the caret (the only sign of its focus, as it has no
+// border), and the keys move and select in it for copying, never typing.
+TEST_F(BitcoinEditorPageTest, TheMaskedTextTakesTheCaretAndSelectsByKey) {
+    locator().registerSingleton(std::make_shared<FallbackRpcCredentialsSetting>(RpcCredentials{"u", "pr3set-pass"}));
+    auto *page = open();
+    choose(page->presets(), "Performance");
+    QPlainTextEdit *text = page->textPanel()->editor();
+    ASSERT_TRUE(text->isReadOnly());
+    const QString before = text->toPlainText();
+    focusOn(text);
+    QTest::keyClick(text, Qt::Key_Down);
+    EXPECT_EQ(text->textCursor().blockNumber(), 1) << "Down moves the caret";
+    QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(text->textCursor().hasSelection());
+    QTest::keyClicks(text, "x");
+    EXPECT_EQ(text->toPlainText(), before);
+
+    QTest::mouseClick(page->frame()->secretsToggle(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(text->isReadOnly());
+    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextEditable) << "shown again, the text is edited as before";
+}
+
 TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
     auto *page = open();
     QTemporaryDir folder;
