@@ -8,6 +8,9 @@
 // (longest_turn_ms): a turn over one frame (16.7 ms) is a window that does
 // not answer for that long. An opened page also records the time to its
 // first paint (frame_ms), its frame, before it is filled (filled_ms).
+// Beside each longest turn, the main thread's CPU time in it (longest_turn_cpu_ms and the like): on
+// a shared machine the wall time also holds the waits for a core, so a change
+// is best compared by that.
 //   build-rel/bench/journey_bench
 // Build it with the optimised configuration of scripts/run:
 //   BUILD_DIR=build-rel BUILD_TYPE=Release SOURCE_BATCH=40 scripts/build journey_bench
@@ -36,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -79,8 +83,15 @@ struct Timed {
     double frameMs = -1;
     double resultMs = -1;
     double longestTurnMs = 0;
+    double longestTurnCpuMs = 0; // the most CPU time of the main thread in one turn
     bool ok = false;
 };
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // After input(), turns the event loop until `shown` (the widget that shows
 // the result, or the one named shownName) has been painted since done() was
@@ -99,16 +110,20 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     Timed t;
     QElapsedTimer clock;
     clock.start();
+    const double inputCpu = threadCpuMs();
     input();
     double elapsed = double(clock.nsecsElapsed()) / 1e6;
     t.longestTurnMs = elapsed;
+    t.longestTurnCpuMs = threadCpuMs() - inputCpu;
     while (elapsed < timeoutMs) {
         if (!frameWatch.target) frameWatch.target = frame();
         if (!resultWatch.target) resultWatch.target = shown();
         const qint64 turnStart = clock.nsecsElapsed();
+        const double cpuStart = threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const qint64 turnEnd = clock.nsecsElapsed();
         t.longestTurnMs = std::max(t.longestTurnMs, double(turnEnd - turnStart) / 1e6);
+        t.longestTurnCpuMs = std::max(t.longestTurnCpuMs, threadCpuMs() - cpuStart);
         elapsed = double(turnEnd) / 1e6;
         if (t.frameMs < 0 && frameWatch.paints > 0) t.frameMs = elapsed;
         // The turn after which the result holds and has been painted.
@@ -150,15 +165,17 @@ bool openHome(StartedProgram &program, int assets) {
 }
 
 void reportOpenings(benchmark::State &state, const std::vector<Timed> &runs) {
-    double frame = 0, filled = 0, turn = 0;
+    double frame = 0, filled = 0, turn = 0, turnCpu = 0;
     for (const Timed &t : runs) {
         frame = std::max(frame, t.frameMs);
         filled = std::max(filled, t.resultMs);
         turn = std::max(turn, t.longestTurnMs);
+        turnCpu = std::max(turnCpu, t.longestTurnCpuMs);
     }
     state.counters["frame_ms"] = frame;
     state.counters["filled_ms"] = filled;
     state.counters["longest_turn_ms"] = turn;
+    state.counters["longest_turn_cpu_ms"] = turnCpu;
     state.counters["openings"] = double(runs.size());
 }
 
@@ -171,7 +188,7 @@ void BM_ModeButtonPress(benchmark::State &state) {
     if (!toggle) return state.SkipWithError("no Mode button");
     QPointer<QWidget> window = program.window();
     StepTimes steps;
-    double longest = 0;
+    double longest = 0, longestCpu = 0;
     for (auto _ : state) {
         const VeskThemeValues next = toggle->themeValue() == VeskThemeValues::system ? VeskThemeValues::dark
                                      : toggle->themeValue() == VeskThemeValues::dark ? VeskThemeValues::light
@@ -184,12 +201,14 @@ void BM_ModeButtonPress(benchmark::State &state) {
         if (!t.ok) return state.SkipWithError("the look was not painted");
         steps.add(t.resultMs);
         longest = std::max(longest, t.longestTurnMs);
+        longestCpu = std::max(longestCpu, t.longestTurnCpuMs);
         state.SetIterationTime(t.resultMs / 1000);
         // Its write lands before the next press, as with a person's pace.
         program.waitFor([&] { return !toggle->button()->isLoading(); });
     }
     steps.report(state);
     state.counters["longest_turn_ms"] = longest;
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
 }
 BENCHMARK(BM_ModeButtonPress)->Iterations(StepTimes::kMinSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -279,13 +298,22 @@ void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
         if (!poll.ok) return state.SkipWithError("the poll's new row was not painted");
         polls.push_back(poll);
     }
-    double key = 0, keyTurn = 0, pollTurn = 0, pollShown = 0;
-    for (const Timed &t : keys) key = std::max(key, t.resultMs), keyTurn = std::max(keyTurn, t.longestTurnMs);
-    for (const Timed &t : polls)
-        pollTurn = std::max(pollTurn, t.longestTurnMs), pollShown = std::max(pollShown, t.resultMs);
+    double key = 0, keyTurn = 0, keyCpu = 0, pollTurn = 0, pollCpu = 0, pollShown = 0;
+    for (const Timed &t : keys) {
+        key = std::max(key, t.resultMs);
+        keyTurn = std::max(keyTurn, t.longestTurnMs);
+        keyCpu = std::max(keyCpu, t.longestTurnCpuMs);
+    }
+    for (const Timed &t : polls) {
+        pollTurn = std::max(pollTurn, t.longestTurnMs);
+        pollCpu = std::max(pollCpu, t.longestTurnCpuMs);
+        pollShown = std::max(pollShown, t.resultMs);
+    }
     state.counters["key_ms"] = key;
     state.counters["longest_turn_ms"] = keyTurn;
+    state.counters["longest_turn_cpu_ms"] = keyCpu;
     state.counters["poll_longest_turn_ms"] = pollTurn;
+    state.counters["poll_longest_turn_cpu_ms"] = pollCpu;
     state.counters["poll_shown_ms"] = pollShown;
 }
 BENCHMARK(BM_AssetSearchFirstKeystroke5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);

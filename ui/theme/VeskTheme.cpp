@@ -90,5 +90,7 @@ void VeskTheme::applyToApplication() {
     QApplication::setPalette(VeskQtPalette::build(data_));
     QFont font(data_.defaultFontFamily());
     font.setPixelSize(qMax(1, qRound(14 * textScale_)));
-    QApplication::setFont(font);
+    // Setting the same font again still sends every widget a font change, and
+    // each is then laid out again.
+    if (QApplication::font() != font) QApplication::setFont(font);
 }

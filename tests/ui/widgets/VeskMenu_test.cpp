@@ -7,10 +7,13 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuItemDivider.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -244,6 +247,65 @@ TEST(VeskDropdownTest, AnOpenMenuTakesNewChoicesWhereItIsAndKeepsTheLitOne) {
     QTest::mouseClick(static_cast<VeskMenuItem *>(shown[2]), Qt::LeftButton);
     EXPECT_EQ(changes, QStringList{"c"});
     EXPECT_FALSE(dropdown->isOpen());
+}
+
+// A look change restyles the shown choice and the hint where they are; a view
+// the caller made in the old look's colours is made again in the new look, at
+// once on screen and, off screen, when it is shown.
+TEST(VeskDropdownTest, ALookChangeGivesTheTriggerTheNewLooksColours) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    std::unique_ptr<QWidget> window(testWindow());
+    auto *column = new QVBoxLayout(window.get());
+    auto *offScreen = new QWidget;
+    auto *offColumn = new QVBoxLayout(offScreen);
+    // The caller fixes a colour: the look's text colour when the view is made, or red.
+    const auto callerView = [](std::optional<QColor> fixed) {
+        return [fixed] {
+            VeskTextOptions o;
+            o.color = fixed.value_or(VeskTheme::application().data().colors().text);
+            return static_cast<QWidget *>(VeskText::primary13(QStringLiteral("mine"), o));
+        };
+    };
+    using Item = VeskDropdownItem<QString>;
+    auto *kit = new VeskDropdownButton<QString>({Item("a", "a")}, QStringLiteral("a"), [](QString) {});
+    auto *hint = new VeskDropdownButton<QString>(
+        {Item("a", "a")}, std::nullopt, [](QString) {}, "Pick");
+    auto *caller =
+        new VeskDropdownButton<QString>({Item("a", "a", {}, callerView(std::nullopt))}, QStringLiteral("a"), {});
+    auto *red =
+        new VeskDropdownButton<QString>({Item("a", "a", {}, callerView(QColor(Qt::red)))}, QStringLiteral("a"), {});
+    auto *hidden =
+        new VeskDropdownButton<QString>({Item("a", "a", {}, callerView(std::nullopt))}, QStringLiteral("a"), {});
+    for (QWidget *w : {static_cast<QWidget *>(kit), static_cast<QWidget *>(hint), static_cast<QWidget *>(caller),
+                       static_cast<QWidget *>(red), offScreen})
+        column->addWidget(w);
+    offColumn->addWidget(hidden);
+    offScreen->hide();
+    QCoreApplication::processEvents();
+    const auto colorOf = [](QWidget *view) { return qobject_cast<VeskTextView *>(view)->currentColor(); };
+    const QPointer<QWidget> kitView = kit->triggerWidget();
+    ASSERT_TRUE(kitView);
+
+    const VeskThemeData dark =
+        VeskThemeData::darkTheme(veskArgb(0xFFF7931E), VeskFontValues::inter, VeskThemeStyle::yssel);
+    ASSERT_NE(dark.colors().text, VeskTheme::application().data().colors().text);
+    VeskTheme::application().setData(dark);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(kitView) << "the kit's own choice is restyled, not made again";
+    EXPECT_EQ(kit->triggerWidget(), kitView.data());
+    EXPECT_EQ(colorOf(kit->triggerWidget()), dark.colors().text);
+    // Yssel is a terminal look: its hint is muted, not on the accent.
+    EXPECT_EQ(colorOf(hint->findChild<QWidget *>("dropdownHint")), dark.colors().textMuted);
+    EXPECT_EQ(colorOf(caller->triggerWidget()), dark.colors().text);
+    EXPECT_EQ(colorOf(red->triggerWidget()), QColor(Qt::red));
+    offScreen->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colorOf(hidden->triggerWidget()), dark.colors().text);
+    // Each shown view sits inside its button.
+    for (VeskDropdownBase *d : {static_cast<VeskDropdownBase *>(kit), static_cast<VeskDropdownBase *>(caller),
+                                static_cast<VeskDropdownBase *>(hidden)})
+        EXPECT_TRUE(d->rect().contains(d->triggerWidget()->geometry()));
 }
 
 TEST(VeskRowMenuButtonTest, AnEmptyListOpensNothing) {

@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -194,6 +195,71 @@ TEST_F(VeskTextTest, AStyleOrColourSetAgainUnchangedDoesNotRepaint) {
     EXPECT_GE(textPaints.paints, 1);
     EXPECT_GE(iconPaints.paints, 1);
     EXPECT_EQ(icon->tint().value(), QColor(Qt::red));
+}
+
+class LayoutRequestCount : public QObject {
+public:
+    explicit LayoutRequestCount(QWidget *w) { w->installEventFilter(this); }
+    int requests = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::LayoutRequest) ++requests;
+        return false;
+    }
+};
+
+// A switch of light and dark only changes colours: the texts repaint in the
+// new ones and nothing is laid out again (laying out every page was most of
+// the Mode button's time). Another style or text size still re-measures.
+TEST_F(VeskTextTest, OnlyALookChangeThatCanMoveSizesLaysTheWindowOutAgain) {
+    look(VeskThemeStyle::vesk);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *text = VeskText::primary13("Block 1");
+    layout->addWidget(text);
+    layout->addStretch();
+    window.resize(400, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    LayoutRequestCount laidOut(&window);
+    PaintCount paints(text);
+
+    const VeskThemeData dark = VeskThemeData::darkTheme(kOrange, VeskFontValues::inter, VeskThemeStyle::vesk);
+    VeskTheme::application().setData(dark);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(laidOut.requests, 0);
+    EXPECT_GE(paints.paints, 1);
+    EXPECT_EQ(text->currentColor(), dark.colors().text);
+
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"another style",
+         [] {
+             VeskTheme::application().setData(
+                 VeskThemeData::darkTheme(kOrange, VeskFontValues::inter, VeskThemeStyle::yssel));
+         }},
+        {"another font",
+         [] {
+             VeskTheme::application().setData(
+                 VeskThemeData::darkTheme(kOrange, VeskFontValues::ibmMono, VeskThemeStyle::vesk));
+         }},
+        {"a larger text", [] { VeskTheme::application().setTextScale(1.5); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VeskTheme::application().setData(dark);
+        VeskTheme::application().setTextScale(1.0);
+        QCoreApplication::processEvents();
+        laidOut.requests = 0;
+        c.change();
+        QCoreApplication::processEvents();
+        EXPECT_GE(laidOut.requests, 1);
+        EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << "laid out at its new size";
+    }
 }
 
 TEST_F(VeskTextTest, ALongRunWithoutSpacesFillsEveryLineAndProseStillWrapsAtWords) {

@@ -9,6 +9,7 @@ VeskThemeWatcher::VeskThemeWatcher(QWidget *owner, std::function<void()> onChang
     : QObject(owner), owner_(owner), onChange_(std::move(onChange)) {
     owner_->installEventFilter(this);
     subscribe();
+    seen_ = sizeKey();
 }
 
 const VeskThemeData &VeskThemeWatcher::data() const { return VeskTheme::of(owner_); }
@@ -19,8 +20,20 @@ void VeskThemeWatcher::subscribe() {
     const bool moved = !holder_.isNull();
     disconnect(connection_);
     holder_ = now;
-    connection_ = connect(now, &VeskTheme::changed, this, [this] { onChange_(); });
-    if (moved) onChange_();
+    connection_ = connect(now, &VeskTheme::changed, this, [this] { changed(false); });
+    if (moved) changed(true);
+}
+
+VeskThemeWatcher::SizeKey VeskThemeWatcher::sizeKey() const {
+    const VeskThemeData &d = holder_->data();
+    return {holder_.data(), d.style(), d.font(), holder_->kitTextScale()};
+}
+
+void VeskThemeWatcher::changed(bool moved) {
+    const SizeKey now = sizeKey();
+    sizesMoved_ = moved || !(now == seen_);
+    seen_ = now;
+    onChange_();
 }
 
 bool VeskThemeWatcher::eventFilter(QObject *watched, QEvent *event) {

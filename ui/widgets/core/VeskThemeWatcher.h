@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/models/LookEnums.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -17,15 +19,31 @@ public:
     VeskThemeWatcher(QWidget *owner, std::function<void()> onChange);
 
     const VeskThemeData &data() const;
+    // Whether the change being reported may have moved sizes: another style,
+    // font, text scale or holder. Colours alone (light or dark, the accent)
+    // move none.
+    bool sizesMayHaveMoved() const { return sizesMoved_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What sizes are measured from.
+    struct SizeKey {
+        const VeskTheme *holder = nullptr;
+        VeskThemeStyle style = VeskThemeStyle::vesk;
+        VeskFontValues font = VeskFontValues::inter;
+        qreal scale = 0;
+        bool operator==(const SizeKey &) const = default;
+    };
+    SizeKey sizeKey() const;
+    void changed(bool moved);
     void subscribe();
 
     QWidget *owner_;
     std::function<void()> onChange_;
     QPointer<VeskTheme> holder_;
     QMetaObject::Connection connection_;
+    SizeKey seen_;
+    bool sizesMoved_ = true;
 };

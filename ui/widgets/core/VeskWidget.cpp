@@ -19,7 +19,9 @@ const VeskThemeData &VeskWidget::theme() const { return watcher_->data(); }
 qreal VeskWidget::textScale() const { return VeskTheme::holderFor(this).kitTextScale(); }
 
 void VeskWidget::themeChanged() {
-    updateGeometry();
+    // A switch of light and dark only repaints: laying every page out again
+    // was most of its time.
+    if (watcher_->sizesMayHaveMoved()) updateGeometry();
     update();
 }
 

@@ -76,6 +76,9 @@ QList<VeskMenuEntity *> VeskDropdownBase::menuItems() {
 }
 
 void VeskDropdownBase::setShownIndex(std::optional<int> index) {
+    // Owners set their value on every redraw: the same entry is kept as it is,
+    // unless the caller made its view (it may show more than the entry).
+    if (index == shown_ && !callerTrigger_ && !triggerStale_) return;
     shown_ = index;
     rebuildTrigger();
 }
@@ -85,11 +88,12 @@ void VeskDropdownBase::setHasValue(bool hasValue) {
     update();
 }
 
-QWidget *VeskDropdownBase::makeEntryView(int index, bool trigger) const {
+QWidget *VeskDropdownBase::makeEntryView(int index, bool trigger, bool *byCaller) const {
     const VeskDropdownEntry &e = entries_[index];
     QWidget *view = nullptr;
     if (trigger && e.triggerChild) view = e.triggerChild();
     if (!view && e.child) view = e.child();
+    if (byCaller) *byCaller = view != nullptr;
     if (!view) {
         VeskTextStyle s;
         s.size = 13;
@@ -105,23 +109,29 @@ QWidget *VeskDropdownBase::makeEntryView(int index, bool trigger) const {
     return view;
 }
 
+VeskTextStyle VeskDropdownBase::hintStyle() const {
+    VeskTextOptions o;
+    o.color = theme().chrome().terminal ? theme().colors().textMuted : onAccentColor();
+    if (cutsToFit_) {
+        o.maxLines = 1;
+        o.ellipsis = true;
+    }
+    return VeskText::style(VeskText::Kind::primary12, o);
+}
+
 void VeskDropdownBase::rebuildTrigger() {
     delete trigger_;
     trigger_ = nullptr;
     delete hintView_;
     hintView_ = nullptr;
+    callerTrigger_ = false;
+    triggerStale_ = false;
     if (shown_ && *shown_ < entries_.size()) {
-        trigger_ = makeEntryView(*shown_, true);
+        trigger_ = makeEntryView(*shown_, true, &callerTrigger_);
         trigger_->setParent(this);
         trigger_->show();
     } else if (!hint_.isEmpty()) {
-        VeskTextOptions o;
-        o.color = theme().chrome().terminal ? theme().colors().textMuted : onAccentColor();
-        if (cutsToFit_) {
-            o.maxLines = 1;
-            o.ellipsis = true;
-        }
-        hintView_ = VeskText::primary12(hint_, o, this);
+        hintView_ = new VeskTextView(hint_, hintStyle(), this);
         hintView_->setObjectName(QStringLiteral("dropdownHint"));
         hintView_->setAttribute(Qt::WA_TransparentForMouseEvents);
         hintView_->show();
@@ -129,18 +139,37 @@ void VeskDropdownBase::rebuildTrigger() {
     updateGeometry();
     QWidget *content = trigger_ ? trigger_ : hintView_;
     if (content && cutsToFit_) VeskElision::markOnPurpose(content);
-    if (content) {
-        const QSize s = content->sizeHint();
-        const int avail = qMax(0, width() - 2 * kPadH - chevronSide() - chevronGap());
-        const int h = qMin(s.height(), qMax(0, height() - 2 * kPadV));
-        content->setGeometry(kPadH, (height() - h) / 2, qMin(s.width(), avail > 0 ? avail : s.width()), h);
-    }
+    placeContent();
     update();
 }
 
+void VeskDropdownBase::placeContent() {
+    QWidget *content = trigger_ ? trigger_ : hintView_;
+    if (!content) return;
+    const QSize s = content->sizeHint();
+    const int avail = qMax(0, width() - 2 * kPadH - chevronSide() - chevronGap());
+    const int h = qMin(s.height(), qMax(0, height() - 2 * kPadV));
+    content->setGeometry(kPadH, (height() - h) / 2, qMin(s.width(), avail > 0 ? avail : s.width()), h);
+}
+
+// A look change restyles what is shown rather than making it again: the kit's
+// own entry text takes its colour from the look when painted and re-measures
+// itself, and only the hint's colour is fixed when it is made. A caller's
+// view is made again, as it may have fixed colours of the old look; on screen
+// at once, off screen when next shown.
 void VeskDropdownBase::themeChanged() {
-    rebuildTrigger();
+    if (hintView_) hintView_->setTextStyle(hintStyle());
+    if (trigger_ && callerTrigger_) {
+        if (isVisible()) rebuildTrigger();
+        else triggerStale_ = true;
+    }
+    placeContent();
     VeskWidget::themeChanged();
+}
+
+void VeskDropdownBase::showEvent(QShowEvent *event) {
+    if (triggerStale_) rebuildTrigger();
+    VeskWidget::showEvent(event);
 }
 
 QSize VeskDropdownBase::sizeHint() const {

@@ -9,6 +9,8 @@
 
 class VeskMenuEntity;
 class VeskMenuLayer;
+class VeskTextView;
+struct VeskTextStyle;
 
 // One choice of a dropdown as the button sees it: its label and the optional
 // views that replace the label in the menu and on the closed button.
@@ -68,13 +70,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void themeChanged() override;
 
 private:
     int chevronSide() const;
     int chevronGap() const;
     void rebuildTrigger();
-    QWidget *makeEntryView(int index, bool trigger) const;
+    void placeContent();
+    VeskTextStyle hintStyle() const;
+    // The entry's view; `byCaller` tells whether the entry's own child made it.
+    QWidget *makeEntryView(int index, bool trigger, bool *byCaller = nullptr) const;
     QList<VeskMenuEntity *> menuItems();
 
     QList<VeskDropdownEntry> entries_;
@@ -82,7 +88,11 @@ private:
     std::optional<int> shown_;
     bool hasValue_ = false;
     QWidget *trigger_ = nullptr;
-    QWidget *hintView_ = nullptr;
+    VeskTextView *hintView_ = nullptr;
+    // A trigger the caller made may hold colours of the look it was made in;
+    // off screen at a look change it is only marked, and made again when shown.
+    bool callerTrigger_ = false;
+    bool triggerStale_ = false;
     QPointer<VeskMenuLayer> layer_;
     bool open_ = false;
     bool cutsToFit_ = false;
