@@ -357,16 +357,22 @@ TEST_F(UpdateProviderTest, WhenEveryLauncherFailsTheUpdateFailsInsteadOfExiting)
 TEST_F(UpdateProviderTest, ASecondUpdateWhileOneRunsIsRefused) {
     holdScript = true;
     auto o = options();
-    o.http.timeLimitMs = scaledMs(300);
+    // Long enough for the TLS handshake on a busy machine: the first update's
+    // request must reach the server before its time runs out.
+    o.http.timeLimitMs = scaledMs(3000);
     auto p = make(o);
+    const auto scriptRequests = [&] {
+        int n = 0;
+        for (const auto &r : server->requests) n += r.path.endsWith(".sh") ? 1 : 0;
+        return n;
+    };
     auto first = p->performUpdate();
     EXPECT_TRUE(p->isUpdating());
+    ASSERT_TRUE(pollUntil([&] { return scriptRequests() == 1; }, 3000)) << "the first update asks for the script";
     EXPECT_THROW(awaitTask(p->performUpdate()), StateError);
     EXPECT_THROW(awaitTask(std::move(first)), std::exception); // ran out of time
     EXPECT_FALSE(p->isUpdating());
-    int scriptRequests = 0;
-    for (const auto &r : server->requests) scriptRequests += r.path.endsWith(".sh") ? 1 : 0;
-    EXPECT_EQ(scriptRequests, 1);
+    EXPECT_EQ(scriptRequests(), 1);
 }
 
 } // namespace
