@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <ostream>
 
-// Readable GoogleTest failure output for Qt text types and rectangles.
+// Readable GoogleTest failure output for Qt text types.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os) {
     *os << '{';
     for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
     *os << '}';
-}
-inline void PrintTo(const QRectF &r, std::ostream *os) {
-    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }

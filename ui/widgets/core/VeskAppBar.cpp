@@ -1,7 +1,6 @@
 #include "ui/widgets/core/VeskAppBar.h"
 
 #include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/core/VeskFocusRing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,10 +26,6 @@ VeskAppBar::VeskAppBar(QWidget *title, std::function<void()> onBack, QWidget *pa
         back_->setObjectName(QStringLiteral("appBarBack"));
         back_->setAccessibleName(QStringLiteral("Back"));
         l->addWidget(back_, 0, Qt::AlignVCenter);
-        // The bar sits at the window's top left: the arrow keeps the room its
-        // focus ring needs there, so the ring shows round it, not over it.
-        const int ring = int(VeskFocusRing::kGap + VeskFocusRing::kWidth);
-        l->setContentsMargins(ring, ring, 0, 0);
     }
     if (title) l->addWidget(title, 1, Qt::AlignVCenter);
     // Its height before any layout has placed it.

@@ -4,7 +4,6 @@
 #include "core/models/WalletGradient.h"
 #include "core/providers/network/NodeModeProvider.h"
 #include "tests/support/ChainSamples.h"
-#include "tests/support/QtPrinters.h"
 #include "tests/ui/pages/ShownTexts.h"
 #include "tests/ui/pages/wallet/WalletPageFixture.h"
 #include "ui/pages/wallet/BootTitle.h"
@@ -14,8 +13,6 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskCollapsible.h"
-#include "ui/widgets/core/VeskAppBar.h"
-#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
@@ -313,48 +310,6 @@ TEST_F(CreateWalletPageTest, WithAWalletTheBackWaysFollowWhereThePageWasOpened) 
     page->backButton()->click();
     EXPECT_TRUE(onScreen(page, WelcomeScreen::initial));
     EXPECT_EQ(router->topPage(), page);
-}
-
-// The app bar's back arrow sits at the window's top left: reached from the
-// keyboard, its focus ring is drawn whole round it, inside the window, in
-// every look.
-TEST_F(CreateWalletPageTest, TheBackArrowsFocusRingIsWholeAtTheWindowsTop) {
-    wallets("create", Json{{"name", "Main"}});
-    // The page fills the window, as in the program.
-    window->layout()->setContentsMargins(0, 0, 0, 0);
-    for (const VeskThemeStyle style :
-         {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95}) {
-        SCOPED_TRACE(int(style));
-        KitTestLook look(style);
-        VeskCreateWalletPage *page = openCreate(WelcomeScreen::restore, true);
-        ASSERT_TRUE(pollUntil([&] { return page->appBarBack()->isVisibleTo(page); }, 20000));
-        QApplication::setActiveWindow(window.get());
-        focusOn(page->appBarBack(), Qt::MouseFocusReason);
-        pressKey(Qt::Key_Tab);
-        pressKey(Qt::Key_Backtab);
-        ASSERT_EQ(QApplication::focusWidget(), page->appBarBack());
-        VeskFocusRing *ring = VeskFocusRing::current();
-        ASSERT_TRUE(ring);
-        const QRectF r = ring->ringRect().translated(ring->parentWidget()->mapTo(window.get(), QPoint(0, 0)));
-        const qreal half = VeskFocusRing::kWidth / 2;
-        EXPECT_GE(r.top() - half, 0) << "the whole line is in the window";
-        EXPECT_GE(r.left() - half, 0);
-        // Round the arrow, not squeezed over it against the edge.
-        const QRectF arrow(page->appBarBack()->mapTo(window.get(), QPoint(0, 0)), page->appBarBack()->size());
-        const qreal out = VeskFocusRing::kGap + half;
-        EXPECT_EQ(r, arrow.adjusted(-out, -out, out, out));
-        // The bar grows only where its arrow and the ring's room pass its 25 px.
-        const int room = int(VeskFocusRing::kGap + VeskFocusRing::kWidth);
-        EXPECT_EQ(page->appBarBack()->parentWidget()->height(),
-                  qMax(VeskAppBar::kHeight, page->appBarBack()->height() + room));
-        savePageShot(window.get(), QStringLiteral("create-wallet-restore-back-ring-%1").arg(int(style)));
-        const QImage shot = window->grab().toImage();
-        const QColor primary = VeskTheme::of(page).colors().primary;
-        const QPoint top(qRound(r.center().x()), qRound(r.top()));
-        EXPECT_EQ(shot.pixelColor(top).rgb(), primary.rgb()) << "its top side drawn";
-        router->pop();
-        flushDeletes();
-    }
 }
 
 TEST_F(CreateWalletPageTest, ContinueWithoutACallbackPopsOrLeavesTheHomeRouteAlone) {
