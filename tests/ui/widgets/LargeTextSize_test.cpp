@@ -1,5 +1,6 @@
 // The kit at the largest text size (200 %): icons, menu rows, dropdown menus
 // and read-only fields keep their room as the text grows.
+#include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"
 #include "ui/theme/VeskTheme.h"
@@ -10,12 +11,15 @@
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -217,6 +221,43 @@ TEST_F(LargeTextSizeTest, AReadOnlyFieldReachedByTabShowsTheValuesStart) {
     field->lineEdit()->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(field->lineEdit()->cursorPosition(), 0);
     EXPECT_EQ(field->lineEdit()->selectedText(), address);
+}
+
+// The text size changed from the keyboard (the settings' slider) grows the
+// texts above the focused control: the scroll view follows it, so the focus
+// stays in sight; a control the person had scrolled away from stays away.
+TEST_F(LargeTextSizeTest, AScrollViewKeepsTheFocusedControlInSightAsTheTextGrows) {
+    auto window = keyboardWindow(400, 300);
+    auto *scroll = new VeskScrollArea(window.get());
+    scroll->setGeometry(0, 0, 400, 300);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    for (int i = 0; i < 8; ++i) col->addWidget(VeskText::primary15(QStringLiteral("A line of text %1").arg(i)));
+    auto *focused = new VeskTextField(VeskTextFieldOptions{});
+    col->addWidget(focused);
+    for (int i = 0; i < 20; ++i) col->addWidget(VeskText::primary15(QStringLiteral("More text %1").arg(i)));
+    scroll->setContent(content);
+    scroll->show();
+    QCoreApplication::processEvents();
+    auto inSight = [&](QWidget *w) {
+        return scroll->viewport()->rect().contains(QRect(w->mapTo(scroll->viewport(), QPoint()), w->size()));
+    };
+    focusOn(focused->lineEdit());
+    ASSERT_TRUE(inSight(focused->lineEdit()));
+    scale(2.0);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inSight(focused->lineEdit()))
+        << "the field lies at y " << focused->lineEdit()->mapTo(scroll->viewport(), QPoint()).y();
+
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ASSERT_FALSE(inSight(focused->lineEdit()));
+    const int scrolled = scroll->verticalScrollBar()->value();
+    scale(1.5);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inSight(focused->lineEdit()));
+    EXPECT_GT(scroll->verticalScrollBar()->value(), scrolled / 2) << "no jump back to the field";
 }
 
 } // namespace
