@@ -9,6 +9,7 @@
 #include "ui/widgets/containers/VeskDetailHeading.h"
 #include "ui/widgets/containers/VeskDetailLine.h"
 #include "ui/widgets/containers/VeskEndValueLayout.h"
+#include "ui/widgets/containers/VeskKeepInView.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/core/VeskText.h"
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -234,5 +236,45 @@ TEST(VeskEndValueLayoutTest, TheValueMovesBelowTheTitleRatherThanBreakEither) {
     EXPECT_EQ(amount->geometry().right(), head->width() - 1);
     EXPECT_EQ(amount->layoutLines(amount->width()).size(), 1) << "whole on its own line";
     EXPECT_GE(below->y(), amount->geometry().bottom() + 1) << "what follows moves down";
+}
+} // namespace
+
+namespace {
+// An outcome shown at the end of a scrolled page stays in view while lines
+// above it grow in later turns, and stops following once the person scrolls.
+TEST(VeskKeepInViewTest, TheTargetStaysInViewThroughLaterLayoutsUntilThePersonScrolls) {
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    auto *above = new QWidget;
+    above->setFixedHeight(300);
+    col->addWidget(above);
+    auto *target = new QLabel(QStringLiteral("The outcome"));
+    col->addWidget(target);
+    area.setWidget(content);
+    area.resize(200, 150);
+    area.show();
+    QCoreApplication::processEvents();
+    QWidget *view = area.viewport();
+    const auto inView = [&] { return view->rect().contains(QRect(target->mapTo(view, QPoint(0, 0)), target->size())); };
+    ASSERT_FALSE(inView());
+
+    VeskKeepInView::start(target);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inView());
+    // A later turn's layout pushes the outcome down.
+    QTimer::singleShot(0, [&] { above->setFixedHeight(500); });
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(inView()) << "at " << target->mapTo(view, QPoint(0, 0)).y() << " of " << view->height();
+
+    // The person scrolls back to the top; growth no longer pulls the page.
+    area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    above->setFixedHeight(520);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(area.verticalScrollBar()->value(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(target->findChildren<VeskKeepInView *>().isEmpty()) << "the keeper is gone";
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/containers/VeskKeepInView.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/core/VeskScrollArea.h"
@@ -575,15 +576,11 @@ void ChainSettingsModal::renderReset(const ChainSettingsViewModel &m) {
                 VeskContrast::nearestShade(kGreen, theme().colors().surfaceSecondary, VeskContrast::kText));
     }
     enforcerResult_->setText(result);
-    // The outcome lands below the field: bring it into view once, after the
-    // page has laid out its new lines.
+    // The outcome lands below the field: bring it into view, and keep it
+    // there while the page lays out its new lines.
     if (shownOutcome_ != m.resetsFinished()) {
         shownOutcome_ = m.resetsFinished();
-        QPointer<ChainSettingsModal> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self && self->enforcerResult_->isVisible())
-                self->scroll_->ensureWidgetVisible(self->enforcerResult_, 0, 12);
-        });
+        VeskKeepInView::start(enforcerResult_);
     }
 }
 
