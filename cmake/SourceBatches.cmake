@@ -16,8 +16,9 @@
 # The files of a batch share one translation unit: names in their anonymous
 # namespaces, static functions and macros must be distinct within a folder.
 # A file compiles alone when it includes its own moc output or has flags of its
-# own (compile definitions, include folders, options or object dependencies),
-# so set those properties before calling this.
+# own (include folders, options or object dependencies); its compile
+# definitions go to its batch instead, as this project's are names of its own
+# that only the file given them reads. Set those properties before calling this.
 #
 #   ridovuvi_source_batches(OUT NAME SIZE SOURCES...)
 # OUT receives what to compile: the batch files, the files that compile alone
@@ -30,7 +31,7 @@ function(ridovuvi_source_batches out name size)
     if(src MATCHES "\\.cpp$" AND size GREATER 1)
       file(STRINGS ${src} own_moc REGEX "#include \"[^\"]+\\.moc\"")
       set(own_flags)
-      foreach(property COMPILE_DEFINITIONS INCLUDE_DIRECTORIES COMPILE_OPTIONS OBJECT_DEPENDS)
+      foreach(property INCLUDE_DIRECTORIES COMPILE_OPTIONS OBJECT_DEPENDS)
         get_source_file_property(value ${src} ${property})
         if(value)
           set(own_flags TRUE)
@@ -43,6 +44,11 @@ function(ridovuvi_source_batches out name size)
     if(alone)
       list(APPEND result ${src})
     else()
+      get_source_file_property(definitions ${src} COMPILE_DEFINITIONS)
+      if(definitions)
+        string(MAKE_C_IDENTIFIER "${src}" file_key)
+        set(definitions_${file_key} ${definitions})
+      endif()
       get_filename_component(folder ${src} DIRECTORY)
       string(MAKE_C_IDENTIFIER "${folder}" key)
       list(APPEND folders ${folder})
@@ -67,6 +73,8 @@ function(ridovuvi_source_batches out name size)
       math(EXPR batch "${index} * ${batches} / ${count}")
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
       string(APPEND text_${batch} "#include \"${rel}\"\n")
+      string(MAKE_C_IDENTIFIER "${src}" file_key)
+      list(APPEND definitions_of_${batch} ${definitions_${file_key}})
       math(EXPR index "${index} + 1")
     endforeach()
     math(EXPR last "${batches} - 1")
@@ -75,9 +83,11 @@ function(ridovuvi_source_batches out name size)
       file(CONFIGURE OUTPUT ${batch_file} CONTENT "${text_${batch}}" @ONLY)
       # GCC takes included files for headers and warns about their types in
       # anonymous namespaces; these files are whole translation units.
-      set_source_files_properties(${batch_file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      set_source_files_properties(${batch_file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage
+        COMPILE_DEFINITIONS "${definitions_of_${batch}}")
       list(APPEND result ${batch_file})
       set(text_${batch} "")
+      set(definitions_of_${batch})
     endforeach()
   endforeach()
   set(${out} ${result} PARENT_SCOPE)

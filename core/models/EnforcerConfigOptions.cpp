@@ -1,6 +1,8 @@
 #include "core/models/EnforcerConfigOptions.h"
 
 namespace {
+// Apart from the Bitcoin Core table's helpers of the same names in this folder.
+namespace enforcer {
 
 using T = EnforcerConfigInputType;
 using Def = std::optional<ConfigDefault>;
@@ -119,10 +121,11 @@ QList<EnforcerConfigOption> rows() {
     // clang-format on
 }
 
+} // namespace enforcer
 } // namespace
 
 const QList<EnforcerConfigOption> &EnforcerConfigOptions::all() {
-    static const QList<EnforcerConfigOption> table = rows();
+    static const QList<EnforcerConfigOption> table = enforcer::rows();
     return table;
 }
 

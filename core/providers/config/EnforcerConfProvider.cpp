@@ -22,7 +22,7 @@ using namespace orchestrator::v1;
 
 namespace {
 
-const QString kName = QStringLiteral("EnforcerConfProvider");
+const QString kProviderName = QStringLiteral("EnforcerConfProvider");
 const QString kUserKey = QStringLiteral("node-rpc-user");
 const QString kPassKey = QStringLiteral("node-rpc-pass");
 const QString kAddrKey = QStringLiteral("node-rpc-addr");
@@ -56,13 +56,13 @@ QCoro::Task<void> EnforcerConfProvider::loadFromBackend() {
 }
 
 void EnforcerConfProvider::onLoadError(const std::exception_ptr &error) {
-    connection_->onLoadError(error, *log_, kName, {}, knownSecrets());
+    connection_->onLoadError(error, *log_, kProviderName, {}, knownSecrets());
 }
 
 void EnforcerConfProvider::startWatch() {
     if (watch_) return;
     ConfigWatchSpec<Frame, Response> spec;
-    spec.name = kName;
+    spec.name = kProviderName;
     spec.pollIntervalMs = kPollIntervalMs;
     spec.fetch = [](std::shared_ptr<const ConnectTransport> transport) {
         return EnforcerConfServiceClient::getEnforcerConfig(*transport, GetEnforcerConfigRequest());
@@ -97,7 +97,7 @@ QCoro::Task<void> EnforcerConfProvider::reload() {
 
 SendThenReload EnforcerConfProvider::thenReload(const QString &failure, const QStringList &secrets) {
     return SendThenReload::of(
-        this, [this] { return reload(); }, log_, kName + failure, secrets);
+        this, [this] { return reload(); }, log_, kProviderName + failure, secrets);
 }
 
 QCoro::Task<void> EnforcerConfProvider::writeConfig(QString text) {
