@@ -86,6 +86,22 @@ protected:
         pollUntil([&] { return (modal = window->findChild<ChainSettingsModal *>()) != nullptr; });
         return modal;
     }
+    // Bitcoin Core's dialog, once the daemon has started Core and the
+    // enforcer: it reports heights only when both have finished starting.
+    ChainSettingsModal *openCoreWithBothStarted() {
+        for (const char *name : {"bitcoind", "enforcer"}) daemon.post("/state/binaries/start", {{"name", name}});
+        const bool started = waitFor([&] {
+            const auto rows = daemon.get(QStringLiteral("/state"))["binaries"];
+            return rows["bitcoind"]["connected"] == true && rows["enforcer"]["connected"] == true;
+        });
+        EXPECT_TRUE(started) << "Core and the enforcer started";
+        if (!started) return nullptr;
+        auto core = std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND);
+        ConnectionState up;
+        up.connected = true;
+        core->setState(up);
+        return open(core);
+    }
     // The dialog redraws on a queued event after its model notifies: that runs
     // before the test reads what the dialog shows.
     bool waitFor(const std::function<bool()> &done) {
@@ -199,17 +215,7 @@ TEST_F(ChainSettingsModalTest, WipingAsksTheDaemonForEverythingButCoresWallets) 
 }
 
 TEST_F(ChainSettingsModalTest, BitcoinCoreResetsToABlockStepByStepAndCannotBeClosedMeanwhile) {
-    for (const char *name : {"bitcoind", "enforcer"}) daemon.post("/state/binaries/start", {{"name", name}});
-    // The daemon reports heights only once both have finished starting.
-    ASSERT_TRUE(waitFor([&] {
-        const auto rows = daemon.get(QStringLiteral("/state"))["binaries"];
-        return rows["bitcoind"]["connected"] == true && rows["enforcer"]["connected"] == true;
-    }));
-    auto core = std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND);
-    ConnectionState up;
-    up.connected = true;
-    core->setState(up);
-    auto *modal = open(core);
+    ChainSettingsModal *modal = openCoreWithBothStarted();
     ASSERT_NE(modal, nullptr);
     EXPECT_EQ(modal->tabNames(), (QStringList{"Overview", "Paths", "Chain"}));
     modal->selectTab(2);
@@ -299,16 +305,7 @@ TEST_F(ChainSettingsModalTest, AWiderHiddenTabLeavesTheShownOneInsideTheView) {
 // once the reset has ended the focus is back in the field, not on the menu
 // button at the top of the dialog where Qt left it.
 TEST_F(ChainSettingsModalTest, AfterAResetTheFocusIsBackInTheTargetField) {
-    for (const char *name : {"bitcoind", "enforcer"}) daemon.post("/state/binaries/start", {{"name", name}});
-    ASSERT_TRUE(waitFor([&] {
-        const auto rows = daemon.get(QStringLiteral("/state"))["binaries"];
-        return rows["bitcoind"]["connected"] == true && rows["enforcer"]["connected"] == true;
-    }));
-    auto core = std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND);
-    ConnectionState up;
-    up.connected = true;
-    core->setState(up);
-    auto *modal = open(core);
+    ChainSettingsModal *modal = openCoreWithBothStarted();
     ASSERT_NE(modal, nullptr);
     modal->selectTab(2);
     ASSERT_TRUE(waitFor([&] { return modal->model().coreHeight().has_value(); }));
