@@ -285,7 +285,9 @@ TEST_F(ShellRoutesTest, SubWindowsShowTheirPageInTheirFrameAndStartNothingAtTheD
     wallets("create", Json{{"name", "Main"}});
     openWindow();
     ASSERT_TRUE(shows({"SidechainHomeRoute"}));
-    runEventLoopFor(200);
+    // The main window's own calls and streams are all in before counting.
+    ASSERT_TRUE(
+        awaitCallsSettled(*daemon, {"ListBinaries", "StartWithL1", "WatchBinaries", "StreamLogs", "WatchWalletData"}));
     const int listBefore = calls("ListBinaries");
     const int startBefore = calls("StartWithL1");
     const int streamsBefore = calls("WatchBinaries") + calls("StreamLogs") + calls("WatchWalletData");

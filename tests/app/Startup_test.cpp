@@ -232,7 +232,10 @@ TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) 
     EXPECT_EQ(first.logFile, QDir(instance.dataDir()).filePath(QStringLiteral("debug.log")));
     // The boot it started hot-starts the chain at the daemon that is up.
     ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("StartWithL1")).size() == 1; }, 10000));
-    runEventLoopFor(300);
+    // The first boot's own calls and streams are all in before the log is
+    // cleared, so that what follows counts only the second window's.
+    const QStringList watched = {"ListBinaries", "StartWithL1", "StreamLogs", "WatchBinaries", "WatchSyncStatus"};
+    ASSERT_TRUE(awaitCallsSettled(*daemon, watched));
     const auto services = registeredServices();
     // The views' node settings come through the daemon.
     EXPECT_TRUE(std::dynamic_pointer_cast<BackendSidechainConfProvider>(locator().get<GenericSidechainConfProvider>()));
@@ -247,8 +250,7 @@ TEST_F(StartupTest, ASecondWindowOfTheProcessChecksItsArgumentAndStartsNothing) 
     EXPECT_EQ(second.logger, first.logger);
     EXPECT_EQ(registeredServices(), services);
     runEventLoopFor(500);
-    for (const char *method : {"ListBinaries", "StartWithL1", "StreamLogs", "WatchBinaries", "WatchSyncStatus"})
-        EXPECT_TRUE(daemon->calls(QString::fromLatin1(method)).empty()) << method;
+    for (const QString &method : watched) EXPECT_TRUE(daemon->calls(method).empty()) << method.toStdString();
 
     const struct {
         const char *argument;

@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 
 bool pollUntil(const std::function<bool()> &done, int timeoutMs) {
@@ -26,6 +27,28 @@ void runEventLoopFor(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
+}
+
+bool awaitCallsSettled(StandinDaemon &daemon, const QStringList &methods, int quietMs, int timeoutMs) {
+    const auto count = [&] { return daemon.callCount(methods); };
+    std::size_t seen = count();
+    QElapsedTimer quiet;
+    quiet.start();
+    QElapsedTimer asked;
+    asked.start();
+    return pollUntil(
+        [&] {
+            // The call log is asked over a socket: a few times a second is enough.
+            if (asked.elapsed() < 50) return false;
+            asked.restart();
+            const std::size_t now = count();
+            if (now != seen) {
+                seen = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() >= scaledMs(quietMs);
+        },
+        timeoutMs);
 }
 
 void runQueuedEvents(int maxTurns) {

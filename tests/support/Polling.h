@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
+
+class StandinDaemon;
 
 // Runs the event loop until done() holds or timeoutMs of real time pass, the
 // QTRY_* way. Gives done()'s last answer.
@@ -12,6 +16,12 @@ bool pollUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 // event. Something that should happen is waited for with pollUntil, and what
 // the program's own timers do is waited for on the fake clock.
 void runEventLoopFor(int ms);
+
+// Runs the event loop until no call of the given methods has reached the
+// stand-in for quietMs of real time, at most timeoutMs (both scaled): the
+// settling before a later step's calls are counted, while calls the program
+// made earlier may still be on their way. Gives whether it went quiet.
+bool awaitCallsSettled(StandinDaemon &daemon, const QStringList &methods, int quietMs = 500, int timeoutMs = 15000);
 
 // Runs what the event loop holds (posted events, due timers and the
 // coroutines they resume) until a turn finds nothing to do, at most maxTurns

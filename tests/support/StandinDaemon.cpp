@@ -220,15 +220,30 @@ bool StandinDaemon::answered(const QString &method) {
     return !asked.empty() && (asked.back().contains("response") || asked.back().contains("error"));
 }
 
+namespace {
+// Whether a logged call's method is `name`, given whole or as its last part.
+bool isMethod(const StandinDaemon::Json &call, const std::string &name) {
+    const std::string m = call.at("method").get<std::string>();
+    return m == name ||
+           (m.size() > name.size() && m.compare(m.size() - name.size() - 1, std::string::npos, "/" + name) == 0);
+}
+} // namespace
+
 std::vector<StandinDaemon::Json> StandinDaemon::calls(const QString &method) {
     const std::string name = method.toStdString();
     std::vector<Json> out;
     for (Json &c : calls()) {
-        const std::string m = c.at("method").get<std::string>();
-        if (m == name ||
-            (m.size() > name.size() && m.compare(m.size() - name.size() - 1, std::string::npos, "/" + name) == 0)) {
-            out.push_back(std::move(c));
-        }
+        if (isMethod(c, name)) out.push_back(std::move(c));
     }
     return out;
+}
+
+std::size_t StandinDaemon::callCount(const QStringList &methods) {
+    std::vector<std::string> names;
+    for (const QString &method : methods) names.push_back(method.toStdString());
+    std::size_t n = 0;
+    for (const Json &c : calls()) {
+        for (const std::string &name : names) n += isMethod(c, name) ? 1 : 0;
+    }
+    return n;
 }

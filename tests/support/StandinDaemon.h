@@ -84,6 +84,8 @@ public:
     std::vector<Json> calls();
     // Only the calls of one method ("ListBinaries" or the full path).
     std::vector<Json> calls(const QString &method);
+    // How many calls of these methods the log holds, asked once.
+    std::size_t callCount(const QStringList &methods);
     // Whether the last call of the method has its answer (or error) noted. The
     // stand-in notes it before sending it, and asking runs no events here: while
     // this says no, the program cannot have the answer yet.
