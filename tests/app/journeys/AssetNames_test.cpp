@@ -8,6 +8,7 @@
 #include "tests/support/StoredSettings.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,7 +57,12 @@ TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     ASSERT_TRUE(receive);
     ASSERT_TRUE(program.waitFor([&] { return !receive->text().isEmpty(); })) << program.logTail().toStdString();
     const QString address = receive->text();
-    EXPECT_EQ(address.toStdString(), program.lastAnswer("GetNewAddress").value("address", ""));
+    // One of the daemon's answers: the overview's receive card asks for an address of its own,
+    // and its answer can come after the tab's.
+    std::vector<std::string> answered;
+    for (const Json &call : daemon.calls(QStringLiteral("GetNewAddress")))
+        if (call.contains("response")) answered.push_back(call["response"].value("address", ""));
+    EXPECT_THAT(answered, ::testing::Contains(address.toStdString()));
     program.clickPageTab(QStringLiteral("Send"));
     ASSERT_NO_FATAL_FAILURE(
         program.choose(program.waitForWidget(QStringLiteral("sendAsset")), QStringLiteral("GOLD (1000)")));

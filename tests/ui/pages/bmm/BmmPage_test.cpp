@@ -230,7 +230,9 @@ TEST_F(BmmPageTest, BidsOnTheNextBlockAreListedHighestFirstWithTheirStatusesAndE
     daemon.post("/state/bmm/replace-last");
     ASSERT_TRUE(pollUntil([&] { return nextModel(page)->rows()[1].status.text.startsWith("Replaced by "); }));
     EXPECT_EQ(nextModel(page)->rows()[1].status.tone, VeskStatusTone::warning);
-    EXPECT_EQ(nextModel(page)->contextMenuItems(nextModel(page)->rowId(1)).size(), 2) << "and the replacement";
+    items = nextModel(page)->contextMenuItems(nextModel(page)->rowId(1));
+    EXPECT_EQ(items.size(), 2) << "and the replacement";
+    qDeleteAll(items);
 
     daemon.post("/state/bmm/other-bid", {{"sats", 100}, {"emptyTxid", true}});
     ASSERT_TRUE(pollUntil([&] { return nextModel(page)->rowCount() == 4; }));
