@@ -26,7 +26,6 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskElision.h"
-#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
@@ -310,10 +309,10 @@ QCoro::Task<void> BottomNav::displayConnectionStatusDialog(QWidget *context, Con
         };
         auto *builder = new ViewModelBuilder<BottomNavViewModel>(
             [connection, actions] { return new BottomNavViewModel(connection, actions.openLogs); }, render);
-        auto *scroll = new VeskScrollArea;
-        scroll->setContent(builder);
-        scroll->setMinimumSize(520, 360);
-        return scroll;
+        // The dialog's panel scrolls the cards with its title: one scroll
+        // bar. The least height keeps the dialog still as a card comes or goes.
+        builder->setMinimumSize(520, 360);
+        return builder;
     };
     co_await VeskDialogs::widgetDialog(context, QStringLiteral("Daemon Status"), child);
 }

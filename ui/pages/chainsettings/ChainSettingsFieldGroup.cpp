@@ -31,16 +31,28 @@ ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addWidgetRow(const QString
         layout_->addWidget(line);
     }
     auto *row = new QWidget;
-    auto *l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 8, 0, 8);
-    l->setSpacing(0);
+    Sides sides;
+    sides.row = new QHBoxLayout(row);
+    sides.row->setContentsMargins(0, 8, 0, 8);
+    sides.row->setSpacing(0);
+    // Each side at the top of a column of its own, whose top margin puts
+    // the first line of the label and of the value on one baseline.
+    sides.label = new QVBoxLayout;
+    sides.value = new QVBoxLayout;
     Row r;
     r.label = VeskText::secondary13(label);
     r.value = value;
-    l->addWidget(r.label, 0, Qt::AlignTop);
-    l->addWidget(value, 1);
+    for (QVBoxLayout *side : {sides.label, sides.value}) {
+        side->setContentsMargins(0, 0, 0, 0);
+        side->setSpacing(0);
+    }
+    sides.label->addWidget(r.label, 0, Qt::AlignTop);
+    sides.value->addWidget(value, 0, Qt::AlignTop);
+    sides.row->addLayout(sides.label);
+    sides.row->addLayout(sides.value, 1);
     layout_->addWidget(row);
     rows_.append(r);
+    sides_.append(sides);
     fitLabels();
     return r;
 }
@@ -56,7 +68,8 @@ ChainSettingsFieldGroup::Row ChainSettingsFieldGroup::addRow(const QString &labe
         auto *h = new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(16);
-        h->addWidget(text, 1);
+        // At the top, not in the middle of the taller copy button.
+        h->addWidget(text, 1, Qt::AlignTop);
         copy = new CopyButton(value);
         copy->setAccessibleName(QStringLiteral("Copy ") + label);
         h->addWidget(copy, 0, Qt::AlignTop);
@@ -111,16 +124,34 @@ void ChainSettingsFieldGroup::fitLabels() {
     const bool narrowed = !stacked && room < column;
     const int width = stacked ? QWIDGETSIZE_MAX : narrowed ? room - kLabelGap : column;
     const int spacing = stacked ? 4 : narrowed ? kLabelGap : 0;
-    for (const Row &r : rows_) {
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const Row &r = rows_[i];
         if (r.label->minimumWidth() != (stacked ? 0 : width) || r.label->maximumWidth() != width) {
             r.label->setMinimumWidth(stacked ? 0 : width);
             r.label->setMaximumWidth(width);
         }
-        auto *row = static_cast<QBoxLayout *>(r.label->parentWidget()->layout());
+        const Sides &sides = sides_[i];
         const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-        if (row->direction() != direction) row->setDirection(direction);
-        if (row->spacing() != spacing) row->setSpacing(spacing);
+        if (sides.row->direction() != direction) sides.row->setDirection(direction);
+        if (sides.row->spacing() != spacing) sides.row->setSpacing(spacing);
+        // Side by side, the side whose first line sits higher moves down.
+        const int lower = stacked ? 0 : baselineGap(r);
+        const int labelTop = qMax(0, lower);
+        const int valueTop = qMax(0, -lower);
+        if (sides.label->contentsMargins().top() != labelTop) sides.label->setContentsMargins(0, labelTop, 0, 0);
+        if (sides.value->contentsMargins().top() != valueTop) sides.value->setContentsMargins(0, valueTop, 0, 0);
     }
+}
+
+int ChainSettingsFieldGroup::baselineGap(const Row &r) {
+    // Both stand at the top of their side; the first baseline of each lies
+    // its font's ascent below that.
+    auto *text = qobject_cast<VeskSelectableText *>(r.value);
+    if (!text) text = r.value->findChild<VeskSelectableText *>();
+    if (!text) return 0;
+    const qreal value = QFontMetricsF(text->font()).ascent() + text->contentsRect().top() + text->margin();
+    const qreal label = QFontMetricsF(r.label->currentFont()).ascent();
+    return int(std::lround(value - label));
 }
 
 bool ChainSettingsFieldGroup::event(QEvent *event) {

@@ -4,16 +4,18 @@
 
 #include <QList>
 
+class QBoxLayout;
 class QVBoxLayout;
 class VeskTextView;
 class CopyButton;
 
 // A panel of label/value rows with thin divider lines between them: the
 // label at a fixed width in secondary text, the value selectable, and for a
-// copyable row a copy button at its right. Where the panel is too narrow for
-// the label column and the widest value, the labels wrap; where even a
-// wrapped label leaves the value too little room, each label stands above
-// its value.
+// copyable row a copy button at its right. The value's first line reads on
+// its label's baseline, however tall the copy button beside it. Where the
+// panel is too narrow for the label column and the widest value, the labels
+// wrap; where even a wrapped label leaves the value too little room, each
+// label stands above its value.
 class ChainSettingsFieldGroup : public VeskWidget {
     Q_OBJECT
 public:
@@ -46,8 +48,19 @@ private:
     int leastLabelWidth() const;
     int widestValue() const;
     void fitLabels();
+    // How far the value's first baseline lies below the label's when both
+    // stand at the top of their sides (negative: above).
+    static int baselineGap(const Row &r);
+
+    // A row's layout and the columns of its two sides.
+    struct Sides {
+        QBoxLayout *row = nullptr;
+        QVBoxLayout *label = nullptr;
+        QVBoxLayout *value = nullptr;
+    };
 
     QVBoxLayout *layout_;
     QList<Row> rows_;
+    QList<Sides> sides_;
     QList<QWidget *> lines_;
 };

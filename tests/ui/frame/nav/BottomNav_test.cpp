@@ -22,6 +22,7 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -29,6 +30,8 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -309,6 +312,98 @@ TEST_F(BottomNavWidgets, ACardThatBecomesSyncedLeavesOnlyOnceThePointerHasLeftTh
     syncAll();
     settleBar();
     EXPECT_EQ(cardTitles(cards), QStringList({"Ridovuvi daemon", "Craveld daemon"}));
+}
+
+// With a card for each of the four daemons, in the window's own size, the
+// dialog scrolls as one: a single vertical scroll bar, and every card whole
+// in what it scrolls. In every look, at 100 % and at the largest text size.
+TEST_F(BottomNavWidgets, TheDaemonStatusDialogScrollsItsCardsWithOneScrollBar) {
+    allUp();
+    WatchSyncStatusResponse frame;
+    *frame.mutable_status()->mutable_mainchain() = chainAt(400, 1000);
+    *frame.mutable_status()->mutable_enforcer() = chainAt(300, 1000);
+    auto *side = frame.mutable_status()->add_sidechains();
+    side->set_type(SIDECHAIN_TYPE_RIDOVUVI);
+    *side->mutable_sync() = chainAt(200, 500);
+    sync->applyWatchFrame(frame);
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    for (VeskThemeStyle style :
+         {VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        for (qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(toName(style).toStdString() + " at " + std::to_string(int(scale * 100)) + " %");
+            VeskTheme::application().setTextScale(scale);
+            BottomNav *bar = showBar(1200, 600);
+            DaemonStatusCards *cards = openDaemonStatus(bar, window);
+            ASSERT_TRUE(cards);
+            settleBar();
+            ASSERT_EQ(cards->cards().size(), 4);
+            VeskDialogRoute *dialog = VeskDialogRoute::openIn(window).value(0);
+            ASSERT_TRUE(dialog);
+            for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            window->grab().save(
+                navShotPath(QStringLiteral("daemon-status-four-%1-%2").arg(toName(style)).arg(int(scale * 100))));
+
+            QStringList bars;
+            for (QScrollBar *scrollBar : dialog->findChildren<QScrollBar *>())
+                if (scrollBar->orientation() == Qt::Vertical && scrollBar->isVisible())
+                    bars << scrollBar->parentWidget()->parentWidget()->metaObject()->className();
+            EXPECT_LE(bars.size(), 1) << "vertical scroll bars in: " << bars.join(", ").toStdString();
+
+            // What the dialog's scroll view holds is laid out whole: no card
+            // lies past the content it scrolls, nor past its width.
+            QScrollArea *view = nullptr;
+            for (QWidget *w = cards; w && w != dialog; w = w->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(w)) view = area;
+            ASSERT_TRUE(view);
+            QWidget *content = view->widget();
+            for (DaemonConnectionCard *card : cards->cards()) {
+                SCOPED_TRACE(card->title()->text().toStdString());
+                const QRect at(card->mapTo(content, QPoint(0, 0)), card->size());
+                EXPECT_GE(at.top(), 0);
+                EXPECT_LE(at.bottom(), content->height() - 1);
+                EXPECT_LE(at.right(), view->viewport()->width() - 1);
+            }
+
+            // Tab walks the dialog's controls in reading order, each one
+            // brought into sight as it takes the focus.
+            QApplication::setActiveWindow(window);
+            (void)QTest::qWaitForWindowActive(window);
+            auto *card = dialog->findChild<VeskCard *>();
+            ASSERT_TRUE(card && card->closeButton());
+            QWidget *start = card->closeButton();
+            if (start->focusProxy()) start = start->focusProxy();
+            start->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            start = QApplication::focusWidget();
+            QStringList walked;
+            QRect previous;
+            for (int i = 0; i < 30; ++i) {
+                QWidget *focus = QApplication::focusWidget();
+                ASSERT_TRUE(focus && dialog->isAncestorOf(focus));
+                if (i > 0 && focus == start) break;
+                QAccessibleInterface *named = QAccessible::queryAccessibleInterface(focus);
+                walked << (named ? named->text(QAccessible::Name) : focus->objectName());
+                ASSERT_TRUE(view->isAncestorOf(focus)) << walked.last().toStdString();
+                const QRect shown(focus->mapTo(view->viewport(), QPoint(0, 0)), focus->size());
+                EXPECT_TRUE(view->viewport()->rect().contains(shown)) << walked.last().toStdString();
+                // Below the last one, or beside it on its line.
+                const QRect at(focus->mapTo(content, QPoint(0, 0)), focus->size());
+                const bool sameLine = at.top() <= previous.bottom() && at.bottom() >= previous.top();
+                EXPECT_TRUE(previous.isNull() || at.top() > previous.bottom() ||
+                            (sameLine && at.left() > previous.right()))
+                    << walked.join(" > ").toStdString();
+                previous = at;
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+            EXPECT_EQ(walked,
+                      QStringList({"Close", "Stop Bitcoin Core", "Bitcoin Core settings", "Stop Wardline Enforcer",
+                                   "Wardline Enforcer settings", "Stop Ridovuvi", "Ridovuvi settings"}));
+        }
+    }
 }
 
 TEST_F(BottomNavWidgets, OpenConfiguratorClosesTheDaemonStatusDialogBeforeTheEditorOpens) {
