@@ -163,12 +163,15 @@ void BmmPage::applyLayout() {
     fit(nextBids_, nextRows_->rowCount());
     fit(historic_, historicRows_->rowCount());
     // From 1000 px the texts stand left of the controls, but only while the
-    // width the controls leave holds the title and the subtitle each on one
-    // line: at a large text size the controls take most of the row, and the
-    // subtitle would go a word a line in what is left.
-    const int beside = headBox_->width() - controls_->sizeHint().width() - kWideHeadSpacing;
+    // width the controls' row leaves holds the title and the subtitle each on
+    // one line: at a large text size the row takes most of the head, and the
+    // subtitle would go a word a line in what is left. Beside the controls the
+    // texts keep that width; the notes under the row wrap in the rest.
+    const int beside = headBox_->width() - controls_->rowWidth() - kWideHeadSpacing;
     const int texts = std::max(title_->sizeHint().width(), subtitle_->sizeHint().width());
     const bool wide = headBox_->width() >= kWideHeadWidth && beside >= texts;
+    const int least = wide ? texts : 0;
+    if (subtitle_->minimumWidth() != least) subtitle_->setMinimumWidth(least);
     headLayout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     headLayout_->setSpacing(wide ? kWideHeadSpacing : 12);
 }

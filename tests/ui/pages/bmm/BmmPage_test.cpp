@@ -197,6 +197,14 @@ TEST_F(BmmPageTest, LightModeShowsItsNoteAndWaitsForTheWalletChainSource) {
     awaitTask(nodeMode->load());
     open();
     EXPECT_TRUE(isShown(controls()->lightNote()));
+    // Its line is wider than the controls' row: it wraps under the row, and
+    // the texts keep their place and their line beside the controls.
+    runQueuedEvents();
+    VeskTextView *note = controls()->lightNote();
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_GT(controls()->mapTo(page, QPoint(0, 0)).x(),
+              page->subtitle()->mapTo(page, QPoint(0, 0)).x() + page->subtitle()->width());
+    EXPECT_EQ(page->subtitle()->layoutLines(page->subtitle()->width()).size(), 1);
     EXPECT_EQ(page->currentSlot()->hint()->text(), "Waiting for the wallet chain source");
     EXPECT_TRUE(controls()->startStop()->isDisabled());
     daemon.post("/state/sync/pin", {{"chain", "chainSource"}, {"fields", {{"blocks", 1}, {"headers", 1}}}});
