@@ -26,12 +26,16 @@ VeskTextField *formField(DutchAuctionViewModel &model, const QString &label, con
     return field;
 }
 
+// Two fields side by side, each on its half. A label that wraps where the
+// other does not ("Duration (blocks)" at a large text size) would push its
+// box below the other's: both stand on the row's bottom instead, so the two
+// boxes share one line and each label sits right above its own box.
 QHBoxLayout *pair(QWidget *left, QWidget *right) {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(left, 1, Qt::AlignTop);
-    row->addWidget(right, 1, Qt::AlignTop);
+    row->addWidget(left, 1, Qt::AlignBottom);
+    row->addWidget(right, 1, Qt::AlignBottom);
     return row;
 }
 

@@ -39,7 +39,7 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
 
     // Labels over controls over the max bid's error line: the controls stay
     // bottom-aligned on one line while the error line hangs below its field.
-    auto *row = new QGridLayout;
+    auto *row = row_ = new QGridLayout;
     row->setHorizontalSpacing(8);
     row->setVerticalSpacing(4);
     picker_ = new WalletPicker(model.fundingWalletId(), [this](const QString &id) { model_.setFundingWallet(id); });
@@ -104,6 +104,8 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
     fitBidFields();
     refresh(model);
 }
+
+int BmmControls::rowWidth() const { return row_->sizeHint().width(); }
 
 void BmmControls::fitBidFields() {
     // The fields hold an amount at 100 %; a larger text widens them to hold

@@ -4,6 +4,7 @@
 #include <qcoro/qcorotask.h>
 
 class BMMViewModel;
+class QGridLayout;
 class VeskButton;
 class VeskRowMenuButton;
 class VeskTextField;
@@ -33,9 +34,12 @@ public:
     VeskRowMenuButton *moreActions() const { return more_; }
     VeskTextView *lightNote() const { return lightNote_; }
     VeskTextView *fundingWarning() const { return funding_; }
+    // The width the fields and buttons need on their one line; the notes
+    // under them wrap to whatever width the controls are given.
+    int rowWidth() const;
 
 private:
-    void addField(class QGridLayout *row, int column, const QString &label, QWidget *control, int width);
+    void addField(QGridLayout *row, int column, const QString &label, QWidget *control, int width);
     void fitBidFields();
     QCoro::Task<void> bidManually();
 
@@ -47,4 +51,5 @@ private:
     VeskRowMenuButton *more_;
     VeskTextView *lightNote_;
     VeskTextView *funding_;
+    QGridLayout *row_;
 };

@@ -16,6 +16,7 @@
 #include <QBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
@@ -46,7 +47,8 @@ QWidget *BmmPage::buildHead(BMMViewModel &vm) {
     texts->setSpacing(4);
     VeskTextOptions bold;
     bold.bold = true;
-    texts->addWidget(VeskText::primary15(QStringLiteral("BMM"), bold));
+    title_ = VeskText::primary15(QStringLiteral("BMM"), bold);
+    texts->addWidget(title_);
     subtitle_ = VeskText::secondary13(QString());
     texts->addWidget(subtitle_);
     error_ = VeskText::primary12(QString());
@@ -160,9 +162,18 @@ void BmmPage::applyLayout() {
     };
     fit(nextBids_, nextRows_->rowCount());
     fit(historic_, historicRows_->rowCount());
-    const bool wide = headBox_->width() >= kWideHeadWidth;
+    // From 1000 px the texts stand left of the controls, but only while the
+    // width the controls' row leaves holds the title and the subtitle each on
+    // one line: at a large text size the row takes most of the head, and the
+    // subtitle would go a word a line in what is left. Beside the controls the
+    // texts keep that width; the notes under the row wrap in the rest.
+    const int beside = headBox_->width() - controls_->rowWidth() - kWideHeadSpacing;
+    const int texts = std::max(title_->sizeHint().width(), subtitle_->sizeHint().width());
+    const bool wide = headBox_->width() >= kWideHeadWidth && beside >= texts;
+    const int least = wide ? texts : 0;
+    if (subtitle_->minimumWidth() != least) subtitle_->setMinimumWidth(least);
     headLayout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    headLayout_->setSpacing(wide ? 16 : 12);
+    headLayout_->setSpacing(wide ? kWideHeadSpacing : 12);
 }
 
 QCoro::Task<void> BmmPage::showAllBids(QString roundId) {

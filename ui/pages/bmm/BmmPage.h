@@ -27,12 +27,14 @@ class BmmPage : public TabPage<BMMViewModel> {
 public:
     static constexpr int kTallLayoutHeight = 640;
     static constexpr int kWideHeadWidth = 1000;
+    static constexpr int kWideHeadSpacing = 16;
 
     explicit BmmPage(QWidget *parent = nullptr);
 
     BmmControls *controls() const { return controls_; }
     BmmCurrentSlot *currentSlot() const { return slot_; }
     VeskTextView *errorLine() const { return error_; }
+    VeskTextView *subtitle() const { return subtitle_; }
     VeskTable *nextBids() const { return nextBids_; }
     VeskTable *historicBids() const { return historic_; }
     VeskRowMenuButton *historyMenu() const { return historyMenu_; }
@@ -59,6 +61,7 @@ private:
     QWidget *column_ = nullptr;
     QBoxLayout *headLayout_ = nullptr;
     QWidget *headBox_ = nullptr;
+    VeskTextView *title_ = nullptr;
     VeskTextView *subtitle_ = nullptr;
     VeskTextView *error_ = nullptr;
     BmmControls *controls_ = nullptr;

@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 DepositTab::DepositTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewModel>(parent) {
-    address_ = new AddressCopyField(QStringLiteral("Deposit address"));
+    // The card grows with its content: the address wraps rather than have its
+    // end scrolled out of a narrow column or at a large text size.
+    address_ = new AddressCopyField(QStringLiteral("Deposit address"), AddressCopyField::Lines::wrapped);
     address_->setObjectName(QStringLiteral("depositAddress"));
     auto *help = new HelpButton([this]() -> QCoro::Task<void> { co_await model().castHelp(this); });
     help->setObjectName(QStringLiteral("depositHelp"));

@@ -2,15 +2,21 @@
 
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
 
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-AddressCopyField::AddressCopyField(const QString &accessibleName, QWidget *parent) : QWidget(parent) {
+AddressCopyField::AddressCopyField(const QString &accessibleName, Lines lines, QWidget *parent) : QWidget(parent) {
     copy_ = new CopyButton(QString());
     VeskTextFieldOptions f;
     f.hintText = QStringLiteral("Generating deposit address...");
     f.readOnly = true;
     f.suffix = copy_;
+    // From one line, growing by a line each time the width runs out; an
+    // address has no blank to break at, so it breaks between any two
+    // characters, and a selection copies it without the breaks.
+    if (lines == Lines::wrapped) f.minLines = 1;
     field_ = new VeskTextField(f);
     // Named for what it holds, with the address as its value (not by the
     // hint, which is true only while the address is being made).
@@ -19,6 +25,9 @@ AddressCopyField::AddressCopyField(const QString &accessibleName, QWidget *paren
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(field_);
+    // On one line the copy button makes the box taller than the text: the
+    // line stands in the box's middle, as a one-line field's does.
+    if (QPlainTextEdit *editor = field_->textEdit()) field_->box()->layout()->setAlignment(editor, Qt::AlignVCenter);
 }
 
 void AddressCopyField::showAddress(const std::optional<QString> &address, const QString &waiting) {

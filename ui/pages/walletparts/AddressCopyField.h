@@ -11,7 +11,12 @@ class VeskTextField;
 class AddressCopyField : public QWidget {
     Q_OBJECT
 public:
-    explicit AddressCopyField(const QString &accessibleName, QWidget *parent = nullptr);
+    // `oneLine` keeps the address on one line, its end scrolled out where the
+    // field is narrower (a card of fixed height); `wrapped` breaks it over as
+    // many lines as the field's width needs, so it always reads whole.
+    enum class Lines { oneLine, wrapped };
+
+    explicit AddressCopyField(const QString &accessibleName, Lines lines = Lines::oneLine, QWidget *parent = nullptr);
 
     // Writes only what changed, so the field keeps its selection.
     void showAddress(const std::optional<QString> &address, const QString &waiting);

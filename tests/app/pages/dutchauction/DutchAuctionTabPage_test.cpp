@@ -7,6 +7,7 @@
 #include "app/pages/dutchauction/DutchAuctionDetailsPanel.h"
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"
 #include "app/pages/dutchauction/DutchAuctionTableModel.h"
+#include "core/models/LookEnums.h"
 #include "tests/app/pages/AssetTradePageTest.h"
 #include "tests/support/TypeInto.h"
 #include "tests/ui/pages/PageShots.h"
@@ -21,6 +22,7 @@
 #include "ui/widgets/dialogs/VeskDialogActionButton.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
 #include <QLineEdit>
@@ -41,8 +43,8 @@ Json auctionPair(const std::string &id, const std::string &base, const std::stri
 
 class DutchAuctionTabPageTest : public AssetTradePageTest {
 protected:
-    void open() {
-        window = keyboardWindow(1300, 800);
+    void open(int width = 1300, int height = 800) {
+        window = keyboardWindow(width, height);
         page = new DutchAuctionTabPage;
         (new QVBoxLayout(window.get()))->addWidget(page);
         ASSERT_TRUE(pollUntil([&] { return !page->skeleton()->isSkeletonEnabled(); }, kPageWaitMs));
@@ -216,6 +218,49 @@ TEST_F(DutchAuctionTabPageTest, CreatingChecksTheFormSendsItTrimmedAndRefreshesT
         << page->createForm()->errorLine()->text().toStdString();
     EXPECT_EQ(page->createForm()->initialPrice()->text(), "1");
     EXPECT_EQ(notes->notes.size(), 1);
+}
+
+// The create panel is 380 px wide in every text size, so a label may wrap
+// where its neighbour's does not ("Duration (blocks)" beside "Start Block"):
+// the two fields of a row still share one line of boxes, each label whole
+// above its own box. In the window's own size, in every look and both fonts.
+TEST_F(DutchAuctionTabPageTest, TheCreateFormsPairedFieldsShareOneLineAtEveryTextSize) {
+    struct Restore {
+        VeskThemeData look = VeskTheme::application().data();
+        ~Restore() {
+            VeskTheme::application().setData(look);
+            VeskTheme::application().setTextScale(1.0);
+        }
+    } restore;
+    const auto top = [&](QWidget *w) { return w->mapTo(page, QPoint(0, 0)).y(); };
+    for (const VeskThemeBundle &b : veskThemeBundles())
+        for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono})
+            for (const qreal scale : {1.0, 2.0}) {
+                VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), font, b.style));
+                VeskTheme::application().setTextScale(scale);
+                open(1200, 600);
+                runQueuedEvents();
+                const std::string where =
+                    b.id().toStdString() + " " + toName(font).toStdString() + " " + std::to_string(qRound(scale * 100));
+                CreateAuctionForm *f = page->createForm();
+                savePageShot(f, QStringLiteral("dutch-create-form-") + QString::fromStdString(where).replace(' ', '-'));
+                const std::pair<VeskTextField *, VeskTextField *> rows[] = {{f->baseAsset(), f->quoteAsset()},
+                                                                            {f->startBlock(), f->duration()},
+                                                                            {f->initialPrice(), f->finalPrice()}};
+                for (const auto &[left, right] : rows) {
+                    EXPECT_EQ(top(left->box()), top(right->box()))
+                        << where << ": " << left->options().label.toStdString() << " / "
+                        << right->options().label.toStdString();
+                    for (VeskTextField *field : {left, right}) {
+                        auto *label = field->findChild<VeskTextView *>(QStringLiteral("fieldLabel"));
+                        ASSERT_TRUE(label);
+                        EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                            << where << ": " << label->text().toStdString() << " is cut";
+                        EXPECT_LE(top(label) + label->height(), top(field->box()))
+                            << where << ": " << label->text().toStdString() << " runs into its box";
+                    }
+                }
+            }
 }
 
 TEST_F(DutchAuctionTabPageTest, BidsMustBeWholeAndAboveZeroAndReportWhatTheNodeSays) {

@@ -6,6 +6,7 @@
 #include "tests/ui/widgets/KitTestLook.h"
 
 #include "core/formats/ExplorerLinks.h"
+#include "core/models/LookEnums.h"
 #include "core/providers/chain/FundingWalletBalances.h"
 #include "ui/frame/wallet/WalletPicker.h"
 #include "ui/pages/bmm/BmmBidsTableModel.h"
@@ -196,6 +197,14 @@ TEST_F(BmmPageTest, LightModeShowsItsNoteAndWaitsForTheWalletChainSource) {
     awaitTask(nodeMode->load());
     open();
     EXPECT_TRUE(isShown(controls()->lightNote()));
+    // Its line is wider than the controls' row: it wraps under the row, and
+    // the texts keep their place and their line beside the controls.
+    runQueuedEvents();
+    VeskTextView *note = controls()->lightNote();
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_GT(controls()->mapTo(page, QPoint(0, 0)).x(),
+              page->subtitle()->mapTo(page, QPoint(0, 0)).x() + page->subtitle()->width());
+    EXPECT_EQ(page->subtitle()->layoutLines(page->subtitle()->width()).size(), 1);
     EXPECT_EQ(page->currentSlot()->hint()->text(), "Waiting for the wallet chain source");
     EXPECT_TRUE(controls()->startStop()->isDisabled());
     daemon.post("/state/sync/pin", {{"chain", "chainSource"}, {"fields", {{"blocks", 1}, {"headers", 1}}}});
@@ -330,6 +339,40 @@ TEST_F(BmmPageTest, AtTheLargestTextSizeTheBidFieldsShowTheirWholeAmounts) {
         EXPECT_GE(room.width(), line->fontMetrics().horizontalAdvance(line->text()))
             << field->objectName().toStdString() << " holds " << line->text().toStdString();
         EXPECT_LE(field->mapTo(page, QPoint(field->width(), 0)).x(), page->width());
+    }
+}
+
+// In the window's own size the head's texts stand left of the controls at
+// 100 %; at the largest text size the controls take most of the row, and the
+// texts move above them rather than go a word a line beside them.
+TEST_F(BmmPageTest, TheHeadsSubtitleKeepsItsLineBesideOrAboveTheControls) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    struct Case {
+        VeskThemeStyle style;
+        qreal scale;
+        bool beside;
+    };
+    const Case cases[] = {
+        {VeskThemeStyle::vesk, 1.0, true},
+        {VeskThemeStyle::yssel, 1.0, true},
+        {VeskThemeStyle::vesk, 2.0, false},
+        {VeskThemeStyle::yssel, 2.0, false},
+    };
+    for (const Case &c : cases) {
+        KitTestLook look(c.style);
+        VeskTheme::application().setTextScale(c.scale);
+        open(1200, 600);
+        runQueuedEvents();
+        const std::string where = toName(c.style).toStdString() + " at " + std::to_string(qRound(c.scale * 100)) + " %";
+        VeskTextView *subtitle = page->subtitle();
+        ASSERT_TRUE(subtitle->text().startsWith("Bid on the parent chain to mine a ")) << where;
+        EXPECT_EQ(subtitle->layoutLines(subtitle->width()).size(), 1) << where << ": " << subtitle->width() << " px";
+        const QRect texts(subtitle->mapTo(page, QPoint(0, 0)), subtitle->size());
+        const QRect bar(controls()->mapTo(page, QPoint(0, 0)), controls()->size());
+        EXPECT_EQ(bar.left() > texts.right(), c.beside) << where;
+        if (!c.beside) EXPECT_GT(bar.top(), texts.bottom()) << where;
     }
 }
 

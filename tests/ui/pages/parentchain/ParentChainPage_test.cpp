@@ -21,8 +21,11 @@
 #include "ui/widgets/inputs/NumericField.h"
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
 
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,6 +227,49 @@ TEST_F(ParentChainPageTest, TheDepositCardWaitsForTheNodeWithoutAnErrorThenOffer
     d->address()->copyButton()->click();
     EXPECT_EQ(clipboard.copied, *addresses->depositAddress());
     VeskClipboard::install(nullptr);
+}
+
+// Whether a field shows the whole of its text: on its one line, or over
+// lines that all lie in its view.
+bool showsWhole(VeskTextField *field) {
+    if (QLineEdit *line = field->lineEdit()) {
+        // QLineEdit's own inner margin of 2 at each side.
+        const int room = line->contentsRect().marginsRemoved(line->textMargins()).width() - 4;
+        return line->fontMetrics().horizontalAdvance(line->text()) <= room;
+    }
+    QPlainTextEdit *plain = field->textEdit();
+    const QTextLayout *layout = plain->document()->firstBlock().layout();
+    const QRect view = plain->viewport()->rect();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (line.naturalTextWidth() > view.width() || line.y() + line.height() > view.height() + 1) return false;
+    }
+    return plain->verticalScrollBar()->value() == 0;
+}
+
+// The deposit column is half the window: at the largest text size the
+// address is wider than it and breaks over lines rather than lose its end.
+TEST_F(ParentChainPageTest, TheDepositAddressReadsWholeInEveryLookAndTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    for (const VeskThemeBundle &b : veskThemeBundles())
+        for (const qreal scale : {1.0, 2.0}) {
+            VeskTheme::application().setData(
+                VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+            VeskTheme::application().setTextScale(scale);
+            page = show(new ParentChainPage, 1200, 600);
+            ASSERT_TRUE(pollUntil([&] { return addresses && addresses->depositAddress(); }));
+            redraw();
+            settle(20);
+            const std::string where = b.id().toStdString() + " at " + std::to_string(qRound(scale * 100)) + " %";
+            VeskTextField *field = page->transfer()->deposit()->address()->field();
+            ASSERT_EQ(field->text(), *addresses->depositAddress()) << where << ": the address copies whole";
+            EXPECT_TRUE(showsWhole(field))
+                << where << ": " << field->text().toStdString() << " in " << field->width() << " px";
+            savePageShot(window.get(), QStringLiteral("parent-chain-deposit-") + b.id() +
+                                           QStringLiteral("-%1").arg(qRound(scale * 100)));
+        }
 }
 
 } // namespace
