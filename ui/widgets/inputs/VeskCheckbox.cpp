@@ -103,11 +103,14 @@ void VeskCheckbox::paintEvent(QPaintEvent *) {
         if (!(value_ && chrome.modernControls)) VeskBoxShadow{c.shadow, QPointF(0, 1), 0.5, 0}.paint(p, box, 4);
     }
     d.paint(p, box);
-    if (value_) {
-        const QColor tick = chrome.bevel ? c.text : chrome.modernControls ? c.primaryButtonText : c.background;
-        VeskSvg::paint(p, QRectF(box.left() + 1, box.top() + 1, 14, 14), VeskSvgAsset::check, tick);
-    }
     p.restore();
+    if (value_) {
+        // The tick is drawn at its own size, so that it stays sharp.
+        const QColor tick = chrome.bevel ? c.text : chrome.modernControls ? c.primaryButtonText : c.background;
+        const qreal s = textScale();
+        const QRectF at = boxRect();
+        VeskSvg::paint(p, QRectF(at.left() + s, at.top() + s, 14 * s, 14 * s), VeskSvgAsset::check, tick);
+    }
     if (!label_.isEmpty()) {
         const QFont f = labelFont();
         const QFontMetricsF fm(f);
