@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr qreal kDotSize = 7;
 constexpr qreal kDotGap = 8;
 
 // A long table paints the same three words in every row it shows: each is
@@ -53,14 +52,17 @@ VeskTableCell auctionStatusCell(const QString &status) {
     const VeskStatusTone tone = auctionStatusTone(status);
     cell.paint = [status, tone](QPainter &p, const QRectF &box, const VeskThemeData &theme) {
         const qreal mid = box.center().y();
+        // The dot grows with the text beside it.
+        const qreal scale = VeskTheme::application().kitTextScale();
+        const qreal dot = VeskStatusDot::side(scale);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(VeskStatusDot::toneColor(tone, theme.colors()));
-        p.drawEllipse(QRectF(box.left(), mid - kDotSize / 2, kDotSize, kDotSize));
+        p.drawEllipse(QRectF(box.left(), mid - dot / 2, dot, dot));
         const VeskTextStyle style = VeskText::style(VeskText::Kind::primary13);
-        const QFont font = style.font(theme, VeskTheme::application().kitTextScale());
+        const QFont font = style.font(theme, scale);
         const QFontMetricsF fm(font);
-        const qreal x = box.left() + kDotSize + kDotGap;
+        const qreal x = box.left() + dot + kDotGap;
         const qreal room = qMax<qreal>(0, box.right() - x);
         QStaticText text = shapedStatusText(status, font);
         if (text.size().width() > room) text = shapedStatusText(fm.elidedText(status, Qt::ElideRight, room), font);

@@ -1,12 +1,15 @@
 #include "tests/app/legibility/LegibilityAudit.h"
 
 #include "ui/theme/VeskContrast.h"
+#include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/NumericField.h"
+#include "ui/widgets/inputs/VeskCheckbox.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -56,11 +59,22 @@ public:
     void drawPath(const QPainterPath &path) override { addInk(path.boundingRect()); }
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF *, int) override {}
-    void drawRects(const QRect *, int) override {}
-    void drawLines(const QLineF *, int) override {}
-    void drawLines(const QLine *, int) override {}
-    void drawEllipse(const QRectF &) override {}
+    void drawRects(const QRectF *rects, int count) override {
+        for (int i = 0; i < count; ++i) shapes |= mapped(rects[i]);
+    }
+    void drawRects(const QRect *rects, int count) override {
+        for (int i = 0; i < count; ++i) shapes |= mapped(QRectF(rects[i]));
+    }
+    void drawLines(const QLineF *lines, int count) override {
+        for (int i = 0; i < count; ++i) shapes |= mapped(QRectF(lines[i].p1(), lines[i].p2()).normalized());
+    }
+    void drawLines(const QLine *lines, int count) override {
+        for (int i = 0; i < count; ++i) shapes |= mapped(QRectF(lines[i].p1(), lines[i].p2()).normalized());
+    }
+    void drawEllipse(const QRectF &r) override {
+        dots.append(mapped(r));
+        shapes |= mapped(r);
+    }
     void drawPoints(const QPointF *, int) override {}
     void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
     Type type() const override { return QPaintEngine::User; }
@@ -94,16 +108,21 @@ public:
     }
 
     QList<DrawnText> texts;
-    QRectF pictures; // where pixmaps and images were drawn
-    QRectF ink;      // the same with the outlines drawn
+    QRectF pictures;    // where pixmaps and images were drawn
+    QRectF ink;         // the same with the outlines drawn
+    QRectF shapes;      // the same with the boxes, lines and ellipses drawn
+    QList<QRectF> dots; // each ellipse drawn
 
 private:
     QRectF mapped(const QRectF &r) const { return painter() ? painter()->combinedTransform().mapRect(r) : r; }
     void addPicture(const QRectF &r) {
         pictures |= mapped(r);
-        ink |= mapped(r);
+        addInk(r);
     }
-    void addInk(const QRectF &r) { ink |= mapped(r); }
+    void addInk(const QRectF &r) {
+        ink |= mapped(r);
+        shapes |= mapped(r);
+    }
 };
 
 class RecordingDevice : public QPaintDevice {
@@ -309,15 +328,30 @@ QString placeOf(const QWidget *w, const QWidget *window) {
 
 LegibilityAudit::IconSizes LegibilityAudit::iconSizes(QWidget *window) {
     IconSizes out;
+    auto small = [](const QRectF &r) { return !r.isEmpty() && r.width() <= 32 && r.height() <= 32; };
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
         const bool picture = qobject_cast<VeskSvgView *>(w);
-        if (!picture && !qobject_cast<QAbstractButton *>(w)) continue;
+        // A check box's box and a status dot are drawn, not pictures: all
+        // that is drawn of them but their text counts.
+        const bool mark = qobject_cast<VeskCheckbox *>(w) || qobject_cast<VeskStatusDot *>(w);
+        // A table's cells: each status dot its rows draw.
+        const bool table = isScrollViewport(w) && qobject_cast<VeskTable *>(w->parentWidget());
+        if (!picture && !mark && !table && !qobject_cast<QAbstractButton *>(w)) continue;
         RecordingDevice device(w->size());
         // Only the widget itself: a button's icon view is read on its own.
-        w->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        const QRectF drawn = (picture ? device.engine().ink : device.engine().pictures) & QRectF(w->rect());
-        if (drawn.isEmpty() || drawn.width() > 32 || drawn.height() > 32) continue;
+        // (A mark's own drawing only: the window's fill under it is no part of it.)
+        w->render(&device, QPoint(), QRegion(), mark ? QWidget::RenderFlags() : QWidget::DrawWindowBackground);
+        const RecordingEngine &drew = device.engine();
+        if (table) {
+            int n = 0;
+            for (const QRectF &dot : drew.dots)
+                if (small(dot & QRectF(w->rect())))
+                    out.insert(placeOf(w, window) + QStringLiteral("/dot %1").arg(++n), dot.size());
+            continue;
+        }
+        const QRectF drawn = (mark ? drew.shapes : picture ? drew.ink : drew.pictures) & QRectF(w->rect());
+        if (!small(drawn)) continue;
         out.insert(placeOf(w, window), drawn.size());
     }
     return out;

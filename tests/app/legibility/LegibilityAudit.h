@@ -23,7 +23,8 @@ class QWidget;
 // - a text whose colour is too close to what lies under it (below 4.5:1, or
 //   3:1 for large text);
 // - a text field whose text is drawn smaller than the kit's regular field text;
-// - with iconsNotScaled, a small icon that keeps its size while the text grows.
+// - with iconsNotScaled, a small icon (also a check box's box or a status dot)
+//   that keeps its size while the text grows.
 // Every text is found by painting each widget alone on a device that records
 // the text it draws, so texts that widgets paint themselves count as well.
 class LegibilityAudit {
@@ -43,7 +44,9 @@ public:
     QList<Finding> check(QWidget *window) const;
 
     // The size each icon of a window is drawn at, by the icon's place in the
-    // window (pictures larger than 32 px, logos and illustrations, are left out).
+    // window (pictures larger than 32 px, logos and illustrations, are left
+    // out). Check boxes' boxes and status dots, also those a table's rows
+    // draw, count as icons.
     using IconSizes = QHash<QString, QSizeF>;
     static IconSizes iconSizes(QWidget *window);
     // The icons read at both sizes that grew by less than half as much as the

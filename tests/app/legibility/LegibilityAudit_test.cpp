@@ -2,16 +2,21 @@
 // each kind of fault it reports is found, and its sound twin is not.
 #include "tests/app/legibility/LegibilityAudit.h"
 
+#include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskCheckbox.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -302,6 +307,126 @@ TEST(LegibilityAuditTest, AnIconThatKeepsItsSizeWhileTheTextGrowsIsReported) {
     ASSERT_EQ(found.size(), 1) << qPrintable(lines(found));
     EXPECT_EQ(found.first().kind, "icon scale");
     EXPECT_TRUE(found.first().where.contains(QStringLiteral("fixed"))) << qPrintable(found.first().line());
+}
+
+// A check box whose box is drawn `side` px wide, beside its label.
+class SizedCheckbox : public VeskCheckbox {
+public:
+    SizedCheckbox(qreal side, QWidget *parent)
+        : VeskCheckbox(true, {}, QStringLiteral("Encryption"), parent), side_(side) {}
+    qreal side_;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(0, 0, side_, side_), 4, 4);
+        p.drawText(QPointF(side_ + 8, 14), label());
+    }
+};
+
+// A status dot drawn `side` px wide.
+class SizedDot : public VeskStatusDot {
+public:
+    SizedDot(qreal side, QWidget *parent) : VeskStatusDot(VeskStatusTone::success, parent), side_(side) {
+        setFixedSize(32, 32);
+    }
+    qreal side_;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setBrush(Qt::green);
+        p.drawEllipse(QRectF(0, 0, side_, side_));
+    }
+};
+
+// A table of two rows whose status cells draw a dot `side` px wide.
+class DotRows : public VeskTableModel {
+public:
+    qreal side = 7;
+    QList<VeskTableHeaderCell> headers() const override { return {{QStringLiteral("Status")}}; }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    QList<VeskTableCell> cells(int, bool) const override {
+        VeskTableCell cell;
+        cell.value = QStringLiteral("Active");
+        cell.paint = [d = side](QPainter &p, const QRectF &box, const VeskThemeData &) {
+            p.setBrush(Qt::green);
+            p.drawEllipse(QRectF(box.left(), box.center().y() - d / 2, d, d));
+            p.drawText(box.adjusted(d + 8, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("Active"));
+        };
+        return {cell};
+    }
+    QString rowId(int row) const override { return QString::number(row); }
+    void grow(qreal to) {
+        beginResetModel();
+        side = to;
+        endResetModel();
+    }
+};
+
+// A check box's box and a status dot, on their own or in a table's rows, are
+// icons too: those that keep their size while the text doubles are reported,
+// those that grow with it are not.
+TEST(LegibilityAuditTest, CheckBoxesAndStatusDotsThatKeepTheirSizeAreReported) {
+    struct Mark {
+        const char *what;
+        // Makes one into the window, drawn `side` px; answers how to grow it.
+        std::function<std::function<void(qreal)>(QWidget *window, const QString &name, qreal side)> make;
+    };
+    const Mark marks[] = {
+        {"check box",
+         [](QWidget *window, const QString &name, qreal side) -> std::function<void(qreal)> {
+             auto *box = new SizedCheckbox(side, window);
+             box->setObjectName(name);
+             box->setGeometry(10, name == "fixed" ? 10 : 60, 200, 40);
+             return [box](qreal to) {
+                 box->side_ = to;
+                 box->update();
+             };
+         }},
+        {"status dot",
+         [](QWidget *window, const QString &name, qreal side) -> std::function<void(qreal)> {
+             auto *dot = new SizedDot(side, window);
+             dot->setObjectName(name);
+             dot->move(10, name == "fixed" ? 10 : 60);
+             return [dot](qreal to) {
+                 dot->side_ = to;
+                 dot->update();
+             };
+         }},
+        {"status dot in a table",
+         [](QWidget *window, const QString &name, qreal side) -> std::function<void(qreal)> {
+             auto *model = new DotRows;
+             model->side = side;
+             auto *table = new VeskTable(model, {}, window);
+             model->setParent(table);
+             table->setObjectName(name);
+             table->setGeometry(name == "fixed" ? 10 : 200, 10, 180, 180);
+             return [model](qreal to) { model->grow(to); };
+         }},
+    };
+    for (const Mark &mark : marks) {
+        SCOPED_TRACE(mark.what);
+        Window w;
+        const qreal side = QString::fromLatin1(mark.what).startsWith("check") ? 16 : 7;
+        mark.make(w.root.get(), QStringLiteral("fixed"), side);
+        const auto grow = mark.make(w.root.get(), QStringLiteral("growing"), side);
+        w.root->show();
+        QCoreApplication::processEvents();
+        const LegibilityAudit::IconSizes before = LegibilityAudit::iconSizes(w.root.get());
+        ASSERT_GE(before.size(), 2) << "both read";
+
+        grow(2 * side);
+        QCoreApplication::processEvents();
+        const auto found = LegibilityAudit::iconsNotScaled(before, 1.0, LegibilityAudit::iconSizes(w.root.get()), 2.0);
+        ASSERT_FALSE(found.isEmpty());
+        for (const auto &f : found) {
+            EXPECT_EQ(f.kind, "icon scale");
+            EXPECT_TRUE(f.where.contains(QStringLiteral("fixed"))) << qPrintable(f.line());
+        }
+    }
 }
 
 } // namespace

@@ -13,10 +13,12 @@
 // the tabs open (bids, price alert, broadcast, manual bid, palette, Daemon
 // Status, chain settings with a reset to block run and the reset page), the
 // pushed editors, a "More actions" menu, and the debug and log windows at
-// their own size (900 x 700). Inter at 150 % reads the tabs and their views
-// in between; at 100 % the dashboard is also read at 1500 x 950, and at the
-// larger sizes a menu of the bar opened at 100 % stays open while the text
-// grows.
+// their own size (900 x 700). At the larger sizes the tabs, their own tabs and
+// sections and the auction browser's panel are also read at 100 % first, to
+// see that their icons, check boxes and status dots grew with the text. Inter
+// at 150 % reads the tabs and their views in between; at 100 % the dashboard
+// is also read at 1500 x 950, and at the larger sizes a menu of the bar opened
+// at 100 % stays open while the text grows.
 //
 // RIDOVUVI_PAGE_SHOTS=<folder> also writes a picture of every screen it reads
 // (scripts/page-pictures).
@@ -234,6 +236,13 @@ protected:
         return home;
     }
 
+    // Lets the events a view just shown queued run and its layout settle.
+    static void settleView() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        runQueuedEvents();
+        settle();
+    }
+
     // Delivers the layout requests still queued, so that a text set a moment
     // ago is read in the place its new size takes.
     static void settle() {
@@ -267,9 +276,7 @@ protected:
         if (!target) target = window;
         const qreal at = size.value_or(scale);
         const QString screen = look.name + QLatin1Char(' ') + tag + what;
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        runQueuedEvents();
-        settle();
+        settleView();
         ++screens;
         QSet<QString> seen;
         for (const auto &f : audit(target, at)) seen.insert(f.line());
@@ -323,47 +330,67 @@ protected:
         return page;
     }
 
-    // Every tab; at a larger size also whether the icons grew with the text
-    // since 100 %.
-    void readTabs() {
-        TabRouter *tabs = home->tabRouter();
+    // Reads each view that `show` puts up in turn and, at a larger size, also
+    // whether its icons (check boxes and status dots among them) grew with
+    // the text since 100 %.
+    void readViews(const QList<std::pair<QString, std::function<void()>>> &views) {
         QList<LegibilityAudit::IconSizes> before;
         if (scale > 1) {
             setLook(text.font, 1.0);
-            for (int i = 0; i < tabs->tabRoutes().size(); ++i) {
-                tabs->setActiveIndex(i);
-                settle();
+            for (const auto &[name, show] : views) {
+                show();
+                settleView();
                 before.append(LegibilityAudit::iconSizes(window));
             }
         }
         setLook(text.font, scale);
-        for (int i = 0; i < tabs->tabRoutes().size(); ++i) {
-            tabs->setActiveIndex(i);
-            read(tabs->tabRoutes()[i]);
+        for (int i = 0; i < views.size(); ++i) {
+            views[i].second();
+            read(views[i].first);
             if (scale > 1)
                 for (const auto &f :
                      LegibilityAudit::iconsNotScaled(before[i], 1.0, LegibilityAudit::iconSizes(window), scale))
                     if (!findings.contains(f.line()))
-                        findings.insert(f.line(), look.name + QLatin1Char(' ') + tag + tabs->tabRoutes()[i]);
+                        findings.insert(f.line(), look.name + QLatin1Char(' ') + tag + views[i].first);
         }
     }
 
-    // The views behind a tab's own tabs and sections.
-    void readInnerViews() {
-        showTab<RidovuviTabPage>(QStringLiteral("RidovuviTabRoute"));
-        auto *inner = window->findChild<InlineTabBar *>(QStringLiteral("ridovuviTabs"));
-        ASSERT_TRUE(inner);
-        for (int i = 1; i < 5; ++i) {
-            inner->setIndex(i);
-            read(QStringLiteral("RidovuviTabRoute-%1").arg(i));
-        }
-        inner->setIndex(0);
+    // Every tab.
+    void readTabs() {
+        TabRouter *tabs = home->tabRouter();
+        QList<std::pair<QString, std::function<void()>>> views;
+        for (int i = 0; i < tabs->tabRoutes().size(); ++i)
+            views.append({tabs->tabRoutes()[i], [tabs, i] { tabs->setActiveIndex(i); }});
+        readViews(views);
+    }
 
-        showTab<SidechainSettingsPage>(QStringLiteral("SidechainSettingsRoute"));
-        for (int i = 1; i < SidechainSettingsPage::sectionCount; ++i) {
-            SidechainSettingsPage::setSection(i);
-            read(QStringLiteral("SidechainSettingsRoute-%1").arg(i));
-        }
+    // The views behind a tab's own tabs and sections, and the auction
+    // browser's side panel.
+    void readInnerViews() {
+        QList<std::pair<QString, std::function<void()>>> views;
+        for (int i = 1; i < 5; ++i)
+            views.append({QStringLiteral("RidovuviTabRoute-%1").arg(i), [this, i] {
+                              showTab<RidovuviTabPage>(QStringLiteral("RidovuviTabRoute"));
+                              auto *inner = window->findChild<InlineTabBar *>(QStringLiteral("ridovuviTabs"));
+                              ASSERT_TRUE(inner);
+                              inner->setIndex(i);
+                          }});
+        for (int i = 1; i < SidechainSettingsPage::sectionCount; ++i)
+            views.append({QStringLiteral("SidechainSettingsRoute-%1").arg(i), [this, i] {
+                              showTab<SidechainSettingsPage>(QStringLiteral("SidechainSettingsRoute"));
+                              SidechainSettingsPage::setSection(i);
+                          }});
+        views.append({QStringLiteral("AuctionBrowser-panel"), [this] {
+                          auto *browser = showTab<AuctionBrowserTabPage>(QStringLiteral("AuctionBrowserTabRoute"));
+                          ASSERT_TRUE(browser);
+                          const auto provider = locator().get<RidovuviProvider>();
+                          ASSERT_TRUE(pollUntil([&] { return !provider->auctions().empty(); }, 5000));
+                          browser->model().select(provider->auctions().front().id);
+                      }});
+        readViews(views);
+        if (auto *browser = visibleChild<AuctionBrowserTabPage>(window)) browser->model().select(std::nullopt);
+        showTab<RidovuviTabPage>(QStringLiteral("RidovuviTabRoute"));
+        if (auto *inner = window->findChild<InlineTabBar *>(QStringLiteral("ridovuviTabs"))) inner->setIndex(0);
         SidechainSettingsPage::setSection(0);
     }
 
@@ -376,7 +403,6 @@ protected:
         const DutchAuctionEntry auction = provider->auctions().front();
         QPointer<AuctionBrowserViewModel> browserModel(&browser->model());
         browserModel->select(auction.id);
-        read(QStringLiteral("AuctionBrowser-panel"));
         readDialog(QStringLiteral("AuctionBrowser-bid"),
                    [&] { detach(auction_browser_dialogs::bid(browser, browserModel, auction), "PagesLegible.bid"); });
         readDialog(QStringLiteral("AuctionBrowser-alert"), [&] {

@@ -257,14 +257,20 @@ TEST(KitFocusOrderTest, ARovingGroupIsOneTabStopAndTheArrowsMoveInsideIt) {
 }
 
 // The ring of a control at the window's edge (the bell at the top right) is
-// drawn inside the control there instead of being cut.
+// drawn whole inside the control instead of being cut or squeezed against
+// the edge; a control with room round it keeps its ring outside.
 TEST(KitFocusOrderTest, TheRingIsNeverCutByTheWindowsEdge) {
     KitTestLook look(VeskThemeStyle::yssel, false);
     auto window = keyboardWindow(400, 300);
     auto *inside = button("inside");
     inside->setParent(window.get());
     inside->setGeometry(100, 100, 80, 30);
-    auto *corner = button("corner");
+    // A flat icon button, as the bell is: its face is not drawn in the ring's colour.
+    VeskButtonOptions icon;
+    icon.variant = ButtonVariant::icon;
+    icon.icon = VeskSvgAsset::bell;
+    auto *corner = new VeskButton(QString(), VeskButton::sync([] {}), icon);
+    corner->setObjectName(QStringLiteral("corner"));
     corner->setParent(window.get());
     corner->setGeometry(400 - 40, 0, 40, 30);
     inside->show();
@@ -276,15 +282,21 @@ TEST(KitFocusOrderTest, TheRingIsNeverCutByTheWindowsEdge) {
     ASSERT_TRUE(ring);
     const QRectF r = ring->ringRect();
     const qreal half = VeskFocusRing::kWidth / 2;
-    EXPECT_GE(r.top() - half, 0) << "the whole line is in the window";
-    EXPECT_LE(r.right() + half, 400);
-    EXPECT_EQ(r.left(), 400 - 40 - 2) << "outside the control where there is room";
-    EXPECT_EQ(r.bottom(), 30 + 2);
+    EXPECT_GE(r.top() - half, 1) << "the whole line is in the window, off its edge";
+    EXPECT_LE(r.right() + half, 400 - 1);
+    EXPECT_EQ(r, QRectF(400 - 40 + 2, 2, 40 - 4, 30 - 4)) << "inside the control, as far in on every side";
     const QImage shot = window->grab().toImage();
-    EXPECT_EQ(shot.pixelColor(398, 15).rgb(), VeskTheme::application().data().colors().primary.rgb())
-        << "the right side drawn just inside the edge";
-    EXPECT_EQ(shot.pixelColor(380, 1).rgb(), VeskTheme::application().data().colors().primary.rgb())
-        << "the top side too";
+    const QRgb primary = VeskTheme::application().data().colors().primary.rgb();
+    EXPECT_EQ(shot.pixelColor(398, 15).rgb(), primary) << "the right side drawn just inside the edge";
+    EXPECT_EQ(shot.pixelColor(380, 1).rgb(), primary) << "the top side too";
+    EXPECT_EQ(shot.pixelColor(361, 15).rgb(), primary) << "the left side as far in";
+    EXPECT_NE(shot.pixelColor(399, 15).rgb(), primary) << "the edge's own column left clear";
+
+    pressKey(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), inside);
+    ring = VeskFocusRing::current();
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->ringRect(), QRectF(100 - 2, 100 - 2, 80 + 4, 30 + 4)) << "outside the control where there is room";
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskThemeBundle.h"
+#include "ui/widgets/components/VeskStatusDot.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
 #include "ui/widgets/inputs/VeskSlider.h"
 #include "ui/widgets/inputs/VeskSwitch.h"
 #include "ui/widgets/inputs/VeskToggle.h"
 
+#include <QImage>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -99,6 +102,59 @@ TEST(VeskCheckboxTest, APressDraggedAwayEndsUnpressedAndChangesNothing) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(proposed);
     EXPECT_FALSE(box.value()); // controlled: the owner sets it
+}
+
+// The check box's box and the status dot are drawn at the Part's 16 and 7 px
+// at 100 % and grow with a larger text size, as the kit's icons do: at 200 %
+// they stood small beside text twice as large. A checked box in every look.
+TEST(VeskCheckboxTest, TheBoxAndTheStatusDotGrowWithTheTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    // How high the widget's drawing is: its painted pixels, on nothing.
+    auto drawnHeight = [](QWidget *w) {
+        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+        return bottom - top + 1;
+    };
+    struct Mark {
+        const char *what;
+        std::function<QWidget *(QWidget *)> make;
+        int side;
+    };
+    const Mark marks[] = {
+        {"check box",
+         [](QWidget *parent) {
+             return new VeskCheckbox(
+                 true, [](bool) {}, QString(), parent);
+         },
+         16},
+        {"status dot", [](QWidget *parent) { return new VeskStatusDot(VeskStatusTone::success, parent); }, 7},
+    };
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2})
+        for (const Mark &mark : marks) {
+            SCOPED_TRACE(std::string(mark.what) + " in look " + std::to_string(int(style)));
+            KitTestLook look(style);
+            const std::unique_ptr<QWidget> window(testWindow(200, 100));
+            QWidget *w = mark.make(window.get());
+            w->show();
+            for (const qreal scale : {1.0, 2.0, 1.0}) {
+                VeskTheme::application().setTextScale(scale);
+                QCoreApplication::processEvents();
+                w->resize(w->sizeHint());
+                EXPECT_EQ(w->sizeHint(), QSize(mark.side, mark.side) * scale) << scale;
+                EXPECT_EQ(drawnHeight(w), qRound(mark.side * scale)) << scale;
+            }
+        }
 }
 
 TEST(VeskCheckboxTest, FillFollowsTheLook) {

@@ -30,15 +30,17 @@ VeskTableCell dot(const QString &text, VeskStatusTone tone, std::optional<QStrin
     cell.value = QStringLiteral("   ") + text;
     cell.copyValue = copyValue ? copyValue : std::optional<QString>(text);
     cell.paint = [text, tone](QPainter &p, const QRectF &content, const VeskThemeData &theme) {
+        // The dot grows with the text beside it, 8 px before the text.
+        const qreal scale = VeskTheme::application().kitTextScale();
+        const qreal dot = VeskStatusDot::side(scale);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(VeskStatusDot::toneColor(tone, theme.colors()));
-        p.drawEllipse(QRectF(content.left(), content.center().y() - 3.5, 7, 7));
-        const QFont font =
-            VeskText::style(VeskText::Kind::primary13).font(theme, VeskTheme::application().kitTextScale());
+        p.drawEllipse(QRectF(content.left(), content.center().y() - dot / 2, dot, dot));
+        const QFont font = VeskText::style(VeskText::Kind::primary13).font(theme, scale);
         p.setFont(font);
         p.setPen(theme.colors().text);
-        const QRectF box = content.adjusted(15, 0, 0, 0);
+        const QRectF box = content.adjusted(dot + 8, 0, 0, 0);
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max<qreal>(0, box.width())));
     };

@@ -2,9 +2,19 @@
 #include "ui/theme/VeskColor.h"
 
 #include <QPainter>
+#include <cmath>
 
 VeskStatusDot::VeskStatusDot(VeskStatusTone tone, QWidget *parent) : VeskWidget(parent), tone_(tone) {
-    setFixedSize(7, 7);
+    setFixedSize(pixels(), pixels());
+}
+
+int VeskStatusDot::pixels() const { return int(std::lround(side(textScale()))); }
+
+QSize VeskStatusDot::sizeHint() const { return QSize(pixels(), pixels()); }
+
+void VeskStatusDot::themeChanged() {
+    if (width() != pixels()) setFixedSize(pixels(), pixels());
+    VeskWidget::themeChanged();
 }
 
 void VeskStatusDot::setTone(VeskStatusTone tone) {
@@ -28,5 +38,5 @@ void VeskStatusDot::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(toneColor(tone_, theme().colors()));
-    p.drawEllipse(QRectF(0, 0, 7, 7));
+    p.drawEllipse(QRectF(rect()));
 }

@@ -244,8 +244,8 @@ void VeskFocusRing::relayout() {
         return;
     }
     const qreal out = kGap + kWidth / 2;
-    const QPointF origin = target_->mapTo(parentWidget(), QPointF(0, 0));
-    ring_ = shape->rect.translated(origin).adjusted(-out, -out, out, out);
+    const QRectF outline = shape->rect.translated(target_->mapTo(parentWidget(), QPointF(0, 0)));
+    ring_ = outline.adjusted(-out, -out, out, out);
     radius_ = shape->radius > 0 ? shape->radius + out : 0;
     // It never shows outside the window, the layer or the scrolled views it
     // sits in ...
@@ -253,8 +253,18 @@ void VeskFocusRing::relayout() {
     for (QWidget *w = target_->parentWidget(); w && w != parentWidget(); w = w->parentWidget())
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
             clip &= QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size());
-    // ... and is never cut by their edges either: where it would cross one,
-    // that side is drawn inside the control.
+    // ... and is never cut by their edges nor drawn flush against one: a
+    // control with no room for it there (the back arrow at the window's top
+    // left, the bell at its right) wears the whole ring inside its outline,
+    // the gap on the inner side, as even as round any other control.
+    const QRectF clear = QRectF(clip).adjusted(out, out, -out, -out);
+    const QRectF within = outline.adjusted(out, out, -out, -out);
+    if (!clear.contains(ring_) && within.width() > 0 && within.height() > 0 && clear.contains(within)) {
+        ring_ = within;
+        radius_ = qMax<qreal>(0, shape->radius - out);
+    }
+    // A control partly scrolled out of view: each side that would cross an
+    // edge is drawn inside the control.
     const QRectF inside = QRectF(clip).adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2);
     if (inside.width() > 0 && inside.height() > 0) {
         ring_.setLeft(qMax(ring_.left(), inside.left()));

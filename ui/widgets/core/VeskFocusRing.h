@@ -7,7 +7,8 @@
 class VeskFocusTracker;
 
 // The kit's focus border: a 2 px line in the look's `primary` colour, 1 px
-// outside the outline of the control that has the keyboard focus. Like a
+// outside the outline of the control that has the keyboard focus (1 px inside
+// it where the window's edge leaves no room outside). Like a
 // stock Qt focus frame it is a widget of its own laid over the control, so no
 // control needs room for it, and it shows only while the window is used from
 // the keyboard (a key press shows it, a mouse press hides it). Controls that

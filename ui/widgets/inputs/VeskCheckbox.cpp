@@ -37,10 +37,17 @@ void VeskCheckbox::setValue(bool value) {
     VeskAccessible::notifyStateChanged(this, changed);
 }
 
+qreal VeskCheckbox::boxSide() const { return kBox * textScale(); }
+
+QRectF VeskCheckbox::boxRect() const {
+    const qreal side = boxSide();
+    return QRectF(0, (height() - side) / 2.0, side, side);
+}
+
 std::optional<VeskWidget::FocusShape> VeskCheckbox::focusShape() const {
     const auto &chrome = theme().chrome();
-    const qreal radius = chrome.bevel ? 0 : chrome.terminal ? 2 : 4;
-    if (label_.isEmpty()) return FocusShape{QRectF(0, (height() - kBox) / 2.0, kBox, kBox), radius};
+    const qreal radius = (chrome.bevel ? 0 : chrome.terminal ? 2 : 4) * textScale();
+    if (label_.isEmpty()) return FocusShape{boxRect(), radius};
     return FocusShape{QRectF(rect()), radius};
 }
 
@@ -56,10 +63,11 @@ void VeskCheckbox::propose() {
 QFont VeskCheckbox::labelFont() const { return VeskText::style(VeskText::Kind::primary12).font(theme(), textScale()); }
 
 QSize VeskCheckbox::sizeHint() const {
-    if (label_.isEmpty()) return QSize(kBox, kBox);
+    const int box = int(std::ceil(boxSide()));
+    if (label_.isEmpty()) return QSize(box, box);
     const QFontMetricsF fm(labelFont());
-    return QSize(kBox + kBoxLabelGap + int(std::ceil(fm.horizontalAdvance(label_))) + 1,
-                 qMax(kBox, int(std::ceil(fm.height()))));
+    return QSize(box + kBoxLabelGap + int(std::ceil(fm.horizontalAdvance(label_))) + 1,
+                 qMax(box, int(std::ceil(fm.height()))));
 }
 
 QColor VeskCheckbox::boxFill() const {
@@ -76,7 +84,12 @@ void VeskCheckbox::paintEvent(QPaintEvent *) {
     const auto &c = theme().colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, (height() - kBox) / 2.0, kBox, kBox);
+    // The box is drawn at its 16 px and grows with the text as a whole:
+    // corners, border, shadow and tick alike.
+    p.save();
+    p.translate(boxRect().topLeft());
+    p.scale(textScale(), textScale());
+    const QRectF box(0, 0, kBox, kBox);
     VeskBoxDecoration d;
     d.color = boxFill();
     if (chrome.bevel) {
@@ -90,16 +103,20 @@ void VeskCheckbox::paintEvent(QPaintEvent *) {
         if (!(value_ && chrome.modernControls)) VeskBoxShadow{c.shadow, QPointF(0, 1), 0.5, 0}.paint(p, box, 4);
     }
     d.paint(p, box);
+    p.restore();
     if (value_) {
+        // The tick is drawn at its own size, so that it stays sharp.
         const QColor tick = chrome.bevel ? c.text : chrome.modernControls ? c.primaryButtonText : c.background;
-        VeskSvg::paint(p, QRectF(box.left() + 1, box.top() + 1, 14, 14), VeskSvgAsset::check, tick);
+        const qreal s = textScale();
+        const QRectF at = boxRect();
+        VeskSvg::paint(p, QRectF(at.left() + s, at.top() + s, 14 * s, 14 * s), VeskSvgAsset::check, tick);
     }
     if (!label_.isEmpty()) {
         const QFont f = labelFont();
         const QFontMetricsF fm(f);
         p.setFont(f);
         p.setPen(c.text);
-        p.drawText(QPointF(kBox + kBoxLabelGap, (height() - fm.height()) / 2 + fm.ascent()), label_);
+        p.drawText(QPointF(boxSide() + kBoxLabelGap, (height() - fm.height()) / 2 + fm.ascent()), label_);
     }
 }
 

@@ -5,9 +5,10 @@
 
 #include <functional>
 
-// A 16 px check box with an optional label. Controlled: it shows `value` and
-// proposes the negation through onChanged; the owner sets the new value.
-// Space flips it; a screen reader hears a check box named by its label.
+// A 16 px check box with an optional label; the box grows with a text size
+// over 100 %, as the kit's icons do. Controlled: it shows `value` and proposes
+// the negation through onChanged; the owner sets the new value. Space flips
+// it; a screen reader hears a check box named by its label.
 class VeskCheckbox : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
@@ -22,6 +23,10 @@ public:
 
     // The box's fill as drawn now.
     QColor boxFill() const;
+    // The box's side now: 16 px at 100 %, with the text size beyond.
+    qreal boxSide() const;
+    // Where the box is drawn.
+    QRectF boxRect() const;
 
     QSize sizeHint() const override;
 
