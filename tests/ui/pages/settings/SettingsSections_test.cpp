@@ -255,8 +255,12 @@ TEST_F(SettingsInfoTest, TheCommitBreaksAnywhereRatherThanWidenThePage) {
             EXPECT_TRUE(window->rect().contains(shown));
             EXPECT_GE(commit->height(), commit->heightForWidth(commit->width())) << "every line shown";
             const int lines = commit->heightForWidth(commit->width()) / commit->fontMetrics().lineSpacing();
-            if (scale == 1.0) EXPECT_EQ(lines, 1) << "one line where it fits";
-            if (scale == 2.0 && width == 560) EXPECT_GT(lines, 1) << "broken where it does not";
+            if (scale == 1.0) {
+                EXPECT_EQ(lines, 1) << "one line where it fits";
+            }
+            if (scale == 2.0 && width == 560) {
+                EXPECT_GT(lines, 1) << "broken where it does not";
+            }
             scroll->ensureWidgetVisible(commit);
             savePageShot(window.get(), QStringLiteral("settings-about-commit-%1-%2").arg(width).arg(scale * 100));
         }
