@@ -8,6 +8,7 @@
 #include "core/rpcs/transport/HttpExchange.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Polling.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,29 @@ TEST(Http1Answers, ALargeBodyArrivesWholeAndALyingLengthFailsTheCallOnly) {
         EXPECT_EQ(outcome(client, server.baseUrl() + QStringLiteral("/next"), &body), QStringLiteral("ok"));
         EXPECT_EQ(body, QByteArray("fine"));
     }
+}
+
+// A call dropped while the rest of its answer waits for the next turn: its
+// handle serves the next calls, which get their own answers whole.
+TEST(Http1Answers, ACallDroppedBetweenTurnsLeavesTheNextCallsWhole) {
+    LocalHttpServer server;
+    const QByteArray big = patterned(4 << 20);
+    server.answer = [&](const LocalHttpServer::Request &r) -> std::optional<LocalHttpServer::Response> {
+        if (r.path == "/big") return LocalHttpServer::Response{.body = big};
+        return LocalHttpServer::Response{.body = "fine"};
+    };
+    Http1Client client;
+    HttpRequest request;
+    request.method = "GET";
+    request.url = QUrl(server.baseUrl() + QStringLiteral("/big"));
+    const std::shared_ptr<HttpExchange> dropped = client.start(request);
+    ASSERT_TRUE(pollUntil([&] { return client.largestTurnBytes() > 0; }, 10'000));
+    dropped->cancel();
+    QByteArray body;
+    EXPECT_EQ(outcome(client, server.baseUrl() + QStringLiteral("/next"), &body), QStringLiteral("ok"));
+    EXPECT_EQ(body, QByteArray("fine"));
+    EXPECT_EQ(outcome(client, server.baseUrl() + QStringLiteral("/big"), &body), QStringLiteral("ok"));
+    EXPECT_TRUE(body == big) << "got " << body.size() << " bytes of " << big.size();
+    EXPECT_EQ(outcome(client, server.baseUrl() + QStringLiteral("/next"), &body), QStringLiteral("ok"));
+    EXPECT_EQ(body, QByteArray("fine"));
 }
