@@ -15,3 +15,7 @@ QCoro::Task<std::optional<QString>> ClientSettings::readText(std::shared_ptr<Key
     log->e(QStringLiteral("could not get ") + description + QStringLiteral(" value"), LogError(failure));
     co_return std::nullopt;
 }
+
+QCoro::Task<void> ClientSettings::put(std::shared_ptr<KeyValueStore> store, QString key, QString text) {
+    co_await store->setString(std::move(key), std::move(text));
+}

@@ -28,6 +28,13 @@ public:
         return write(store_, log_, std::move(setting));
     }
 
+    // Stores setting.toJson() under its key and reads nothing back: for a
+    // caller that already shows the value. A write failure reaches the caller.
+    template <class S>
+    QCoro::Task<void> storeValue(S setting) const {
+        return put(store_, setting.key(), setting.toJson());
+    }
+
     // Read-modify-write of one setting under the store's lock: merge receives
     // the stored value (its default when missing or undecodable) and gives
     // the value to store. Another program adding to the same key meanwhile
@@ -42,6 +49,8 @@ private:
     // The stored text, or nothing when absent or when the read failed (logged).
     static QCoro::Task<std::optional<QString>> readText(std::shared_ptr<KeyValueStore> store,
                                                         std::shared_ptr<Logger> log, QString key, QString description);
+
+    static QCoro::Task<void> put(std::shared_ptr<KeyValueStore> store, QString key, QString text);
 
     // These hold their own references to the store and logger, so they never
     // touch the ClientSettings after an await.

@@ -25,9 +25,11 @@
 #include <deque>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -123,6 +125,38 @@ StoreContent readStore(const QString &path) {
     if (!map)
         return {ReadOutcome::Unreadable, ordered_json::object(), path + QStringLiteral(" is not a settings store")};
     return {ReadOutcome::Read, std::move(*map), QString()};
+}
+
+// The store file as stat() sees it: a replacement (a new inode) or any
+// change of its content (size, change time) gives another identity.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileIdentity &o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const QString &path) {
+    struct stat st;
+    if (::stat(nativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// File times advance in coarse ticks: a change made in the same tick as the
+// one a read saw could leave the identity as it was. Content is kept only
+// when its change time lies this far before the read began, so any later
+// change has a later time.
+constexpr qint64 kSettledNs = 50'000'000;
+
+bool settledBefore(const FileIdentity &id, const timespec &readAt) {
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return ns(id.changed) + kSettledNs <= ns(readAt) && ns(id.modified) + kSettledNs <= ns(readAt);
 }
 
 // Renames an unreadable store to settings.json.unreadable-<ms> so the fresh
@@ -284,6 +318,13 @@ KeyValueStore::Transform constant(QString text) {
 struct FileStorage::Writes {
     QString path;
     std::shared_ptr<Report> report;
+    // The last store read whole, with the identity it had: a read of an
+    // unchanged file answers from it without opening the file.
+    struct Snapshot {
+        FileIdentity identity;
+        ordered_json map;
+    };
+    std::optional<Snapshot> snapshot;
     std::deque<std::shared_ptr<PendingWrite>> queue;
     bool draining = false;
 };
@@ -347,8 +388,18 @@ FileStorage::FileStorage(QString settingsPath)
 }
 
 QCoro::Task<std::optional<QString>> FileStorage::getString(QString key) {
+    const std::optional<FileIdentity> identity = identityOf(path_);
+    std::optional<Writes::Snapshot> &snapshot = writes_->snapshot;
+    if (identity && snapshot && snapshot->identity == *identity) co_return member(snapshot->map, key.toStdString());
+    timespec readAt{};
+    ::clock_gettime(CLOCK_REALTIME, &readAt);
     StoreContent content = readStore(path_);
     report_->note(content.why);
+    snapshot.reset();
+    if (content.outcome == ReadOutcome::Read && identity && identityOf(path_) == identity &&
+        settledBefore(*identity, readAt)) {
+        snapshot = Writes::Snapshot{*identity, content.map};
+    }
     co_return member(content.map, key.toStdString());
 }
 

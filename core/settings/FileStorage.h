@@ -20,6 +20,10 @@ void setStoreWriteStepHook(StoreWriteStepHook hook);
 // as settings.json.unreadable-<ms> before a fresh one is written; one the
 // system refused to read fails the write and stays as it is. Temporary files
 // of writers that died are removed by the next write.
+// A read answers from the store last read whole while the file keeps the
+// identity it had then (inode, size, modification and change times), so a
+// read of an unchanged store opens nothing; a store changed within moments
+// of its read is read again next time, since file times tick coarsely.
 class FileStorage : public KeyValueStore {
 public:
     // Logs why the store reads as empty once, not on every read.

@@ -27,6 +27,9 @@ public:
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body;
+        // Sent as the Content-Length in place of the body's size (a peer
+        // that promises more than it sends); the connection closes after the body.
+        std::optional<qint64> declaredLength = std::nullopt;
     };
     struct Tls {
         QSslCertificate certificate;

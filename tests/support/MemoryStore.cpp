@@ -5,6 +5,7 @@
 #include <QPointer>
 
 QCoro::Task<std::optional<QString>> MemoryStore::getString(QString key) {
+    ++reads;
     if (readGate) co_await readGate->wait();
     if (!failReadsWith.isEmpty()) throw FileSystemError(failReadsWith.toStdString());
     co_return value(key);

@@ -31,6 +31,8 @@ public:
     QList<QPair<QString, QString>> written;
     // Writes that started (reached the store), landed or not.
     int started = 0;
+    // Reads asked for, answered or not.
+    int reads = 0;
 
 private:
     QList<QPair<QString, QString>> values_;

@@ -14,12 +14,13 @@
 
 namespace {
 
+// The look shows the value already: nothing is read back.
 QCoro::Task<void> storeTheme(VeskThemeValues value) {
-    if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->setValue(ThemeSetting(value));
+    if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->storeValue(ThemeSetting(value));
 }
 
 QCoro::Task<void> storeFont(VeskFontValues font) {
-    if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->setValue(FontSetting(font));
+    if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->storeValue(FontSetting(font));
 }
 
 } // namespace

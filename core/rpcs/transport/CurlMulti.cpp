@@ -41,6 +41,8 @@ CurlMulti::CurlMulti() {
     timer_.setTimerType(Qt::PreciseTimer);
     monotonic_.start();
     connect(&timer_, &QTimer::timeout, this, [this] { timerFired(); });
+    resumeTimer_.setSingleShot(true);
+    connect(&resumeTimer_, &QTimer::timeout, this, [this] { resumePaused(); });
 }
 
 CurlMulti::~CurlMulti() {
@@ -100,8 +102,48 @@ void CurlMulti::remove(CURL *easy) {
     auto it = std::find_if(done_.begin(), done_.end(), [easy](const auto &d) { return d.first == easy; });
     if (it == done_.end()) return;
     done_.erase(it);
+    std::erase(paused_, easy);
     curl_multi_remove_handle(multi_, easy);
     applyTimer();
+}
+
+bool CurlMulti::takeFromTurn(size_t n) {
+    if (turnBytes_ > 0 && turnBytes_ + n > kTurnBytes) return false;
+    turnBytes_ += n;
+    largestTurn_ = std::max(largestTurn_, turnBytes_);
+    return true;
+}
+
+void CurlMulti::resumeNextTurn(CURL *easy) {
+    if (std::find(paused_.begin(), paused_.end(), easy) == paused_.end()) paused_.push_back(easy);
+    if (!resumeTimer_.isActive()) resumeTimer_.start(0);
+}
+
+void CurlMulti::resumePaused() {
+    QPointer<CurlMulti> self(this);
+    turnBytes_ = 0;
+    std::vector<CURL *> paused;
+    paused.swap(paused_);
+    std::vector<std::pair<CURL *, CURLcode>> failed;
+    ++depth_;
+    for (CURL *easy : paused) {
+        // Hands the write callback the piece it paused on; curl's timer then
+        // asks to read on, in a turn of its own.
+        const CURLcode code = curl_easy_pause(easy, CURLPAUSE_CONT);
+        if (code != CURLE_OK) failed.emplace_back(easy, code);
+    }
+    --depth_;
+    applyTimer();
+    for (auto [easy, code] : failed) {
+        auto it = std::find_if(done_.begin(), done_.end(), [easy](const auto &d) { return d.first == easy; });
+        if (it == done_.end()) continue;
+        std::function<void(CURLcode)> done = std::move(it->second);
+        done_.erase(it);
+        curl_multi_remove_handle(multi_, easy);
+        // A report may end the last owner of this object.
+        done(code);
+        if (!self) return;
+    }
 }
 
 int CurlMulti::onSocket(CURL *, curl_socket_t fd, int what, void *self, void *) {
@@ -223,6 +265,7 @@ void CurlMulti::timerFired() {
 
 void CurlMulti::act(curl_socket_t fd, int events) {
     QPointer<CurlMulti> self(this);
+    if (depth_ == 0) turnBytes_ = 0;
     ++depth_;
     int running = 0;
     curl_multi_socket_action(multi_, fd, events, &running);

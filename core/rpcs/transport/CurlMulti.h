@@ -38,6 +38,19 @@ public:
     bool isVetted(int localPort, int peerPort) const { return vetted_.contains(key(localPort, peerPort)); }
     void markVetted(int localPort, int peerPort);
 
+    // The answer bytes one turn of the event loop takes: a large answer that
+    // is already waiting on the socket arrives over several turns, so input
+    // and painting run in between.
+    static constexpr size_t kTurnBytes = 128 * 1024;
+    // Counts n answer bytes against this turn; false once the turn has taken
+    // its share (its first piece is always taken, so every turn moves on).
+    bool takeFromTurn(size_t n);
+    // A transfer whose write callback paused it for the turn's share goes on
+    // at the next turn of the loop.
+    void resumeNextTurn(CURL *easy);
+    // The most answer bytes taken in one turn so far.
+    size_t largestTurnBytes() const { return largestTurn_; }
+
     // Easy handles are reused as they are, options and all: take() gives
     // one (`fresh`: new, with none of the caller's options set yet), give()
     // takes it back. A caller sets every option its requests differ in.
@@ -64,6 +77,7 @@ private:
     // often arms it and stops it again.
     void applyTimer();
     void timerFired();
+    void resumePaused();
 
     CURLM *multi_;
     QTimer timer_;
@@ -86,6 +100,12 @@ private:
     // Sockets curl opened that are not vetted yet, and the vetted ones' keys.
     std::unordered_set<curl_socket_t> fresh_;
     std::unordered_map<curl_socket_t, quint32> vettedSockets_;
+    // Answer bytes taken in this turn, and the most taken in one.
+    size_t turnBytes_ = 0;
+    size_t largestTurn_ = 0;
+    // Transfers paused until the next turn, and the zero timer that resumes them.
+    std::vector<CURL *> paused_;
+    QTimer resumeTimer_;
     // act() (or add()) is running: a transfer added meanwhile waits for the
     // timer, and timer changes wait for its end.
     int depth_ = 0;

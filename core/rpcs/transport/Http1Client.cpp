@@ -42,6 +42,8 @@ std::shared_ptr<HttpExchange> Http1Client::start(HttpRequest request) {
 
 void Http1Client::close() { pool_->closeNow(); }
 
+size_t Http1Client::largestTurnBytes() const { return pool_->multi ? pool_->multi->largestTurnBytes() : 0; }
+
 void Http1Client::Pool::callEnded() {
     --inFlight;
     if (closed && inFlight == 0) multi.reset();

@@ -27,6 +27,8 @@ public:
 
     std::shared_ptr<HttpExchange> start(HttpRequest request) override;
     void close() override;
+    // The most answer bytes its calls took in one turn of the event loop.
+    size_t largestTurnBytes() const;
 
     // Shared with the exchanges, which may outlive the client: the connections
     // close once the client is closed (or gone) and the last call has ended.

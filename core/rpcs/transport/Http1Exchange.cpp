@@ -1,5 +1,6 @@
 #include "core/rpcs/transport/Http1Exchange.h"
 
+#include "core/rpcs/transport/ConnectCodec.h"
 #include "core/rpcs/transport/ConnectError.h"
 #include "core/rpcs/transport/CurlMulti.h"
 #include "core/rpcs/transport/DaemonOwner.h"
@@ -7,7 +8,11 @@
 
 #include <QHostAddress>
 
+#include <algorithm>
 #include <cerrno>
+#include <new>
+
+static_assert(Http1Exchange::kMaxReservedBytes == ConnectCodec::kMaxMessageBytes);
 
 namespace {
 QByteArrayView trimmedLine(const char *data, size_t n) {
@@ -133,9 +138,35 @@ size_t Http1Exchange::onHeader(char *data, size_t size, size_t count, void *p) {
 
 size_t Http1Exchange::onBody(char *data, size_t size, size_t count, void *p) {
     auto *self = static_cast<Http1Exchange *>(p);
+    const size_t n = size * count;
     self->answered_ = true;
-    self->answer_.append(data, qsizetype(size * count));
-    return size * count;
+    if (!self->multi_->takeFromTurn(n)) {
+        // Curl keeps this piece and gives it again when the transfer goes on.
+        self->multi_->resumeNextTurn(self->easy_);
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    try {
+        if (!self->reserved_) self->reserveAnnounced();
+        self->answer_.append(data, qsizetype(n));
+    } catch (...) {
+        // No memory for the answer: curl ends the transfer with a write error.
+        return 0;
+    }
+    return n;
+}
+
+void Http1Exchange::reserveAnnounced() {
+    reserved_ = true;
+    // One allocation for the whole answer rather than one per doubling. The
+    // length is the peer's word: a larger one than any answer we take gets
+    // no more than that, and what it does not send is never touched.
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK || announced <= 0) return;
+    try {
+        answer_.reserve(qsizetype(std::min<curl_off_t>(announced, kMaxReservedBytes)));
+    } catch (const std::bad_alloc &) {
+        // The answer grows as it comes instead.
+    }
 }
 
 int Http1Exchange::onConnected(void *p, char *peerIp, char *, int peerPort, int localPort) {

@@ -17,6 +17,10 @@ class CurlMulti;
 class Http1Exchange : public HttpExchange {
     Q_OBJECT
 public:
+    // The most an answer's Content-Length reserves before its body arrives:
+    // the largest message the Connect codec takes.
+    static constexpr qint64 kMaxReservedBytes = 64 * 1024 * 1024;
+
     explicit Http1Exchange(std::shared_ptr<Http1Client::Pool> pool);
     ~Http1Exchange() override;
 
@@ -37,6 +41,8 @@ private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onBody(char *data, size_t size, size_t count, void *self);
     static int onConnected(void *self, char *peerIp, char *localIp, int peerPort, int localPort);
+    // Reserves room for the Content-Length curl saw, capped; once per answer.
+    void reserveAnnounced();
     void configure(const HttpRequest &request, bool freshHandle);
     void ended(CURLcode code);
     // Gives the easy handle back and tells the pool the call is over.
@@ -57,6 +63,7 @@ private:
     HttpHeaders trailers_;
     bool headDone_ = false;
     bool answered_ = false;
+    bool reserved_ = false;
     QByteArray answer_;
     std::optional<QString> refusal_;
     LiveExchangeCount counted_;

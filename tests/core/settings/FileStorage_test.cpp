@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string_view>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -58,6 +59,70 @@ TEST_F(StoreFolder, WithoutAFileNothingIsStoredAndTheFirstWriteCreatesOneCompact
     // Only the store and its (empty) lock file remain.
     EXPECT_EQ(entries(), (QStringList{"settings.json", "settings.json.lock"}));
     EXPECT_EQ(QFileInfo(settings + ".lock").size(), 0);
+}
+
+// Counts the openings of the files of a folder, by name, as inotify reports them.
+class FolderOpens {
+public:
+    explicit FolderOpens(const QString &folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN), 0);
+    }
+    ~FolderOpens() { ::close(fd_); }
+    // The openings of name since the last call.
+    int of(const QString &name) {
+        int count = 0;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if (event->len && QString::fromUtf8(event->name) == name) ++count;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    int fd_;
+};
+
+// A store read whole is kept while the file stays as it was: reading it again
+// opens nothing. A change, by this store, another writer or in place, is read.
+TEST_F(StoreFolder, AnUnchangedStoreIsReadOnceAndEveryChangeIsReadAgain) {
+    FolderOpens opens(folder);
+    // File times tick coarsely: a store changed just before it is read is read again next time.
+    const auto settle = [] { QThread::msleep(60); };
+    const auto keptUnopened = [&](const char *key, const QString &value) {
+        settle();
+        EXPECT_EQ(get(key), value);
+        opens.of(QStringLiteral("settings.json"));
+        EXPECT_EQ(get(key), value);
+        EXPECT_EQ(get("other"), std::nullopt);
+        EXPECT_EQ(opens.of(QStringLiteral("settings.json")), 0);
+    };
+    setContent(R"({"theme":"dark","font":"inter"})");
+    keptUnopened("theme", QStringLiteral("dark"));
+
+    struct Change {
+        const char *name;
+        std::function<void()> make;
+        const char *key;
+        QString expected;
+    };
+    const Change changes[] = {
+        {"this store's write", [&] { set("theme", QStringLiteral("light")); }, "theme", QStringLiteral("light")},
+        {"another writer's", [&] { awaitTask(KeyValueStore::create(folder)->setString("font", "ibmMono")); }, "font",
+         QStringLiteral("ibmMono")},
+        {"in place, the same size", [&] { setContent(R"({"theme":"dusk","font":"ibmMono"})"); }, "theme",
+         QStringLiteral("dusk")},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_EQ(get(c.key), c.expected);
+        keptUnopened(c.key, c.expected);
+    }
 }
 
 TEST_F(StoreFolder, AKeyWrittenAgainKeepsItsPlaceAndANewKeyGoesLast) {

@@ -141,6 +141,23 @@ TEST_F(VeskAppStateTest, AChosenThemeIsDrawnBeforeItsWriteLandsWithTheStoredFont
     EXPECT_EQ(store->written, expected);
 }
 
+// A chosen theme or font is on screen before its write: once the write
+// lands, no store is read again.
+TEST_F(VeskAppStateTest, AChosenThemeOrFontReadsNothingBackAfterItsWrite) {
+    storeLook("dark", "ibmMono", "1.25", "win95");
+    auto state = loadedState();
+    Completion writeGate;
+    store->gate = &writeGate;
+    auto theme = state->loadTheme(VeskThemeValues::light);
+    auto font = state->loadFont(VeskFontValues::inter);
+    const int readsBeforeTheWrites = store->reads + sibling->reads;
+    writeGate.complete();
+    awaitTask(std::move(theme));
+    awaitTask(std::move(font));
+    EXPECT_EQ(store->written.size(), 2);
+    EXPECT_EQ(store->reads + sibling->reads, readsBeforeTheWrites);
+}
+
 TEST_F(VeskAppStateTest, TheSystemValueHasNoThemeData) {
     try {
         VeskAppState::themeDataFromTheme(VeskThemeValues::system, Qt::blue, VeskFontValues::inter,
