@@ -27,7 +27,11 @@ ParentChainTabViewModel::ParentChainTabViewModel(QObject *parent)
     trackAll();
     detach(estimateSidechainFee(), "ParentChainTabViewModel.estimateSidechainFee");
     detach(estimateMainchainFee(), "ParentChainTabViewModel.estimateMainchainFee");
-    const auto onChange = [this] { trackAll(); };
+    // A change reaches the page at once; the tracking keeps an unchanged value from redrawing it.
+    const auto onChange = [this] {
+        trackAll();
+        notifyIfChanged();
+    };
     listeners_ << connect(transactions_.get(), &ChangeNotifier::changed, this, onChange);
     listeners_ << connect(balance_.get(), &ChangeNotifier::changed, this, onChange);
     listeners_ << connect(addresses_.get(), &ChangeNotifier::changed, this, onChange);

@@ -150,7 +150,11 @@ QCoro::Task<QString> OverviewTabViewModel::doSidechainSend(QString address, doub
     }
 }
 
-void OverviewTabViewModel::onProvidersChanged() { trackAll(); }
+// A change reaches the cards at once; the tracking keeps an unchanged value from redrawing them.
+void OverviewTabViewModel::onProvidersChanged() {
+    trackAll();
+    notifyIfChanged();
+}
 
 void OverviewTabViewModel::trackAll() {
     track(QStringLiteral("balance"), balance());

@@ -178,6 +178,30 @@ TEST_F(SidechainCardsTest, BalanceAndReceiveCardsWaitForTheNodeThenShowItsFigure
     shootEveryLook(QStringLiteral("balance-receive-cards"));
 }
 
+// A figure reaches the cards in the turns after it arrives: the fake clock
+// stands still, so a card that waited on a timer would never show it.
+TEST_F(SidechainCardsTest, TheBalanceAndTheAddressShowAsTheyArriveWithoutWaitingOnATimer) {
+    auto *row = new QWidget;
+    auto *l = new QHBoxLayout(row);
+    auto *balanceCard = new SidechainBalanceCard;
+    auto *receive = new SidechainReceiveCard;
+    l->addWidget(balanceCard, 1, Qt::AlignTop);
+    l->addWidget(receive, 1, Qt::AlignTop);
+    show(row, 900, 320);
+    ASSERT_TRUE(pollUntil([&] { return addresses && addresses->sidechainAddress().has_value(); }, 10000));
+    awaitTask(balance->fetch());
+    ASSERT_TRUE(balance->initialized());
+    const qint64 before = clock->elapsedMs();
+    settle(20);
+
+    EXPECT_EQ(clock->elapsedMs(), before);
+    EXPECT_FALSE(balanceCard->totalSkeleton()->isSkeletonEnabled());
+    EXPECT_EQ(balanceCard->total()->text(), locator().get<FormatterProvider>()->formatBTC(0.5));
+    EXPECT_EQ(balanceCard->available()->amountText(), formatBitcoin(0.5));
+    EXPECT_EQ(receive->address()->field()->text(), *addresses->sidechainAddress());
+    EXPECT_FALSE(receive->address()->field()->options().loading->enabled);
+}
+
 // In the home page's 400-wide column at the largest text size the balance
 // keeps one line; cut short, it is read whole in its tooltip and by a screen
 // reader.

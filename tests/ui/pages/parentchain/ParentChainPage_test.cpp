@@ -272,6 +272,21 @@ TEST_F(ParentChainPageTest, TheDepositAddressReadsWholeInEveryLookAndTextSize) {
         }
 }
 
+// The deposit address reaches the card in the turns after it arrives: the
+// fake clock stands still, so a card that waited on a timer would never show it.
+TEST_F(ParentChainPageTest, TheDepositAddressShowsAsItArrivesWithoutWaitingOnATimer) {
+    open();
+    ASSERT_TRUE(addresses);
+    ASSERT_TRUE(pollUntil([&] { return !addresses->fetching() && addresses->depositAddress(); }, 10000));
+    const qint64 before = clock->elapsedMs();
+    settle(20);
+
+    EXPECT_EQ(clock->elapsedMs(), before);
+    DepositTab *d = page->transfer()->deposit();
+    EXPECT_EQ(d->address()->field()->text(), *addresses->depositAddress());
+    EXPECT_FALSE(d->address()->field()->options().loading->enabled);
+}
+
 } // namespace
 
 // The paste and "MAX" buttons sit in the fields' padding: the form's fields
