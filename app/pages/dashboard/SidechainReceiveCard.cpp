@@ -17,6 +17,8 @@ SidechainReceiveCard::SidechainReceiveCard(QWidget *parent) : QWidget(parent) {
 QWidget *SidechainReceiveCard::build() {
     address_ = new AddressCopyField(QStringLiteral("Receive address"));
     address_->setObjectName(QStringLiteral("receiveAddress"));
+    // At a large text size the 150 px card has no room to wrap the address.
+    address_->elideInMiddle();
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
