@@ -26,6 +26,7 @@ QWidget *SidechainReceiveCard::build() {
     col->addStretch(1);
     VeskCardOptions o;
     o.title = QStringLiteral("Receive on Sidechain");
+    o.titleOnOneLine = true;
     card_ = new VeskCard(body, o);
     card_->setFixedHeight(kHeight);
     return card_;

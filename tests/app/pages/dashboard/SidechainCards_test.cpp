@@ -254,10 +254,11 @@ TEST_F(SidechainCardsTest, TheTableSortsByTheChosenColumnAndSaysWhenItIsEmpty) {
 } // namespace
 
 // In the home page's 400-wide column the receive card stays 150 px high; at
-// the largest text size, in every look, its field shows the address's start
-// and its end (where it does not fit, a cut in the middle), the whole address
-// in the tooltip and to a screen reader, and both the copy button and a
-// selection copy the whole address.
+// the largest text size, in every look, its title keeps one line (Yssel's
+// wide face cut it in two) and its field shows the address's start and its
+// end (where it does not fit, a cut in the middle), the whole address in the
+// tooltip and to a screen reader, and both the copy button and a selection
+// copy the whole address.
 TEST_F(SidechainCardsTest, TheReceiveCardShowsTheAddresssStartAndEndAtEveryTextSize) {
     struct Scale {
         ~Scale() { VeskTheme::application().setTextScale(1.0); }
@@ -289,6 +290,12 @@ TEST_F(SidechainCardsTest, TheReceiveCardShowsTheAddresssStartAndEndAtEveryTextS
                 EXPECT_EQ(line->accessibleDescription(), whole) << where;
             }
             EXPECT_EQ(line->text(), whole) << where;
+            // The title above it keeps one line in the card's height.
+            auto *title = receive->card()->findChild<VeskTextView *>(QStringLiteral("cardTitle"));
+            ASSERT_TRUE(title) << where;
+            EXPECT_EQ(title->layoutLines(title->width()).size(), 1) << where;
+            EXPECT_GE(title->height(), title->heightForWidth(title->width())) << where;
+            if (title->isCut()) EXPECT_EQ(title->toolTip(), "Receive on Sidechain") << where;
             EXPECT_EQ(receive->address()->copyButton()->copyText(), whole) << where;
             savePageShot(window.get(), b.id() + QStringLiteral("-") + QString::number(qRound(size * 100)) +
                                            QStringLiteral("-receive-card"));
