@@ -17,6 +17,8 @@ SidechainReceiveCard::SidechainReceiveCard(QWidget *parent) : QWidget(parent) {
 QWidget *SidechainReceiveCard::build() {
     address_ = new AddressCopyField(QStringLiteral("Receive address"));
     address_->setObjectName(QStringLiteral("receiveAddress"));
+    // At a large text size the 150 px card has no room to wrap the address.
+    address_->elideInMiddle();
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
@@ -24,6 +26,7 @@ QWidget *SidechainReceiveCard::build() {
     col->addStretch(1);
     VeskCardOptions o;
     o.title = QStringLiteral("Receive on Sidechain");
+    o.titleOnOneLine = true;
     card_ = new VeskCard(body, o);
     card_->setFixedHeight(kHeight);
     return card_;

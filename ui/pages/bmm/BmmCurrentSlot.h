@@ -23,10 +23,14 @@ public:
     VeskTextView *yourBid() const { return yourBid_; }
     VeskTextView *profitIfWon() const { return profit_; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     VeskTextView *stat(QLayout *into, const QString &label, const QString &name);
 
     QHBoxLayout *titleRow_;
+    QWidget *left_;
     VeskStatusPill *pill_ = nullptr;
     BmmStatus status_;
     VeskTextView *hint_;

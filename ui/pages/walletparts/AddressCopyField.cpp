@@ -4,6 +4,9 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
 
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -34,8 +37,64 @@ void AddressCopyField::showAddress(const std::optional<QString> &address, const 
     const QString text = address.value_or(QString());
     if (field_->text() != text) field_->setText(text);
     copy_->setCopyText(text);
+    offerWholeAddress();
     const LoadingDetails loading{!address.has_value(), waiting};
     const std::optional<LoadingDetails> &current = field_->options().loading;
     if (!current || current->enabled != loading.enabled || current->description != loading.description)
         field_->setLoading(loading);
+}
+
+void AddressCopyField::elideInMiddle() {
+    if (elides_ || !field_->lineEdit()) return;
+    elides_ = true;
+    field_->lineEdit()->installEventFilter(this);
+    offerWholeAddress();
+    field_->lineEdit()->update();
+}
+
+QRect AddressCopyField::textRoom() const {
+    QLineEdit *line = field_->lineEdit();
+    // QLineEdit keeps 2 px of its own on each side of its text.
+    return line->contentsRect().marginsRemoved(line->textMargins()).adjusted(2, 0, -2, 0);
+}
+
+QString AddressCopyField::shownText() const {
+    QLineEdit *line = field_->lineEdit();
+    if (!line || !elides_ || line->hasFocus()) return field_->text();
+    return line->fontMetrics().elidedText(line->text(), Qt::ElideMiddle, textRoom().width());
+}
+
+void AddressCopyField::offerWholeAddress() {
+    QLineEdit *line = field_->lineEdit();
+    if (!elides_ || !line) return;
+    const QString whole = line->text();
+    const bool cut =
+        !whole.isEmpty() && line->fontMetrics().elidedText(whole, Qt::ElideMiddle, textRoom().width()) != whole;
+    const QString offer = cut ? whole : QString();
+    if (offer == offered_) return;
+    // The field's own tooltip (its cut hint) is left alone.
+    if (line->toolTip().isEmpty() || line->toolTip() == offered_) line->setToolTip(offer);
+    line->setAccessibleDescription(offer);
+    offered_ = offer;
+}
+
+bool AddressCopyField::eventFilter(QObject *watched, QEvent *event) {
+    QLineEdit *line = field_->lineEdit();
+    if (watched != line) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::FontChange:
+    case QEvent::StyleChange: offerWholeAddress(); break;
+    case QEvent::Paint: {
+        const QString shown = shownText();
+        if (shown == line->text() || line->text().isEmpty()) break;
+        QPainter p(line);
+        p.setFont(line->font());
+        p.setPen(line->palette().color(line->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        p.drawText(textRoom(), int(Qt::AlignLeft | Qt::AlignVCenter), shown);
+        return true;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

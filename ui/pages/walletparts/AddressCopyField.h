@@ -24,7 +24,24 @@ public:
     VeskTextField *field() const { return field_; }
     CopyButton *copyButton() const { return copy_; }
 
+    // Where the address is wider than the field, the field shows its start
+    // and its end around an ellipsis (as an address is read and compared),
+    // the whole address in its tooltip and accessible description; while the
+    // field has the focus it shows the whole text to select. The field's text
+    // and what is copied stay the whole address.
+    void elideInMiddle();
+    // What the field shows while it does not have the focus.
+    QString shownText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QRect textRoom() const;
+    void offerWholeAddress();
+
     VeskTextField *field_;
     CopyButton *copy_;
+    bool elides_ = false;
+    QString offered_; // the address its tooltip holds while it is cut
 };

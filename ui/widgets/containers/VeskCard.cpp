@@ -4,6 +4,7 @@
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/CardHeader.h"
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskShadow.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/core/VeskText.h"
@@ -243,6 +244,17 @@ void VeskCard::buildHeader() {
         headerGap_->setFixedHeight(8);
         bodyLayout_->insertWidget(header_ ? 1 : 0, headerGap_);
     }
+    if (options_.titleOnOneLine)
+        for (QWidget *part : {static_cast<QWidget *>(titleBar_), header_})
+            for (auto *title :
+                 part ? part->findChildren<VeskTextView *>(QStringLiteral("cardTitle")) : QList<VeskTextView *>()) {
+                VeskTextStyle oneLine = title->textStyle();
+                oneLine.maxLines = 1;
+                oneLine.ellipsis = true;
+                title->setTextStyle(oneLine);
+                VeskElision::markOnPurpose(title);
+                title->setTipWhileCut(true);
+            }
     // Built after the content, the header's controls still come first for Tab.
     veskTabInPlace(this, {titleBar_, header_});
 }

@@ -24,6 +24,9 @@ struct VeskCardOptions {
     // The close action; none closes the dialog that holds the card.
     std::function<QCoro::Task<void>()> onClose;
     bool extraTopPadding = false; // with withPadding: 32 px above instead of 16
+    // A card of fixed height keeps its title on one line: where it is cut, its
+    // tooltip holds it whole (a screen reader reads the card by its title).
+    bool titleOnOneLine = false;
 };
 
 // The panel that frames nearly every block of a page and every dialog: an

@@ -25,7 +25,10 @@
 #include "ui/widgets/inputs/NumericField.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -273,3 +276,64 @@ TEST_F(SidechainCardsTest, TheTableSortsByTheChosenColumnAndSaysWhenItIsEmpty) {
 }
 
 } // namespace
+
+// In the home page's 400-wide column the receive card stays 150 px high; at
+// the largest text size, in every look, its title keeps one line (Yssel's
+// wide face cut it in two) and its field shows the address's start and its
+// end (where it does not fit, a cut in the middle), the whole address in the
+// tooltip and to a screen reader, and both the copy button and a selection
+// copy the whole address.
+TEST_F(SidechainCardsTest, TheReceiveCardShowsTheAddresssStartAndEndAtEveryTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    auto *receive = new SidechainReceiveCard;
+    show(receive, 400, 320);
+    loadBalance();
+    ASSERT_TRUE(pollUntil([&] { return addresses->sidechainAddress().has_value(); }, 10000));
+    redraw();
+    const QString whole = *addresses->sidechainAddress();
+    ASSERT_GE(whole.size(), 20);
+    QLineEdit *line = receive->address()->field()->lineEdit();
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        for (const qreal size : {1.0, 2.0}) {
+            VeskTheme::application().setData(
+                VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
+            VeskTheme::application().setTextScale(size);
+            settle(20);
+            const std::string where = b.id().toStdString() + " at " + std::to_string(qRound(size * 100)) + " %";
+            EXPECT_EQ(receive->card()->height(), SidechainReceiveCard::kHeight) << where;
+            const QString shown = receive->address()->shownText();
+            const QRect room = line->contentsRect().marginsRemoved(line->textMargins());
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), room.width())
+                << where << ": \"" << shown.toStdString() << "\" fits the field";
+            EXPECT_TRUE(shown.startsWith(whole.left(6))) << where << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(whole.right(6))) << where << ": " << shown.toStdString();
+            if (shown != whole) {
+                EXPECT_EQ(line->toolTip(), whole) << where;
+                EXPECT_EQ(line->accessibleDescription(), whole) << where;
+            }
+            EXPECT_EQ(line->text(), whole) << where;
+            // The title above it keeps one line in the card's height.
+            auto *title = receive->card()->findChild<VeskTextView *>(QStringLiteral("cardTitle"));
+            ASSERT_TRUE(title) << where;
+            EXPECT_EQ(title->layoutLines(title->width()).size(), 1) << where;
+            EXPECT_GE(title->height(), title->heightForWidth(title->width())) << where;
+            if (title->isCut()) EXPECT_EQ(title->toolTip(), "Receive on Sidechain") << where;
+            EXPECT_EQ(receive->address()->copyButton()->copyText(), whole) << where;
+            savePageShot(window.get(), b.id() + QStringLiteral("-") + QString::number(qRound(size * 100)) +
+                                           QStringLiteral("-receive-card"));
+        }
+    }
+    VeskTheme::application().setData(previousLook);
+    // At the largest size the address is cut; a person who selects it in
+    // the field copies all of it.
+    VeskTheme::application().setTextScale(2.0);
+    settle(20);
+    ASSERT_NE(receive->address()->shownText(), whole);
+    line->setFocus();
+    settle(20);
+    line->selectAll();
+    line->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
+}

@@ -2,6 +2,7 @@
 // and the maximum bid, the manual bid, failures in the head, blocked bidding,
 // the bids of the next block and of past rounds, the layouts and the picker.
 #include "tests/support/TypeInto.h"
+#include "tests/ui/pages/PageShots.h"
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
 #include "tests/ui/widgets/KitTestLook.h"
 
@@ -12,6 +13,7 @@
 #include "ui/pages/bmm/BmmBidsTableModel.h"
 #include "ui/pages/bmm/BmmCurrentSlot.h"
 #include "ui/pages/bmm/HistoricBidsTableModel.h"
+#include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/components/VeskStatusPill.h"
@@ -373,6 +375,47 @@ TEST_F(BmmPageTest, TheHeadsSubtitleKeepsItsLineBesideOrAboveTheControls) {
         const QRect bar(controls()->mapTo(page, QPoint(0, 0)), controls()->size());
         EXPECT_EQ(bar.left() > texts.right(), c.beside) << where;
         if (!c.beside) EXPECT_GT(bar.top(), texts.bottom()) << where;
+    }
+}
+
+// In the window's own size, in every look and at both ends of the text
+// sizes, the current slot's title keeps its line beside its pill, and its
+// hint is read in lines at least as long as that row: the figures wrap
+// first, not the title into "Current" / "slot" or the hint into a narrow
+// column beside them.
+TEST_F(BmmPageTest, TheCurrentSlotTitleAndHintKeepTheirLinesAtEveryTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    open(1200, 600);
+    BmmCurrentSlot *slot = page->currentSlot();
+    ASSERT_TRUE(pollUntil([&] { return !slot->hint()->text().isEmpty(); }));
+    auto at = [&](QWidget *w) { return w->mapTo(slot, QPoint(0, 0)); };
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        for (const qreal size : {1.0, 2.0}) {
+            KitTestLook look(b.style);
+            VeskTheme::application().setTextScale(size);
+            runQueuedEvents();
+            const std::string where = b.id().toStdString() + " at " + std::to_string(qRound(size * 100)) + " %";
+            VeskTextView *title = nullptr;
+            for (auto *v : slot->findChildren<VeskTextView *>())
+                if (v->text() == QStringLiteral("Current slot")) title = v;
+            ASSERT_TRUE(title) << where;
+            EXPECT_EQ(title->layoutLines(title->width()).size(), 1) << where << ": " << title->width() << " px";
+            EXPECT_GE(title->height(), title->heightForWidth(title->width())) << where;
+            auto *pill = slot->pill();
+            EXPECT_GE(at(pill).x(), at(title).x() + title->width()) << where << ": the pill sits beside the title";
+            EXPECT_LT(at(pill).y(), at(title).y() + title->height()) << where;
+            VeskTextView *hint = slot->hint();
+            EXPECT_GE(hint->width(), at(pill).x() + pill->width() - at(title).x())
+                << where << ": " << hint->layoutLines(hint->width()).size() << " lines in " << hint->width() << " px";
+            EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << where;
+            for (QWidget *w :
+                 {static_cast<QWidget *>(title), static_cast<QWidget *>(pill), static_cast<QWidget *>(hint)})
+                EXPECT_LE(at(w).x() + w->width(), slot->width()) << where;
+            savePageShot(slot, b.id() + QStringLiteral("-") + QString::number(qRound(size * 100)) +
+                                   QStringLiteral("-bmm-current-slot"));
+        }
     }
 }
 
