@@ -590,6 +590,8 @@ protected:
         // text then lies over the fill alone).
         runEventLoopFor(150);
         EXPECT_TRUE(shown(bar) && bar->current() > 0) << qPrintable(look.name);
+        // At the larger sizes the bar lies below the view's end.
+        modal->scrollArea()->ensureWidgetVisible(bar);
         read(QStringLiteral("ChainSettings-reset-to-block-syncing"));
         program.daemon().post(QStringLiteral("/streams/silence"), Json{{"method", "ResetToBlock"}, {"on", false}});
         ASSERT_TRUE(pollUntil([&] { return !modal->model().resetRunning() && shown(modal->enforcerResult()); }, 15000));
