@@ -304,6 +304,24 @@ bool wholeTextReachable(const QString &kept, const QStringList &reachable) {
 // WCAG: text of 18 points (24 px), or 14 points bold (18.67 px), is large.
 bool largeText(qreal pixelSize, bool bold) { return pixelSize >= 24 || (bold && pixelSize >= 18.6); }
 
+// The clips of every part of a text drawn in parts (the same text in the same
+// box), joined where they meet or overlap, starting from the part `d`.
+QRectF joinedClip(const QList<DrawnText> &texts, const DrawnText &d) {
+    QRectF joined = d.clip;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const DrawnText &part : texts) {
+            if (part.text != d.text || part.box != d.box) continue;
+            if (part.clip.isEmpty()) return QRectF(); // one part may draw anywhere
+            const QRectF contained = joined.united(part.clip);
+            if (contained == joined || !joined.adjusted(-1, -1, 1, 1).intersects(part.clip)) continue;
+            joined = contained;
+            grew = true;
+        }
+    }
+    return joined;
+}
+
 } // namespace
 
 namespace {
@@ -594,10 +612,18 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
                 room = QRectF(clips.hard);
                 if (!d.clip.isEmpty()) room &= d.clip;
             }
+            // A text drawn in parts, each in its own colour and clip (a
+            // progress bar's text across the fill's edge), is cut only where
+            // none of its parts reaches.
+            QRectF whole = room;
+            if (!isScrollViewport(w) && !d.clip.isEmpty()) {
+                const QRectF joined = joinedClip(device.engine().texts, d);
+                whole = joined.isEmpty() ? QRectF(clips.hard) : QRectF(clips.hard) & joined;
+            }
             const qreal tolY = qMax<qreal>(2, d.box.height() * 0.2);
             const bool cutX =
-                !hint && (d.box.left() < room.left() - 2 || (!scrollsAtEnd && d.box.right() > room.right() + 2));
-            const bool cutY = d.box.top() < room.top() - tolY || d.box.bottom() > room.bottom() + tolY;
+                !hint && (d.box.left() < whole.left() - 2 || (!scrollsAtEnd && d.box.right() > whole.right() + 2));
+            const bool cutY = d.box.top() < whole.top() - tolY || d.box.bottom() > whole.bottom() + tolY;
             if (cutX || cutY) {
                 out.append({QStringLiteral("cut"), text, pathOf(w),
                             QStringLiteral("drawn %1,%2 %3x%4 in room %5,%6 %7x%8")
@@ -605,10 +631,10 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
                                 .arg(qRound(d.box.y()))
                                 .arg(qRound(d.box.width()))
                                 .arg(qRound(d.box.height()))
-                                .arg(qRound(room.x()))
-                                .arg(qRound(room.y()))
-                                .arg(qRound(room.width()))
-                                .arg(qRound(room.height()))});
+                                .arg(qRound(whole.x()))
+                                .arg(qRound(whole.y()))
+                                .arg(qRound(whole.width()))
+                                .arg(qRound(whole.height()))});
             }
             const bool elided = text.endsWith(kEllipsis) && !(source.trimmed().endsWith(kEllipsis)) &&
                                 !(hint && edit->placeholderText().trimmed().endsWith(kEllipsis));

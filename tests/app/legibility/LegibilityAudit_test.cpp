@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,6 +44,40 @@ protected:
 private:
     QString text_;
     QColor color_;
+};
+
+// A bar filled dark on its left half and light on its right, with one text
+// centred over both, drawn in parts: each part clipped to its side and in
+// its own colour, as a progress bar draws its text across the fill's edge.
+class SplitText : public QWidget {
+public:
+    SplitText(QColor onFill, std::optional<QColor> onTrack, QWidget *parent)
+        : QWidget(parent), onFill_(onFill), onTrack_(onTrack) {
+        QFont f = font();
+        f.setPixelSize(13);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        const QRect fill(0, 0, width() / 2, height()), track(width() / 2, 0, width() - width() / 2, height());
+        p.fillRect(fill, QColor(0x09, 0x09, 0x0B));
+        p.fillRect(track, QColor(0xF4, 0xF4, 0xF5));
+        const QString text = QStringLiteral("400 / 1,000");
+        for (const auto &[part, color] : {std::pair{fill, std::optional(onFill_)}, std::pair{track, onTrack_}}) {
+            if (!color) continue;
+            p.save();
+            p.setClipRect(part);
+            p.setPen(*color);
+            p.drawText(rect(), Qt::AlignCenter, text);
+            p.restore();
+        }
+    }
+
+private:
+    QColor onFill_;
+    std::optional<QColor> onTrack_;
 };
 
 struct Window {
@@ -102,6 +137,32 @@ TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
         line->setAccessibleName(c.accessibleName);
         const auto found = w.check();
         EXPECT_EQ(kinds(found).contains(QStringLiteral("cut")), c.found) << c.name << "\n" << qPrintable(lines(found));
+    }
+}
+
+// A text drawn in parts across a fill's edge is whole when its parts meet,
+// and each part is measured against what lies under it.
+TEST(LegibilityAuditTest, ATextDrawnInPartsIsWholeAndEachPartReadsOnItsOwnFill) {
+    struct Case {
+        const char *name;
+        QColor onFill;
+        std::optional<QColor> onTrack;
+        bool cut;
+        bool contrast;
+    };
+    const Case cases[] = {
+        {"light on the fill, dark on the track", Qt::white, QColor(Qt::black), false, false},
+        {"dark on the dark fill too", QColor(0x71, 0x71, 0x7A), QColor(0x71, 0x71, 0x7A), false, true},
+        {"the part over the track missing", Qt::white, std::nullopt, true, false},
+    };
+    for (const Case &c : cases) {
+        Window w;
+        auto *bar = new SplitText(c.onFill, c.onTrack, w.root.get());
+        bar->setGeometry(10, 10, 300, 16);
+        const auto found = w.check();
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("cut")), c.cut) << c.name << "\n" << qPrintable(lines(found));
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("contrast")), c.contrast) << c.name << "\n"
+                                                                                 << qPrintable(lines(found));
     }
 }
 

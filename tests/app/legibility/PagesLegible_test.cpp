@@ -68,6 +68,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/loaders/ProgressBar.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 
 #include <QApplication>
@@ -599,8 +600,26 @@ protected:
         ASSERT_GE(chainTab, 0) << qPrintable(modal->tabNames().join(u','));
         modal->selectTab(chainTab);
         ASSERT_TRUE(pollUntil([&] { return modal->model().coreHeight().has_value(); }, 10000));
-        modal->targetField()->lineEdit()->setText(QString::number(*modal->model().coreHeight() - 1));
+        // Far enough back that the bar shows its text across the fill's edge
+        // while the node syncs forward; the daemon holds the stream there
+        // while the dialog is read.
+        const qint64 tip = *modal->model().coreHeight();
+        ASSERT_GE(tip, 8);
+        modal->targetField()->lineEdit()->setText(QString::number(tip - 8));
+        ProgressBar *bar = modal->resetBar();
+        // Half-way the centred text lies across the fill's edge.
+        const auto partway = [&] { return shown(bar) && bar->goal() > 0 && bar->current() * 2 == bar->goal(); };
         modal->model().runReset(modal->targetField()->text());
+        ASSERT_TRUE(pollUntil(partway, 15000));
+        program.daemon().post(QStringLiteral("/streams/silence"), Json{{"method", "ResetToBlock"}, {"on", true}});
+        // At most the frame already under way comes after the silence (its
+        // text then lies over the fill alone).
+        runEventLoopFor(150);
+        EXPECT_TRUE(shown(bar) && bar->current() > 0) << qPrintable(look.name);
+        // At the larger sizes the bar lies below the view's end.
+        modal->scrollArea()->ensureWidgetVisible(bar);
+        read(QStringLiteral("ChainSettings-reset-to-block-syncing"));
+        program.daemon().post(QStringLiteral("/streams/silence"), Json{{"method", "ResetToBlock"}, {"on", false}});
         ASSERT_TRUE(pollUntil([&] { return !modal->model().resetRunning() && shown(modal->enforcerResult()); }, 15000));
         // Its outcome is brought into view whole, once the page has laid out
         // its new lines.

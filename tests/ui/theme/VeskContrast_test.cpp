@@ -141,7 +141,7 @@ std::vector<Pair> pairs() {
                    [](const VeskThemeData &) { return ProgressBar(1, 2).textOnFillColor(); },
                    [](const VeskThemeData &) { return ProgressBar(1, 2).fillColor(); }, text});
     out.push_back(
-        {"progress text over the track", role(&C::textHint),
+        {"progress text over the track", [](const VeskThemeData &) { return ProgressBar(1, 2).textOnTrackColor(); },
          [](const VeskThemeData &t) { return VeskContrast::over(ProgressBar(1, 2).trackColor(), panelFill(t)); },
          text});
     out.push_back({"dropdown hint on the accent",

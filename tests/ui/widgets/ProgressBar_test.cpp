@@ -129,6 +129,23 @@ TEST(ProgressBarTest, TextOverTheFillReadsOnItInEveryPalette) {
     EXPECT_GE(VeskContrast::ratio(custom.textOnFillColor(), *pale.color), VeskContrast::kText);
 }
 
+// The text over the empty track, on each fill a bar is put on: the page, a
+// card and a dialog.
+TEST(ProgressBarTest, TextOverTheTrackReadsOnItInEveryPaletteAndOnEveryFill) {
+    for (const auto &[style, light] : everyPalette()) {
+        KitTestLook look(style, light);
+        const VeskColor &c = VeskTheme::application().data().colors();
+        ProgressBar bar(1, 2);
+        for (const auto &[name, under] :
+             {std::pair{"page", c.background}, std::pair{"card", c.surface}, std::pair{"dialog", c.surfaceSecondary}}) {
+            const QColor track = VeskContrast::over(bar.trackColor(), under);
+            EXPECT_GE(VeskContrast::ratio(bar.textOnTrackColor(), track), VeskContrast::kText)
+                << toName(style).toStdString() << (light ? " light" : " dark") << " on a " << name << ": "
+                << bar.textOnTrackColor().name().toStdString() << " on " << track.name().toStdString();
+        }
+    }
+}
+
 TEST(LoadingIndicatorTest, ButtonSpinnerIsSmallAndSwallowsClicks) {
     QWidget button;
     QWidget *spinner = LoadingIndicator::insideButton(QColor(Qt::white), &button);

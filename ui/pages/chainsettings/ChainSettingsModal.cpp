@@ -482,10 +482,9 @@ void ChainSettingsModal::renderOverview(const ChainSettingsViewModel &m) {
     auto *value = new VeskSelectableText(shortHash(*hash));
     value->setObjectName(QStringLiteral("localHash"));
     value->setToolTip(*hash);
+    // A selectable text is set in the look's monospace face, and set again in
+    // the new one whenever the look or the text size changes.
     value->setAccessibleName(QStringLiteral("Local SHA256"));
-    QFont mono = value->font();
-    mono.setFamily(QStringLiteral("IBM Plex Mono"));
-    value->setFont(mono);
     group->addWidgetRow(QStringLiteral("Local SHA256"), value);
     overviewBox_->insertWidget(at++, group);
     overviewBox_->insertSpacing(at++, 8);

@@ -122,6 +122,17 @@ QColor ProgressBar::textOnFillColor() const {
     return c.background; // a fill in `text`, read as the tooltip's inverted colours
 }
 
+QColor ProgressBar::textOnTrackColor() const {
+    const VeskColor &c = theme().colors();
+    // A translucent track takes the colour of what it lies on: the page, a
+    // card or a dialog. The fills of one palette all lie on one side of the
+    // text, so each further shade only moves it further from all of them.
+    QColor text = c.textHint;
+    for (const QColor &under : {c.background, c.surface, c.surfaceSecondary})
+        text = VeskContrast::nearestShade(text, VeskContrast::over(trackColor(), under), VeskContrast::kText);
+    return text;
+}
+
 QString ProgressBar::shownInnerText() const {
     const QString inner = innerText(current_, goal_, options_.percentInside, options_.hideInnerText);
     const QFontMetricsF fm(VeskText::style(VeskText::Kind::primary10).font(theme(), textScale()));
@@ -176,12 +187,13 @@ void ProgressBar::paintEvent(QPaintEvent *) {
     if (!inner.isEmpty()) {
         p.setFont(VeskText::style(VeskText::Kind::primary10).font(t, textScale()));
         // Over the fill the text takes the colour that reads on the fill, over the
-        // empty track the hint colour; a text across the edge is drawn in both.
+        // empty track the hint colour that reads on the track; a text across
+        // the edge is drawn in both.
         const qreal edge = track.left() + track.width() * std::clamp(f, 0.0, 1.0);
         const QRectF filled(track.left(), track.top(), edge - track.left(), track.height());
         const QRectF empty(edge, track.top(), track.right() - edge, track.height());
         for (const auto &[part, colour] :
-             {std::pair{filled, textOnFillColor()}, std::pair{empty, t.colors().textHint}}) {
+             {std::pair{filled, textOnFillColor()}, std::pair{empty, textOnTrackColor()}}) {
             if (part.width() <= 0) continue;
             p.save();
             p.setClipRect(part);

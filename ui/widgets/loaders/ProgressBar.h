@@ -50,6 +50,9 @@ public:
     QColor fillColor() const;
     // The inner text's colour where it lies over the fill.
     QColor textOnFillColor() const;
+    // The inner text's colour where it lies over the empty track: the hint
+    // colour, shaded where the track on one of the look's fills would swallow it.
+    QColor textOnTrackColor() const;
     // The inner text as drawn: whole unless the track is narrower than it.
     QString shownInnerText() const;
 

@@ -18,6 +18,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 #include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/ui/widgets/KitTestLook.h"
 #include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 #include "ui/pages/reset/ResetConfirmationPage.h"
@@ -32,8 +33,10 @@
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -360,5 +363,49 @@ TEST_F(ChainSettingsModalTest, HeightsAreUnavailableWhileCoreIsDownAndAHashIsSho
     ASSERT_NE(shortened, nullptr);
     EXPECT_EQ(shortened->text(), kHash.left(16) + "..." + kHash.right(16));
     EXPECT_EQ(shortened->toolTip(), kHash);
+}
+
+// The shortened hash is set in the look's monospace face when the dialog
+// opens, and stays in it when the look or the text size changes meanwhile.
+TEST_F(ChainSettingsModalTest, TheHashKeepsTheLooksMonospaceFaceAcrossLookAndTextSizeChanges) {
+    const auto hashFont = [&](ChainSettingsModal *modal) {
+        flushDeletes();
+        auto *hash = modal->findChild<QLabel *>("localHash");
+        return hash ? std::optional<QFontInfo>(QFontInfo(hash->font())) : std::nullopt;
+    };
+    const auto expectMonospace = [&](ChainSettingsModal *modal, const char *when, int pixels) {
+        const VeskThemeData &look = VeskTheme::application().data();
+        const QString face = QFontInfo(QFont(look.fontFamily(true))).family();
+        const auto shown = hashFont(modal);
+        ASSERT_TRUE(shown) << when;
+        EXPECT_EQ(shown->family().toStdString(), face.toStdString())
+            << toName(look.style()).toStdString() << ", " << when;
+        EXPECT_TRUE(shown->fixedPitch()) << toName(look.style()).toStdString() << ", " << when;
+        EXPECT_EQ(shown->pixelSize(), pixels) << toName(look.style()).toStdString() << ", " << when;
+    };
+    // Each look, and the look switched to while its dialog is open.
+    const std::pair<VeskThemeStyle, VeskThemeStyle> cases[] = {
+        {VeskThemeStyle::win95, VeskThemeStyle::vesk},
+        {VeskThemeStyle::vesk, VeskThemeStyle::win95},
+        {VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2},
+        {VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel},
+    };
+    for (const auto &[first, then] : cases) {
+        KitTestLook look(first);
+        auto *modal = open(std::make_shared<FakeRPCConnection>(BINARY_TYPE_BITCOIND));
+        ASSERT_TRUE(waitFor([&] { return modal->model().versionText().has_value() && hashFont(modal); }));
+        expectMonospace(modal, "when opened", 13);
+        {
+            const auto back = qScopeGuard([] { VeskTheme::application().setTextScale(1); });
+            VeskTheme::application().setTextScale(2);
+            QCoreApplication::processEvents();
+            expectMonospace(modal, "at twice the text size", 26);
+        }
+        KitTestLook next(then);
+        QCoreApplication::processEvents();
+        expectMonospace(modal, "after a look change", 13);
+        modal->requestClose();
+        ASSERT_TRUE(waitFor([&] { return gone<ChainSettingsModal>(); }));
+    }
 }
 } // namespace
