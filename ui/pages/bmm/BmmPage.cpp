@@ -119,6 +119,7 @@ QWidget *BmmPage::build(BMMViewModel &vm) {
     col->addWidget(historicCard_, 1);
 
     scroll_->setContent(column_);
+    scroll_->viewport()->installEventFilter(this);
     return scroll_;
 }
 
@@ -145,7 +146,12 @@ void BmmPage::resizeEvent(QResizeEvent *event) {
 }
 
 bool BmmPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == headBox_ && event->type() == QEvent::Resize) applyLayout();
+    // The head is chosen again when the view's width changes (the scroll bar
+    // comes or goes), when the head is resized, and when its texts or the
+    // controls' row change their size (another text size or font).
+    const bool view = scroll_ && watched == scroll_->viewport();
+    if ((watched == headBox_ || view) && event->type() == QEvent::Resize) applyLayout();
+    if (watched == headBox_ && event->type() == QEvent::LayoutRequest) applyLayout();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -167,13 +173,22 @@ void BmmPage::applyLayout() {
     // one line: at a large text size the row takes most of the head, and the
     // subtitle would go a word a line in what is left. Beside the controls the
     // texts keep that width; the notes under the row wrap in the rest.
-    const int beside = headBox_->width() - controls_->rowWidth() - kWideHeadSpacing;
+    // The room is what the scroll view shows less the head's margins, not the
+    // head's own width: side by side the head is at least as wide as its texts
+    // and the row, and would go on passing its own test once that made the
+    // page wider than the view (a text size changed after the choice, or the
+    // scroll bar came and took its width).
+    const int room = scroll_->viewport()->width() - (column_->width() - headBox_->width());
+    const int beside = room - controls_->rowWidth() - kWideHeadSpacing;
     const int texts = std::max(title_->sizeHint().width(), subtitle_->sizeHint().width());
-    const bool wide = headBox_->width() >= kWideHeadWidth && beside >= texts;
+    const bool wide = room >= kWideHeadWidth && beside >= texts;
     const int least = wide ? texts : 0;
     if (subtitle_->minimumWidth() != least) subtitle_->setMinimumWidth(least);
-    headLayout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    headLayout_->setSpacing(wide ? kWideHeadSpacing : 12);
+    const QBoxLayout::Direction direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (headLayout_->direction() != direction) {
+        headLayout_->setDirection(direction);
+        headLayout_->setSpacing(wide ? kWideHeadSpacing : 12);
+    }
 }
 
 QCoro::Task<void> BmmPage::showAllBids(QString roundId) {

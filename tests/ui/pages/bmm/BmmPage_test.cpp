@@ -24,6 +24,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -416,6 +417,61 @@ TEST_F(BmmPageTest, TheCurrentSlotTitleAndHintKeepTheirLinesAtEveryTextSize) {
             savePageShot(slot, b.id() + QStringLiteral("-") + QString::number(qRound(size * 100)) +
                                    QStringLiteral("-bmm-current-slot"));
         }
+    }
+}
+
+// The head is chosen against the width the scroll view shows. In a window
+// just wide enough for texts and controls side by side, a lower window brings
+// the scroll bar, whose width the side-by-side head no longer has: the texts
+// go above the controls, where before they held the page as wide as texts and
+// row together, and the row's end stood under the bar and past the window.
+TEST_F(BmmPageTest, TheScrollBarsWidthMovesTheHeadsTextsAboveTheControls) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    const VeskThemeStyle styles[] = {VeskThemeStyle::dorvaneV2, VeskThemeStyle::vesk, VeskThemeStyle::yssel,
+                                     VeskThemeStyle::win95};
+    for (const VeskThemeStyle style : styles) {
+        KitTestLook look(style);
+        VeskTheme::application().setTextScale(1.5);
+        open(1400, 1200);
+        runQueuedEvents();
+        const std::string where = toName(style).toStdString();
+        QScrollBar *bar = page->scroll()->verticalScrollBar();
+        QWidget *view = page->scroll()->viewport();
+        QWidget *head = controls()->parentWidget();
+        ASSERT_FALSE(bar->isVisible()) << where << ": the page fits 1200 px without scrolling";
+        VeskTextView *subtitle = page->subtitle();
+        const int inset = view->width() - head->width();
+        const int sideBySide = subtitle->sizeHint().width() + BmmPage::kWideHeadSpacing + controls()->rowWidth();
+        ASSERT_GT(sideBySide, BmmPage::kWideHeadWidth) << where;
+        const int barWidth = bar->sizeHint().width();
+        ASSERT_GT(barWidth, 2) << where;
+        const int width = page->width() - view->width() + inset + sideBySide + barWidth / 2;
+        const auto beside = [&] {
+            return controls()->mapTo(page, QPoint(0, 0)).x() > subtitle->mapTo(page, QPoint(subtitle->width(), 0)).x();
+        };
+        const auto right = [&](QWidget *w) { return w->mapTo(view, QPoint(w->width(), 0)).x(); };
+
+        window->resize(width, 1200);
+        settle(20);
+        runQueuedEvents();
+        ASSERT_FALSE(bar->isVisible()) << where;
+        EXPECT_TRUE(beside()) << where << " in " << width << " px without the scroll bar";
+
+        window->resize(width, 600);
+        settle(20);
+        runQueuedEvents();
+        ASSERT_TRUE(bar->isVisible()) << where;
+        EXPECT_FALSE(beside()) << where << " in " << width << " px with the scroll bar";
+        EXPECT_LE(right(page->scroll()->widget()), view->width()) << where << ": the page is wider than its view";
+        EXPECT_LE(right(controls()->moreActions()), view->width()) << where;
+        EXPECT_EQ(subtitle->layoutLines(subtitle->width()).size(), 1) << where;
+
+        window->resize(width, 1200);
+        settle(20);
+        runQueuedEvents();
+        EXPECT_TRUE(beside()) << where << ": the scroll bar went and the texts stand beside the controls again";
     }
 }
 
