@@ -1,3 +1,4 @@
+#include "tests/support/DrawnTexts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -8,7 +9,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
-#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -112,46 +112,6 @@ TEST(VeskTextFieldTest, AWrappedLabelMakesTheFieldTaller) {
     EXPECT_LE(error->geometry().bottom(), field->height());
 }
 
-// The texts a widget draws, as it draws them.
-class TextRecorder : public QPaintDevice {
-public:
-    explicit TextRecorder(QSize size) : size_(size) {}
-    QPaintEngine *paintEngine() const override { return &engine_; }
-    QStringList texts() const { return engine_.texts; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-        case PdmWidth: return size_.width();
-        case PdmHeight: return size_.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return size_.width() * 254 / 960;
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
-        Type type() const override { return QPaintEngine::User; }
-        QStringList texts;
-    };
-    QSize size_;
-    mutable Engine engine_;
-};
-
 // A hint that Qt cuts with an ellipsis, also by a fraction of a pixel, is
 // whole in the field's tooltip (which a screen reader reads as well); a hint
 // drawn whole leaves the tooltip empty.
@@ -174,7 +134,7 @@ TEST(VeskTextFieldTest, AHintCutWithAnEllipsisIsWholeInTheTooltip) {
             for (int width = natural - 12; width <= natural + 12; ++width) {
                 field.resize(width, field.sizeHint().height());
                 QCoreApplication::processEvents();
-                TextRecorder drawn(edit->size());
+                DrawnTexts drawn(edit->size());
                 edit->render(&drawn);
                 ASSERT_EQ(drawn.texts().size(), 1) << qPrintable(drawn.texts().join(u'|'));
                 const bool shortened = drawn.texts().constFirst() != hint;

@@ -1,5 +1,6 @@
 // The rows of the chain settings dialog's field groups: each value reads on
 // the line of its label, whether or not a copy button stands beside it.
+#include "tests/support/DrawnTexts.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"
 #include "ui/theme/VeskTheme.h"
@@ -7,7 +8,6 @@
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -17,56 +17,16 @@
 namespace {
 
 // The baseline of the first text a widget draws, in the widget's own
-// coordinates: the widget is painted alone and its texts recorded.
-class FirstBaseline : public QPaintDevice {
-public:
-    static std::optional<qreal> of(QWidget *w) {
-        FirstBaseline device(w->size());
-        w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
-        return device.engine_.baseline;
-    }
-
-protected:
-    explicit FirstBaseline(QSize size) : size_(size) {}
-    QPaintEngine *paintEngine() const override { return &engine_; }
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-        case PdmWidth: return size_.width();
-        case PdmHeight: return size_.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return size_.width() * 254 / 960;
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &p, const QTextItem &item) override {
-            if (baseline || item.text().trimmed().isEmpty()) return;
-            baseline = painter()->combinedTransform().map(p).y();
-        }
-        Type type() const override { return QPaintEngine::User; }
-        std::optional<qreal> baseline;
-    };
-    QSize size_;
-    mutable Engine engine_;
-};
+// coordinates.
+std::optional<qreal> firstBaseline(QWidget *w) {
+    for (const DrawnTexts::Text &t : DrawnTexts::of(w))
+        if (!t.text.trimmed().isEmpty()) return t.at.y();
+    return std::nullopt;
+}
 
 // Where a widget's first line of text sits in the group.
 std::optional<qreal> baselineIn(QWidget *group, QWidget *text) {
-    const std::optional<qreal> own = FirstBaseline::of(text);
+    const std::optional<qreal> own = firstBaseline(text);
     if (!own) return std::nullopt;
     return text->mapTo(group, QPoint(0, 0)).y() + *own;
 }
