@@ -74,6 +74,17 @@ protected:
         QCoreApplication::processEvents();
         return dialog;
     }
+    // The balance and receive cards side by side, as the home page's column shows them.
+    std::pair<SidechainBalanceCard *, SidechainReceiveCard *> showBalanceAndReceive() {
+        auto *row = new QWidget;
+        auto *l = new QHBoxLayout(row);
+        auto *balanceCard = new SidechainBalanceCard;
+        auto *receive = new SidechainReceiveCard;
+        l->addWidget(balanceCard, 1, Qt::AlignTop);
+        l->addWidget(receive, 1, Qt::AlignTop);
+        show(row, 900, 320);
+        return {balanceCard, receive};
+    }
 };
 
 TEST_F(SidechainCardsTest, TheSendCardCapsOnlyOnceTheBalanceLoadedAndSendsTheTrimmedAddress) {
@@ -150,13 +161,7 @@ TEST_F(SidechainCardsTest, WithoutAFeeEstimateASendSaysSoAndCallsNothing) {
 
 TEST_F(SidechainCardsTest, BalanceAndReceiveCardsWaitForTheNodeThenShowItsFigures) {
     daemon.post("/faults", {{"method", "GetNewAddress"}, {"delayMs", 1500}, {"times", 1}});
-    auto *row = new QWidget;
-    auto *l = new QHBoxLayout(row);
-    auto *balanceCard = new SidechainBalanceCard;
-    auto *receive = new SidechainReceiveCard;
-    l->addWidget(balanceCard, 1, Qt::AlignTop);
-    l->addWidget(receive, 1, Qt::AlignTop);
-    show(row, 900, 320);
+    const auto [balanceCard, receive] = showBalanceAndReceive();
     EXPECT_TRUE(balanceCard->totalSkeleton()->isSkeletonEnabled());
     EXPECT_EQ(balanceCard->totalSkeleton()->description(), "Waiting for velmoras to boot...");
     EXPECT_TRUE(balanceCard->available()->skeleton()->isSkeletonEnabled());
@@ -184,13 +189,7 @@ TEST_F(SidechainCardsTest, BalanceAndReceiveCardsWaitForTheNodeThenShowItsFigure
 // A figure reaches the cards in the turns after it arrives: the fake clock
 // stands still, so a card that waited on a timer would never show it.
 TEST_F(SidechainCardsTest, TheBalanceAndTheAddressShowAsTheyArriveWithoutWaitingOnATimer) {
-    auto *row = new QWidget;
-    auto *l = new QHBoxLayout(row);
-    auto *balanceCard = new SidechainBalanceCard;
-    auto *receive = new SidechainReceiveCard;
-    l->addWidget(balanceCard, 1, Qt::AlignTop);
-    l->addWidget(receive, 1, Qt::AlignTop);
-    show(row, 900, 320);
+    const auto [balanceCard, receive] = showBalanceAndReceive();
     ASSERT_TRUE(pollUntil([&] { return addresses && addresses->sidechainAddress().has_value(); }, 10000));
     awaitTask(balance->fetch());
     ASSERT_TRUE(balance->initialized());
