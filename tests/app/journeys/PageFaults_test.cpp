@@ -10,10 +10,12 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/StoredSettings.h"
+#include "ui/pages/walletparts/AddressCopyField.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/shell/AppRouter.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
@@ -500,3 +502,29 @@ TEST_F(PageFaults, TheEditorsBackArrowOpensNoMenuOfTheBarUnderIt) {
 }
 
 } // namespace
+
+// At the largest text size, in the window's own size: BMM's head keeps its
+// last control inside the window, and the home page's receive card shows the
+// address's start and end with the whole address within reach.
+TEST_F(PageFaults, AtTheLargestTextSizeBmmsControlsAndTheReceiveAddressAreWhole) {
+    ASSERT_TRUE(program.waitForStack());
+    VeskTheme::application().setTextScale(2.0);
+    program.clickTab(QStringLiteral("BMM"));
+    QWidget *more = program.waitForWidget(QStringLiteral("bmmMoreActions"));
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(program.waitFor([&] { return wholeInView(more); })) << placeOf(more);
+
+    program.clickTab(QStringLiteral("Home"));
+    auto *receive = program.waitForWidget<AddressCopyField>(QStringLiteral("receiveAddress"));
+    ASSERT_TRUE(receive);
+    ASSERT_TRUE(program.waitFor([&] { return !receive->field()->text().isEmpty(); }));
+    const QString address = receive->field()->text();
+    const QString shown = receive->shownText();
+    // At this size the address is wider than the card's field.
+    ASSERT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(address.startsWith(shown.section(QChar(0x2026), 0, 0))) << shown.toStdString();
+    EXPECT_TRUE(address.endsWith(shown.section(QChar(0x2026), -1))) << shown.toStdString();
+    EXPECT_EQ(receive->field()->lineEdit()->toolTip(), address) << "not the loading hint";
+    EXPECT_EQ(receive->field()->lineEdit()->accessibleDescription(), address);
+    EXPECT_EQ(receive->copyButton()->copyText(), address);
+}

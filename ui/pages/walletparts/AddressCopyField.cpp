@@ -72,8 +72,10 @@ void AddressCopyField::offerWholeAddress() {
         !whole.isEmpty() && line->fontMetrics().elidedText(whole, Qt::ElideMiddle, textRoom().width()) != whole;
     const QString offer = cut ? whole : QString();
     if (offer == offered_) return;
-    // The field's own tooltip (its cut hint) is left alone.
-    if (line->toolTip().isEmpty() || line->toolTip() == offered_) line->setToolTip(offer);
+    // A tooltip set by hand is left alone; the cut hint's gives way, as the
+    // hint does to the address.
+    const QString tip = line->toolTip();
+    if (tip.isEmpty() || tip == offered_ || tip == line->placeholderText()) line->setToolTip(offer);
     line->setAccessibleDescription(offer);
     offered_ = offer;
 }

@@ -114,6 +114,8 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
         connect(line_, &QLineEdit::textEdited, this, [this](const QString &t) {
             if (options_.onChanged) VeskActionErrors::call(this, [f = options_.onChanged, t] { f(t); });
         });
+        // The hint shows only in an empty field, and so does its tooltip.
+        connect(line_, &QLineEdit::textChanged, this, [this] { offerWholeHint(); });
         connect(line_, &QLineEdit::returnPressed, this, [this] {
             if (options_.onSubmitted)
                 VeskActionErrors::call(this, [f = options_.onSubmitted, t = line_->text()] { f(t); });
@@ -156,8 +158,8 @@ void VeskTextField::setAccessibleName(const QString &name) {
     if (options_.label.isEmpty()) editor()->setAccessibleName(name.isEmpty() ? options_.hintText : name);
 }
 
-// A one-line field narrower than its hint cuts the hint with an ellipsis: the
-// whole hint is then its tooltip.
+// A one-line empty field narrower than its hint cuts the hint with an
+// ellipsis: the whole hint is then its tooltip, until text replaces the hint.
 void VeskTextField::offerWholeHint() {
     if (!line_) return;
     const QString hint = line_->placeholderText();
@@ -166,7 +168,8 @@ void VeskTextField::offerWholeHint() {
     const int room = line_->width() - m.left() - m.right() - 4;
     // Measured as Qt cuts it: a whole-pixel width rounded down misses a hint
     // a fraction of a pixel too wide.
-    const bool cut = !hint.isEmpty() && QFontMetrics(line_->font()).elidedText(hint, Qt::ElideRight, room) != hint;
+    const bool cut = !hint.isEmpty() && line_->text().isEmpty() &&
+                     QFontMetrics(line_->font()).elidedText(hint, Qt::ElideRight, room) != hint;
     if (cut && (line_->toolTip().isEmpty() || line_->toolTip() == shownHint_)) {
         line_->setToolTip(hint);
         shownHint_ = hint;
