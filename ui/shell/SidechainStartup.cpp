@@ -32,6 +32,7 @@
 #include "ui/shell/StartupErrorScreen.h"
 #include "ui/shell/SubWindowFacility.h"
 #include "ui/shell/VeskApp.h"
+#include "ui/shell/VeskAppState.h"
 #include "ui/shell/VeskApplication.h"
 #include "ui/shell/nav/SideNav.h"
 #include "ui/theme/VeskFonts.h"
@@ -241,6 +242,10 @@ int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **ar
             QCoreApplication::setApplicationName(module->chain()->name());
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
             PlatformBrightness::capture();
+            // The first look's fonts register on a thread of their own while
+            // the set-up below waits for the daemon; the window waits for them
+            // only if they are not done when it first draws text.
+            VeskFonts::startLoading(VeskAppState::startupFontFamilies());
             // From the start, so a signal during start-up also ends the process in order.
             SignalShutdownHandler::install();
             detach(startMainWindow(module));

@@ -23,12 +23,16 @@ QCoro::Task<void> storeFont(VeskFontValues font) {
     if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->storeValue(FontSetting(font));
 }
 
+VeskThemeData startupTheme() {
+    return VeskThemeData::darkTheme(QColor::fromRgba(VeskAppState::kStartupPrimary), VeskFontValues::inter,
+                                    VeskThemeStyle::dorvaneV2);
+}
+
 } // namespace
 
 VeskAppState::VeskAppState(QColor accentColor, VeskTheme *holder, QObject *parent)
     : QObject(parent), accentColor_(accentColor), holder_(holder ? holder : &VeskTheme::application()),
-      theme_(VeskThemeData::darkTheme(QColor::fromRgba(kStartupPrimary), VeskFontValues::inter,
-                                      VeskThemeStyle::dorvaneV2)) {
+      theme_(startupTheme()) {
     apply();
     auto first = [](QPointer<VeskAppState> self) -> QCoro::Task<void> {
         if (!self) co_return;
@@ -40,6 +44,14 @@ VeskAppState::VeskAppState(QColor accentColor, VeskTheme *holder, QObject *paren
     detach(first(this), [](std::exception_ptr error) {
         Logger::fromLocator()->w(QStringLiteral("VeskAppState: could not load the look"), LogError(error));
     });
+}
+
+QStringList VeskAppState::startupFontFamilies() {
+    QStringList ids;
+    for (const VeskThemeData &look : {VeskThemeData::fallback(), startupTheme()})
+        for (const bool monospace : {false, true})
+            if (!ids.contains(look.fontFamily(monospace))) ids << look.fontFamily(monospace);
+    return ids;
 }
 
 VeskThemeData VeskAppState::themeDataFromTheme(VeskThemeValues value, const QColor &primary, VeskFontValues font,

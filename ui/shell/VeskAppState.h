@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QStringList>
 
 class VeskTheme;
 
@@ -45,6 +46,9 @@ public:
     // throws StateError("Could not get theme") for the system value.
     static VeskThemeData themeDataFromTheme(VeskThemeValues value, const QColor &primary, VeskFontValues font,
                                             VeskThemeStyle style);
+    // The kit font families the first look drawn names (the application
+    // holder's own and the start-up look), before the stored look is known.
+    static QStringList startupFontFamilies();
 
 signals:
     // The first stored look has been applied.

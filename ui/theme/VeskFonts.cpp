@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
+#include <QThread>
+#include <vector>
 
 namespace {
 struct FontFiles {
@@ -53,41 +55,116 @@ QStringList &failedIds() {
     return list;
 }
 
-// Registers the files of one family once. Each WOFF2 file is decoded as it is
-// registered, so a family no look in use names waits until one does.
-void loadFamily(const FontFiles &f) {
-    const QString id = QLatin1String(f.id);
-    // The font database needs the GUI application.
-    if (tried().contains(id) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
-    tried().insert(id);
+// What registering one family's files gave: only font-database calls, which
+// Qt allows from any thread.
+struct Registered {
+    QString id;
     QString family; // the regular face's family, reported by the first file
+    QString medium; // the medium face's family where the package names it apart
+    bool failed = false;
+};
+
+Registered registerFiles(const FontFiles &f) {
+    Registered out{QLatin1String(f.id), {}, {}, false};
     for (const QString &file : f.files) {
         const int fontId = QFontDatabase::addApplicationFont(file);
         const QStringList reported = fontId < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(fontId);
         if (reported.isEmpty()) {
-            if (!failedIds().contains(id)) failedIds() << id;
+            out.failed = true;
             continue;
         }
-        if (family.isEmpty()) family = reported.first();
+        if (out.family.isEmpty()) out.family = reported.first();
         // Some packages name their medium face as a family of its own.
-        else if (!reported.contains(family) && file.contains(QLatin1String("500")))
-            mediumFamilies().insert(id, reported.first());
+        else if (!reported.contains(out.family) && file.contains(QLatin1String("500"))) out.medium = reported.first();
     }
-    if (family.isEmpty()) return;
-    families().insert(id, family);
+    return out;
+}
+
+// The rest on the GUI thread, where the kit reads the maps and Qt the substitutions.
+void adopt(const Registered &r) {
+    if (r.failed && !failedIds().contains(r.id)) failedIds() << r.id;
+    if (!r.medium.isEmpty()) mediumFamilies().insert(r.id, r.medium);
+    if (r.family.isEmpty()) return;
+    families().insert(r.id, r.family);
     // The kit spells families by id; let Qt resolve the id to the real family.
-    if (family != id) QFont::insertSubstitution(id, family);
+    if (r.family != r.id) QFont::insertSubstitution(r.id, r.family);
+}
+
+// Families being registered on a thread of their own (startLoading()).
+struct Loading {
+    QThread *thread = nullptr;
+    std::vector<Registered> done;
+};
+
+Loading &loading() {
+    static Loading l;
+    return l;
+}
+
+// Waits for the families startLoading() began and takes them in, before
+// anything here reads or registers a family.
+void settle() {
+    Loading &l = loading();
+    if (!l.thread) return;
+    l.thread->wait();
+    delete l.thread;
+    l.thread = nullptr;
+    for (const Registered &r : l.done) adopt(r);
+    l.done.clear();
+}
+
+bool canLoad() {
+    // The font database needs the GUI application.
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// Registers the files of one family once. Each WOFF2 file is decoded as it is
+// registered, so a family no look in use names waits until one does.
+void loadFamily(const FontFiles &f) {
+    settle();
+    const QString id = QLatin1String(f.id);
+    if (tried().contains(id) || !canLoad()) return;
+    tried().insert(id);
+    adopt(registerFiles(f));
 }
 // The family of a kit id, unless it was tried before; a name that is no id is
 // skipped (a set lookup: views ask for fonts while they paint).
 void loadFamilyOf(const QString &id) {
+    settle();
     if (tried().contains(id)) return;
     for (const FontFiles &f : bundled())
         if (id == QLatin1String(f.id)) loadFamily(f);
 }
 } // namespace
 
+void VeskFonts::startLoading(const QStringList &ids) {
+    settle();
+    if (!canLoad()) return;
+    std::vector<const FontFiles *> files;
+    for (const FontFiles &f : bundled()) {
+        const QString id = QLatin1String(f.id);
+        if (!ids.contains(id) || tried().contains(id)) continue;
+        tried().insert(id);
+        files.push_back(&f);
+    }
+    if (files.empty()) return;
+    Loading &l = loading();
+    // An application that ends before anything asked for the fonts still
+    // waits for the thread, which uses the application's font database.
+    static bool waitsAtExit = false;
+    if (!waitsAtExit) {
+        waitsAtExit = true;
+        qAddPostRoutine(settle);
+    }
+    l.thread = QThread::create([files, &done = l.done] {
+        for (const FontFiles *f : files) done.push_back(registerFiles(*f));
+    });
+    l.thread->setObjectName(QStringLiteral("VeskFonts"));
+    l.thread->start();
+}
+
 QStringList VeskFonts::load() {
+    settle();
     for (const FontFiles &f : bundled()) loadFamily(f);
     return failedIds();
 }
@@ -103,7 +180,10 @@ QFont VeskFonts::font(const QString &family, bool medium) {
     return f;
 }
 
-QString VeskFonts::familyOf(const QString &id) { return families().value(id); }
+QString VeskFonts::familyOf(const QString &id) {
+    settle();
+    return families().value(id);
+}
 
 QStringList VeskFonts::ids() {
     QStringList out;

@@ -20,6 +20,12 @@ public:
     // Registers the faces of the kit families among `ids` (other names are
     // ignored) that are not yet; a look loads its own before anything draws it.
     static void loadFamilies(const QStringList &ids);
+    // Registers the kit families among `ids` that are not yet on a thread of
+    // their own: the font database's first use (which reads the system's font
+    // configuration) and the decoding of the files then run beside whatever
+    // the caller does meanwhile. Anything here that reads or registers a
+    // family first waits for it to end.
+    static void startLoading(const QStringList &ids);
     // The family the font database reports for a kit id (empty before load()).
     static QString familyOf(const QString &id);
     static QStringList ids();

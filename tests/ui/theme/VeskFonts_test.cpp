@@ -50,6 +50,26 @@ TEST(VeskFontsTest, EveryLookDrawsItsOwnBundledFamiliesOnceSet) {
     }
 }
 
+// The start-up registers the first look's families on a thread of their own
+// while it waits for the daemon. Whatever asks for one of them next, before or
+// after that thread ends, gets the bundled face.
+TEST(VeskFontsTest, FamiliesLoadingOnTheirOwnThreadAreTheBundledFacesWhenFirstAskedFor) {
+    const QStringList ids{QLatin1String(VeskFonts::kIbmPlexMono), QLatin1String(VeskFonts::kSpecialGothic)};
+    VeskFonts::startLoading(ids);
+    // Asked at once, while the thread may still run: a plain QFont of the id
+    // resolves only through what the kit learnt from the registration.
+    EXPECT_EQ(VeskFonts::familyOf(ids[0]), QLatin1String("IBM Plex Mono"));
+    QFont gothic{ids[1]};
+    gothic.setPixelSize(13);
+    EXPECT_EQ(QFontInfo(gothic).family(), QLatin1String("Special Gothic"));
+    const QFont medium = VeskFonts::font(ids[1], true);
+    EXPECT_EQ(QFontInfo(medium).weight(), QFont::Medium);
+    // Starting again once they are in is nothing new.
+    VeskFonts::startLoading(ids);
+    EXPECT_EQ(VeskFonts::familyOf(ids[1]), QLatin1String("Special Gothic"));
+    EXPECT_TRUE(VeskFonts::load().isEmpty());
+}
+
 TEST(VeskFontsTest, MediumWeightsAreBundledWhereTheKitUsesThem) {
     VeskFonts::load();
     for (const char *id : {VeskFonts::kInter, VeskFonts::kIbmPlexMono, VeskFonts::kSpecialGothic}) {
