@@ -9,6 +9,11 @@
 #include <QHash>
 #include <QSet>
 #include <QThread>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -90,6 +95,9 @@ void adopt(const Registered &r) {
     if (r.family != r.id) QFont::insertSubstitution(r.id, r.family);
 }
 
+// How much nicer than the process the thread of startLoading() runs.
+constexpr int kLoadingNice = 5;
+
 // Families being registered on a thread of their own (startLoading()).
 struct Loading {
     QThread *thread = nullptr;
@@ -157,6 +165,13 @@ void VeskFonts::startLoading(const QStringList &ids) {
         qAddPostRoutine(settle);
     }
     l.thread = QThread::create([files, &done = l.done] {
+#ifdef Q_OS_LINUX
+        // Behind the start-up's own turns: on a busy machine the daemon's
+        // answers and their handling come first (Linux gives each thread a
+        // nice value of its own).
+        const auto self = id_t(syscall(SYS_gettid));
+        setpriority(PRIO_PROCESS, self, getpriority(PRIO_PROCESS, self) + kLoadingNice);
+#endif
         for (const FontFiles *f : files) done.push_back(registerFiles(*f));
     });
     l.thread->setObjectName(QStringLiteral("VeskFonts"));
