@@ -13,6 +13,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
+#include "tests/support/DrawnTexts.h"
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/FakeClock.h"
@@ -36,12 +37,15 @@
 #include "ui/pages/debug/SidechainRPCMethodsTab.h"
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
 #include "ui/pages/debug/StringTableModel.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/components/VeskStatusDot.h"
 #include "ui/widgets/containers/InlineTabBar.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTabItem.h"
+#include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
@@ -364,6 +368,77 @@ TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
     peers->model()->load();
     ASSERT_TRUE(pollUntil([&] { return peers->rows()->rows().size() == 1; }, 10000));
     EXPECT_EQ(peers->rows()->rows()[0], (QStringList{"192.0.2.7:8080", "connecting"}));
+}
+
+// The status cells of the process and peer tables (Dorvane v2) draw their
+// dot and their text at the text size the rest of the window has: the text
+// as large as the row's first cell, the dot 7 px at 100 % and twice that at
+// 200 %.
+TEST_F(DebugWindowTest, TheStatusCellsDotAndTextGrowWithTheTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    KitTestLook v2(VeskThemeStyle::dorvaneV2);
+    daemon.post("/state/node/peers",
+                {{"peers", Json::parse(R"([{"address":"192.0.2.10:8080","status":"connected"}])")}});
+    auto *frame = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
+    window->layout()->addWidget(frame);
+    window->resize(1500, 700); // every column in view at 200 %
+    // The first row of each table.
+    const struct {
+        int tab;
+        QString first, status;
+        VeskStatusTone tone;
+    } cases[] = {{1, QStringLiteral("Craveld"), QStringLiteral("Disconnected"), VeskStatusTone::error},
+                 {3, QStringLiteral("192.0.2.10:8080"), QStringLiteral("connected"), VeskStatusTone::success}};
+    for (const auto &c : cases) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(c.status.toStdString() + " at " + std::to_string(scale));
+            VeskTheme::application().setTextScale(scale);
+            frame->select(c.tab);
+            VeskTable *table = nullptr;
+            if (auto *peers = frame->tab<SidechainPeersTab>()) {
+                ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
+                table = peers->table();
+            } else if (auto *processes = frame->tab<SidechainProcessesTab>()) {
+                table = processes->table();
+            }
+            ASSERT_TRUE(table);
+            runQueuedEvents();
+            QWidget *rows = table->viewport();
+            std::optional<DrawnTexts::Text> first, status;
+            const std::vector<DrawnTexts::Text> drawn = DrawnTexts::of(rows);
+            for (const DrawnTexts::Text &t : drawn)
+                if (t.text == c.first) first = t;
+            ASSERT_TRUE(first);
+            // A text's vertical middle: its line's middle.
+            auto middleOf = [](const DrawnTexts::Text &t) {
+                const QFontMetricsF fm(t.font);
+                return t.at.y() - (fm.ascent() - fm.descent()) / 2;
+            };
+            for (const DrawnTexts::Text &t : drawn)
+                if (t.text == c.status && std::abs(middleOf(t) - middleOf(*first)) < 2) status = t;
+            ASSERT_TRUE(status) << "on the row";
+            const QFont firstFont = first->font, statusFont = status->font;
+            EXPECT_EQ(statusFont.pixelSize(), firstFont.pixelSize()) << "as large as the row's other text";
+            EXPECT_EQ(statusFont.family(), firstFont.family());
+            // The dot: the pixels in the tone's colour beside the status text.
+            QImage shot(rows->size(), QImage::Format_ARGB32_Premultiplied);
+            shot.fill(Qt::transparent);
+            rows->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+            const QRgb tone = VeskStatusDot::toneColor(c.tone, VeskTheme::application().data().colors()).rgb();
+            const qreal middle = middleOf(*status);
+            int top = shot.height(), bottom = -1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) == tone && std::abs(y - middle) < 10 * scale) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            ASSERT_GE(bottom, top) << "a dot in the tone's colour";
+            EXPECT_NEAR(bottom - top + 1, 7 * scale, 2) << "the dot's height";
+        }
+    }
 }
 
 TEST_F(DebugWindowTest, AMethodThatChangesTheNodeRunsOnlyWhenConfirmed) {
