@@ -10,6 +10,7 @@
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
+#include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
@@ -27,6 +28,7 @@
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/frame/console/CLIConsoleView.h"
+#include "ui/pages/debug/ConnectPeerDialog.h"
 #include "ui/pages/debug/SidechainConsoleTab.h"
 #include "ui/pages/debug/SidechainDebugWindow.h"
 #include "ui/pages/debug/SidechainInfoTab.h"
@@ -438,6 +440,39 @@ TEST_F(DebugWindowTest, TheStatusCellsDotAndTextGrowWithTheTextSize) {
             ASSERT_GE(bottom, top) << "a dot in the tone's colour";
             EXPECT_NEAR(bottom - top + 1, 7 * scale, 2) << "the dot's height";
         }
+    }
+}
+
+// While an attempt runs the peer dialog's field and buttons take nothing
+// (Cancel too, in the looks that have it); a failed attempt gives them back
+// with its error under the field.
+TEST_F(DebugWindowTest, ThePeerDialogsFieldAndButtonsRestWhileAnAttemptRuns) {
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        SCOPED_TRACE(toName(style).toStdString());
+        KitTestLook look(style);
+        bool over = false;
+        auto *dialog = new ConnectPeerDialog([&over](QString) -> QCoro::Task<void> {
+            while (!over) co_await delay(10);
+            throw std::runtime_error("refused");
+        });
+        window->layout()->addWidget(dialog);
+        auto *field = dialog->findChild<VeskTextField *>(QStringLiteral("peerAddress"));
+        auto *connect = dialog->findChild<VeskButton *>(QStringLiteral("connectPeer"));
+        auto *cancel = dialog->findChild<VeskButton *>(QStringLiteral("cancelConnectPeer"));
+        ASSERT_TRUE(field && connect);
+        EXPECT_EQ(cancel != nullptr, style != VeskThemeStyle::dorvaneV2) << "Cancel outside Dorvane v2 only";
+        field->setText(QStringLiteral("192.0.2.7:8080"));
+        QTest::mouseClick(connect, Qt::LeftButton);
+        ASSERT_TRUE(pollUntil([&] { return connect->isLoading(); }, 2000));
+        EXPECT_FALSE(field->editor()->isEnabled());
+        if (cancel) EXPECT_TRUE(cancel->isDisabled()) << "Cancel rests while connecting";
+        over = true;
+        ASSERT_TRUE(pollUntil([&] { return !connect->isLoading(); }, 2000));
+        EXPECT_TRUE(field->editor()->isEnabled());
+        if (cancel) EXPECT_FALSE(cancel->isDisabled());
+        ASSERT_TRUE(field->errorLine());
+        EXPECT_TRUE(field->errorLine()->text().contains(QStringLiteral("refused")));
+        delete dialog;
     }
 }
 
