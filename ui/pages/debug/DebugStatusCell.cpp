@@ -11,6 +11,11 @@
 
 void paintWithDot(VeskTableCell &cell, VeskStatusTone tone) {
     const QString text = cell.value;
+    // The column is measured with room for the dot and its gap (an em at
+    // least as wide as both), and copied and read without it.
+    cell.value = QStringLiteral("\u2003 ") + text;
+    cell.copyValue = text;
+    cell.spokenValue = text;
     cell.paint = [text, tone](QPainter &painter, const QRectF &content, const VeskThemeData &theme) {
         // Dot and text grow with the text size, as the table's other cells do.
         const qreal scale = VeskTheme::application().kitTextScale();

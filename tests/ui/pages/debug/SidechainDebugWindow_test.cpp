@@ -22,6 +22,7 @@
 #include "tests/support/InstalledHelper.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Polling.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 #include "tests/ui/pages/PageShots.h"
@@ -374,8 +375,8 @@ TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
 
 // The status cells of the process and peer tables (Dorvane v2) draw their
 // dot and their text at the text size the rest of the window has: the text
-// as large as the row's first cell, the dot 7 px at 100 % and twice that at
-// 200 %.
+// as large as the row's first cell and whole in the window's 900 px, the dot
+// 7 px at 100 % and twice that at 200 %.
 TEST_F(DebugWindowTest, TheStatusCellsDotAndTextGrowWithTheTextSize) {
     struct Scale {
         ~Scale() { VeskTheme::application().setTextScale(1.0); }
@@ -385,7 +386,6 @@ TEST_F(DebugWindowTest, TheStatusCellsDotAndTextGrowWithTheTextSize) {
                 {{"peers", Json::parse(R"([{"address":"192.0.2.10:8080","status":"connected"}])")}});
     auto *frame = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
     window->layout()->addWidget(frame);
-    window->resize(1500, 700); // every column in view at 200 %
     // The first row of each table.
     const struct {
         int tab;
@@ -419,8 +419,9 @@ TEST_F(DebugWindowTest, TheStatusCellsDotAndTextGrowWithTheTextSize) {
                 return t.at.y() - (fm.ascent() - fm.descent()) / 2;
             };
             for (const DrawnTexts::Text &t : drawn)
-                if (t.text == c.status && std::abs(middleOf(t) - middleOf(*first)) < 2) status = t;
+                if (t.text.startsWith(c.status.left(4)) && std::abs(middleOf(t) - middleOf(*first)) < 2) status = t;
             ASSERT_TRUE(status) << "on the row";
+            EXPECT_EQ(status->text, c.status) << "whole: its column has room for the dot too";
             const QFont firstFont = first->font, statusFont = status->font;
             EXPECT_EQ(statusFont.pixelSize(), firstFont.pixelSize()) << "as large as the row's other text";
             EXPECT_EQ(statusFont.family(), firstFont.family());
