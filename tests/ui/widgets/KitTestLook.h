@@ -21,6 +21,23 @@ private:
     VeskThemeData saved_;
 };
 
+// A test that sets the application's look and text scale as it goes: both
+// are as they were again when it ends.
+class KitLookAndScaleKept {
+public:
+    KitLookAndScaleKept() : look_(VeskTheme::application().data()), scale_(VeskTheme::application().textScale()) {}
+    ~KitLookAndScaleKept() {
+        VeskTheme::application().setData(look_);
+        VeskTheme::application().setTextScale(scale_);
+    }
+    KitLookAndScaleKept(const KitLookAndScaleKept &) = delete;
+    KitLookAndScaleKept &operator=(const KitLookAndScaleKept &) = delete;
+
+private:
+    VeskThemeData look_;
+    qreal scale_;
+};
+
 // Deletes what deleteLater() queued (processEvents alone leaves it).
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

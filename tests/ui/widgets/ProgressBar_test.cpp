@@ -153,13 +153,7 @@ TEST(ProgressBarTest, TextOverTheTrackReadsOnItInEveryPaletteAndOnEveryFill) {
 // At 100 % and below the bars keep their 16 and 10 px; a compact bar's line
 // is then a little higher than its 10 px (its figures are not).
 TEST(ProgressBarTest, TheTextsLineFitsTheBarAtEveryTextSize) {
-    struct Restore {
-        VeskThemeData look = VeskTheme::application().data();
-        ~Restore() {
-            VeskTheme::application().setData(look);
-            VeskTheme::application().setTextScale(1.0);
-        }
-    } restore;
+    KitLookAndScaleKept kept;
     ProgressBar::Options inside;
     inside.percentInside = true;
     ProgressBar::Options compact;

@@ -378,9 +378,7 @@ TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
 // as large as the row's first cell and whole in the window's 900 px, the dot
 // 7 px at 100 % and twice that at 200 %.
 TEST_F(DebugWindowTest, TheStatusCellsDotAndTextGrowWithTheTextSize) {
-    struct Scale {
-        ~Scale() { VeskTheme::application().setTextScale(1.0); }
-    } restore;
+    KitLookAndScaleKept kept;
     KitTestLook v2(VeskThemeStyle::dorvaneV2);
     daemon.post("/state/node/peers",
                 {{"peers", Json::parse(R"([{"address":"192.0.2.10:8080","status":"connected"}])")}});

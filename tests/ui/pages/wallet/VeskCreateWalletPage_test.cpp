@@ -406,9 +406,7 @@ TEST_F(CreateWalletPageTest, TheWalletTypeIsOneStopBeforeTheTilesAndTheArrowsCho
 // a button's does round its label (12 px at the sides, 8 px above and below),
 // in every look and at 100 % and 200 %.
 TEST_F(CreateWalletPageTest, TheDerivationHeadersRingKeepsRoomRoundItsTextsAsAButtonsDoes) {
-    struct Restore {
-        ~Restore() { VeskTheme::application().setTextScale(1.0); }
-    } restore;
+    KitLookAndScaleKept kept;
     for (const VeskThemeStyle style :
          {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95})
         for (const qreal scale : {1.0, 2.0}) {
