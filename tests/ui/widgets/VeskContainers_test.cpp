@@ -16,6 +16,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -168,6 +169,41 @@ TEST(VeskTabItemTest, ColoursPerLook) {
         KitTestLook look(VeskThemeStyle::yssel);
         EXPECT_EQ(selected.labelColor(), veskArgb(0xFF956113));
         EXPECT_EQ(selected.backgroundColor(), QColor(Qt::transparent));
+    }
+}
+
+// A tab's icon (the debug window's tabs) grows with the text beside it: its
+// drawing twice as high at 200 % as at 100 %, in every look.
+TEST(VeskTabItemTest, TheIconGrowsWithTheTextSize) {
+    KitLookAndScaleKept kept;
+    // How high the item's drawing is: its painted pixels, on nothing (an
+    // unselected tab has no face of its own, and no label here).
+    const auto drawnHeight = [](QWidget *w) {
+        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+        return bottom - top + 1;
+    };
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        SCOPED_TRACE(toName(style).toStdString());
+        KitTestLook look(style);
+        VeskTabItem item(QString(), {}, VeskSvgAsset::iconInfo, false);
+        QList<int> heights;
+        for (const qreal scale : {1.0, 2.0}) {
+            VeskTheme::application().setTextScale(scale);
+            item.resize(item.sizeHint());
+            heights << drawnHeight(&item);
+        }
+        ASSERT_GT(heights[0], 0);
+        EXPECT_NEAR(heights[1], 2 * heights[0], 2) << heights[0] << " px at 100 %";
     }
 }
 
