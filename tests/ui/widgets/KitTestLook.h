@@ -3,6 +3,7 @@
 #include "ui/theme/VeskTheme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QWidget>
 
 // Switches the application's look for one test and restores it afterwards.
@@ -50,4 +51,20 @@ inline QWidget *testWindow(int w = 800, int h = 600) {
     window->resize(w, h);
     window->show();
     return window;
+}
+
+// How high a widget's drawing is: its painted pixels, the widget alone on
+// nothing.
+inline int drawnHeight(QWidget *w) {
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    return bottom - top + 1;
 }

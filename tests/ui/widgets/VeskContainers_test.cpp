@@ -16,7 +16,6 @@
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QAccessible>
-#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -176,25 +175,12 @@ TEST(VeskTabItemTest, ColoursPerLook) {
 // drawing twice as high at 200 % as at 100 %, in every look.
 TEST(VeskTabItemTest, TheIconGrowsWithTheTextSize) {
     KitLookAndScaleKept kept;
-    // How high the item's drawing is: its painted pixels, on nothing (an
-    // unselected tab has no face of its own, and no label here).
-    const auto drawnHeight = [](QWidget *w) {
-        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-        int top = image.height(), bottom = -1;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 128) {
-                    top = qMin(top, y);
-                    bottom = qMax(bottom, y);
-                }
-        return bottom - top + 1;
-    };
     for (const VeskThemeStyle style :
          {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
         SCOPED_TRACE(toName(style).toStdString());
         KitTestLook look(style);
+        // An unselected tab has no face of its own, and no label here: what
+        // is drawn is the icon.
         VeskTabItem item(QString(), {}, VeskSvgAsset::iconInfo, false);
         QList<int> heights;
         for (const qreal scale : {1.0, 2.0}) {
