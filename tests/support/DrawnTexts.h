@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -9,13 +10,15 @@
 #include <vector>
 
 // The texts a widget draws, as it draws them, with where each one's baseline
-// starts in the widget's own coordinates: the widget is painted alone onto a
-// device that records its texts and draws nothing.
+// starts in the widget's own coordinates and the font it is drawn in: the
+// widget is painted alone onto a device that records its texts and draws
+// nothing.
 class DrawnTexts : public QPaintDevice {
 public:
     struct Text {
         QString text;
         QPointF at;
+        QFont font;
     };
 
     explicit DrawnTexts(QSize size) : size_(size) {}
@@ -58,7 +61,7 @@ private:
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
         void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF &p, const QTextItem &item) override {
-            drawn.push_back({item.text(), painter()->combinedTransform().map(p)});
+            drawn.push_back({item.text(), painter()->combinedTransform().map(p), item.font()});
         }
         Type type() const override { return QPaintEngine::User; }
         std::vector<Text> drawn;

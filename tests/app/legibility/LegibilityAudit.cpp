@@ -355,7 +355,8 @@ LegibilityAudit::IconSizes LegibilityAudit::iconSizes(QWidget *window) {
         const bool mark = qobject_cast<VeskCheckbox *>(w) || qobject_cast<VeskStatusDot *>(w);
         // A table's cells: each status dot its rows draw.
         const bool table = isScrollViewport(w) && qobject_cast<VeskTable *>(w->parentWidget());
-        if (!picture && !mark && !table && !qobject_cast<QAbstractButton *>(w)) continue;
+        // Any other widget: the pictures it draws itself (a kit control's
+        // icon beside its label, a tab's icon, a dropdown's chevron).
         RecordingDevice device(w->size());
         // Only the widget itself: a button's icon view is read on its own.
         // (A mark's own drawing only: the window's fill under it is no part of it.)

@@ -46,7 +46,8 @@ public:
     // The size each icon of a window is drawn at, by the icon's place in the
     // window (pictures larger than 32 px, logos and illustrations, are left
     // out). Check boxes' boxes and status dots, also those a table's rows
-    // draw, count as icons.
+    // draw, and the pictures a control draws itself beside its text (a
+    // tab's or a button's icon) count as icons.
     using IconSizes = QHash<QString, QSizeF>;
     static IconSizes iconSizes(QWidget *window);
     // The icons read at both sizes that grew by less than half as much as the

@@ -7,6 +7,7 @@
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
@@ -403,6 +404,21 @@ protected:
     }
 };
 
+// A control that paints its own icon `side` px wide beside its label, as a
+// tab or a button does.
+class SizedIconControl : public QWidget {
+public:
+    SizedIconControl(qreal side, QWidget *parent) : QWidget(parent), side_(side) { setFixedSize(120, 32); }
+    qreal side_;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.drawText(QPointF(0, 14), QStringLiteral("Peers"));
+        VeskSvg::paint(p, QRectF(60, 0, side_, side_), VeskSvgAsset::iconPeers, Qt::black);
+    }
+};
+
 // A table of two rows whose status cells draw a dot `side` px wide.
 class DotRows : public VeskTableModel {
 public:
@@ -427,17 +443,18 @@ public:
     }
 };
 
-// A check box's box and a status dot, on their own or in a table's rows, are
-// icons too: those that keep their size while the text doubles are reported,
-// those that grow with it are not.
+// A check box's box and a status dot, on their own or in a table's rows, and
+// an icon a control paints itself, are icons too: those that keep their size
+// while the text doubles are reported, those that grow with it are not.
 TEST(LegibilityAuditTest, CheckBoxesAndStatusDotsThatKeepTheirSizeAreReported) {
     struct Mark {
         const char *what;
+        qreal side; // at 100 %
         // Makes one into the window, drawn `side` px; answers how to grow it.
         std::function<std::function<void(qreal)>(QWidget *window, const QString &name, qreal side)> make;
     };
     const Mark marks[] = {
-        {"check box",
+        {"check box", 16,
          [](QWidget *window, const QString &name, qreal side) -> std::function<void(qreal)> {
              auto *box = new SizedCheckbox(side, window);
              box->setObjectName(name);
@@ -447,7 +464,7 @@ TEST(LegibilityAuditTest, CheckBoxesAndStatusDotsThatKeepTheirSizeAreReported) {
                  box->update();
              };
          }},
-        {"status dot",
+        {"status dot", 7,
          [](QWidget *window, const QString &name, qreal side) -> std::function<void(qreal)> {
              auto *dot = new SizedDot(side, window);
              dot->setObjectName(name);
@@ -457,7 +474,7 @@ TEST(LegibilityAuditTest, CheckBoxesAndStatusDotsThatKeepTheirSizeAreReported) {
                  dot->update();
              };
          }},
-        {"status dot in a table",
+        {"status dot in a table", 7,
          [](QWidget *window, const QString &name, qreal side) -> std::function<void(qreal)> {
              auto *model = new DotRows;
              model->side = side;
@@ -467,11 +484,21 @@ TEST(LegibilityAuditTest, CheckBoxesAndStatusDotsThatKeepTheirSizeAreReported) {
              table->setGeometry(name == "fixed" ? 10 : 200, 10, 180, 180);
              return [model](qreal to) { model->grow(to); };
          }},
+        {"icon a control paints", 13,
+         [](QWidget *window, const QString &name, qreal side) -> std::function<void(qreal)> {
+             auto *control = new SizedIconControl(side, window);
+             control->setObjectName(name);
+             control->move(10, name == "fixed" ? 10 : 60);
+             return [control](qreal to) {
+                 control->side_ = to;
+                 control->update();
+             };
+         }},
     };
     for (const Mark &mark : marks) {
         SCOPED_TRACE(mark.what);
         Window w;
-        const qreal side = QString::fromLatin1(mark.what).startsWith("check") ? 16 : 7;
+        const qreal side = mark.side;
         mark.make(w.root.get(), QStringLiteral("fixed"), side);
         const auto grow = mark.make(w.root.get(), QStringLiteral("growing"), side);
         w.root->show();

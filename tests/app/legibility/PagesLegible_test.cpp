@@ -14,11 +14,12 @@
 // Status, chain settings with a reset to block run and the reset page), the
 // pushed editors, a "More actions" menu, and the debug and log windows at
 // their own size (900 x 700). At the larger sizes the tabs, their own tabs and
-// sections and the auction browser's panel are also read at 100 % first, to
-// see that their icons, check boxes and status dots grew with the text. Inter
-// at 150 % reads the tabs and their views in between; at 100 % the dashboard
-// is also read at 1500 x 950, and at the larger sizes a menu of the bar opened
-// at 100 % stays open while the text grows.
+// sections, the auction browser's panel and the debug window's tabs are also
+// read at 100 % first, to see that their icons, check boxes and status dots
+// grew with the text. Inter at 150 % reads the tabs and their views in
+// between; at 100 % the dashboard is also read at 1500 x 950, and at the
+// larger sizes a menu of the bar opened at 100 % stays open while the text
+// grows.
 //
 // RIDOVUVI_PAGE_SHOTS=<folder> also writes a picture of every screen it reads
 // (scripts/page-pictures).
@@ -331,26 +332,28 @@ protected:
         return page;
     }
 
-    // Reads each view that `show` puts up in turn and, at a larger size, also
-    // whether its icons (check boxes and status dots among them) grew with
-    // the text since 100 %.
-    void readViews(const QList<std::pair<QString, std::function<void()>>> &views) {
+    // Reads each view that `show` puts up in turn in the window (or another
+    // top-level window of the program) and, at a larger size, also whether
+    // its icons (check boxes and status dots among them) grew with the text
+    // since 100 %.
+    void readViews(const QList<std::pair<QString, std::function<void()>>> &views, QWidget *target = nullptr) {
+        if (!target) target = window;
         QList<LegibilityAudit::IconSizes> before;
         if (scale > 1) {
             setLook(text.font, 1.0);
             for (const auto &[name, show] : views) {
                 show();
                 settleView();
-                before.append(LegibilityAudit::iconSizes(window));
+                before.append(LegibilityAudit::iconSizes(target));
             }
         }
         setLook(text.font, scale);
         for (int i = 0; i < views.size(); ++i) {
             views[i].second();
-            read(views[i].first);
+            read(views[i].first, target);
             if (scale > 1)
                 for (const auto &f :
-                     LegibilityAudit::iconsNotScaled(before[i], 1.0, LegibilityAudit::iconSizes(window), scale))
+                     LegibilityAudit::iconsNotScaled(before[i], 1.0, LegibilityAudit::iconSizes(target), scale))
                     if (!findings.contains(f.line()))
                         findings.insert(f.line(), look.name + QLatin1Char(' ') + tag + views[i].first);
         }
@@ -463,42 +466,47 @@ protected:
                                         [](QWidget *w) { return w->findChild<SidechainDebugWindow *>() != nullptr; });
         ASSERT_TRUE(debugWindow);
         auto *content = debugWindow->findChild<SidechainDebugWindow *>();
-        for (int i = 0; i < SidechainDebugWindow::kTabs.size(); ++i) {
-            content->select(i);
-            if (i == 0)
-                pollUntil(
-                    [&] {
-                        return visibleChild<VeskTextView>(debugWindow, QStringLiteral("infoValue:Best Block Hash")) !=
-                               nullptr;
-                    },
-                    5000);
-            if (i == 3)
-                pollUntil(
-                    [&] {
-                        return content->tab<SidechainPeersTab>() && shown(content->tab<SidechainPeersTab>()->count());
-                    },
-                    5000);
-            if (i == 4) content->tab<SidechainRPCMethodsTab>()->selectMethod(QStringLiteral("get_block"));
-            read(QStringLiteral("DebugWindow-") + SidechainDebugWindow::kTabs[i], debugWindow);
-            if (i == 3) {
-                // The peer dialog, then with its error line.
-                auto *open = visibleChild<VeskButton>(debugWindow, QStringLiteral("openConnectPeer"));
-                ASSERT_TRUE(open);
-                open->click();
-                ConnectPeerDialog *dialog = nullptr;
-                ASSERT_TRUE(pollUntil(
-                    [&] { return (dialog = visibleChild<ConnectPeerDialog>(debugWindow)) != nullptr; }, 5000));
-                read(QStringLiteral("DebugWindow-connect-peer"), debugWindow);
-                auto *connect = visibleChild<VeskButton>(dialog, QStringLiteral("connectPeer"));
-                ASSERT_TRUE(connect);
-                connect->click();
-                auto *address = visibleChild<VeskTextField>(dialog, QStringLiteral("peerAddress"));
-                ASSERT_TRUE(address);
-                ASSERT_TRUE(pollUntil([&] { return address->errorLine() && shown(address->errorLine()); }, 5000));
-                read(QStringLiteral("DebugWindow-connect-peer-error"), debugWindow);
-                closeLayers(debugWindow, VeskOverlayHost::Layer::dialog);
-            }
-        }
+        // Each tab, its icons and status dots also against 100 %.
+        QList<std::pair<QString, std::function<void()>>> tabs;
+        for (int i = 0; i < SidechainDebugWindow::kTabs.size(); ++i)
+            tabs.append({QStringLiteral("DebugWindow-") + SidechainDebugWindow::kTabs[i], [this, content, i] {
+                             content->select(i);
+                             if (i == 0)
+                                 pollUntil(
+                                     [&] {
+                                         return visibleChild<VeskTextView>(
+                                                    debugWindow, QStringLiteral("infoValue:Best Block Hash")) !=
+                                                nullptr;
+                                     },
+                                     5000);
+                             if (i == 3)
+                                 pollUntil(
+                                     [&] {
+                                         return content->tab<SidechainPeersTab>() &&
+                                                shown(content->tab<SidechainPeersTab>()->count());
+                                     },
+                                     5000);
+                             if (i == 4)
+                                 content->tab<SidechainRPCMethodsTab>()->selectMethod(QStringLiteral("get_block"));
+                         }});
+        readViews(tabs, debugWindow);
+        // The peer dialog, then with its error line.
+        tabs[3].second();
+        auto *open = visibleChild<VeskButton>(debugWindow, QStringLiteral("openConnectPeer"));
+        ASSERT_TRUE(open);
+        open->click();
+        ConnectPeerDialog *dialog = nullptr;
+        ASSERT_TRUE(
+            pollUntil([&] { return (dialog = visibleChild<ConnectPeerDialog>(debugWindow)) != nullptr; }, 5000));
+        read(QStringLiteral("DebugWindow-connect-peer"), debugWindow);
+        auto *connect = visibleChild<VeskButton>(dialog, QStringLiteral("connectPeer"));
+        ASSERT_TRUE(connect);
+        connect->click();
+        auto *address = visibleChild<VeskTextField>(dialog, QStringLiteral("peerAddress"));
+        ASSERT_TRUE(address);
+        ASSERT_TRUE(pollUntil([&] { return address->errorLine() && shown(address->errorLine()); }, 5000));
+        read(QStringLiteral("DebugWindow-connect-peer-error"), debugWindow);
+        closeLayers(debugWindow, VeskOverlayHost::Layer::dialog);
         content->select(0);
     }
 

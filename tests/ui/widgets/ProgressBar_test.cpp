@@ -1,3 +1,4 @@
+#include "tests/support/DrawnTexts.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
@@ -6,6 +7,7 @@
 #include "ui/widgets/loaders/ProgressBar.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -144,6 +146,48 @@ TEST(ProgressBarTest, TextOverTheTrackReadsOnItInEveryPaletteAndOnEveryFill) {
                 << bar.textOnTrackColor().name().toStdString() << " on " << track.name().toStdString();
         }
     }
+}
+
+// The text inside the bar is drawn whole: its line (ascent and descent) lies
+// within the track at every text size, in every look and with both fonts.
+// At 100 % and below the bars keep their 16 and 10 px; a compact bar's line
+// is then a little higher than its 10 px (its figures are not).
+TEST(ProgressBarTest, TheTextsLineFitsTheBarAtEveryTextSize) {
+    KitLookAndScaleKept kept;
+    ProgressBar::Options inside;
+    inside.percentInside = true;
+    ProgressBar::Options compact;
+    compact.compact = true;
+    const struct {
+        const char *what;
+        ProgressBar::Options options;
+        int height; // at 100 %
+    } bars[] = {{"plain", {}, 16}, {"percent inside", inside, 16}, {"compact", compact, 10}};
+    for (const VeskThemeBundle &b : veskThemeBundles())
+        for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono})
+            for (const auto &bar : bars)
+                for (const qreal scale : {0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0}) {
+                    SCOPED_TRACE(b.id().toStdString() + " " + toName(font).toStdString() + " " + bar.what + " at " +
+                                 std::to_string(scale));
+                    VeskTheme::application().setData(VeskThemeData::lightTheme(veskArgb(0xFFF7931E), font, b.style));
+                    VeskTheme::application().setTextScale(scale);
+                    ProgressBar shown(6, 8, bar.options);
+                    shown.resize(400, shown.sizeHint().height());
+                    const QRectF track = shown.trackRect();
+                    EXPECT_LE(track.bottom(), shown.height()) << "the track lies in the widget";
+                    if (scale == 1.0) EXPECT_EQ(track.height(), bar.height);
+                    if (scale <= 1.0 && bar.options.compact) continue;
+                    const std::vector<DrawnTexts::Text> drawn = DrawnTexts::of(&shown);
+                    bool inner = false;
+                    for (const DrawnTexts::Text &t : drawn) {
+                        if (t.text != shown.shownInnerText()) continue;
+                        inner = true;
+                        const QFontMetricsF fm(t.font);
+                        EXPECT_GE(t.at.y() - fm.ascent(), track.top() - 0.5) << "the line's top";
+                        EXPECT_LE(t.at.y() + fm.descent(), track.bottom() + 0.5) << "the line's bottom";
+                    }
+                    EXPECT_TRUE(inner) << "the text is drawn";
+                }
 }
 
 TEST(LoadingIndicatorTest, ButtonSpinnerIsSmallAndSwallowsClicks) {

@@ -171,6 +171,28 @@ TEST(VeskTabItemTest, ColoursPerLook) {
     }
 }
 
+// A tab's icon (the debug window's tabs) grows with the text beside it: its
+// drawing twice as high at 200 % as at 100 %, in every look.
+TEST(VeskTabItemTest, TheIconGrowsWithTheTextSize) {
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        SCOPED_TRACE(toName(style).toStdString());
+        KitTestLook look(style);
+        // An unselected tab has no face of its own, and no label here: what
+        // is drawn is the icon.
+        VeskTabItem item(QString(), {}, VeskSvgAsset::iconInfo, false);
+        QList<int> heights;
+        for (const qreal scale : {1.0, 2.0}) {
+            VeskTheme::application().setTextScale(scale);
+            item.resize(item.sizeHint());
+            heights << drawnHeight(&item);
+        }
+        ASSERT_GT(heights[0], 0);
+        EXPECT_NEAR(heights[1], 2 * heights[0], 2) << heights[0] << " px at 100 %";
+    }
+}
+
 TEST(ProgressStepTileTest, ElapsedTextsAndPrecedence) {
     using std::chrono::microseconds;
     EXPECT_EQ(ProgressStepTile::elapsedText(microseconds(250'000)), "250ms");

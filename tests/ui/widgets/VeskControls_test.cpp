@@ -111,20 +111,6 @@ TEST(VeskCheckboxTest, TheBoxAndTheStatusDotGrowWithTheTextSize) {
     struct Scale {
         ~Scale() { VeskTheme::application().setTextScale(1.0); }
     } restore;
-    // How high the widget's drawing is: its painted pixels, on nothing.
-    auto drawnHeight = [](QWidget *w) {
-        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-        int top = image.height(), bottom = -1;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 128) {
-                    top = qMin(top, y);
-                    bottom = qMax(bottom, y);
-                }
-        return bottom - top + 1;
-    };
     struct Mark {
         const char *what;
         std::function<QWidget *(QWidget *)> make;

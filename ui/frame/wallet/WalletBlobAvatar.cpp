@@ -1,6 +1,8 @@
 #include "ui/frame/wallet/WalletBlobAvatar.h"
 
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/components/CoverResizeImage.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -12,17 +14,37 @@
 WalletBlobAvatar::WalletBlobAvatar(const WalletGradient &gradient, QWidget *parent)
     : QWidget(parent), gradient_(gradient) {
     setObjectName(QStringLiteral("walletBlobAvatar"));
-    setFixedSize(kSize, kSize);
-    if (gradient_.picturePath && !gradient_.picturePath->isEmpty() && QFileInfo(*gradient_.picturePath).isFile()) {
-        // Decoded at the raster size: a large photo never costs a full-size decode.
-        const int p = pixelSizeFor(devicePixelRatioF());
-        picture_ = CoverResizeImage(*gradient_.picturePath, p, p).image();
-    }
-    if (picture_.isNull()) resolve();
+    hasPicture_ =
+        gradient_.picturePath && !gradient_.picturePath->isEmpty() && QFileInfo(*gradient_.picturePath).isFile();
+    new VeskThemeWatcher(this, [this] { followTextSize(); });
+    followTextSize();
 }
 
-int WalletBlobAvatar::pixelSizeFor(qreal devicePixelRatio) {
-    return std::max(1, int(std::ceil(devicePixelRatio * kSize)));
+void WalletBlobAvatar::followTextSize() {
+    const int s = int(std::lround(side()));
+    if (size() == QSize(s, s) && (!picture_.isNull() || key_)) return;
+    setFixedSize(s, s);
+    decodePicture();
+    if (picture_.isNull()) resolve();
+    update();
+}
+
+void WalletBlobAvatar::decodePicture() {
+    if (!hasPicture_) return;
+    // Decoded at the raster size: a large photo never costs a full-size decode.
+    const int p = pixelSizeFor(devicePixelRatioF(), side());
+    picture_ = CoverResizeImage(*gradient_.picturePath, p, p).image();
+}
+
+qreal WalletBlobAvatar::side() const { return kSize * VeskTheme::holderFor(this).kitTextScale(); }
+
+QSize WalletBlobAvatar::sizeHint() const {
+    const int s = int(std::lround(side()));
+    return QSize(s, s);
+}
+
+int WalletBlobAvatar::pixelSizeFor(qreal devicePixelRatio, qreal side) {
+    return std::max(1, int(std::ceil(devicePixelRatio * side)));
 }
 
 QString WalletBlobAvatar::assetPathOf(const WalletGradient &gradient) {
@@ -36,7 +58,7 @@ WalletBlobAvatar::Shown WalletBlobAvatar::shown() const {
 }
 
 void WalletBlobAvatar::resolve() {
-    const AvatarRasterKey key{assetPathOf(gradient_), pixelSizeFor(devicePixelRatioF())};
+    const AvatarRasterKey key{assetPathOf(gradient_), pixelSizeFor(devicePixelRatioF(), side())};
     if (key_ == key) return;
     key_ = key;
     failed_ = false;
@@ -66,7 +88,7 @@ void WalletBlobAvatar::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(0, 0, kSize, kSize);
+    const QRectF box(rect());
     QPainterPath circle;
     circle.addEllipse(box);
     p.setClipPath(circle);

@@ -42,10 +42,10 @@ ConnectPeerDialog::ConnectPeerDialog(OnConnect onConnect, QWidget *parent)
     if (!v2) {
         VeskButtonOptions secondary;
         secondary.variant = ButtonVariant::secondary;
-        auto *cancel = new VeskButton(QStringLiteral("Cancel"),
-                                      VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }), secondary);
-        cancel->setObjectName(QStringLiteral("cancelConnectPeer"));
-        buttons->addWidget(cancel);
+        cancel_ = new VeskButton(QStringLiteral("Cancel"), VeskButton::sync([this] { VeskDialogRoute::closeOf(this); }),
+                                 secondary);
+        cancel_->setObjectName(QStringLiteral("cancelConnectPeer"));
+        buttons->addWidget(cancel_);
     }
     buttons->addWidget(connect_);
     col->addLayout(buttons);
@@ -67,15 +67,21 @@ QCoro::Task<void> ConnectPeerDialog::connectPeer() {
         co_return;
     }
     field_->setError(std::nullopt);
-    field_->setFieldEnabled(false);
+    setConnecting(true);
     try {
         co_await onConnect_(address);
     } catch (...) {
         if (!self) co_return;
         self->field_->setError(redactSecrets(LogError(std::current_exception()).text));
-        self->field_->setFieldEnabled(true);
+        self->setConnecting(false);
         co_return;
     }
     if (!self) co_return;
     VeskDialogRoute::closeOf(self);
+}
+
+void ConnectPeerDialog::setConnecting(bool connecting) {
+    // Connect shows its own loading state; the field and Cancel rest beside it.
+    field_->setFieldEnabled(!connecting);
+    if (cancel_) cancel_->setButtonDisabled(connecting);
 }

@@ -21,8 +21,10 @@ public:
 
 private:
     QCoro::Task<void> connectPeer();
+    void setConnecting(bool connecting);
 
     OnConnect onConnect_;
     VeskTextField *field_;
     VeskButton *connect_;
+    VeskButton *cancel_ = nullptr; // outside Dorvane v2
 };

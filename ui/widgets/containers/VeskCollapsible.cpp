@@ -5,6 +5,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -56,7 +57,13 @@ void VeskCollapsible::addAccessibleState(QAccessible::State &state) const {
 }
 
 std::optional<VeskWidget::FocusShape> VeskCollapsible::focusShape() const {
-    return FocusShape{QRectF(trigger_->geometry()), theme().chrome().borderRadius};
+    // The ring keeps the room round the trigger's texts that a button's
+    // label has inside its ring (12 px at the sides, 8 px above and below):
+    // a trigger that leaves less itself (a bare label) gets the rest outside.
+    QRectF shape(trigger_->geometry());
+    const QRect content = trigger_->layout() ? trigger_->layout()->contentsRect() : trigger_->rect();
+    shape |= QRectF(content.translated(trigger_->pos())).adjusted(-kRingRoomX, -kRingRoomY, kRingRoomX, kRingRoomY);
+    return FocusShape{shape, theme().chrome().borderRadius};
 }
 
 bool VeskCollapsible::isOpen() const { return controller_->isOpen(); }

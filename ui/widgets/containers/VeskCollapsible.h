@@ -20,6 +20,10 @@ public:
     void doAccessibleAction(const QString &) override;
     std::optional<FocusShape> focusShape() const override;
 
+    // The room the focus ring keeps round the trigger's texts.
+    static constexpr qreal kRingRoomX = 12;
+    static constexpr qreal kRingRoomY = 8;
+
     VeskCollapsible(QWidget *trigger, QWidget *content, QWidget *parent = nullptr);
 
     VeskCollapsibleController *controller() const { return controller_; }

@@ -79,10 +79,13 @@ QFont VeskTabItem::labelFont() const {
     return f;
 }
 
+// The icon grows with the label beside it.
+qreal VeskTabItem::iconSide() const { return kIcon * textScale(); }
+
 QSize VeskTabItem::sizeHint() const {
     const QFontMetricsF fm(labelFont());
     qreal w = fm.horizontalAdvance(label_);
-    if (icon_) w += kIconGap + kIcon;
+    if (icon_) w += kIconGap + iconSide();
     const QMarginsF p = padding();
     return QSize(int(std::ceil(w + p.left() + p.right())), int(std::ceil(fm.height() + p.top() + p.bottom())));
 }
@@ -107,13 +110,15 @@ void VeskTabItem::paintEvent(QPaintEvent *) {
     const QMarginsF pad = padding();
     p.setFont(f);
     p.setPen(labelColor());
-    const QString shown =
-        fm.elidedText(label_, Qt::ElideRight, r.width() - pad.left() - pad.right() - (icon_ ? kIconGap + kIcon : 0));
+    const QString shown = fm.elidedText(label_, Qt::ElideRight,
+                                        r.width() - pad.left() - pad.right() - (icon_ ? kIconGap + iconSide() : 0));
     const qreal textW = fm.horizontalAdvance(shown);
     p.drawText(QPointF(pad.left(), pad.top() + fm.ascent()), shown);
-    if (icon_)
-        VeskSvg::paint(p, QRectF(pad.left() + textW + kIconGap, (r.height() - kIcon) / 2, kIcon, kIcon), *icon_,
+    if (icon_) {
+        const qreal side = iconSide();
+        VeskSvg::paint(p, QRectF(pad.left() + textW + kIconGap, (r.height() - side) / 2, side, side), *icon_,
                        labelColor());
+    }
 }
 
 void VeskTabItem::mouseReleaseEvent(QMouseEvent *event) {

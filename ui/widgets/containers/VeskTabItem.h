@@ -25,6 +25,8 @@ public:
     QColor backgroundColor() const;
 
     QSize sizeHint() const override;
+    // The icon's side: 13 px at 100 %, growing with the text.
+    qreal iconSide() const;
     // Its corner radius in the current look.
     qreal radius() const;
     void setTabStop(bool on) { setKeyActivation(on ? VeskKeys::spaceAndEnter : VeskKeys::none); }

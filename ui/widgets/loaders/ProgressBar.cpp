@@ -83,6 +83,14 @@ QString ProgressBar::outerText(double current, double goal) {
     return percent(std::min(fraction(current, goal) * 100, 100.0));
 }
 
+int ProgressBar::barHeight() const {
+    const int nominal = options_.compact ? 10 : 16;
+    const qreal scale = textScale();
+    if (scale <= 1 || (options_.hideInnerText && !options_.percentInside)) return nominal;
+    const QFontMetricsF fm(VeskText::style(VeskText::Kind::primary10).font(theme(), scale));
+    return std::max(nominal, int(std::ceil(fm.ascent() + fm.descent())));
+}
+
 int ProgressBar::outerLabelWidth() const {
     const QFontMetricsF fm(VeskText::style(VeskText::Kind::primary12).font(theme(), textScale()));
     return std::max(kOuterMinWidth, int(std::ceil(fm.horizontalAdvance(outerText(current_, goal_)))));

@@ -44,7 +44,9 @@ public:
     static QString outerText(double current, double goal);
 
     bool showsOuterLabel() const { return !options_.compact && !options_.percentInside; }
-    int barHeight() const { return options_.compact ? 10 : 16; }
+    // 10 px when compact, else 16; above 100 % a bar that shows its text is
+    // at least as high as the text's line, so that no glyph is cut.
+    int barHeight() const;
     QRectF trackRect() const;
     QColor trackColor() const;
     QColor fillColor() const;

@@ -5,6 +5,7 @@
 
 #include "tests/support/Polling.h"
 #include "tests/ui/pages/PageShots.h"
+#include "tests/ui/widgets/KitTestLook.h"
 
 #include <QImage>
 #include <QPainter>
@@ -125,4 +126,44 @@ TEST_F(WalletAvatarTest, ABackgroundThatFailsDrawsTheVectorFallbackAndIsTriedAga
     ASSERT_TRUE(pollUntil([&] { return none.shown() == WalletBlobAvatar::Shown::vector; }));
 }
 
+} // namespace
+
+namespace {
+// The avatar stands beside the wallet's name: it grows with the text, 20 px
+// at 100 % and 40 px at 200 %, drawn from a raster of its new size, and the
+// user's picture too.
+TEST_F(WalletAvatarTest, TheAvatarGrowsWithTheTextBesideIt) {
+    KitLookAndScaleKept kept;
+    QTemporaryDir dir;
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString photoPath = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(photo.save(photoPath));
+    WalletGradient withPhoto = avatarGradient("background_ocean.svg");
+    withPhoto.picturePath = photoPath;
+    WalletBlobAvatar background(avatarGradient("background_ocean.svg"));
+    WalletBlobAvatar picture(withPhoto);
+    for (const qreal scale : {2.0, 1.0}) {
+        SCOPED_TRACE(scale);
+        VeskTheme::application().setTextScale(scale);
+        QCoreApplication::processEvents();
+        const int side = qRound(20 * scale);
+        for (WalletBlobAvatar *avatar : {&background, &picture}) {
+            EXPECT_EQ(avatar->size(), QSize(side, side));
+            EXPECT_EQ(avatar->sizeHint(), QSize(side, side));
+        }
+        background.repaint();
+        ASSERT_TRUE(pollUntil([&] { return background.shown() == WalletBlobAvatar::Shown::raster; }));
+        EXPECT_EQ(background.shownImage().size(), QSize(side, side)) << "a raster of the size drawn";
+        EXPECT_EQ(picture.shown(), WalletBlobAvatar::Shown::picture);
+        const QSize decoded = picture.shownImage().size();
+        EXPECT_EQ(qMin(decoded.width(), decoded.height()), side) << "decoded to cover the size drawn";
+        // Drawn to its edges: the middle of each side is painted.
+        QImage drawn(background.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        background.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_GT(qAlpha(drawn.pixel(side / 2, 1)), 0);
+        EXPECT_GT(qAlpha(drawn.pixel(side / 2, side - 2)), 0);
+    }
+}
 } // namespace

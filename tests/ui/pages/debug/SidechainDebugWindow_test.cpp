@@ -10,9 +10,11 @@
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
+#include "core/utils/Clock.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
+#include "tests/support/DrawnTexts.h"
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/FakeClock.h"
@@ -20,12 +22,14 @@
 #include "tests/support/InstalledHelper.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Polling.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 #include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/frame/console/CLIConsoleView.h"
+#include "ui/pages/debug/ConnectPeerDialog.h"
 #include "ui/pages/debug/SidechainConsoleTab.h"
 #include "ui/pages/debug/SidechainDebugWindow.h"
 #include "ui/pages/debug/SidechainInfoTab.h"
@@ -36,12 +40,15 @@
 #include "ui/pages/debug/SidechainRPCMethodsTab.h"
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
 #include "ui/pages/debug/StringTableModel.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/components/VeskStatusDot.h"
 #include "ui/widgets/containers/InlineTabBar.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTabItem.h"
+#include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
@@ -364,6 +371,108 @@ TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
     peers->model()->load();
     ASSERT_TRUE(pollUntil([&] { return peers->rows()->rows().size() == 1; }, 10000));
     EXPECT_EQ(peers->rows()->rows()[0], (QStringList{"192.0.2.7:8080", "connecting"}));
+}
+
+// The status cells of the process and peer tables (Dorvane v2) draw their
+// dot and their text at the text size the rest of the window has: the text
+// as large as the row's first cell and whole in the window's 900 px, the dot
+// 7 px at 100 % and twice that at 200 %.
+TEST_F(DebugWindowTest, TheStatusCellsDotAndTextGrowWithTheTextSize) {
+    KitLookAndScaleKept kept;
+    KitTestLook v2(VeskThemeStyle::dorvaneV2);
+    daemon.post("/state/node/peers",
+                {{"peers", Json::parse(R"([{"address":"192.0.2.10:8080","status":"connected"}])")}});
+    auto *frame = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
+    window->layout()->addWidget(frame);
+    // The first row of each table.
+    const struct {
+        int tab;
+        QString first, status;
+        VeskStatusTone tone;
+    } cases[] = {{1, QStringLiteral("Craveld"), QStringLiteral("Disconnected"), VeskStatusTone::error},
+                 {3, QStringLiteral("192.0.2.10:8080"), QStringLiteral("connected"), VeskStatusTone::success}};
+    for (const auto &c : cases) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(c.status.toStdString() + " at " + std::to_string(scale));
+            VeskTheme::application().setTextScale(scale);
+            frame->select(c.tab);
+            VeskTable *table = nullptr;
+            if (auto *peers = frame->tab<SidechainPeersTab>()) {
+                ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
+                table = peers->table();
+            } else if (auto *processes = frame->tab<SidechainProcessesTab>()) {
+                table = processes->table();
+            }
+            ASSERT_TRUE(table);
+            runQueuedEvents();
+            QWidget *rows = table->viewport();
+            std::optional<DrawnTexts::Text> first, status;
+            const std::vector<DrawnTexts::Text> drawn = DrawnTexts::of(rows);
+            for (const DrawnTexts::Text &t : drawn)
+                if (t.text == c.first) first = t;
+            ASSERT_TRUE(first);
+            // A text's vertical middle: its line's middle.
+            auto middleOf = [](const DrawnTexts::Text &t) {
+                const QFontMetricsF fm(t.font);
+                return t.at.y() - (fm.ascent() - fm.descent()) / 2;
+            };
+            for (const DrawnTexts::Text &t : drawn)
+                if (t.text.startsWith(c.status.left(4)) && std::abs(middleOf(t) - middleOf(*first)) < 2) status = t;
+            ASSERT_TRUE(status) << "on the row";
+            EXPECT_EQ(status->text, c.status) << "whole: its column has room for the dot too";
+            const QFont firstFont = first->font, statusFont = status->font;
+            EXPECT_EQ(statusFont.pixelSize(), firstFont.pixelSize()) << "as large as the row's other text";
+            EXPECT_EQ(statusFont.family(), firstFont.family());
+            // The dot: the pixels in the tone's colour beside the status text.
+            QImage shot(rows->size(), QImage::Format_ARGB32_Premultiplied);
+            shot.fill(Qt::transparent);
+            rows->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+            const QRgb tone = VeskStatusDot::toneColor(c.tone, VeskTheme::application().data().colors()).rgb();
+            const qreal middle = middleOf(*status);
+            int top = shot.height(), bottom = -1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) == tone && std::abs(y - middle) < 10 * scale) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            ASSERT_GE(bottom, top) << "a dot in the tone's colour";
+            EXPECT_NEAR(bottom - top + 1, 7 * scale, 2) << "the dot's height";
+        }
+    }
+}
+
+// While an attempt runs the peer dialog's field and buttons take nothing
+// (Cancel too, in the looks that have it); a failed attempt gives them back
+// with its error under the field.
+TEST_F(DebugWindowTest, ThePeerDialogsFieldAndButtonsRestWhileAnAttemptRuns) {
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        SCOPED_TRACE(toName(style).toStdString());
+        KitTestLook look(style);
+        bool over = false;
+        auto *dialog = new ConnectPeerDialog([&over](QString) -> QCoro::Task<void> {
+            while (!over) co_await delay(10);
+            throw std::runtime_error("refused");
+        });
+        window->layout()->addWidget(dialog);
+        auto *field = dialog->findChild<VeskTextField *>(QStringLiteral("peerAddress"));
+        auto *connect = dialog->findChild<VeskButton *>(QStringLiteral("connectPeer"));
+        auto *cancel = dialog->findChild<VeskButton *>(QStringLiteral("cancelConnectPeer"));
+        ASSERT_TRUE(field && connect);
+        EXPECT_EQ(cancel != nullptr, style != VeskThemeStyle::dorvaneV2) << "Cancel outside Dorvane v2 only";
+        field->setText(QStringLiteral("192.0.2.7:8080"));
+        QTest::mouseClick(connect, Qt::LeftButton);
+        ASSERT_TRUE(pollUntil([&] { return connect->isLoading(); }, 2000));
+        EXPECT_FALSE(field->editor()->isEnabled());
+        if (cancel) EXPECT_TRUE(cancel->isDisabled()) << "Cancel rests while connecting";
+        over = true;
+        ASSERT_TRUE(pollUntil([&] { return !connect->isLoading(); }, 2000));
+        EXPECT_TRUE(field->editor()->isEnabled());
+        if (cancel) EXPECT_FALSE(cancel->isDisabled());
+        ASSERT_TRUE(field->errorLine());
+        EXPECT_TRUE(field->errorLine()->text().contains(QStringLiteral("refused")));
+        delete dialog;
+    }
 }
 
 TEST_F(DebugWindowTest, AMethodThatChangesTheNodeRunsOnlyWhenConfirmed) {

@@ -10,9 +10,11 @@
 #include "ui/pages/wallet/VeskCreateWalletPage.h"
 #include "ui/pages/wallet/WalletKindCards.h"
 #include "ui/pages/wallet/WelcomeTile.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskCollapsible.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
@@ -398,4 +400,47 @@ TEST_F(CreateWalletPageTest, TheWalletTypeIsOneStopBeforeTheTilesAndTheArrowsCho
     EXPECT_EQ(page->model().selected(), InitialWalletProvider::electrum);
     pressKey(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "createTile");
+}
+
+// The "Advanced derivation" header's focus ring keeps room round its texts as
+// a button's does round its label (12 px at the sides, 8 px above and below),
+// on both screens that show it, in every look and at 100 % and 200 %.
+TEST_F(CreateWalletPageTest, TheDerivationHeadersRingKeepsRoomRoundItsTextsAsAButtonsDoes) {
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2, VeskThemeStyle::win95})
+        for (const qreal scale : {1.0, 2.0})
+            for (const WelcomeScreen screen : {WelcomeScreen::initial, WelcomeScreen::restore}) {
+                SCOPED_TRACE(toName(style).toStdString() + " at " + std::to_string(scale) + " on screen " +
+                             std::to_string(int(screen)));
+                KitTestLook look(style);
+                VeskTheme::application().setTextScale(scale);
+                VeskCreateWalletPage *page = openCreate(screen);
+                VeskCollapsible *section = page->derivation();
+                ASSERT_TRUE(section);
+                focusOn(section);
+                VeskFocusRing::markKeyboardUse(section);
+                QCoreApplication::processEvents();
+                VeskFocusRing *ring = VeskFocusRing::current();
+                ASSERT_TRUE(ring && ring->isVisible());
+                ASSERT_EQ(ring->target(), section);
+                // The ring line's inner edge, and the texts it goes round.
+                const qreal half = VeskFocusRing::kWidth / 2;
+                const QRectF inner = ring->ringRect().adjusted(half, half, -half, -half);
+                QRectF texts;
+                for (VeskTextView *t : section->findChildren<VeskTextView *>())
+                    if (t->isVisible() && !t->text().isEmpty() && !section->content()->isAncestorOf(t))
+                        texts |= QRectF(t->mapTo(ring->parentWidget(), QPoint(0, 0)), t->size());
+                ASSERT_FALSE(texts.isEmpty());
+                EXPECT_GE(texts.left() - inner.left(), 12) << "room at the left";
+                EXPECT_GE(texts.top() - inner.top(), 8) << "room above";
+                EXPECT_GE(inner.bottom() - texts.bottom(), 8) << "room below";
+                EXPECT_GE(inner.right() - texts.right(), 12) << "room at the right";
+                savePageShot(window.get(), QStringLiteral("derivation-ring-%1-%2-%3")
+                                               .arg(toName(style))
+                                               .arg(qRound(scale * 100))
+                                               .arg(int(screen)));
+                router->pop();
+                flushDeletes();
+            }
 }
