@@ -25,11 +25,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegion>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextEdit>
 #include <QTextItem>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -245,23 +250,60 @@ bool within(const QWidget *w, const QWidget *ancestor) {
     return false;
 }
 
-QColor backgroundUnder(const QImage &img, const QRect &r, const QColor &fg) {
-    QHash<QRgb, int> counts;
-    const QRect area = r & img.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) ++counts[line[x] | 0xFF000000u];
+// How often each colour occurs in a box: a table of fixed room, quick also in
+// an unoptimised build. A text's box holds a fill, the text's colour and its
+// shades, a few hundred colours at most; past the table's room (a picture)
+// further colours are not counted.
+class ColourCounts {
+public:
+    void add(QRgb c, int n) {
+        std::size_t i = (c * 2654435761u) >> (32 - kBits);
+        while (count_[i] != 0 && colour_[i] != c) i = (i + 1) & (kSlots - 1);
+        if (count_[i] == 0) {
+            if (used_.size() >= kSlots * 3 / 4) return;
+            colour_[i] = c;
+            used_.push_back(i);
+        }
+        count_[i] += n;
     }
-    QRgb best = 0, second = 0;
-    int bestN = -1, secondN = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > bestN) {
-            second = best, secondN = bestN;
-            best = it.key(), bestN = it.value();
-        } else if (it.value() > secondN) {
-            second = it.key(), secondN = it.value();
+    // The most common colour and the next, with their counts (-1: none).
+    void mostCommon(QRgb &best, int &bestN, QRgb &second, int &secondN) const {
+        best = second = 0;
+        bestN = secondN = -1;
+        for (std::size_t i : used_) {
+            if (count_[i] > bestN) {
+                second = best, secondN = bestN;
+                best = colour_[i], bestN = count_[i];
+            } else if (count_[i] > secondN) {
+                second = colour_[i], secondN = count_[i];
+            }
         }
     }
+
+private:
+    static constexpr int kBits = 13;
+    static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+    std::array<QRgb, kSlots> colour_{};
+    std::array<int, kSlots> count_{};
+    std::vector<std::size_t> used_;
+};
+
+QColor backgroundUnder(const QImage &img, const QRect &r, const QColor &fg) {
+    ColourCounts counts;
+    const QRect area = r & img.rect();
+    // Counted by runs of one colour: a fill is mostly long runs.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = area.left(); x <= area.right();) {
+            const QRgb c = line[x] | 0xFF000000u;
+            const int start = x;
+            while (++x <= area.right() && (line[x] | 0xFF000000u) == c) {}
+            counts.add(c, x - start);
+        }
+    }
+    QRgb best, second;
+    int bestN, secondN;
+    counts.mostCommon(best, bestN, second, secondN);
     // Dense bold glyphs can outnumber the fill: then the fill comes second.
     const QColor b = QColor::fromRgb(best);
     if (secondN > 0 && VeskContrast::ratio(b, VeskContrast::over(fg, b)) < 1.1) return QColor::fromRgb(second);
@@ -443,9 +485,12 @@ bool scrollsOutFromUnder(const QScrollBar *bar, const QAbstractScrollArea *area)
 }
 } // namespace
 
-QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
+QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QWidget *part) const {
     QList<Finding> out;
-    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The window as it shows (only the part's place in it when a part is read).
+    const QRect shotAt =
+        part ? QRect(part->mapTo(window, QPoint(0, 0)), part->size()) & window->rect() : window->rect();
+    const QImage shot = window->grab(shotAt).toImage().convertToFormat(QImage::Format_RGB32);
 
     // The layer each widget belongs to: the page, or one overlay entry.
     VeskOverlayHost *host = VeskOverlayHost::of(window);
@@ -517,6 +562,7 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
         const QPoint origin = w->mapTo(window, QPoint(0, 0));
 
         if (isControl(w)) controls.append({w, clips.scroll.translated(origin), layer});
+        if (part && !within(w, part)) continue; // read with the rest of the window before
 
         // A control that reaches past the window, or past a box that cannot
         // scroll it into view, cannot be used whole.
@@ -660,7 +706,7 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             if (px.width() < 2 || px.height() < 2) continue;
             QColor fg = d.color;
             fg.setAlphaF(d.color.alphaF() * d.opacity);
-            const QColor bg = backgroundUnder(shot, px, fg);
+            const QColor bg = backgroundUnder(shot, px.translated(-shotAt.topLeft()), fg);
             const double ratio = VeskContrast::ratio(fg, bg);
             const double floor = largeText(d.pixelSize, d.bold) ? VeskContrast::kLarge : VeskContrast::kText;
             if (ratio < floor)
@@ -677,6 +723,7 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
             const Seen &a = controls[i], &b = controls[j];
             if (a.layer != b.layer) continue;
             if (within(a.w, b.w) || within(b.w, a.w)) continue;
+            if (part && !within(a.w, part) && !within(b.w, part)) continue;
             const QRect both = a.visible & b.visible;
             if (both.width() <= 2 || both.height() <= 2) continue;
             out.append({QStringLiteral("overlap"), pathOf(a.w) + QStringLiteral(" / ") + pathOf(b.w),
@@ -732,4 +779,90 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window) const {
         }
     }
     return out;
+}
+
+namespace {
+// The positions a scroll bar steps through, a page at a time, from its start
+// to its end; the bar's own value alone when it cannot scroll.
+QList<int> stopsOf(const QScrollBar *bar, Qt::ScrollBarPolicy policy) {
+    if (policy == Qt::ScrollBarAlwaysOff || bar->maximum() <= bar->minimum()) return {bar->value()};
+    const int step = std::max(1, bar->pageStep());
+    QList<int> out;
+    for (int v = bar->minimum(); v < bar->maximum(); v += step) out.append(v);
+    out.append(bar->maximum());
+    return out;
+}
+
+bool canScroll(const QAbstractScrollArea *a) {
+    const QScrollBar *v = a->verticalScrollBar(), *h = a->horizontalScrollBar();
+    return (a->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && v->maximum() > v->minimum()) ||
+           (a->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && h->maximum() > h->minimum());
+}
+
+QString nameOf(const QWidget *w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+} // namespace
+
+int LegibilityAudit::scrollThrough(QWidget *window, const std::function<void(QWidget *, const QString &)> &read) {
+    // What a person can scroll: the topmost dialog or menu, else the page.
+    VeskOverlayHost *host = VeskOverlayHost::of(window);
+    QList<const QWidget *> layers;
+    const QWidget *top = nullptr;
+    for (auto kind : {VeskOverlayHost::Layer::dialog, VeskOverlayHost::Layer::menu, VeskOverlayHost::Layer::snackbar,
+                      VeskOverlayHost::Layer::toast, VeskOverlayHost::Layer::tooltip})
+        for (QWidget *l : host->layers(kind)) {
+            if (!l->isVisible()) continue;
+            layers.append(l);
+            if (kind == VeskOverlayHost::Layer::dialog || kind == VeskOverlayHost::Layer::menu) top = l;
+        }
+    const auto inScope = [&](const QWidget *w) {
+        if (top) return within(w, top);
+        return std::none_of(layers.cbegin(), layers.cend(), [&](const QWidget *l) { return within(w, l); });
+    };
+    // Outer views come before the views inside them.
+    struct View {
+        QPointer<QAbstractScrollArea> area;
+        int v, h;
+    };
+    QList<View> views;
+    for (QAbstractScrollArea *a : window->findChildren<QAbstractScrollArea *>())
+        if (a->window() == window && a->isVisibleTo(window) && inScope(a) && !transparent(a, window) && canScroll(a))
+            views.append({a, a->verticalScrollBar()->value(), a->horizontalScrollBar()->value()});
+    const auto restore = [&] {
+        for (const View &view : views)
+            if (view.area) {
+                view.area->verticalScrollBar()->setValue(view.v);
+                view.area->horizontalScrollBar()->setValue(view.h);
+            }
+    };
+
+    int read_ = 0;
+    for (const View &view : views) {
+        QAbstractScrollArea *area = view.area;
+        if (!area || !area->isVisibleTo(window) || !canScroll(area)) continue;
+        restore();
+        // An inner view is brought into its outer views' sight first.
+        bool moved = false;
+        for (QWidget *a = area->parentWidget(); a && a != window; a = a->parentWidget())
+            if (auto *outer = qobject_cast<QScrollArea *>(a)) {
+                const int v = outer->verticalScrollBar()->value(), h = outer->horizontalScrollBar()->value();
+                outer->ensureWidgetVisible(area, 0, 0);
+                moved |= v != outer->verticalScrollBar()->value() || h != outer->horizontalScrollBar()->value();
+            }
+        if (clipsOf(area, window).scroll.isEmpty()) continue; // nowhere in sight
+        const QString name = nameOf(area);
+        const QList<int> across = stopsOf(area->horizontalScrollBar(), area->horizontalScrollBarPolicy());
+        for (int v : stopsOf(area->verticalScrollBar(), area->verticalScrollBarPolicy()))
+            for (int h : across) {
+                if (!view.area) break;                              // the page let it go
+                if (!moved && v == view.v && h == view.h) continue; // read as the window showed it
+                view.area->verticalScrollBar()->setValue(v);
+                view.area->horizontalScrollBar()->setValue(h);
+                ++read_;
+                read(view.area, QStringLiteral("%1 at %2,%3").arg(name).arg(h).arg(v));
+            }
+    }
+    restore();
+    return read_;
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -41,7 +42,19 @@ public:
     // The text scale the window is drawn at (the tiny-field rule scales with it).
     explicit LegibilityAudit(qreal textScale) : textScale_(textScale) {}
 
-    QList<Finding> check(QWidget *window) const;
+    // With `part`, only what lies inside it is read (and what lies over it):
+    // the rest of the window was read before and has not changed since.
+    QList<Finding> check(QWidget *window, const QWidget *part = nullptr) const;
+
+    // Brings each part of the window a person can scroll to into view in
+    // turn, so that check() reads below the fold too: every scroll view whose
+    // bar shows (in the topmost dialog or menu when one is open, else in the
+    // page) is stepped through its range a view's height (and width) at a
+    // time, outer views first, an inner view once its outer views show it.
+    // `read` is called at each position but the one the window showed, with
+    // the view and a name for it and its position. Every view is put back
+    // where it was afterwards. Returns the number of positions read.
+    static int scrollThrough(QWidget *window, const std::function<void(QWidget *view, const QString &position)> &read);
 
     // The size each icon of a window is drawn at, by the icon's place in the
     // window (pictures larger than 32 px, logos and illustrations, are left

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -260,6 +261,72 @@ TEST(LegibilityAuditTest, AControlOrTextUnderAScrollBarIsReported) {
         const auto found = w.check();
         EXPECT_EQ(kinds(found).contains(QStringLiteral("under scroll bar")), c.found) << c.name << "\n"
                                                                                       << qPrintable(lines(found));
+    }
+}
+
+// A page taller (or wider) than its window, with one fault where only
+// scrolling shows it: below the fold, past the right side, or far down a list
+// that lies below the page's own fold. The window as it opens shows none of
+// it; stepping each scroll view through its range finds it, and puts each
+// view back where it was. A sound text there is read and found sound.
+TEST(LegibilityAuditTest, AFaultOnlyScrollingShowsIsFoundByScrollingThroughEachView) {
+    struct Case {
+        const char *name;
+        const char *kind; // the fault, or nullptr for a sound text
+        bool across;      // the page scrolls sideways, the fault at its right end
+        bool nested;      // the fault far down a list below the page's fold
+    };
+    const Case cases[] = {
+        {"a text under 4.5:1 below the fold", "contrast", false, false},
+        {"a text cut with an ellipsis below the fold", "cut", false, false},
+        {"two buttons over each other below the fold", "overlap", false, false},
+        {"a text under 4.5:1 past the right side", "contrast", true, false},
+        {"a cut text far down a list below the page's fold", "cut", false, true},
+        {"a sound text below the fold", nullptr, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        auto *page = new QScrollArea(w.root.get());
+        page->setGeometry(0, 0, 400, 200);
+        auto *content = new QWidget;
+        content->resize(c.across ? 1200 : 380, c.across ? 180 : 900);
+        QWidget *holder = content;
+        QPoint at = c.across ? QPoint(1000, 60) : QPoint(10, 700);
+        if (c.nested) {
+            auto *list = new QScrollArea(content);
+            list->setGeometry(10, 600, 360, 150);
+            holder = new QWidget;
+            holder->resize(340, 1000);
+            list->setWidget(holder);
+            at = QPoint(10, 800);
+        }
+        if (c.kind == QLatin1String("overlap")) {
+            (new QPushButton(QStringLiteral("Cancel"), holder))->setGeometry(QRect(at, QSize(100, 30)));
+            (new QPushButton(QStringLiteral("Delete"), holder))->setGeometry(QRect(at + QPoint(80, 0), QSize(100, 30)));
+        } else {
+            const bool faint = c.kind == QLatin1String("contrast");
+            const bool cut = c.kind == QLatin1String("cut");
+            auto *line = new TextLine(cut ? kLong : QStringLiteral("Unconfirmed"),
+                                      QColor::fromRgb(faint ? 0xFF9A9A9A : 0xFF333333), holder);
+            line->setGeometry(QRect(at, QSize(cut ? 120 : 180, 24)));
+        }
+        page->setWidget(content);
+
+        EXPECT_TRUE(w.check().isEmpty()) << "the window as it opens shows nothing of it\n"
+                                         << qPrintable(lines(w.check()));
+        QList<LegibilityAudit::Finding> found;
+        const int read = LegibilityAudit::scrollThrough(w.root.get(), [&](QWidget *view, const QString &) {
+            QCoreApplication::processEvents();
+            found += LegibilityAudit(1.0).check(w.root.get(), view);
+        });
+        EXPECT_GE(read, c.across ? 2 : 4) << "each view stepped to its end";
+        if (c.kind) EXPECT_TRUE(kinds(found).contains(QLatin1String(c.kind))) << qPrintable(lines(found));
+        else EXPECT_TRUE(found.isEmpty()) << qPrintable(lines(found));
+        for (QScrollArea *area : w.root->findChildren<QScrollArea *>()) {
+            EXPECT_EQ(area->verticalScrollBar()->value(), 0) << "put back";
+            EXPECT_EQ(area->horizontalScrollBar()->value(), 0) << "put back";
+        }
     }
 }
 

@@ -21,8 +21,15 @@
 // larger sizes a menu of the bar opened at 100 % stays open while the text
 // grows.
 //
+// Every screen is read as it opens and then at each position of each of its
+// scroll views, a view's height (or width) at a time: the home page's and
+// BMM's lower cards, a dialog's last rows, an editor's options below the fold.
+// Those positions read only what the view holds; the rest of the window is
+// as it was.
+//
 // RIDOVUVI_PAGE_SHOTS=<folder> also writes a picture of every screen it reads
-// (scripts/page-pictures).
+// (scripts/page-pictures), the scrolled ones named "... scrolled <view> at
+// <x>,<y>".
 #include "app/pages/auctionbrowser/AuctionBrowserDialogs.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
@@ -121,6 +128,8 @@ const Kept kKept[] = {
     {"contrast", "bmmFundingWarning", "the BMM funding warning is drawn in orange 0xFFF7931E in every look"},
     {"contrast", "saveStatus", "\"• Saved\" is drawn in green 0xFF2AB517 in every look"},
     {"contrast", "usefulGroup", "the useful options' category names are orange 0xFFF7931E on orange at 10 %"},
+    {"contrast", "#category-",
+     "the editors' other category boxes head with the category name in the accent colour on the accent colour at 10 %"},
     {"contrast", "noticeText", "the editors' banner text is in the info colour on the info colour at 10 %"},
     {"cut", "auctionSort",
      "the sort dropdown is \"150 px wide\" and the closed button's choice is \"one line cut with an ellipsis\""},
@@ -265,30 +274,43 @@ protected:
         awaitTask(state.loadTheme(look.brightness));
     }
 
-    QList<LegibilityAudit::Finding> audit(QWidget *target, qreal size) const {
+    QList<LegibilityAudit::Finding> audit(QWidget *target, qreal size, QWidget *part = nullptr) const {
         QList<LegibilityAudit::Finding> out;
-        for (const auto &f : LegibilityAudit(size).check(target))
+        for (const auto &f : LegibilityAudit(size).check(target, part))
             if (!kept(f)) out.append(f);
         return out;
     }
 
     // Lets layouts and deferred sizing settle, then reads the window (or
-    // another top-level window of the program).
+    // another top-level window of the program). Each scroll view is then
+    // stepped through its whole range, so that what lies below the fold (a
+    // card further down a page, a dialog's last rows) is read as a person who
+    // scrolls to it sees it.
     void read(const QString &what, QWidget *target = nullptr, std::optional<qreal> size = std::nullopt) {
         if (!target) target = window;
         const qreal at = size.value_or(scale);
         const QString screen = look.name + QLatin1Char(' ') + tag + what;
+        readShown(screen, target, at);
+        scrolled += LegibilityAudit::scrollThrough(target, [&](QWidget *view, const QString &position) {
+            readShown(screen + QStringLiteral(" scrolled ") + position, target, at, view);
+        });
+        settleView();
+    }
+
+    // Reads what the window shows now (only `part` of it, when the rest was
+    // read before).
+    void readShown(const QString &screen, QWidget *target, qreal at, QWidget *part = nullptr) {
         settleView();
         ++screens;
         QSet<QString> seen;
-        for (const auto &f : audit(target, at)) seen.insert(f.line());
+        for (const auto &f : audit(target, at, part)) seen.insert(f.line());
         if (!seen.isEmpty()) {
             // A page that just took new values may still be laying out: what
             // does not read a moment later too is a fault.
             runEventLoopFor(200);
             settle();
             QSet<QString> again;
-            for (const auto &f : audit(target, at)) again.insert(f.line());
+            for (const auto &f : audit(target, at, part)) again.insert(f.line());
             seen &= again;
         }
         for (const QString &key : seen)
@@ -655,7 +677,7 @@ protected:
     }
 
     void report() {
-        std::printf("%d screens read\n", screens);
+        std::printf("%d screens read, %d of them scrolled\n", screens, scrolled);
         for (auto it = findings.cbegin(); it != findings.cend(); ++it)
             ADD_FAILURE() << qPrintable(it.value()) << ": " << qPrintable(it.key());
     }
@@ -671,6 +693,7 @@ protected:
     QPointer<QWidget> logsWindow;
     QMap<QString, QString> findings; // finding -> the first screen it was seen on
     int screens = 0;
+    int scrolled = 0; // screens read at a scroll view's other positions
 };
 
 TEST(PagesLegibleLooks, EveryLookIsRead) {

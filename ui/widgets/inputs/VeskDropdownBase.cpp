@@ -150,6 +150,22 @@ void VeskDropdownBase::placeContent() {
     const int avail = qMax(0, width() - 2 * kPadH - chevronSide() - chevronGap());
     const int h = qMin(s.height(), qMax(0, height() - 2 * kPadV));
     content->setGeometry(kPadH, (height() - h) / 2, qMin(s.width(), avail > 0 ? avail : s.width()), h);
+    offerWholeText();
+}
+
+// A choice or hint cut to fit is whole in the button's tooltip for as long as
+// it is cut; a tooltip of the caller's own is kept.
+void VeskDropdownBase::offerWholeText() {
+    if (toolTip() != offeredTip_) return;
+    const auto *view = qobject_cast<const VeskTextView *>(trigger_ ? trigger_ : hintView_);
+    const QString whole = cutsToFit_ && view && view->isCut() ? view->text() : QString();
+    if (whole != offeredTip_) setToolTip(whole);
+    offeredTip_ = whole;
+}
+
+void VeskDropdownBase::resizeEvent(QResizeEvent *event) {
+    VeskWidget::resizeEvent(event);
+    placeContent();
 }
 
 // A look change restyles what is shown rather than making it again: the kit's
@@ -224,7 +240,10 @@ void VeskDropdownBase::paintEvent(QPaintEvent *) {
         const int avail = qMax(0, width() - 2 * kPadH - chevronSide() - chevronGap());
         const int h = qMin(s.height(), qMax(0, height() - 2 * kPadV));
         const QRect want(kPadH, (height() - h) / 2, qMin(s.width(), avail), h);
-        if (content->geometry() != want) content->setGeometry(want);
+        if (content->geometry() != want) {
+            content->setGeometry(want);
+            offerWholeText();
+        }
     }
     const int chevron = chevronSide();
     VeskSvg::paint(p, QRectF(width() - kPadH - chevron, (height() - chevron) / 2.0, chevron, chevron),

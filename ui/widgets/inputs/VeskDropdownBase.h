@@ -49,7 +49,8 @@ public:
     QSize minimumSizeHint() const override;
     // In a column of a fixed width (the configuration editors' options) a
     // layout may narrow the button below its choice or hint, which is then
-    // cut with an ellipsis, as the kit cuts a dropdown's shown choice.
+    // cut with an ellipsis, as the kit cuts a dropdown's shown choice; the
+    // whole text is then the button's tooltip.
     void setCutsToFit(bool cuts);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
@@ -68,6 +69,7 @@ protected:
     virtual void chosen(int index) = 0;
 
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -78,6 +80,7 @@ private:
     int chevronGap() const;
     void rebuildTrigger();
     void placeContent();
+    void offerWholeText();
     VeskTextStyle hintStyle() const;
     // The entry's view; `byCaller` tells whether the entry's own child made it.
     QWidget *makeEntryView(int index, bool trigger, bool *byCaller = nullptr) const;
@@ -96,4 +99,5 @@ private:
     QPointer<VeskMenuLayer> layer_;
     bool open_ = false;
     bool cutsToFit_ = false;
+    QString offeredTip_; // the cut text's whole text, while it is the tooltip
 };

@@ -3,6 +3,7 @@
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskSvgAsset.h"
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -14,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -220,6 +223,9 @@ PaletteResultList::PaletteResultList(VeskCommandPalette &palette) : palette_(pal
     Q_UNUSED(installed);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    // A label wider than its row (at a large text size) is cut with an
+    // ellipsis; its row's tooltip and accessible name give it whole.
+    VeskElision::markOnPurpose(this);
     measure();
 }
 
@@ -406,11 +412,10 @@ void PaletteResultList::paintEvent(QPaintEvent *event) {
         const auto &item = results[i];
         const QRect inner = row.adjusted(kRowPadX, kRowPadY, -kRowPadX, -kRowPadY);
         const qreal categoryWidth = sm.horizontalAdvance(item.category);
-        const QRectF labelRect(inner.left(), inner.top(), inner.width() - categoryWidth - 12, lm.height());
+        const QRectF labelRect = this->labelRect(i);
         p.setFont(labelFont);
         p.setPen(c.text);
-        p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   lm.elidedText(VeskCommandPalette::shownLabel(item.label), Qt::ElideRight, labelRect.width()));
+        p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter, drawnLabel(i));
         p.setFont(smallFont);
         if (item.subtitle) {
             p.setPen(c.textTertiary);
@@ -421,6 +426,31 @@ void PaletteResultList::paintEvent(QPaintEvent *event) {
         p.drawText(QRectF(inner.right() - categoryWidth, inner.top(), categoryWidth + 1, inner.height()),
                    Qt::AlignRight | Qt::AlignVCenter, item.category);
     }
+}
+
+QRectF PaletteResultList::labelRect(int index) const {
+    const QRect inner = rowRect(index).adjusted(kRowPadX, kRowPadY, -kRowPadX, -kRowPadY);
+    const qreal categoryWidth =
+        QFontMetricsF(fontOf(*this, VeskText::Kind::secondary12)).horizontalAdvance(palette_.results()[index].category);
+    const qreal height = QFontMetricsF(fontOf(*this, VeskText::Kind::primary13)).height();
+    return QRectF(inner.left(), inner.top(), inner.width() - categoryWidth - 12, height);
+}
+
+QString PaletteResultList::drawnLabel(int index) const {
+    return QFontMetricsF(fontOf(*this, VeskText::Kind::primary13))
+        .elidedText(VeskCommandPalette::shownLabel(palette_.results()[index].label), Qt::ElideRight,
+                    labelRect(index).width());
+}
+
+bool PaletteResultList::event(QEvent *event) {
+    if (event->type() != QEvent::ToolTip) return VeskWidget::event(event);
+    // A label cut to its row shows whole in a tooltip over the row.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int row = rowAt(help->pos().y());
+    const QString whole = row >= 0 ? VeskCommandPalette::shownLabel(palette_.results()[row].label) : QString();
+    if (row >= 0 && drawnLabel(row) != whole) QToolTip::showText(help->globalPos(), whole, this, rowRect(row));
+    else QToolTip::hideText();
+    return true;
 }
 
 void PaletteResultList::mouseMoveEvent(QMouseEvent *event) {

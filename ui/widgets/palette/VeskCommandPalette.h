@@ -86,9 +86,10 @@ private:
 
 // The palette's rows, painted (only those in view) rather than built as
 // widgets, so a long list costs nothing to show. The row under the pointer
-// becomes the selected row; a click runs it. A screen reader sees a list
-// named "Results" whose items are the rows (label, subtitle and category),
-// the selected one marked selected; it hears the selection move.
+// becomes the selected row; a click runs it. A label cut to its row shows
+// whole in the row's tooltip. A screen reader sees a list named "Results"
+// whose items are the rows (label, subtitle and category), the selected one
+// marked selected; it hears the selection move.
 class PaletteResultList : public VeskWidget {
     Q_OBJECT
 public:
@@ -103,6 +104,7 @@ public:
     void announceSelection();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -110,6 +112,10 @@ protected:
 
 private:
     int rowHeight(int index) const;
+    // Where a row's label is drawn, and the label as drawn there (cut with
+    // an ellipsis when it is wider).
+    QRectF labelRect(int index) const;
+    QString drawnLabel(int index) const;
     void measure();
 
     VeskCommandPalette &palette_;

@@ -243,8 +243,9 @@ TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
 
 // The option column keeps its width at every text size: what it holds fits
 // it. Browse stands beside its field while the row holds both, and under the
-// field at the largest size; a toggle's key wider than the column is cut,
-// whole in its tooltip, and whole again once the text is back at 100 %.
+// field at the largest size; a toggle's key or a dropdown's hint or choice
+// wider than the column is cut, whole in its tooltip, and whole again once
+// the text is back at 100 %.
 TEST_F(BitcoinEditorPageTest, TheOptionColumnHoldsItsRowsAtEveryTextSize) {
     auto *page = open();
     OptionRow *row = page->browser()->row("datadir");
@@ -275,6 +276,17 @@ TEST_F(BitcoinEditorPageTest, TheOptionColumnHoldsItsRowsAtEveryTextSize) {
                 << qPrintable(toggle->accessibleText());
         }
         EXPECT_EQ(cuts > 0, !c.beside);
+        int cutDropdowns = 0;
+        for (VeskDropdownBase *dropdown : area->widget()->findChildren<VeskDropdownBase *>()) {
+            if (!dropdown->isVisibleTo(area->widget())) continue;
+            auto *shown = qobject_cast<VeskTextView *>(dropdown->triggerWidget());
+            if (!shown) shown = dropdown->findChild<VeskTextView *>(QStringLiteral("dropdownHint"));
+            ASSERT_TRUE(shown) << qPrintable(dropdown->hint());
+            const bool cut = shown->sizeHint().width() > shown->width();
+            cutDropdowns += cut ? 1 : 0;
+            EXPECT_EQ(dropdown->toolTip().toStdString(), cut ? shown->text().toStdString() : std::string());
+        }
+        EXPECT_EQ(cutDropdowns > 0, !c.beside);
     }
     VeskTheme::application().setTextScale(1.0);
 }

@@ -1,11 +1,16 @@
 // The command palette in a real dialog: its results per query, the keys, the
 // label cut and the order of closing and running.
+#include "tests/support/DrawnTexts.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -21,7 +26,7 @@ protected:
 
     QList<VeskCommandPaletteItem> items() {
         QList<VeskCommandPaletteItem> list;
-        for (const QString &label : QStringList{"Backup Wallet", "Restore Wallet", "Console", "Settings"})
+        for (const QString &label : QStringList{"Backup Wallet", "Restore Wallet", "Console", "Settings"} + extraLabels)
             list.append({label, label == "Console" || label == "Settings" ? "Navigation" : "Your Wallet", std::nullopt,
                          [this, label] {
                              chosen << label;
@@ -57,6 +62,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> window;
+    QStringList extraLabels;
     std::unique_ptr<QCoro::Task<void>> openTask;
     QStringList chosen;
     int dialogsWhenRun = -1;
@@ -129,6 +135,52 @@ TEST_F(CommandPaletteTest, AClickOutsideClosesWithoutRunning) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(VeskDialogRoute::openIn(window.get()).isEmpty());
     EXPECT_TRUE(chosen.isEmpty());
+}
+
+// At the largest text size a label wider than its row is cut with an
+// ellipsis; the row's tooltip and its accessible name give it whole. A label
+// that fits has no tooltip.
+TEST_F(CommandPaletteTest, ALabelCutToItsRowIsWholeInItsTooltipAndAccessibleName) {
+    const QString longLabel = QStringLiteral("Open Logs in File Manager and Follow Them");
+    extraLabels = {longLabel};
+    struct Case {
+        qreal scale;
+        QString label;
+        bool cut;
+    };
+    const Case cases[] = {
+        {1.0, QStringLiteral("Backup Wallet"), false},
+        {1.0, longLabel, false},
+        {2.0, QStringLiteral("Backup Wallet"), false},
+        {2.0, longLabel, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << qPrintable(c.label) << " at " << c.scale);
+        VeskTheme::application().setTextScale(c.scale);
+        VeskCommandPalette *p = open();
+        ASSERT_TRUE(p);
+        const int row = int(labels(*p).indexOf(c.label));
+        ASSERT_GE(row, 0) << qPrintable(labels(*p).join(u','));
+        PaletteResultList *list = p->resultList();
+        QString drawn;
+        for (const DrawnTexts::Text &t : DrawnTexts::of(list))
+            if (drawn.isEmpty() && list->rowRect(row).contains(t.at.toPoint())) drawn = t.text;
+        EXPECT_EQ(drawn.endsWith(QChar(0x2026)), c.cut) << qPrintable(drawn);
+
+        const QPoint at = list->rowRect(row).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->mapToGlobal(at));
+        QCoreApplication::sendEvent(list, &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string(),
+                  c.cut ? c.label.toStdString() : std::string());
+        QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list);
+        ASSERT_TRUE(rows && rows->child(row));
+        EXPECT_EQ(rows->child(row)->text(QAccessible::Name).toStdString(), c.label.toStdString());
+        QToolTip::hideText();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(VeskDialogRoute::openIn(window.get()).isEmpty());
+    }
+    VeskTheme::application().setTextScale(1.0);
 }
 
 TEST(CommandPaletteLabelTest, LongLabelsAreCutAt60CharactersNeverInsideOne) {
