@@ -631,21 +631,19 @@ protected:
         modal->selectTab(chainTab);
         ASSERT_TRUE(pollUntil([&] { return modal->model().coreHeight().has_value(); }, 10000));
         // Far enough back that the bar shows its text across the fill's edge
-        // while the node syncs forward; the daemon holds the stream there
-        // while the dialog is read.
+        // while the node syncs forward: the daemon sends the reset's first five
+        // frames (up to 4 of the 8 blocks) and holds the stream there while the
+        // dialog is read.
         const qint64 tip = *modal->model().coreHeight();
         ASSERT_GE(tip, 8);
         modal->targetField()->lineEdit()->setText(QString::number(tip - 8));
         ProgressBar *bar = modal->resetBar();
         // Half-way the centred text lies across the fill's edge.
         const auto partway = [&] { return shown(bar) && bar->goal() > 0 && bar->current() * 2 == bar->goal(); };
+        program.daemon().post(QStringLiteral("/streams/silence"), Json{{"method", "ResetToBlock"}, {"afterFrames", 5}});
         modal->model().runReset(modal->targetField()->text());
-        ASSERT_TRUE(pollUntil(partway, 15000));
-        program.daemon().post(QStringLiteral("/streams/silence"), Json{{"method", "ResetToBlock"}, {"on", true}});
-        // At most the frame already under way comes after the silence (its
-        // text then lies over the fill alone).
-        runEventLoopFor(150);
-        EXPECT_TRUE(shown(bar) && bar->current() > 0) << qPrintable(look.name);
+        ASSERT_TRUE(pollUntil(partway, 15000))
+            << qPrintable(look.name) << ": the bar shows " << bar->current() << " of " << bar->goal();
         // At the larger sizes the bar lies below the view's end.
         modal->scrollArea()->ensureWidgetVisible(bar);
         read(QStringLiteral("ChainSettings-reset-to-block-syncing"));

@@ -40,6 +40,7 @@ using Json = StandinDaemon::Json;
 const char *kListBinaries = "/orchestrator.v1.OrchestratorService/ListBinaries";
 const char *kWatchSync = "/orchestrator.v1.OrchestratorService/WatchSyncStatus";
 const char *kStreamLogs = "/orchestrator.v1.OrchestratorService/StreamLogs";
+const char *kResetToBlock = "/orchestrator.v1.OrchestratorService/ResetToBlock";
 
 struct Envelope {
     quint8 flags;
@@ -296,6 +297,52 @@ TEST_F(StandinDaemonTest, StreamFaultsAreVisibleToTheClient) {
             << "after " << sinceLifted.elapsed() << " ms";
         stream->kill();
         stream->waitForFinished();
+    }
+    // Silence after some frames: each stream sends that many, then nothing,
+    // held open; lifted, it goes on from where it stopped, losing nothing.
+    {
+        orchestrator::v1::ResetToBlockRequest reset;
+        reset.set_target("0");
+        const QByteArray request = envelope(reset);
+        const auto frames = [](const QByteArray &bytes) {
+            QList<QByteArray> out;
+            for (const Envelope &e : envelopes(bytes)) out.append(QByteArray(1, char(e.flags)) + e.data);
+            return out;
+        };
+        auto whole = openStream(kResetToBlock, request, "--http1.1");
+        ASSERT_TRUE(whole->waitForFinished(10000));
+        const QList<QByteArray> run = frames(whole->readAllStandardOutput());
+        ASSERT_GT(run.size(), 4) << "frames and the end of the stream";
+        const struct {
+            int afterFrames;
+            const char *version;
+        } cases[] = {{0, "--http1.1"}, {3, "--http2-prior-knowledge"}, {3, "--http1.1"}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(c.afterFrames) + " frames over " + c.version);
+            daemon->post(QStringLiteral("/streams/silence"),
+                         {{"method", "ResetToBlock"}, {"afterFrames", c.afterFrames}});
+            auto stream = openStream(kResetToBlock, request, c.version);
+            // The reset's frames come 50 ms apart: a held stream shows in far less than this.
+            QByteArray got = readEnvelopes(*stream, c.afterFrames + 1, 500);
+            EXPECT_EQ(frames(got), run.mid(0, c.afterFrames));
+            EXPECT_EQ(stream->state(), QProcess::Running) << "held open";
+            EXPECT_EQ(daemon->post(QStringLiteral("/streams/silence"), {{"method", "ResetToBlock"}, {"on", false}})
+                          .at("affected"),
+                      1);
+            ASSERT_TRUE(stream->waitForFinished(10000));
+            got += stream->readAllStandardOutput();
+            EXPECT_EQ(frames(got), run);
+        }
+        // Only a whole number of frames within reason is taken; a refused
+        // command leaves no silence behind.
+        const Json refused[] = {-1, 2.5, "5", 100001};
+        for (const Json &afterFrames : refused) {
+            EXPECT_THROW(daemon->post(QStringLiteral("/streams/silence"),
+                                      {{"method", "ResetToBlock"}, {"afterFrames", afterFrames}}),
+                         std::runtime_error)
+                << afterFrames.dump();
+        }
+        EXPECT_TRUE(daemon->get(QStringLiteral("/faults")).at("silenced").empty());
     }
     // Reset: HTTP/2 RST_STREAM with CANCEL.
     {

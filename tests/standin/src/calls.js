@@ -5,6 +5,9 @@ import http2 from 'node:http2';
 import { create, fromJson, toJson } from '@bufbuild/protobuf';
 import { Code, ConnectError, createContextKey, createContextValues } from '@connectrpc/connect';
 
+// More frames than any stream of the simulation sends.
+const MAX_SILENCE_FRAMES = 100000;
+
 const kNode = createContextKey(undefined, { description: 'node request' });
 
 export function contextValuesFor(req) {
@@ -46,6 +49,7 @@ class Call {
     this.ended = undefined; // set by the control: { error }
     this.wake = undefined;
     this.entry = undefined; // its line in the call log
+    this.sent = 0; // frames sent so far (streams)
   }
 
   get httpVersion() {
@@ -76,7 +80,7 @@ class Call {
 
   // Waits while the stream is silenced. False when the stream is to end.
   async gate() {
-    while (this.rt.silenced(this.path) && !this.ended && !this.signal.aborted) {
+    while (this.rt.silenced(this.path, this.sent) && !this.ended && !this.signal.aborted) {
       await this.next(['control'], undefined);
     }
     return !this.ended && !this.signal.aborted;
@@ -121,7 +125,7 @@ export class Runtime {
     this.log = log;
     this.faults = []; // { method, delayMs, error, times, afterFrames }
     this.cuts = []; // { method, afterBytes, encoding, times }
-    this.silences = new Set();
+    this.silences = new Map(); // method -> the frames each stream sends before it goes silent
     this.calls = []; // call log entries
     this.open = new Set(); // open stream calls
     this.answers = []; // { method, message, bytes, times, delayMs }: queued answers of unary calls
@@ -171,8 +175,9 @@ export class Runtime {
     return true;
   }
 
-  silenced(path) {
-    for (const m of this.silences) if (matches(m, path)) return true;
+  // Whether a stream of `path` that has sent `sent` frames is to stay silent.
+  silenced(path, sent) {
+    for (const [m, afterFrames] of this.silences) if (matches(m, path) && sent >= afterFrames) return true;
     return false;
   }
 
@@ -246,14 +251,14 @@ export class Runtime {
           const fault = await rt.admit(call, req);
           rt.open.add(call);
           try {
-            if (fault?.afterFrames && fault.error) {
-              let sent = 0;
-              for await (const frame of fn.call(impl, req, call)) {
-                yield frame;
-                if (++sent >= fault.afterFrames) throw faultError(fault);
-              }
-            } else {
-              yield* fn.call(impl, req, call);
+            const failsAfter = fault?.afterFrames && fault.error ? fault.afterFrames : undefined;
+            // Counted here, so that a silence after some frames holds every
+            // stream at that count, also one that sends several frames per turn.
+            for await (const frame of fn.call(impl, req, call)) {
+              if (!(await call.gate())) break;
+              call.sent++;
+              yield frame;
+              if (failsAfter !== undefined && call.sent >= failsAfter) throw faultError(fault);
             }
             call.finishIfEnded();
           } finally {
@@ -291,13 +296,21 @@ export class Runtime {
     return cut;
   }
 
-  silence(method, on) {
+  // `afterFrames`: each stream (open or new) first sends that many frames of
+  // its own, then nothing until the silence is lifted (0: silent at once).
+  silence(method, on, afterFrames) {
+    if (afterFrames !== undefined && !(Number.isInteger(afterFrames) && afterFrames >= 0 && afterFrames <= MAX_SILENCE_FRAMES))
+      throw new Error(`afterFrames is a whole number of frames from 0 to ${MAX_SILENCE_FRAMES}`);
     const key = method || '*';
-    if (on) this.silences.add(key);
+    if (on) this.silences.set(key, afterFrames ?? 0);
     else if (key === '*') this.silences.clear();
     else this.silences.delete(key);
     this.state.bus.emit('control');
     return [...this.open].filter((c) => matches(key, c.path)).length;
+  }
+
+  silencesJson() {
+    return [...this.silences].map(([method, afterFrames]) => (afterFrames ? { method, afterFrames } : method));
   }
 
   endStreams(method, error) {
