@@ -12,6 +12,7 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
@@ -31,8 +32,8 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(
     toggle_->setObjectName(QStringLiteral("peersAutoRefresh"));
     VeskButtonOptions second;
     second.variant = v2 ? ButtonVariant::primary : ButtonVariant::secondary;
-    connect_ = new VeskButton(
-        QStringLiteral("Connect Peer"), [this] { return showConnectDialog(); }, second);
+    connect_ =
+        new VeskButton(QStringLiteral("Connect Peer"), VeskButton::sync([this] { openConnectDialog(); }), second);
     connect_->setObjectName(QStringLiteral("openConnectPeer"));
     VeskButtonOptions refreshLook;
     refreshLook.variant = v2 ? ButtonVariant::outline : ButtonVariant::secondary;
@@ -119,12 +120,29 @@ QCoro::Task<void> connectThrough(QPointer<SidechainPeersTab> tab, QString addres
 }
 } // namespace
 
+void SidechainPeersTab::openConnectDialog() {
+    if (dialogOpen_) return;
+    dialogOpen_ = true;
+    VeskActionErrors::run(this, [this] { return showConnectDialog(); });
+}
+
 QCoro::Task<void> SidechainPeersTab::showConnectDialog() {
     QPointer<SidechainPeersTab> self(this);
+    // The press ends first, so the button never shows itself busy for the
+    // dialog's lifetime; its flag keeps a second press from opening another.
+    co_await yieldToEventLoop();
+    if (!self) co_return;
     auto onConnect = [self](QString address) { return connectThrough(self, address); };
     // Named first: GCC 12 frees the captures of a lambda written inside a co_await twice.
     const auto build = [onConnect]() -> QWidget * { return new ConnectPeerDialog(onConnect); };
-    co_await VeskDialogs::showThemedDialog(this, QStringLiteral("Connect to Peer"), build);
+    std::exception_ptr error;
+    try {
+        co_await VeskDialogs::showThemedDialog(self, QStringLiteral("Connect to Peer"), build);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self) self->dialogOpen_ = false;
+    if (error) std::rethrow_exception(error);
 }
 
 QCoro::Task<void> SidechainPeersTab::connectPeer(QString address) {

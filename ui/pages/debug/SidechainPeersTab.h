@@ -31,6 +31,8 @@ public:
 
 private:
     void render();
+    // "Connect Peer": the dialog, one at a time, opened on the next turn.
+    void openConnectDialog();
     QCoro::Task<void> showConnectDialog();
 
     SidechainPeersViewModel *model_;
@@ -42,4 +44,5 @@ private:
     VeskTextView *error_;
     VeskButton *connect_;
     VeskToggle *toggle_;
+    bool dialogOpen_ = false; // opened or on its way
 };

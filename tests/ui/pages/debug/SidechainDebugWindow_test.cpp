@@ -475,6 +475,62 @@ TEST_F(DebugWindowTest, ThePeerDialogsFieldAndButtonsRestWhileAnAttemptRuns) {
     }
 }
 
+// "Connect Peer" stays "Connect Peer" from the press until its dialog closes:
+// the dialog opens on the next turn, and a press while it is on its way or
+// open opens no second one; once it closed, a press opens it again.
+TEST_F(DebugWindowTest, ConnectPeerKeepsItsCaptionWhileItsDialogIsOpen) {
+    KitLookAndScaleKept kept;
+    debug->hide();
+    const auto dialogs = [&] {
+        int n = 0;
+        for (ConnectPeerDialog *d : window->findChildren<ConnectPeerDialog *>()) n += d->isVisible() ? 1 : 0;
+        return n;
+    };
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        SCOPED_TRACE(toName(style).toStdString());
+        KitTestLook look(style);
+        auto *frame = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
+        window->layout()->addWidget(frame);
+        frame->select(3);
+        auto *peers = frame->tab<SidechainPeersTab>();
+        ASSERT_TRUE(peers);
+        ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
+        auto *open = peers->findChild<VeskButton *>(QStringLiteral("openConnectPeer"));
+        ASSERT_TRUE(open);
+        // The caption as the button paints it.
+        const auto caption = [&] { return DrawnTexts::of(open).empty() ? QString() : DrawnTexts::of(open)[0].text; };
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first" : "again after it closed");
+            QTest::mouseClick(open, Qt::LeftButton);
+            EXPECT_EQ(caption(), QStringLiteral("Connect Peer")) << "at the press";
+            QTest::mouseClick(open, Qt::LeftButton);
+            ASSERT_TRUE(pollUntil([&] { return dialogs() > 0; }, 5000));
+            runQueuedEvents();
+            EXPECT_EQ(dialogs(), 1) << "the press while it opened";
+            EXPECT_EQ(caption(), QStringLiteral("Connect Peer")) << "with the dialog open";
+            EXPECT_FALSE(open->isLoading());
+            QTest::mouseClick(open, Qt::LeftButton);
+            runQueuedEvents();
+            EXPECT_EQ(dialogs(), 1) << "the press while it is open";
+            ConnectPeerDialog *dialog = nullptr;
+            for (ConnectPeerDialog *d : window->findChildren<ConnectPeerDialog *>())
+                if (d->isVisible()) dialog = d;
+            ASSERT_TRUE(dialog);
+            auto *field = dialog->findChild<VeskTextField *>(QStringLiteral("peerAddress"));
+            auto *connect = dialog->findChild<VeskButton *>(QStringLiteral("connectPeer"));
+            ASSERT_TRUE(field && connect);
+            field->setText(QStringLiteral("192.0.2.7:8080"));
+            connect->click();
+            ASSERT_TRUE(pollUntil([&] { return dialogs() == 0; }, 10000));
+            // A person's next press comes on a later turn than the closing.
+            runQueuedEvents();
+            EXPECT_EQ(caption(), QStringLiteral("Connect Peer")) << "after it closed";
+        }
+        delete frame;
+        flushDeletes();
+    }
+}
+
 TEST_F(DebugWindowTest, AMethodThatChangesTheNodeRunsOnlyWhenConfirmed) {
     debug->select(4);
     auto *methods = debug->tab<SidechainRPCMethodsTab>();
