@@ -374,6 +374,19 @@ VeskSidePanel *notFound(const QString &error, const ExplorerPanelContext &c) {
 namespace ExplorerEscrow {
 
 namespace {
+// A detail line of the group whose value is never cut: an amount or an
+// outpoint with digits missing reads as another one. Where the label and the
+// value do not fit one line, the value goes whole under its label, at the end.
+QWidget *wholeLine(const QString &label, const QString &value) {
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("detail:") + label);
+    VeskTextOptions right;
+    right.ellipsis = false;
+    right.align = Qt::AlignRight;
+    new VeskEndValueLayout(VeskText::secondary13(label), VeskText::primary13(value, right), 12, 2, row);
+    return row;
+}
+
 QWidget *escrowCard(const QString &title, const QString &amountText, const QString &lineText,
                     const QList<QWidget *> &details) {
     auto *box = new QWidget;
@@ -420,8 +433,8 @@ QWidget *column(const GetOverviewResponse &overview) {
             escrowCard(QStringLiteral("Treasury"), BitcoinFormatting::formatSatsWithUnit(t.balance_sats()),
                        QStringLiteral("Slot ") + QString::number(t.slot()) +
                            QStringLiteral(" · activated at mainchain ") + QString::number(t.activation_height()),
-                       {line(QStringLiteral("CTIP"),
-                             shorten(text(t.ctip_txid())) + QStringLiteral(" : ") + QString::number(t.ctip_vout()))}));
+                       {wholeLine(QStringLiteral("CTIP"), shorten(text(t.ctip_txid())) + QStringLiteral(" : ") +
+                                                              QString::number(t.ctip_vout()))}));
     } else {
         l->addWidget(escrowCard(QStringLiteral("Treasury"), QString(),
                                 QStringLiteral("This install reads no mainchain escrow"), {}));
@@ -434,8 +447,8 @@ QWidget *column(const GetOverviewResponse &overview) {
             QStringLiteral("Pending withdrawals"), BitcoinFormatting::formatSatsWithUnit(b.total_value_sats()),
             QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals · bundle ") +
                 QString::number(b.total_weight()) + QStringLiteral(" / ") + QString::number(b.max_weight()),
-            {line(QStringLiteral("Total mainchain fees"), amount(b.total_main_fees_sats())),
-             line(QStringLiteral("Height created"), QString::number(b.height_created()))}));
+            {wholeLine(QStringLiteral("Total mainchain fees"), amount(b.total_main_fees_sats())),
+             wholeLine(QStringLiteral("Height created"), QString::number(b.height_created()))}));
     }
     l->addStretch(1);
     return col;
