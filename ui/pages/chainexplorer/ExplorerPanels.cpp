@@ -402,7 +402,11 @@ QWidget *escrowCard(const QString &title, const QString &amountText, const QStri
         // A column too narrow for both puts the amount whole on its own line.
         auto *head = new QWidget;
         head->setObjectName(QStringLiteral("escrowHead"));
-        new VeskEndValueLayout(titleView, VeskText::primary15(amountText, bold), 4, 4, head);
+        VeskTextOptions amountLook = bold;
+        amountLook.ellipsis = false;
+        // An amount wider than the card breaks before its unit, which stays at the end.
+        amountLook.align = Qt::AlignRight;
+        new VeskEndValueLayout(titleView, VeskText::primary15(amountText, amountLook), 4, 4, head);
         l->addWidget(head);
     }
     VeskTextOptions wrap;

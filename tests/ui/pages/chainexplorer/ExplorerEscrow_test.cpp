@@ -5,6 +5,7 @@
 #include "tests/support/DrawnTexts.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/ui/pages/PageShots.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/pages/chainexplorer/ChainExplorerTab.h"
 #include "ui/pages/chainexplorer/ExplorerFormat.h"
@@ -74,8 +75,7 @@ TEST(ExplorerEscrowTest, AmountsAndTheCtipStayWholeAtEveryTextSize) {
     int below = 0; // values that went under their label
     for (const VeskThemeBundle &look : veskThemeBundles()) {
         for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono}) {
-            VeskTheme::application().setData(
-                VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), font, look.style));
+            VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), font, look.style));
             for (const qreal scale : scales) {
                 SCOPED_TRACE(look.id().toStdString() + (font == VeskFontValues::inter ? " Inter " : " Plex Mono ") +
                              std::to_string(int(scale * 100)) + " %");
@@ -88,6 +88,9 @@ TEST(ExplorerEscrowTest, AmountsAndTheCtipStayWholeAtEveryTextSize) {
                 host->resize(ChainExplorerTab::kSideWidth, 1400);
                 host->show();
                 runQueuedEvents();
+                if (scale == 1.0 || scale == 2.0)
+                    savePageShot(host.get(), look.id() + (font == VeskFontValues::inter ? "-inter-" : "-ibmMono-") +
+                                                 QString::number(int(scale * 100)) + "-explorer-escrow");
                 for (const auto &p : pairs) {
                     SCOPED_TRACE(p.label.toStdString());
                     const QList<VeskTextView *> values = viewsShowing(host.get(), p.value);
@@ -100,10 +103,14 @@ TEST(ExplorerEscrowTest, AmountsAndTheCtipStayWholeAtEveryTextSize) {
                     EXPECT_FALSE(label->isCut()) << qPrintable(p.label);
                     // What is painted: every word of the value, none broken
                     // (a value wider than the card alone breaks only between
-                    // the amount and its unit).
+                    // the amount and its unit), each line of it ending at
+                    // the end, as the value of a line has it.
                     QStringList drawn;
-                    for (const DrawnTexts::Text &d : DrawnTexts::of(value))
+                    for (const DrawnTexts::Text &d : DrawnTexts::of(value)) {
                         drawn << d.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                        const qreal end = d.at.x() + QFontMetricsF(d.font).horizontalAdvance(d.text.trimmed());
+                        EXPECT_NEAR(end, value->width(), 2) << qPrintable(d.text);
+                    }
                     EXPECT_EQ(drawn, p.value.split(QLatin1Char(' '), Qt::SkipEmptyParts));
                     const QRect at = rectIn(value, host.get()), labelAt = rectIn(label, host.get());
                     EXPECT_TRUE(QRect(0, 0, ChainExplorerTab::kSideWidth, host->height()).contains(at))
