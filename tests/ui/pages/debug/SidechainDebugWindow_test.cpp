@@ -41,6 +41,7 @@
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
 #include "ui/pages/debug/StringTableModel.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/components/VeskStatusDot.h"
@@ -446,7 +447,8 @@ TEST_F(DebugWindowTest, TheStatusCellsDotAndTextGrowWithTheTextSize) {
 // (Cancel too, in the looks that have it); a failed attempt gives them back
 // with its error under the field.
 TEST_F(DebugWindowTest, ThePeerDialogsFieldAndButtonsRestWhileAnAttemptRuns) {
-    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        const VeskThemeStyle style = b.style;
         SCOPED_TRACE(toName(style).toStdString());
         KitTestLook look(style);
         bool over = false;
@@ -486,7 +488,8 @@ TEST_F(DebugWindowTest, ConnectPeerKeepsItsCaptionWhileItsDialogIsOpen) {
         for (ConnectPeerDialog *d : window->findChildren<ConnectPeerDialog *>()) n += d->isVisible() ? 1 : 0;
         return n;
     };
-    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        const VeskThemeStyle style = b.style;
         SCOPED_TRACE(toName(style).toStdString());
         KitTestLook look(style);
         auto *frame = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
@@ -497,21 +500,24 @@ TEST_F(DebugWindowTest, ConnectPeerKeepsItsCaptionWhileItsDialogIsOpen) {
         ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
         auto *open = peers->findChild<VeskButton *>(QStringLiteral("openConnectPeer"));
         ASSERT_TRUE(open);
-        // The caption as the button paints it.
+        // The caption as the button paints it (some looks in capitals).
         const auto caption = [&] { return DrawnTexts::of(open).empty() ? QString() : DrawnTexts::of(open)[0].text; };
+        const QString idle = caption();
+        ASSERT_EQ(idle.compare(QStringLiteral("Connect Peer"), Qt::CaseInsensitive), 0) << qPrintable(idle);
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round == 0 ? "first" : "again after it closed");
             QTest::mouseClick(open, Qt::LeftButton);
-            EXPECT_EQ(caption(), QStringLiteral("Connect Peer")) << "at the press";
+            EXPECT_EQ(caption(), idle) << "at the press";
             QTest::mouseClick(open, Qt::LeftButton);
             ASSERT_TRUE(pollUntil([&] { return dialogs() > 0; }, 5000));
             runQueuedEvents();
             EXPECT_EQ(dialogs(), 1) << "the press while it opened";
-            EXPECT_EQ(caption(), QStringLiteral("Connect Peer")) << "with the dialog open";
+            EXPECT_EQ(caption(), idle) << "with the dialog open";
             EXPECT_FALSE(open->isLoading());
             QTest::mouseClick(open, Qt::LeftButton);
             runQueuedEvents();
             EXPECT_EQ(dialogs(), 1) << "the press while it is open";
+            if (round == 0) savePageShot(frame, toName(style) + QStringLiteral("-connect-peer-open"));
             ConnectPeerDialog *dialog = nullptr;
             for (ConnectPeerDialog *d : window->findChildren<ConnectPeerDialog *>())
                 if (d->isVisible()) dialog = d;
@@ -524,7 +530,7 @@ TEST_F(DebugWindowTest, ConnectPeerKeepsItsCaptionWhileItsDialogIsOpen) {
             ASSERT_TRUE(pollUntil([&] { return dialogs() == 0; }, 10000));
             // A person's next press comes on a later turn than the closing.
             runQueuedEvents();
-            EXPECT_EQ(caption(), QStringLiteral("Connect Peer")) << "after it closed";
+            EXPECT_EQ(caption(), idle) << "after it closed";
         }
         delete frame;
         flushDeletes();
