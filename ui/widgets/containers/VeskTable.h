@@ -119,7 +119,8 @@ private:
     // The Dorvane style draws square rows, an actions column and no header dividers.
     static bool dorvaneStyle(const VeskThemeData &theme);
     void modelChanged();
-    void rowsChanged();
+    // `whole`: the model was reset to other columns or another number of rows.
+    void rowsChanged(bool whole);
     void updateFocusPolicy();
     void resizeColumns(qreal width);
     void resizeColumnsLater();
