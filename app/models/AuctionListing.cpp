@@ -1,0 +1,82 @@
+#include "app/models/AuctionListing.h"
+
+#include "app/models/AuctionRules.h"
+
+#include <QStringMatcher>
+#include <algorithm>
+
+namespace {
+
+bool admits(AuctionFilter filter, auction_rules::AuctionPhase phase) {
+    using auction_rules::AuctionPhase;
+    switch (filter) {
+    case AuctionFilter::all: return true;
+    case AuctionFilter::active: return phase == AuctionPhase::active;
+    case AuctionFilter::ended: return phase == AuctionPhase::ended;
+    case AuctionFilter::upcoming: return phase == AuctionPhase::upcoming;
+    }
+    return false;
+}
+
+qint64 sortKey(AuctionSort sort, const DutchAuctionEntry &a, qint64 height) {
+    switch (sort) {
+    case AuctionSort::startBlockDesc:
+    case AuctionSort::startBlockAsc: return a.startBlock;
+    case AuctionSort::priceDesc:
+    case AuctionSort::priceAsc: return auction_rules::priceAt(a, height);
+    case AuctionSort::amountDesc:
+    case AuctionSort::amountAsc: return a.baseAmount;
+    }
+    return 0;
+}
+
+bool descending(AuctionSort sort) {
+    return sort == AuctionSort::startBlockDesc || sort == AuctionSort::priceDesc || sort == AuctionSort::amountDesc;
+}
+
+} // namespace
+
+AuctionListing::AuctionListing() : auctions_(std::make_shared<const std::vector<DutchAuctionEntry>>()) {}
+
+AuctionListing::AuctionListing(std::vector<DutchAuctionEntry> auctions)
+    : auctions_(std::make_shared<const std::vector<DutchAuctionEntry>>(std::move(auctions))) {
+    lowered_.reserve(auctions_->size());
+    for (const DutchAuctionEntry &a : *auctions_)
+        lowered_.push_back({a.id.toLower(), a.baseAsset.toLower(), a.quoteAsset.toLower()});
+}
+
+std::vector<int> AuctionListing::kept(const Query &query) const {
+    const std::vector<DutchAuctionEntry> &all = *auctions_;
+    const QString search = query.search.toLower();
+    const QStringMatcher matcher(search, Qt::CaseSensitive);
+    const auto found = [&](const std::array<QString, 3> &texts) {
+        for (const QString &text : texts)
+            if (matcher.indexIn(text) >= 0) return true;
+        return false;
+    };
+    std::vector<std::pair<qint64, int>> keyed;
+    keyed.reserve(all.size());
+    for (int i = 0; i < int(all.size()); ++i) {
+        const DutchAuctionEntry &a = all[size_t(i)];
+        if (!search.isEmpty() && !found(lowered_[size_t(i)])) continue;
+        if (!admits(query.filter, auction_rules::phaseAt(a, query.height))) continue;
+        keyed.emplace_back(sortKey(query.sort, a, query.height), i);
+    }
+    const bool down = descending(query.sort);
+    std::sort(keyed.begin(), keyed.end(), [down](const auto &x, const auto &y) {
+        if (x.first != y.first) return down ? x.first > y.first : x.first < y.first;
+        return x.second < y.second;
+    });
+    std::vector<int> order;
+    order.reserve(keyed.size());
+    for (const auto &k : keyed) order.push_back(k.second);
+    return order;
+}
+
+std::vector<DutchAuctionEntry> AuctionListing::keptAuctions(const Query &query) const {
+    std::vector<DutchAuctionEntry> out;
+    const std::vector<int> order = kept(query);
+    out.reserve(order.size());
+    for (const int i : order) out.push_back((*auctions_)[size_t(i)]);
+    return out;
+}

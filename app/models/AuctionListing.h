@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/models/AuctionQuery.h"
+#include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+// The auctions that a search, a status filter and an order list, at a chain
+// height, worked out in one pass over the list: each auction is searched,
+// judged and given its sort key once, then the kept ones are ordered by key.
+// The search compares lower-cased texts: a query's lower-case form must occur
+// in the lower-cased id, base asset or quote asset. Those texts are
+// lower-cased once per list, so a keystroke over thousands of auctions only
+// compares. Auctions with equal keys keep their order in the list.
+class AuctionListing {
+public:
+    using Auctions = std::shared_ptr<const std::vector<DutchAuctionEntry>>;
+
+    struct Query {
+        QString search;
+        AuctionFilter filter = AuctionFilter::all;
+        AuctionSort sort = AuctionSort::startBlockDesc;
+        qint64 height = 0;
+    };
+
+    AuctionListing();
+    explicit AuctionListing(std::vector<DutchAuctionEntry> auctions);
+
+    // The whole list, shared with whoever shows a part of it.
+    const Auctions &auctions() const { return auctions_; }
+    // The positions in auctions() of the auctions the query keeps, in its order.
+    std::vector<int> kept(const Query &query) const;
+    // The same auctions themselves.
+    std::vector<DutchAuctionEntry> keptAuctions(const Query &query) const;
+
+private:
+    Auctions auctions_;
+    // Per auction: id, base asset and quote asset, lower-cased.
+    std::vector<std::array<QString, 3>> lowered_;
+};
