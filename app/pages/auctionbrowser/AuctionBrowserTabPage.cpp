@@ -131,6 +131,9 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     o.subtitle = QStringLiteral("Browse and bid on asset auctions");
     o.headerAction = controls;
     auto *card = new VeskCard(cardBody, o);
+    // The rows lie on the card: a key repaints them alone, not the card and its shadow.
+    table_->setBackdrop(
+        [card = QPointer<VeskCard>(card)] { return card ? card->panelColor() : QColor(Qt::transparent); });
 
     auto *body = new QWidget;
     row_ = new QHBoxLayout(body);

@@ -170,6 +170,19 @@ void VeskTable::setSelectedRowId(std::optional<QString> id) {
     viewport()->update();
 }
 
+void VeskTable::setBackdrop(std::function<QColor()> color) {
+    backdrop_ = std::move(color);
+    updateBackdrop();
+}
+
+bool VeskTable::paintsItsBackdrop() const { return viewport()->testAttribute(Qt::WA_OpaquePaintEvent); }
+
+void VeskTable::updateBackdrop() {
+    const bool opaque = backdrop_ && backdrop_().alpha() == 255;
+    if (opaque != paintsItsBackdrop()) viewport()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    viewport()->update();
+}
+
 void VeskTable::setSortState(std::optional<int> column, std::optional<bool> ascending) {
     const bool changed = column != sortColumn_;
     sortColumn_ = column;
@@ -236,7 +249,8 @@ void VeskTable::lookChanged() {
     lastTextScale_ = scale;
     lastFontFamily_ = family;
     updateScrollRanges();
-    viewport()->update();
+    // Another look may put the table on another colour.
+    updateBackdrop();
 }
 
 // --- sizing --------------------------------------------------------------------
