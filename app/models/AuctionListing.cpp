@@ -45,6 +45,25 @@ AuctionListing::AuctionListing(std::vector<DutchAuctionEntry> auctions)
         lowered_.push_back({a.id.toLower(), a.baseAsset.toLower(), a.quoteAsset.toLower()});
 }
 
+const std::vector<int> &AuctionListing::ordered(AuctionSort sort, qint64 height) const {
+    const bool byPrice = sort == AuctionSort::priceDesc || sort == AuctionSort::priceAsc;
+    if (ordered_ && ordered_->sort == sort && (!byPrice || ordered_->height == height)) return ordered_->positions;
+    const std::vector<DutchAuctionEntry> &all = *auctions_;
+    std::vector<std::pair<qint64, int>> keyed;
+    keyed.reserve(all.size());
+    for (int i = 0; i < int(all.size()); ++i) keyed.emplace_back(sortKey(sort, all[size_t(i)], height), i);
+    const bool down = descending(sort);
+    std::sort(keyed.begin(), keyed.end(), [down](const auto &x, const auto &y) {
+        if (x.first != y.first) return down ? x.first > y.first : x.first < y.first;
+        return x.second < y.second;
+    });
+    std::vector<int> positions;
+    positions.reserve(keyed.size());
+    for (const auto &k : keyed) positions.push_back(k.second);
+    ordered_ = Ordered{sort, height, std::move(positions)};
+    return ordered_->positions;
+}
+
 std::vector<int> AuctionListing::kept(const Query &query) const {
     const std::vector<DutchAuctionEntry> &all = *auctions_;
     const QString search = query.search.toLower();
@@ -54,23 +73,15 @@ std::vector<int> AuctionListing::kept(const Query &query) const {
             if (matcher.indexIn(text) >= 0) return true;
         return false;
     };
-    std::vector<std::pair<qint64, int>> keyed;
-    keyed.reserve(all.size());
-    for (int i = 0; i < int(all.size()); ++i) {
-        const DutchAuctionEntry &a = all[size_t(i)];
+    const std::vector<int> &order = ordered(query.sort, query.height);
+    if (search.isEmpty() && query.filter == AuctionFilter::all) return order;
+    std::vector<int> kept;
+    kept.reserve(order.size());
+    for (const int i : order) {
         if (!search.isEmpty() && !found(lowered_[size_t(i)])) continue;
-        if (!admits(query.filter, auction_rules::phaseAt(a, query.height))) continue;
-        keyed.emplace_back(sortKey(query.sort, a, query.height), i);
+        if (admits(query.filter, auction_rules::phaseAt(all[size_t(i)], query.height))) kept.push_back(i);
     }
-    const bool down = descending(query.sort);
-    std::sort(keyed.begin(), keyed.end(), [down](const auto &x, const auto &y) {
-        if (x.first != y.first) return down ? x.first > y.first : x.first < y.first;
-        return x.second < y.second;
-    });
-    std::vector<int> order;
-    order.reserve(keyed.size());
-    for (const auto &k : keyed) order.push_back(k.second);
-    return order;
+    return kept;
 }
 
 std::vector<DutchAuctionEntry> AuctionListing::keptAuctions(const Query &query) const {

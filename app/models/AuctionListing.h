@@ -6,15 +6,17 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The auctions that a search, a status filter and an order list, at a chain
-// height, worked out in one pass over the list: each auction is searched,
-// judged and given its sort key once, then the kept ones are ordered by key.
-// The search compares lower-cased texts: a query's lower-case form must occur
-// in the lower-cased id, base asset or quote asset. Those texts are
-// lower-cased once per list, so a keystroke over thousands of auctions only
-// compares. Auctions with equal keys keep their order in the list.
+// height, worked out in one pass over the list in that order: each auction is
+// searched and judged once, and those kept are already in place. The search
+// compares lower-cased texts: a query's lower-case form must occur in the
+// lower-cased id, base asset or quote asset. The texts are lower-cased once
+// per list and the whole list is ordered once per order and height, so a
+// keystroke over thousands of auctions only compares. Auctions with equal keys
+// keep their order in the list.
 class AuctionListing {
 public:
     using Auctions = std::shared_ptr<const std::vector<DutchAuctionEntry>>;
@@ -37,7 +39,17 @@ public:
     std::vector<DutchAuctionEntry> keptAuctions(const Query &query) const;
 
 private:
+    // The whole list's positions in the order at the height (the height
+    // matters only to the price orders).
+    const std::vector<int> &ordered(AuctionSort sort, qint64 height) const;
+
     Auctions auctions_;
     // Per auction: id, base asset and quote asset, lower-cased.
     std::vector<std::array<QString, 3>> lowered_;
+    struct Ordered {
+        AuctionSort sort;
+        qint64 height;
+        std::vector<int> positions;
+    };
+    mutable std::optional<Ordered> ordered_;
 };

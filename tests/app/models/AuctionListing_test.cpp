@@ -136,3 +136,30 @@ TEST(AuctionListing, KeptAuctionsAreTheListsOwnAtThePositionsKept) {
     EXPECT_EQ(*listing.auctions(), list);
     EXPECT_TRUE(AuctionListing().kept({}).empty());
 }
+
+// One listing asked again and again, as the browser asks it on every key and
+// every new block: each answer is that of its own order and height.
+TEST(AuctionListing, EachQueryIsOrderedAtItsOwnHeight) {
+    // A falls from 1000 to 0 over blocks 0 to 100, B stays at 500 and ends at 50.
+    const AuctionListing listing({
+        listed("A", "a", "btc", 0, 100, 1000, 0, 2),
+        listed("B", "b", "btc", 0, 50, 500, 500, 1),
+    });
+    struct Case {
+        AuctionSort sort;
+        AuctionFilter filter;
+        qint64 height;
+        QStringList ids;
+    };
+    const std::vector<Case> cases = {
+        {AuctionSort::priceDesc, AuctionFilter::all, 10, {"A", "B"}},
+        {AuctionSort::priceDesc, AuctionFilter::all, 90, {"B", "A"}},
+        {AuctionSort::priceDesc, AuctionFilter::active, 90, {"A"}},
+        {AuctionSort::amountAsc, AuctionFilter::all, 90, {"B", "A"}},
+        {AuctionSort::priceAsc, AuctionFilter::all, 90, {"A", "B"}},
+        {AuctionSort::priceDesc, AuctionFilter::all, 10, {"A", "B"}},
+        {AuctionSort::amountAsc, AuctionFilter::ended, 10, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(idsOf(listing, {{}, c.filter, c.sort, c.height}), c.ids) << int(c.sort) << " at " << c.height;
+}
