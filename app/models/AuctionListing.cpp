@@ -4,6 +4,7 @@
 
 #include <QStringMatcher>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -41,8 +42,45 @@ AuctionListing::AuctionListing() : auctions_(std::make_shared<const std::vector<
 AuctionListing::AuctionListing(std::vector<DutchAuctionEntry> auctions)
     : auctions_(std::make_shared<const std::vector<DutchAuctionEntry>>(std::move(auctions))) {
     lowered_.reserve(auctions_->size());
-    for (const DutchAuctionEntry &a : *auctions_)
+    starts_.reserve(auctions_->size() + 1);
+    for (const DutchAuctionEntry &a : *auctions_) {
         lowered_.push_back({a.id.toLower(), a.baseAsset.toLower(), a.quoteAsset.toLower()});
+        starts_.push_back(bytes_.size());
+        for (const QString &text : lowered_.back()) {
+            bytes_ += text.toUtf8();
+            bytes_ += '\0';
+        }
+    }
+    starts_.push_back(bytes_.size());
+}
+
+std::vector<bool> AuctionListing::found(const QString &search) const {
+    const size_t n = lowered_.size();
+    std::vector<bool> found(n, false);
+    const bool ascii = std::all_of(search.begin(), search.end(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; });
+    if (!ascii) {
+        const QStringMatcher matcher(search, Qt::CaseSensitive);
+        for (size_t i = 0; i < n; ++i)
+            for (const QString &text : lowered_[i])
+                if (matcher.indexIn(text) >= 0) found[i] = true;
+        return found;
+    }
+    // An ASCII query can only match whole characters of UTF-8 text, and never
+    // across two texts, which a 0 byte ends: one search runs through them all,
+    // jumping to the next auction at each hit.
+    const QByteArray needle = search.toLatin1();
+    const char *text = bytes_.constData();
+    size_t at = 0;
+    const size_t end = size_t(bytes_.size());
+    while (at < end) {
+        const void *hit = memmem(text + at, end - at, needle.constData(), size_t(needle.size()));
+        if (!hit) break;
+        const size_t offset = size_t(static_cast<const char *>(hit) - text);
+        const size_t i = size_t(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
+        found[i] = true;
+        at = starts_[i + 1];
+    }
+    return found;
 }
 
 const std::vector<int> &AuctionListing::ordered(AuctionSort sort, qint64 height) const {
@@ -67,19 +105,16 @@ const std::vector<int> &AuctionListing::ordered(AuctionSort sort, qint64 height)
 std::vector<int> AuctionListing::kept(const Query &query) const {
     const std::vector<DutchAuctionEntry> &all = *auctions_;
     const QString search = query.search.toLower();
-    const QStringMatcher matcher(search, Qt::CaseSensitive);
-    const auto found = [&](const std::array<QString, 3> &texts) {
-        for (const QString &text : texts)
-            if (matcher.indexIn(text) >= 0) return true;
-        return false;
-    };
     const std::vector<int> &order = ordered(query.sort, query.height);
     if (search.isEmpty() && query.filter == AuctionFilter::all) return order;
+    const std::vector<bool> matches = search.isEmpty() ? std::vector<bool>() : found(search);
     std::vector<int> kept;
     kept.reserve(order.size());
     for (const int i : order) {
-        if (!search.isEmpty() && !found(lowered_[size_t(i)])) continue;
-        if (admits(query.filter, auction_rules::phaseAt(all[size_t(i)], query.height))) kept.push_back(i);
+        if (!search.isEmpty() && !matches[size_t(i)]) continue;
+        if (query.filter == AuctionFilter::all ||
+            admits(query.filter, auction_rules::phaseAt(all[size_t(i)], query.height)))
+            kept.push_back(i);
     }
     return kept;
 }

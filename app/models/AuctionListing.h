@@ -3,6 +3,7 @@
 #include "app/models/AuctionQuery.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <memory>
@@ -44,8 +45,15 @@ private:
     const std::vector<int> &ordered(AuctionSort sort, qint64 height) const;
 
     Auctions auctions_;
+    // Per auction, whether its texts hold the (lower-cased) search.
+    std::vector<bool> found(const QString &search) const;
+
     // Per auction: id, base asset and quote asset, lower-cased.
     std::vector<std::array<QString, 3>> lowered_;
+    // The same texts in UTF-8 behind one another, each ended by a 0 byte, and
+    // where each auction's begin (and, last, where they end).
+    QByteArray bytes_;
+    std::vector<size_t> starts_;
     struct Ordered {
         AuctionSort sort;
         qint64 height;

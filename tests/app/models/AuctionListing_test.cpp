@@ -45,25 +45,32 @@ TEST(AuctionListing, TheSearchComparesLowerCasedIdsAndAssetsNeverTheStatus) {
         listed("cc33-\u00B5", "copper", "btc", 3, 10, 100, 50, 1),
         // A dotted capital I lower-cases to an i and a combining dot.
         listed("dd44-\u0130", "tin", "btc", 4, 10, 100, 50, 1),
+        // Plain letters after one that is not, and two assets that meet at "yz".
+        listed("ee55-\u00B5ab", "xy", "zw", 5, 10, 100, 50, 1),
     });
     struct Case {
         QString search;
         QStringList ids; // newest first
     };
     const std::vector<Case> cases = {
-        {"", {"dd44-\u0130", "cc33-\u00B5", "bb22", "Aa11"}},
+        {"", {"ee55-\u00B5ab", "dd44-\u0130", "cc33-\u00B5", "bb22", "Aa11"}},
         {"aa", {"Aa11"}},
         {"AA11", {"Aa11"}},
         {"gold", {"Aa11"}},
         {"quotex", {"bb22"}},
         {"BTC", {"dd44-\u0130", "cc33-\u00B5", "Aa11"}},
         {"active", {}},
-        {"\u00B5", {"cc33-\u00B5"}},
+        {"\u00B5", {"ee55-\u00B5ab", "cc33-\u00B5"}},
         {"\u03BC", {}},
         {"\u039C", {}},
         {"i\u0307", {"dd44-\u0130"}},
         {"\u0130", {"dd44-\u0130"}},
         {"nothing", {}},
+        {"ab", {"ee55-\u00B5ab"}},
+        {"\u00B5AB", {"ee55-\u00B5ab"}},
+        {"xy", {"ee55-\u00B5ab"}},
+        {"yz", {}},
+        {QStringLiteral("y") + QChar(0) + QStringLiteral("z"), {}},
     };
     for (const Case &c : cases) EXPECT_EQ(idsOf(listing, {c.search}), c.ids) << c.search.toStdString();
 }
