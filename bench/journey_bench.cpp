@@ -3,7 +3,8 @@
 // to the paint that shows its result: the Mode button pressed, the asset
 // explorer opened over a registry of 5,000 assets, the block explorer opened,
 // the first key of a search over the 5,000 typed, and the registry's poll
-// answering with one asset more while the explorer shows. Besides the time
+// answering with one asset more while the explorer shows, and keys typed into
+// the auction browser's search over 5,000 auctions. Besides the time
 // to the result, each records the longest turn of the event loop on the way
 // (longest_turn_ms): a turn over one frame (16.7 ms) is a window that does
 // not answer for that long. An opened page also records the time to its
@@ -14,6 +15,7 @@
 //   build-rel/bench/journey_bench
 // Build it with the optimised configuration of scripts/run:
 //   BUILD_DIR=build-rel BUILD_TYPE=Release SOURCE_BATCH=40 scripts/build journey_bench
+#include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/config/PlatformBrightness.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
@@ -317,6 +319,77 @@ void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
     state.counters["poll_shown_ms"] = pollShown;
 }
 BENCHMARK(BM_AssetSearchFirstKeystroke5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The auction browser open over 5,000 auctions (upcoming, active and ended
+// ones mixed); keys typed into its search as a person types a part of an id,
+// narrowing the list and widening it again, each timed from the key to the
+// painted rows of its result.
+void BM_AuctionSearchKeystrokes5k(benchmark::State &state) {
+    constexpr int kAuctions = 5000;
+    StartedProgram program;
+    if (!openHome(program, 50)) return state.SkipWithError("no home page");
+    program.daemon().post(QStringLiteral("/state/auctions/fill"), Json{{"count", kAuctions}});
+    QWidget *tab = topTab(program, QStringLiteral("Auctions"), false);
+    if (!tab) return state.SkipWithError("no auction browser entry");
+    click(tab);
+    auto *page = program.waitForWidget<AuctionBrowserTabPage>(QStringLiteral("auctionBrowserTabPage"), 20000);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("auctionTable"), 20000);
+    if (!page || !table ||
+        !program.waitFor([&] { return table->model()->rowCount() == kAuctions && page->model().currentBlock() > 0; },
+                         20000))
+        return state.SkipWithError("no table of 5,000 auctions");
+    auto *field = program.find(QStringLiteral("auctionSearch"));
+    auto *line = field ? field->findChild<QLineEdit *>() : nullptr;
+    if (!line) return state.SkipWithError("no search field");
+    line->setFocus(Qt::MouseFocusReason);
+    program.waitFor([] { return false; }, 300);
+    // What each query should list, worked out here from the auctions shown.
+    const auto expected = [&](const QString &query) {
+        const QString q = query.toLower();
+        int n = 0;
+        for (const DutchAuctionEntry &a : page->model().allAuctions())
+            n += q.isEmpty() || a.id.toLower().contains(q) || a.baseAsset.toLower().contains(q) ||
+                 a.quoteAsset.toLower().contains(q);
+        return n;
+    };
+    // Three characters typed and taken back, with another part each time.
+    const QList<QList<Qt::Key>> words = {{Qt::Key_E, Qt::Key_3, Qt::Key_A},
+                                         {Qt::Key_7, Qt::Key_C, Qt::Key_0},
+                                         {Qt::Key_B, Qt::Key_9, Qt::Key_F},
+                                         {Qt::Key_1, Qt::Key_D, Qt::Key_5}};
+    StepTimes keys;
+    double longest = 0, longestCpu = 0;
+    int word = 0;
+    for (auto _ : state) {
+        QList<Qt::Key> typed = words[word++ % words.size()];
+        for (int i = int(typed.size()) - 1; i >= 0; --i) typed.append(Qt::Key_Backspace);
+        for (const Qt::Key key : typed) {
+            QString text = line->text();
+            if (key == Qt::Key_Backspace) text.chop(1);
+            else text += QTest::keyToAscii(key);
+            const int rows = expected(text);
+            const int renders = page->renderCount();
+            // A key that keeps the same auctions (a typed character that all
+            // of them hold) has no rows to paint: its result is the field.
+            QWidget *shown = rows == table->model()->rowCount() ? static_cast<QWidget *>(line) : table;
+            const Timed t = timeToPaint([&] { QTest::keyClick(line, key); },
+                                        [&] {
+                                            return page->renderCount() > renders &&
+                                                   page->model().searchText() == text &&
+                                                   table->model()->rowCount() == rows;
+                                        },
+                                        [&] { return shown; }, [&] { return shown; });
+            if (!t.ok) return state.SkipWithError("a key's rows were not painted");
+            keys.add(t.resultMs);
+            longest = std::max(longest, t.longestTurnMs);
+            longestCpu = std::max(longestCpu, t.longestTurnCpuMs);
+        }
+    }
+    keys.report(state);
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
+}
+BENCHMARK(BM_AuctionSearchKeystrokes5k)->Iterations(StepTimes::kMinSteps / 6 + 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

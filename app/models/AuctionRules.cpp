@@ -26,9 +26,22 @@ qint64 priceAt(const DutchAuctionEntry &auction, qint64 height) {
     return priceAt(height, auction.startBlock, auction.duration, auction.initialPrice, auction.finalPrice);
 }
 
+AuctionPhase phaseAt(qint64 height, qint64 startBlock, qint64 duration) {
+    if (height < startBlock) return AuctionPhase::upcoming;
+    if (!reachedEnd(height, startBlock, duration)) return AuctionPhase::active;
+    return AuctionPhase::ended;
+}
+
+AuctionPhase phaseAt(const DutchAuctionEntry &auction, qint64 height) {
+    return phaseAt(height, auction.startBlock, auction.duration);
+}
+
 QString statusAt(qint64 height, qint64 startBlock, qint64 duration) {
-    if (height < startBlock) return QStringLiteral("Upcoming");
-    if (!reachedEnd(height, startBlock, duration)) return QStringLiteral("Active");
+    switch (phaseAt(height, startBlock, duration)) {
+    case AuctionPhase::upcoming: return QStringLiteral("Upcoming");
+    case AuctionPhase::active: return QStringLiteral("Active");
+    case AuctionPhase::ended: break;
+    }
     return QStringLiteral("Ended");
 }
 

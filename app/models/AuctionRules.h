@@ -17,6 +17,11 @@ namespace auction_rules {
 qint64 priceAt(qint64 height, qint64 startBlock, qint64 duration, qint64 initialPrice, qint64 finalPrice);
 qint64 priceAt(const DutchAuctionEntry &auction, qint64 height);
 
+// Where an auction stands, without the words: what filters and counts compare.
+enum class AuctionPhase { upcoming, active, ended };
+AuctionPhase phaseAt(qint64 height, qint64 startBlock, qint64 duration);
+AuctionPhase phaseAt(const DutchAuctionEntry &auction, qint64 height);
+
 // "Upcoming" before startBlock, "Active" before startBlock + duration,
 // "Ended" after (a duration of 0 or less goes straight to "Ended").
 QString statusAt(qint64 height, qint64 startBlock, qint64 duration);

@@ -1,6 +1,5 @@
 #include "app/providers/AssetAnalyticsProvider.h"
 
-#include "app/models/AuctionRules.h"
 #include "core/formats/Ticker.h"
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
@@ -19,19 +18,6 @@ namespace {
 const QString kNative = QStringLiteral("btc");
 
 bool holds(const QString &text, const QString &query) { return text.contains(query, Qt::CaseInsensitive); }
-
-// Whether the filter admits an auction at height h, by its locally judged status.
-bool admits(AuctionFilter filter, const DutchAuctionEntry &a, qint64 h) {
-    if (filter == AuctionFilter::all) return true;
-    const QString status = auction_rules::statusAt(a, h);
-    switch (filter) {
-    case AuctionFilter::active: return status == QLatin1String("Active");
-    case AuctionFilter::ended: return status == QLatin1String("Ended");
-    case AuctionFilter::upcoming: return status == QLatin1String("Upcoming");
-    case AuctionFilter::all: break;
-    }
-    return true;
-}
 
 QCoro::Task<std::optional<AmmPoolState>> poolState(std::shared_ptr<RidovuviRPC> rpc, QString asset0, QString asset1) {
     const auto call = [rpc, asset0, asset1] { return rpc->getAmmPoolState(asset0, asset1); };
@@ -170,37 +156,11 @@ std::vector<VelmoraEntry> AssetAnalyticsProvider::filterAssets(const std::vector
 
 std::vector<DutchAuctionEntry> AssetAnalyticsProvider::getFilteredAuctions(
     const std::vector<DutchAuctionEntry> &auctions, qint64 h) const {
-    const QString &q = auctionSearchQuery_;
-    std::vector<DutchAuctionEntry> kept;
-    for (const DutchAuctionEntry &a : auctions) {
-        if (!q.isEmpty() && !holds(a.id, q) && !holds(a.baseAsset, q) && !holds(a.quoteAsset, q)) continue;
-        if (admits(auctionFilter_, a, h)) kept.push_back(a);
-    }
-    const auto byKey = [&kept](auto key, bool descending) {
-        // Keys computed once per auction, not once per comparison.
-        std::vector<std::pair<qint64, size_t>> keys;
-        keys.reserve(kept.size());
-        for (size_t i = 0; i < kept.size(); ++i) keys.emplace_back(key(kept[i]), i);
-        std::sort(keys.begin(), keys.end(), [descending](const auto &x, const auto &y) {
-            return descending ? x.first > y.first : x.first < y.first;
-        });
-        std::vector<DutchAuctionEntry> sorted;
-        sorted.reserve(kept.size());
-        for (const auto &k : keys) sorted.push_back(std::move(kept[k.second]));
-        return sorted;
-    };
-    const auto start = [](const DutchAuctionEntry &a) { return a.startBlock; };
-    const auto price = [h](const DutchAuctionEntry &a) { return auction_rules::priceAt(a, h); };
-    const auto amount = [](const DutchAuctionEntry &a) { return a.baseAmount; };
-    switch (auctionSort_) {
-    case AuctionSort::startBlockDesc: return byKey(start, true);
-    case AuctionSort::startBlockAsc: return byKey(start, false);
-    case AuctionSort::priceDesc: return byKey(price, true);
-    case AuctionSort::priceAsc: return byKey(price, false);
-    case AuctionSort::amountDesc: return byKey(amount, true);
-    case AuctionSort::amountAsc: return byKey(amount, false);
-    }
-    return kept;
+    return AuctionListing(auctions).keptAuctions(auctionQuery(h));
+}
+
+AuctionListing::Query AssetAnalyticsProvider::auctionQuery(qint64 h) const {
+    return {auctionSearchQuery_, auctionFilter_, auctionSort_, h};
 }
 
 void AssetAnalyticsProvider::dispose() {

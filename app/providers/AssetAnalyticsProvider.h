@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/AuctionListing.h"
 #include "app/models/AuctionQuery.h"
 #include "core/classes/ChangeNotifier.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
@@ -78,6 +79,8 @@ public:
     // The auctions the query and filter admit at height h, in the chosen
     // order (equal keys in no promised order).
     std::vector<DutchAuctionEntry> getFilteredAuctions(const std::vector<DutchAuctionEntry> &auctions, qint64 h) const;
+    // The auction search, filter and order held here, at height h.
+    AuctionListing::Query auctionQuery(qint64 h) const;
 
     void dispose() override;
 

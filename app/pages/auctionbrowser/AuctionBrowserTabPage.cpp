@@ -131,6 +131,9 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     o.subtitle = QStringLiteral("Browse and bid on asset auctions");
     o.headerAction = controls;
     auto *card = new VeskCard(cardBody, o);
+    // The rows lie on the card: a key repaints them alone, not the card and its shadow.
+    table_->setBackdrop(
+        [card = QPointer<VeskCard>(card)] { return card ? card->panelColor() : QColor(Qt::transparent); });
 
     auto *body = new QWidget;
     row_ = new QHBoxLayout(body);
@@ -181,10 +184,10 @@ void AuctionBrowserTabPage::refresh(AuctionBrowserViewModel &model) {
     if (segments_->selectedIndex() != selected) segments_->setSelectedIndex(selected);
     currentBlock_->setText(QStringLiteral("Current Block: ") + QString::number(model.currentBlock()));
 
-    std::vector<DutchAuctionEntry> filtered = model.filteredAuctions();
+    AuctionBrowserViewModel::Listed listed = model.listedAuctions();
     if (model.isLoading()) {
         area_->setCurrentIndex(spinnerArea);
-    } else if (filtered.empty()) {
+    } else if (listed.order.empty()) {
         QPointer<AuctionBrowserViewModel> m(&model);
         if (!model.searchText().isEmpty()) empty_->refresh(QStringLiteral("No auctions match your search"));
         else if (model.filter() == AuctionFilter::all)
@@ -198,13 +201,11 @@ void AuctionBrowserTabPage::refresh(AuctionBrowserViewModel &model) {
     } else {
         area_->setCurrentIndex(tableArea);
     }
-    std::vector<AuctionBrowserTableModel::Row> rows;
-    rows.reserve(filtered.size());
-    for (DutchAuctionEntry &a : filtered) {
-        const bool favorite = model.isFavorite(a.baseAsset);
-        rows.push_back({std::move(a), favorite});
-    }
-    rows_->setRows(std::move(rows), model.currentBlock());
+    std::vector<bool> favorites(listed.order.size(), false);
+    if (model.hasFavorites())
+        for (size_t i = 0; i < listed.order.size(); ++i)
+            favorites[i] = model.isFavorite((*listed.auctions)[size_t(listed.order[i])].baseAsset);
+    rows_->setRows(std::move(listed.auctions), std::move(listed.order), std::move(favorites), model.currentBlock());
     if (table_->selectedRowId() != model.selectedAuctionId()) table_->setSelectedRowId(model.selectedAuctionId());
     showPanel(model);
 }

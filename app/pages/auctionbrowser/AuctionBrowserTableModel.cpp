@@ -6,19 +6,32 @@
 AuctionBrowserTableModel::AuctionBrowserTableModel(MakeTexts makeTexts, MenuItems menuItems, QObject *parent)
     : VeskTableModel(parent), makeTexts_(std::move(makeTexts)), menuItems_(std::move(menuItems)) {}
 
-void AuctionBrowserTableModel::setRows(std::vector<Row> rows, qint64 height) {
+void AuctionBrowserTableModel::setRows(Auctions auctions, std::vector<int> order, std::vector<bool> favorites,
+                                       qint64 height) {
     const bool newHeight = height != height_;
     height_ = height;
-    if (newHeight && rows == rows_) {
-        if (!rows_.empty()) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnCount() - 1));
+    const bool same = auctions == auctions_ && order == order_ && favorites == favorites_;
+    if (same) {
+        if (newHeight && !order_.empty())
+            emit dataChanged(index(0, 0), index(int(order_.size()) - 1, columnCount() - 1));
         return;
     }
-    replaceRows(rows_, std::move(rows));
+    // A search changes how many rows there are: the table takes them whole.
+    if (order.size() != order_.size()) {
+        beginResetModel();
+        auctions_ = std::move(auctions);
+        order_ = std::move(order);
+        favorites_ = std::move(favorites);
+        endResetModel();
+        return;
+    }
+    auctions_ = std::move(auctions);
+    order_ = std::move(order);
+    favorites_ = std::move(favorites);
+    if (!order_.empty()) emit dataChanged(index(0, 0), index(int(order_.size()) - 1, columnCount() - 1));
 }
 
-AuctionBrowserTableModel::Texts AuctionBrowserTableModel::textsOf(int row) const {
-    return makeTexts_(rows_[size_t(row)].auction);
-}
+AuctionBrowserTableModel::Texts AuctionBrowserTableModel::textsOf(int row) const { return makeTexts_(auctionAt(row)); }
 
 QList<VeskTableHeaderCell> AuctionBrowserTableModel::headers() const {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -34,18 +47,18 @@ QList<VeskTableHeaderCell> AuctionBrowserTableModel::headers() const {
 }
 
 int AuctionBrowserTableModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(order_.size());
 }
 
 QList<VeskTableCell> AuctionBrowserTableModel::cells(int row, bool) const {
-    const Row &r = rows_[size_t(row)];
-    const Texts t = makeTexts_(r.auction);
+    const DutchAuctionEntry &auction = auctionAt(row);
+    const Texts t = makeTexts_(auction);
     VeskTableCell id = VeskTableCell::ofText(t.shortId);
-    id.copyValue = r.auction.id;
+    id.copyValue = auction.id;
     id.monospace = true;
     VeskTableCell duration = VeskTableCell::ofText(t.duration);
     duration.secondaryValue = t.durationNote;
-    return {favoriteStarCell(r.favorite),
+    return {favoriteStarCell(favorites_[size_t(row)]),
             auctionStatusCell(t.status),
             id,
             VeskTableCell::ofText(t.baseName),
@@ -56,7 +69,7 @@ QList<VeskTableCell> AuctionBrowserTableModel::cells(int row, bool) const {
             duration};
 }
 
-QString AuctionBrowserTableModel::rowId(int row) const { return rows_[size_t(row)].auction.id; }
+QString AuctionBrowserTableModel::rowId(int row) const { return auctionAt(row).id; }
 
 QList<VeskMenuEntity *> AuctionBrowserTableModel::contextMenuItems(const QString &rowId) const {
     return menuItems_ ? menuItems_(rowId) : QList<VeskMenuEntity *>();

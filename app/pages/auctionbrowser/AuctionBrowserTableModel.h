@@ -4,21 +4,19 @@
 #include "ui/widgets/containers/VeskTableModel.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
-// The browser's nine columns, the favourite star first. A row keeps its
-// auction; its texts (status, names, amounts at the current height) are made
+// The browser's nine columns, the favourite star first. The rows are
+// positions in the whole auction list, which the model shares with the view
+// model; their texts (status, names, amounts at the current height) are made
 // only for the rows the table draws or measures, so a search over thousands
-// of auctions stays within a frame. setRows keeps the model and tells the
-// table only what changed.
+// of auctions stays within a frame. setRows tells the table only what
+// changed.
 class AuctionBrowserTableModel : public VeskTableModel {
     Q_OBJECT
 public:
-    struct Row {
-        DutchAuctionEntry auction;
-        bool favorite = false;
-        bool operator==(const Row &) const = default;
-    };
+    using Auctions = std::shared_ptr<const std::vector<DutchAuctionEntry>>;
     // What a row shows.
     struct Texts {
         QString status;
@@ -36,9 +34,11 @@ public:
 
     AuctionBrowserTableModel(MakeTexts makeTexts, MenuItems menuItems, QObject *parent = nullptr);
 
-    // `height` is what the texts are judged at: a new one redraws every row.
-    void setRows(std::vector<Row> rows, qint64 height);
-    const std::vector<Row> &rows() const { return rows_; }
+    // The auctions at `order` in `auctions`, each with whether its base asset
+    // is a favourite. `height` is what the texts are judged at: a new one
+    // redraws every row.
+    void setRows(Auctions auctions, std::vector<int> order, std::vector<bool> favorites, qint64 height);
+    const DutchAuctionEntry &auctionAt(int row) const { return (*auctions_)[size_t(order_[size_t(row)])]; }
     Texts textsOf(int row) const;
 
     QList<VeskTableHeaderCell> headers() const override;
@@ -51,6 +51,8 @@ public:
 private:
     MakeTexts makeTexts_;
     MenuItems menuItems_;
-    std::vector<Row> rows_;
+    Auctions auctions_;
+    std::vector<int> order_;
+    std::vector<bool> favorites_;
     qint64 height_ = 0;
 };

@@ -22,8 +22,6 @@
 namespace {
 
 const QString kActive = QStringLiteral("Active");
-const QString kUpcoming = QStringLiteral("Upcoming");
-const QString kEnded = QStringLiteral("Ended");
 
 } // namespace
 
@@ -85,7 +83,22 @@ std::optional<DutchAuctionEntry> AuctionBrowserViewModel::selectedAuction() cons
 }
 
 std::vector<DutchAuctionEntry> AuctionBrowserViewModel::filteredAuctions() const {
-    return analytics_->getFilteredAuctions(registry_->auctions(), currentBlock_);
+    return listing().keptAuctions(analytics_->auctionQuery(currentBlock_));
+}
+
+AuctionBrowserViewModel::Listed AuctionBrowserViewModel::listedAuctions() const {
+    const AuctionListing &l = listing();
+    return {l.auctions(), l.kept(analytics_->auctionQuery(currentBlock_))};
+}
+
+const AuctionListing &AuctionBrowserViewModel::listing() const {
+    const quint64 generation = registry_->generation();
+    if (listingGeneration_ != generation) {
+        // The generation also moves with balances and names: the same auctions keep their listing.
+        if (registry_->auctions() != *listing_.auctions()) listing_ = AuctionListing(registry_->auctions());
+        listingGeneration_ = generation;
+    }
+    return listing_;
 }
 
 const std::vector<DutchAuctionEntry> &AuctionBrowserViewModel::allAuctions() const { return registry_->auctions(); }
@@ -97,10 +110,11 @@ AuctionBrowserViewModel::Counts AuctionBrowserViewModel::counts() const {
     Counts c;
     for (const DutchAuctionEntry &a : registry_->auctions()) {
         ++c.all;
-        const QString status = getAuctionStatus(a);
-        if (status == kActive) ++c.active;
-        else if (status == kUpcoming) ++c.upcoming;
-        else if (status == kEnded) ++c.ended;
+        switch (auction_rules::phaseAt(a, currentBlock_)) {
+        case auction_rules::AuctionPhase::active: ++c.active; break;
+        case auction_rules::AuctionPhase::upcoming: ++c.upcoming; break;
+        case auction_rules::AuctionPhase::ended: ++c.ended; break;
+        }
     }
     keptCounts_ = KeptCounts{generation, currentBlock_, c};
     return c;
@@ -120,6 +134,7 @@ bool AuctionBrowserViewModel::hasAlertForAuction(const QString &auctionId) const
 }
 
 bool AuctionBrowserViewModel::isFavorite(const QString &assetId) const { return favorites_->isFavorite(assetId); }
+bool AuctionBrowserViewModel::hasFavorites() const { return !favorites_->favorites().isEmpty(); }
 
 void AuctionBrowserViewModel::setFilter(AuctionFilter filter) { analytics_->setAuctionFilter(filter); }
 void AuctionBrowserViewModel::setSort(AuctionSort sort) { analytics_->setAuctionSort(sort); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/AuctionListing.h"
 #include "app/models/AuctionQuery.h"
 #include "app/models/PriceAlert.h"
 #include "core/classes/BaseViewModel.h"
@@ -49,6 +50,13 @@ public:
     double progressOf(const DutchAuctionEntry &auction) const;
     std::optional<DutchAuctionEntry> selectedAuction() const;
     std::vector<DutchAuctionEntry> filteredAuctions() const;
+    // The same, as positions in the whole list that they share: what the
+    // table shows.
+    struct Listed {
+        AuctionListing::Auctions auctions;
+        std::vector<int> order;
+    };
+    Listed listedAuctions() const;
     const std::vector<DutchAuctionEntry> &allAuctions() const;
     // The whole list by status (search and filter not applied), in one pass.
     struct Counts {
@@ -63,6 +71,8 @@ public:
     QString getAssetName(const QString &identifier) const;
     bool hasAlertForAuction(const QString &auctionId) const;
     bool isFavorite(const QString &assetId) const;
+    // Whether any asset is a favourite: without one no row needs asking.
+    bool hasFavorites() const;
 
     void setFilter(AuctionFilter filter);
     void setSort(AuctionSort sort);
@@ -129,4 +139,8 @@ private:
         Counts counts;
     };
     mutable std::optional<KeptCounts> keptCounts_;
+    // The registry's auctions ready to search, made again when they change.
+    const AuctionListing &listing() const;
+    mutable AuctionListing listing_;
+    mutable std::optional<quint64> listingGeneration_;
 };

@@ -13,6 +13,7 @@
 
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -53,6 +54,23 @@ public:
 private:
     int rows_;
     int wideRow_;
+};
+
+// Runs `seen` at every paint of one widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, std::function<void()> seen) : seen_(std::move(seen)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) seen_();
+        return false;
+    }
+
+private:
+    std::function<void()> seen_;
 };
 
 TEST(VeskTableSizingTest, StretchSharesTheFreeWidthAmongUnfixedColumns) {
@@ -253,6 +271,35 @@ TEST(VeskTableTest, EmptyTableShowsOnlyItsMessageAndFirstRowsResizeAtOnce) {
     const QList<qreal> empty = table.columnWidths();
     model.setRows(3);
     EXPECT_NE(table.columnWidths(), empty);
+}
+
+// Rows replaced whole (a search's result) are sized before anything paints
+// them: no paint shows them in the widths of the rows they replaced.
+TEST(VeskTableTest, RowsReplacedWholeArePaintedInTheirNewWidthsAtOnce) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    SampleModel model(3, 5); // row 5, once there, is wide
+    VeskTable table(&model);
+    // High enough for every row: no vertical scroll bar comes or goes to change the width offered.
+    table.resize(500, 700);
+    table.show();
+    QCoreApplication::processEvents();
+    QList<QList<qreal>> painted;
+    const auto watch = std::make_unique<PaintWatch>(table.viewport(), [&] { painted.append(table.columnWidths()); });
+    struct Case {
+        int rows;
+        bool wider;
+    };
+    for (const Case &c : {Case{8, true}, Case{3, false}, Case{12, true}}) {
+        const QList<qreal> before = table.columnWidths();
+        painted.clear();
+        model.setRows(c.rows);
+        const QList<qreal> atOnce = table.columnWidths();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(table.columnWidths(), atOnce) << c.rows << " rows: sized again later";
+        EXPECT_EQ(atOnce[0] > before[0], c.wider) << c.rows << " rows";
+        ASSERT_FALSE(painted.isEmpty()) << c.rows << " rows were not painted";
+        for (const QList<qreal> &widths : painted) EXPECT_EQ(widths, atOnce) << c.rows << " rows";
+    }
 }
 
 class FailingClipboard : public VeskClipboard {

@@ -49,8 +49,8 @@ VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWi
     connect(model_, &QAbstractItemModel::modelReset, this, &VeskTable::modelChanged);
     connect(model_, &QAbstractItemModel::headerDataChanged, this, &VeskTable::modelChanged);
     connect(model_, &QAbstractItemModel::layoutChanged, this, &VeskTable::modelChanged);
-    connect(model_, &QAbstractItemModel::rowsInserted, this, &VeskTable::rowsChanged);
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, &VeskTable::rowsChanged);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { rowsChanged(false); });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(false); });
     connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
     setFocusPolicy(Qt::StrongFocus);
     VeskTableAccessible::install();
@@ -170,6 +170,19 @@ void VeskTable::setSelectedRowId(std::optional<QString> id) {
     viewport()->update();
 }
 
+void VeskTable::setBackdrop(std::function<QColor()> color) {
+    backdrop_ = std::move(color);
+    updateBackdrop();
+}
+
+bool VeskTable::paintsItsBackdrop() const { return viewport()->testAttribute(Qt::WA_OpaquePaintEvent); }
+
+void VeskTable::updateBackdrop() {
+    const bool opaque = backdrop_ && backdrop_().alpha() == 255;
+    if (opaque != paintsItsBackdrop()) viewport()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    viewport()->update();
+}
+
 void VeskTable::setSortState(std::optional<int> column, std::optional<bool> ascending) {
     const bool changed = column != sortColumn_;
     sortColumn_ = column;
@@ -183,22 +196,28 @@ void VeskTable::modelChanged() {
     const QList<VeskTableHeaderCell> headers = model_->headers();
     const bool countChanged = headers.size() != headers_.size();
     headers_ = headers;
-    if (countChanged) {
-        widths_ = QList<qreal>(headers_.size(), Sizer::kMinWidth);
-        if (lastWidth_) resizeColumnsLater();
-    }
-    rowsChanged();
+    if (countChanged) widths_ = QList<qreal>(headers_.size(), Sizer::kMinWidth);
+    // Columns or rows replaced whole.
+    rowsChanged(countChanged || model_->rowCount() != rowCount_);
 }
 
-void VeskTable::rowsChanged() {
+void VeskTable::rowsChanged(bool whole) {
     if (!model_) return;
     const int count = model_->rowCount();
-    if (count != rowCount_ && lastWidth_) {
-        // A first row fills an empty table at once; later changes wait a turn.
-        if (rowCount_ == 0 && count > 0) resizeColumns(*lastWidth_);
-        else resizeColumnsLater();
-    }
+    const int before = rowCount_;
     rowCount_ = count;
+    if (lastWidth_ && (whole || count != before)) {
+        // Rows replaced whole, and the first rows of an empty table, are sized
+        // before anything paints them (sized a turn later they would be
+        // painted twice, first in the old widths); rows coming one by one are
+        // sized once, a turn later.
+        if (whole || (before == 0 && count > 0)) {
+            resizeQueued_ = false;
+            autoSizeColumns(*lastWidth_);
+        } else {
+            resizeColumnsLater();
+        }
+    }
     if (hoveredRow_ >= rowCount_) hoveredRow_ = -1;
     if (currentRow_ >= rowCount_) currentRow_ = rowCount_ - 1;
     if (currentColumn_ >= headers_.size()) currentColumn_ = -1;
@@ -230,7 +249,8 @@ void VeskTable::lookChanged() {
     lastTextScale_ = scale;
     lastFontFamily_ = family;
     updateScrollRanges();
-    viewport()->update();
+    // Another look may put the table on another colour.
+    updateBackdrop();
 }
 
 // --- sizing --------------------------------------------------------------------
@@ -269,6 +289,8 @@ void VeskTable::resizeColumnsLater() {
     if (resizeQueued_) return;
     resizeQueued_ = true;
     QTimer::singleShot(0, this, [this] {
+        // Sized at once in the meantime: nothing left to do.
+        if (!resizeQueued_) return;
         resizeQueued_ = false;
         if (lastWidth_) resizeColumns(*lastWidth_);
     });

@@ -50,6 +50,14 @@ public:
     VeskTableModel *model() const { return model_; }
     const VeskThemeData &theme() const;
 
+    // The colour of the surface the table lies on. Given an opaque one, the
+    // table paints its whole viewport itself, that colour first, so a change
+    // of its rows repaints them alone, not what lies under them (a card and
+    // its shadow). Without one, or with a translucent one, the rows are
+    // painted over their parent.
+    void setBackdrop(std::function<QColor()> color);
+    bool paintsItsBackdrop() const;
+
     // The parent's state; each call overwrites what the user did before.
     void setSelectedRowId(std::optional<QString> id);
     void setSortState(std::optional<int> column, std::optional<bool> ascending);
@@ -119,12 +127,14 @@ private:
     // The Dorvane style draws square rows, an actions column and no header dividers.
     static bool dorvaneStyle(const VeskThemeData &theme);
     void modelChanged();
-    void rowsChanged();
+    // `whole`: the model was reset to other columns or another number of rows.
+    void rowsChanged(bool whole);
     void updateFocusPolicy();
     void resizeColumns(qreal width);
     void resizeColumnsLater();
     void fitSortedHeader();
     void lookChanged();
+    void updateBackdrop();
     void updateScrollRanges();
     void updatePointer(const QPointF &pos);
     void paintHeader(QPainter &p);
@@ -199,6 +209,8 @@ private:
     // Header labels shaped in the header font, kept until it changes.
     mutable QFont headerFont_;
     mutable QHash<QString, QStaticText> headerShaped_;
+
+    std::function<QColor()> backdrop_;
 
     std::function<void(const QString &)> onRowTap_;
     std::function<void(const std::optional<QString> &)> onSelectedRow_;

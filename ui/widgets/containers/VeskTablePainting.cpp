@@ -30,6 +30,8 @@ qreal alignedX(Qt::Alignment a, const QRectF &box, qreal contentWidth) {
 
 void VeskTable::paintEvent(QPaintEvent *) {
     QPainter p(viewport());
+    // Nothing is painted under an opaque viewport: it starts from its backdrop.
+    if (paintsItsBackdrop()) p.fillRect(viewport()->rect(), backdrop_());
     if (!model_) return;
     const int headerH = headerHeight();
     p.save();

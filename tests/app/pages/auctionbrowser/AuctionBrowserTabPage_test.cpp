@@ -19,9 +19,29 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
+#include <QPaintEvent>
 #include <QStackedWidget>
+#include <functional>
 
 namespace {
+
+// Every paint of every widget, with the region it paints.
+class PaintSpy : public QObject {
+public:
+    using Seen = std::function<void(QWidget *, const QRegion &)>;
+    explicit PaintSpy(Seen seen) : seen_(std::move(seen)) { qApp->installEventFilter(this); }
+    ~PaintSpy() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType())
+            seen_(static_cast<QWidget *>(o), static_cast<QPaintEvent *>(e)->region());
+        return false;
+    }
+
+private:
+    Seen seen_;
+};
 
 class AuctionBrowserTest : public AssetPageTest {
 protected:
@@ -341,4 +361,73 @@ TEST_F(AuctionBrowserTest, ThePageItsPanelAndDialogsInEveryLook) {
         dialog()->close();
         settle(20);
     });
+}
+
+// Keys typed into the search, one at a time as a person types: after each the
+// table lists what the search finds (the newest first), the selected auction
+// stays selected, and its panel open, also while the search hides its row.
+// A key repaints the table and nothing under it: no paint of the card or of
+// anything behind the table reaches the table's area.
+TEST_F(AuctionBrowserTest, KeysTypedListWhatTheyFindKeepTheSelectionAndRepaintTheRowsAlone) {
+    const qint64 h = height();
+    addAuction("aa11-first", h - 5, 100, 1000, 500);
+    addAuction("AB22-second", h - 4, 100, 1000, 500);
+    const QString selected = addAuction("ab33-third", h - 3, 100, 1000, 500);
+    addAuction("cd44-fourth", h - 2, 100, 1000, 500);
+    open();
+    atHeight();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 4; }));
+    page->table()->handleRowSelection(selected);
+    ASSERT_TRUE(pollUntil([&] { return page->panel() != nullptr; }));
+    QLineEdit *line = page->search()->lineEdit();
+    line->setFocus(Qt::MouseFocusReason);
+    settle(50);
+
+    QWidget *viewport = page->table()->viewport();
+    const auto inWindow = [&](QWidget *w, const QRegion &r) { return r.translated(w->mapTo(window.get(), QPoint())); };
+    QRegion underTheRows;
+    int rowPaints = 0;
+    PaintSpy spy([&](QWidget *w, const QRegion &region) {
+        if (w->window() != window.get()) return;
+        if (w == viewport || page->table()->isAncestorOf(w)) {
+            rowPaints += w == viewport;
+            return;
+        }
+        underTheRows += inWindow(w, region) & inWindow(viewport, viewport->rect());
+    });
+
+    const QStringList all = {"cd44-fourth", "ab33-third", "AB22-second", "aa11-first"};
+    struct Key {
+        Qt::Key key;
+        const char *text;
+        QStringList listed;
+    };
+    const std::vector<Key> keys = {
+        {Qt::Key_A, "a", {"ab33-third", "AB22-second", "aa11-first"}},
+        {Qt::Key_B, "ab", {"ab33-third", "AB22-second"}},
+        {Qt::Key_3, "ab3", {"ab33-third"}},
+        {Qt::Key_Backspace, "ab", {"ab33-third", "AB22-second"}},
+        {Qt::Key_Backspace, "a", {"ab33-third", "AB22-second", "aa11-first"}},
+        {Qt::Key_1, "a1", {"aa11-first"}},
+        {Qt::Key_Backspace, "a", {"ab33-third", "AB22-second", "aa11-first"}},
+        {Qt::Key_Backspace, "", all},
+    };
+    for (const Key &k : keys) {
+        const int renders = page->renderCount();
+        underTheRows = QRegion();
+        rowPaints = 0;
+        QTest::keyClick(line, k.key);
+        ASSERT_TRUE(pollUntil([&] { return page->renderCount() > renders && rowPaints > 0; })) << k.text;
+        settle(30);
+        QStringList listed;
+        for (int i = 0; i < page->rows()->rowCount(); ++i) listed << page->rows()->rowId(i);
+        EXPECT_EQ(line->text(), k.text);
+        EXPECT_EQ(listed, k.listed) << k.text;
+        EXPECT_EQ(page->table()->selectedRowId(), selected) << k.text;
+        EXPECT_TRUE(page->panel() && page->panel()->auctionId() == selected) << k.text;
+        EXPECT_TRUE(underTheRows.isEmpty())
+            << k.text << ": painted under the rows at " << underTheRows.boundingRect().x() << ","
+            << underTheRows.boundingRect().y() << " size " << underTheRows.boundingRect().width() << "x"
+            << underTheRows.boundingRect().height();
+    }
 }

@@ -117,6 +117,28 @@ export class Auctions {
       this.state.changed('node');
       return { id };
     }
+    if (action === 'fill') {
+      // Many auctions at once, from someone else: a market the size of a busy
+      // network's, upcoming, active and ended ones mixed around the tip, each
+      // selling one of the registered assets (else an unknown one).
+      const count = Number(body.count ?? 0);
+      if (!Number.isInteger(count) || count < 0) throw new Error('fill needs a count');
+      const assets = this.state.velmora.registry.map((e) => e.hash);
+      const height = BigInt(this.state.node.height);
+      for (let i = 0; i < count; ++i) {
+        const n = this.list.length;
+        const id = crypto.createHash('sha256').update(`filled auction ${n}`).digest('hex');
+        const baseAsset = assets.length > 0 ? assets[n % assets.length]
+          : crypto.createHash('sha256').update(`filled asset ${n % 97}`).digest('hex');
+        const duration = BigInt(1 + (n % 30));
+        this.list.push({
+          id, baseAsset, quoteAsset: 'btc', baseAmount: BigInt(1000 + n * 37),
+          initialPrice: BigInt(50000 + n), finalPrice: 1000n, startBlock: height - 20n + BigInt(n % 40), duration,
+        });
+      }
+      this.state.changed('node');
+      return { auctions: this.list.length };
+    }
     throw new Error(`auctions has no action "${action}"`);
   }
 }
