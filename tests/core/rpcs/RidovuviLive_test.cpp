@@ -29,6 +29,7 @@
 #include "tests/support/TempEnv.h"
 
 #include <QDir>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -308,6 +309,13 @@ TEST_F(RidovuviLiveTest, StandinGrantsAddsAuctionsAndSetsPoolTokens) {
     EXPECT_EQ(auctions[0].quoteAsset, "btc");
     EXPECT_EQ(auctions[0].finalPrice, std::numeric_limits<qint64>::max());
     EXPECT_EQ(auctions[0].startBlock, 9223372036854775800LL);
+    // Many alike at once, each with an id of its own.
+    EXPECT_EQ(daemon.post("/state/auctions/add",
+                          {{"count", 3}, {"initialPrice", 5}, {"finalPrice", 1}, {"startBlock", 0}, {"duration", 10}}),
+              Json({{"auctions", 4}}));
+    QSet<QString> ids;
+    for (const DutchAuctionEntry &a : awaitTask(rpc->dutchAuctions())) ids.insert(a.id);
+    EXPECT_EQ(ids.size(), 4);
 
     daemon.post(
         "/state/amm/pool",
