@@ -2,12 +2,13 @@
 // starts it, against the stand-in daemon with a wallet), timed from the input
 // to the paint that shows its result: the Mode button pressed, the asset
 // explorer opened over a registry of 5,000 assets, the block explorer opened,
-// the first key of a search over the 5,000 typed, and the registry's poll
-// answering with one asset more while the explorer shows, and keys typed into
-// the auction browser's search over 5,000 auctions. Besides the time
-// to the result, each records the longest turn of the event loop on the way
-// (longest_turn_ms): a turn over one frame (16.7 ms) is a window that does
-// not answer for that long. An opened page also records the time to its
+// the first key of a search over the 5,000 typed, the registry's poll
+// answering with one asset more while the explorer shows, keys typed into
+// the auction browser's search over 5,000 auctions, and the auctions' poll
+// over 5,000 auctions, unchanged and with one more, while the auction
+// browser shows. Besides the time to the result, each records the longest
+// turn of the event loop on the way (longest_turn_ms): a turn over one frame
+// (16.7 ms) is a window that does not answer for that long. An opened page also records the time to its
 // first paint (frame_ms), its frame, before it is filled (filled_ms).
 // Beside each longest turn, the main thread's CPU time in it (longest_turn_cpu_ms and the like): on
 // a shared machine the wall time also holds the waits for a core, so a change
@@ -16,6 +17,8 @@
 // Build it with the optimised configuration of scripts/run:
 //   BUILD_DIR=build-rel BUILD_TYPE=Release SOURCE_BATCH=40 scripts/build journey_bench
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
+#include "app/providers/RidovuviProvider.h"
+#include "core/utils/ServiceLocator.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/config/PlatformBrightness.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
@@ -390,6 +393,106 @@ void BM_AuctionSearchKeystrokes5k(benchmark::State &state) {
     state.counters["longest_turn_cpu_ms"] = longestCpu;
 }
 BENCHMARK(BM_AuctionSearchKeystrokes5k)->Iterations(StepTimes::kMinSteps / 6 + 1)->Unit(benchmark::kMillisecond);
+// Turns the event loop after input() until done() holds, and then for
+// settleMs more (what the result sets off), timing each turn as timeToPaint
+// does; for a step that paints nothing when it goes well.
+Timed longestTurnUntil(const std::function<void()> &input, const std::function<bool()> &done, int settleMs,
+                       int timeoutMs = 20000) {
+    Timed t;
+    QElapsedTimer clock;
+    clock.start();
+    const double inputCpu = threadCpuMs();
+    input();
+    t.longestTurnMs = double(clock.nsecsElapsed()) / 1e6;
+    t.longestTurnCpuMs = threadCpuMs() - inputCpu;
+    double doneAt = -1;
+    for (double elapsed = 0; elapsed < timeoutMs && (doneAt < 0 || elapsed < doneAt + settleMs);) {
+        const qint64 turnStart = clock.nsecsElapsed();
+        const double cpuStart = threadCpuMs();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const qint64 turnEnd = clock.nsecsElapsed();
+        t.longestTurnMs = std::max(t.longestTurnMs, double(turnEnd - turnStart) / 1e6);
+        t.longestTurnCpuMs = std::max(t.longestTurnCpuMs, threadCpuMs() - cpuStart);
+        elapsed = double(turnEnd) / 1e6;
+        if (doneAt < 0 && done()) {
+            doneAt = elapsed;
+            t.resultMs = elapsed;
+            t.ok = true;
+        }
+    }
+    return t;
+}
+
+constexpr int kAuctions = 5000;
+
+// The auction browser open over 5,000 auctions (active, upcoming and ended
+// ones); the auctions' poll answering first as before, then with one auction
+// more. The longest turn of each poll is what a person would feel as the
+// window not answering.
+void BM_AuctionPoll5k(benchmark::State &state) {
+    std::vector<Timed> same;
+    std::vector<Timed> changed;
+    for (auto _ : state) {
+        StartedProgram program;
+        if (!openHome(program, 0)) return state.SkipWithError("no home page");
+        const auto add = [&](int count, qint64 startBlock, qint64 duration) {
+            program.daemon().post(QStringLiteral("/state/auctions/add"), Json{{"count", count},
+                                                                              {"baseAmount", 250},
+                                                                              {"initialPrice", 50'000},
+                                                                              {"finalPrice", 1'000},
+                                                                              {"startBlock", startBlock},
+                                                                              {"duration", duration}});
+        };
+        add(kAuctions * 2 / 5, 0, 1'000'000);
+        add(kAuctions * 2 / 5, 1'000'000, 144);
+        add(kAuctions - 2 * (kAuctions * 2 / 5), 0, 1);
+        QWidget *tab = topTab(program, QStringLiteral("Auctions"), false);
+        if (!tab) return state.SkipWithError("no auction browser entry");
+        click(tab);
+        auto *table = program.waitForWidget<VeskTable>(QStringLiteral("auctionTable"), 20000);
+        if (!table ||
+            !program.waitFor([&] { return table->model() && table->model()->rowCount() == kAuctions; }, 20000))
+            return state.SkipWithError("no table of 5,000 auctions");
+        program.waitFor([] { return false; }, 500);
+
+        const auto provider = locator().get<RidovuviProvider>();
+        const std::size_t asked = program.calls(QStringLiteral("DutchAuctions")).size();
+        bool fetching = false;
+        const Timed unchanged = longestTurnUntil([&] { program.clock().skip(10'000); },
+                                                 [&] {
+                                                     fetching = fetching || provider->isFetching();
+                                                     return fetching && !provider->isFetching();
+                                                 },
+                                                 500);
+        if (!unchanged.ok || program.calls(QStringLiteral("DutchAuctions")).size() <= asked)
+            return state.SkipWithError("the unchanged poll did not run");
+        same.push_back(unchanged);
+
+        add(1, 0, 1'000'000);
+        const Timed poll = timeToPaint([&] { program.clock().skip(10'000); },
+                                       [&] { return table->model()->rowCount() == kAuctions + 1; },
+                                       [&] { return table; }, [&] { return table; });
+        if (!poll.ok) return state.SkipWithError("the poll's new auction was not painted");
+        changed.push_back(poll);
+        state.SetIterationTime(poll.resultMs / 1000);
+    }
+    double sameTurn = 0, sameCpu = 0, turn = 0, cpu = 0, shown = 0;
+    for (const Timed &t : same) {
+        sameTurn = std::max(sameTurn, t.longestTurnMs);
+        sameCpu = std::max(sameCpu, t.longestTurnCpuMs);
+    }
+    for (const Timed &t : changed) {
+        turn = std::max(turn, t.longestTurnMs);
+        cpu = std::max(cpu, t.longestTurnCpuMs);
+        shown = std::max(shown, t.resultMs);
+    }
+    state.counters["unchanged_longest_turn_ms"] = sameTurn;
+    state.counters["unchanged_longest_turn_cpu_ms"] = sameCpu;
+    state.counters["changed_longest_turn_ms"] = turn;
+    state.counters["changed_longest_turn_cpu_ms"] = cpu;
+    state.counters["changed_shown_ms"] = shown;
+}
+BENCHMARK(BM_AuctionPoll5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

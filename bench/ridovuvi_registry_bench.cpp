@@ -35,6 +35,7 @@ RidovuviProvider::Snapshot heldState() {
         if (i % 5 == 0) e.details.socketAddrV4 = QStringLiteral("10.0.%1.%2:4000").arg(i / 256).arg(i % 256);
         entries.push_back(std::move(e));
     }
+    std::vector<DutchAuctionEntry> auctions;
     for (int i = 0; i < 1'000; ++i) {
         DutchAuctionEntry a;
         a.id = hex64(quint64(i) + 99);
@@ -46,8 +47,9 @@ RidovuviProvider::Snapshot heldState() {
         a.duration = 144;
         a.status = QStringLiteral("Active");
         a.currentPrice = 25'000;
-        held.auctions.push_back(std::move(a));
+        auctions.push_back(std::move(a));
     }
+    held.auctions = std::make_shared<const std::vector<DutchAuctionEntry>>(std::move(auctions));
     held.hashNameMapping = HashNameMappingSetting(names);
     for (int i = 0; i < 200; ++i) {
         held.ownedHashes.insert(entries[size_t(i * 7)].hash);
@@ -66,6 +68,7 @@ RidovuviProvider::Fetched fetchedCopy(const RidovuviProvider::Snapshot &held) {
         copy.hash = QString(e.hash.constData(), e.hash.size()); // its own text, not a shared one
         f.entries->push_back(std::move(copy));
     }
+    // The client gives the list held for an unchanged answer.
     f.auctions = held.auctions;
     f.hashNameMapping = HashNameMappingSetting(held.hashNameMapping.value());
     f.ownedHashes = held.ownedHashes;
@@ -85,7 +88,9 @@ BENCHMARK(BM_UnchangedFetch)->Unit(benchmark::kMicrosecond);
 void BM_LastAuctionChanged(benchmark::State &state) {
     const RidovuviProvider::Snapshot held = heldState();
     RidovuviProvider::Fetched fetched = fetchedCopy(held);
-    fetched.auctions->back().currentPrice = 24'999;
+    std::vector<DutchAuctionEntry> changed = *held.auctions;
+    changed.back().currentPrice = 24'999;
+    fetched.auctions = std::make_shared<const std::vector<DutchAuctionEntry>>(std::move(changed));
     for (auto _ : state) benchmark::DoNotOptimize(RidovuviProvider::dataHasChanged(held, fetched));
     if (!RidovuviProvider::dataHasChanged(held, fetched)) state.SkipWithError("a changed auction went unnoticed");
 }

@@ -102,7 +102,9 @@ bool RidovuviProvider::dataHasChanged(const Snapshot &held, const Fetched &fetch
     if (fetched.balances != held.balances) return true;
     if (fetched.entries && *fetched.entries != *held.entries) return true;
     // The first auction list, even an empty one, ends the auctions' loading state.
-    if (fetched.auctions && (held.isLoadingAuctions || *fetched.auctions != held.auctions)) return true;
+    if (fetched.auctions &&
+        (held.isLoadingAuctions || (fetched.auctions != held.auctions && *fetched.auctions != *held.auctions)))
+        return true;
     if (fetched.hashNameMapping && !held.hashNameMapping.value().sameMappings(fetched.hashNameMapping->value()))
         return true;
     return false;
@@ -184,7 +186,7 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
         state.initialized = next.initialized;
     }
     if (next.auctions) {
-        state.auctions = std::move(*next.auctions);
+        state.auctions = std::move(next.auctions);
         state.isLoadingAuctions = false;
     }
     ++self->generation_;

@@ -39,7 +39,9 @@ public:
         // Shared, never null: a page works on it on a pool thread while a
         // poll puts a new registry in its place.
         std::shared_ptr<const std::vector<VelmoraEntry>> entries = std::make_shared<const std::vector<VelmoraEntry>>();
-        std::vector<DutchAuctionEntry> auctions;
+        // Shared and never null as the registry; a list the node answered
+        // again unchanged is the very one held.
+        DutchAuctionList auctions = std::make_shared<const std::vector<DutchAuctionEntry>>();
         HashNameMappingSetting hashNameMapping;
         QSet<QString> ownedHashes;
         QMap<QString, qint64> balances;
@@ -49,7 +51,7 @@ public:
     // One fetch's results; a part that failed is nothing.
     struct Fetched {
         std::optional<std::vector<VelmoraEntry>> entries;
-        std::optional<std::vector<DutchAuctionEntry>> auctions;
+        DutchAuctionList auctions;
         std::optional<HashNameMappingSetting> hashNameMapping;
         QSet<QString> ownedHashes;
         QMap<QString, qint64> balances;
@@ -63,7 +65,10 @@ public:
     // The registry held now, for work off the main thread; a new registry
     // replaces it and never changes it.
     std::shared_ptr<const std::vector<VelmoraEntry>> sharedEntries() const { return state_.entries; }
-    const std::vector<DutchAuctionEntry> &auctions() const { return state_.auctions; }
+    const std::vector<DutchAuctionEntry> &auctions() const { return *state_.auctions; }
+    // The auctions held now, for work off the main thread, and to tell a new
+    // list from the one a reader last saw by its address.
+    const DutchAuctionList &sharedAuctions() const { return state_.auctions; }
     bool initialized() const { return state_.initialized; }
     bool isLoadingAuctions() const { return state_.isLoadingAuctions; }
     const HashNameMappingSetting &hashNameMapping() const { return state_.hashNameMapping; }

@@ -35,7 +35,8 @@ public:
     // The registry, each entry named from the hash-to-name mapping when it knows the hash.
     virtual QCoro::Task<std::vector<VelmoraEntry>> listRidovuvi() = 0;
     virtual QCoro::Task<BalanceResponse> getBalance() = 0;
-    virtual QCoro::Task<std::vector<DutchAuctionEntry>> dutchAuctions() = 0;
+    // Never null; the very list of the last call when the node's answer is the same.
+    virtual QCoro::Task<DutchAuctionList> dutchAuctions() = 0;
     // Nothing when the pool does not exist.
     virtual QCoro::Task<std::optional<AmmPoolState>> getAmmPoolState(QString asset0, QString asset1) = 0;
     // The price object ("base", "quote", …) as the node gave it; nothing without a pool.

@@ -18,16 +18,20 @@ QString DutchAuctionTableModel::priceText(const DutchAuctionEntry &auction) {
     return auction.currentPrice ? QString::number(*auction.currentPrice) : QStringLiteral("N/A");
 }
 
-void DutchAuctionTableModel::setRows(std::vector<DutchAuctionEntry> rows) {
-    if (rows == rows_) return;
-    if (rows.size() != rows_.size()) {
+void DutchAuctionTableModel::setRows(DutchAuctionList rows) {
+    if (!rows || rows == rows_) return;
+    if (*rows == *rows_) {
+        rows_ = std::move(rows);
+        return;
+    }
+    if (rows->size() != rows_->size()) {
         beginResetModel();
         rows_ = std::move(rows);
         endResetModel();
         return;
     }
     rows_ = std::move(rows);
-    emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnCount() - 1));
+    emit dataChanged(index(0, 0), index(int(rows_->size()) - 1, columnCount() - 1));
 }
 
 QList<VeskTableHeaderCell> DutchAuctionTableModel::headers() const {
@@ -41,11 +45,11 @@ QList<VeskTableHeaderCell> DutchAuctionTableModel::headers() const {
 }
 
 int DutchAuctionTableModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(rows_->size());
 }
 
 QList<VeskTableCell> DutchAuctionTableModel::cells(int row, bool) const {
-    const DutchAuctionEntry &a = rows_[size_t(row)];
+    const DutchAuctionEntry &a = (*rows_)[size_t(row)];
     VeskTableCell id = VeskTableCell::ofText(shortId(a.id));
     id.copyValue = a.id;
     VeskTableCell base = VeskTableCell::ofText(shortAsset(a.baseAsset));
@@ -60,10 +64,10 @@ QList<VeskTableCell> DutchAuctionTableModel::cells(int row, bool) const {
             auctionStatusCell(a.status)};
 }
 
-QString DutchAuctionTableModel::rowId(int row) const { return rows_[size_t(row)].id; }
+QString DutchAuctionTableModel::rowId(int row) const { return (*rows_)[size_t(row)].id; }
 
 QList<VeskMenuEntity *> DutchAuctionTableModel::contextMenuItems(const QString &rowId) const {
-    for (const DutchAuctionEntry &a : rows_) {
+    for (const DutchAuctionEntry &a : *rows_) {
         if (a.id != rowId) continue;
         const OnAuction show = showDetails_;
         const OnAuction bid = placeBid_;

@@ -16,8 +16,9 @@ public:
 
     DutchAuctionTableModel(OnAuction showDetails, OnAuction placeBid, QObject *parent = nullptr);
 
-    void setRows(std::vector<DutchAuctionEntry> rows);
-    const std::vector<DutchAuctionEntry> &rows() const { return rows_; }
+    // The list it was last given again changes nothing.
+    void setRows(DutchAuctionList rows);
+    const std::vector<DutchAuctionEntry> &rows() const { return *rows_; }
 
     QList<VeskTableHeaderCell> headers() const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -36,5 +37,5 @@ public:
 private:
     OnAuction showDetails_;
     OnAuction placeBid_;
-    std::vector<DutchAuctionEntry> rows_;
+    DutchAuctionList rows_ = std::make_shared<const std::vector<DutchAuctionEntry>>();
 };

@@ -24,17 +24,19 @@ void DutchAuctionViewModel::setSearchText(const QString &text) {
     notifyListeners();
 }
 
-std::vector<DutchAuctionEntry> DutchAuctionViewModel::filteredAuctions() const {
+DutchAuctionList DutchAuctionViewModel::filteredAuctions() const {
     const QString query = searchText_.toLower();
-    const std::vector<DutchAuctionEntry> &all = provider_->auctions();
+    const DutchAuctionList &all = provider_->sharedAuctions();
     if (query.isEmpty()) return all;
+    if (filtered_.rows && filtered_.from == all && filtered_.query == query) return filtered_.rows;
     std::vector<DutchAuctionEntry> out;
-    for (const DutchAuctionEntry &a : all) {
+    for (const DutchAuctionEntry &a : *all) {
         if (a.id.toLower().contains(query) || a.baseAsset.toLower().contains(query) ||
             a.quoteAsset.toLower().contains(query) || a.status.toLower().contains(query))
             out.push_back(a);
     }
-    return out;
+    filtered_ = {all, query, std::make_shared<const std::vector<DutchAuctionEntry>>(std::move(out))};
+    return filtered_.rows;
 }
 
 bool DutchAuctionViewModel::isLoading() const { return provider_->isLoadingAuctions(); }

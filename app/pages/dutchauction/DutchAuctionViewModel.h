@@ -44,8 +44,10 @@ public:
     const QString &searchText() const { return searchText_; }
     void setSearchText(const QString &text);
     // The node's auctions whose id, assets or status contain the search
-    // (case ignored), in the node's order.
-    std::vector<DutchAuctionEntry> filteredAuctions() const;
+    // (case ignored), in the node's order: the provider's very list without
+    // a search, and the same list again until the auctions or the search
+    // change, so that the table knows an unchanged one by its address.
+    DutchAuctionList filteredAuctions() const;
     bool isLoading() const;
 
     DutchAuctionPanel panel() const { return panel_; }
@@ -81,4 +83,11 @@ private:
     Form form_;
     bool isCreating_ = false;
     std::optional<QString> createError_;
+    // The last search's result and what it was made of.
+    struct Filtered {
+        DutchAuctionList from;
+        QString query;
+        DutchAuctionList rows;
+    };
+    mutable Filtered filtered_;
 };

@@ -111,6 +111,30 @@ QCoro::Task<std::vector<VelmoraEntry>> registryWithNames(Transport client,
     co_return entries;
 }
 
+// Thousands of auctions make an answer of a megabyte or more, asked for every
+// few seconds and mostly unchanged: as the registry's.
+QCoro::Task<DutchAuctionList> auctionsOf(Transport client, std::shared_ptr<RidovuviLive::AuctionsMemo> memo) {
+    DutchAuctionsResponse r = co_await RidovuviServiceClient::dutchAuctions(*client, DutchAuctionsRequest());
+    auto json = std::make_shared<const std::string>(std::move(*r.mutable_auctions_json()));
+    if (memo->json && *memo->json == *json) {
+        DutchAuctionList kept = memo->auctions;
+        co_return kept;
+    }
+    const DutchAuctionList last = memo->auctions;
+    const auto decode = [json, last]() -> DutchAuctionList {
+        auto decoded = std::make_shared<const std::vector<DutchAuctionEntry>>(RidovuviPayloads::auctions(*json));
+        // Other bytes for the same auctions keep the list held, which readers
+        // then know by its address without comparing it.
+        if (last && *last == *decoded) return last;
+        return decoded;
+    };
+    DutchAuctionList auctions = co_await Behind::run(decode);
+    ++memo->decodes;
+    memo->json = std::move(json);
+    memo->auctions = auctions;
+    co_return auctions;
+}
+
 std::shared_ptr<const ConnectTransport> defaultTransport() {
     const QString baseUrl = QStringLiteral("http://127.0.0.1:") + QString::number(instancePort());
     return std::make_shared<const ConnectTransport>(baseUrl, unaryHttpClient());
@@ -238,11 +262,7 @@ QCoro::Task<BalanceResponse> RidovuviLive::getBalance() {
     co_return out;
 }
 
-QCoro::Task<std::vector<DutchAuctionEntry>> RidovuviLive::dutchAuctions() {
-    const Transport client = _client;
-    const DutchAuctionsResponse r = co_await RidovuviServiceClient::dutchAuctions(*client, DutchAuctionsRequest());
-    co_return RidovuviPayloads::auctions(r.auctions_json());
-}
+QCoro::Task<DutchAuctionList> RidovuviLive::dutchAuctions() { return auctionsOf(_client, auctionsMemo_); }
 
 QCoro::Task<std::optional<AmmPoolState>> RidovuviLive::getAmmPoolState(QString asset0, QString asset1) {
     const Transport client = _client;

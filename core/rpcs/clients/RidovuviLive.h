@@ -10,13 +10,12 @@
 #include <vector>
 
 // The program's client of its Ridovuvi node, through the daemon's endpoint.
-// Keeps its transport and the last registry it decoded: every operation asks
-// the node again, an answer of the registry equal to the last one (read with
-// the same names) is not decoded again, and a new one is decoded off the
-// event loop. The connection state mirrored in the base is never consulted.
-// Failures of
-// the call reach the caller unchanged; payloads of the wrong shape fail with
-// FormatError or TypeError.
+// Keeps its transport and the last registry and auctions it decoded: every
+// operation asks the node again, an answer of the registry (read with the
+// same names) or of the auctions equal to the last one is not decoded again,
+// and a new one is decoded off the event loop. The connection state mirrored
+// in the base is never consulted. Failures of the call reach the caller
+// unchanged; payloads of the wrong shape fail with FormatError or TypeError.
 class RidovuviLive final : public RidovuviRPC {
     Q_OBJECT
 public:
@@ -39,6 +38,15 @@ public:
     };
     const RegistryMemo &registryMemo() const { return *registryMemo_; }
 
+    // The last auctions answer and the list it gave.
+    struct AuctionsMemo {
+        std::shared_ptr<const std::string> json;
+        DutchAuctionList auctions;
+        // Answers that were decoded (not taken from the memo), for tests.
+        int decodes = 0;
+    };
+    const AuctionsMemo &auctionsMemo() const { return *auctionsMemo_; }
+
     const std::shared_ptr<const ConnectTransport> &transport() const { return _client; }
 
     QCoro::Task<std::pair<double, double>> balance() override;
@@ -59,7 +67,7 @@ public:
 
     QCoro::Task<std::vector<VelmoraEntry>> listRidovuvi() override;
     QCoro::Task<BalanceResponse> getBalance() override;
-    QCoro::Task<std::vector<DutchAuctionEntry>> dutchAuctions() override;
+    QCoro::Task<DutchAuctionList> dutchAuctions() override;
     QCoro::Task<std::optional<AmmPoolState>> getAmmPoolState(QString asset0, QString asset1) override;
     QCoro::Task<std::optional<nlohmann::ordered_json>> getAmmPrice(QString base, QString quote) override;
     QCoro::Task<qint64> ammSwap(qint64 amountSpend, QString assetSpend, QString assetReceive) override;
@@ -81,5 +89,6 @@ public:
 
 private:
     std::shared_ptr<RegistryMemo> registryMemo_ = std::make_shared<RegistryMemo>();
+    std::shared_ptr<AuctionsMemo> auctionsMemo_ = std::make_shared<AuctionsMemo>();
     const std::shared_ptr<const ConnectTransport> _client;
 };

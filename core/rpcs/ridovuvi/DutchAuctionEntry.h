@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 // One Dutch auction: the price falls from initialPrice at startBlock to
 // finalPrice after duration blocks.
@@ -26,3 +28,8 @@ struct DutchAuctionEntry {
     // By value, as VelmoraEntry.
     bool operator==(const DutchAuctionEntry &) const = default;
 };
+
+// The node's auctions as one list nobody changes: the client keeps it for an
+// unchanged answer, the provider holds it and pool threads read it, so a
+// list that did not change is known by its address.
+using DutchAuctionList = std::shared_ptr<const std::vector<DutchAuctionEntry>>;

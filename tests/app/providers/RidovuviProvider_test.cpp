@@ -218,6 +218,30 @@ TEST_F(RidovuviProviderTest, BadAnswersAndANodeThatNeverAnswersKeepTheLastLists)
     EXPECT_EQ(callCount("ListRidovuvi"), 9);
 }
 
+// Pages and their pool threads hold the list they last read and tell a new
+// one by its address: an answer as before keeps the very list held, a new
+// one replaces it and leaves the old one as it was.
+TEST_F(RidovuviProviderTest, AnAuctionsAnswerAsBeforeKeepsTheListHeldAndANewOneReplacesIt) {
+    startNode();
+    const Json auction = {{"initialPrice", 100}, {"finalPrice", 10}, {"startBlock", 0}, {"duration", 1000}};
+    daemon.post("/state/auctions/add", auction);
+    create();
+    const DutchAuctionList held = provider->sharedAuctions();
+    ASSERT_EQ(held->size(), 1u);
+    EXPECT_EQ(&provider->auctions(), held.get());
+    const int notified = spy->count();
+
+    fetchNow();
+    EXPECT_EQ(provider->sharedAuctions(), held);
+    EXPECT_EQ(spy->count(), notified);
+
+    daemon.post("/state/auctions/add", auction);
+    fetchNow();
+    EXPECT_EQ(provider->auctions().size(), 2u);
+    EXPECT_EQ(spy->count(), notified + 1);
+    EXPECT_EQ(held->size(), 1u);
+}
+
 TEST_F(RidovuviProviderTest, SavingANameWritesBothStoresAndShowsTheNameAfterTheFetch) {
     startNode();
     create();

@@ -29,6 +29,8 @@
 #include "tests/support/TempEnv.h"
 
 #include <QDir>
+#include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -219,7 +221,7 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
                           gold.toStdString() +
                           R"(","baseAmount":"10","quoteAsset":"btc","initialPrice":"1000","finalPrice":"100"})"));
 
-    auto auctions = awaitTask(rpc->dutchAuctions());
+    auto auctions = *awaitTask(rpc->dutchAuctions());
     ASSERT_EQ(auctions.size(), 1u);
     EXPECT_EQ(auctions[0].baseAsset, gold);
     EXPECT_EQ(auctions[0].quoteAsset, "btc");
@@ -230,7 +232,7 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
 
     mine(5);
     EXPECT_EQ(awaitTask(rpc->getBlockCount()), start + 5);
-    auctions = awaitTask(rpc->dutchAuctions());
+    auctions = *awaitTask(rpc->dutchAuctions());
     EXPECT_EQ(auctions[0].currentPrice, 550);
     EXPECT_EQ(auctions[0].status, "Active");
 
@@ -238,7 +240,7 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
     EXPECT_EQ(onlyRequest("DutchAuctionBid"),
               Json::parse(R"({"dutchAuctionId":")" + auctions[0].id.toStdString() + R"(","bidSize":"1100"})"));
     EXPECT_EQ(lastAnswer("DutchAuctionBid"), Json({{"baseAmount", "2"}}));
-    EXPECT_EQ(awaitTask(rpc->dutchAuctions())[0].baseAmount, 8);
+    EXPECT_EQ(awaitTask(rpc->dutchAuctions())->at(0).baseAmount, 8);
     EXPECT_EQ(ridovuviFailure(rpc->dutchAuctionBid("nope", 1)), "not_found: unknown auction");
 }
 
@@ -277,6 +279,58 @@ TEST_F(RidovuviLiveTest, AnUnchangedRegistryIsNotDecodedAgainWhileAChangeANewNam
     EXPECT_EQ(awaitTask(rpc->listRidovuvi()), named);
 }
 
+// Thousands of auctions make a large answer, asked for every few seconds: an
+// answer of the same bytes gives the very list of the last call without
+// decoding; another one is decoded, and one that lists the same auctions in
+// other bytes still gives the list held, so that readers compare addresses.
+TEST_F(RidovuviLiveTest, AnUnchangedAuctionsAnswerGivesTheSameListWithoutDecodingWhileAnyOtherIsDecoded) {
+    // Prices that fall by one with every block.
+    const Json falling = {{"initialPrice", 1'000'000}, {"finalPrice", 0}, {"startBlock", 0}, {"duration", 1'000'000}};
+    Json two = falling;
+    two["count"] = 2;
+    daemon.post("/state/auctions/add", two);
+    const DutchAuctionList first = awaitTask(rpc->dutchAuctions());
+    ASSERT_EQ(first->size(), 2u);
+    EXPECT_EQ(rpc->auctionsMemo().decodes, 1);
+    EXPECT_EQ(awaitTask(rpc->dutchAuctions()), first);
+    EXPECT_EQ(rpc->auctionsMemo().decodes, 1);
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        std::size_t size;
+        bool sameList;
+    };
+    const std::vector<Step> steps = {
+        {"an auction more", [&] { daemon.post("/state/auctions/add", falling); }, 3, false},
+        {"a block that lowers the prices", [&] { mine(1); }, 3, false},
+        {"the same auctions in other bytes",
+         [&] {
+             const std::string json = lastAnswer("DutchAuctions")["auctionsJson"];
+             daemon.post("/answers",
+                         {{"method", "DutchAuctions"}, {"message", {{"auctionsJson", Json::parse(json).dump(2)}}}});
+         },
+         3, true},
+    };
+    DutchAuctionList held = first;
+    int decodes = 1;
+    for (const Step &step : steps) {
+        step.change();
+        const DutchAuctionList next = awaitTask(rpc->dutchAuctions());
+        EXPECT_EQ(rpc->auctionsMemo().decodes, ++decodes) << step.what;
+        EXPECT_EQ(next->size(), step.size) << step.what;
+        EXPECT_EQ(next == held, step.sameList) << step.what;
+        EXPECT_EQ(*next == *held, step.sameList) << step.what;
+        held = next;
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        daemon.post("/answers", {{"method", "DutchAuctions"}, {"message", {{"auctionsJson", "not json"}}}});
+        EXPECT_THROW(awaitTask(rpc->dutchAuctions()), FormatError) << "a bad answer is never the last good one";
+    }
+    EXPECT_EQ(awaitTask(rpc->dutchAuctions()), held);
+}
+
 // The stand-in's switches the asset pages' tests stand on: an asset granted
 // with published details, an auction added with any numbers, a pool whose LP
 // tokens are set.
@@ -302,12 +356,19 @@ TEST_F(RidovuviLiveTest, StandinGrantsAddsAuctionsAndSetsPoolTokens) {
                                                            {"startBlock", "9223372036854775800"},
                                                            {"duration", "9223372036854775807"}});
     EXPECT_EQ(added, Json({{"id", "a1"}}));
-    const auto auctions = awaitTask(rpc->dutchAuctions());
+    const auto auctions = *awaitTask(rpc->dutchAuctions());
     ASSERT_EQ(auctions.size(), 1u);
     EXPECT_EQ(auctions[0].id, "a1");
     EXPECT_EQ(auctions[0].quoteAsset, "btc");
     EXPECT_EQ(auctions[0].finalPrice, std::numeric_limits<qint64>::max());
     EXPECT_EQ(auctions[0].startBlock, 9223372036854775800LL);
+    // Many alike at once, each with an id of its own.
+    EXPECT_EQ(daemon.post("/state/auctions/add",
+                          {{"count", 3}, {"initialPrice", 5}, {"finalPrice", 1}, {"startBlock", 0}, {"duration", 10}}),
+              Json({{"auctions", 4}}));
+    QSet<QString> ids;
+    for (const DutchAuctionEntry &a : *awaitTask(rpc->dutchAuctions())) ids.insert(a.id);
+    EXPECT_EQ(ids.size(), 4);
 
     daemon.post(
         "/state/amm/pool",
@@ -582,7 +643,7 @@ TEST(RidovuviLivePayloads, EmptyFieldsAreNothingToReport) {
     node.answer(ListRidovuviResponse());
     EXPECT_TRUE(awaitTask(node.rpc.listRidovuvi()).empty());
     node.answer(DutchAuctionsResponse());
-    EXPECT_TRUE(awaitTask(node.rpc.dutchAuctions()).empty());
+    EXPECT_TRUE(awaitTask(node.rpc.dutchAuctions())->empty());
     node.answer(GetAmmPoolStateResponse());
     EXPECT_FALSE(awaitTask(node.rpc.getAmmPoolState("a", "b")));
     node.answer(GetAmmPriceResponse());

@@ -194,7 +194,7 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
         const auto balance = awaitTask(node->getBalance());
         const auto assets = awaitTask(node->listRidovuvi());
         const auto pool = awaitTask(node->getAmmPoolState(QStringLiteral("btc"), goldId));
-        const auto auctions = awaitTask(node->dutchAuctions());
+        const auto auctions = *awaitTask(node->dutchAuctions());
         const qint64 heightBefore = awaitTask(node->getBlockCount());
         const auto sync = awaitTask(orchestrator->getSyncStatus());
         ASSERT_EQ(before.wallets_size(), 1);
@@ -232,7 +232,7 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
         EXPECT_EQ(poolAfter->reserve0, pool->reserve0);
         EXPECT_EQ(poolAfter->reserve1, pool->reserve1);
         EXPECT_EQ(poolAfter->creationTxid, pool->creationTxid);
-        const auto auctionsAfter = awaitTask(node->dutchAuctions());
+        const auto auctionsAfter = *awaitTask(node->dutchAuctions());
         ASSERT_EQ(auctionsAfter.size(), 1u);
         EXPECT_EQ(auctionsAfter[0], auctions[0]);
         EXPECT_EQ(awaitTask(node->getBlockCount()), heightBefore);
@@ -503,7 +503,7 @@ TEST_F(StandinSimulationTest, SampleAssetsPublishKeysTheNodeEncryptsAndDecryptsW
     ASSERT_TRUE(pollUntil([&] { return connected("ridovuvi"); }));
     EXPECT_EQ(awaitTask(node->listRidovuvi()).size(), 3u);
     EXPECT_EQ(daemon->get(QStringLiteral("/state"))["amm"], pools);
-    EXPECT_EQ(awaitTask(node->dutchAuctions()).size(), 3u);
+    EXPECT_EQ(awaitTask(node->dutchAuctions())->size(), 3u);
     // The keys still open what was sealed to them before.
     EncryptMsgArgs encrypt;
     encrypt.msg = QStringLiteral("again");

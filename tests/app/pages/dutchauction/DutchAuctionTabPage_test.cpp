@@ -26,7 +26,9 @@
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -171,6 +173,57 @@ TEST_F(DutchAuctionTabPageTest, ShowsTheNodesAuctionsAsReportedSearchesThemAndOp
     rendered();
     EXPECT_FALSE(page->createPanel()->isVisibleTo(page));
     EXPECT_FALSE(page->detailsPanel());
+}
+
+// Thousands of auctions are polled every few seconds and the page redraws for
+// every panel it opens: the table is handed the list it already shows (the
+// provider's own without a search, the search's kept one with it) and is
+// told of nothing, until the auctions or the search change.
+TEST_F(DutchAuctionTabPageTest, TheTableIsGivenANewListOnlyWhenTheAuctionsOrTheSearchChanged) {
+    const auto add = [&](const char *id) {
+        daemon.post("/state/auctions/add",
+                    {{"id", id}, {"initialPrice", 100}, {"finalPrice", 10}, {"startBlock", 0}, {"duration", 1000}});
+    };
+    for (const char *id : {"abc", "abd", "xyz"}) add(id);
+    open();
+    ASSERT_EQ(page->rows()->rowCount(), 3);
+    QSignalSpy resets(page->rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(page->rows(), &QAbstractItemModel::dataChanged);
+    // Held here, so that no later list can take the address of one gone.
+    DutchAuctionList shown = page->model().filteredAuctions();
+    EXPECT_EQ(shown, provider().sharedAuctions());
+    EXPECT_EQ(&page->rows()->rows(), shown.get());
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int rows;
+        bool sameList;
+    };
+    const std::vector<Step> steps = {
+        {"a panel closed", [&] { page->model().closePanel(); }, 3, true},
+        {"an unchanged poll", [&] { awaitTask(provider().fetch()); }, 3, true},
+        {"a search", [&] { typeInto(page->search(), "ab"); }, 2, false},
+        {"a panel opened over the search", [&] { page->model().openCreate(); }, 2, true},
+        {"an auction more",
+         [&] {
+             add("abe");
+             awaitTask(provider().fetch());
+         },
+         3, false},
+        {"the search cleared", [&] { typeInto(page->search(), ""); }, 4, false},
+    };
+    for (const Step &step : steps) {
+        const int told = int(resets.size() + changes.size());
+        step.act();
+        rendered();
+        EXPECT_EQ(page->rows()->rowCount(), step.rows) << step.what;
+        const DutchAuctionList now = page->model().filteredAuctions();
+        EXPECT_EQ(&page->rows()->rows(), now.get()) << step.what;
+        EXPECT_EQ(now == shown, step.sameList) << step.what;
+        EXPECT_EQ(int(resets.size() + changes.size()) == told, step.sameList) << step.what;
+        shown = now;
+    }
 }
 
 TEST_F(DutchAuctionTabPageTest, CreatingChecksTheFormSendsItTrimmedAndRefreshesTheList) {

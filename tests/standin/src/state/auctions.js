@@ -98,7 +98,9 @@ export class Auctions {
   // "initialPrice", "finalPrice", "startBlock", "duration", "id"}: an auction
   // someone else created, with any blocks and prices (a rising price, a
   // duration of 0 and numbers near 2^63 too; give those as strings). Nothing
-  // is taken from the wallet. Answers its id.
+  // is taken from the wallet. Answers its id. With "count" (and no "id"):
+  // that many such auctions, each with an id of its own, answering how many
+  // the node lists.
   control(action, body) {
     if (action === 'add') {
       const num = (name, fallback) => {
@@ -108,12 +110,22 @@ export class Auctions {
         if (n < -(2n ** 63n) || n >= 2n ** 63n) throw new Error(`${name} is outside 64 bits`);
         return n;
       };
-      const id = body.id ?? crypto.createHash('sha256').update(`added auction ${this.list.length} ${Date.now()} ${Math.random()}`).digest('hex');
-      if (this.list.some((a) => a.id === id)) throw new Error('an auction with that id exists');
-      this.list.push({
-        id, baseAsset: body.baseAsset ?? 'btc', quoteAsset: body.quoteAsset ?? 'btc', baseAmount: num('baseAmount', 1),
+      const auction = {
+        baseAsset: body.baseAsset ?? 'btc', quoteAsset: body.quoteAsset ?? 'btc', baseAmount: num('baseAmount', 1),
         initialPrice: num('initialPrice'), finalPrice: num('finalPrice'), startBlock: num('startBlock'), duration: num('duration'),
-      });
+      };
+      const freshId = () => crypto.createHash('sha256').update(`added auction ${this.list.length} ${Date.now()} ${Math.random()}`).digest('hex');
+      if (body.count !== undefined) {
+        const count = Number(body.count);
+        if (!Number.isInteger(count) || count < 0) throw new Error('count must be a whole number');
+        if (body.id !== undefined) throw new Error('auctions added by count take no id');
+        for (let i = 0; i < count; ++i) this.list.push({ id: freshId(), ...auction });
+        this.state.changed('node');
+        return { auctions: this.list.length };
+      }
+      const id = body.id ?? freshId();
+      if (this.list.some((a) => a.id === id)) throw new Error('an auction with that id exists');
+      this.list.push({ id, ...auction });
       this.state.changed('node');
       return { id };
     }
