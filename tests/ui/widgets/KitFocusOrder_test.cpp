@@ -20,6 +20,7 @@
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -223,6 +224,31 @@ TEST_F(ModalFocus, TabReachesTheControlsOfAMenuPanelAndStaysInIt) {
     flushDeletes();
     EXPECT_FALSE(VeskMenuLayer::openIn(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), opener);
+}
+
+// A panel with nothing to operate (the notifications' "No notifications"):
+// Tab and Shift+Tab close it and go on from where it was opened, as though it
+// had not been there, instead of doing nothing.
+TEST_F(ModalFocus, TabOutOfAPanelWithNothingToOperateClosesItAndGoesOn) {
+    const struct {
+        QWidget *from;
+        Qt::Key key;
+        QWidget *to;
+    } cases[] = {{opener, Qt::Key_Tab, behind}, {behind, Qt::Key_Backtab, opener}};
+    for (const auto &c : cases) {
+        focusOn(c.from);
+        auto *panel = new PanelEntity;
+        (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral("No notifications")));
+        auto *menu = new VeskMenu({panel}, 300.0);
+        pressKey(Qt::Key_Space); // the window is used from the keyboard
+        auto shown = showVeskMenu(window.get(), menu, window->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(VeskMenuLayer::openIn(window.get()));
+        pressKey(c.key);
+        flushDeletes();
+        EXPECT_FALSE(VeskMenuLayer::openIn(window.get())) << "key " << c.key << " left the panel open";
+        EXPECT_EQ(QApplication::focusWidget(), c.to) << "key " << c.key;
+    }
 }
 
 // A tab bar, a menu bar and a radio group are one Tab stop each: Tab enters
