@@ -353,11 +353,16 @@ TEST_F(BitcoinEditorPageTest, ApplySavesThenShowsTheRestartPageOverTheEditor) {
     auto *page = open();
     EXPECT_FALSE(page->applyButton()->isDisabled()) << "a restart is possible without edits";
     typeInto(page->browser(), "dbcache", "888");
-    page->applyButton()->click();
+    // Applied from the keyboard: the page that opens takes the keys on its Cancel, ring and all.
+    focusOn(page->applyButton());
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return page->restartPage() && page->restartPage()->isVisibleTo(window.get()); }));
     EXPECT_EQ(written("WriteBitcoinConfig").size(), 1);
     auto *restart = static_cast<L1RestartPage *>(page->restartPage());
     EXPECT_EQ(restart->text()->text(), BitcoinConfigEditorViewModel::kRestartMessage);
+    EXPECT_EQ(QApplication::focusWidget(), restart->cancelButton());
+    ASSERT_TRUE(VeskFocusRing::current());
+    EXPECT_EQ(VeskFocusRing::current()->target(), restart->cancelButton());
     restart->cancelButton()->click();
     ASSERT_TRUE(waitFor([&] { return !page->restartPage(); }));
     EXPECT_EQ(callCount("RestartL1"), 0);
