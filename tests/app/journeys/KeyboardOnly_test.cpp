@@ -321,3 +321,32 @@ TEST_F(KeyboardOnlyJourney, MenusAndThePaletteCloseEachOtherAndEscapeReturnsTheF
 }
 
 } // namespace
+
+namespace {
+
+// The bell with nothing in its history opens a panel that only says so:
+// Tab and Shift+Tab close it and go on from the bell to the next and the
+// previous control, rather than staying stuck on the message.
+TEST_F(KeyboardOnlyJourney, TabGoesOnFromAnEmptyNotificationPanel) {
+    auto *bell = program.find(QStringLiteral("notificationBellButton"));
+    ASSERT_TRUE(bell);
+    bell->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Tab);
+    QWidget *after = focus();
+    bell->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Backtab);
+    QWidget *before = focus();
+    ASSERT_NE(after, bell);
+    ASSERT_NE(before, bell);
+    for (const auto &[key, expected] : {std::pair{Qt::Key_Tab, after}, std::pair{Qt::Key_Backtab, before}}) {
+        bell->setFocus(Qt::TabFocusReason);
+        program.press(Qt::Key_Return);
+        ASSERT_TRUE(program.waitForText(QStringLiteral("No notifications")));
+        program.press(key);
+        EXPECT_TRUE(program.waitFor([&] { return !program.showsText(QStringLiteral("No notifications")); }))
+            << "key " << key << " left the panel open";
+        EXPECT_EQ(focus(), expected) << "key " << key << ": the focus is on " << nameOf(focus()).toStdString();
+    }
+}
+
+} // namespace

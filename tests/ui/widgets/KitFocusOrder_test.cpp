@@ -1,5 +1,6 @@
 // Where Tab goes in a window built in any order, how modal layers keep the
 // focus, groups that are one Tab stop, and the focus ring at a window's edge.
+#include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
@@ -10,13 +11,20 @@
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskRovingFocus.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskTabOrder.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/inputs/VeskTextFieldBox.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -218,6 +226,31 @@ TEST_F(ModalFocus, TabReachesTheControlsOfAMenuPanelAndStaysInIt) {
     EXPECT_EQ(QApplication::focusWidget(), opener);
 }
 
+// A panel with nothing to operate (the notifications' "No notifications"):
+// Tab and Shift+Tab close it and go on from where it was opened, as though it
+// had not been there, instead of doing nothing.
+TEST_F(ModalFocus, TabOutOfAPanelWithNothingToOperateClosesItAndGoesOn) {
+    const struct {
+        QWidget *from;
+        Qt::Key key;
+        QWidget *to;
+    } cases[] = {{opener, Qt::Key_Tab, behind}, {behind, Qt::Key_Backtab, opener}};
+    for (const auto &c : cases) {
+        focusOn(c.from);
+        auto *panel = new PanelEntity;
+        (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral("No notifications")));
+        auto *menu = new VeskMenu({panel}, 300.0);
+        pressKey(Qt::Key_Space); // the window is used from the keyboard
+        auto shown = showVeskMenu(window.get(), menu, window->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(VeskMenuLayer::openIn(window.get()));
+        pressKey(c.key);
+        flushDeletes();
+        EXPECT_FALSE(VeskMenuLayer::openIn(window.get())) << "key " << c.key << " left the panel open";
+        EXPECT_EQ(QApplication::focusWidget(), c.to) << "key " << c.key;
+    }
+}
+
 // A tab bar, a menu bar and a radio group are one Tab stop each: Tab enters
 // on the home member and leaves from any; the arrows go round the members.
 TEST(KitFocusOrderTest, ARovingGroupIsOneTabStopAndTheArrowsMoveInsideIt) {
@@ -297,6 +330,64 @@ TEST(KitFocusOrderTest, TheRingIsNeverCutByTheWindowsEdge) {
     ring = VeskFocusRing::current();
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->ringRect(), QRectF(100 - 2, 100 - 2, 80 + 4, 30 + 4)) << "outside the control where there is room";
+}
+
+// A field that Tab brings into a scrolled view shows with the label above it,
+// whether the focus comes from outside the view or from another field in it,
+// forwards or backwards, and whichever way the view has to scroll.
+TEST(KitFocusOrderTest, AFieldTabbedIntoAScrolledViewShowsWithItsLabel) {
+    auto window = keyboardWindow(500, 400);
+    auto *col = new QVBoxLayout(window.get());
+    col->addWidget(button("above"));
+    auto *area = new VeskScrollArea;
+    auto *content = new QWidget;
+    auto *fields = new QVBoxLayout(content);
+    QList<VeskTextField *> made;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) fields->addSpacing(600);
+        VeskTextFieldOptions o;
+        o.label = QStringLiteral("Label %1").arg(i);
+        made << new VeskTextField(o);
+        made.last()->setObjectName(QStringLiteral("field%1").arg(i));
+        fields->addWidget(made.last());
+    }
+    area->setContent(content);
+    col->addWidget(area, 1);
+    col->addWidget(button("below"));
+    QCoreApplication::processEvents();
+    QWidget *above = window->findChild<QWidget *>("above");
+    QWidget *below = window->findChild<QWidget *>("below");
+    const auto editor = [&](int i) { return made[i]->findChild<QWidget *>(QStringLiteral("fieldEditor")); };
+    QScrollBar *bar = area->verticalScrollBar();
+    const struct {
+        const char *what;
+        std::function<QWidget *()> from;
+        int scrolledTo; // 0: the top, 1: the bottom
+        Qt::Key key;
+        int field;
+    } cases[] = {
+        {"Tab from above the view", [&] { return above; }, 1, Qt::Key_Tab, 0},
+        {"Shift+Tab from below the view", [&] { return below; }, 0, Qt::Key_Backtab, 2},
+        {"Tab from the field before", [&] { return editor(0); }, 0, Qt::Key_Tab, 1},
+        {"Shift+Tab from the field after", [&] { return editor(2); }, 1, Qt::Key_Backtab, 1},
+    };
+    for (const auto &c : cases) {
+        focusOn(c.from());
+        bar->setValue(c.scrolledTo ? bar->maximum() : bar->minimum());
+        QCoreApplication::processEvents();
+        pressKey(c.key);
+        runQueuedEvents();
+        ASSERT_EQ(QApplication::focusWidget(), editor(c.field)) << c.what;
+        QWidget *label = made[c.field]->findChild<VeskTextView *>(QStringLiteral("fieldLabel"));
+        ASSERT_TRUE(label);
+        const QRect viewport = area->viewport()->rect();
+        const QRect labelAt(label->mapTo(area->viewport(), QPoint(0, 0)), label->size());
+        const QRect boxAt(made[c.field]->box()->mapTo(area->viewport(), QPoint(0, 0)), made[c.field]->box()->size());
+        EXPECT_TRUE(viewport.contains(labelAt)) << c.what << ": the label lies at " << labelAt.top() << ".."
+                                                << labelAt.bottom() << " of 0.." << viewport.bottom();
+        EXPECT_TRUE(viewport.contains(boxAt))
+            << c.what << ": the field lies at " << boxAt.top() << ".." << boxAt.bottom();
+    }
 }
 
 } // namespace

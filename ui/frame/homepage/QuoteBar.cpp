@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -80,6 +81,8 @@ QuoteBar::QuoteBar(QWidget *parent, const QString &quotesFile) : VeskWidget(pare
     next_ = stepButton(VeskSvgAsset::chevronRight, QStringLiteral("quote_bar_next"), QStringLiteral("Next quote"));
     prev_->setOnPressed(VeskButton::sync([this] { advance(-1); }));
     next_->setOnPressed(VeskButton::sync([this] { advance(1); }));
+    prev_->installEventFilter(this);
+    next_->installEventFilter(this);
 
     VeskTextOptions quoteStyle;
     quoteStyle.italic = true;
@@ -146,6 +149,18 @@ void QuoteBar::advance(int delta) {
     index_ = ((index_ + delta) % n + n) % n;
     render();
     startTimer();
+}
+
+bool QuoteBar::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress || (watched != prev_ && watched != next_)) return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const int delta = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+    if (delta == 0 || quotes_.isEmpty()) return false;
+    advance(delta);
+    // The ring moves to the arrow of the way taken.
+    (delta < 0 ? prev_ : next_)->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void QuoteBar::render() {

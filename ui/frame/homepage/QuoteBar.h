@@ -14,7 +14,8 @@ class VeskTextView;
 // quotations come from the packaged quotes.json (an array of objects with
 // "quote" and "author"); a missing, malformed or empty file leaves the bar
 // empty with both buttons disabled and no timer. A new bar starts again at
-// the first quotation.
+// the first quotation. From the keyboard, Left and Right on either arrow step
+// back and on as its buttons do.
 class QuoteBar : public VeskWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void themeChanged() override;
 
 private:

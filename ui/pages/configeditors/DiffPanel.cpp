@@ -4,6 +4,7 @@
 
 #include "ui/pages/configeditors/ConfigEditorBase.h"
 #include "ui/pages/configeditors/DiffLinesView.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskSeparator.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -34,6 +35,7 @@ DiffPanel::DiffPanel(QWidget *parent) : QWidget(parent) {
     el->addStretch(1);
     stack_->addWidget(emptyPage);
     lines_ = new DiffLinesView;
+    VeskFocusRing::wearRing(lines_);
     stack_->addWidget(lines_);
     col->addWidget(stack_, 1);
 }

@@ -6,6 +6,7 @@
 #include "ui/pages/configeditors/ConfigEditorBase.h"
 #include "ui/theme/VeskFonts.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSeparator.h"
 #include "ui/widgets/core/VeskText.h"
@@ -82,6 +83,8 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
     editor_->setTabChangesFocus(true);
     editor_->viewport()->setAutoFillBackground(false);
     VeskScrollArea::useKitScrollBars(editor_);
+    // Frameless in a wide panel, the caret alone is too faint a sign of the focus.
+    VeskFocusRing::wearRing(editor_);
     auto *pad = new QWidget;
     auto *pl = new QVBoxLayout(pad);
     pl->setContentsMargins(16, 16, 16, 16);

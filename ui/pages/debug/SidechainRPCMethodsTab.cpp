@@ -9,6 +9,7 @@
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskText.h"
@@ -90,6 +91,7 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFrameShape(QFrame::NoFrame);
     list_->viewport()->setAutoFillBackground(false);
+    VeskFocusRing::wearRing(list_);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
     // The chosen method: the accent at 10 % behind it, its name in the accent.

@@ -149,6 +149,17 @@ void L1RestartPage::refresh(const L1RestartViewModel &m) {
     if (state == State::failed && !close_->hasFocus()) close_->setFocus(Qt::OtherFocusReason);
 }
 
+void L1RestartPage::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    // Opened over the editor, the page hands the keys to its way on, where the
+    // ring shows them: Cancel before the restart, then Continue or Close.
+    for (VeskButton *way : {cancel_, continue_, close_})
+        if (way->isVisibleTo(this) && !way->isDisabled()) {
+            way->setFocus(event->reason());
+            return;
+        }
+}
+
 void L1RestartPage::handleBack() {
     if (!model().canClose()) return;
     close(model().done());

@@ -9,6 +9,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -77,6 +78,7 @@ FileLogsTab::FileLogsTab(QString logPath, QString title, QWidget *parent)
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setUniformItemSizes(false);
     list_->viewport()->setAutoFillBackground(false);
+    VeskFocusRing::wearRing(list_);
     VeskScrollArea::useKitScrollBars(list_);
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         const QScrollBar *bar = list_->verticalScrollBar();

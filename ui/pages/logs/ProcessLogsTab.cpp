@@ -10,6 +10,7 @@
 #include "ui/pages/logs/LogRowDelegate.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -76,6 +77,7 @@ ProcessLogsTab::ProcessLogsTab(std::optional<BinaryType> binaryType, QString tit
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->viewport()->setAutoFillBackground(false);
+    VeskFocusRing::wearRing(list_);
     VeskScrollArea::useKitScrollBars(list_);
 
     VeskTextOptions centred;

@@ -56,6 +56,7 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
     // layer.
     menu_->setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(menu_);
+    menu_->installEventFilter(this);
     if (menu_->accessibleName().isEmpty()) menu_->setAccessibleName(nameFromOpener(QApplication::focusWidget()));
     // The ring stays on the control that opened the menu.
     menu_->setProperty("veskKeepsRing", true);
@@ -203,6 +204,19 @@ bool VeskMenuLayer::handleKey(QKeyEvent *event) {
     }
 }
 
+bool VeskMenuLayer::leaveEmptyPanel(QKeyEvent *key) {
+    // A panel with nothing to operate (only a message) would hold Tab for
+    // nothing: it closes, and the key goes on from its opener. Only the key:
+    // a control of the panel that goes away hands the focus on otherwise.
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+    if (closed_ || typedField_ || !returnFocus_ || !controls().isEmpty() || !enabledItems().isEmpty()) return false;
+    const QPointer<QWidget> from = returnFocus_;
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+    close();
+    if (from && QApplication::focusWidget() == from) QApplication::sendEvent(from, &again);
+    return true;
+}
+
 bool VeskMenuLayer::focusNextPrevChild(bool next) {
     // Tab does not leave an open menu; it goes round the controls a panel
     // holds (the notifications' buttons), if any.
@@ -217,6 +231,8 @@ bool VeskMenuLayer::focusNextPrevChild(bool next) {
 }
 
 bool VeskMenuLayer::eventFilter(QObject *watched, QEvent *event) {
+    // The menu itself is watched for its Tab only.
+    if (watched == menu_) return event->type() == QEvent::KeyPress && leaveEmptyPanel(static_cast<QKeyEvent *>(event));
     // Qt also sends a move when the menu appears under a resting pointer: only a
     // move away from where the pointer was first seen counts.
     if (event->type() == QEvent::MouseMove && !pointerMoved_ && watched != typedField_) {

@@ -78,6 +78,7 @@ private:
     void keepFocusIn(QWidget *now);
     void pullFocusIn();
     // Runs a menu key; false when the key is not one of the menu's.
+    bool leaveEmptyPanel(QKeyEvent *key);
     bool handleKey(QKeyEvent *event);
 
     VeskOverlayHost *overlay_;

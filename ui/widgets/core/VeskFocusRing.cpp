@@ -14,6 +14,19 @@
 
 namespace {
 const char *const kKeyboardMode = "veskKeyboardFocus";
+const char *const kWearsRing = "veskWearsRing";
+const char *const kRevealWhole = "veskRevealWhole";
+
+// The outline a ring goes round on `w`: a kit control's own shape, a marked
+// stock view's whole rectangle while it takes Tab.
+std::optional<VeskWidget::FocusShape> shapeOf(const QWidget *w, qreal radius) {
+    if (!w) return std::nullopt;
+    if (auto *kit = qobject_cast<const VeskWidget *>(w)) return kit->focusShape();
+    // By its destructor a view is a plain widget again: it wears no ring then.
+    if (!w->property(kWearsRing).toBool() || !qobject_cast<const QAbstractScrollArea *>(w)) return std::nullopt;
+    if (!(w->focusPolicy() & Qt::TabFocus)) return std::nullopt;
+    return VeskWidget::FocusShape{QRectF(w->rect()), radius};
+}
 
 // The rings pinned to their controls, whatever has the focus.
 QList<QPointer<VeskFocusRing>> &pinnedRings() {
@@ -94,6 +107,14 @@ public:
             const QRect at(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
             if (onlyWhenHidden && at.intersects(area->viewport()->rect())) continue;
             area->ensureWidgetVisible(focus, 8, 8);
+            // Then its label too, where the view has room for both.
+            QWidget *whole = nullptr;
+            for (QWidget *w = focus->parentWidget(); w && w != area->widget(); w = w->parentWidget())
+                if (w->property(kRevealWhole).toBool()) {
+                    whole = w;
+                    break;
+                }
+            if (whole && whole->height() + 16 <= area->viewport()->height()) area->ensureWidgetVisible(whole, 8, 8);
         }
     }
     ~VeskFocusTracker() override { trackerSlot() = nullptr; }
@@ -101,7 +122,8 @@ public:
     QPointer<VeskFocusRing> ring;
 
     void update(QWidget *focus) {
-        auto *target = qobject_cast<VeskWidget *>(focus);
+        QWidget *target = qobject_cast<VeskWidget *>(focus);
+        if (!target && focus && focus->property(kWearsRing).toBool()) target = focus;
         // A stock editor inside a kit field: the ring goes round the field's box.
         if (!target && focus)
             for (QWidget *p = focus->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
@@ -109,7 +131,7 @@ public:
                     target = qobject_cast<VeskWidget *>(p);
                     break;
                 }
-        if (target && VeskFocusRing::usedFromKeyboard(focus) && target->focusShape()) {
+        if (target && VeskFocusRing::usedFromKeyboard(focus) && shapeOf(target, 0)) {
             if (!ring) ring = new VeskFocusRing(false);
             ring->follow(target);
             return;
@@ -189,7 +211,19 @@ VeskFocusRing *VeskFocusRing::pin(VeskWidget *target) {
     return ring;
 }
 
-VeskWidget *VeskFocusRing::target() const { return qobject_cast<VeskWidget *>(target_.data()); }
+void VeskFocusRing::revealWhole(QWidget *labelled) { labelled->setProperty(kRevealWhole, true); }
+
+void VeskFocusRing::wearRing(QWidget *stockView) {
+    stockView->setProperty(kWearsRing, true);
+    install();
+}
+
+QWidget *VeskFocusRing::target() const {
+    if (auto *kit = qobject_cast<VeskWidget *>(target_.data())) return kit;
+    return target_ && target_->property(kWearsRing).toBool() && qobject_cast<QAbstractScrollArea *>(target_.data())
+               ? target_.data()
+               : nullptr;
+}
 
 void VeskFocusRing::targetMoved(QWidget *target) {
     VeskFocusTracker *t = trackerSlot();
@@ -209,7 +243,7 @@ void VeskFocusRing::watchChain(bool on) {
     }
 }
 
-void VeskFocusRing::follow(VeskWidget *target) {
+void VeskFocusRing::follow(QWidget *target) {
     if (target != target_) {
         watchChain(false);
         target_ = target;
@@ -233,12 +267,12 @@ void VeskFocusRing::follow(VeskWidget *target) {
 }
 
 void VeskFocusRing::relayout() {
-    const VeskWidget *kit = target();
-    if (!kit || !parentWidget()) {
+    const QWidget *around = target();
+    if (!around || !parentWidget()) {
         hide();
         return;
     }
-    const std::optional<FocusShape> shape = kit->focusShape();
+    const std::optional<FocusShape> shape = shapeOf(around, theme().chrome().borderRadius);
     if (!shape || !target_->isVisible()) {
         hide();
         return;

@@ -13,7 +13,8 @@ class VeskFocusTracker;
 // control needs room for it, and it shows only while the window is used from
 // the keyboard (a key press shows it, a mouse press hides it). Controls that
 // show their focus themselves (text fields, the table's current row) answer no
-// focus shape and get no ring.
+// focus shape and get no ring. A stock view that takes the focus whole (a log
+// list) wears it round its own outline once marked with wearRing().
 class VeskFocusRing : public VeskWidget {
     Q_OBJECT
 public:
@@ -34,8 +35,17 @@ public:
     // The window of `w` is used from the keyboard from now on (a key the
     // ring does not count, such as Alt alone, moved the focus).
     static void markKeyboardUse(QWidget *w);
+    // A stock view (not a kit control) that is a Tab stop of its own gets the
+    // ring round its outline while it has the focus.
+    static void wearRing(QWidget *stockView);
+    // A control and what names it (a field and its label above) that a
+    // scroll view brings into sight together when the control inside takes
+    // the focus from the keyboard, as far as the view has room for them.
+    static void revealWhole(QWidget *labelled);
 
-    VeskWidget *target() const;
+    // The control the ring goes round: a kit control, or a stock view marked
+    // with wearRing().
+    QWidget *target() const;
     // The ring's outline in its parent's coordinates (centre of the line).
     QRectF ringRect() const { return ring_; }
     qreal ringRadius() const { return radius_; }
@@ -47,7 +57,7 @@ protected:
 private:
     friend class VeskFocusTracker;
     explicit VeskFocusRing(bool pinned);
-    void follow(VeskWidget *target);
+    void follow(QWidget *target);
     void relayout();
     void watchChain(bool on);
 

@@ -2,6 +2,7 @@
 
 #include "ui/theme/VeskFonts.h"
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -72,6 +73,8 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
         labelView_ = VeskText::primary13(options_.label, bold);
         labelView_->setObjectName(QStringLiteral("fieldLabel"));
         col->addWidget(labelView_);
+        // Tab into a scrolled form shows what the field is for, not only its box.
+        VeskFocusRing::revealWhole(this);
     }
 
     QWidget *editor = nullptr;

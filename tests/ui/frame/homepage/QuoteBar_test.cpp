@@ -4,12 +4,15 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryTempDir.h"
+#include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/frame/homepage/QuoteBar.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QFile>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,4 +83,35 @@ TEST_F(QuoteBarTest, AFileThatCannotBeUsedLeavesAnEmptyBar) {
     }
 }
 
+} // namespace
+
+namespace {
+// From the keyboard: Return and Space on an arrow step as a click does; Left
+// and Right on either arrow step back and on, with the focus moving to the
+// arrow of that way, and the ring on it.
+TEST_F(QuoteBarTest, TheArrowsStepByKeysAndLeftAndRightMoveTheFocusToTheirArrow) {
+    auto window = keyboardWindow(600, 120);
+    auto *bar = new QuoteBar(nullptr, file(R"([{"quote":"one"},{"quote":"two"},{"quote":"three"}])"));
+    (new QVBoxLayout(window.get()))->addWidget(bar);
+    QCoreApplication::processEvents();
+    const struct {
+        QWidget *from;
+        Qt::Key key;
+        int index;
+        QWidget *focused;
+    } steps[] = {
+        {bar->next(), Qt::Key_Return, 1, bar->next()},         {bar->next(), Qt::Key_Space, 2, bar->next()},
+        {bar->previous(), Qt::Key_Return, 1, bar->previous()}, {bar->next(), Qt::Key_Left, 0, bar->previous()},
+        {bar->previous(), Qt::Key_Left, 2, bar->previous()},   {bar->previous(), Qt::Key_Right, 0, bar->next()},
+        {bar->next(), Qt::Key_Right, 1, bar->next()},
+    };
+    for (const auto &s : steps) {
+        focusOn(s.from);
+        pressKey(s.key);
+        EXPECT_EQ(bar->index(), s.index) << "key " << s.key << " on " << s.from->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), s.focused) << "key " << s.key;
+        ASSERT_TRUE(VeskFocusRing::current());
+        EXPECT_EQ(VeskFocusRing::current()->target(), s.focused);
+    }
+}
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/pages/l1restart/L1RestartPage.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
@@ -186,7 +187,7 @@ TEST_F(BitcoinEditorPageTest, TheReadOnlyNoteGoesUnderTheTitleWhereTheHeaderIsNa
 }
 
 // With the secrets hidden the text is read-only, not dead to the keyboard:
-// reached by Tab it takes the caret (the only sign of its focus, as it has no
+// reached by Tab it takes the caret (besides the ring round it, as it has no
 // border), and the keys move and select in it for copying, never typing.
 TEST_F(BitcoinEditorPageTest, TheMaskedTextTakesTheCaretAndSelectsByKey) {
     locator().registerSingleton(std::make_shared<FallbackRpcCredentialsSetting>(RpcCredentials{"u", "pr3set-pass"}));
@@ -207,6 +208,28 @@ TEST_F(BitcoinEditorPageTest, TheMaskedTextTakesTheCaretAndSelectsByKey) {
     QCoreApplication::processEvents();
     ASSERT_FALSE(text->isReadOnly());
     EXPECT_TRUE(text->textInteractionFlags() & Qt::TextEditable) << "shown again, the text is edited as before";
+}
+
+// The text and the diff below it are Tab stops of their own, wide panels
+// with no border: reached by the keyboard, each wears the focus ring.
+TEST_F(BitcoinEditorPageTest, TheTextAndTheDiffWearTheRingWhenReachedByTab) {
+    auto *page = open();
+    QPlainTextEdit *text = page->textPanel()->editor();
+    auto *diff = page->findChild<DiffLinesView *>();
+    ASSERT_TRUE(diff);
+    const struct {
+        QWidget *from;
+        Qt::Key key;
+        QWidget *to;
+    } steps[] = {{text, Qt::Key_Tab, diff}, {diff, Qt::Key_Backtab, text}};
+    for (const auto &s : steps) {
+        focusOn(s.from);
+        pressKey(s.key);
+        ASSERT_EQ(QApplication::focusWidget(), s.to) << s.to->objectName().toStdString();
+        VeskFocusRing *ring = VeskFocusRing::current();
+        ASSERT_TRUE(ring) << s.to->objectName().toStdString() << " shows no ring";
+        EXPECT_EQ(ring->target(), s.to);
+    }
 }
 
 TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
@@ -330,11 +353,16 @@ TEST_F(BitcoinEditorPageTest, ApplySavesThenShowsTheRestartPageOverTheEditor) {
     auto *page = open();
     EXPECT_FALSE(page->applyButton()->isDisabled()) << "a restart is possible without edits";
     typeInto(page->browser(), "dbcache", "888");
-    page->applyButton()->click();
+    // Applied from the keyboard: the page that opens takes the keys on its Cancel, ring and all.
+    focusOn(page->applyButton());
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return page->restartPage() && page->restartPage()->isVisibleTo(window.get()); }));
     EXPECT_EQ(written("WriteBitcoinConfig").size(), 1);
     auto *restart = static_cast<L1RestartPage *>(page->restartPage());
     EXPECT_EQ(restart->text()->text(), BitcoinConfigEditorViewModel::kRestartMessage);
+    EXPECT_EQ(QApplication::focusWidget(), restart->cancelButton());
+    ASSERT_TRUE(VeskFocusRing::current());
+    EXPECT_EQ(VeskFocusRing::current()->target(), restart->cancelButton());
     restart->cancelButton()->click();
     ASSERT_TRUE(waitFor([&] { return !page->restartPage(); }));
     EXPECT_EQ(callCount("RestartL1"), 0);

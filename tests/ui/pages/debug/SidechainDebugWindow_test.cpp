@@ -51,6 +51,7 @@
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -559,6 +560,22 @@ TEST_F(DebugWindowTest, AMethodThatChangesTheNodeRunsOnlyWhenConfirmed) {
     QTest::mouseClick(methods->executeButton(), Qt::LeftButton);
     ASSERT_TRUE(pollUntil([&] { return rawCalls("stop") == 1; }, 10000));
     ASSERT_TRUE(pollUntil([&] { return methods->result()->text() == QStringLiteral("null"); }, 10000));
+}
+
+// The list of methods is the Tab stop after the search field and wears the
+// kit's focus ring there, as the field and the buttons do.
+TEST_F(DebugWindowTest, TabFromTheMethodSearchReachesTheListWithARing) {
+    debug->select(4);
+    auto *methods = debug->tab<SidechainRPCMethodsTab>();
+    ASSERT_TRUE(methods);
+    auto *list = methods->findChild<QListView *>(QStringLiteral("methodList"));
+    ASSERT_TRUE(list);
+    focusOn(methods->search()->lineEdit());
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    VeskFocusRing *ring = VeskFocusRing::current();
+    ASSERT_TRUE(ring) << "no ring on the list";
+    EXPECT_EQ(ring->target(), list);
 }
 
 TEST_F(DebugWindowTest, ANewSeedPhraseStaysMaskedUntilShownAndCopiesOnlyThen) {

@@ -15,6 +15,7 @@
 #include "ui/pages/logs/LogRowDelegate.h"
 #include "ui/pages/logs/ProcessLogsTab.h"
 #include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QFile>
@@ -396,6 +397,35 @@ TEST_F(LogPageTest, ProcessRowsAreChosenByClickAndKeysAndKeysScrollTheChoiceInto
         const int after = list->currentIndex().row();
         EXPECT_TRUE(step.moved(before, after)) << step.what << ": " << before << " -> " << after;
         EXPECT_TRUE(shows(after)) << step.what;
+    }
+}
+
+// Both lists are Tab stops reached from the tab bar, and each wears the
+// focus ring round its outline as the kit's controls do.
+TEST_F(LogPageTest, EachListReachedByTabWearsTheFocusRing) {
+    write(numbered(1, 40));
+    add(BINARY_TYPE_BITCOIND, 1000, QStringLiteral("bitcoind started"));
+    LogPage *page = open();
+    const struct {
+        int tab;
+        std::function<QListView *()> list;
+    } tabs[] = {{0, [page] { return page->fileTab()->list(); }},
+                {1, [page] { return static_cast<QListView *>(page->processTab()->list()); }}};
+    for (const auto &t : tabs) {
+        page->tabs()->setIndex(t.tab);
+        tick(1500);
+        QListView *list = t.list();
+        ASSERT_TRUE(list && list->isVisible()) << "tab " << t.tab;
+        focusOn(page->tabs());
+        for (int i = 0; i < 8 && QApplication::focusWidget() != list; ++i) pressKey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list) << "tab " << t.tab;
+        runQueuedEvents();
+        VeskFocusRing *ring = VeskFocusRing::current();
+        ASSERT_TRUE(ring) << "tab " << t.tab << ": no ring";
+        EXPECT_EQ(ring->target(), list);
+        const QRectF outline(list->mapTo(ring->parentWidget(), QPoint(0, 0)), list->size());
+        EXPECT_TRUE(ring->ringRect().adjusted(-1, -1, 1, 1).contains(outline))
+            << "tab " << t.tab << ": the ring misses the list's outline";
     }
 }
 } // namespace
