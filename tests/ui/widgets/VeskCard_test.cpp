@@ -1,4 +1,6 @@
+#include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/HelpButton.h"
@@ -8,6 +10,7 @@
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QHBoxLayout>
@@ -15,6 +18,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +119,67 @@ TEST(VeskCardTest, ErrorTextWinsOverTheSubtitleAndCloseButtonsFollowTheLook) {
     {
         KitTestLook look(VeskThemeStyle::yssel);
         EXPECT_EQ(card.cornerRadius(), 4); // the terminal look's regular radius
+    }
+}
+
+// A card whose top the view has scrolled away, its button at the top of the
+// view: an error that comes while the focus is in the card (Return on the
+// button) scrolls into sight, with the button still in sight where both fit;
+// one that comes while the person is elsewhere leaves the view alone.
+TEST(VeskCardTest, AnErrorThatComesWhileTheFocusIsInTheCardScrollsIntoSight) {
+    const struct {
+        bool focusInCard;
+        int fieldsHeight; // the card's height above its button
+    } cases[] = {{true, 150}, {true, 500}, {false, 150}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "focus in the card " << c.focusInCard << ", fields " << c.fieldsHeight);
+        auto window = keyboardWindow(400, 300);
+        auto *scroll = new VeskScrollArea(window.get());
+        scroll->resize(400, 300);
+        auto *content = new QWidget;
+        auto *col = new QVBoxLayout(content);
+        auto *above = new QLabel("above");
+        above->setMinimumHeight(400);
+        col->addWidget(above);
+        auto *form = new QWidget;
+        auto *formCol = new QVBoxLayout(form);
+        auto *fields = new QLabel("fields");
+        fields->setMinimumHeight(c.fieldsHeight);
+        formCol->addWidget(fields);
+        auto *send = new VeskButton(QStringLiteral("Send"), VeskButton::sync([] {}));
+        formCol->addWidget(send);
+        VeskCardOptions o;
+        o.title = QStringLiteral("Send");
+        auto *card = new VeskCard(form, o);
+        col->addWidget(card);
+        auto *elsewhere = new VeskButton(QStringLiteral("Elsewhere"), VeskButton::sync([] {}));
+        col->addWidget(elsewhere);
+        col->addSpacing(400);
+        scroll->setContent(content);
+        scroll->show();
+        QCoreApplication::processEvents();
+        focusOn(c.focusInCard ? send : elsewhere);
+        scroll->verticalScrollBar()->setValue(send->mapTo(content, QPoint(0, 0)).y() - 4);
+        QCoreApplication::processEvents();
+        const int before = scroll->verticalScrollBar()->value();
+        const auto shows = [&](QWidget *w) {
+            const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            return scroll->viewport()->rect().contains(at);
+        };
+        ASSERT_FALSE(shows(card)) << "the card's top is out of sight";
+
+        card->setErrorText(QStringLiteral("Please enter a valid amount"));
+        auto *line = card->findChild<QWidget *>("cardError");
+        ASSERT_TRUE(line);
+        runQueuedEvents();
+        if (!c.focusInCard) {
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), before) << "the view moved away from the focus";
+            continue;
+        }
+        EXPECT_TRUE(shows(line)) << "the error line is out of sight";
+        if (c.fieldsHeight < 200) {
+            EXPECT_TRUE(shows(send)) << "the button went out of sight";
+        }
     }
 }
 

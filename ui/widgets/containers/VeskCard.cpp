@@ -12,11 +12,12 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -263,6 +264,12 @@ void VeskCard::setErrorText(std::optional<QString> errorText) {
     if (errorText == options_.errorText) return;
     options_.errorText = std::move(errorText);
     buildHeader();
+    // A failure of what the person just did in the card (Return on its
+    // button) shows at the card's top, which a short window may have
+    // scrolled away while the focus is further down: bring it into sight
+    // once the new line has its place.
+    QWidget *focus = QApplication::focusWidget();
+    if (options_.errorText && focus && isAncestorOf(focus)) QTimer::singleShot(0, this, [this] { revealError(); });
 }
 
 void VeskCard::revealError() {
@@ -270,9 +277,12 @@ void VeskCard::revealError() {
     if (!line) return;
     // Laid out now, so that its place is known before scrolling to it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *focus = QApplication::focusWidget();
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-            scroll->ensureWidgetVisible(line);
+            // The control the person is on stays in sight too, where both fit.
+            if (focus && isAncestorOf(focus)) scroll->ensureWidgetVisible(focus, 8, 8);
+            scroll->ensureWidgetVisible(line, 8, 12);
             return;
         }
     }
