@@ -10,6 +10,7 @@
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskTextView.h"
 
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,6 +297,86 @@ TEST(VeskAlertCardTest, DorvaneHasOneConfirmButtonOthersCancelAndConfirm) {
         EXPECT_TRUE(card.card()->closeButton());
         EXPECT_EQ(card.card()->width(), 512);
     }
+}
+
+// Content of plain text taller than the panel is reached from the keyboard:
+// Tab from the close button goes to the scrolled view, whose keys scroll it;
+// content that fits adds no Tab stop.
+TEST(VeskSidePanelTest, TheKeyboardScrollsContentThatRunsBelowTheFold) {
+    for (const int contentHeight : {2000, 100}) {
+        SCOPED_TRACE(contentHeight);
+        auto window = keyboardWindow(500, 600);
+        auto *text = new QLabel("details");
+        text->setMinimumHeight(contentHeight);
+        auto *panel = new VeskSidePanel(
+            QStringLiteral("Block 812 312"), text, [] {}, {}, window.get());
+        panel->resize(380, 500);
+        auto *after = new VeskButton(QStringLiteral("after"), VeskButton::sync([] {}), {}, window.get());
+        after->move(400, 10);
+        panel->show();
+        after->show();
+        QCoreApplication::processEvents();
+        auto *scroll = panel->findChild<QScrollArea *>("sidePanelScroll");
+        ASSERT_TRUE(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        focusOn(panel->findChild<QWidget *>("sidePanelClose"));
+        pressKey(Qt::Key_Tab);
+        QWidget *stop = QApplication::focusWidget();
+        if (contentHeight < 500) {
+            EXPECT_EQ(stop, after) << "a stop that scrolls nothing";
+            continue;
+        }
+        ASSERT_TRUE(stop && stop->isAncestorOf(scroll)) << (stop ? stop->objectName().toStdString() : "<none>");
+        ASSERT_TRUE(VeskFocusRing::current()) << "the stop shows the focus ring";
+        // Key, and where the view is after it.
+        const struct {
+            Qt::Key key;
+            std::function<int()> at;
+        } steps[] = {
+            {Qt::Key_Down, [&] { return bar->singleStep(); }},
+            {Qt::Key_PageDown, [&] { return bar->singleStep() + bar->pageStep(); }},
+            {Qt::Key_Up, [&] { return bar->pageStep(); }},
+            {Qt::Key_End, [&] { return bar->maximum(); }},
+            {Qt::Key_PageUp, [&] { return bar->maximum() - bar->pageStep(); }},
+            {Qt::Key_Home, [&] { return 0; }},
+        };
+        for (const auto &step : steps) {
+            pressKey(step.key);
+            EXPECT_EQ(bar->value(), step.at()) << "after key " << step.key;
+        }
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+    }
+}
+
+// A panel taller than the page that scrolls around it: the page follows the
+// panel's keys to the panel's end and back to its top.
+TEST(VeskSidePanelTest, ThePageAroundATallPanelFollowsItsKeys) {
+    auto window = keyboardWindow(500, 300);
+    auto *page = new VeskScrollArea(window.get());
+    page->resize(500, 300);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    auto *text = new QLabel("details");
+    text->setMinimumHeight(2000);
+    auto *panel = new VeskSidePanel(QStringLiteral("Block 812 312"), text, [] {});
+    panel->setFixedHeight(700);
+    col->addWidget(panel);
+    page->setContent(content);
+    page->show();
+    QCoreApplication::processEvents();
+    focusOn(panel->findChild<QWidget *>("sidePanelClose"));
+    pressKey(Qt::Key_Tab);
+    QWidget *frame = QApplication::focusWidget();
+    ASSERT_TRUE(frame && frame->isAncestorOf(panel->findChild<QScrollArea *>("sidePanelScroll")));
+    const auto shown = [&](int y) {
+        const QPoint at = frame->mapTo(page->viewport(), QPoint(frame->width() / 2, y));
+        return page->viewport()->rect().contains(at);
+    };
+    pressKey(Qt::Key_End);
+    EXPECT_TRUE(shown(frame->height() - 1)) << "the panel's end is out of sight";
+    pressKey(Qt::Key_Home);
+    EXPECT_TRUE(shown(0)) << "the panel's top is out of sight";
 }
 
 TEST(VeskSidePanelTest, ContentScrollsUnderAFixedHeader) {
