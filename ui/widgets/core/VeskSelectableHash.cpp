@@ -3,6 +3,7 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QScrollBar>
@@ -66,6 +67,27 @@ void VeskSelectableHash::resizeEvent(QResizeEvent *event) {
     QPlainTextEdit::resizeEvent(event);
     // Whatever the layout gave, the value shows from its first line.
     verticalScrollBar()->setValue(0);
+}
+
+namespace {
+bool byTab(const QFocusEvent *event) {
+    return event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+}
+} // namespace
+
+void VeskSelectableHash::focusInEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (byTab(event) || event->reason() == Qt::ShortcutFocusReason) selectAll();
+}
+
+void VeskSelectableHash::focusOutEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusOutEvent(event);
+    // A selection made for the keys would stay lit behind the focus.
+    if (byTab(event)) {
+        QTextCursor c = textCursor();
+        c.clearSelection();
+        setTextCursor(c);
+    }
 }
 
 void VeskSelectableHash::applyLook() {
