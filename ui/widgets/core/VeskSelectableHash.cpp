@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <cmath>
@@ -77,7 +78,16 @@ bool byTab(const QFocusEvent *event) {
 
 void VeskSelectableHash::focusInEvent(QFocusEvent *event) {
     QPlainTextEdit::focusInEvent(event);
-    if (byTab(event) || event->reason() == Qt::ShortcutFocusReason) selectAll();
+    if (!byTab(event) && event->reason() != Qt::ShortcutFocusReason) return;
+    selectAll();
+    // Selected whole, it shows whole: a scroll view brings only the caret's
+    // line (the last) of a focused editor into sight.
+    for (QWidget *p = parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(p);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(this)) continue;
+        const QRect at(mapTo(area->widget(), QPoint(0, 0)), size());
+        area->ensureVisible(at.center().x(), at.center().y(), at.width() / 2 + 8, at.height() / 2 + 8);
+    }
 }
 
 void VeskSelectableHash::focusOutEvent(QFocusEvent *event) {

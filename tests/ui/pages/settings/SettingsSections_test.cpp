@@ -304,6 +304,37 @@ TEST_F(SettingsInfoTest, TheCommitReachedByTabIsSelectedForCopyingAndShowsTheRin
     EXPECT_FALSE(commit->textCursor().hasSelection());
 }
 
+// At the largest text size in a narrow window the commit takes more lines
+// than one: reached with Tab from below while only its last line shows, it
+// scrolls into sight whole, not only the line the caret is on.
+TEST_F(SettingsInfoTest, TheCommitReachedByTabShowsWholeWhereItTakesSeveralLines) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    SettingsInfo *s = section();
+    window->resize(560, 250);
+    VeskTheme::application().setTextScale(2.0);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    auto *commit = s->findChild<VeskSelectableHash *>("buildCommit");
+    auto *scroll = s->findChild<VeskScrollArea *>();
+    ASSERT_TRUE(commit && scroll);
+    const int line = commit->fontMetrics().lineSpacing();
+    ASSERT_GT(commit->height(), line + line / 2) << "the commit takes one line";
+    focusOn(s->checkButton());
+    QCoreApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(commit->mapTo(scroll->widget(), QPoint(0, 0)).y() + line);
+    QCoreApplication::processEvents();
+    const auto shownWhole = [&] {
+        const QRect at(commit->mapTo(scroll->viewport(), QPoint(0, 0)), commit->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    ASSERT_FALSE(shownWhole()) << "the commit shows whole before Tab";
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), commit);
+    runQueuedEvents();
+    EXPECT_TRUE(shownWhole()) << "only part of the commit shows";
+}
+
 TEST_F(SettingsInfoTest, InstallAsksFirstAndAFailedInstallEndsInAToast) {
     SettingsInfo *s = section();
     awaitTask(s->checkForUpdates());
