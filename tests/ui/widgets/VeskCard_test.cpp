@@ -124,25 +124,45 @@ TEST(VeskCardTest, ErrorTextWinsOverTheSubtitleAndCloseButtonsFollowTheLook) {
     }
 }
 
-// A card whose top the view has scrolled away, its button at the top of the
-// view: an error that comes while the focus is in the card (Return on the
-// button) scrolls into sight, with the button still in sight where both fit;
-// one that comes while the person is elsewhere leaves the view alone.
+// Places its one card by hand, a turn after the card asks for another
+// height, as the home page's board does.
+class HandPlaced : public QWidget {
+public:
+    QWidget *card = nullptr;
+
+protected:
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::LayoutRequest && card) {
+            const int h = card->sizeHint().height();
+            card->setGeometry(0, 400, width(), h);
+            setMinimumHeight(400 + h + 400);
+        }
+        return QWidget::event(event);
+    }
+};
+
+// An error that comes while the focus is in a card (Return on its button)
+// scrolls into sight, with the button still in sight where both fit: from a
+// view that shows the button at its top (the card's top scrolled away) or at
+// its foot (where the new line pushes it down), also on a board that places
+// the card by hand a turn later. One that comes while the person is
+// elsewhere leaves the view alone.
 TEST(VeskCardTest, AnErrorThatComesWhileTheFocusIsInTheCardScrollsIntoSight) {
     const struct {
         bool focusInCard;
-        int fieldsHeight; // the card's height above its button
-    } cases[] = {{true, 150}, {true, 500}, {false, 150}};
+        int fieldsHeight;  // the card's height above its button
+        bool buttonAtFoot; // of the view, else at its top
+        bool handPlaced;
+    } cases[] = {
+        {true, 150, false, false}, {true, 500, false, false}, {false, 150, false, false},
+        {true, 150, true, false},  {true, 150, false, true},  {true, 150, true, true},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "focus in the card " << c.focusInCard << ", fields " << c.fieldsHeight);
+        SCOPED_TRACE(testing::Message() << "focus in the card " << c.focusInCard << ", fields " << c.fieldsHeight
+                                        << ", button at the foot " << c.buttonAtFoot << ", by hand " << c.handPlaced);
         auto window = keyboardWindow(400, 300);
         auto *scroll = new VeskScrollArea(window.get());
         scroll->resize(400, 300);
-        auto *content = new QWidget;
-        auto *col = new QVBoxLayout(content);
-        auto *above = new QLabel("above");
-        above->setMinimumHeight(400);
-        col->addWidget(above);
         auto *form = new QWidget;
         auto *formCol = new QVBoxLayout(form);
         auto *fields = new QLabel("fields");
@@ -153,22 +173,38 @@ TEST(VeskCardTest, AnErrorThatComesWhileTheFocusIsInTheCardScrollsIntoSight) {
         VeskCardOptions o;
         o.title = QStringLiteral("Send");
         auto *card = new VeskCard(form, o);
-        col->addWidget(card);
         auto *elsewhere = new VeskButton(QStringLiteral("Elsewhere"), VeskButton::sync([] {}));
-        col->addWidget(elsewhere);
-        col->addSpacing(400);
+        QWidget *content = nullptr;
+        if (c.handPlaced) {
+            auto *board = new HandPlaced;
+            card->setParent(board);
+            elsewhere->setParent(board);
+            board->card = card;
+            content = board;
+        } else {
+            content = new QWidget;
+            auto *col = new QVBoxLayout(content);
+            col->addSpacing(400);
+            col->addWidget(card);
+            col->addWidget(elsewhere);
+            col->addSpacing(400);
+        }
         scroll->setContent(content);
         scroll->show();
         QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         focusOn(c.focusInCard ? send : elsewhere);
-        scroll->verticalScrollBar()->setValue(send->mapTo(content, QPoint(0, 0)).y() - 4);
+        const int sendTop = send->mapTo(content, QPoint(0, 0)).y();
+        const int viewHeight = scroll->viewport()->height();
+        scroll->verticalScrollBar()->setValue(c.buttonAtFoot ? sendTop + send->height() + 4 - viewHeight : sendTop - 4);
         QCoreApplication::processEvents();
         const int before = scroll->verticalScrollBar()->value();
         const auto shows = [&](QWidget *w) {
             const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
             return scroll->viewport()->rect().contains(at);
         };
-        ASSERT_FALSE(shows(card)) << "the card's top is out of sight";
+        ASSERT_TRUE(shows(send));
+        ASSERT_EQ(shows(card->findChild<QWidget *>("cardHeaderRow")), c.buttonAtFoot) << "where the card's top is";
 
         card->setErrorText(QStringLiteral("Please enter a valid amount"));
         auto *line = card->findChild<QWidget *>("cardError");
