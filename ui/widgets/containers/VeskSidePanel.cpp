@@ -70,7 +70,9 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     // Details of plain text below the fold would be out of the keyboard's
     // reach: while the content scrolls, the frame round it is a Tab stop
     // whose keys scroll it.
-    col->addWidget(VeskFocusFrame::scrolling(scroll), 1);
+    auto *frame = VeskFocusFrame::scrolling(scroll);
+    frame->setAccessibleName(title);
+    col->addWidget(frame, 1);
 }
 
 void VeskSidePanel::close() {

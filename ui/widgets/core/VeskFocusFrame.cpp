@@ -19,6 +19,7 @@ VeskFocusFrame *VeskFocusFrame::scrolling(QAbstractScrollArea *view, QWidget *pa
 VeskFocusFrame::VeskFocusFrame(QWidget *content, QAbstractScrollArea *view, QWidget *parent)
     : VeskWidget(parent), content_(content), view_(view) {
     setObjectName(QStringLiteral("veskFocusFrame"));
+    VeskAccessible::install();
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(content_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QPointer>
@@ -13,10 +14,13 @@ class QAbstractScrollArea;
 // focus (a detail panel of plain text), the frame is itself a Tab stop for as
 // long as the view has more than it shows, so its hidden part can be reached
 // from the keyboard: Up and Down scroll it by a step, PageUp and PageDown
-// (and Space) by a page, Home and End to its ends.
-class VeskFocusFrame : public VeskWidget {
+// (and Space) by a page, Home and End to its ends. A screen reader hears
+// that stop as a pane named as the frame is (the panel's title).
+class VeskFocusFrame : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    QAccessible::Role accessibleRole() const override { return view_ ? QAccessible::Pane : QAccessible::Client; }
+
     static VeskFocusFrame *around(QWidget *control, QWidget *parent = nullptr);
     static VeskFocusFrame *scrolling(QAbstractScrollArea *view, QWidget *parent = nullptr);
 
