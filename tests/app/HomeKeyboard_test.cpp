@@ -14,6 +14,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/frame/daemon/DaemonConnectionCard.h"
+#include "ui/frame/homepage/HomepageView.h"
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/frame/notifications/NotificationBell.h"
@@ -209,6 +210,34 @@ TEST_F(HomeKeyboardTest, TabReadsEveryPageFromTheMenuBarThroughThePageToTheBotto
             },
             5000);
         EXPECT_EQ(walked, expected) << "page " << tab;
+    }
+}
+
+// In a window too low for the home page's cards to fill its height, they
+// scroll as one board where each is placed by hand: Tab still reads them a
+// column down before the next, as in a tall window.
+TEST_F(HomeKeyboardTest, TabReadsTheHomePageAColumnDownBeforeTheNextWhenItScrolls) {
+    for (const QSize size : {QSize(1200, 600), QSize(1000, 560)}) {
+        window->resize(size);
+        home->tabRouter()->setActiveIndex(3);
+        QCoreApplication::processEvents();
+        auto *board = window->findChild<HomepageView *>();
+        ASSERT_TRUE(board);
+        ASSERT_TRUE(pollUntil([&] { return !board->isFilled(); })) << size.width() << "x" << size.height();
+        QStringList expected;
+        for (const QString &top : kTopOfWindow) expected << (top.contains('%') ? top.arg(3) : top);
+        expected += kPages[3];
+        expected += kFootOfWindow;
+        expected.removeAll(QStringLiteral("copyButton"));
+        QStringList walked;
+        pollUntil(
+            [&] {
+                walked = tabWalk();
+                walked.removeAll(QStringLiteral("copyButton"));
+                return walked == expected;
+            },
+            5000);
+        EXPECT_EQ(walked, expected) << size.width() << "x" << size.height();
     }
 }
 

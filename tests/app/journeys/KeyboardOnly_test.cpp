@@ -11,6 +11,7 @@
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/QtTab.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -201,6 +204,39 @@ TEST_F(KeyboardOnlyJourney, AfterASwapTheFocusStaysOnTheSwapForm) {
     ASSERT_TRUE(card);
     EXPECT_TRUE(program.waitFor([&] { return focus() && card->isAncestorOf(focus()); }, 3000))
         << "the focus is on " << nameOf(focus()).toStdString();
+}
+
+// In a low window at the largest text size, Enter on the home page's Send
+// with no amount shows the card's error above the fields: it comes into
+// sight, and the Send button with the focus stays in sight too.
+TEST_F(KeyboardOnlyJourney, AnErrorAfterEnterOnSendShowsWithTheButton) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    window->resize(1200, 600);
+    VeskTheme::application().setTextScale(2.0);
+    auto *scroll = program.find<QScrollArea>(QStringLiteral("HomepageScroll"));
+    QWidget *send = program.find(QStringLiteral("sendButton"));
+    ASSERT_TRUE(scroll && send);
+    ASSERT_TRUE(program.waitFor([&] { return scroll->isVisible() && send->isVisible(); }));
+    const auto shows = [&](QWidget *w) {
+        const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    send->setFocus(Qt::TabFocusReason);
+    // The button at the foot of the view, as Tab leaves it.
+    program.waitFor([] { return false; }, 300);
+    const int sendBottom = send->mapTo(scroll->widget(), QPoint(0, send->height())).y();
+    scroll->verticalScrollBar()->setValue(sendBottom + 4 - scroll->viewport()->height());
+    ASSERT_TRUE(program.waitFor([&] { return shows(send); }));
+
+    program.press(Qt::Key_Return);
+    QWidget *line = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (line = program.find(QStringLiteral("cardError"))) != nullptr; }));
+    program.waitFor([] { return false; }, 500);
+    EXPECT_TRUE(shows(line)) << "the error is out of sight";
+    EXPECT_TRUE(shows(send)) << "the focused button went out of sight";
+    EXPECT_EQ(focus(), send);
 }
 
 // A change of look and "Clear all" each leave the focus on the page it was

@@ -19,6 +19,7 @@
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/core/VeskFocusRing.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
@@ -35,7 +36,9 @@
 #include "ui/widgets/settings/VeskSettingsRow.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -508,6 +511,34 @@ TEST(KitKeyboardTest, ToastsTooltipsSnackbarsAndMenusLeaveATypedFieldItsFocus) {
     EXPECT_FALSE(VeskMenuLayer::openIn(window.get()));
     EXPECT_FALSE(chosen);
     EXPECT_EQ(QApplication::focusWidget(), field->editor());
+}
+
+// Text below a page's last control is read with PageDown, as in a browser:
+// from a control that does not use the key the page scrolls by a page, and
+// the focus, left where it was, does not pull the page back; PageUp returns.
+TEST(KitKeyboardTest, PageDownAndPageUpScrollThePageFromAControlThatDoesNotUseThem) {
+    auto window = keyboardWindow(400, 300);
+    auto *page = new VeskScrollArea(window.get());
+    page->resize(400, 300);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    auto *button = new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([] {}));
+    col->addWidget(button);
+    auto *text = new QLabel(QStringLiteral("No favorites yet"));
+    text->setMinimumHeight(1000);
+    col->addWidget(text);
+    page->setContent(content);
+    page->show();
+    focusOn(button);
+    QScrollBar *bar = page->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->pageStep());
+    for (const auto &[key, at] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageDown, 2},
+                                  std::pair{Qt::Key_PageUp, 1}, std::pair{Qt::Key_PageUp, 0}}) {
+        pressKey(key);
+        runQueuedEvents();
+        EXPECT_EQ(bar->value(), std::min(bar->maximum(), at * bar->pageStep())) << "after key " << key;
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
 }
 
 TEST(KitKeyboardTest, TheFocusRingFollowsTheKeyboardAndHidesAfterAClick) {

@@ -1,4 +1,6 @@
+#include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/HelpButton.h"
@@ -8,6 +10,8 @@
 #include "ui/widgets/containers/VeskAlertCard.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
+#include "ui/widgets/core/VeskFocusRing.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QHBoxLayout>
@@ -15,6 +19,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +121,103 @@ TEST(VeskCardTest, ErrorTextWinsOverTheSubtitleAndCloseButtonsFollowTheLook) {
     {
         KitTestLook look(VeskThemeStyle::yssel);
         EXPECT_EQ(card.cornerRadius(), 4); // the terminal look's regular radius
+    }
+}
+
+// Places its one card by hand, a turn after the card asks for another
+// height, as the home page's board does.
+class HandPlaced : public QWidget {
+public:
+    QWidget *card = nullptr;
+
+protected:
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::LayoutRequest && card) {
+            const int h = card->sizeHint().height();
+            card->setGeometry(0, 400, width(), h);
+            setMinimumHeight(400 + h + 400);
+        }
+        return QWidget::event(event);
+    }
+};
+
+// An error that comes while the focus is in a card (Return on its button)
+// scrolls into sight, with the button still in sight where both fit: from a
+// view that shows the button at its top (the card's top scrolled away) or at
+// its foot (where the new line pushes it down), also on a board that places
+// the card by hand a turn later. One that comes while the person is
+// elsewhere leaves the view alone.
+TEST(VeskCardTest, AnErrorThatComesWhileTheFocusIsInTheCardScrollsIntoSight) {
+    const struct {
+        bool focusInCard;
+        int fieldsHeight;  // the card's height above its button
+        bool buttonAtFoot; // of the view, else at its top
+        bool handPlaced;
+    } cases[] = {
+        {true, 150, false, false}, {true, 500, false, false}, {false, 150, false, false},
+        {true, 150, true, false},  {true, 150, false, true},  {true, 150, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "focus in the card " << c.focusInCard << ", fields " << c.fieldsHeight
+                                        << ", button at the foot " << c.buttonAtFoot << ", by hand " << c.handPlaced);
+        auto window = keyboardWindow(400, 300);
+        auto *scroll = new VeskScrollArea(window.get());
+        scroll->resize(400, 300);
+        auto *form = new QWidget;
+        auto *formCol = new QVBoxLayout(form);
+        auto *fields = new QLabel("fields");
+        fields->setMinimumHeight(c.fieldsHeight);
+        formCol->addWidget(fields);
+        auto *send = new VeskButton(QStringLiteral("Send"), VeskButton::sync([] {}));
+        formCol->addWidget(send);
+        VeskCardOptions o;
+        o.title = QStringLiteral("Send");
+        auto *card = new VeskCard(form, o);
+        auto *elsewhere = new VeskButton(QStringLiteral("Elsewhere"), VeskButton::sync([] {}));
+        QWidget *content = nullptr;
+        if (c.handPlaced) {
+            auto *board = new HandPlaced;
+            card->setParent(board);
+            elsewhere->setParent(board);
+            board->card = card;
+            content = board;
+        } else {
+            content = new QWidget;
+            auto *col = new QVBoxLayout(content);
+            col->addSpacing(400);
+            col->addWidget(card);
+            col->addWidget(elsewhere);
+            col->addSpacing(400);
+        }
+        scroll->setContent(content);
+        scroll->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        focusOn(c.focusInCard ? send : elsewhere);
+        const int sendTop = send->mapTo(content, QPoint(0, 0)).y();
+        const int viewHeight = scroll->viewport()->height();
+        scroll->verticalScrollBar()->setValue(c.buttonAtFoot ? sendTop + send->height() + 4 - viewHeight : sendTop - 4);
+        QCoreApplication::processEvents();
+        const int before = scroll->verticalScrollBar()->value();
+        const auto shows = [&](QWidget *w) {
+            const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            return scroll->viewport()->rect().contains(at);
+        };
+        ASSERT_TRUE(shows(send));
+        ASSERT_EQ(shows(card->findChild<QWidget *>("cardHeaderRow")), c.buttonAtFoot) << "where the card's top is";
+
+        card->setErrorText(QStringLiteral("Please enter a valid amount"));
+        auto *line = card->findChild<QWidget *>("cardError");
+        ASSERT_TRUE(line);
+        runQueuedEvents();
+        if (!c.focusInCard) {
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), before) << "the view moved away from the focus";
+            continue;
+        }
+        EXPECT_TRUE(shows(line)) << "the error line is out of sight";
+        if (c.fieldsHeight < 200) {
+            EXPECT_TRUE(shows(send)) << "the button went out of sight";
+        }
     }
 }
 
@@ -230,6 +333,86 @@ TEST(VeskAlertCardTest, DorvaneHasOneConfirmButtonOthersCancelAndConfirm) {
         EXPECT_TRUE(card.card()->closeButton());
         EXPECT_EQ(card.card()->width(), 512);
     }
+}
+
+// Content of plain text taller than the panel is reached from the keyboard:
+// Tab from the close button goes to the scrolled view, whose keys scroll it;
+// content that fits adds no Tab stop.
+TEST(VeskSidePanelTest, TheKeyboardScrollsContentThatRunsBelowTheFold) {
+    for (const int contentHeight : {2000, 100}) {
+        SCOPED_TRACE(contentHeight);
+        auto window = keyboardWindow(500, 600);
+        auto *text = new QLabel("details");
+        text->setMinimumHeight(contentHeight);
+        auto *panel = new VeskSidePanel(
+            QStringLiteral("Block 812 312"), text, [] {}, {}, window.get());
+        panel->resize(380, 500);
+        auto *after = new VeskButton(QStringLiteral("after"), VeskButton::sync([] {}), {}, window.get());
+        after->move(400, 10);
+        panel->show();
+        after->show();
+        QCoreApplication::processEvents();
+        auto *scroll = panel->findChild<QScrollArea *>("sidePanelScroll");
+        ASSERT_TRUE(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        focusOn(panel->findChild<QWidget *>("sidePanelClose"));
+        pressKey(Qt::Key_Tab);
+        QWidget *stop = QApplication::focusWidget();
+        if (contentHeight < 500) {
+            EXPECT_EQ(stop, after) << "a stop that scrolls nothing";
+            continue;
+        }
+        ASSERT_TRUE(stop && stop->isAncestorOf(scroll)) << (stop ? stop->objectName().toStdString() : "<none>");
+        ASSERT_TRUE(VeskFocusRing::current()) << "the stop shows the focus ring";
+        // Key, and where the view is after it.
+        const struct {
+            Qt::Key key;
+            std::function<int()> at;
+        } steps[] = {
+            {Qt::Key_Down, [&] { return bar->singleStep(); }},
+            {Qt::Key_PageDown, [&] { return bar->singleStep() + bar->pageStep(); }},
+            {Qt::Key_Up, [&] { return bar->pageStep(); }},
+            {Qt::Key_End, [&] { return bar->maximum(); }},
+            {Qt::Key_PageUp, [&] { return bar->maximum() - bar->pageStep(); }},
+            {Qt::Key_Home, [&] { return 0; }},
+        };
+        for (const auto &step : steps) {
+            pressKey(step.key);
+            EXPECT_EQ(bar->value(), step.at()) << "after key " << step.key;
+        }
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+    }
+}
+
+// A panel taller than the page that scrolls around it: the page follows the
+// panel's keys to the panel's end and back to its top.
+TEST(VeskSidePanelTest, ThePageAroundATallPanelFollowsItsKeys) {
+    auto window = keyboardWindow(500, 300);
+    auto *page = new VeskScrollArea(window.get());
+    page->resize(500, 300);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    auto *text = new QLabel("details");
+    text->setMinimumHeight(2000);
+    auto *panel = new VeskSidePanel(QStringLiteral("Block 812 312"), text, [] {});
+    panel->setFixedHeight(700);
+    col->addWidget(panel);
+    page->setContent(content);
+    page->show();
+    QCoreApplication::processEvents();
+    focusOn(panel->findChild<QWidget *>("sidePanelClose"));
+    pressKey(Qt::Key_Tab);
+    QWidget *frame = QApplication::focusWidget();
+    ASSERT_TRUE(frame && frame->isAncestorOf(panel->findChild<QScrollArea *>("sidePanelScroll")));
+    const auto shown = [&](int y) {
+        const QPoint at = frame->mapTo(page->viewport(), QPoint(frame->width() / 2, y));
+        return page->viewport()->rect().contains(at);
+    };
+    pressKey(Qt::Key_End);
+    EXPECT_TRUE(shown(frame->height() - 1)) << "the panel's end is out of sight";
+    pressKey(Qt::Key_Home);
+    EXPECT_TRUE(shown(0)) << "the panel's top is out of sight";
 }
 
 TEST(VeskSidePanelTest, ContentScrollsUnderAFixedHeader) {

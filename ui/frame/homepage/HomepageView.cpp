@@ -245,13 +245,21 @@ void HomepageView::arrangeBoard() {
     const auto heightOf = [this](const QString &id, int w) { return cells_.value(id)->heightAt(w); };
     const HomepageBoardArrangement arrangement =
         arrangeHomepageBoard(rows_, board_->width(), gap(theme()), inset, heightOf, button);
+    // The places come a column down before the next (a row across where
+    // halves pair in rows): Tab reads the cards in that order, not line by
+    // line across the columns.
+    QList<QWidget *> readingOrder;
     for (const HomepageBoardPlace &place : arrangement.places) {
         if (place.id.isEmpty()) {
             editButton_->setGeometry(place.rect);
             continue;
         }
-        cells_.value(place.id)->setGeometry(place.rect);
-        if (!editing_) continue;
+        HomepageCell *cell = cells_.value(place.id);
+        cell->setGeometry(place.rect);
+        if (!editing_) {
+            readingOrder.append(cell);
+            continue;
+        }
         HomepageRoundBadge *&badge = badges_[place.id];
         if (!badge) {
             const QString id = place.id;
@@ -263,7 +271,10 @@ void HomepageView::arrangeBoard() {
         badge->move(place.rect.topLeft() - QPoint(kBadgeOutset, kBadgeOutset));
         badge->setVisible(!cells_.value(place.id)->isDragged());
         badge->raise();
+        // A card's minus badge sits on its corner: read just before it.
+        readingOrder << badge << cell;
     }
+    veskReadInOrder(board_, readingOrder);
     board_->setMinimumHeight(arrangement.height);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/pages/settings/SidechainAppVersion.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
+#include "ui/widgets/core/VeskFocusFrame.h"
 #include "ui/widgets/core/VeskSelectableHash.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -20,11 +21,11 @@
 #include <QVBoxLayout>
 
 namespace {
-VeskSettingsRow *readOnlyRow(const QString &title, QWidget *value, const char *objectName) {
+VeskSettingsRow *readOnlyRow(const QString &title, QWidget *value, const char *objectName, QWidget *shown = nullptr) {
     value->setObjectName(QLatin1String(objectName));
     value->setAccessibleName(title);
     VeskSettingsRowOptions o;
-    o.trailing = value;
+    o.trailing = shown ? shown : value;
     return new VeskSettingsRow(title, o);
 }
 
@@ -57,7 +58,11 @@ SettingsInfo::SettingsInfo(Texts texts, QWidget *parent)
          readOnlyRow(QStringLiteral("Version"), texts_.versionText, "buildVersion"),
          readOnlyRow(QStringLiteral("Build date"), texts_.buildDate, "buildDate"),
          // 40 characters without a space: where the row is narrower, it breaks anywhere.
-         readOnlyRow(QStringLiteral("Commit"), new VeskSelectableHash(texts_.commitId), "buildCommit")});
+         // A Tab stop that selects it for copying: the frame shows where the focus is.
+         [&] {
+             auto *commit = new VeskSelectableHash(texts_.commitId);
+             return readOnlyRow(QStringLiteral("Commit"), commit, "buildCommit", VeskFocusFrame::around(commit));
+         }()});
 
     VeskButtonOptions secondary;
     secondary.variant = ButtonVariant::secondary;

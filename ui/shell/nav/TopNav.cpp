@@ -145,6 +145,9 @@ void TopNav::setBarDisabled(bool disabled) {
         row_->setGraphicsEffect(nullptr);
     }
     row_->setAttribute(Qt::WA_TransparentForMouseEvents, disabled);
+    // Inert to the keyboard as well: no Tab stop on a bar that does nothing.
+    // The kit paints by the look, not by the enabled state: only the fade shows.
+    row_->setEnabled(!disabled);
 }
 
 QSize TopNav::sizeHint() const { return QSize(VeskWidget::sizeHint().width(), height()); }

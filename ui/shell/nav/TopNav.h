@@ -31,7 +31,8 @@ public:
     TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trailing, QWidget *bell = nullptr,
            QWidget *parent = nullptr);
 
-    // While disabled the bar is drawn at 40 % and the pointer passes through it.
+    // While disabled the bar is drawn at 40 % and the pointer and the keyboard
+    // pass it by.
     void setBarDisabled(bool disabled);
 
     const std::vector<TopNavRoute> &routes() const { return routes_; }

@@ -12,11 +12,13 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextFieldBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -259,10 +261,82 @@ void VeskCard::buildHeader() {
     veskTabInPlace(this, {titleBar_, header_});
 }
 
+namespace {
+// Keeps a card's new error line, and the control with the focus in the
+// card, in sight while the layout passes after the line came settle (a board
+// that places its cards by hand moves them a turn later). It ends once the
+// focus leaves the card or the person scrolls, types or clicks.
+class ErrorInSight : public QObject {
+public:
+    ErrorInSight(VeskCard *card, QScrollArea *scroll) : QObject(card), card_(card), scroll_(scroll) {
+        setObjectName(QStringLiteral("veskErrorInSight"));
+        for (QObject *old : card->findChildren<QObject *>(objectName(), Qt::FindDirectChildrenOnly))
+            if (old != this) delete old;
+        card->installEventFilter(this);
+        if (scroll->widget()) scroll->widget()->installEventFilter(this);
+        qApp->installEventFilter(this);
+        for (QScrollBar *bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
+            connect(bar, &QAbstractSlider::actionTriggered, this, &ErrorInSight::stop);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (!now || !card_ || !card_->isAncestorOf(now)) stop();
+        });
+        schedule();
+    }
+    ~ErrorInSight() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel: stop(); break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+            if (watched == card_ || (scroll_ && watched == scroll_->widget())) schedule();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void schedule() {
+        if (scheduled_ || stopped_) return;
+        scheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            scheduled_ = false;
+            if (card_ && !stopped_) card_->revealError();
+        });
+    }
+    void stop() {
+        if (stopped_) return;
+        stopped_ = true;
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<VeskCard> card_;
+    QPointer<QScrollArea> scroll_;
+    bool scheduled_ = false;
+    bool stopped_ = false;
+};
+} // namespace
+
 void VeskCard::setErrorText(std::optional<QString> errorText) {
     if (errorText == options_.errorText) return;
     options_.errorText = std::move(errorText);
     buildHeader();
+    // A failure of what the person just did in the card (Return on its
+    // button) shows at the card's top, which a short window may have
+    // scrolled away while the focus is further down: it comes into sight,
+    // and stays there while the layout settles around the new line.
+    QWidget *focus = QApplication::focusWidget();
+    if (!options_.errorText || !focus || !isAncestorOf(focus)) return;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            new ErrorInSight(this, scroll);
+            return;
+        }
 }
 
 void VeskCard::revealError() {
@@ -270,11 +344,25 @@ void VeskCard::revealError() {
     if (!line) return;
     // Laid out now, so that its place is known before scrolling to it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *focus = QApplication::focusWidget();
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-            scroll->ensureWidgetVisible(line);
-            return;
-        }
+        auto *scroll = qobject_cast<QScrollArea *>(w);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(line)) continue;
+        // The control the person is on stays in sight too, where both fit;
+        // one move, so that a view that cannot show both does not swing.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        const int view = scroll->viewport()->height();
+        int value = bar->value();
+        const auto bring = [&](QWidget *part, int margin) {
+            const QRect at(part->mapTo(scroll->widget(), QPoint(0, 0)), part->size());
+            if (at.top() - margin < value) value = at.top() - margin;
+            else if (at.bottom() + 1 + margin > value + view) value = at.bottom() + 1 + margin - view;
+        };
+        if (focus && isAncestorOf(focus)) bring(focus, 8);
+        bring(line, 12);
+        value = std::clamp(value, bar->minimum(), bar->maximum());
+        if (value != bar->value()) bar->setValue(value);
+        return;
     }
 }
 

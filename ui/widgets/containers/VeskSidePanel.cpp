@@ -2,6 +2,7 @@
 
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/core/VeskElision.h"
+#include "ui/widgets/core/VeskFocusFrame.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -66,7 +67,12 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     hl->addWidget(child_);
     hl->addStretch(1);
     scroll->setContent(holder);
-    col->addWidget(scroll, 1);
+    // Details of plain text below the fold would be out of the keyboard's
+    // reach: while the content scrolls, the frame round it is a Tab stop
+    // whose keys scroll it.
+    auto *frame = VeskFocusFrame::scrolling(scroll);
+    frame->setAccessibleName(title);
+    col->addWidget(frame, 1);
 }
 
 void VeskSidePanel::close() {

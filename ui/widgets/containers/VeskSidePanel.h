@@ -9,7 +9,8 @@
 
 // The 380 px detail panel at the side of the explorer, auction and asset
 // pages: a header with the title, an optional "More actions" menu and a close
-// button, above the content, which scrolls when the panel's height is bounded.
+// button, above the content, which scrolls when the panel's height is bounded
+// (from the keyboard too: see VeskFocusFrame).
 // Escape closes it as the close button does; the keyboard's focus then goes
 // back to where the panel was opened from.
 class VeskSidePanel : public VeskWidget, public VeskAccessibleSource {

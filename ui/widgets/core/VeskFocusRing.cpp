@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -156,8 +157,16 @@ protected:
             // Once the key's reflow has been laid out.
             if (!revealQueued_) {
                 revealQueued_ = true;
-                QTimer::singleShot(0, this, [this] {
+                const QList<std::pair<QPointer<QScrollBar>, int>> pages =
+                    key == Qt::Key_PageUp || key == Qt::Key_PageDown ? pagesAround(QApplication::focusWidget())
+                                                                     : QList<std::pair<QPointer<QScrollBar>, int>>();
+                QTimer::singleShot(0, this, [this, pages] {
                     revealQueued_ = false;
+                    // PageUp or PageDown that scrolled the page around a control
+                    // that does not use them: the page stays where the person
+                    // took it (text below the last control is read so).
+                    for (const auto &[bar, before] : pages)
+                        if (bar && bar->value() != before) return;
                     if (QWidget *f = QApplication::focusWidget(); f && VeskFocusRing::usedFromKeyboard(f))
                         reveal(f, true);
                 });
@@ -172,6 +181,15 @@ protected:
     }
 
 private:
+    // The vertical bars of the scroll views around `w`, with where they are.
+    static QList<std::pair<QPointer<QScrollBar>, int>> pagesAround(QWidget *w) {
+        QList<std::pair<QPointer<QScrollBar>, int>> out;
+        for (QWidget *p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p))
+                out.append({area->verticalScrollBar(), area->verticalScrollBar()->value()});
+        return out;
+    }
+
     bool revealQueued_ = false;
 };
 

@@ -3,8 +3,10 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <cmath>
@@ -66,6 +68,36 @@ void VeskSelectableHash::resizeEvent(QResizeEvent *event) {
     QPlainTextEdit::resizeEvent(event);
     // Whatever the layout gave, the value shows from its first line.
     verticalScrollBar()->setValue(0);
+}
+
+namespace {
+bool byTab(const QFocusEvent *event) {
+    return event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+}
+} // namespace
+
+void VeskSelectableHash::focusInEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (!byTab(event) && event->reason() != Qt::ShortcutFocusReason) return;
+    selectAll();
+    // Selected whole, it shows whole: a scroll view brings only the caret's
+    // line (the last) of a focused editor into sight.
+    for (QWidget *p = parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(p);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(this)) continue;
+        const QRect at(mapTo(area->widget(), QPoint(0, 0)), size());
+        area->ensureVisible(at.center().x(), at.center().y(), at.width() / 2 + 8, at.height() / 2 + 8);
+    }
+}
+
+void VeskSelectableHash::focusOutEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusOutEvent(event);
+    // A selection made for the keys would stay lit behind the focus.
+    if (byTab(event)) {
+        QTextCursor c = textCursor();
+        c.clearSelection();
+        setTextCursor(c);
+    }
 }
 
 void VeskSelectableHash::applyLook() {

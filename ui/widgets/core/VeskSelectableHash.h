@@ -10,6 +10,9 @@ class VeskThemeWatcher;
 // the page wider than the window; what is selected and copied is the value
 // itself, with no break in it. Read-only, no frame, no scroll bars; Tab
 // passes on. A screen reader hears its name (the row's title) and its text.
+// Reached with Tab it selects the whole value, ready for Ctrl+C (and left
+// with Tab it lets go of that selection); set in a VeskFocusFrame, it shows
+// the kit's focus ring.
 class VeskSelectableHash : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void applyLook();

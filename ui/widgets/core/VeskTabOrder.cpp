@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
@@ -9,6 +10,9 @@
 
 namespace {
 const char *const kReadLastIn = "veskReadLastIn";
+const char *const kReadInOrder = "veskReadInOrder";
+
+using ReadOrder = QList<QPointer<QWidget>>;
 
 // The Tab stops inside `root`, in their current order.
 QList<QWidget *> stopsIn(QWidget *root) {
@@ -87,7 +91,12 @@ void byLayout(QLayout *layout, QWidget *parent, QList<QWidget *> &out) {
 QList<QWidget *> childrenInReadingOrder(QWidget *parent) {
     QList<QWidget *> out;
     if (QLayout *layout = parent->layout()) byLayout(layout, parent, out);
-    const QSet<QWidget *> placed(out.begin(), out.end());
+    QSet<QWidget *> placed(out.begin(), out.end());
+    for (const QPointer<QWidget> &w : parent->property(kReadInOrder).value<ReadOrder>())
+        if (w && w->parentWidget() == parent && !w->isHidden() && !w->isWindow() && !placed.contains(w)) {
+            out.append(w);
+            placed.insert(w);
+        }
     QList<QWidget *> rest;
     for (QObject *o : parent->children())
         if (o->isWidgetType()) {
@@ -140,6 +149,12 @@ QList<QWidget *> veskReadingOrder(QWidget *root) {
     Deferred deferred;
     if (root) collect(root, out, deferred);
     return out;
+}
+
+void veskReadInOrder(QWidget *container, const QList<QWidget *> &order) {
+    if (!container) return;
+    ReadOrder kept(order.begin(), order.end());
+    container->setProperty(kReadInOrder, order.isEmpty() ? QVariant() : QVariant::fromValue(kept));
 }
 
 void veskReadLastIn(QWidget *widget, QWidget *container) {

@@ -21,6 +21,13 @@ void veskTabInPlace(QWidget *container, const QList<QWidget *> &leading = {});
 // widget whose focus goes to a proxy counts through that proxy.
 QList<QWidget *> veskReadingOrder(QWidget *root);
 
+// Reads the children of `container` that it places by hand (no layout of its
+// own places them) in `order`, wherever they stand: a board that sets its
+// cards out in columns is read a column down before the next, not line by
+// line across the columns. Children left out of `order` follow by where they
+// are. An empty list reads them all by place again.
+void veskReadInOrder(QWidget *container, const QList<QWidget *> &order);
+
 // Reads `widget` (with what it holds) after everything else inside
 // `container`, one of its ancestors: a page's own action placed at the foot
 // of one column ("Edit homepage") comes after the content of all columns.

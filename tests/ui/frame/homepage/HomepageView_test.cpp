@@ -14,6 +14,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/feedback/VeskToastCard.h"
 #include "ui/widgets/feedback/VeskToastHost.h"
 
@@ -148,6 +149,43 @@ TEST_F(HomepageViewTest, WithoutFullCardsHalvesPairInRowsAndAnEmptyLayoutShowsOn
     open({});
     EXPECT_TRUE(view->editButton()->isVisibleTo(window.get()));
     EXPECT_TRUE(view->findChildren<HomepageCell *>().isEmpty());
+}
+
+// Tab reads the cards a column down before the next, in the layout that fills
+// the height as in the one that scrolls (where the cards are placed by hand),
+// and rows of halves a row across; "Edit homepage" comes last.
+TEST_F(HomepageViewTest, TabReadsAColumnDownBeforeTheNextInEveryLayout) {
+    HomepageCatalog catalog = testHomepageCatalog();
+    catalog.insert(testHomepageEntry("extra", {WidgetSize::half}));
+    const QStringList withMiddle{"quote_bar", "balance_card", "receive_card", "send_card", "extra", "ridovuvi_table"};
+    const QStringList inRows{"balance_card", "receive_card", "quote_bar", "send_card"};
+    const struct {
+        QStringList ids;
+        QSize size;
+        QStringList read;
+    } cases[] = {
+        {kTestDefaultCards,
+         QSize(1200, 700),
+         {"quote_bar", "balance_card", "receive_card", "send_card", "ridovuvi_table"}},
+        {kTestDefaultCards,
+         QSize(1200, 479),
+         {"quote_bar", "balance_card", "receive_card", "send_card", "ridovuvi_table"}},
+        {kTestDefaultCards,
+         QSize(700, 300),
+         {"quote_bar", "balance_card", "receive_card", "send_card", "ridovuvi_table"}},
+        {withMiddle, QSize(1200, 700), withMiddle},
+        {withMiddle, QSize(1200, 400), withMiddle},
+        {inRows, QSize(900, 400), inRows},
+    };
+    for (const auto &c : cases) {
+        open(c.ids, c.size, catalog);
+        QStringList read;
+        for (QWidget *w : veskReadingOrder(view))
+            read << (w == view->editButton() ? QStringLiteral("edit")
+                                             : w->objectName().remove(QStringLiteral("card-")));
+        EXPECT_EQ(read, c.read + QStringList{"edit"})
+            << c.ids.join(' ').toStdString() << " at " << c.size.width() << "x" << c.size.height();
+    }
 }
 
 TEST_F(HomepageViewTest, BadSlotsAreSkippedAndKept) {

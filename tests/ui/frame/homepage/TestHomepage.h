@@ -12,6 +12,8 @@ class TestHomepageCard : public QWidget {
 public:
     TestHomepageCard(const QString &id, WidgetSize size) : size_(size) {
         setObjectName(QStringLiteral("card-") + id);
+        // One Tab stop, as a card with a control in it.
+        setFocusPolicy(Qt::TabFocus);
         setAutoFillBackground(true);
         QPalette p = palette();
         p.setColor(QPalette::Window, QColor(0x80, 0xA0, 0xC0));

@@ -37,6 +37,7 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSelectableHash.h"
@@ -50,6 +51,8 @@
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 #include "ui/widgets/settings/VeskSettingsRow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -270,6 +273,66 @@ TEST_F(SettingsInfoTest, TheCommitBreaksAnywhereRatherThanWidenThePage) {
     ASSERT_TRUE(value);
     value->selectAll();
     EXPECT_EQ(value->textCursor().selectedText(), hash) << "no break in what is selected";
+}
+
+// From the keyboard alone the commit is copied: Shift+Tab from "Check for
+// updates" reaches it with its whole value selected and the focus ring round
+// it, Ctrl+C copies the value, and Tab on lets go of the selection.
+TEST_F(SettingsInfoTest, TheCommitReachedByTabIsSelectedForCopyingAndShowsTheRing) {
+    const QString hash = QStringLiteral("cd7e568f0d2a4b9e8c1f3a5b7d9e0f1a2b3c4d5e");
+    SettingsInfo *s = section();
+    auto *commit = s->findChild<VeskSelectableHash *>("buildCommit");
+    ASSERT_TRUE(commit);
+    QGuiApplication::clipboard()->clear();
+    focusOn(s->checkButton());
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), commit);
+    EXPECT_EQ(commit->textCursor().selectedText(), hash);
+    VeskFocusRing *ring = VeskFocusRing::current();
+    ASSERT_TRUE(ring) << "no focus ring shows";
+    ASSERT_TRUE(ring->target());
+    EXPECT_TRUE(ring->target()->isAncestorOf(commit));
+    const QRect round(ring->target()->mapTo(s, QPoint(0, 0)), ring->target()->size());
+    const QRect value(commit->mapTo(s, QPoint(0, 0)), commit->size());
+    EXPECT_TRUE(round.contains(value)) << "the ring goes round the value";
+    EXPECT_LE(round.height(), value.height() + 8) << "the ring goes round the value, not its row";
+
+    pressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), hash);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->checkButton());
+    EXPECT_FALSE(commit->textCursor().hasSelection());
+}
+
+// At the largest text size in a narrow window the commit takes more lines
+// than one: reached with Tab from below while only its last line shows, it
+// scrolls into sight whole, not only the line the caret is on.
+TEST_F(SettingsInfoTest, TheCommitReachedByTabShowsWholeWhereItTakesSeveralLines) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    SettingsInfo *s = section();
+    window->resize(560, 250);
+    VeskTheme::application().setTextScale(2.0);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    auto *commit = s->findChild<VeskSelectableHash *>("buildCommit");
+    auto *scroll = s->findChild<VeskScrollArea *>();
+    ASSERT_TRUE(commit && scroll);
+    const int line = commit->fontMetrics().lineSpacing();
+    ASSERT_GT(commit->height(), line + line / 2) << "the commit takes one line";
+    focusOn(s->checkButton());
+    QCoreApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(commit->mapTo(scroll->widget(), QPoint(0, 0)).y() + line);
+    QCoreApplication::processEvents();
+    const auto shownWhole = [&] {
+        const QRect at(commit->mapTo(scroll->viewport(), QPoint(0, 0)), commit->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    ASSERT_FALSE(shownWhole()) << "the commit shows whole before Tab";
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), commit);
+    runQueuedEvents();
+    EXPECT_TRUE(shownWhole()) << "only part of the commit shows";
 }
 
 TEST_F(SettingsInfoTest, InstallAsksFirstAndAFailedInstallEndsInAToast) {

@@ -203,6 +203,38 @@ TEST_F(TopNavTest, DisabledBarIgnoresThePointer) {
     EXPECT_FALSE(nav->row()->graphicsEffect());
 }
 
+// The faded bar is inert to the keyboard too: the focus leaves it, Tab
+// passes it by, and it takes the focus again once it is back.
+TEST_F(TopNavTest, ADisabledBarTakesNoKeyboardFocus) {
+    build(3, labelled({"A", "B", "C"}));
+    auto *below = new QPushButton(QStringLiteral("below"));
+    window->layout()->addWidget(below);
+    below->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto inBar = [&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && nav->row()->isAncestorOf(f);
+    };
+    nav->tab(0)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(inBar());
+
+    nav->setBarDisabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inBar()) << "the faded bar keeps the focus";
+    below->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(inBar()) << "Tab " << i << " stops in the faded bar";
+    }
+    nav->tab(1)->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(inBar());
+
+    nav->setBarDisabled(false);
+    nav->tab(1)->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(inBar());
+}
+
 TEST_F(TopNavTest, TabColourFollowsSelectionAndHover) {
     KitTestLook look(VeskThemeStyle::vesk);
     build(2, labelled({"A", "B"}));
