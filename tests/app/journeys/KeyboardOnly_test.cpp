@@ -182,6 +182,43 @@ TEST_F(KeyboardOnlyJourney, ClosingTheBlockPanelReturnsTheFocusToTheStrip) {
     }
 }
 
+// In a 1200 x 600 window, a height searched with Enter opens its block's
+// panel and keeps the focus in the field: Escape there closes the panel.
+// Tab reaches the panel, and Escape in it gives the focus back to the field.
+TEST_F(KeyboardOnlyJourney, EscapeClosesThePanelThatTheExplorerSearchOpened) {
+    window->resize(1200, 600);
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *search = program.waitForWidget<VeskTextField>(QStringLiteral("explorerSearch"));
+    ASSERT_TRUE(search);
+    QLineEdit *field = search->lineEdit();
+    const auto panel = [&] { return program.find(QStringLiteral("explorerPanel")); };
+    const auto opened = [&] {
+        auto *title = program.find(QStringLiteral("sidePanelTitle"));
+        return title && StartedProgram::spokenName(title) == QStringLiteral("Block 3");
+    };
+    field->setFocus(Qt::TabFocusReason);
+    program.type(field, QStringLiteral("3"));
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor(opened));
+    EXPECT_EQ(focus(), field) << "the focus is on " << nameOf(focus()).toStdString();
+    program.press(Qt::Key_Escape);
+    EXPECT_TRUE(program.waitFor([&] { return panel() == nullptr; })) << "Escape in the field leaves the panel open";
+    EXPECT_EQ(focus(), field) << "the focus is on " << nameOf(focus()).toStdString();
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor(opened));
+    QWidget *shown = panel();
+    ASSERT_TRUE(shown);
+    // Past the broadcast menu, the strip and the table, before the bottom bar.
+    for (int i = 0; i < 8 && !shown->isAncestorOf(focus()); ++i) program.press(Qt::Key_Tab);
+    ASSERT_TRUE(shown->isAncestorOf(focus())) << "Tab goes on to " << nameOf(focus()).toStdString();
+    program.press(Qt::Key_Escape);
+    EXPECT_TRUE(program.waitFor([&] { return panel() == nullptr; })) << "Escape in the panel leaves it open";
+    EXPECT_TRUE(program.waitFor([&] { return focus() == field; }))
+        << "the focus is on " << nameOf(focus()).toStdString();
+}
+
 // A swap made with Enter leaves the focus on the swap form, not on the
 // bottom bar, once the form has reset.
 TEST_F(KeyboardOnlyJourney, AfterASwapTheFocusStaysOnTheSwapForm) {

@@ -18,6 +18,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QResizeEvent>
@@ -219,6 +220,14 @@ void ChainExplorerTab::refreshSide() {
 void ChainExplorerTab::open(ExplorerTargetPtr target) {
     target_ = std::move(target);
     refresh();
+}
+
+void ChainExplorerTab::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && target_) {
+        closeDetail();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ChainExplorerTab::closeDetail() {

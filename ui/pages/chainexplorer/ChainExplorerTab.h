@@ -23,6 +23,8 @@ class WithdrawalsTab;
 // panel of what was opened, else the treasury and pending withdrawals). From
 // 860 px wide the side column stands beside the body, else above it in one
 // scrolling column. Built once; each render of the model writes into it.
+// Escape that the focused control has no use for (the search field, the strip,
+// the table) closes the open panel and leaves the focus where it is.
 class ChainExplorerTab : public TabPage<ExplorerModel> {
     Q_OBJECT
 public:
@@ -52,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *build(ExplorerModel &model);

@@ -16,6 +16,7 @@
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -378,6 +379,48 @@ TEST_F(ExplorerPageTest, AnOpenDepositPanelsAgeMovesOnWithTheClock) {
     const std::optional<QString> after = detailValue("Age");
     ASSERT_TRUE(after);
     EXPECT_TRUE(after->contains(QStringLiteral("minutes"))) << after->toStdString();
+}
+
+// Escape closes the panel that Enter opened from the search field, a block
+// card or a row of the table: the focus stays on that control and the field
+// keeps its text. An Escape with no panel open is left to the window.
+TEST_F(ExplorerPageTest, EscapeClosesThePanelOpenedByEnterAndTheFocusStaysWhereItWas) {
+    daemon.post("/state/node/deposit", {{"sats", 25000}, {"outpoint", std::string(64, 'd') + ":0"}});
+    mine(3);
+    open();
+    ASSERT_TRUE(pollUntil([&] { return tab()->chainBody()->recentRows()->find(QString(64, 'd')) != nullptr; }));
+    ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() > 1; }));
+    QLineEdit *field = tab()->searchField()->lineEdit();
+    struct Case {
+        const char *opener;
+        QWidget *focus;
+        std::vector<Qt::Key> keys;
+        QString title;
+    };
+    const Case cases[] = {
+        {"search field", field, {}, QStringLiteral("Block 2")},
+        {"block card", strip(), {Qt::Key_Home, Qt::Key_Right}, "Block " + strip()->cardText(1).title},
+        {"table row", tab()->chainBody()->recent(), {Qt::Key_Down}, QStringLiteral("Deposit")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opener);
+        if (c.focus == field) typeInto(tab()->searchField(), QStringLiteral("2"));
+        focusOn(c.focus);
+        for (Qt::Key key : c.keys) pressKey(key);
+        pressKey(Qt::Key_Return);
+        ASSERT_TRUE(panelShows(c.title)) << panelTitle().toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(tab()->openTarget()) << "Escape leaves " << panelTitle().toStdString() << " open";
+        runQueuedEvents();
+        EXPECT_FALSE(tab()->detail()->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+    }
+    EXPECT_EQ(field->text(), "2") << "the field keeps its text";
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(field, &escape);
+    EXPECT_FALSE(escape.isAccepted()) << "an Escape with no panel open is taken";
 }
 
 TEST_F(ExplorerPageTest, TheSideColumnStandsBesideTheBodyFrom860Px) {
