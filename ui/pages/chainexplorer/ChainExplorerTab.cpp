@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -220,6 +222,23 @@ void ChainExplorerTab::refreshSide() {
 void ChainExplorerTab::open(ExplorerTargetPtr target) {
     target_ = std::move(target);
     refresh();
+    revealOpenedPanel();
+}
+
+void ChainExplorerTab::revealOpenedPanel() {
+    // A page scrolled down to the strip or the table would cut the panel's
+    // title off at the top: the view goes up to the panel's top. Queued, so
+    // that a side column shown just now has its place.
+    QTimer::singleShot(0, this, [this] {
+        if (!target_ || !side_ || !side_->isVisible()) return;
+        for (QWidget *w = side_->parentWidget(); w && w != this; w = w->parentWidget()) {
+            auto *area = qobject_cast<QScrollArea *>(w);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(side_)) continue;
+            const int top = side_->mapTo(area->widget(), QPoint()).y();
+            QScrollBar *bar = area->verticalScrollBar();
+            if (top < bar->value()) bar->setValue(top);
+        }
+    });
 }
 
 void ChainExplorerTab::keyPressEvent(QKeyEvent *event) {

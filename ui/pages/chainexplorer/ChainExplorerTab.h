@@ -62,6 +62,7 @@ private:
     void refresh();
     void applyLayout(bool force = false);
     void refreshSide();
+    void revealOpenedPanel();
     void openParentBlock(const QString &hash);
     void openParentTx(const QString &txid);
 

@@ -10,6 +10,7 @@
 #include "ui/pages/chainexplorer/ExplorerTables.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskCard.h"
@@ -421,6 +422,41 @@ TEST_F(ExplorerPageTest, EscapeClosesThePanelOpenedByEnterAndTheFocusStaysWhereI
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(field, &escape);
     EXPECT_FALSE(escape.isAccepted()) << "an Escape with no panel open is taken";
+}
+
+// At the largest text size the page scrolls; a panel opened while it is
+// scrolled down shows from its title, beside the body and above it.
+TEST_F(ExplorerPageTest, APanelOpensFromItsTitleOnAScrolledPage) {
+    struct Scale {
+        Scale() { VeskTheme::application().setTextScale(2.0); }
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    mine(3);
+    for (const QSize size : {QSize(1200, 600), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        open(size.width(), size.height());
+        ASSERT_TRUE(pollUntil([&] { return strip()->cardCount() > 1; }));
+        runQueuedEvents();
+        // The view that scrolls the side column, whichever layout holds it.
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = tab()->sideColumn(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        ASSERT_TRUE(scroll);
+        ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page fits the window";
+        focusOn(strip());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        pressKey(Qt::Key_Home);
+        pressKey(Qt::Key_Right);
+        pressKey(Qt::Key_Return);
+        ASSERT_TRUE(panelShows("Block " + strip()->cardText(1).title)) << panelTitle().toStdString();
+        runQueuedEvents();
+        auto *shown = panel()->findChild<QWidget *>(QStringLiteral("sidePanelTitle"));
+        ASSERT_TRUE(shown);
+        const QRect at(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(at))
+            << "the title is at " << at.y() << " in a view " << scroll->viewport()->height() << " high";
+        window.reset();
+    }
 }
 
 TEST_F(ExplorerPageTest, TheSideColumnStandsBesideTheBodyFrom860Px) {
