@@ -373,6 +373,43 @@ TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
     EXPECT_EQ(peers->rows()->rows()[0], (QStringList{"192.0.2.7:8080", "connecting"}));
 }
 
+// Where the peer count stands: outside Dorvane v2 at the left of the row that
+// holds the toggle and the buttons, in Dorvane v2 (whose actions sit in the
+// header) on its own line above the table; in every look above the table.
+TEST_F(DebugWindowTest, ThePeerCountStandsBesideTheActionsOutsideDorvaneV2) {
+    const struct {
+        VeskThemeStyle style;
+        bool besideActions;
+    } cases[] = {{VeskThemeStyle::vesk, true},
+                 {VeskThemeStyle::win95, true},
+                 {VeskThemeStyle::yssel, true},
+                 {VeskThemeStyle::dorvaneV2, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(toName(c.style).toStdString());
+        KitTestLook look(c.style);
+        auto shown = keyboardWindow(900, 700);
+        auto *frame = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
+        (new QVBoxLayout(shown.get()))->addWidget(frame);
+        frame->select(3);
+        auto *peers = frame->tab<SidechainPeersTab>();
+        ASSERT_TRUE(peers);
+        ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
+        runQueuedEvents();
+        auto *toggle = peers->findChild<QWidget *>(QStringLiteral("peersAutoRefresh"));
+        auto *refresh = peers->findChild<QWidget *>(QStringLiteral("peersRefresh"));
+        auto *table = peers->findChild<QWidget *>(QStringLiteral("peersTable"));
+        ASSERT_TRUE(toggle && refresh && table);
+        ASSERT_TRUE(peers->count()->isVisible());
+        const auto in = [&](QWidget *w) { return QRect(w->mapTo(peers, QPoint(0, 0)), w->size()); };
+        const QRect count = in(peers->count()), first = in(toggle), last = in(refresh), below = in(table);
+        EXPECT_LE(count.bottom(), below.top()) << "the count stands above the table";
+        const int middle = count.center().y();
+        EXPECT_EQ(middle >= last.top() && middle <= last.bottom(), c.besideActions)
+            << "count " << count.y() << "+" << count.height() << ", buttons " << last.y() << "+" << last.height();
+        if (c.besideActions) EXPECT_LT(count.right(), first.left()) << "the count at the left of the row";
+    }
+}
+
 // The status cells of the process and peer tables (Dorvane v2) draw their
 // dot and their text at the text size the rest of the window has: the text
 // as large as the row's first cell and whole in the window's 900 px, the dot
