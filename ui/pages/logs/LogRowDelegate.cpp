@@ -3,6 +3,7 @@
 #include "core/logs/LogLineFormat.h"
 #include "ui/frame/console/ConsoleTextWrap.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 
 #include <QAbstractItemView>
@@ -49,6 +50,14 @@ const LogRowDelegate::Fonts &LogRowDelegate::fonts() const {
     const QFontMetricsF metrics(fonts_.normal);
     fonts_.lineHeight = QFontMetrics(fonts_.normal).height();
     fonts_.errWidth = QFontMetrics(fonts_.medium).horizontalAdvance(QStringLiteral("ERR"));
+    // A time of another year, late in the day, is the longest a row shows;
+    // month names differ in width.
+    int widestTime = 0;
+    for (int month = 1; month <= 12; ++month)
+        widestTime =
+            qMax(widestTime, QFontMetrics(fonts_.normal)
+                                 .horizontalAdvance(formatDate(QDateTime(QDate(2000, month, 28), QTime(23, 58)))));
+    fonts_.timeColumn = qMax(int(kTimeColumn), kPad + widestTime + kTimeGap);
     const qreal cell = metrics.horizontalAdvance(QLatin1Char('M'));
     fonts_.cell = metrics.horizontalAdvance(QLatin1Char('i')) == cell ? cell : 0;
     const QRectF page(0, 0, 1000, 1000);
@@ -69,7 +78,7 @@ QFont LogRowDelegate::font(qreal size, bool medium) const {
 }
 
 int LogRowDelegate::contentX(const QModelIndex &index) const {
-    int x = index.data(HasTimeRole).toBool() ? kTimeColumn : 0;
+    int x = index.data(HasTimeRole).toBool() ? fonts().timeColumn : 0;
     if (index.data(StderrRole).toBool()) x += fonts().errWidth + kErrGap;
     return x + kPad;
 }
@@ -170,10 +179,10 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QString time = index.data(TimeRole).toString();
     if (!time.isEmpty()) {
         painter->setPen(c.textSecondary);
-        painter->drawText(QRect(r.left() + kPad, line.top(), kTimeColumn - kPad, line.height()),
+        painter->drawText(QRect(r.left() + kPad, line.top(), fonts().timeColumn - kPad, line.height()),
                           Qt::AlignLeft | Qt::AlignTop, time);
     }
-    int x = r.left() + (time.isEmpty() ? 0 : kTimeColumn) + kPad;
+    int x = r.left() + (time.isEmpty() ? 0 : fonts().timeColumn) + kPad;
     const bool isStderr = index.data(StderrRole).toBool();
     if (isStderr) {
         painter->setFont(font(12, true));

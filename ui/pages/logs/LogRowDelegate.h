@@ -4,8 +4,9 @@
 #include <QStyledItemDelegate>
 #include <vector>
 
-// Draws one log row: a 166-pixel time column (when the row has a time) and
-// the content. File rows keep one line that scrolls sideways and take their
+// Draws one log row: a time column (when the row has a time) of 166 pixels,
+// wider when the text size needs it to hold the longest time, and the
+// content. File rows keep one line that scrolls sideways and take their
 // colours from the line's terminal escapes; process rows wrap, and a
 // standard-error line carries "ERR" and the error colour. Marker rows (a
 // daemon started or exited) are centred in the secondary style. Rows are
@@ -18,6 +19,8 @@ public:
     enum class Kind { file, process };
 
     static constexpr int kTimeColumn = 166;
+    // Room between the longest time and the content.
+    static constexpr int kTimeGap = 16;
     static constexpr int kErrGap = 24;
 
     LogRowDelegate(Kind kind, QWidget *view);
@@ -40,6 +43,7 @@ private:
         QFont normal, medium;
         int lineHeight = 0;
         int errWidth = 0;
+        int timeColumn = kTimeColumn;
         qreal cell = 0; // advance of one character; 0 when not monospaced
         // Height of a wrapped text's first line and of each further one, as
         // the painter spaces them.

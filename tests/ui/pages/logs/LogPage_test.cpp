@@ -4,6 +4,7 @@
 #include "core/providers/logs/LogProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/DrawnTexts.h"
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
@@ -15,6 +16,7 @@
 #include "ui/pages/logs/LogRowDelegate.h"
 #include "ui/pages/logs/ProcessLogsTab.h"
 #include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QFile>
@@ -266,6 +268,54 @@ TEST_F(LogPageTest, BothTabsInTwoLooks) {
         EXPECT_EQ(page->processTab()->list()->model()->rowCount(), 3);
     }
 }
+// The time column holds the whole time at every text size and in both fonts,
+// with room before the line's text: a time of another year is the longest the
+// column shows.
+TEST_F(LogPageTest, TheTimeStandsWholeBeforeTheTextAtEveryTextSize) {
+    KitLookAndScaleKept kept;
+    const QDateTime when(QDate(2000, 12, 28), QTime(23, 58, 7), Qt::UTC);
+    write("2000-12-28T23:58:07Z connected block 240\n");
+    add(BINARY_TYPE_BITCOIND, when.toMSecsSinceEpoch(), QStringLiteral("connected block 240"));
+    const QString time = formatDate(when);
+    for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono}) {
+        VeskTheme::application().setData(
+            VeskThemeData::lightTheme(veskArgb(0xFFF7931E), font, VeskThemeStyle::dorvaneV2));
+        for (const qreal scale : {1.0, 1.5, 2.0}) {
+            VeskTheme::application().setTextScale(scale);
+            for (const int tabIndex : {0, 1}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 at %2, tab %3").arg(toName(font)).arg(scale).arg(tabIndex).toStdString());
+                auto shotWindow = keyboardWindow(800, 600);
+                auto *page = new LogPage(path, QStringLiteral("Ridovuvi Logs"), std::nullopt);
+                (new QVBoxLayout(shotWindow.get()))->addWidget(page);
+                page->tabs()->setIndex(tabIndex);
+                QCoreApplication::processEvents();
+                tick(1500);
+                QListView *list =
+                    tabIndex ? static_cast<QListView *>(page->processTab()->list()) : page->fileTab()->list();
+                ASSERT_EQ(list->model()->rowCount(), 1);
+                // The time's pieces and the text, as the row draws them.
+                QString drawnTime;
+                qreal timeEnd = 0, textStart = -1;
+                for (const DrawnTexts::Text &t : DrawnTexts::of(list->viewport())) {
+                    // The file's text keeps the blank after the time; the gap counts from the first letter.
+                    const qsizetype letter = t.text.indexOf(QStringLiteral("connected"));
+                    if (letter >= 0) {
+                        textStart = t.at.x() + QFontMetricsF(t.font).horizontalAdvance(t.text.left(letter));
+                        continue;
+                    }
+                    drawnTime += t.text;
+                    timeEnd = qMax(timeEnd, t.at.x() + QFontMetricsF(t.font).horizontalAdvance(t.text));
+                }
+                EXPECT_EQ(drawnTime.simplified().toStdString(), time.simplified().toStdString());
+                ASSERT_GE(textStart, 0) << "the text is drawn";
+                EXPECT_GE(textStart - timeEnd, 8)
+                    << "the time ends at " << timeEnd << ", the text starts at " << textStart;
+            }
+        }
+    }
+}
+
 // The process rows keep their measured heights between layouts; lines that
 // arrive older than shown ones, lines dropped at the cap and a new width must
 // leave every row with the height a fresh measurement gives it.
