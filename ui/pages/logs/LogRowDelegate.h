@@ -4,11 +4,13 @@
 #include <QStyledItemDelegate>
 #include <vector>
 
+class QTextLayout;
+
 // Draws one log row: a time column (when the row has a time) of 166 pixels,
 // wider when the text size needs it to hold the longest time, and the
 // content. File rows keep one line that scrolls sideways and take their
-// colours from the line's terminal escapes; process rows wrap, and a
-// standard-error line carries "ERR" and the error colour. Marker rows (a
+// colours from the line's terminal escapes; process rows wrap between words,
+// and a standard-error line carries "ERR" and the error colour. Marker rows (a
 // daemon started or exited) are centred in the secondary style. Rows are
 // separated by a thin line.
 class LogRowDelegate : public QStyledItemDelegate {
@@ -52,6 +54,11 @@ private:
     const Fonts &fonts() const;
     QFont font(qreal size, bool medium = false) const;
     int contentX(const QModelIndex &index) const;
+    // The width a process row's text wraps at, and how many cells it holds.
+    static int wrapWidth(int rowWidth, int contentX);
+    int columns(int textWidth) const;
+    // Lays the text out as a process row wraps it; answers its height.
+    qreal laidOut(QTextLayout &layout, const QString &text, int textWidth) const;
     QSize measure(const QStyleOptionViewItem &option, const QModelIndex &index, int viewWidth) const;
     // Process rows keep their measured heights, row by row, for one width and
     // one look: the list asks again for every kept row (a hundred thousand and

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -311,6 +312,65 @@ TEST_F(LogPageTest, TheTimeStandsWholeBeforeTheTextAtEveryTextSize) {
                 ASSERT_GE(textStart, 0) << "the text is drawn";
                 EXPECT_GE(textStart - timeEnd, 8)
                     << "the time ends at " << timeEnd << ", the text starts at " << textStart;
+            }
+        }
+    }
+}
+
+// A process line too long for its row wraps between words: a number or a word
+// that fits on a line is never cut in two (one longer than a line breaks where
+// it must), and every line of the row is drawn inside the row. Plain ASCII is
+// counted, other text laid out: both wrap alike.
+TEST_F(LogPageTest, AProcessLineWrapsBetweenWordsAndStaysInsideItsRow) {
+    KitLookAndScaleKept kept;
+    const QString words =
+        QStringLiteral("UpdateTip: new best=00000000000000000000abc height=1189 version=0x20000000 "
+                       "log2_work=88.123456 tx=1234567 date=2026-12-17T08:52:01Z progress=1.000000 ") +
+        QString(90, QLatin1Char('w')) + QStringLiteral(" cache=0.3MiB(1txo)");
+    // Each text from its own daemon, whose output the page shows alone.
+    const struct {
+        const char *name;
+        BinaryType daemon;
+        QString message;
+    } texts[] = {{"ascii", BINARY_TYPE_BITCOIND, words},
+                 {"accented", BINARY_TYPE_RIDOVUVI, QStringLiteral("caf\u00e9 ") + words}};
+    for (const auto &text : texts) {
+        add(text.daemon, 1000, text.message);
+        for (const qreal scale : {1.0, 1.5}) {
+            VeskTheme::application().setTextScale(scale);
+            for (const int width : {700, 833, 960, 1111}) {
+                SCOPED_TRACE(std::string(text.name) + " at " + std::to_string(scale) + ", " + std::to_string(width) +
+                             " px");
+                auto shotWindow = keyboardWindow(width, 700);
+                auto *page = new LogPage(path, QStringLiteral("Logs"), text.daemon);
+                (new QVBoxLayout(shotWindow.get()))->addWidget(page);
+                page->tabs()->setIndex(1);
+                QCoreApplication::processEvents();
+                tick(ProcessLogsTab::kPollMs);
+                runQueuedEvents();
+                QListView *list = page->processTab()->list();
+                ASSERT_EQ(list->model()->rowCount(), 1);
+                const QRect row = list->visualRect(list->model()->index(0, 0));
+                ASSERT_LE(row.bottom(), list->viewport()->height()) << "the whole row is in view";
+                QStringList lines;
+                for (const DrawnTexts::Text &t : DrawnTexts::of(list->viewport())) {
+                    if (t.at.x() < LogRowDelegate::kTimeColumn) continue; // the time
+                    lines << t.text;
+                    EXPECT_LE(t.at.y() + QFontMetricsF(t.font).descent(), row.bottom() + 1)
+                        << "\"" << t.text.toStdString() << "\" is drawn below its row";
+                }
+                ASSERT_GT(lines.size(), 1) << "the line wraps";
+                EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')).toStdString(),
+                          QString(text.message).remove(QLatin1Char(' ')).toStdString())
+                    << "every character once";
+                for (const QString &word : text.message.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    if (word.size() > 40) continue; // longer than a line
+                    const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+                        return line.split(QLatin1Char(' ')).contains(word);
+                    });
+                    EXPECT_TRUE(whole) << "\"" << word.toStdString()
+                                       << "\" is cut: " << lines.join(QStringLiteral(" | ")).toStdString();
+                }
             }
         }
     }
