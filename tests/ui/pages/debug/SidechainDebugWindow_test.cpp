@@ -512,6 +512,53 @@ TEST_F(DebugWindowTest, ThePeerDialogsFieldAndButtonsRestWhileAnAttemptRuns) {
     }
 }
 
+// The method list and the answer follow the look and the text size chosen
+// while the tab is open: the same fonts and chosen-row colours as a tab opened
+// in that look.
+TEST_F(DebugWindowTest, TheMethodListAndTheAnswerFollowTheLookChosenWhileOpen) {
+    KitLookAndScaleKept kept;
+    const auto look = [](VeskThemeStyle style, bool light, VeskFontValues font, qreal scale) {
+        const QColor orange = veskArgb(0xFFF7931E);
+        VeskTheme::application().setData(light ? VeskThemeData::lightTheme(orange, font, style)
+                                               : VeskThemeData::darkTheme(orange, font, style));
+        VeskTheme::application().setTextScale(scale);
+    };
+    const struct {
+        const char *change;
+        VeskThemeStyle style;
+        bool light;
+        VeskFontValues font;
+        qreal scale;
+    } cases[] = {
+        {"a smaller text size", VeskThemeStyle::win95, true, VeskFontValues::inter, 1.0},
+        {"another look", VeskThemeStyle::vesk, true, VeskFontValues::inter, 2.0},
+        {"dark", VeskThemeStyle::win95, false, VeskFontValues::inter, 2.0},
+        {"the other font", VeskThemeStyle::yssel, true, VeskFontValues::ibmMono, 2.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        look(VeskThemeStyle::win95, true, VeskFontValues::inter, 2.0);
+        auto shown = keyboardWindow(900, 700);
+        auto *open = new SidechainRPCMethodsTab;
+        (new QVBoxLayout(shown.get()))->addWidget(open);
+        look(c.style, c.light, c.font, c.scale);
+        runQueuedEvents();
+        SidechainRPCMethodsTab fresh;
+        auto *list = open->findChild<QListView *>(QStringLiteral("methodList"));
+        auto *freshList = fresh.findChild<QListView *>(QStringLiteral("methodList"));
+        ASSERT_TRUE(list && freshList);
+        EXPECT_EQ(list->font().pixelSize(), freshList->font().pixelSize());
+        EXPECT_EQ(list->font().pointSizeF(), freshList->font().pointSizeF());
+        EXPECT_EQ(list->font().family(), freshList->font().family());
+        EXPECT_EQ(list->palette().color(QPalette::HighlightedText),
+                  freshList->palette().color(QPalette::HighlightedText));
+        EXPECT_EQ(list->palette().color(QPalette::Highlight), freshList->palette().color(QPalette::Highlight));
+        EXPECT_EQ(open->result()->font().pixelSize(), fresh.result()->font().pixelSize());
+        EXPECT_EQ(open->result()->font().pointSizeF(), fresh.result()->font().pointSizeF());
+        EXPECT_EQ(open->result()->font().family(), fresh.result()->font().family());
+    }
+}
+
 TEST_F(DebugWindowTest, AMethodThatChangesTheNodeRunsOnlyWhenConfirmed) {
     debug->select(4);
     auto *methods = debug->tab<SidechainRPCMethodsTab>();
