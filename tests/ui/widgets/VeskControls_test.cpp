@@ -206,6 +206,39 @@ TEST(VeskSwitchTest, AnOffSwitchStandsOutFromThePageInEveryLook) {
     }
 }
 
+// The toggle's pill (30 x 20 px at 100 %, its knob 15 wide) grows with the
+// text size as the check box does, with and without its label: at 200 % it
+// stood small beside a label twice as large.
+TEST(VeskToggleTest, ThePillAndItsKnobGrowWithTheTextSize) {
+    struct Scale {
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    for (const QString &label : {QString(), QStringLiteral("Auto-refresh")}) {
+        for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+            SCOPED_TRACE(label.toStdString() + " in look " + std::to_string(int(style)));
+            KitTestLook look(style);
+            const std::unique_ptr<QWidget> window(testWindow(400, 100));
+            auto *toggle = new VeskToggle(
+                true, [](bool) {}, label, window.get());
+            toggle->show();
+            for (const qreal scale : {1.0, 1.5, 2.0, 1.0}) {
+                VeskTheme::application().setTextScale(scale);
+                QCoreApplication::processEvents();
+                toggle->resize(toggle->sizeHint());
+                EXPECT_EQ(toggle->pillRect().size(), QSizeF(30, 20) * scale) << scale;
+                EXPECT_NEAR(toggle->knobRect().width(), 15 * scale, 0.01) << scale;
+                EXPECT_NEAR(toggle->knobRect().right(), toggle->pillRect().right() - scale, 0.01)
+                    << "on: the knob at the pill's right end, " << scale;
+                EXPECT_LE(toggle->pillRect().height(), toggle->height()) << scale;
+                if (label.isEmpty()) {
+                    EXPECT_EQ(toggle->sizeHint(), QSize(30, 20) * scale) << scale;
+                    EXPECT_EQ(drawnHeight(toggle), qRound(20 * scale)) << scale;
+                }
+            }
+        }
+    }
+}
+
 TEST(VeskToggleTest, ClickProposesTheNegationAndTheKnobSlides) {
     FakeClock clock;
     bool proposed = false;

@@ -63,9 +63,11 @@ bool CellFont::isSingleCell(const QString &text) const {
     return true;
 }
 
-std::vector<Line> wrap(const QString &text, int columns) {
+namespace {
+// Hands each line to `take`, in order: the one walk both answers share.
+template <class Take>
+void eachLine(const QString &text, int columns, Take take) {
     columns = qMax(1, columns);
-    std::vector<Line> lines;
     const int size = int(text.size());
     const QChar *s = text.constData();
     int paragraph = 0;
@@ -73,27 +75,39 @@ std::vector<Line> wrap(const QString &text, int columns) {
         int end = paragraph;
         while (end < size && s[end] != QLatin1Char('\n')) ++end;
         int pos = paragraph;
-        if (pos == end) lines.push_back({pos, 0});
+        if (pos == end) take(pos, 0);
         while (pos < end) {
             if (end - pos <= columns) {
-                lines.push_back({pos, end - pos});
+                take(pos, end - pos);
                 break;
             }
             // A blank just past the last column may end the line too.
             int blank = pos + columns;
             while (blank > pos && s[blank] != QLatin1Char(' ')) --blank;
             if (blank > pos) {
-                lines.push_back({pos, blank - pos});
+                take(pos, blank - pos);
                 pos = blank + 1;
             } else {
-                lines.push_back({pos, columns});
+                take(pos, columns);
                 pos += columns;
             }
         }
         if (end == size) break;
         paragraph = end + 1;
     }
+}
+} // namespace
+
+std::vector<Line> wrap(const QString &text, int columns) {
+    std::vector<Line> lines;
+    eachLine(text, columns, [&lines](int start, int length) { lines.push_back({start, length}); });
     return lines;
+}
+
+qsizetype lineCount(const QString &text, int columns) {
+    qsizetype count = 0;
+    eachLine(text, columns, [&count](int, int) { ++count; });
+    return count;
 }
 
 } // namespace ConsoleTextWrap

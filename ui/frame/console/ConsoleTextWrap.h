@@ -48,5 +48,7 @@ private:
 // a longer line breaks after the last blank that fits (the blank is not
 // shown), else after `columns` characters.
 std::vector<Line> wrap(const QString &text, int columns);
+// How many lines `wrap` gives, without keeping them.
+qsizetype lineCount(const QString &text, int columns);
 
 } // namespace ConsoleTextWrap

@@ -13,7 +13,7 @@ bool DebugPanel::actionsInHeader(const QWidget *context) {
 }
 
 DebugPanel::DebugPanel(const QString &title, const QString &subtitle, QList<QWidget *> actions, QWidget *content,
-                       QWidget *parent)
+                       QWidget *parent, QWidget *lead)
     : QWidget(parent) {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -34,16 +34,18 @@ DebugPanel::DebugPanel(const QString &title, const QString &subtitle, QList<QWid
         col->addWidget(content, 1);
         return;
     }
-    // The actions go in a row at the right, above the content.
+    // The actions go in a row at the right, above the content; the lead, if
+    // any, takes the rest of that row at its left.
     QWidget *body = content;
-    if (!actions.isEmpty()) {
+    if (!actions.isEmpty() || lead) {
         body = new QWidget;
         auto *inner = new QVBoxLayout(body);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(12);
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addStretch(1);
+        if (lead) row->addWidget(lead, 1, Qt::AlignVCenter);
+        else row->addStretch(1);
         for (QWidget *action : actions) row->addWidget(action, 0, Qt::AlignVCenter);
         inner->addLayout(row);
         inner->addWidget(content, 1);

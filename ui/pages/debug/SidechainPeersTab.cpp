@@ -65,7 +65,9 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(
     contentCol->setContentsMargins(0, 0, 0, 0);
     count_ = VeskText::secondary13(QString());
     count_->setObjectName(QStringLiteral("peersCount"));
-    contentCol->addWidget(count_);
+    // Outside Dorvane v2 the count leads the actions' row; there it is the
+    // table's first line.
+    if (v2) contentCol->addWidget(count_);
     rows_ = new StringTableModel({QStringLiteral("Address"), QStringLiteral("Status")}, this);
     if (v2) {
         rows_->setDecorate([this](int row, int column, VeskTableCell &cell) {
@@ -88,7 +90,7 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(new DebugPanel(QStringLiteral("Peer Information"),
                                   QStringLiteral("Connected peers and their details"), {toggle_, connect_, refresh},
-                                  body));
+                                  body, nullptr, v2 ? nullptr : count_));
     connect(model_, &SidechainPeersViewModel::changed, this, &SidechainPeersTab::render);
     model_->load();
 }
@@ -96,6 +98,8 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(
 SidechainPeersTab::~SidechainPeersTab() { model_->dispose(); }
 
 void SidechainPeersTab::render() {
+    // The count goes with the table, wherever it stands.
+    count_->setVisible(!model_->loading() && !model_->error());
     if (model_->loading()) {
         stack_->setCurrentWidget(loading_);
         return;

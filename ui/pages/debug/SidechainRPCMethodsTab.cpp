@@ -15,6 +15,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/feedback/VeskToast.h"
@@ -94,20 +95,7 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     VeskFocusRing::wearRing(list_);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
-    // The chosen method: the accent at 10 % behind it, its name in the accent.
-    QPalette listPalette = list_->palette();
-    QColor accent = VeskTheme::of(this).colors().primary;
-    listPalette.setColor(QPalette::HighlightedText, accent);
-    accent.setAlphaF(0.1f);
-    listPalette.setColor(QPalette::Highlight, accent);
-    list_->setPalette(listPalette);
     VeskScrollArea::useKitScrollBars(list_);
-    VeskTextStyle monoStyle;
-    monoStyle.monospace = true;
-    monoStyle.family = VeskTextStyle::Family::look;
-    monoStyle.size = 13;
-    const VeskTheme &theme = VeskTheme::holderFor(this);
-    list_->setFont(monoStyle.font(theme.data(), theme.kitTextScale()));
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
         if (index.isValid() && model_->selected() != index.data().toString()) selectMethod(index.data().toString());
     });
@@ -169,8 +157,7 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     result_->setObjectName(QStringLiteral("methodResult"));
     result_->setWordWrap(true);
     result_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    monoStyle.size = 12;
-    result_->setFont(monoStyle.font(theme.data(), theme.kitTextScale()));
+    result_->setTextSize(12);
     auto *resultScroll = new VeskScrollArea;
     resultScroll->setContent(result_);
     detailCol->addWidget(resultScroll, 1);
@@ -190,11 +177,32 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(new DebugPanel(QStringLiteral("RPC Methods"), QStringLiteral("Call the node's methods"), {}, body));
     connect(model_, &SidechainRPCMethodsViewModel::changed, this, &SidechainRPCMethodsTab::render);
+    // The list draws with its own font and colours: they follow the look.
+    new VeskThemeWatcher(this, [this] { styleList(); });
+    styleList();
     applyFilter();
     render();
 }
 
+void SidechainRPCMethodsTab::styleList() {
+    // The chosen method: the accent at 10 % behind it, its name in the accent.
+    const VeskTheme &theme = VeskTheme::holderFor(this);
+    QPalette listPalette = list_->palette();
+    QColor accent = VeskTheme::of(this).colors().primary;
+    listPalette.setColor(QPalette::HighlightedText, accent);
+    accent.setAlphaF(0.1f);
+    listPalette.setColor(QPalette::Highlight, accent);
+    list_->setPalette(listPalette);
+    VeskTextStyle monoStyle;
+    monoStyle.monospace = true;
+    monoStyle.family = VeskTextStyle::Family::look;
+    monoStyle.size = 13;
+    list_->setFont(monoStyle.font(theme.data(), theme.kitTextScale()));
+}
+
 SidechainRPCMethodsTab::~SidechainRPCMethodsTab() { model_->dispose(); }
+
+QLabel *SidechainRPCMethodsTab::result() const { return result_; }
 
 void SidechainRPCMethodsTab::applyFilter() {
     const QStringList shown = model_->filter(search_->text());

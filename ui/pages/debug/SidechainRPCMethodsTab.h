@@ -10,6 +10,7 @@ class QStackedLayout;
 class QStringListModel;
 class SidechainRPCMethodsViewModel;
 class VeskButton;
+class VeskSelectableText;
 class VeskTextField;
 class VeskTextView;
 
@@ -31,11 +32,12 @@ public:
     VeskButton *executeButton() const { return execute_; }
     VeskButton *showButton() const { return show_; }
     VeskButton *copyButton() const { return copy_; }
-    QLabel *result() const { return result_; }
+    QLabel *result() const;
     void selectMethod(const QString &method);
 
 private:
     void applyFilter();
+    void styleList();
     void render();
     QCoro::Task<void> execute();
     QCoro::Task<void> copyResult();
@@ -54,5 +56,5 @@ private:
     QWidget *resultRow_;
     VeskButton *show_;
     VeskButton *copy_;
-    QLabel *result_;
+    VeskSelectableText *result_;
 };

@@ -3,10 +3,12 @@
 #include "core/logs/LogLineFormat.h"
 #include "ui/frame/console/ConsoleTextWrap.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/core/VeskTextStyle.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 
 using namespace LogLineFormat;
@@ -49,6 +51,14 @@ const LogRowDelegate::Fonts &LogRowDelegate::fonts() const {
     const QFontMetricsF metrics(fonts_.normal);
     fonts_.lineHeight = QFontMetrics(fonts_.normal).height();
     fonts_.errWidth = QFontMetrics(fonts_.medium).horizontalAdvance(QStringLiteral("ERR"));
+    // A time of another year, late in the day, is the longest a row shows;
+    // month names differ in width.
+    int widestTime = 0;
+    for (int month = 1; month <= 12; ++month)
+        widestTime =
+            qMax(widestTime, QFontMetrics(fonts_.normal)
+                                 .horizontalAdvance(formatDate(QDateTime(QDate(2000, month, 28), QTime(23, 58)))));
+    fonts_.timeColumn = qMax(int(kTimeColumn), kPad + widestTime + kTimeGap);
     const qreal cell = metrics.horizontalAdvance(QLatin1Char('M'));
     fonts_.cell = metrics.horizontalAdvance(QLatin1Char('i')) == cell ? cell : 0;
     const QRectF page(0, 0, 1000, 1000);
@@ -68,8 +78,36 @@ QFont LogRowDelegate::font(qreal size, bool medium) const {
     return s.font(theme.data(), theme.kitTextScale());
 }
 
+int LogRowDelegate::wrapWidth(int rowWidth, int contentX) {
+    // One pixel narrower than the rest of the row: its right edge.
+    return qMax(40, rowWidth - contentX - kPad) - 1;
+}
+
+int LogRowDelegate::columns(int textWidth) const { return qMax(1, int(textWidth / fonts().cell)); }
+
+qreal LogRowDelegate::laidOut(QTextLayout &layout, const QString &text, int textWidth) const {
+    // Between words where a line can break there, inside a word only when it
+    // is longer than a line: a number is never cut in two to fill a line.
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(shown);
+    layout.setFont(fonts().normal);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(textWidth);
+        l.setPosition(QPointF(0, height));
+        height += l.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 int LogRowDelegate::contentX(const QModelIndex &index) const {
-    int x = index.data(HasTimeRole).toBool() ? kTimeColumn : 0;
+    int x = index.data(HasTimeRole).toBool() ? fonts().timeColumn : 0;
     if (index.data(StderrRole).toBool()) x += fonts().errWidth + kErrGap;
     return x + kPad;
 }
@@ -131,17 +169,15 @@ QSize LogRowDelegate::measure(const QStyleOptionViewItem &option, const QModelIn
             width += QFontMetrics(font(12, run.bold)).horizontalAdvance(run.text);
         return QSize(x + width + kPad, f.lineHeight + 2 * kPad + 1);
     }
-    // The row paints its text one pixel narrower than this (the rect's right edge).
-    const int textWidth = qMax(40, viewWidth - x - kPad) - 1;
+    const int textWidth = wrapWidth(viewWidth, x);
     int height = 0;
-    if (f.cell > 0 && ConsoleTextWrap::isSingleCell(text) && !text.contains(QLatin1Char('\n'))) {
-        // Wrapping anywhere, every line holds as many characters as fit.
-        const qsizetype columns = qMax<qsizetype>(1, qsizetype(textWidth / f.cell));
-        const qsizetype lines = qMax<qsizetype>(1, (text.size() + columns - 1) / columns);
+    if (f.cell > 0 && ConsoleTextWrap::isSingleCell(text)) {
+        // Counted: every character is one cell.
+        const qsizetype lines = qMax<qsizetype>(1, ConsoleTextWrap::lineCount(text, columns(textWidth)));
         height = int(std::ceil(f.firstLine + qreal(lines - 1) * f.lineStep));
     } else {
-        height =
-            QFontMetrics(f.normal).boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWrapAnywhere, text).height();
+        QTextLayout layout;
+        height = int(std::ceil(laidOut(layout, text, textWidth)));
     }
     return QSize(viewWidth, qMax(height, f.lineHeight) + 2 * kPad + 1);
 }
@@ -170,10 +206,10 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QString time = index.data(TimeRole).toString();
     if (!time.isEmpty()) {
         painter->setPen(c.textSecondary);
-        painter->drawText(QRect(r.left() + kPad, line.top(), kTimeColumn - kPad, line.height()),
+        painter->drawText(QRect(r.left() + kPad, line.top(), fonts().timeColumn - kPad, line.height()),
                           Qt::AlignLeft | Qt::AlignTop, time);
     }
-    int x = r.left() + (time.isEmpty() ? 0 : kTimeColumn) + kPad;
+    int x = r.left() + (time.isEmpty() ? 0 : fonts().timeColumn) + kPad;
     const bool isStderr = index.data(StderrRole).toBool();
     if (isStderr) {
         painter->setFont(font(12, true));
@@ -185,8 +221,24 @@ void LogRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     }
     if (kind_ == Kind::process) {
         painter->setPen(isStderr ? c.error : c.text);
-        painter->drawText(QRect(x, line.top(), r.right() - x - kPad, line.height()),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+        const Fonts &f = fonts();
+        const int textWidth = wrapWidth(r.width(), x - r.left());
+        if (f.cell > 0 && ConsoleTextWrap::isSingleCell(text)) {
+            // Line by line as counted, only the lines the view shows.
+            const qreal ascent = QFontMetricsF(normal).ascent();
+            const int shownTop = 0, shownBottom = static_cast<QAbstractItemView *>(view_)->viewport()->height();
+            qreal top = line.top();
+            for (const ConsoleTextWrap::Line &piece : ConsoleTextWrap::wrap(text, columns(textWidth))) {
+                if (top > shownBottom) break;
+                if (top + f.lineStep >= shownTop)
+                    painter->drawText(QPointF(x, top + ascent), text.mid(piece.start, piece.length));
+                top += f.lineStep;
+            }
+        } else {
+            QTextLayout layout;
+            laidOut(layout, text, textWidth);
+            layout.draw(painter, QPointF(x, line.top()));
+        }
     } else {
         const int baseline = line.top() + QFontMetrics(normal).ascent();
         for (const AnsiRun &run : parseAnsi(text)) {

@@ -4,10 +4,13 @@
 #include <QStyledItemDelegate>
 #include <vector>
 
-// Draws one log row: a 166-pixel time column (when the row has a time) and
-// the content. File rows keep one line that scrolls sideways and take their
-// colours from the line's terminal escapes; process rows wrap, and a
-// standard-error line carries "ERR" and the error colour. Marker rows (a
+class QTextLayout;
+
+// Draws one log row: a time column (when the row has a time) of 166 pixels,
+// wider when the text size needs it to hold the longest time, and the
+// content. File rows keep one line that scrolls sideways and take their
+// colours from the line's terminal escapes; process rows wrap between words,
+// and a standard-error line carries "ERR" and the error colour. Marker rows (a
 // daemon started or exited) are centred in the secondary style. Rows are
 // separated by a thin line.
 class LogRowDelegate : public QStyledItemDelegate {
@@ -18,6 +21,8 @@ public:
     enum class Kind { file, process };
 
     static constexpr int kTimeColumn = 166;
+    // Room between the longest time and the content.
+    static constexpr int kTimeGap = 16;
     static constexpr int kErrGap = 24;
 
     LogRowDelegate(Kind kind, QWidget *view);
@@ -40,6 +45,7 @@ private:
         QFont normal, medium;
         int lineHeight = 0;
         int errWidth = 0;
+        int timeColumn = kTimeColumn;
         qreal cell = 0; // advance of one character; 0 when not monospaced
         // Height of a wrapped text's first line and of each further one, as
         // the painter spaces them.
@@ -48,6 +54,11 @@ private:
     const Fonts &fonts() const;
     QFont font(qreal size, bool medium = false) const;
     int contentX(const QModelIndex &index) const;
+    // The width a process row's text wraps at, and how many cells it holds.
+    static int wrapWidth(int rowWidth, int contentX);
+    int columns(int textWidth) const;
+    // Lays the text out as a process row wraps it; answers its height.
+    qreal laidOut(QTextLayout &layout, const QString &text, int textWidth) const;
     QSize measure(const QStyleOptionViewItem &option, const QModelIndex &index, int viewWidth) const;
     // Process rows keep their measured heights, row by row, for one width and
     // one look: the list asks again for every kept row (a hundred thousand and

@@ -25,6 +25,11 @@ void VeskSelectableText::setText(const QString &text) {
     QAccessible::updateAccessibility(&changed);
 }
 
+void VeskSelectableText::setTextSize(qreal size) {
+    size_ = size;
+    applyLook();
+}
+
 QString VeskSelectableText::accessibleValueText() const {
     const QString name = accessibleName();
     return !name.isEmpty() && name != text() ? text() : QString();
@@ -47,7 +52,7 @@ int VeskSelectableText::heightForWidth(int width) const {
 void VeskSelectableText::applyLook() {
     const VeskThemeData &t = watcher_->data();
     QFont f(t.fontFamily(true));
-    f.setPixelSize(qMax(1, int(std::lround(13 * VeskTheme::holderFor(this).kitTextScale()))));
+    f.setPixelSize(qMax(1, int(std::lround(size_ * VeskTheme::holderFor(this).kitTextScale()))));
     setFont(f);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, t.colors().text);

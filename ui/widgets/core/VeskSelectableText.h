@@ -16,6 +16,9 @@ public:
     explicit VeskSelectableText(const QString &text, QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    // The size of its monospaced text before the text scale (13 unless set);
+    // it holds through every change of look.
+    void setTextSize(qreal size);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     QString accessibleText() const override { return text(); }
@@ -31,5 +34,6 @@ public:
 
 private:
     void applyLook();
+    qreal size_ = 13;
     VeskThemeWatcher *watcher_;
 };

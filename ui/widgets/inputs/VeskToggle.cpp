@@ -12,11 +12,14 @@
 #include <cmath>
 
 namespace {
+// At 100 %; the pill and its knob grow with the text size, as the label does.
 constexpr qreal kPillW = 30;
 constexpr qreal kPillH = 20;
 constexpr qreal kKnob = 15;
 constexpr qreal kPillLabelGap = 8;
 } // namespace
+
+QSizeF VeskToggle::pillSize() const { return QSizeF(kPillW, kPillH) * textScale(); }
 
 VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QString &label, QWidget *parent)
     : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), label_(label),
@@ -39,7 +42,7 @@ VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QS
 }
 
 std::optional<VeskWidget::FocusShape> VeskToggle::focusShape() const {
-    if (label_.isEmpty()) return FocusShape{pillRect(), kPillH / 2};
+    if (label_.isEmpty()) return FocusShape{pillRect(), pillSize().height() / 2};
     return FocusShape{QRectF(rect()), theme().chrome().borderRadius};
 }
 
@@ -60,39 +63,41 @@ void VeskToggle::setValue(bool value) {
 QFont VeskToggle::labelFont() const { return VeskText::style(VeskText::Kind::primary13).font(theme(), textScale()); }
 
 QSize VeskToggle::sizeHint() const {
-    if (label_.isEmpty()) return QSize(int(kPillW), int(kPillH));
+    const QSize pill = pillSize().toSize();
+    if (label_.isEmpty()) return pill;
     const QFontMetricsF fm(labelFont());
-    return QSize(int(std::ceil(fm.horizontalAdvance(label_) + kPillLabelGap + kPillW)),
-                 qMax(int(kPillH), int(std::ceil(fm.height()))));
+    return QSize(int(std::ceil(fm.horizontalAdvance(label_) + kPillLabelGap + pillSize().width())),
+                 qMax(pill.height(), int(std::ceil(fm.height()))));
 }
 
 QRect VeskToggle::labelRect(int width) const {
     const QFontMetrics fm(labelFont());
-    const int room = std::max(1, width - int(kPillLabelGap + kPillW));
+    const int room = std::max(1, width - int(kPillLabelGap + pillSize().width()));
     return fm.boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, label_);
 }
 
 bool VeskToggle::labelCut(int width) const {
     if (label_.isEmpty()) return false;
     // The label's widest piece that cannot wrap.
-    const int piece = std::min(labelRect(1).width(), sizeHint().width() - int(kPillLabelGap + kPillW));
-    return piece > width - int(std::ceil(kPillLabelGap + kPillW));
+    const int piece = std::min(labelRect(1).width(), sizeHint().width() - int(kPillLabelGap + pillSize().width()));
+    return piece > width - int(std::ceil(kPillLabelGap + pillSize().width()));
 }
 
 QSize VeskToggle::minimumSizeHint() const {
     if (label_.isEmpty()) return sizeHint();
-    const int piece = std::min(labelRect(1).width(), sizeHint().width() - int(kPillLabelGap + kPillW));
+    const int piece = std::min(labelRect(1).width(), sizeHint().width() - int(kPillLabelGap + pillSize().width()));
     // At least the label's first characters before the ellipsis.
     const QFontMetrics fm(labelFont());
     const int least = fm.horizontalAdvance(label_.left(kLeastChars) + QChar(0x2026));
-    const int width = std::min(piece, least) + int(std::ceil(kPillLabelGap + kPillW));
+    const int width = std::min(piece, least) + int(std::ceil(kPillLabelGap + pillSize().width()));
     return QSize(width, heightForWidth(width));
 }
 
 int VeskToggle::heightForWidth(int width) const {
-    if (label_.isEmpty()) return int(kPillH);
-    if (labelCut(width)) return std::max(int(kPillH), QFontMetrics(labelFont()).height());
-    return std::max(int(kPillH), labelRect(width).height());
+    const int pill = pillSize().toSize().height();
+    if (label_.isEmpty()) return pill;
+    if (labelCut(width)) return std::max(pill, QFontMetrics(labelFont()).height());
+    return std::max(pill, labelRect(width).height());
 }
 
 void VeskToggle::offerWholeLabel() {
@@ -112,13 +117,17 @@ void VeskToggle::themeChanged() {
     offerWholeLabel();
 }
 
-QRectF VeskToggle::pillRect() const { return QRectF(width() - kPillW, (height() - kPillH) / 2, kPillW, kPillH); }
+QRectF VeskToggle::pillRect() const {
+    const QSizeF pill = pillSize();
+    return QRectF(width() - pill.width(), (height() - pill.height()) / 2, pill.width(), pill.height());
+}
 
 QRectF VeskToggle::knobRect() const {
     const QRectF pill = pillRect();
-    const qreal inner = pill.width() - 2 - kKnob;
+    const qreal s = textScale();
+    const qreal inner = pill.width() - 2 * s - kKnob * s;
     const qreal t = animation_->value();
-    return QRectF(pill.left() + 1 + inner * t, pill.top() + 2, kKnob, pill.height() - 4);
+    return QRectF(pill.left() + s + inner * t, pill.top() + 2 * s, kKnob * s, pill.height() - 4 * s);
 }
 
 void VeskToggle::paintEvent(QPaintEvent *) {
@@ -130,20 +139,20 @@ void VeskToggle::paintEvent(QPaintEvent *) {
         const QFontMetricsF fm(f);
         p.setFont(f);
         p.setPen(c.text);
-        const qreal room = width() - kPillLabelGap - kPillW;
+        const qreal room = width() - kPillLabelGap - pillSize().width();
         if (fm.horizontalAdvance(label_) <= room)
             p.drawText(QPointF(0, (height() - fm.height()) / 2 + fm.ascent()), label_);
         else if (labelCut(width()))
             p.drawText(QPointF(0, (height() - fm.height()) / 2 + fm.ascent()),
                        QFontMetrics(f).elidedText(label_, Qt::ElideRight, int(room)));
         else
-            p.drawText(QRectF(0, 0, width() - kPillLabelGap - kPillW, height()),
+            p.drawText(QRectF(0, 0, width() - kPillLabelGap - pillSize().width(), height()),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, label_);
     }
     const QRectF pill = pillRect();
     p.setPen(Qt::NoPen);
     p.setBrush(value_ ? c.primary : c.textSecondary);
-    p.drawRoundedRect(pill, kPillH / 2, kPillH / 2);
+    p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     const QRectF knob = knobRect();
     p.setBrush(value_ ? QColor(Qt::white) : c.background);
     const qreal side = qMin(knob.width(), knob.height());

@@ -23,6 +23,8 @@ public:
     void setOnChanged(std::function<void(bool)> onChanged) { onChanged_ = std::move(onChanged); }
     QRectF pillRect() const;
     QRectF knobRect() const;
+    // 30 x 20 at 100 %, growing with the text size.
+    QSizeF pillSize() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

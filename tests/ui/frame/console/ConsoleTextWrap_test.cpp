@@ -30,7 +30,10 @@ TEST(ConsoleTextWrapTest, BreaksAtLineFeedsThenAfterTheLastBlankThatFitsElseAtTh
         {"    {", 2, {"  ", " {"}},
         {"x", 0, {"x"}},
     };
-    for (const auto &c : cases) EXPECT_EQ(wrappedLines(c.text, c.columns), c.lines) << c.text << " at " << c.columns;
+    for (const auto &c : cases) {
+        EXPECT_EQ(wrappedLines(c.text, c.columns), c.lines) << c.text << " at " << c.columns;
+        EXPECT_EQ(ConsoleTextWrap::lineCount(c.text, c.columns), c.lines.size()) << c.text << " at " << c.columns;
+    }
 }
 
 TEST(ConsoleTextWrapTest, OnlyPrintableAsciiAndLineFeedsCountAsOneCellEach) {

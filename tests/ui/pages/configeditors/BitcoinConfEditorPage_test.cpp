@@ -266,9 +266,10 @@ TEST_F(BitcoinEditorPageTest, BrowseChecksTheFolderWithoutWritingIntoIt) {
 
 // The option column keeps its width at every text size: what it holds fits
 // it. Browse stands beside its field while the row holds both, and under the
-// field at the largest size; a toggle's key or a dropdown's hint or choice
-// wider than the column is cut, whole in its tooltip, and whole again once
-// the text is back at 100 %.
+// field at the largest size; a toggle's key wider than the column wraps at its
+// blanks and hyphens, else it is cut, whole in its tooltip; a dropdown's hint
+// or choice wider than the column is cut, whole in its tooltip; all whole
+// again once the text is back at 100 %.
 TEST_F(BitcoinEditorPageTest, TheOptionColumnHoldsItsRowsAtEveryTextSize) {
     auto *page = open();
     OptionRow *row = page->browser()->row("datadir");
@@ -293,9 +294,12 @@ TEST_F(BitcoinEditorPageTest, TheOptionColumnHoldsItsRowsAtEveryTextSize) {
         int cuts = 0;
         for (VeskToggle *toggle : area->widget()->findChildren<VeskToggle *>()) {
             if (!toggle->isVisibleTo(area->widget())) continue;
-            const bool cut = toggle->sizeHint().width() > toggle->width();
-            cuts += cut ? 1 : 0;
-            EXPECT_EQ(toggle->toolTip(), cut ? toggle->accessibleText() : QString())
+            const bool oneLine = toggle->sizeHint().width() <= toggle->width();
+            cuts += oneLine ? 0 : 1;
+            // Not on one line: wrapped whole at a blank or hyphen (taller than
+            // one line), else cut with the whole key in the tooltip.
+            const bool wrapped = !oneLine && toggle->height() > toggle->sizeHint().height();
+            EXPECT_EQ(toggle->toolTip(), oneLine || wrapped ? QString() : toggle->accessibleText())
                 << qPrintable(toggle->accessibleText());
         }
         EXPECT_EQ(cuts > 0, !c.beside);

@@ -375,6 +375,43 @@ TEST_F(DebugWindowTest, PeersOfEveryShapeAndConnectingOne) {
     EXPECT_EQ(peers->rows()->rows()[0], (QStringList{"192.0.2.7:8080", "connecting"}));
 }
 
+// Where the peer count stands: outside Dorvane v2 at the left of the row that
+// holds the toggle and the buttons, in Dorvane v2 (whose actions sit in the
+// header) on its own line above the table; in every look above the table.
+TEST_F(DebugWindowTest, ThePeerCountStandsBesideTheActionsOutsideDorvaneV2) {
+    const struct {
+        VeskThemeStyle style;
+        bool besideActions;
+    } cases[] = {{VeskThemeStyle::vesk, true},
+                 {VeskThemeStyle::win95, true},
+                 {VeskThemeStyle::yssel, true},
+                 {VeskThemeStyle::dorvaneV2, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(toName(c.style).toStdString());
+        KitTestLook look(c.style);
+        auto shown = keyboardWindow(900, 700);
+        auto *frame = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
+        (new QVBoxLayout(shown.get()))->addWidget(frame);
+        frame->select(3);
+        auto *peers = frame->tab<SidechainPeersTab>();
+        ASSERT_TRUE(peers);
+        ASSERT_TRUE(pollUntil([&] { return !peers->model()->loading(); }, 10000));
+        runQueuedEvents();
+        auto *toggle = peers->findChild<QWidget *>(QStringLiteral("peersAutoRefresh"));
+        auto *refresh = peers->findChild<QWidget *>(QStringLiteral("peersRefresh"));
+        auto *table = peers->findChild<QWidget *>(QStringLiteral("peersTable"));
+        ASSERT_TRUE(toggle && refresh && table);
+        ASSERT_TRUE(peers->count()->isVisible());
+        const auto in = [&](QWidget *w) { return QRect(w->mapTo(peers, QPoint(0, 0)), w->size()); };
+        const QRect count = in(peers->count()), first = in(toggle), last = in(refresh), below = in(table);
+        EXPECT_LE(count.bottom(), below.top()) << "the count stands above the table";
+        const int middle = count.center().y();
+        EXPECT_EQ(middle >= last.top() && middle <= last.bottom(), c.besideActions)
+            << "count " << count.y() << "+" << count.height() << ", buttons " << last.y() << "+" << last.height();
+        if (c.besideActions) EXPECT_LT(count.right(), first.left()) << "the count at the left of the row";
+    }
+}
+
 // The status cells of the process and peer tables (Dorvane v2) draw their
 // dot and their text at the text size the rest of the window has: the text
 // as large as the row's first cell and whole in the window's 900 px, the dot
@@ -535,6 +572,53 @@ TEST_F(DebugWindowTest, ConnectPeerKeepsItsCaptionWhileItsDialogIsOpen) {
         }
         delete frame;
         flushDeletes();
+    }
+}
+
+// The method list and the answer follow the look and the text size chosen
+// while the tab is open: the same fonts and chosen-row colours as a tab opened
+// in that look.
+TEST_F(DebugWindowTest, TheMethodListAndTheAnswerFollowTheLookChosenWhileOpen) {
+    KitLookAndScaleKept kept;
+    const auto look = [](VeskThemeStyle style, bool light, VeskFontValues font, qreal scale) {
+        const QColor orange = veskArgb(0xFFF7931E);
+        VeskTheme::application().setData(light ? VeskThemeData::lightTheme(orange, font, style)
+                                               : VeskThemeData::darkTheme(orange, font, style));
+        VeskTheme::application().setTextScale(scale);
+    };
+    const struct {
+        const char *change;
+        VeskThemeStyle style;
+        bool light;
+        VeskFontValues font;
+        qreal scale;
+    } cases[] = {
+        {"a smaller text size", VeskThemeStyle::win95, true, VeskFontValues::inter, 1.0},
+        {"another look", VeskThemeStyle::vesk, true, VeskFontValues::inter, 2.0},
+        {"dark", VeskThemeStyle::win95, false, VeskFontValues::inter, 2.0},
+        {"the other font", VeskThemeStyle::yssel, true, VeskFontValues::ibmMono, 2.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        look(VeskThemeStyle::win95, true, VeskFontValues::inter, 2.0);
+        auto shown = keyboardWindow(900, 700);
+        auto *open = new SidechainRPCMethodsTab;
+        (new QVBoxLayout(shown.get()))->addWidget(open);
+        look(c.style, c.light, c.font, c.scale);
+        runQueuedEvents();
+        SidechainRPCMethodsTab fresh;
+        auto *list = open->findChild<QListView *>(QStringLiteral("methodList"));
+        auto *freshList = fresh.findChild<QListView *>(QStringLiteral("methodList"));
+        ASSERT_TRUE(list && freshList);
+        EXPECT_EQ(list->font().pixelSize(), freshList->font().pixelSize());
+        EXPECT_EQ(list->font().pointSizeF(), freshList->font().pointSizeF());
+        EXPECT_EQ(list->font().family(), freshList->font().family());
+        EXPECT_EQ(list->palette().color(QPalette::HighlightedText),
+                  freshList->palette().color(QPalette::HighlightedText));
+        EXPECT_EQ(list->palette().color(QPalette::Highlight), freshList->palette().color(QPalette::Highlight));
+        EXPECT_EQ(open->result()->font().pixelSize(), fresh.result()->font().pixelSize());
+        EXPECT_EQ(open->result()->font().pointSizeF(), fresh.result()->font().pointSizeF());
+        EXPECT_EQ(open->result()->font().family(), fresh.result()->font().family());
     }
 }
 

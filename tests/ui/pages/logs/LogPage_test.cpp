@@ -4,6 +4,7 @@
 #include "core/providers/logs/LogProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/DrawnTexts.h"
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
@@ -15,6 +16,7 @@
 #include "ui/pages/logs/LogRowDelegate.h"
 #include "ui/pages/logs/ProcessLogsTab.h"
 #include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 
@@ -23,6 +25,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -267,6 +270,113 @@ TEST_F(LogPageTest, BothTabsInTwoLooks) {
         EXPECT_EQ(page->processTab()->list()->model()->rowCount(), 3);
     }
 }
+// The time column holds the whole time at every text size and in both fonts,
+// with room before the line's text: a time of another year is the longest the
+// column shows.
+TEST_F(LogPageTest, TheTimeStandsWholeBeforeTheTextAtEveryTextSize) {
+    KitLookAndScaleKept kept;
+    const QDateTime when(QDate(2000, 12, 28), QTime(23, 58, 7), Qt::UTC);
+    write("2000-12-28T23:58:07Z connected block 240\n");
+    add(BINARY_TYPE_BITCOIND, when.toMSecsSinceEpoch(), QStringLiteral("connected block 240"));
+    const QString time = formatDate(when);
+    for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono}) {
+        VeskTheme::application().setData(
+            VeskThemeData::lightTheme(veskArgb(0xFFF7931E), font, VeskThemeStyle::dorvaneV2));
+        for (const qreal scale : {1.0, 1.5, 2.0}) {
+            VeskTheme::application().setTextScale(scale);
+            for (const int tabIndex : {0, 1}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 at %2, tab %3").arg(toName(font)).arg(scale).arg(tabIndex).toStdString());
+                auto shotWindow = keyboardWindow(800, 600);
+                auto *page = new LogPage(path, QStringLiteral("Ridovuvi Logs"), std::nullopt);
+                (new QVBoxLayout(shotWindow.get()))->addWidget(page);
+                page->tabs()->setIndex(tabIndex);
+                QCoreApplication::processEvents();
+                tick(1500);
+                QListView *list =
+                    tabIndex ? static_cast<QListView *>(page->processTab()->list()) : page->fileTab()->list();
+                ASSERT_EQ(list->model()->rowCount(), 1);
+                // The time's pieces and the text, as the row draws them.
+                QString drawnTime;
+                qreal timeEnd = 0, textStart = -1;
+                for (const DrawnTexts::Text &t : DrawnTexts::of(list->viewport())) {
+                    // The file's text keeps the blank after the time; the gap counts from the first letter.
+                    const qsizetype letter = t.text.indexOf(QStringLiteral("connected"));
+                    if (letter >= 0) {
+                        textStart = t.at.x() + QFontMetricsF(t.font).horizontalAdvance(t.text.left(letter));
+                        continue;
+                    }
+                    drawnTime += t.text;
+                    timeEnd = qMax(timeEnd, t.at.x() + QFontMetricsF(t.font).horizontalAdvance(t.text));
+                }
+                EXPECT_EQ(drawnTime.simplified().toStdString(), time.simplified().toStdString());
+                ASSERT_GE(textStart, 0) << "the text is drawn";
+                EXPECT_GE(textStart - timeEnd, 8)
+                    << "the time ends at " << timeEnd << ", the text starts at " << textStart;
+            }
+        }
+    }
+}
+
+// A process line too long for its row wraps between words: a number or a word
+// that fits on a line is never cut in two (one longer than a line breaks where
+// it must), and every line of the row is drawn inside the row. Plain ASCII is
+// counted, other text laid out: both wrap alike.
+TEST_F(LogPageTest, AProcessLineWrapsBetweenWordsAndStaysInsideItsRow) {
+    KitLookAndScaleKept kept;
+    const QString words =
+        QStringLiteral("UpdateTip: new best=00000000000000000000abc height=1189 version=0x20000000 "
+                       "log2_work=88.123456 tx=1234567 date=2026-12-17T08:52:01Z progress=1.000000 ") +
+        QString(90, QLatin1Char('w')) + QStringLiteral(" cache=0.3MiB(1txo)");
+    // Each text from its own daemon, whose output the page shows alone.
+    const struct {
+        const char *name;
+        BinaryType daemon;
+        QString message;
+    } texts[] = {{"ascii", BINARY_TYPE_BITCOIND, words},
+                 {"accented", BINARY_TYPE_RIDOVUVI, QStringLiteral("caf\u00e9 ") + words}};
+    for (const auto &text : texts) {
+        add(text.daemon, 1000, text.message);
+        for (const qreal scale : {1.0, 1.5}) {
+            VeskTheme::application().setTextScale(scale);
+            for (const int width : {700, 833, 960, 1111}) {
+                SCOPED_TRACE(std::string(text.name) + " at " + std::to_string(scale) + ", " + std::to_string(width) +
+                             " px");
+                auto shotWindow = keyboardWindow(width, 700);
+                auto *page = new LogPage(path, QStringLiteral("Logs"), text.daemon);
+                (new QVBoxLayout(shotWindow.get()))->addWidget(page);
+                page->tabs()->setIndex(1);
+                QCoreApplication::processEvents();
+                tick(ProcessLogsTab::kPollMs);
+                runQueuedEvents();
+                QListView *list = page->processTab()->list();
+                ASSERT_EQ(list->model()->rowCount(), 1);
+                const QRect row = list->visualRect(list->model()->index(0, 0));
+                ASSERT_LE(row.bottom(), list->viewport()->height()) << "the whole row is in view";
+                QStringList lines;
+                for (const DrawnTexts::Text &t : DrawnTexts::of(list->viewport())) {
+                    if (t.at.x() < LogRowDelegate::kTimeColumn) continue; // the time
+                    lines << t.text;
+                    EXPECT_LE(t.at.y() + QFontMetricsF(t.font).descent(), row.bottom() + 1)
+                        << "\"" << t.text.toStdString() << "\" is drawn below its row";
+                }
+                ASSERT_GT(lines.size(), 1) << "the line wraps";
+                EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')).toStdString(),
+                          QString(text.message).remove(QLatin1Char(' ')).toStdString())
+                    << "every character once";
+                for (const QString &word : text.message.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    if (word.size() > 40) continue; // longer than a line
+                    const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+                        return line.split(QLatin1Char(' ')).contains(word);
+                    });
+                    EXPECT_TRUE(whole) << "\"" << word.toStdString()
+                                       << "\" is cut: " << lines.join(QStringLiteral(" | ")).toStdString();
+                }
+            }
+        }
+    }
+}
+
 // The process rows keep their measured heights between layouts; lines that
 // arrive older than shown ones, lines dropped at the cap and a new width must
 // leave every row with the height a fresh measurement gives it.
