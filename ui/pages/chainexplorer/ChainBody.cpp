@@ -95,7 +95,6 @@ void ChainBody::refresh(std::optional<QString> selectedId) {
         return;
     }
     if (!content_) makeContent();
-    stack_->setCurrentIndex(1);
     strip_->refresh();
     rows_->setActivities(overview->recent());
     int unconfirmed = 0;
@@ -103,4 +102,7 @@ void ChainBody::refresh(std::optional<QString> selectedId) {
     recentCard_->setSubtitle(QStringLiteral("Latest ") + QString::number(overview->recent_size()) +
                              QStringLiteral(" · ") + QString::number(unconfirmed) + QStringLiteral(" unconfirmed"));
     recent_->setSelectedRowId(selectedId);
+    // Shown once written: the first overview's blocks and rows are laid out
+    // in the one pass that shows them.
+    stack_->setCurrentIndex(1);
 }

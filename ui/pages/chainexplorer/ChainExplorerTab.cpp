@@ -184,8 +184,10 @@ void ChainExplorerTab::refresh() {
     if (target_ &&
         (target_->kind == ExplorerTarget::Kind::transaction || target_->kind == ExplorerTarget::Kind::deposit))
         selected = target_->id;
-    chain_->refresh(selected);
+    // The side column first: the body then shows its blocks at the width
+    // they keep, rather than across the whole row and again beside the column.
     refreshSide();
+    chain_->refresh(selected);
 }
 
 void ChainExplorerTab::refreshSide() {
