@@ -20,11 +20,13 @@ ChainBody::ChainBody(ExplorerModel &model, Actions actions, QWidget *parent)
     auto *placeholderBox = new QWidget;
     auto *pl = new QVBoxLayout(placeholderBox);
     pl->setContentsMargins(0, 0, 0, 0);
+    // Shown by the stack while still empty: showing lays a widget out at
+    // once, and the card is laid out when the page shows, at its width.
+    stack_->addWidget(placeholderBox);
     placeholder_ = new VeskCard(new QWidget, p);
     placeholder_->setObjectName(QStringLiteral("explorerPlaceholder"));
     pl->addWidget(placeholder_);
     pl->addStretch(1);
-    stack_->addWidget(placeholderBox);
 }
 
 void ChainBody::makeContent() {

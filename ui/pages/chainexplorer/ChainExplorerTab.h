@@ -58,6 +58,7 @@ private:
     void refreshFrom(ExplorerModel &model);
     void refresh();
     void applyLayout(bool force = false);
+    void makeNarrow();
     void refreshSide();
     void openParentBlock(const QString &hash);
     void openParentTx(const QString &txid);

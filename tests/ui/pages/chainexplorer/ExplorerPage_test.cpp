@@ -428,6 +428,39 @@ TEST_F(ExplorerPageTest, TheFirstOverviewIsLaidOutOnceAtTheWidthItKeeps) {
     }
 }
 
+// A wide window's explorer is built in the wide layout from the start: its
+// header is placed once, and the narrow layout's scrolling column is made
+// only for a window that needs it.
+TEST_F(ExplorerPageTest, OnlyTheLayoutTheWindowNeedsIsBuilt) {
+    class Moves : public QObject {
+    public:
+        int headerMoves = 0;
+
+    protected:
+        bool eventFilter(QObject *o, QEvent *e) override {
+            if (e->type() == QEvent::ParentChange && o->objectName() == "explorerHeader") ++headerMoves;
+            return false;
+        }
+    };
+    const struct {
+        int width;
+        bool narrow;
+    } cases[] = {{1280, false}, {859 + 24, true}, {800, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        Moves moves;
+        qApp->installEventFilter(&moves);
+        open(c.width, 860);
+        qApp->removeEventFilter(&moves);
+        auto *narrow = find<QScrollArea>("explorerNarrowScroll");
+        EXPECT_EQ(tab()->wideLayout(), !c.narrow);
+        EXPECT_EQ(narrow != nullptr, c.narrow);
+        if (c.narrow) EXPECT_TRUE(narrow->isVisible() && narrow->isAncestorOf(tab()->chainBody()));
+        else EXPECT_EQ(moves.headerMoves, 1) << "laid out narrow first";
+        window.reset();
+    }
+}
+
 // In a window too low for the chain view the wide layout scrolls; the side
 // column stays where it is when the shorter withdrawals view needs no scroll.
 TEST_F(ExplorerPageTest, TheSideColumnKeepsItsPlaceAcrossTheSegments) {
