@@ -21,15 +21,24 @@ namespace {
 const QStringList kBenchTabs = {"RidovuviTabRoute", "RidovuviMessagingRoute", "DutchAuctionTabRoute",
                                 "AmmTabRoute",      "AssetExplorerTabRoute",  "AuctionBrowserTabRoute"};
 
+// The first paint of the page or of anything in it: an opaque part over the
+// page is painted without the page.
 class FirstPaint : public QObject {
 public:
+    explicit FirstPaint(QWidget *page) : page_(page) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
     bool painted = false;
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint) painted = true;
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            (o == page_ || page_->isAncestorOf(static_cast<QWidget *>(o))))
+            painted = true;
         return false;
     }
+
+private:
+    QWidget *page_;
 };
 
 std::unique_ptr<SidechainHomePage> showHome(RootRouter &root) {
@@ -69,13 +78,11 @@ void BM_HomeFirstPaint(benchmark::State &state) {
         clock.start();
         auto page = std::make_unique<SidechainHomePage>(RouteValue("SidechainHomeRoute"), root,
                                                         shellTabRouteConfig(kBenchTabs), shellTabOrder(kBenchTabs));
-        FirstPaint painted;
-        page->installEventFilter(&painted);
+        FirstPaint painted(page.get());
         page->resize(1280, 720);
         page->show();
         while (!painted.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        page->removeEventFilter(&painted);
     }
 }
 BENCHMARK(BM_HomeFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

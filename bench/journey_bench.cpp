@@ -100,15 +100,18 @@ double threadCpuMs() {
 
 // After input(), turns the event loop until `shown` (the widget that shows
 // the result, or the one named shownName) has been painted since done() was
-// last asked and done() holds; frameMs is the first paint of `frame` after
-// the input. Each turn is timed, the input's handling too; the widgets are
-// looked up and done() asked between turns, outside the times.
+// last asked and done() holds; frameMs is the end of the turn in which
+// `frame` (or the widget named frameName: an opened page's root), or anything
+// inside it, was first painted after the input: the input's own turn when the
+// page is painted in it. Each turn is timed, the input's handling too; the
+// widgets are looked up and done() asked between turns, outside the times.
 Timed timeToPaint(const std::function<void()> &input, const std::function<bool()> &done,
                   const std::function<QWidget *()> &shown, const std::function<QWidget *()> &frame,
-                  const QString &shownName = QString(), int timeoutMs = 20000) {
+                  const QString &shownName = QString(), const QString &frameName = QString(), int timeoutMs = 20000) {
     PaintWatch frameWatch;
     PaintWatch resultWatch;
     frameWatch.target = frame();
+    frameWatch.name = frameName;
     resultWatch.target = shown();
     resultWatch.name = shownName;
     int paintsAsked = 0;
@@ -120,6 +123,7 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     double elapsed = double(clock.nsecsElapsed()) / 1e6;
     t.longestTurnMs = elapsed;
     t.longestTurnCpuMs = threadCpuMs() - inputCpu;
+    if (frameWatch.paints > 0) t.frameMs = elapsed;
     while (elapsed < timeoutMs) {
         if (!frameWatch.target) frameWatch.target = frame();
         if (!resultWatch.target) resultWatch.target = shown();
@@ -232,7 +236,8 @@ void BM_OpenAssetExplorer5k(benchmark::State &state) {
                                         auto *v = static_cast<VeskTable *>(table());
                                         return v && v->model() && v->model()->rowCount() == kAssets;
                                     },
-                                    table, [&]() -> QWidget * { return program.tabs(); }, QStringLiteral("assetTable"));
+                                    table, [] { return nullptr; }, QStringLiteral("assetTable"),
+                                    QStringLiteral("assetExplorerTabPage"));
         if (!t.ok) return state.SkipWithError("the table of 5,000 was not painted");
         runs.push_back(t);
         state.SetIterationTime(t.resultMs / 1000);
@@ -257,7 +262,7 @@ void BM_OpenBlockExplorer(benchmark::State &state) {
                             auto *s = qobject_cast<BlockStrip *>(strip());
                             return s && s->cardCount() > 1;
                         },
-                        strip, [&]() -> QWidget * { return program.tabs(); }, QStringLiteral("explorerStrip"));
+                        strip, [] { return nullptr; }, QStringLiteral("explorerStrip"), QStringLiteral("explorerPage"));
         if (!t.ok) return state.SkipWithError("the block explorer was not painted");
         runs.push_back(t);
         state.SetIterationTime(t.resultMs / 1000);

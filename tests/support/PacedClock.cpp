@@ -7,15 +7,13 @@
 
 PacedClock::PacedClock() : FakeClock(QDateTime::currentMSecsSinceEpoch()) {
     real_.start();
-    // Every few milliseconds of the event loop, wherever it runs (a poll, an
-    // awaited task, a dialog's loop).
-    ticker_.setInterval(5);
-    ticker_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker_, &QTimer::timeout, [this] { follow(); });
-    ticker_.start();
+    // Fires wherever the event loop runs (a poll, an awaited task, a dialog's loop).
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, [this] { follow(); });
 }
 
-PacedClock::~PacedClock() { ticker_.stop(); }
+PacedClock::~PacedClock() { wake_.stop(); }
 
 qint64 PacedClock::elapsedMs() const {
     const qint64 driven = FakeClock::elapsedMs();
@@ -24,14 +22,39 @@ qint64 PacedClock::elapsedMs() const {
 
 qint64 PacedClock::nowMs() const { return FakeClock::nowMs() + (elapsedMs() - FakeClock::elapsedMs()); }
 
+void PacedClock::schedule(Timer *timer, qint64 dueElapsedMs) {
+    FakeClock::schedule(timer, dueElapsedMs);
+    wakeForNextDue();
+}
+
+void PacedClock::cancel(Timer *timer) {
+    FakeClock::cancel(timer);
+    wakeForNextDue();
+}
+
+void PacedClock::wakeForNextDue() {
+    // While following, it wakes once done.
+    if (following_) return;
+    const qint64 due = nextDueMs();
+    if (due < 0) {
+        wake_.stop();
+        return;
+    }
+    const auto in = int(std::clamp<qint64>(due - elapsedMs(), 0, 24 * 3600 * 1000));
+    // A later timer keeps the wake that comes first.
+    if (wake_.isActive() && wake_.remainingTime() <= in) return;
+    wake_.start(in);
+}
+
 void PacedClock::follow() {
-    // advance() runs the event loop, in which the ticker fires again.
+    // advance() runs the event loop, in which the wake may come again.
     if (following_) return;
     following_ = true;
     const qint64 target = real_.elapsed() + skipped_;
     const qint64 driven = FakeClock::elapsedMs();
     if (target > driven) advance(target - driven);
     following_ = false;
+    wakeForNextDue();
 }
 
 void PacedClock::skip(qint64 ms) {

@@ -3,6 +3,7 @@
 #include "core/utils/Logger.h"
 #include "core/utils/StartupMarks.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -22,13 +23,16 @@ void SidechainMainWindow::setRoot(QWidget *root) {
     root_ = root;
     if (!root_) return;
     layout()->addWidget(root_);
-    if (!painted_) root_->installEventFilter(this);
+    // A paint of the root or of anything in it: an opaque page over the root
+    // is painted without it.
+    if (!painted_) qApp->installEventFilter(this);
 }
 
 bool SidechainMainWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == root_ && event->type() == QEvent::Paint && !painted_) {
+    if (event->type() == QEvent::Paint && !painted_ && root_ && watched->isWidgetType() &&
+        (watched == root_ || root_->isAncestorOf(static_cast<QWidget *>(watched)))) {
         painted_ = true;
-        root_->removeEventFilter(this);
+        qApp->removeEventFilter(this);
         Logger::fromLocator()->d(QStringLiteral("SidechainMainWindow: first frame painted") + StartupMarks::stamp());
         emit firstFramePainted();
     }

@@ -12,9 +12,11 @@
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
+#include "ui/widgets/core/VeskShadow.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -432,4 +434,55 @@ TEST(VeskSidePanelTest, ContentScrollsUnderAFixedHeader) {
     ASSERT_TRUE(close);
     EXPECT_EQ(close->size(), QSize(28, 28));
 }
+// A card's shadow is painted only around its panel, where it shows: under an
+// opaque panel it would be painted over at once. The card's pixels are those
+// of a shadow painted whole, in every look, and a panel that lets the page
+// show through (a colour of its own) keeps the shadow under it.
+TEST(VeskCardTest, TheShadowIsPaintedOnlyWhereThePanelLetsItShow) {
+    struct Case {
+        VeskThemeStyle style;
+        bool light;
+        std::optional<QColor> color;
+        bool panelHidesMiddle;
+    };
+    std::vector<Case> cases;
+    for (VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2})
+        for (bool light : {true, false}) cases.push_back({style, light, std::nullopt, true});
+    cases.push_back({VeskThemeStyle::vesk, true, QColor(40, 200, 90, 120), false});
+    cases.push_back({VeskThemeStyle::dorvaneV2, false, QColor(40, 200, 90), true});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.style) << (c.light ? " light" : " dark")
+                                        << (c.color ? " own colour" : ""));
+        KitTestLook look(c.style, c.light);
+        VeskCardOptions o;
+        o.title = QStringLiteral("Peers");
+        o.color = c.color;
+        VeskCard card(new QLabel("list"), o);
+        card.resize(320, 180);
+        card.show();
+        QCoreApplication::processEvents();
+        auto *shadow = card.findChild<VeskShadow *>();
+        ASSERT_TRUE(shadow);
+        const auto drawn = [&] {
+            QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(VeskTheme::application().data().colors().background);
+            card.render(&image);
+            return image;
+        };
+        // The shadow's own paint, without the panel over it.
+        QImage alone(shadow->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        shadow->render(&alone, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QPoint middle = shadow->child()->geometry().center();
+        EXPECT_EQ(alone.pixelColor(middle).alpha() == 0, c.panelHidesMiddle);
+        EXPECT_NE(alone.pixelColor(middle.x(), shadow->child()->geometry().bottom() + 1).alpha(), 0)
+            << "the shadow still shows below the panel";
+
+        const QImage clipped = drawn();
+        shadow->setOpaqueRadius({});
+        EXPECT_TRUE(drawn() == clipped) << "the card looks as with the shadow painted whole";
+    }
+}
+
 } // namespace

@@ -4,10 +4,13 @@
 #include "ui/widgets/core/VeskColumn.h"
 #include "ui/widgets/core/VeskPage.h"
 #include "ui/widgets/core/VeskRow.h"
+#include "ui/widgets/core/VeskScaffold.h"
 #include "ui/widgets/core/VeskSeparator.h"
 
 #include <QLabel>
 #include <QLayout>
+#include <QPaintEvent>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,4 +76,45 @@ TEST(VeskPageTest, NoTitleNoBarAndTheBodyStarts16Down) {
     QCoreApplication::processEvents();
     EXPECT_EQ(tabBody->mapTo(&tab, QPoint(0, 0)), QPoint(12, 12));
 }
+// What lies under a page is not painted with it when the page's scaffold
+// fills itself with an opaque colour: a page repainted costs only the page.
+// On a colour the page shows through, what lies under it is painted first.
+TEST(VeskScaffoldTest, AnOpaqueScaffoldSparesWhatLiesUnderIt) {
+    class Under : public QWidget {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    };
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> make;
+        bool opaque;
+    };
+    const std::vector<Case> cases = {
+        {"tab page", [] { return new QtPage(new QLabel("tab")); }, true},
+        {"titled page", [] { return new VeskPage(new QLabel("Explorer"), new QLabel("b")); }, true},
+        {"scaffold on the background", [] { return new VeskScaffold(new QLabel("b")); }, true},
+        {"scaffold on the shadow's colour", [] { return new VeskScaffold(new QLabel("b"), &VeskColor::shadow); },
+         false},
+    };
+    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::win95})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << int(style));
+            KitTestLook look(style);
+            Under under;
+            auto *l = new QVBoxLayout(&under);
+            l->setContentsMargins(0, 0, 0, 0);
+            QWidget *page = c.make();
+            l->addWidget(page);
+            under.resize(400, 300);
+            under.show();
+            QCoreApplication::processEvents();
+            under.paints = 0;
+            page->repaint();
+            EXPECT_EQ(under.paints == 0, c.opaque);
+        }
+}
+
 } // namespace

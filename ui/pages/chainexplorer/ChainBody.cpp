@@ -20,11 +20,13 @@ ChainBody::ChainBody(ExplorerModel &model, Actions actions, QWidget *parent)
     auto *placeholderBox = new QWidget;
     auto *pl = new QVBoxLayout(placeholderBox);
     pl->setContentsMargins(0, 0, 0, 0);
+    // Shown by the stack while still empty: showing lays a widget out at
+    // once, and the card is laid out when the page shows, at its width.
+    stack_->addWidget(placeholderBox);
     placeholder_ = new VeskCard(new QWidget, p);
     placeholder_->setObjectName(QStringLiteral("explorerPlaceholder"));
     pl->addWidget(placeholder_);
     pl->addStretch(1);
-    stack_->addWidget(placeholderBox);
 }
 
 void ChainBody::makeContent() {
@@ -95,7 +97,6 @@ void ChainBody::refresh(std::optional<QString> selectedId) {
         return;
     }
     if (!content_) makeContent();
-    stack_->setCurrentIndex(1);
     strip_->refresh();
     rows_->setActivities(overview->recent());
     int unconfirmed = 0;
@@ -103,4 +104,7 @@ void ChainBody::refresh(std::optional<QString> selectedId) {
     recentCard_->setSubtitle(QStringLiteral("Latest ") + QString::number(overview->recent_size()) +
                              QStringLiteral(" · ") + QString::number(unconfirmed) + QStringLiteral(" unconfirmed"));
     recent_->setSelectedRowId(selectedId);
+    // Shown once written: the first overview's blocks and rows are laid out
+    // in the one pass that shows them.
+    stack_->setCurrentIndex(1);
 }

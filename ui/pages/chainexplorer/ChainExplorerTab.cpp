@@ -123,16 +123,7 @@ QWidget *ChainExplorerTab::build(ExplorerModel &model) {
     // column stands in one place whichever segment is shown.
     wideScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     wideScroll_->setContent(wideBox_);
-    narrowScroll_ = new VeskScrollArea;
-    narrowScroll_->setObjectName(QStringLiteral("explorerNarrowScroll"));
-    narrowScroll_->setWidgetResizable(true);
-    auto *narrow = new QWidget;
-    narrowColumn_ = new QVBoxLayout(narrow);
-    narrowColumn_->setContentsMargins(0, 0, 0, 0);
-    narrowColumn_->setSpacing(12);
-    narrowScroll_->setContent(narrow);
     rootLayout->addWidget(wideScroll_);
-    rootLayout->addWidget(narrowScroll_);
     // The side column goes into its row before anything shows it: on its own
     // it would be a window.
     applyLayout(true);
@@ -141,7 +132,9 @@ QWidget *ChainExplorerTab::build(ExplorerModel &model) {
 
 void ChainExplorerTab::applyLayout(bool force) {
     if (!root_) return;
-    const bool wide = width() >= kWideFrom;
+    // Until its parent gives it a size the tab's width says nothing: most
+    // windows take the wide layout, so it starts there.
+    const bool wide = !testAttribute(Qt::WA_Resized) || width() >= kWideFrom;
     if (!force && laidOut_ && wide == wide_) return;
     wide_ = wide;
     laidOut_ = true;
@@ -151,9 +144,14 @@ void ChainExplorerTab::applyLayout(bool force) {
         wideLeft_->addWidget(header_);
         wideLeft_->addWidget(body_, 1);
         wideRow_->addWidget(side_);
-        narrowScroll_->hide();
-        wideScroll_->show();
+        // Made for the first narrow layout; a shown widget is laid out at
+        // once, so one that shows with the page is left to it.
+        if (narrowScroll_) {
+            narrowScroll_->hide();
+            wideScroll_->show();
+        }
     } else {
+        if (!narrowScroll_) makeNarrow();
         side_->setMinimumWidth(0);
         side_->setMaximumWidth(QWIDGETSIZE_MAX);
         side_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -167,6 +165,18 @@ void ChainExplorerTab::applyLayout(bool force) {
     chain_->setWide(wide);
     if (withdrawals_) withdrawals_->setWide(wide);
     refreshSide();
+}
+
+void ChainExplorerTab::makeNarrow() {
+    narrowScroll_ = new VeskScrollArea;
+    narrowScroll_->setObjectName(QStringLiteral("explorerNarrowScroll"));
+    narrowScroll_->setWidgetResizable(true);
+    auto *narrow = new QWidget;
+    narrowColumn_ = new QVBoxLayout(narrow);
+    narrowColumn_->setContentsMargins(0, 0, 0, 0);
+    narrowColumn_->setSpacing(12);
+    narrowScroll_->setContent(narrow);
+    root_->layout()->addWidget(narrowScroll_);
 }
 
 void ChainExplorerTab::resizeEvent(QResizeEvent *event) {
@@ -187,8 +197,10 @@ void ChainExplorerTab::refresh() {
     if (target_ &&
         (target_->kind == ExplorerTarget::Kind::transaction || target_->kind == ExplorerTarget::Kind::deposit))
         selected = target_->id;
-    chain_->refresh(selected);
+    // The side column first: the body then shows its blocks at the width
+    // they keep, rather than across the whole row and again beside the column.
     refreshSide();
+    chain_->refresh(selected);
 }
 
 void ChainExplorerTab::refreshSide() {

@@ -61,6 +61,7 @@ private:
     void refreshFrom(ExplorerModel &model);
     void refresh();
     void applyLayout(bool force = false);
+    void makeNarrow();
     void refreshSide();
     void revealOpenedPanel();
     void openParentBlock(const QString &hash);

@@ -28,22 +28,33 @@ class CardPanel : public VeskWidget {
 public:
     explicit CardPanel(VeskCard *card) : card_(card) { setObjectName(QStringLiteral("cardPanel")); }
 
+    // The corner radius of the box when its fill hides what lies under it.
+    std::optional<qreal> opaqueRadius() const {
+        const VeskBoxDecoration d = decoration();
+        if (d.horizontalGradient.isEmpty() ? d.color.alpha() < 255
+                                           : std::any_of(d.horizontalGradient.begin(), d.horizontalGradient.end(),
+                                                         [](const auto &stop) { return stop.second.alpha() < 255; }))
+            return std::nullopt;
+        return d.radius;
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override {
-        const auto &chrome = theme().chrome();
         QPainter p(this);
-        VeskBoxDecoration d;
-        if (chrome.bevel) {
-            d = chrome.panelDecoration(theme().colors());
-        } else {
-            d.color = card_->panelColor();
-            d.border = VeskBorder::all(theme().colors().border, 1);
-            d.radius = card_->cornerRadius();
-        }
-        d.paint(p, QRectF(rect()));
+        decoration().paint(p, QRectF(rect()));
     }
 
 private:
+    VeskBoxDecoration decoration() const {
+        const auto &chrome = theme().chrome();
+        if (chrome.bevel) return chrome.panelDecoration(theme().colors());
+        VeskBoxDecoration d;
+        d.color = card_->panelColor();
+        d.border = VeskBorder::all(theme().colors().border, 1);
+        d.radius = card_->cornerRadius();
+        return d;
+    }
+
     VeskCard *card_;
 };
 
@@ -119,7 +130,9 @@ VeskCard::VeskCard(QWidget *child, const VeskCardOptions &options, QWidget *pare
     panelLayout_->addWidget(body_, 1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new VeskShadow(panel_, options_.shadowSize));
+    auto *shadow = new VeskShadow(panel_, options_.shadowSize);
+    shadow->setOpaqueRadius([panel = static_cast<CardPanel *>(panel_)] { return panel->opaqueRadius(); });
+    outer->addWidget(shadow);
     buildHeader();
 }
 

@@ -10,6 +10,12 @@ VeskScaffold::VeskScaffold(QWidget *body, VeskColor::Role background, QWidget *a
     l->setSpacing(0);
     if (appBar_) l->addWidget(appBar_);
     if (body_) l->addWidget(body_, 1);
+    setAttribute(Qt::WA_OpaquePaintEvent, (theme().colors().*background_).alpha() == 255);
+}
+
+void VeskScaffold::themeChanged() {
+    setAttribute(Qt::WA_OpaquePaintEvent, (theme().colors().*background_).alpha() == 255);
+    VeskWidget::themeChanged();
 }
 
 void VeskScaffold::paintEvent(QPaintEvent *) {

@@ -4,7 +4,8 @@
 #include "ui/widgets/core/VeskWidget.h"
 
 // The page scaffold of the shell: an optional top bar above the body, on a
-// background colour role.
+// background colour role. On an opaque colour it hides what lies under it, so
+// that nothing under the page is painted with it.
 class VeskScaffold : public VeskWidget {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void themeChanged() override;
 
 private:
     QWidget *body_;

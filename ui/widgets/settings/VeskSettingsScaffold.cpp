@@ -65,6 +65,8 @@ void VeskSettingsScaffold::build() {
 
 // Paddings, widths and the separator follow the look; the views stay.
 void VeskSettingsScaffold::applyLook() {
+    // It fills itself wholly: nothing under it needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent, theme().colors().background.alpha() == 255);
     const bool d = theme().style() == VeskThemeStyle::dorvaneV2;
     const int pad = d ? 12 : 16;
     layout()->setContentsMargins(pad, pad, pad, pad);

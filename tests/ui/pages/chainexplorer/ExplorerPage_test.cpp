@@ -19,10 +19,13 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -471,6 +474,70 @@ TEST_F(ExplorerPageTest, TheSideColumnStandsBesideTheBodyFrom860Px) {
         return tab()->sideColumn()->mapTo(window.get(), QPoint()).x() >
                tab()->chainBody()->mapTo(window.get(), QPoint()).x();
     })) << "the side column is not beside the body";
+}
+
+// The first overview's blocks and recent transactions are laid out once, at
+// the width they keep (beside the side column from 860 px, under it below),
+// not across the whole row first and again once the side column stands.
+TEST_F(ExplorerPageTest, TheFirstOverviewIsLaidOutOnceAtTheWidthItKeeps) {
+    class Resizes : public QObject {
+    public:
+        std::map<QString, std::vector<int>> widths;
+
+    protected:
+        bool eventFilter(QObject *o, QEvent *e) override {
+            if (e->type() == QEvent::Resize &&
+                (o->objectName() == "explorerStrip" || o->objectName() == "explorerRecentCard"))
+                widths[o->objectName()].push_back(static_cast<QResizeEvent *>(e)->size().width());
+            return false;
+        }
+    };
+    for (int width : {1280, 800}) {
+        SCOPED_TRACE(width);
+        Resizes resizes;
+        qApp->installEventFilter(&resizes);
+        open(width, 860);
+        qApp->removeEventFilter(&resizes);
+        for (const char *name : {"explorerStrip", "explorerRecentCard"}) {
+            auto *w = find<QWidget>(name);
+            ASSERT_TRUE(w) << name;
+            EXPECT_EQ(resizes.widths[name], std::vector<int>{w->width()}) << name;
+        }
+        window.reset();
+    }
+}
+
+// A wide window's explorer is built in the wide layout from the start: its
+// header is placed once, and the narrow layout's scrolling column is made
+// only for a window that needs it.
+TEST_F(ExplorerPageTest, OnlyTheLayoutTheWindowNeedsIsBuilt) {
+    class Moves : public QObject {
+    public:
+        int headerMoves = 0;
+
+    protected:
+        bool eventFilter(QObject *o, QEvent *e) override {
+            if (e->type() == QEvent::ParentChange && o->objectName() == "explorerHeader") ++headerMoves;
+            return false;
+        }
+    };
+    const struct {
+        int width;
+        bool narrow;
+    } cases[] = {{1280, false}, {859 + 24, true}, {800, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        Moves moves;
+        qApp->installEventFilter(&moves);
+        open(c.width, 860);
+        qApp->removeEventFilter(&moves);
+        auto *narrow = find<QScrollArea>("explorerNarrowScroll");
+        EXPECT_EQ(tab()->wideLayout(), !c.narrow);
+        EXPECT_EQ(narrow != nullptr, c.narrow);
+        if (c.narrow) EXPECT_TRUE(narrow->isVisible() && narrow->isAncestorOf(tab()->chainBody()));
+        else EXPECT_EQ(moves.headerMoves, 1) << "laid out narrow first";
+        window.reset();
+    }
 }
 
 // In a window too low for the chain view the wide layout scrolls; the side
