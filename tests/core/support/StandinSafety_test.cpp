@@ -185,14 +185,17 @@ TEST_F(StandinSafetyTest, AWriteTheDiskCutsShortKeepsTheOldFileRefusesTheChangeA
     EXPECT_EQ(tempFilesIn(baseDir()), QStringList()) << "no half-written temp file is left";
     EXPECT_EQ(tempFilesIn(dorvaneDir()), QStringList());
     ASSERT_TRUE(daemon->isRunning()) << daemon->output().toStdString();
-    EXPECT_EQ(daemon->output().count(QStringLiteral("craveld: error: cannot save the state to ")), 1)
-        << "said once per run of failures: " << daemon->output().toStdString();
 
     // Room again: the next save works and says so.
     daemon->post(QStringLiteral("/faults/disk"));
     awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("fourth"), 0, QString()));
     EXPECT_TRUE(savedState().is_object());
-    EXPECT_TRUE(daemon->output().contains(QStringLiteral("saving the state to %1 works again").arg(stateFile())));
+    // The daemon's lines reach us through a pipe, some turns after the calls
+    // that caused them; the line of the recovery comes after every failure's.
+    const QString recovered = QStringLiteral("saving the state to %1 works again").arg(stateFile());
+    EXPECT_TRUE(pollUntil([&] { return daemon->output().contains(recovered); })) << daemon->output().toStdString();
+    EXPECT_EQ(daemon->output().count(QStringLiteral("craveld: error: cannot save the state to ")), 1)
+        << "said once per run of failures: " << daemon->output().toStdString();
     EXPECT_GE(savedWallets(), 3);
 }
 
