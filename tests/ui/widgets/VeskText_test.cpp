@@ -137,6 +137,66 @@ TEST_F(VeskTextTest, LineLimitEndsWithAnEllipsis) {
     EXPECT_GT(free->layoutLines(80).size(), 2);
 }
 
+// A short label is laid out at many widths by its parent's layout; at each
+// one its lines, places and widths are those of a text layout at that width,
+// the widths around its own natural width included.
+TEST_F(VeskTextTest, ALabelsLinesAtEveryWidthAreThoseOfATextLayout) {
+    struct Case {
+        const char *text;
+        Qt::Alignment align;
+    };
+    const Case cases[] = {{"Total Assets", Qt::AlignLeft},
+                          {"With Signing Key", Qt::AlignHCenter},
+                          {"Browse all assets on the network", Qt::AlignRight},
+                          {"Supercalifragilistic", Qt::AlignLeft}};
+    for (const Case &c : cases) {
+        VeskTextOptions o;
+        o.align = c.align;
+        std::unique_ptr<VeskTextView> view(VeskText::primary13(QString::fromLatin1(c.text), o));
+        const QString text = view->text();
+        const QFont font = view->currentFont();
+        QTextLayout whole(text, font);
+        whole.beginLayout();
+        QTextLine one = whole.createLine();
+        one.setLineWidth(1e6);
+        const qreal natural = one.naturalTextWidth();
+        whole.endLayout();
+        const int n = int(std::ceil(natural));
+        for (const int width : {n + 40, n + 1, n, n - 1, n / 2, 30}) {
+            if (width < 1) continue;
+            struct Want {
+                QString text;
+                qreal width;
+            };
+            QList<Want> want;
+            QTextLayout layout(text, font);
+            QTextOption opt;
+            opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(opt);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                want.append({text.mid(line.textStart(), line.textLength()), line.naturalTextWidth()});
+            }
+            layout.endLayout();
+            // Asked twice: the kept layout answers as the first did.
+            for (int ask = 0; ask < 2; ++ask) {
+                const auto lines = view->layoutLines(width);
+                ASSERT_EQ(lines.size(), want.size()) << c.text << " at " << width;
+                for (int i = 0; i < lines.size(); ++i) {
+                    EXPECT_EQ(lines[i].text, want[i].text) << c.text << " at " << width;
+                    EXPECT_NEAR(lines[i].rect.width(), want[i].width, 0.01) << c.text << " at " << width;
+                    qreal x = 0;
+                    if (c.align & Qt::AlignHCenter) x = (width - want[i].width) / 2;
+                    else if (c.align & Qt::AlignRight) x = width - want[i].width;
+                    EXPECT_NEAR(lines[i].rect.left(), qMax<qreal>(0, x), 0.01) << c.text << " at " << width;
+                }
+                EXPECT_EQ(view->isCutAt(width), false) << c.text << " at " << width;
+            }
+        }
+    }
+}
+
 TEST_F(VeskTextTest, LookChangeRepaintsWithoutRebuilding) {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);

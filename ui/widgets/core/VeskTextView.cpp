@@ -186,6 +186,19 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width, bool *cut) const
     const qreal avail = qMax(1, width);
     const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
     QList<Line> out;
+    // A label that fits its width is one line of itself, as measured for the
+    // hint: a layout asks at several widths on each pass, and shaping again
+    // for each is most of a page's first layout.
+    sizeHint();
+    if (!text_.isEmpty() && limit >= 1 && laid_.oneLine >= 0 && laid_.oneLine < avail) {
+        const Qt::Alignment align = style_.align.value_or(Qt::AlignLeft);
+        qreal x = 0;
+        if (align & Qt::AlignHCenter) x = (avail - laid_.oneLine) / 2;
+        else if (align & Qt::AlignRight) x = avail - laid_.oneLine;
+        out.append({text_, QRectF(qMax<qreal>(0, x), 0, laid_.oneLine, lineHeight), 0});
+        *cut = false;
+        return out;
+    }
     const QList<QStringView> paragraphs = paragraphsOf(text_);
     int paraIndex = 0;
     int paraStart = 0; // where the paragraph begins in text_
@@ -286,6 +299,7 @@ QSize VeskTextView::sizeHint() const {
     const int limit = style_.maxLines.value_or(std::numeric_limits<int>::max());
     const QFont font = currentFont();
     const qreal cell = asciiCell(font);
+    laid_.oneLine = -1;
     for (const QStringView p : paragraphs) {
         if (cell > 0 && p.size() > kLongRunChars && isUnbrokenAscii(p)) {
             w = qMax(w, qreal(p.size()) * cell);
@@ -299,6 +313,7 @@ QSize VeskTextView::sizeHint() const {
         if (line.isValid()) {
             line.setLineWidth(1e6);
             w = qMax(w, line.naturalTextWidth());
+            if (paragraphs.size() == 1 && line.textLength() == p.size()) laid_.oneLine = line.naturalTextWidth();
         }
         layout.endLayout();
         if (!hasLongRun(p, kLongRunChars)) word = qMax(word, widestWord(p, font, kLongestWordChars));

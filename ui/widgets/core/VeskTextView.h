@@ -91,6 +91,9 @@ private:
         std::optional<QFont> hintFont;
         QSize hint;
         int word = 0; // the widest word's width, with the hint
+        // The one-paragraph text's width on one line, with the hint (-1: more
+        // than one paragraph, or counted in cells).
+        qreal oneLine = -1;
     };
     mutable Laid laid_;
     const Laid::AtWidth &laidAt(int width) const;
