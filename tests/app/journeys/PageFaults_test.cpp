@@ -256,10 +256,14 @@ TEST_F(PageFaults, TheNotificationPanelKeepsItsButtonsClearAndShrinksOnDismiss) 
                            QStringLiteral("Another %1").arg(i));
     ASSERT_TRUE(program.waitFor([&] { return rows().size() == 9; }));
     program.waitFor([] { return false; }, 100);
-    auto *list = menu->findChild<QAbstractScrollArea *>(QStringLiteral("notificationsList"));
-    ASSERT_TRUE(list);
-    QScrollBar *bar = list->verticalScrollBar();
-    ASSERT_TRUE(program.waitFor([&] { return bar->isVisible() && bar->maximum() > 0; }));
+    // The list is asked for anew at each look: the panel may replace it as
+    // its rows come.
+    QScrollBar *bar = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        auto *list = menu->findChild<QAbstractScrollArea *>(QStringLiteral("notificationsList"));
+        bar = list ? list->verticalScrollBar() : nullptr;
+        return bar && bar->isVisible() && bar->maximum() > 0;
+    }));
     QWidget *win = program.window();
     const QRect barRect(bar->mapTo(win, QPoint(0, 0)), bar->size());
     for (QWidget *x : menu->findChildren<QWidget *>(QStringLiteral("notificationDismiss"))) {
