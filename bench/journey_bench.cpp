@@ -92,6 +92,19 @@ struct Timed {
     bool ok = false;
 };
 
+// The worst of several timed steps: the slowest result, the longest turn and
+// the most CPU time in one turn.
+struct Worst {
+    double result = 0, turn = 0, cpu = 0;
+    explicit Worst(const std::vector<Timed> &runs) {
+        for (const Timed &t : runs) {
+            result = std::max(result, t.resultMs);
+            turn = std::max(turn, t.longestTurnMs);
+            cpu = std::max(cpu, t.longestTurnCpuMs);
+        }
+    }
+};
+
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -308,23 +321,13 @@ void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
         if (!poll.ok) return state.SkipWithError("the poll's new row was not painted");
         polls.push_back(poll);
     }
-    double key = 0, keyTurn = 0, keyCpu = 0, pollTurn = 0, pollCpu = 0, pollShown = 0;
-    for (const Timed &t : keys) {
-        key = std::max(key, t.resultMs);
-        keyTurn = std::max(keyTurn, t.longestTurnMs);
-        keyCpu = std::max(keyCpu, t.longestTurnCpuMs);
-    }
-    for (const Timed &t : polls) {
-        pollTurn = std::max(pollTurn, t.longestTurnMs);
-        pollCpu = std::max(pollCpu, t.longestTurnCpuMs);
-        pollShown = std::max(pollShown, t.resultMs);
-    }
-    state.counters["key_ms"] = key;
-    state.counters["longest_turn_ms"] = keyTurn;
-    state.counters["longest_turn_cpu_ms"] = keyCpu;
-    state.counters["poll_longest_turn_ms"] = pollTurn;
-    state.counters["poll_longest_turn_cpu_ms"] = pollCpu;
-    state.counters["poll_shown_ms"] = pollShown;
+    const Worst key(keys), poll(polls);
+    state.counters["key_ms"] = key.result;
+    state.counters["longest_turn_ms"] = key.turn;
+    state.counters["longest_turn_cpu_ms"] = key.cpu;
+    state.counters["poll_longest_turn_ms"] = poll.turn;
+    state.counters["poll_longest_turn_cpu_ms"] = poll.cpu;
+    state.counters["poll_shown_ms"] = poll.result;
 }
 BENCHMARK(BM_AssetSearchFirstKeystroke5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -481,21 +484,12 @@ void BM_AuctionPoll5k(benchmark::State &state) {
         changed.push_back(poll);
         state.SetIterationTime(poll.resultMs / 1000);
     }
-    double sameTurn = 0, sameCpu = 0, turn = 0, cpu = 0, shown = 0;
-    for (const Timed &t : same) {
-        sameTurn = std::max(sameTurn, t.longestTurnMs);
-        sameCpu = std::max(sameCpu, t.longestTurnCpuMs);
-    }
-    for (const Timed &t : changed) {
-        turn = std::max(turn, t.longestTurnMs);
-        cpu = std::max(cpu, t.longestTurnCpuMs);
-        shown = std::max(shown, t.resultMs);
-    }
-    state.counters["unchanged_longest_turn_ms"] = sameTurn;
-    state.counters["unchanged_longest_turn_cpu_ms"] = sameCpu;
-    state.counters["changed_longest_turn_ms"] = turn;
-    state.counters["changed_longest_turn_cpu_ms"] = cpu;
-    state.counters["changed_shown_ms"] = shown;
+    const Worst unchanged(same), more(changed);
+    state.counters["unchanged_longest_turn_ms"] = unchanged.turn;
+    state.counters["unchanged_longest_turn_cpu_ms"] = unchanged.cpu;
+    state.counters["changed_longest_turn_ms"] = more.turn;
+    state.counters["changed_longest_turn_cpu_ms"] = more.cpu;
+    state.counters["changed_shown_ms"] = more.result;
 }
 BENCHMARK(BM_AuctionPoll5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
