@@ -52,11 +52,26 @@ const Block &ExplorerModel::blockAt(int index) const {
     return olderBlocks_.at(std::size_t(index - top));
 }
 
-bool ExplorerModel::polling() const { return !poll_->isStopped(); }
+bool ExplorerModel::polling() const { return startQueued_ || !poll_->isStopped(); }
 
 void ExplorerModel::setShown(bool shown) {
-    if (shown) poll_->start();
-    else poll_->stop();
+    shown_ = shown;
+    if (!shown) {
+        poll_->stop();
+        return;
+    }
+    if (startQueued_ || !poll_->isStopped()) return;
+    // The poll starts in the next turn of the event loop: the page that shows
+    // the explorer is built and painted first, and the daemon that the
+    // request wakes does not share the core with that turn.
+    startQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            startQueued_ = false;
+            if (shown_ && !isDisposed()) poll_->start();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<void> ExplorerModel::refresh() {

@@ -40,7 +40,7 @@ public:
     static constexpr int kCallLimitMs = 10000;
     static constexpr int kBroadcastLimitMs = 30000;
 
-    // Polls from here on: the first GetOverview goes out at once.
+    // Polls from here on: the first GetOverview goes out in the next turn of the event loop.
     explicit ExplorerModel(QObject *parent = nullptr);
 
     const QString &chain() const { return chain_; }
@@ -56,7 +56,8 @@ public:
     bool refreshing() const { return overview_.refreshing; }
     bool polling() const;
 
-    // Starts (refreshing at once) or stops the 3 s poll; a repeat does nothing.
+    // Starts (refreshing in the next turn of the event loop) or stops the 3 s
+    // poll; a repeat does nothing. Hidden again before that turn, it asks nothing.
     void setShown(bool shown);
     // One overview request at a time; a call while one is out is dropped. Never fails.
     QCoro::Task<void> refresh();
@@ -89,6 +90,8 @@ private:
     std::vector<explorer::v1::Block> olderBlocks_;
     bool reachedStart_ = false;
     bool loadingOlder_ = false;
+    bool shown_ = false;
+    bool startQueued_ = false;
     qint64 lastDrawMs_ = 0;
     // Calls refresh(), which takes its own answers and failures in: one that
     // was out when the explorer was hidden is still taken in.

@@ -6,6 +6,8 @@
 #include "ui/pages/chainexplorer/ExplorerModel.h"
 #include "ui/pages/chainexplorer/WithdrawalsModel.h"
 
+#include <QTest>
+
 namespace {
 
 class ExplorerModelTest : public ExplorerStandinTest {
@@ -71,6 +73,45 @@ TEST_F(ExplorerModelTest, PollsEveryThreeSecondsWhileShownAndRedrawsOnlyOnChange
     ASSERT_TRUE(pollUntil([&] { return callCount("GetOverview") == 1; }));
     wait(100);
     EXPECT_EQ(callCount("GetOverview"), 1);
+}
+
+// The turn that makes the model (the explorer's page being built and painted)
+// sends nothing: the first call goes out in the next turn, and a model hidden
+// or disposed before then asks nothing at all.
+TEST_F(ExplorerModelTest, TheFirstCallGoesOutInTheTurnAfterThePollStarts) {
+    struct Case {
+        const char *name;
+        std::function<void(ExplorerModel &)> before;
+        int calls;
+    };
+    const std::vector<Case> cases = {
+        {"shown", [](ExplorerModel &) {}, 1},
+        {"shown twice", [](ExplorerModel &m) { m.setShown(true); }, 1},
+        {"hidden at once", [](ExplorerModel &m) { m.setShown(false); }, 0},
+        {"hidden and shown again",
+         [](ExplorerModel &m) {
+             m.setShown(false);
+             m.setShown(true);
+         },
+         1},
+        {"disposed at once", [](ExplorerModel &m) { m.dispose(); }, 0},
+    };
+    for (const Case &c : cases) {
+        clearCalls();
+        model = std::make_unique<ExplorerModel>();
+        c.before(*model);
+        EXPECT_FALSE(model->refreshing()) << c.name << ": no call inside the turn that started the poll";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model->refreshing() || model->overview().has_value(), c.calls == 1) << c.name;
+        if (c.calls == 1) {
+            EXPECT_TRUE(model->polling()) << c.name;
+            EXPECT_TRUE(pollUntil([&] { return model->overview().has_value(); })) << c.name;
+        }
+        QTest::qWait(100);
+        EXPECT_EQ(callCount("GetOverview"), c.calls) << c.name;
+        model->dispose();
+        model.reset();
+    }
 }
 
 TEST_F(ExplorerModelTest, AFailureShowsUntilTheNextAnswerAndKeepsTheLastOverview) {
