@@ -14,6 +14,17 @@
 //   data       from the first frame to the balance and the address shown
 // Counters are medians of the runs in ms; usable_vs_floor is the median time
 // to a usable home page over the floor's median first paint (goal: <= 2).
+// floor_process_ms is the floor's own spawn to main(), the same dynamic
+// loading of Qt that the program's process part pays.
+// Each line also carries the main thread's CPU time and its time queued for a
+// CPU, so the set-up's and the data's stretches split into work and waiting:
+// setup_wait_ms is the time from "setting up the services" to the window
+// shown in which the main thread was neither on a CPU nor queued for one
+// (there: the daemon's answers to the configuration reads
+// that the start-up awaits before it builds the window); data_wait_ms the same
+// from the first frame to the data shown (the node's first answers).
+// usable_less_setup_wait_vs_floor is the usable time less setup_wait_ms over
+// the floor: what the start-up would be without those awaited answers.
 //   build/bench/home_usable_bench
 // VELMORAS=<path> measures another build of the program.
 // The platform is the caller's QT_QPA_PLATFORM, else xcb with a DISPLAY, else
@@ -65,6 +76,8 @@ private:
 };
 
 int runMinimalWindow(int argc, char **argv) {
+    std::printf("main %.3f\n", StartupMarks::monotonicMs());
+    std::fflush(stdout);
     QApplication app(argc, argv);
     MinimalWindow window;
     window.resize(1200, 600);
@@ -92,8 +105,22 @@ void end(QProcess &process) {
     process.waitForFinished(5000);
 }
 
-// The floor's first paint, in ms from the spawn.
-std::optional<double> floorRun() {
+// A number the floor printed after `key` on a whole line of `out`.
+std::optional<double> printed(const QByteArray &out, const char *key) {
+    const QByteArray prefix = QByteArray(key) + ' ';
+    const qsizetype at = out.indexOf(prefix);
+    if (at < 0) return std::nullopt;
+    const qsizetype eol = out.indexOf('\n', at);
+    if (eol < 0) return std::nullopt;
+    return out.mid(at + prefix.size(), eol - at - prefix.size()).toDouble();
+}
+
+struct FloorRun {
+    double process = 0, firstPaint = 0;
+};
+
+// The floor's main() and first paint, in ms from the spawn.
+std::optional<FloorRun> floorRun() {
     QProcess process;
     process.setProcessEnvironment(childEnvironment());
     const double spawn = StartupMarks::monotonicMs();
@@ -103,28 +130,52 @@ std::optional<double> floorRun() {
     while (!painted && StartupMarks::monotonicMs() - spawn < kLimitMs && process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(5);
         out += process.readAllStandardOutput();
-        const qsizetype at = out.indexOf("painted ");
-        if (at >= 0 && out.indexOf('\n', at) > at) painted = out.mid(at + 8, out.indexOf('\n', at) - at - 8).toDouble();
+        painted = printed(out, "painted");
     }
     end(process);
-    if (!painted) return std::nullopt;
-    return *painted - spawn;
+    const auto mainAt = printed(out, "main");
+    if (!painted || !mainAt) return std::nullopt;
+    return FloorRun{*mainAt - spawn, *painted - spawn};
 }
 
-// The monotonic stamp of the first log line (after `from`) that holds `text`.
-std::optional<double> stampOf(const QByteArray &log, const char *text, double *mainAt = nullptr) {
+// The moments of the first log line that holds `text`: the monotonic stamp,
+// main()'s moment, the writing thread's CPU time and its time queued for a
+// CPU, each when given.
+struct Stamp {
+    double at = 0;
+    std::optional<double> mainAt, threadCpu, queued;
+};
+
+std::optional<Stamp> stampOf(const QByteArray &log, const char *text) {
     const qsizetype at = log.indexOf(text);
     if (at < 0) return std::nullopt;
-    const QByteArray line = log.mid(at, log.indexOf('\n', at) - at);
-    static const QRegularExpression re(QStringLiteral("monotonic ([0-9.]+) ms(?:, main at ([0-9.]+) ms)?"));
-    const auto m = re.match(QString::fromLatin1(line));
+    const qsizetype eol = log.indexOf('\n', at);
+    if (eol < 0) return std::nullopt;
+    const QString line = QString::fromLatin1(log.mid(at, eol - at));
+    static const QRegularExpression re(
+        QStringLiteral("monotonic ([0-9.]+) ms(?:, main at ([0-9.]+) ms)?(?:, thread cpu ([0-9.]+) ms)?"
+                       "(?:, queued ([0-9.]+) ms)?"));
+    const auto m = re.match(line);
     if (!m.hasMatch()) return std::nullopt;
-    if (mainAt && m.hasCaptured(2)) *mainAt = m.captured(2).toDouble();
-    return m.captured(1).toDouble();
+    Stamp s;
+    s.at = m.captured(1).toDouble();
+    if (m.hasCaptured(2)) s.mainAt = m.captured(2).toDouble();
+    if (m.hasCaptured(3)) s.threadCpu = m.captured(3).toDouble();
+    if (m.hasCaptured(4)) s.queued = m.captured(4).toDouble();
+    return s;
+}
+
+// The time between two lines of the main thread that it spent neither on a
+// CPU nor queued for one; nothing when a line lacks either (an older build).
+std::optional<double> waitBetween(const Stamp &from, const Stamp &to) {
+    if (!from.threadCpu || !to.threadCpu || !from.queued || !to.queued) return std::nullopt;
+    const double busy = (*to.threadCpu - *from.threadCpu) + (*to.queued - *from.queued);
+    return std::max(0.0, (to.at - from.at) - busy);
 }
 
 struct Split {
     double process = 0, setup = 0, paint = 0, data = 0, total = 0, firstPaint = 0;
+    std::optional<double> setupWait, dataWait;
 };
 
 struct Stack {
@@ -166,20 +217,22 @@ std::optional<Split> programRun(Stack &stack) {
         QFile f(log);
         if (!f.open(QIODevice::ReadOnly) || !f.seek(before)) continue;
         const QByteArray text = f.readAll();
-        double mainAt = 0;
-        const auto shown = stampOf(text, "SidechainStartup: main window shown", &mainAt);
+        const auto settingUp = stampOf(text, "SidechainStartup: setting up the services");
+        const auto shown = stampOf(text, "SidechainStartup: main window shown");
         const auto painted = stampOf(text, "SidechainMainWindow: first frame painted");
         const auto balance = stampOf(text, "SidechainBalanceCard: first balance shown");
         const auto address = stampOf(text, "SidechainReceiveCard: first address shown");
-        if (!shown || !painted || !balance || !address || mainAt == 0) continue;
-        const double data = std::max(*balance, *address);
+        if (!settingUp || !shown || !painted || !balance || !address || !shown->mainAt) continue;
+        const Stamp &data = balance->at >= address->at ? *balance : *address;
         Split s;
-        s.process = mainAt - spawn;
-        s.setup = *shown - mainAt;
-        s.paint = *painted - *shown;
-        s.data = std::max(0.0, data - *painted);
-        s.firstPaint = *painted - spawn;
-        s.total = std::max(data, *painted) - spawn;
+        s.process = *shown->mainAt - spawn;
+        s.setup = shown->at - *shown->mainAt;
+        s.paint = painted->at - shown->at;
+        s.data = std::max(0.0, data.at - painted->at);
+        s.firstPaint = painted->at - spawn;
+        s.total = std::max(data.at, painted->at) - spawn;
+        s.setupWait = waitBetween(*settingUp, *shown);
+        s.dataWait = waitBetween(*painted, data);
         result = s;
         break;
     }
@@ -190,7 +243,7 @@ std::optional<Split> programRun(Stack &stack) {
 void BM_HomeUsableVsFloor(benchmark::State &state) {
     static Stack stack;
     programRun(stack); // the settings and the log written once, untimed
-    std::vector<double> floor;
+    std::vector<double> floor, floorProcess;
     std::map<std::string, std::vector<double>> parts;
     for (auto _ : state) {
         for (int run = 0; run < kRuns; ++run) {
@@ -200,19 +253,26 @@ void BM_HomeUsableVsFloor(benchmark::State &state) {
                 state.SkipWithError(!f ? "the floor window never painted" : "the home page never became usable");
                 return;
             }
-            floor.push_back(*f);
+            floor.push_back(f->firstPaint);
+            floorProcess.push_back(f->process);
             parts["process_ms"].push_back(s->process);
             parts["setup_ms"].push_back(s->setup);
             parts["paint_ms"].push_back(s->paint);
             parts["data_ms"].push_back(s->data);
             parts["first_paint_ms"].push_back(s->firstPaint);
             parts["usable_ms"].push_back(s->total);
+            if (s->setupWait) parts["setup_wait_ms"].push_back(*s->setupWait);
+            if (s->dataWait) parts["data_wait_ms"].push_back(*s->dataWait);
+            if (s->setupWait) parts["usable_less_setup_wait_ms"].push_back(s->total - *s->setupWait);
         }
     }
     state.counters["floor_first_paint_ms"] = median(floor);
+    state.counters["floor_process_ms"] = median(floorProcess);
     for (const auto &[name, values] : parts) state.counters[name] = median(values);
     state.counters["first_paint_vs_floor"] = median(parts["first_paint_ms"]) / median(floor);
     state.counters["usable_vs_floor"] = median(parts["usable_ms"]) / median(floor);
+    if (!parts["usable_less_setup_wait_ms"].empty())
+        state.counters["usable_less_setup_wait_vs_floor"] = median(parts["usable_less_setup_wait_ms"]) / median(floor);
     state.counters["runs"] = double(floor.size());
 }
 BENCHMARK(BM_HomeUsableVsFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
