@@ -9,14 +9,32 @@
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace orchestrator::v1;
+
+namespace {
+// A start or stop the daemon refuses changes nothing it reports: its reason
+// would be seen nowhere but in the log, so the card keeps it until the next
+// press or a change of the daemon's state.
+QCoro::Task<void> runNoting(QPointer<DaemonConnectionCard> card, VeskButton::Action action,
+                            std::function<void(const std::optional<QString> &)> note) {
+    note(std::nullopt);
+    try {
+        co_await action();
+    } catch (...) {
+        if (card) note(VeskActionErrors::describe(std::current_exception()));
+        throw;
+    }
+}
+} // namespace
 
 DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options options, QWidget *parent)
     : QWidget(parent), model_(new DaemonConnectionCardViewModel(std::move(connection), this)),
@@ -50,7 +68,14 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
     holder->addWidget(logs_);
     header->addWidget(logsHolder_);
     if (options_.onStart && options_.onStop) {
-        startStop_ = new StartStopButton({}, options_.onStart, options_.onStop);
+        const auto noting = [this](VeskButton::Action action) -> VeskButton::Action {
+            return [card = QPointer<DaemonConnectionCard>(this), action] {
+                return runNoting(card, action, [card](const std::optional<QString> &error) {
+                    if (card) card->noteActionError(error);
+                });
+            };
+        };
+        startStop_ = new StartStopButton({}, noting(options_.onStart), noting(options_.onStop));
         header->addWidget(startStop_);
     }
     if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&model_->connection())) {
@@ -92,8 +117,16 @@ void DaemonConnectionCard::setInfoMessage(std::optional<QString> message) {
     refresh();
 }
 
+void DaemonConnectionCard::noteActionError(const std::optional<QString> &error) {
+    actionError_ = error;
+    refresh();
+}
+
 void DaemonConnectionCard::refresh() {
     const DaemonSnapshot d = model_->snapshot();
+    const std::tuple<bool, bool, bool> state{d.connected, d.initializingBinary, d.stoppingBinary};
+    if (state != lastState_) actionError_.reset();
+    lastState_ = state;
     const BinaryPtr b = model_->binary();
     const QString name = b ? b->name() : QString();
     title_->setText(name + QStringLiteral(" daemon"));
@@ -118,7 +151,8 @@ void DaemonConnectionCard::refresh() {
 
     std::optional<QString> lastLine;
     if (b && !b->startupLogs().isEmpty()) lastLine = b->startupLogs().last().message;
-    status_->setText(DaemonCardRules::statusText(d, options_.infoMessage, options_.isRemote, lastLine));
+    status_->setText(actionError_ ? *actionError_
+                                  : DaemonCardRules::statusText(d, options_.infoMessage, options_.isRemote, lastLine));
     showProgress();
 }
 

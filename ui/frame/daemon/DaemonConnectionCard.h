@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <variant>
 
 class DaemonStatusBlock;
@@ -60,6 +61,9 @@ public:
     VeskIconBoxButton *settingsButton() const { return settings_; }
     QWidget *progressArea() const { return progress_; }
     DaemonStatusBlock *statusBlock() const { return status_; }
+    // Why the daemon refused the last start or stop, shown as the status
+    // line; none clears it.
+    void noteActionError(const std::optional<QString> &error);
 
 private:
     void refresh();
@@ -79,5 +83,8 @@ private:
     QWidget *progressContent_ = nullptr;
     QString progressKey_;
     DaemonStatusBlock *status_;
+    std::optional<QString> actionError_;
+    // Connected, initializing, stopping: a change ends a refusal's words.
+    std::tuple<bool, bool, bool> lastState_{};
     VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -1,0 +1,73 @@
+// Calls of the started program that the daemon refuses, as a person meets
+// them: the refusal shows in words beside the control that was pressed, the
+// control is ready again, and pressing it again once the daemon agrees works.
+#include "tests/support/program/StartedProgram.h"
+
+#include "ui/frame/daemon/DaemonConnectionCard.h"
+#include "ui/frame/daemon/DaemonStatusBlock.h"
+#include "ui/frame/daemon/StartStopButton.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+const QSize kWindow(1200, 600);
+
+class CallFailures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        ASSERT_TRUE(program.openHome(kWindow));
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+    }
+    VeskDialogRoute *openDialog() const {
+        for (VeskDialogRoute *d : VeskDialogRoute::openIn(program.window()))
+            if (!d->isClosed()) return d;
+        return nullptr;
+    }
+    // The card of the Daemon Status dialog whose title begins with the name.
+    DaemonConnectionCard *card(const QString &name) const {
+        VeskDialogRoute *dialog = openDialog();
+        if (!dialog) return nullptr;
+        for (auto *c : dialog->findChildren<DaemonConnectionCard *>())
+            if (c->isVisible() && c->title()->text().startsWith(name)) return c;
+        return nullptr;
+    }
+
+    StartedProgram program;
+};
+
+// Stop on the node's card of the Daemon Status dialog, refused by the daemon:
+// the card says why, its button is ready again, and once the daemon agrees
+// the next press stops the node and the words go.
+TEST_F(CallFailures, ARefusedStopOnADaemonCardShowsWhyOnTheCard) {
+    ASSERT_TRUE(program.waitForStack());
+    program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
+    DaemonConnectionCard *node = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (node = card(QStringLiteral("Ridovuvi"))) != nullptr; }));
+    ASSERT_TRUE(node->startStop());
+    VeskButton *button = node->startStop()->button();
+    ASSERT_EQ(button->label(), "Stop");
+    const QString why = QStringLiteral("the node is writing its wallet");
+    program.daemon().post(QStringLiteral("/faults"),
+                          Json{{"method", "StopBinary"},
+                               {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}},
+                               {"times", 1}});
+    program.click(button);
+    EXPECT_TRUE(program.waitFor([&] { return node->statusBlock()->text().contains(why); }))
+        << "the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
+    EXPECT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(button).busy && button->isEnabled(); }));
+    EXPECT_EQ(button->label(), "Stop") << "the node still runs";
+
+    program.click(button);
+    EXPECT_TRUE(program.waitFor([&] { return button->label() == "Start"; })) << "the second press stopped nothing";
+    EXPECT_FALSE(node->statusBlock()->text().contains(why)) << "the refusal outlived the stop that worked";
+}
+
+} // namespace
