@@ -10,6 +10,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/inputs/VeskTextField.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,54 @@ TEST_F(CallFailures, ARefusedStopOnADaemonCardShowsWhyOnTheCard) {
     program.click(button);
     EXPECT_TRUE(program.waitFor([&] { return button->label() == "Start"; })) << "the second press stopped nothing";
     EXPECT_FALSE(node->statusBlock()->text().contains(why)) << "the refusal outlived the stop that worked";
+}
+
+// A bid on the auction browser's dialog that the node refuses: the dialog
+// stays open with the amount as typed and says why inside itself, where the
+// person looks (the notification in the corner says it too), and a second
+// press once the node agrees places the bid and closes it.
+TEST_F(CallFailures, ARefusedBidSaysWhyInsideTheBidDialog) {
+    ASSERT_TRUE(program.waitForStack());
+    program.daemon().post(QStringLiteral("/state/auctions/add"),
+                          Json{{"baseAsset", "btc"},
+                               {"quoteAsset", "btc"},
+                               {"baseAmount", 500},
+                               {"initialPrice", 10},
+                               {"finalPrice", 1},
+                               {"startBlock", 0},
+                               {"duration", 1000000},
+                               {"id", "a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90"}});
+    program.daemon().post(QStringLiteral("/state/node/fund"), Json{{"sats", 100000000}});
+    program.clickTab(QStringLiteral("Auctions"));
+    ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("auctionTable")).empty(); }));
+    program.clickRow(QStringLiteral("auctionTable"), 0);
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("auctionPanelBid")));
+    auto *field = program.waitForWidget<VeskTextField>(QStringLiteral("bidAmountField"));
+    ASSERT_TRUE(field);
+    program.type(field, QStringLiteral("25"));
+    auto *place = program.findShowing<VeskButton>(QStringLiteral("Place Bid"));
+    ASSERT_TRUE(place);
+    const QString why = QStringLiteral("the auction's escrow is being spent");
+    program.daemon().post(QStringLiteral("/faults"),
+                          Json{{"method", "DutchAuctionBid"},
+                               {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}},
+                               {"times", 1}});
+    program.click(place);
+    VeskDialogRoute *dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    // Said inside the dialog, beside the field, not only in the corner.
+    const auto saysWhy = [&] {
+        for (const auto &shown : StartedProgram::textsIn(program.window()))
+            if (shown.text.contains(why) && shown.widget && dialog->isAncestorOf(shown.widget)) return true;
+        return false;
+    };
+    EXPECT_TRUE(program.waitFor(saysWhy)) << "the dialog does not say why";
+    EXPECT_FALSE(dialog->isClosed());
+    EXPECT_EQ(field->text(), "25");
+    EXPECT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(place).busy; }));
+
+    program.click(place);
+    EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; })) << "the second bid did not go through";
 }
 
 } // namespace
