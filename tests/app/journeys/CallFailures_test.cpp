@@ -119,4 +119,21 @@ TEST_F(CallFailures, ARefusedBidSaysWhyInsideTheBidDialog) {
     EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; })) << "the second bid did not go through";
 }
 
+// A daemon that takes connections and never answers them (hung, or its
+// machine swapping): the bottom bar says so in words instead of "All
+// binaries connected" over a block count that no longer moves, and comes
+// back by itself once the daemon answers again.
+TEST_F(CallFailures, ADaemonThatStopsAnsweringIsNamedOnTheBottomBar) {
+    ASSERT_TRUE(program.waitForStack());
+    const QString silent = QStringLiteral("The orchestrator does not answer");
+    program.daemon().post(QStringLiteral("/connections/stall"), Json{{"on", true}});
+    const bool named = program.clock().skipUntil([&] { return program.bottomBarLine() == silent; }, 120000, 500);
+    program.daemon().post(QStringLiteral("/connections/stall"), Json{{"on", false}});
+    ASSERT_TRUE(named) << "the bar reads \"" << program.bottomBarLine().toStdString() << "\"\n"
+                       << program.logTail().toStdString();
+    EXPECT_TRUE(program.clock().skipUntil([&] { return program.bottomBarLine() != silent; }, 60000, 500))
+        << "the bar still reads \"" << program.bottomBarLine().toStdString() << "\"";
+    EXPECT_TRUE(program.waitForStack());
+}
+
 } // namespace
