@@ -12,6 +12,7 @@
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +70,36 @@ TEST_F(CallFailures, ARefusedStopOnADaemonCardShowsWhyOnTheCard) {
     program.click(button);
     EXPECT_TRUE(program.waitFor([&] { return button->label() == "Start"; })) << "the second press stopped nothing";
     EXPECT_FALSE(node->statusBlock()->text().contains(why)) << "the refusal outlived the stop that worked";
+}
+
+// Update on the node's card, where the daemon stops the node and then refuses
+// the download: the node is left stopped, and the card says why instead of a
+// bare "Not connected".
+TEST_F(CallFailures, AFailedUpdateOnADaemonCardShowsWhyOnTheCard) {
+    ASSERT_TRUE(program.waitForStack());
+    // A newer release than the one on disk: the card offers Update.
+    program.daemon().post(
+        QStringLiteral("/state/binaries/set"),
+        Json{{"name", "ridovuvi"}, {"fields", {{"remoteTimestampUnix", QDateTime::currentSecsSinceEpoch() + 3600}}}});
+    program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
+    DaemonConnectionCard *node = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        node = card(QStringLiteral("Ridovuvi"));
+        return node && node->updateButton()->isVisible();
+    })) << "no card offers an update";
+    const QString why = QStringLiteral("the release server refused the download");
+    program.daemon().post(QStringLiteral("/faults"),
+                          Json{{"method", "DownloadBinary"},
+                               {"error", {{"code", "unavailable"}, {"message", why.toStdString()}}},
+                               {"times", 1}});
+    program.click(node->updateButton());
+    EXPECT_TRUE(program.waitFor([&] { return node->statusBlock()->text().contains(why); }))
+        << "the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
+    EXPECT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(node->updateButton()).busy; }));
+    // The node stopping under it does not take the words away.
+    program.waitFor([] { return false; }, 1500);
+    EXPECT_TRUE(node->statusBlock()->text().contains(why))
+        << "the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
 }
 
 // A bid on the auction browser's dialog that the node refuses: the dialog

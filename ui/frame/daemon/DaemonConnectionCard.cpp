@@ -21,9 +21,10 @@
 using namespace orchestrator::v1;
 
 namespace {
-// A start or stop the daemon refuses changes nothing it reports: its reason
-// would be seen nowhere but in the log, so the card keeps it until the next
-// press or a change of the daemon's state.
+// A start, stop or update the daemon refuses changes nothing it reports (or
+// leaves the daemon stopped by the update's first step): its reason would be
+// seen nowhere but in the log, so the card keeps it until the next press or
+// until the daemon comes up.
 QCoro::Task<void> runNoting(QPointer<DaemonConnectionCard> card, VeskButton::Action action,
                             std::function<void(const std::optional<QString> &)> note) {
     note(std::nullopt);
@@ -40,7 +41,7 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
     : QWidget(parent), model_(new DaemonConnectionCardViewModel(std::move(connection), this)),
       options_(std::move(options)), title_(VeskText::primary15(QString(), {.bold = true})),
       icon_(new VeskSvgView(VeskSvgAsset::iconConnectionStatus, std::nullopt, false, QSizeF(24, 20))),
-      update_(new VeskButton(QStringLiteral("Update"), [this] { return model_->update(); })), logsHolder_(new QWidget),
+      update_(new VeskButton(QStringLiteral("Update"), {})), logsHolder_(new QWidget),
       logs_(new VeskButton(QStringLiteral("View logs"), VeskButton::sync([this] {
                                const BinaryPtr b = model_->binary();
                                if (!b || !options_.onViewLogs) return;
@@ -50,6 +51,16 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
                            VeskButtonOptions{.variant = ButtonVariant::ghost})),
       progress_(new QWidget), status_(new DaemonStatusBlock) {
     setObjectName(QStringLiteral("daemonConnectionCard"));
+    const auto noting = [this](VeskButton::Action action) -> VeskButton::Action {
+        return [card = QPointer<DaemonConnectionCard>(this), action] {
+            return runNoting(card, action, [card](const std::optional<QString> &error) {
+                if (card) card->noteActionError(error);
+            });
+        };
+    };
+    update_->setOnPressed(noting([model = QPointer<DaemonConnectionCardViewModel>(model_)]() -> QCoro::Task<void> {
+        if (model) co_await model->update();
+    }));
     title_->setObjectName(QStringLiteral("daemonCardTitle"));
     update_->setObjectName(QStringLiteral("daemonCardUpdate"));
     logs_->setObjectName(QStringLiteral("daemonCardLogs"));
@@ -68,13 +79,6 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
     holder->addWidget(logs_);
     header->addWidget(logsHolder_);
     if (options_.onStart && options_.onStop) {
-        const auto noting = [this](VeskButton::Action action) -> VeskButton::Action {
-            return [card = QPointer<DaemonConnectionCard>(this), action] {
-                return runNoting(card, action, [card](const std::optional<QString> &error) {
-                    if (card) card->noteActionError(error);
-                });
-            };
-        };
         startStop_ = new StartStopButton({}, noting(options_.onStart), noting(options_.onStop));
         header->addWidget(startStop_);
     }
@@ -124,9 +128,9 @@ void DaemonConnectionCard::noteActionError(const std::optional<QString> &error) 
 
 void DaemonConnectionCard::refresh() {
     const DaemonSnapshot d = model_->snapshot();
-    const std::tuple<bool, bool, bool> state{d.connected, d.initializingBinary, d.stoppingBinary};
-    if (state != lastState_) actionError_.reset();
-    lastState_ = state;
+    // Up again (started from elsewhere, or by the program): the refusal is old news.
+    if (d.connected && !wasConnected_) actionError_.reset();
+    wasConnected_ = d.connected;
     const BinaryPtr b = model_->binary();
     const QString name = b ? b->name() : QString();
     title_->setText(name + QStringLiteral(" daemon"));

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <variant>
 
 class DaemonStatusBlock;
@@ -61,8 +60,8 @@ public:
     VeskIconBoxButton *settingsButton() const { return settings_; }
     QWidget *progressArea() const { return progress_; }
     DaemonStatusBlock *statusBlock() const { return status_; }
-    // Why the daemon refused the last start or stop, shown as the status
-    // line; none clears it.
+    // Why the daemon refused the last start, stop or update, shown as the
+    // status line; none clears it.
     void noteActionError(const std::optional<QString> &error);
 
 private:
@@ -84,7 +83,6 @@ private:
     QString progressKey_;
     DaemonStatusBlock *status_;
     std::optional<QString> actionError_;
-    // Connected, initializing, stopping: a change ends a refusal's words.
-    std::tuple<bool, bool, bool> lastState_{};
+    bool wasConnected_ = false;
     VeskConnectionGuard guard_; // last member: destroyed first
 };
