@@ -102,6 +102,38 @@ TEST_F(CallFailures, AFailedUpdateOnADaemonCardShowsWhyOnTheCard) {
         << "the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
 }
 
+// The Receive tab asks the node for an address, which it refuses: the card
+// says why instead of an empty field that reads "Generating deposit
+// address..." for ever, and choosing the tab again once the node agrees
+// shows an address and no error.
+TEST_F(CallFailures, ARefusedReceiveAddressSaysWhyOnTheCard) {
+    ASSERT_TRUE(program.waitForStack());
+    const QString why = QStringLiteral("the node's keypool is empty");
+    program.daemon().post(QStringLiteral("/faults"),
+                          Json{{"method", "ridovuvi.v1.RidovuviService/GetNewAddress"},
+                               {"error", {{"code", "internal"}, {"message", why.toStdString()}}}});
+    program.clickTab(QStringLiteral("Ridovuvi"));
+    program.clickPageTab(QStringLiteral("Receive"));
+    QWidget *card = program.waitForWidget(QStringLiteral("receiveCard"));
+    ASSERT_TRUE(card);
+    const auto saysWhy = [&] {
+        for (const auto &shown : StartedProgram::textsIn(program.window()))
+            if (shown.text.contains(why) && shown.widget && card->isAncestorOf(shown.widget)) return true;
+        return false;
+    };
+    EXPECT_TRUE(program.waitFor(saysWhy)) << "the card does not say why";
+
+    program.daemon().control("DELETE", QStringLiteral("/faults"));
+    program.clickPageTab(QStringLiteral("Send"));
+    program.clickPageTab(QStringLiteral("Receive"));
+    auto *address = program.waitForWidget<VeskTextField>(QStringLiteral("receiveAddress"));
+    ASSERT_TRUE(address);
+    EXPECT_TRUE(program.waitFor([&] { return !address->text().isEmpty(); })) << "no address after the node agreed";
+    card = program.find(QStringLiteral("receiveCard"));
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(saysWhy()) << "the refusal outlived the address";
+}
+
 // A bid on the auction browser's dialog that the node refuses: the dialog
 // stays open with the amount as typed and says why inside itself, where the
 // person looks (the notification in the corner says it too), and a second
