@@ -8,11 +8,13 @@
 #include "ui/frame/daemon/StartStopButton.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,9 +74,9 @@ TEST_F(CallFailures, ARefusedStopOnADaemonCardShowsWhyOnTheCard) {
     EXPECT_FALSE(node->statusBlock()->text().contains(why)) << "the refusal outlived the stop that worked";
 }
 
-// Update on the node's card, where the daemon stops the node and then refuses
-// the download: the node is left stopped, and the card says why instead of a
-// bare "Not connected".
+// Update on the node's card, or in its settings dialog (which closes for it),
+// where the daemon stops the node and then refuses the download: the node is
+// left stopped, and the card says why instead of a bare "Not connected".
 TEST_F(CallFailures, AFailedUpdateOnADaemonCardShowsWhyOnTheCard) {
     ASSERT_TRUE(program.waitForStack());
     // A newer release than the one on disk: the card offers Update.
@@ -87,19 +89,33 @@ TEST_F(CallFailures, AFailedUpdateOnADaemonCardShowsWhyOnTheCard) {
         node = card(QStringLiteral("Ridovuvi"));
         return node && node->updateButton()->isVisible();
     })) << "no card offers an update";
-    const QString why = QStringLiteral("the release server refused the download");
-    program.daemon().post(QStringLiteral("/faults"),
-                          Json{{"method", "DownloadBinary"},
-                               {"error", {{"code", "unavailable"}, {"message", why.toStdString()}}},
-                               {"times", 1}});
-    program.click(node->updateButton());
-    EXPECT_TRUE(program.waitFor([&] { return node->statusBlock()->text().contains(why); }))
-        << "the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
-    EXPECT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(node->updateButton()).busy; }));
-    // The node stopping under it does not take the words away.
-    program.waitFor([] { return false; }, 1500);
-    EXPECT_TRUE(node->statusBlock()->text().contains(why))
-        << "the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
+    struct Case {
+        const char *where;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"on the card", [&] { program.click(node->updateButton()); }},
+        {"in the settings dialog",
+         [&] {
+             program.click(node->settingsButton());
+             ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("chainSettingsUpdate")));
+         }},
+    };
+    for (const Case &c : cases) {
+        const QString why = QStringLiteral("the release server refused the download, ") + QLatin1String(c.where);
+        program.daemon().post(QStringLiteral("/faults"),
+                              Json{{"method", "DownloadBinary"},
+                                   {"error", {{"code", "unavailable"}, {"message", why.toStdString()}}},
+                                   {"times", 1}});
+        ASSERT_NO_FATAL_FAILURE(c.press());
+        EXPECT_TRUE(program.waitFor([&] { return node->statusBlock()->text().contains(why); }))
+            << c.where << ": the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
+        EXPECT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(node->updateButton()).busy; }));
+        // The node stopping under it does not take the words away.
+        program.waitFor([] { return false; }, 1500);
+        EXPECT_TRUE(node->statusBlock()->text().contains(why))
+            << c.where << ": the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
+    }
 }
 
 // The Receive tab asks the node for an address, which it refuses: the card

@@ -87,7 +87,11 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
         settings_ = new VeskIconBoxButton(
             VeskSvgAsset::settings,
             [this, c] {
-                detach(ChainSettingsModal::show(this, c, options_.onOpenConfigurator, options_.isRemote),
+                // An update started there closes it first: its failure shows here.
+                const auto failed = [card = QPointer<DaemonConnectionCard>(this)](const QString &error) {
+                    if (card) card->noteActionError(error);
+                };
+                detach(ChainSettingsModal::show(this, c, options_.onOpenConfigurator, options_.isRemote, failed),
                        QStringLiteral("DaemonConnectionCard.settings"));
             },
             QStringLiteral("Settings"));
