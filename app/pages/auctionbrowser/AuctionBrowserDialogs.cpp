@@ -29,6 +29,20 @@ QWidget *column(const QList<QWidget *> &children) {
 
 QCoro::Task<void> untilClosed(QCoro::Task<QVariant> dialog) { co_await std::move(dialog); }
 
+// A failure's words under the field of a dialog that stays open: the person
+// looks there, not at the notification in the window's corner.
+VeskTextView *errorLine(const QString &objectName) {
+    VeskTextView *v = VeskText::primary13(QString());
+    VeskTextStyle s = v->textStyle();
+    s.role = &VeskColor::error;
+    s.ellipsis = false;
+    s.maxLines.reset();
+    v->setTextStyle(s);
+    v->setObjectName(objectName);
+    v->hide();
+    return v;
+}
+
 } // namespace
 
 QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model, DutchAuctionEntry auction) {
@@ -39,7 +53,8 @@ QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model,
                                 QString::number(auction.baseAmount) + QLatin1Char(' ') +
                                     model->getAssetName(auction.baseAsset)};
     auto field = std::make_shared<QPointer<VeskTextField>>();
-    const auto builder = [field, values, quote]() -> QWidget * {
+    auto error = std::make_shared<QPointer<VeskTextView>>();
+    const auto builder = [field, error, values, quote]() -> QWidget * {
         auto *group = new VeskDetailGroup({new VeskDetailLine(QStringLiteral("Auction:"), values[0]),
                                            new VeskDetailLine(QStringLiteral("Current Price:"), values[1]),
                                            new VeskDetailLine(QStringLiteral("Available:"), values[2])});
@@ -51,15 +66,22 @@ QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model,
         input->setObjectName(QStringLiteral("bidAmountField"));
         input->setAccessibleName(o.label);
         *field = input;
-        return column({group, input});
+        *error = errorLine(QStringLiteral("bidError"));
+        return column({group, input, *error});
     };
     VeskDialogAction place;
     place.label = QStringLiteral("Place Bid");
-    place.onPressed = [field, model, auction]() -> QCoro::Task<void> {
+    place.onPressed = [field, error, model, auction]() -> QCoro::Task<void> {
         if (!*field || !model) co_return;
         const QPointer<VeskTextField> input = *field;
+        const QPointer<VeskTextView> line = *error;
+        if (line) line->hide();
         const bool placed = co_await model->placeBid(auction, input->text());
         if (placed && input) VeskDialogRoute::closeOf(input, true);
+        if (!placed && line && model && model->bidError()) {
+            line->setText(*model->bidError());
+            line->show();
+        }
     };
     co_await untilClosed(VeskDialogs::widgetDialog(context, QStringLiteral("Bid on Auction"), builder, place, 440));
 }

@@ -193,11 +193,13 @@ QCoro::Task<bool> AuctionBrowserViewModel::placeBid(DutchAuctionEntry auction, Q
     // As typed: no trimming, whole, at least 1, within 64 bits.
     const std::optional<qint64> bid = parseWholeNumber(amountText);
     if (!bid || *bid < 1) {
-        notifyUser(QStringLiteral("Please enter a valid bid amount"), DialogType::error, QStringLiteral("Invalid Bid"));
+        bidError_ = QStringLiteral("Please enter a valid bid amount");
+        notifyUser(*bidError_, DialogType::error, QStringLiteral("Invalid Bid"));
         co_return false;
     }
     QPointer<AuctionBrowserViewModel> self(this);
     const auto rpc = rpc_;
+    bidError_.reset();
     isBidding_ = true;
     notifyListeners();
     std::optional<qint64> obtained;
@@ -211,6 +213,7 @@ QCoro::Task<bool> AuctionBrowserViewModel::placeBid(DutchAuctionEntry auction, Q
     if (!self) co_return false;
     self->isBidding_ = false;
     if (!obtained) {
+        self->bidError_ = failure;
         self->notifyUser(failure, DialogType::error, QStringLiteral("Bid Failed"));
         self->notifyListeners();
         co_return false;

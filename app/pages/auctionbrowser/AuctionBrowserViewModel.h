@@ -88,6 +88,9 @@ public:
     // closes); an invalid amount or a failure keeps it open. A press while a
     // bid runs is ignored (false).
     QCoro::Task<bool> placeBid(DutchAuctionEntry auction, QString amountText);
+    // Why the last bid was not placed (the notification's message), for the
+    // dialog that stays open; none once a bid starts or goes through.
+    const std::optional<QString> &bidError() const { return bidError_; }
 
     // What the price-alert dialog starts with.
     struct AlertForm {
@@ -130,6 +133,7 @@ private:
     // Registered names by hash, rebuilt when the registry changes.
     QHash<QString, QString> names_;
     bool isBidding_ = false;
+    std::optional<QString> bidError_;
     bool isSavingAlert_ = false;
     // The counts depend on the list and the height only, not on the search:
     // worked out again when either moved, not on every keystroke.

@@ -36,7 +36,9 @@ ReceiveVelmoraTab::ReceiveVelmoraTab(RidovuviViewModel &model, QWidget *parent) 
     c.subtitle = QStringLiteral("Share this address to receive Velmora tokens");
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new FormColumn(new VeskCard(body, c)));
+    card_ = new VeskCard(body, c);
+    card_->setObjectName(QStringLiteral("receiveCard"));
+    l->addWidget(new FormColumn(card_));
 }
 
 void ReceiveVelmoraTab::refresh() {
@@ -44,4 +46,5 @@ void ReceiveVelmoraTab::refresh() {
     if (address_->text() != address) address_->setText(address);
     if (copy_->copyText() != address) copy_->setCopyText(address);
     address_->setLoading(LoadingDetails{model_.isLoadingAddress(), QStringLiteral("Generating address...")});
+    card_->setErrorText(model_.receiveError());
 }

@@ -4,10 +4,11 @@
 
 class CopyButton;
 class RidovuviViewModel;
+class VeskCard;
 class VeskTextField;
 
 // "Receive Ridovuvi": a new sidechain address each time the tab is shown,
-// with a copy button.
+// with a copy button; a request the node refuses says why on the card.
 class ReceiveVelmoraTab : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
 
 private:
     RidovuviViewModel &model_;
+    VeskCard *card_;
     VeskTextField *address_;
     CopyButton *copy_;
 };

@@ -233,17 +233,22 @@ QCoro::Task<void> RidovuviViewModel::loadAddress() {
     // Only the newest request's answer is shown.
     const int request = ++addressRequest_;
     receiveAddress_.reset();
+    receiveError_.reset();
     isLoadingAddress_ = true;
     notifyListeners();
     QPointer<RidovuviViewModel> self(this);
     const auto rpc = rpc_;
     std::optional<QString> address;
+    std::optional<QString> failure;
     try {
         const auto ask = [rpc] { return rpc->getSideAddress(); };
         address = co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetNewAddress"), ask);
-    } catch (...) {}
+    } catch (...) {
+        failure = errorText();
+    }
     if (!self || self->isDisposed() || request != self->addressRequest_) co_return;
     self->receiveAddress_ = address;
+    self->receiveError_ = failure;
     self->isLoadingAddress_ = false;
     self->notifyListeners();
 }

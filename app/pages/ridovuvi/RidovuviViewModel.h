@@ -61,6 +61,9 @@ public:
     // Receive: a new address each time the tab is selected.
     const std::optional<QString> &receiveAddress() const { return receiveAddress_; }
     bool isLoadingAddress() const { return isLoadingAddress_; }
+    // Why the last address request failed: without it the empty field would
+    // read "Generating deposit address..." for ever.
+    const std::optional<QString> &receiveError() const { return receiveError_; }
     QCoro::Task<void> loadAddress();
 
     // Reserve.
@@ -143,6 +146,7 @@ private:
 
     std::optional<QString> receiveAddress_;
     bool isLoadingAddress_ = true;
+    std::optional<QString> receiveError_;
     int addressRequest_ = 0;
 
     QString reserveName_;

@@ -9,20 +9,39 @@
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace orchestrator::v1;
+
+namespace {
+// A start, stop or update the daemon refuses changes nothing it reports (or
+// leaves the daemon stopped by the update's first step): its reason would be
+// seen nowhere but in the log, so the card keeps it until the next press or
+// until the daemon comes up.
+QCoro::Task<void> runNoting(QPointer<DaemonConnectionCard> card, VeskButton::Action action,
+                            std::function<void(const std::optional<QString> &)> note) {
+    note(std::nullopt);
+    try {
+        co_await action();
+    } catch (...) {
+        if (card) note(VeskActionErrors::describe(std::current_exception()));
+        throw;
+    }
+}
+} // namespace
 
 DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options options, QWidget *parent)
     : QWidget(parent), model_(new DaemonConnectionCardViewModel(std::move(connection), this)),
       options_(std::move(options)), title_(VeskText::primary15(QString(), {.bold = true})),
       icon_(new VeskSvgView(VeskSvgAsset::iconConnectionStatus, std::nullopt, false, QSizeF(24, 20))),
-      update_(new VeskButton(QStringLiteral("Update"), [this] { return model_->update(); })), logsHolder_(new QWidget),
+      update_(new VeskButton(QStringLiteral("Update"), {})), logsHolder_(new QWidget),
       logs_(new VeskButton(QStringLiteral("View logs"), VeskButton::sync([this] {
                                const BinaryPtr b = model_->binary();
                                if (!b || !options_.onViewLogs) return;
@@ -32,6 +51,16 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
                            VeskButtonOptions{.variant = ButtonVariant::ghost})),
       progress_(new QWidget), status_(new DaemonStatusBlock) {
     setObjectName(QStringLiteral("daemonConnectionCard"));
+    const auto noting = [this](VeskButton::Action action) -> VeskButton::Action {
+        return [card = QPointer<DaemonConnectionCard>(this), action] {
+            return runNoting(card, action, [card](const std::optional<QString> &error) {
+                if (card) card->noteActionError(error);
+            });
+        };
+    };
+    update_->setOnPressed(noting([model = QPointer<DaemonConnectionCardViewModel>(model_)]() -> QCoro::Task<void> {
+        if (model) co_await model->update();
+    }));
     title_->setObjectName(QStringLiteral("daemonCardTitle"));
     update_->setObjectName(QStringLiteral("daemonCardUpdate"));
     logs_->setObjectName(QStringLiteral("daemonCardLogs"));
@@ -50,7 +79,7 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
     holder->addWidget(logs_);
     header->addWidget(logsHolder_);
     if (options_.onStart && options_.onStop) {
-        startStop_ = new StartStopButton({}, options_.onStart, options_.onStop);
+        startStop_ = new StartStopButton({}, noting(options_.onStart), noting(options_.onStop));
         header->addWidget(startStop_);
     }
     if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&model_->connection())) {
@@ -58,7 +87,11 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
         settings_ = new VeskIconBoxButton(
             VeskSvgAsset::settings,
             [this, c] {
-                detach(ChainSettingsModal::show(this, c, options_.onOpenConfigurator, options_.isRemote),
+                // An update started there closes it first: its failure shows here.
+                const auto failed = [card = QPointer<DaemonConnectionCard>(this)](const QString &error) {
+                    if (card) card->noteActionError(error);
+                };
+                detach(ChainSettingsModal::show(this, c, options_.onOpenConfigurator, options_.isRemote, failed),
                        QStringLiteral("DaemonConnectionCard.settings"));
             },
             QStringLiteral("Settings"));
@@ -92,8 +125,16 @@ void DaemonConnectionCard::setInfoMessage(std::optional<QString> message) {
     refresh();
 }
 
+void DaemonConnectionCard::noteActionError(const std::optional<QString> &error) {
+    actionError_ = error;
+    refresh();
+}
+
 void DaemonConnectionCard::refresh() {
     const DaemonSnapshot d = model_->snapshot();
+    // Up again (started from elsewhere, or by the program): the refusal is old news.
+    if (d.connected && !wasConnected_) actionError_.reset();
+    wasConnected_ = d.connected;
     const BinaryPtr b = model_->binary();
     const QString name = b ? b->name() : QString();
     title_->setText(name + QStringLiteral(" daemon"));
@@ -118,7 +159,8 @@ void DaemonConnectionCard::refresh() {
 
     std::optional<QString> lastLine;
     if (b && !b->startupLogs().isEmpty()) lastLine = b->startupLogs().last().message;
-    status_->setText(DaemonCardRules::statusText(d, options_.infoMessage, options_.isRemote, lastLine));
+    status_->setText(actionError_ ? *actionError_
+                                  : DaemonCardRules::statusText(d, options_.infoMessage, options_.isRemote, lastLine));
     showProgress();
 }
 

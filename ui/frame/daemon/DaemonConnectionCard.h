@@ -60,6 +60,9 @@ public:
     VeskIconBoxButton *settingsButton() const { return settings_; }
     QWidget *progressArea() const { return progress_; }
     DaemonStatusBlock *statusBlock() const { return status_; }
+    // Why the daemon refused the last start, stop or update, shown as the
+    // status line; none clears it.
+    void noteActionError(const std::optional<QString> &error);
 
 private:
     void refresh();
@@ -79,5 +82,7 @@ private:
     QWidget *progressContent_ = nullptr;
     QString progressKey_;
     DaemonStatusBlock *status_;
+    std::optional<QString> actionError_;
+    bool wasConnected_ = false;
     VeskConnectionGuard guard_; // last member: destroyed first
 };

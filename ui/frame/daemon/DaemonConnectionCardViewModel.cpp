@@ -82,9 +82,5 @@ QCoro::Task<void> DaemonConnectionCardViewModel::update() {
     const std::shared_ptr<BinaryProvider> provider = binaries_;
     const BinaryPtr b = binary();
     if (!b) co_return;
-    try {
-        co_await provider->update(b);
-    } catch (...) {
-        // The daemon's state shows what became of it.
-    }
+    co_await provider->update(b);
 }

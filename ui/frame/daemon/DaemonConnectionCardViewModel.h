@@ -41,7 +41,8 @@ public:
     bool haveLogs() const;
     // The log file of the daemon's executable; none when it has no descriptor.
     std::optional<QString> logFile() const;
-    // Updates the executable; what became of it shows in the daemon's state.
+    // Updates the executable; a failure reaches the caller (the card says why:
+    // the update may have stopped the daemon first).
     QCoro::Task<void> update();
 
 private:

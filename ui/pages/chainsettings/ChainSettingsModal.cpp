@@ -103,8 +103,10 @@ QString tryText(F &&f) {
 } // namespace
 
 ChainSettingsModal::ChainSettingsModal(std::shared_ptr<RPCConnection> connection,
-                                       std::function<void()> onOpenConfigurator, bool isRemote, QWidget *parent)
-    : VeskWidget(parent), onOpenConfigurator_(std::move(onOpenConfigurator)), isRemote_(isRemote) {
+                                       std::function<void()> onOpenConfigurator, bool isRemote, QWidget *parent,
+                                       UpdateFailed onUpdateFailed)
+    : VeskWidget(parent), onOpenConfigurator_(std::move(onOpenConfigurator)),
+      onUpdateFailed_(std::move(onUpdateFailed)), isRemote_(isRemote) {
     setObjectName(QStringLiteral("chainSettingsModal"));
     setMaximumWidth(kMaxWidth);
     QWidget *content = build();
@@ -139,15 +141,16 @@ QSize ChainSettingsModal::sizeHint() const {
 int ChainSettingsModal::heightForWidth(int width) const { return mostHeight(this, VeskWidget::heightForWidth(width)); }
 
 QCoro::Task<void> ChainSettingsModal::show(QWidget *context, std::shared_ptr<RPCConnection> connection,
-                                           std::function<void()> onOpenConfigurator, bool isRemote) {
+                                           std::function<void()> onOpenConfigurator, bool isRemote,
+                                           UpdateFailed onUpdateFailed) {
     QString title;
     try {
         title = connection->binary()->name();
     } catch (...) {
         title = QStringLiteral("Settings");
     }
-    auto builder = [connection, onOpenConfigurator, isRemote]() -> QWidget * {
-        return new ChainSettingsModal(connection, onOpenConfigurator, isRemote);
+    auto builder = [connection, onOpenConfigurator, isRemote, onUpdateFailed]() -> QWidget * {
+        return new ChainSettingsModal(connection, onOpenConfigurator, isRemote, nullptr, onUpdateFailed);
     };
     co_await VeskDialogs::showVeskDialog(context, title, builder);
 }
@@ -227,9 +230,11 @@ QWidget *ChainSettingsModal::build() {
     update_ = new VeskButton(QStringLiteral("Update"),
                              [this] {
                                  QPointer<ChainSettingsModal> self(this);
-                                 return model().handleUpdate([self] {
-                                     if (self) VeskDialogRoute::closeOf(self);
-                                 });
+                                 return model().handleUpdate(
+                                     [self] {
+                                         if (self) VeskDialogRoute::closeOf(self);
+                                     },
+                                     onUpdateFailed_);
                              },
                              {.loadingLabel = QStringLiteral("Updating")});
     update_->setObjectName(QStringLiteral("chainSettingsUpdate"));

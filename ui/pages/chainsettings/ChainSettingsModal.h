@@ -32,12 +32,16 @@ class VeskTextView;
 class ChainSettingsModal : public VeskWidget {
     Q_OBJECT
 public:
+    using UpdateFailed = std::function<void(const QString &)>;
+
+    // onUpdateFailed hears why an update failed, after the dialog closed for it.
     ChainSettingsModal(std::shared_ptr<RPCConnection> connection, std::function<void()> onOpenConfigurator,
-                       bool isRemote, QWidget *parent = nullptr);
+                       bool isRemote, QWidget *parent = nullptr, UpdateFailed onUpdateFailed = {});
 
     // Shows the dialog over the window of context until it is closed.
     static QCoro::Task<void> show(QWidget *context, std::shared_ptr<RPCConnection> connection,
-                                  std::function<void()> onOpenConfigurator, bool isRemote);
+                                  std::function<void()> onOpenConfigurator, bool isRemote,
+                                  UpdateFailed onUpdateFailed = {});
 
     ChainSettingsViewModel &model() const { return builder_->model(); }
     ViewModelBuilder<ChainSettingsViewModel> *builder() const { return builder_; }
@@ -93,6 +97,7 @@ private:
     QWidget *buildChainTab();
 
     std::function<void()> onOpenConfigurator_;
+    UpdateFailed onUpdateFailed_;
     const bool isRemote_;
     VeskTextView *title_ = nullptr;
     VeskTextView *subtitle_ = nullptr;

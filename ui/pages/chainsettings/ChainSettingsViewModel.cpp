@@ -72,7 +72,8 @@ bool ChainSettingsViewModel::showUpdateButton() const {
     }
 }
 
-QCoro::Task<void> ChainSettingsViewModel::handleUpdate(std::function<void()> close) {
+QCoro::Task<void> ChainSettingsViewModel::handleUpdate(std::function<void()> close,
+                                                       std::function<void(const QString &)> failed) {
     if (isUpdating_) co_return;
     QPointer<ChainSettingsViewModel> self(this);
     const std::shared_ptr<BinaryProvider> binaries = binaries_;
@@ -83,7 +84,8 @@ QCoro::Task<void> ChainSettingsViewModel::handleUpdate(std::function<void()> clo
     try {
         co_await binaries->update(target);
     } catch (...) {
-        // The provider logs it; the daemon's state shows what happened.
+        // The update may have stopped the daemon first: its state alone would not say why.
+        if (failed) failed(errorText(std::current_exception()));
     }
     if (!self || self->isDisposed()) co_return;
     self->isUpdating_ = false;

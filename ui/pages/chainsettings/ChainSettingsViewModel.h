@@ -47,8 +47,9 @@ public:
     bool isBitcoinCore() const;
     bool showUpdateButton() const;
     bool isUpdating() const { return isUpdating_; }
-    // Closes the dialog through close, then updates; failures are ignored.
-    QCoro::Task<void> handleUpdate(std::function<void()> close);
+    // Closes the dialog through close, then updates; a failure's text goes to
+    // failed (the dialog is gone by then), when given.
+    QCoro::Task<void> handleUpdate(std::function<void()> close, std::function<void(const QString &)> failed = {});
 
     // The boot arguments without those holding "pass", secrets hidden.
     const QStringList &args() const { return args_; }
