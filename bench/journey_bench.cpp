@@ -208,6 +208,9 @@ void BM_ModeButtonPress(benchmark::State &state) {
     program.tabs()->setActiveIndex(program.tabs()->indexOf(SidechainSettingsRoute::kName));
     auto *toggle = program.waitForWidget<ToggleThemeButton>(QStringLiteral("toggleThemeButton"));
     if (!toggle) return state.SkipWithError("no Mode button");
+    // A person presses the button once the page shows it: the new page's
+    // polish, layout and first paint are its opening's, not the first press's.
+    program.waitFor([] { return false; }, 1000);
     QPointer<QWidget> window = program.window();
     StepTimes steps;
     double longest = 0, longestCpu = 0;

@@ -4,6 +4,9 @@
 #include "ui/theme/VeskFonts.h"
 #include "ui/theme/VeskPalettes.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
 
 VeskBoxDecoration plainTitleBar(const VeskColor &c) { return {c.surface, {}, {}, 0}; }
@@ -85,7 +88,25 @@ std::shared_ptr<const VeskChrome> dorvaneV2Chrome() {
 
 std::shared_ptr<const VeskColor> VeskThemeBundle::palette(const QColor &primary, bool isLight) const {
     const PaletteBuilder build = (supportsDark && !isLight) ? darkPalette : lightPalette;
-    return std::make_shared<const VeskColor>(build(primary));
+    // Each palette works out its shades' contrast, and views repaint for a
+    // palette object they have not drawn: one object per builder and primary,
+    // so that making a look again (the Mode button's System when the desktop
+    // already has that brightness) costs neither. A handful of looks are ever
+    // made; the cap only bounds a program that keeps changing its primary.
+    struct Made {
+        PaletteBuilder build;
+        QColor primary;
+        std::shared_ptr<const VeskColor> palette;
+    };
+    static QMutex lock;
+    static std::vector<Made> made;
+    constexpr std::size_t kKept = 32;
+    const QMutexLocker locked(&lock);
+    for (const Made &m : made)
+        if (m.build == build && m.primary == primary) return m.palette;
+    if (made.size() == kKept) made.erase(made.begin());
+    made.push_back({build, primary, std::make_shared<const VeskColor>(build(primary))});
+    return made.back().palette;
 }
 
 const std::vector<VeskThemeBundle> &veskThemeBundles() {

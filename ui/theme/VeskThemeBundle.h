@@ -21,7 +21,8 @@ struct VeskThemeBundle {
 
     // The style's value name, as the settings keep it.
     QString id() const { return toName(style); }
-    // A new palette: the dark one only when the look has one and dark is asked for.
+    // The palette, the dark one only when the look has one and dark is asked
+    // for; one object per builder and primary.
     std::shared_ptr<const VeskColor> palette(const QColor &primary, bool isLight) const;
 };
 

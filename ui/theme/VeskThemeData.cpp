@@ -36,6 +36,10 @@ QString VeskThemeData::fontFamily(bool monospace) const {
 
 QString VeskThemeData::defaultFontFamily() const { return fontFamily(font_ == VeskFontValues::ibmMono); }
 
+// The factories give one palette object per look, so the same look made
+// again repaints nothing; Windows 95 draws light and dark from one palette,
+// so the light/dark value counts on its own.
 bool VeskThemeData::differsForViews(const VeskThemeData &previous) const {
-    return colors_ != previous.colors_ || font_ != previous.font_ || style_ != previous.style_;
+    return colors_ != previous.colors_ || themeValue_ != previous.themeValue_ || font_ != previous.font_ ||
+           style_ != previous.style_;
 }

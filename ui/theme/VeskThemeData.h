@@ -31,9 +31,9 @@ public:
     // monospace asked for when the user chose IBM Plex Mono.
     QString defaultFontFamily() const;
 
-    // Whether views that read `previous` must repaint for this data: a new
-    // palette object, another font or another style. A change of light/dark or
-    // chrome alone does not count (the factories always make a new palette).
+    // Whether views that read `previous` must repaint for this data: another
+    // palette object, light/dark value, font or style. The factories give the
+    // same look the same palette object, so it repaints nothing.
     bool differsForViews(const VeskThemeData &previous) const;
     bool samePaletteObject(const VeskThemeData &other) const { return colors_ == other.colors_; }
 

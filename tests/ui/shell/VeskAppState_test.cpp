@@ -97,6 +97,20 @@ TEST_F(VeskAppStateTest, TheSystemThemeFollowsThePlatformAtEachLoad) {
     EXPECT_FALSE(holder.data().isDark());
 }
 
+TEST_F(VeskAppStateTest, TheSystemValueRedrawsNothingWhenThePlatformHasTheBrightnessShown) {
+    storeLook("dark", nullptr, nullptr, nullptr);
+    PlatformBrightness::override(false);
+    auto state = loadedState();
+    int redraws = 0;
+    QObject::connect(&holder, &VeskTheme::changed, [&] { ++redraws; });
+    // The Mode button's step from Dark to System on a dark desktop.
+    awaitTask(state->loadTheme(VeskThemeValues::system));
+    EXPECT_TRUE(holder.data().isDark());
+    EXPECT_EQ(redraws, 0);
+    awaitTask(state->loadTheme(VeskThemeValues::light));
+    EXPECT_EQ(redraws, 1);
+}
+
 TEST_F(VeskAppStateTest, WhatEachSetterStores) {
     storeLook(nullptr, nullptr, nullptr, "vesk");
     auto state = loadedState();

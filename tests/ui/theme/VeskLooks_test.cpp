@@ -180,16 +180,32 @@ TEST_F(VeskLooksTest, PanelsAndTitleBars) {
     EXPECT_EQ(vesk.chrome().panelDecoration(vesk.colors()).color, vesk.colors().background);
 }
 
-TEST_F(VeskLooksTest, ViewsRepaintOnlyForANewPaletteFontOrStyle) {
+TEST_F(VeskLooksTest, ViewsRepaintOnlyForAnotherPaletteLightOrDarkFontOrStyle) {
     const auto a = VeskThemeData::lightTheme(kBlue, VeskFontValues::inter);
     const VeskThemeData copy = a;
     EXPECT_FALSE(copy.differsForViews(a));
-    EXPECT_TRUE(VeskThemeData::lightTheme(kBlue, VeskFontValues::inter).differsForViews(a)); // new palette object
+    const QColor orange = veskArgb(0xFFF7931E);
+    const struct {
+        const char *what;
+        VeskThemeData data;
+        bool differs;
+    } cases[] = {
+        {"the same look made again", VeskThemeData::lightTheme(kBlue, VeskFontValues::inter), false},
+        {"another primary", VeskThemeData::lightTheme(orange, VeskFontValues::inter), true},
+        {"dark", VeskThemeData::darkTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::vesk), true},
+        {"another font", VeskThemeData::lightTheme(kBlue, VeskFontValues::ibmMono), true},
+        {"another style", VeskThemeData::lightTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::yssel), true},
+    };
+    for (const auto &c : cases) EXPECT_EQ(c.data.differsForViews(a), c.differs) << c.what;
+    // Windows 95 draws light and dark from one palette: the value still counts.
+    EXPECT_TRUE(VeskThemeData::darkTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::win95)
+                    .differsForViews(VeskThemeData::lightTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::win95)));
 
     VeskTheme holder(a);
     int notified = 0;
     QObject::connect(&holder, &VeskTheme::changed, [&] { ++notified; });
     holder.setData(copy);
+    holder.setData(VeskThemeData::lightTheme(kBlue, VeskFontValues::inter));
     EXPECT_EQ(notified, 0);
     holder.setData(VeskThemeData::darkTheme(kBlue, VeskFontValues::inter, VeskThemeStyle::vesk));
     EXPECT_EQ(notified, 1);
