@@ -10,6 +10,7 @@
 #include "core/utils/ServiceLocator.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -28,7 +29,13 @@ QCoro::Task<std::optional<AmmPoolState>> poolState(std::shared_ptr<RidovuviRPC> 
 
 AssetAnalyticsProvider::AssetAnalyticsProvider() : rpc_(locator().get<RidovuviRPC>()) {
     clientListener_ = connect(rpc_.get(), &ChangeNotifier::changed, this, [this] { detach(fetch()); });
-    detach(fetch());
+    // The first round starts on the next turn, not in the one that made the
+    // provider (a page's opening); until then it counts as under way.
+    isFetching_ = true;
+    QTimer::singleShot(0, this, [this] {
+        isFetching_ = false;
+        detach(fetch());
+    });
     if (Environment::isInTest()) return;
     refreshTimer_ = new Timer(this);
     refreshTimer_->setInterval(kRefreshIntervalMs);

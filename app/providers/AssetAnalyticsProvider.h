@@ -66,8 +66,9 @@ public:
     void setAuctionFilter(AuctionFilter filter);
     void setAuctionSort(AuctionSort sort);
 
-    // One refresh of holdings and pools; a call while one runs returns at
-    // once. Notifies after every refresh; never throws.
+    // One refresh of holdings and pools; a call while one runs (or before
+    // the first, which starts on the turn after the provider is made) returns
+    // at once. Notifies after every refresh; never throws.
     QCoro::Task<void> fetch();
 
     // The entries whose hash or name holds the asset query (any case), in

@@ -22,12 +22,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-enum Area { spinnerArea = 0, emptyArea, tableArea };
-
-} // namespace
-
 AssetExplorerTabPage::AssetExplorerTabPage(QWidget *parent) : TabPage(QStringLiteral("assetExplorerTabPage"), parent) {
     bind(&AssetExplorerTabPage::build, &AssetExplorerTabPage::refresh);
 }
@@ -65,10 +59,8 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     view_->setAccessibleName(QStringLiteral("Assets shown"));
 
     area_ = new QStackedWidget;
-    area_->addWidget(asset_page_parts::spinnerBox());
-    empty_ = new AssetEmptyState(VeskSvgAsset::iconCoins);
-    empty_->setObjectName(QStringLiteral("assetEmptyState"));
-    area_->addWidget(empty_);
+    spinner_ = asset_page_parts::spinnerBox();
+    area_->addWidget(spinner_);
     AssetExplorerTableModel::Actions actions;
     actions.showDetails = [m](const QString &hash) {
         if (m) m->select(hash);
@@ -115,7 +107,7 @@ void AssetExplorerTabPage::refresh(AssetExplorerViewModel &model) {
     stats_[1]->valueView()->setText(QString::number(model.favoritesCount()));
     const int view = model.showFavoritesOnly() ? 1 : 0;
     if (view_->selectedIndex() != view) view_->setSelectedIndex(view);
-    if (!model.initialized()) area_->setCurrentIndex(spinnerArea);
+    if (!model.initialized()) area_->setCurrentWidget(spinner_);
 
     AssetExplorerViewModel::ListingKey key = model.listingKey();
     if (wantedKey_ != key) {
@@ -158,9 +150,15 @@ void AssetExplorerTabPage::show(AssetExplorerViewModel &model, AssetExplorerView
     for (int i = 0; i < stats_.size(); ++i) stats_[i]->valueView()->setText(QString::number(values[i]));
 
     if (!model.initialized()) {
-        area_->setCurrentIndex(spinnerArea);
+        area_->setCurrentWidget(spinner_);
     } else if (none) {
         QPointer<AssetExplorerViewModel> m(&model);
+        if (!empty_) {
+            // Made the first time it shows: a registry with assets never needs it.
+            empty_ = new AssetEmptyState(VeskSvgAsset::iconCoins);
+            empty_->setObjectName(QStringLiteral("assetEmptyState"));
+            area_->addWidget(empty_);
+        }
         if (!model.searchText().isEmpty()) empty_->refresh(QStringLiteral("No assets match your search"));
         else if (model.showFavoritesOnly())
             empty_->refresh(QStringLiteral("No favorite assets yet"),
@@ -171,9 +169,9 @@ void AssetExplorerTabPage::show(AssetExplorerViewModel &model, AssetExplorerView
                             [m] {
                                 if (m) detach(m->openRegister(), "AssetExplorerViewModel.openRegister");
                             });
-        area_->setCurrentIndex(emptyArea);
+        area_->setCurrentWidget(empty_);
     } else {
-        area_->setCurrentIndex(tableArea);
+        area_->setCurrentWidget(table_);
     }
     rows_->setRows(std::move(listing.assets));
     if (table_->selectedRowId() != model.selectedHash()) table_->setSelectedRowId(model.selectedHash());

@@ -34,6 +34,7 @@ public:
     QList<VeskStat *> stats() const { return stats_; }
     VeskSegments *view() const { return view_; }
     QStackedWidget *area() const { return area_; }
+    // None until an empty listing first shows it.
     AssetEmptyState *emptyState() const { return empty_; }
     VeskTable *table() const { return table_; }
     AssetExplorerTableModel *rows() const { return rows_; }
@@ -50,6 +51,7 @@ private:
     QList<VeskStat *> stats_;
     VeskSegments *view_ = nullptr;
     QStackedWidget *area_ = nullptr;
+    QWidget *spinner_ = nullptr;
     AssetEmptyState *empty_ = nullptr;
     AssetExplorerTableModel *rows_ = nullptr;
     VeskTable *table_ = nullptr;

@@ -87,6 +87,18 @@ TEST_F(AssetProvidersTest, AnalyticsAsksEveryPoolInOrderAndKeepsOnlyPoolsWithLiq
     EXPECT_EQ(analytics().holdings().size(), 4u);
 }
 
+TEST_F(AssetProvidersTest, TheFirstRoundStartsOnTheTurnAfterTheProviderIsMade) {
+    // Made and disposed in one turn (a page opened and closed at once): it
+    // never called the node.
+    analytics().dispose();
+    EXPECT_TRUE(analytics().isFetching()) << "due, not yet started";
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    awaitTask(registry().fetch());
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(callCount("GetBalance"), 0);
+    EXPECT_EQ(callCount("GetAmmPoolState"), 0);
+}
+
 TEST_F(AssetProvidersTest, ASlowRoundIsNeverDoubledByTheTimerAndEndsByTheCallLimits) {
     // 4 + 6 pool calls: at 10 s each the round outlasts two ticks.
     for (const char *name : {"alpha", "beta", "gamma", "delta"}) grant(name, 1);

@@ -9,21 +9,37 @@ VeskFlowLayout::~VeskFlowLayout() {
     while (QLayoutItem *item = takeAt(0)) delete item;
 }
 
-void VeskFlowLayout::addItem(QLayoutItem *item) { items_.append(item); }
+void VeskFlowLayout::addItem(QLayoutItem *item) {
+    items_.append(item);
+    invalidate();
+}
 
 QLayoutItem *VeskFlowLayout::takeAt(int index) {
     if (index < 0 || index >= items_.size()) return nullptr;
-    return items_.takeAt(index);
+    QLayoutItem *item = items_.takeAt(index);
+    invalidate();
+    return item;
 }
 
-int VeskFlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+void VeskFlowLayout::invalidate() {
+    hint_.reset();
+    heightAt_.reset();
+    QLayout::invalidate();
+}
+
+int VeskFlowLayout::heightForWidth(int width) const {
+    if (!heightAt_ || heightAt_->first != width) heightAt_.emplace(width, arrange(QRect(0, 0, width, 0), false));
+    return heightAt_->second;
+}
 
 QSize VeskFlowLayout::sizeHint() const {
+    if (hint_) return *hint_;
     int w = 0;
     for (const QLayoutItem *i : items_) w += i->sizeHint().width() + spacing_;
     const QMargins m = contentsMargins();
     w = qMax(0, w - spacing_) + m.left() + m.right();
-    return QSize(w, heightForWidth(w));
+    hint_ = QSize(w, heightForWidth(w));
+    return *hint_;
 }
 
 QSize VeskFlowLayout::minimumSize() const {

@@ -185,6 +185,7 @@ TEST_F(AssetExplorerTest, TheFrameShowsBeforeTheRowsAndKeysTypedWhileTheyAreList
     }
     ASSERT_TRUE(
         pollUntil([&] { return page->area()->currentWidget() == page->table() && page->rows()->rowCount() == 2; }));
+    EXPECT_FALSE(page->findChild<AssetEmptyState *>()) << "made only when an empty listing shows it";
     page->table()->handleRowSelection(gold);
     ASSERT_TRUE(pollUntil([&] { return page->panel() != nullptr; }));
 
