@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <time.h>
+
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -48,9 +50,24 @@ void Timer::start() {
     stop();
     active_ = true;
     Clock &c = Clock::instance();
+    const bool early = earlyOnWholeSecond_ && singleShot_ && intervalMs_ >= 2000;
     if (c.drivesTimers()) {
         drivenBy_ = &c;
-        c.schedule(this, c.elapsedMs() + intervalMs_);
+        const qint64 due = c.elapsedMs() + intervalMs_;
+        c.schedule(this, early ? due - due % 1000 : due);
+    } else if (early) {
+        // Qt's very coarse timers fire on whole seconds of the monotonic
+        // clock, on the one nearest the interval, and one later when started
+        // past the half second; the interval given makes that the last whole
+        // second not after the time asked for.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const qint64 phaseNs = now.tv_nsec;
+        const qint64 seconds = (phaseNs + qint64(intervalMs_) * 1'000'000) / 1'000'000'000;
+        const qint64 roundedUp = phaseNs > 500'000'000 ? 1 : 0;
+        qtimer_.setTimerType(Qt::VeryCoarseTimer);
+        qtimer_.setSingleShot(true);
+        qtimer_.start(int((seconds - roundedUp) * 1000));
     } else {
         // A periodic timer of whole seconds (a poll, a watchdog, a refresh)
         // fires on whole seconds of the monotonic clock, within half a second

@@ -44,6 +44,11 @@ public:
 
     void setSingleShot(bool singleShot) { singleShot_ = singleShot; }
     bool isSingleShot() const { return singleShot_; }
+    // A one-shot timer of two seconds or more that may fire a little early (a
+    // keep-alive ping) fires on the last whole second of the clock not after
+    // its time: in the turn in which the periodic timers of whole seconds fire,
+    // instead of waking the idle program on its own.
+    void setEarlyOnWholeSecond(bool on) { earlyOnWholeSecond_ = on; }
     void setInterval(int ms) { intervalMs_ = ms; }
     int interval() const { return intervalMs_; }
     bool isActive() const { return active_; }
@@ -66,6 +71,7 @@ private:
     Clock *drivenBy_ = nullptr;
     int intervalMs_ = 0;
     bool singleShot_ = false;
+    bool earlyOnWholeSecond_ = false;
     bool active_ = false;
 };
 

@@ -151,6 +151,9 @@ Http2Connection::Http2Connection(const QString &host, quint16 port)
     : host_(host), port_(port), socket_(new QTcpSocket(this)), pingTimer_(new Timer(this)), ackTimer_(new Timer(this)),
       idleTimer_(new Timer(this)) {
     pingTimer_->setSingleShot(true);
+    // The keep-alive ping goes out with the other whole-second timers (the
+    // balance poll, the streams' watchdogs), up to a second before its time.
+    pingTimer_->setEarlyOnWholeSecond(true);
     ackTimer_->setSingleShot(true);
     idleTimer_->setSingleShot(true);
     connect(pingTimer_, &Timer::timeout, this, &Http2Connection::sendPing);

@@ -183,6 +183,27 @@ TEST_F(StandinTest, AnUnansweredPingFailsEveryStreamOnTheConnectionWithin30Secon
     daemon->post("/connections/stall", {{"on", false}});
 }
 
+// The ping goes out on the last whole second not after its time, with the
+// program's other whole-second timers: streams opened part-way into a second
+// still have an unanswered ping fail them 30 s after that second began.
+TEST_F(StandinTest, APingGoesOutOnTheWholeSecondBeforeItsTimeSoASilentPeerIsFoundWithin30Seconds) {
+    for (const int openedAtMs : {300, 900}) {
+        SCOPED_TRACE(openedAtMs);
+        FakeClock clock;
+        clock.advance(openedAtMs);
+        ConnectTransport t(daemon->baseUrl(), std::make_shared<Http2Client>());
+        Probe<WatchSyncStatusResponse> a(OrchestratorServiceClient::watchSyncStatus(t, WatchSyncStatusRequest()));
+        ASSERT_TRUE(pollUntil([&] { return a.frames > 0; }));
+        daemon->post("/connections/stall", {{"on", true}});
+        advance(clock, 29'900 - openedAtMs, 1'000);
+        EXPECT_FALSE(a.over()) << a.error.toStdString();
+        advance(clock, 200);
+        EXPECT_TRUE(pollUntil([&] { return a.over(); }, 2000));
+        EXPECT_EQ(a.error, "http/2 connection is being forcefully terminated: no PING acknowledgement within 10 s");
+        daemon->post("/connections/stall", {{"on", false}});
+    }
+}
+
 TEST_F(StandinTest, IdleConnectionClosesAfterAMinuteAndTheNextStreamOpensANewOne) {
     FakeClock clock;
     ConnectTransport t(daemon->baseUrl(), std::make_shared<Http2Client>());
