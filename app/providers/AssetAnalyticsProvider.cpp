@@ -18,7 +18,10 @@ namespace {
 
 const QString kNative = QStringLiteral("btc");
 
-bool holds(const QString &text, const QString &query) { return text.contains(query, Qt::CaseInsensitive); }
+// `lowered`: the query, lower-cased. Lower-cased texts are compared, not
+// case-folded ones: a folding compare would also take the micro sign for mu
+// and the long s for s.
+bool holds(const QString &text, const QString &lowered) { return text.toLower().contains(lowered); }
 
 QCoro::Task<std::optional<AmmPoolState>> poolState(std::shared_ptr<RidovuviRPC> rpc, QString asset0, QString asset1) {
     const auto call = [rpc, asset0, asset1] { return rpc->getAmmPoolState(asset0, asset1); };
@@ -155,9 +158,10 @@ std::vector<VelmoraEntry> AssetAnalyticsProvider::getFilteredAssets(const std::v
 std::vector<VelmoraEntry> AssetAnalyticsProvider::filterAssets(const std::vector<VelmoraEntry> &entries,
                                                                const QString &query) {
     if (query.isEmpty()) return entries;
+    const QString lowered = query.toLower();
     std::vector<VelmoraEntry> out;
     for (const VelmoraEntry &e : entries)
-        if (holds(e.hash, query) || (e.plaintextName && holds(*e.plaintextName, query))) out.push_back(e);
+        if (holds(e.hash, lowered) || (e.plaintextName && holds(*e.plaintextName, lowered))) out.push_back(e);
     return out;
 }
 

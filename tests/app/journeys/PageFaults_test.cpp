@@ -10,6 +10,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/StoredSettings.h"
+#include "ui/frame/nav/BottomNav.h"
 #include "ui/pages/walletparts/AddressCopyField.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/shell/AppRouter.h"
@@ -19,6 +20,8 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -531,4 +534,77 @@ TEST_F(PageFaults, AtTheLargestTextSizeBmmsControlsAndTheReceiveAddressAreWhole)
     EXPECT_EQ(receive->field()->lineEdit()->toolTip(), address) << "not the loading hint";
     EXPECT_EQ(receive->field()->lineEdit()->accessibleDescription(), address);
     EXPECT_EQ(receive->copyButton()->copyText(), address);
+}
+
+// At the largest text size, in the window's own size: a side panel opened
+// from a low row of a table (the table and the page scrolled down to it)
+// leaves that row in view, on each page that opens one.
+TEST_F(PageFaults, ASidePanelOpenedFromALowRowLeavesTheRowInView) {
+    ASSERT_TRUE(program.waitForStack());
+    StandinDaemon &daemon = program.daemon();
+    for (int i = 0; i < 12; ++i) daemon.post(QStringLiteral("/state/node/deposit"), Json{{"sats", 100'000 + i}});
+    daemon.post(QStringLiteral("/state/velmora/register"), Json{{"prefix", "Asset"}, {"count", 14}});
+    daemon.post(QStringLiteral("/state/auctions/add"),
+                Json{{"count", 14}, {"initialPrice", 1000}, {"finalPrice", 10}, {"startBlock", 90}, {"duration", 100}});
+    VeskTheme::application().setTextScale(2.0);
+    const struct {
+        const char *tab;
+        bool second;
+        const char *table;
+    } pages[] = {
+        {"Explorer", false, "explorerRecent"},
+        {"Explorer", true, "assetTable"},
+        {"Auctions", false, "auctionTable"},
+        {"Dutch Auction", false, "auctionsTable"},
+    };
+    QWidget *win = program.window();
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.table);
+        const QString name = QString::fromLatin1(page.table);
+        program.clickTab(QString::fromLatin1(page.tab), page.second);
+        VeskTable *table = nullptr;
+        ASSERT_TRUE(program.waitFor(
+            [&] {
+                table = program.find<VeskTable>(name);
+                return table && table->isVisible() && table->model()->rowCount() >= 12;
+            },
+            20000));
+        program.waitFor([] { return false; }, 300);
+        // Where the row can be seen: inside the table's rows and every
+        // scroll view around it, and above the bottom bar.
+        QWidget *bottomBar = program.bottomBar();
+        const int floor = bottomBar ? bottomBar->mapTo(win, QPoint(0, 0)).y() : win->height();
+        const auto shown = [&](int row) {
+            QRect r = table->rowRect(row).toRect();
+            r.setWidth(1); // the row's start: a wide row may scroll sideways
+            QRect body = table->viewport()->rect();
+            body.setTop(table->headerHeight());
+            if (!body.contains(r)) return false;
+            for (QWidget *a = table->parentWidget(); a; a = a->parentWidget())
+                if (auto *area = qobject_cast<QAbstractScrollArea *>(a)) {
+                    const QRect inArea(table->viewport()->mapTo(area->viewport(), r.topLeft()), r.size());
+                    if (!area->viewport()->rect().contains(inArea)) return false;
+                }
+            const QRect inWindow(table->viewport()->mapTo(win, r.topLeft()), r.size());
+            return inWindow.top() >= 0 && inWindow.bottom() < floor;
+        };
+        // Down to the table's last rows, as a person scrolls to them.
+        scrollToEnd(table);
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        program.waitFor([] { return false; }, 100);
+        int low = -1;
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (shown(r)) low = r;
+        ASSERT_GE(low, 0) << "no row shows";
+        const QString id = table->model()->rowId(low);
+        program.clickRow(name, low);
+        EXPECT_TRUE(program.waitFor([&] { return table->selectedRowId() == id; })) << "the tap left no row selected";
+        program.waitFor([] { return false; }, 500);
+        int row = -1;
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (table->model()->rowId(r) == id) row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(shown(row)) << "the row went out of view, to "
+                                << table->viewport()->mapTo(win, table->rowRect(row).topLeft().toPoint()).y();
+    }
 }

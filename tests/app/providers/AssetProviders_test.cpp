@@ -193,6 +193,53 @@ TEST_F(AssetProvidersTest, AuctionFilterAndSortAtAHeight) {
     }
 }
 
+// The asset search compares lower-cased texts, never case-folded ones: the
+// cases are those where the two part ways (and sharp s, where they agree).
+TEST(AssetSearch, ComparesLowerCasedHashesAndNamesNotCaseFoldedOnes) {
+    const auto entry = [](const char *hash, std::optional<QString> name) {
+        VelmoraEntry e;
+        e.hash = QString::fromUtf8(hash);
+        e.plaintextName = std::move(name);
+        return e;
+    };
+    const std::vector<VelmoraEntry> entries = {
+        entry("aa11", QStringLiteral("\u00B5 coin")),  // micro sign
+        entry("bb22", QStringLiteral("\u03BC coin")),  // Greek small mu
+        entry("cc33", QStringLiteral("Stra\u00DFe")),  // sharp s
+        entry("dd44", QStringLiteral("\u03C2 final")), // final sigma
+        entry("ee55", QStringLiteral("\u017Fhort")),   // long s
+        entry("ff66-\u0130", std::nullopt),            // dotted capital I in a hash
+        entry("9999", QStringLiteral("\u03D0eta")),    // curled beta
+    };
+    const struct {
+        const char *query;
+        QStringList hashes;
+    } cases[] = {
+        {"\u00B5", {"aa11"}},      // folding: also the mu
+        {"\u03BC", {"bb22"}},      // folding: also the micro sign
+        {"\u039C", {"bb22"}},      // capital mu lower-cases to mu only
+        {"\u00DF", {"cc33"}},      // sharp s: both ways the same
+        {"STRA\u1E9EE", {"cc33"}}, // capital sharp s lower-cases to sharp s
+        {"ss", {}},                // never a sharp s
+        {"\u03C3", {}},            // folding: also the final sigma
+        {"\u03A3", {}},            // capital sigma lower-cases to the middle form
+        {"\u03C2", {"dd44"}},
+        {"s", {"cc33"}}, // folding: the long s too
+        {"SHORT", {}},
+        {"\u017F", {"ee55"}},
+        {"6-i", {"ff66-\u0130"}}, // lower-casing gives an i and a dot; folding keeps it
+        {"\u03B2", {}},           // folding: also the curled beta
+        {"AA11", {"aa11"}},
+        {"COIN", {"aa11", "bb22"}},
+    };
+    for (const auto &c : cases) {
+        QStringList hashes;
+        for (const VelmoraEntry &e : AssetAnalyticsProvider::filterAssets(entries, QString::fromUtf8(c.query)))
+            hashes << e.hash;
+        EXPECT_EQ(hashes, c.hashes) << c.query;
+    }
+}
+
 TEST_F(AssetProvidersTest, FavouritesToggleStoreInOrderAndSetAsideWhatDidNotRead) {
     storeText("favorite_assets", R"(["a",5,"b"])");
     auto &favorites = *locator().get<FavoritesProvider>();

@@ -16,9 +16,11 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
@@ -96,15 +98,29 @@ QCoro::Task<void> NotificationBell::open() {
 NotificationPanel::NotificationPanel(std::shared_ptr<NotificationProvider> provider, QWidget *parent)
     : VeskMenuEntity(parent), provider_(std::move(provider)) {
     setObjectName(QStringLiteral("notificationPanel"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    body_ = new QVBoxLayout;
-    body_->setContentsMargins(0, 0, 0, 0);
-    body_->setSpacing(0);
-    column->addLayout(body_);
-    connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { rebuild(); });
-    rebuild();
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    auto *header = new QWidget;
+    headerRow_ = new QHBoxLayout(header);
+    headerRow_->setContentsMargins(12, 10, 8, 10);
+    VeskTextOptions bold;
+    bold.bold = true;
+    headerRow_->addWidget(VeskText::primary13(QStringLiteral("Notifications"), bold), 1);
+    column_->addWidget(header);
+    column_->addWidget(new VeskSeparator);
+
+    list_ = new QWidget;
+    rowsLayout_ = new QVBoxLayout(list_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(0);
+    scroll_ = new HistoryScroll;
+    scroll_->setObjectName(QStringLiteral("notificationsList"));
+    scroll_->setContent(list_);
+    column_->addWidget(scroll_);
+    connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { refresh(); });
+    refresh();
 }
 
 QSize NotificationPanel::sizeHint() const {
@@ -116,62 +132,132 @@ QSize NotificationPanel::sizeHint() const {
     return QSize(NotificationBell::kPanelWidth, layout()->totalHeightForWidth(width));
 }
 
-void NotificationPanel::rebuild() {
-    while (QLayoutItem *item = body_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+void NotificationPanel::refresh() {
     const QList<NotificationItem> &history = provider_->history();
 
-    auto *header = new QWidget;
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(12, 10, 8, 10);
-    VeskTextOptions bold;
-    bold.bold = true;
-    headerRow->addWidget(VeskText::primary13(QStringLiteral("Notifications"), bold), 1);
-    if (!history.isEmpty()) {
+    if (history.isEmpty() && clearAll_) {
+        clearAll_->hide();
+        clearAll_->deleteLater();
+        clearAll_ = nullptr;
+    } else if (!history.isEmpty() && !clearAll_) {
         VeskButtonOptions ghost;
         ghost.variant = ButtonVariant::ghost;
         ghost.small = true;
         const auto provider = provider_;
-        auto *clear = new VeskButton(
+        clearAll_ = new VeskButton(
             QStringLiteral("Clear all"), [provider] { return provider->clearAll(); }, ghost);
-        clear->setObjectName(QStringLiteral("notificationsClearAll"));
-        headerRow->addWidget(clear);
+        clearAll_->setObjectName(QStringLiteral("notificationsClearAll"));
+        headerRow_->addWidget(clearAll_);
     }
-    body_->addWidget(header);
-    body_->addWidget(new VeskSeparator);
-
-    if (history.isEmpty()) {
-        auto *empty = VeskText::secondary12(QStringLiteral("No notifications"));
-        empty->setObjectName(QStringLiteral("notificationsEmpty"));
-        auto *box = new QWidget;
-        auto *boxLayout = new QHBoxLayout(box);
+    if (!history.isEmpty() && empty_) {
+        empty_->hide();
+        empty_->deleteLater();
+        empty_ = nullptr;
+    } else if (history.isEmpty() && !empty_) {
+        auto *text = VeskText::secondary12(QStringLiteral("No notifications"));
+        text->setObjectName(QStringLiteral("notificationsEmpty"));
+        empty_ = new QWidget;
+        auto *boxLayout = new QHBoxLayout(empty_);
         boxLayout->setContentsMargins(0, 24, 0, 24);
-        boxLayout->addWidget(empty, 0, Qt::AlignHCenter);
-        body_->addWidget(box);
-    } else {
-        auto *list = new QWidget;
-        auto *rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        QStringList titles;
-        for (const NotificationItem &item : history) titles << item.title;
-        const QStringList places = notificationPlaces(titles);
-        for (qsizetype i = 0; i < history.size(); ++i) {
-            if (i > 0) rows->addWidget(new VeskSeparator);
-            rows->addWidget(new NotificationRow(history[i], provider_, places[i]));
-        }
-        auto *scroll = new HistoryScroll;
-        scroll->setObjectName(QStringLiteral("notificationsList"));
-        scroll->setContent(list);
-        body_->addWidget(scroll);
+        boxLayout->addWidget(text, 0, Qt::AlignHCenter);
+        column_->insertWidget(column_->indexOf(scroll_), empty_);
     }
+
+    // Each notification keeps its row while the row draws it as it is.
+    QHash<QString, QList<NotificationRow *>> old;
+    for (NotificationRow *row : std::as_const(rows_)) old[row->item().id] << row;
+    QStringList titles;
+    for (const NotificationItem &item : history) titles << item.title;
+    const QStringList places = notificationPlaces(titles);
+    QList<NotificationRow *> next;
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        NotificationRow *row = nullptr;
+        auto same = old.find(history[i].id);
+        if (same != old.end() && !same->isEmpty() && same->first()->draws(history[i])) row = same->takeFirst();
+        if (row) row->update(history[i], places[i]);
+        else row = new NotificationRow(history[i], provider_, places[i]);
+        next << row;
+    }
+    QList<NotificationRow *> gone;
+    for (NotificationRow *row : std::as_const(rows_))
+        if (!next.contains(row)) gone << row;
+
+    // The focus in a row that goes passes to the row that takes its place.
+    QWidget *focus = QApplication::focusWidget();
+    NotificationRow *focusGone = nullptr;
+    for (NotificationRow *row : std::as_const(gone))
+        if (focus && row->isAncestorOf(focus)) focusGone = row;
+    Anchor anchor = anchorBefore(next);
+    NotificationRow *heir = nullptr;
+    if (focusGone) {
+        const qsizetype at = rows_.indexOf(focusGone);
+        // The first row that stays after it, else the last before it.
+        for (qsizetype i = at + 1; i < rows_.size() && !heir; ++i)
+            if (next.contains(rows_[i])) heir = rows_[i];
+        for (qsizetype i = at - 1; i >= 0 && !heir; --i)
+            if (next.contains(rows_[i])) heir = rows_[i];
+        if (heir && (anchor.row == nullptr || anchor.row == heir))
+            anchor = {heir, focusGone->y() - scroll_->verticalScrollBar()->value()};
+    }
+
+    rows_ = next;
+    placeRows();
+    if (heir) heir->dismissButton()->setFocus(Qt::OtherFocusReason);
+    for (NotificationRow *row : std::as_const(gone)) {
+        row->hide();
+        row->deleteLater();
+    }
+    if (anchor.row && rows_.contains(anchor.row))
+        scroll_->verticalScrollBar()->setValue(anchor.row->y() - anchor.fromTop);
+
     updateGeometry();
     if (parentWidget()) parentWidget()->updateGeometry();
+}
+
+NotificationPanel::Anchor NotificationPanel::anchorBefore(const QList<NotificationRow *> &kept) const {
+    // A list that does not scroll yet grows with its rows, up to its most.
+    const QScrollBar *bar = scroll_->verticalScrollBar();
+    if (!scroll_->isVisible() || bar->maximum() == 0) return {};
+    const int top = bar->value();
+    const int bottom = top + scroll_->viewport()->height();
+    const auto inView = [&](const NotificationRow *row) {
+        return row->geometry().bottom() >= top && row->geometry().top() < bottom;
+    };
+    // The row someone works in (the focus in it), else the first one in view.
+    QWidget *focus = QApplication::focusWidget();
+    for (NotificationRow *row : std::as_const(rows_))
+        if (focus && row->isAncestorOf(focus) && kept.contains(row) && inView(row)) return {row, row->y() - top};
+    // At the top, nobody scrolled: the newest comes into view.
+    if (top == 0) return {};
+    for (NotificationRow *row : std::as_const(rows_))
+        if (kept.contains(row) && row->geometry().bottom() >= top) return {row, row->y() - top};
+    return {};
+}
+
+void NotificationPanel::placeRows() {
+    while (QLayoutItem *item = rowsLayout_->takeAt(0)) delete item;
+    while (separators_.size() > std::max<qsizetype>(0, rows_.size() - 1)) {
+        QWidget *line = separators_.takeLast();
+        line->hide();
+        line->deleteLater();
+    }
+    while (separators_.size() < rows_.size() - 1) separators_ << new VeskSeparator;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        if (i > 0) {
+            rowsLayout_->addWidget(separators_[i - 1]);
+            separators_[i - 1]->show();
+        }
+        rowsLayout_->addWidget(rows_[i]);
+        rows_[i]->show();
+    }
+    scroll_->setVisible(!rows_.isEmpty());
+    // Its height follows its rows: the panel's layout asks it again.
+    scroll_->updateGeometry();
+    // Laid out now rather than at the next turn of the loop, so that the
+    // rows stand where the view is kept before anything is drawn.
+    rowsLayout_->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroll_, &request);
 }
 
 NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<NotificationProvider> provider,
@@ -215,6 +301,7 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     ageStyle.role = &VeskColor::textTertiary;
     age->setTextStyle(ageStyle);
     age->setObjectName(QStringLiteral("notificationAge"));
+    age_ = age;
     titleLine->addWidget(age, 0, Qt::AlignTop);
     texts->addLayout(titleLine);
     texts->addWidget(VeskText::secondary12(item_.content));
@@ -233,8 +320,6 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         x, [history, id] { detach(history->dismiss(id), logFailure(QStringLiteral("Dismissing a notification"))); },
         VeskRadius::regular);
     dismiss->setObjectName(QStringLiteral("notificationDismiss"));
-    // Each row's button names its notification, and its place when the title repeats, so the buttons differ.
-    dismiss->setAccessibleName(QStringLiteral("Dismiss ") + item_.title + place);
     VeskTooltip::attach(dismiss, QStringLiteral("Dismiss"));
     // Room for the dismiss button, which lies over the row rather than inside
     // it: the row's action and the dismiss button are two controls side by
@@ -247,7 +332,7 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
         auto *tap = new VeskTappable(
             content, [this, h] { detach(runAction(h), logFailure(QStringLiteral("The notification's action"))); });
         tap->setObjectName(QStringLiteral("notificationRowAction"));
-        if (!place.isEmpty()) tap->setAccessibleName(tap->accessibleText() + place);
+        action_ = tap;
         outer->addWidget(tap);
     } else {
         outer->addWidget(content);
@@ -256,6 +341,31 @@ NotificationRow::NotificationRow(NotificationItem item, std::shared_ptr<Notifica
     dismiss->resize(dismiss->sizeHint());
     dismiss->raise();
     dismiss_ = dismiss;
+    place_ = place;
+    nameControls();
+}
+
+bool NotificationRow::draws(const NotificationItem &item) const {
+    NotificationItem drawn = item;
+    drawn.read = item_.read;
+    drawn.modalShown = item_.modalShown;
+    return drawn == item_;
+}
+
+void NotificationRow::update(const NotificationItem &item, const QString &place) {
+    item_ = item;
+    place_ = place;
+    age_->setText(notificationTimeAgo(item_.timestamp, QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs())));
+    nameControls();
+}
+
+void NotificationRow::nameControls() {
+    // Each row's button names its notification, and its place when the title repeats, so the buttons differ.
+    dismiss_->setAccessibleName(QStringLiteral("Dismiss ") + item_.title + place_);
+    if (auto *tap = qobject_cast<VeskTappable *>(action_)) {
+        tap->setAccessibleName(QString());
+        if (!place_.isEmpty()) tap->setAccessibleName(tap->accessibleText() + place_);
+    }
 }
 
 void NotificationRow::resizeEvent(QResizeEvent *event) {

@@ -10,8 +10,12 @@
 #include <memory>
 
 class NotificationProvider;
+class NotificationRow;
+class QHBoxLayout;
 class QVBoxLayout;
 class VeskButton;
+class VeskScrollArea;
+class VeskTextView;
 
 // The age of a time stamp: "just now", "5m ago", "3h ago", "2d ago".
 QString notificationTimeAgo(const QDateTime &time, const QDateTime &now);
@@ -42,7 +46,10 @@ private:
 
 // The menu's one entry: "Notifications" with "Clear all", then the history
 // (newest first, at most 360 px before it scrolls) or "No notifications".
-// Redrawn whenever the provider notifies.
+// Each change of the history redraws it in place: rows stay as long as their
+// notification does, so the focus, a selection and the scroll position
+// survive; a row that comes or goes does not move the row the person is
+// reading (or working in) once the list is scrolled.
 class NotificationPanel : public VeskMenuEntity {
     Q_OBJECT
 public:
@@ -53,10 +60,25 @@ public:
     QSize sizeHint() const override;
 
 private:
-    void rebuild();
+    void refresh();
+    void placeRows();
+    // The row the view keeps in place, and where in the view it stands.
+    struct Anchor {
+        NotificationRow *row = nullptr;
+        int fromTop = 0;
+    };
+    Anchor anchorBefore(const QList<NotificationRow *> &kept) const;
 
     std::shared_ptr<NotificationProvider> provider_;
-    QVBoxLayout *body_;
+    QVBoxLayout *column_;
+    QHBoxLayout *headerRow_;
+    VeskButton *clearAll_ = nullptr;
+    QWidget *empty_ = nullptr; // "No notifications", while the history is empty
+    VeskScrollArea *scroll_;
+    QWidget *list_;
+    QVBoxLayout *rowsLayout_;
+    QList<NotificationRow *> rows_;
+    QList<QWidget *> separators_;
     VeskConnectionGuard guard_; // last member: destroyed first
 };
 
@@ -72,6 +94,11 @@ public:
                     QWidget *parent = nullptr);
 
     const NotificationItem &item() const { return item_; }
+    // Whether the row draws `item` as it is (its read flags aside).
+    bool draws(const NotificationItem &item) const;
+    // Takes the item's new flags, its place and the age now.
+    void update(const NotificationItem &item, const QString &place);
+    QWidget *dismissButton() const { return dismiss_; }
     NotificationActions::Handler handler() const;
     QCoro::Task<void> runAction(NotificationActions::Handler handler);
 
@@ -79,7 +106,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void nameControls();
+
     NotificationItem item_;
     std::shared_ptr<NotificationProvider> provider_;
+    QString place_;
+    VeskTextView *age_ = nullptr;
+    QWidget *action_ = nullptr;
     QWidget *dismiss_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
+#include <QHash>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -103,25 +104,41 @@ void WithdrawalsTab::refresh(const WithdrawalsModel &m) {
                               QString::number(b.height_created()));
     else summaryLine_->setText(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals pending"));
 
-    while (QLayoutItem *item = statsLayout_->takeAt(0)) {
-        if (QWidget *w = item->widget()) w->deleteLater();
-        delete item;
-    }
-    const auto stat = [this](const QString &label, const QString &value) {
-        auto *s = new VeskStat(label, value);
-        s->setObjectName(QStringLiteral("stat:") + label);
-        statsLayout_->addWidget(s);
-    };
+    // The figures change in place: a poll that brings the same figures only
+    // writes their values; a figure that comes or goes is added or removed.
+    std::vector<std::pair<QString, QString>> figures;
     if (b.present()) {
-        stat(QStringLiteral("Total amount"), QString::number(b.total_value_sats()) + QStringLiteral(" sats"));
-        stat(QStringLiteral("Total mainchain fees"),
-             QString::number(b.total_main_fees_sats()) + QStringLiteral(" sats"));
-        stat(QStringLiteral("Bundle weight"),
-             QString::number(b.total_weight()) + QStringLiteral(" / ") + QString::number(b.max_weight()));
+        figures.emplace_back(QStringLiteral("Total amount"),
+                             QString::number(b.total_value_sats()) + QStringLiteral(" sats"));
+        figures.emplace_back(QStringLiteral("Total mainchain fees"),
+                             QString::number(b.total_main_fees_sats()) + QStringLiteral(" sats"));
+        figures.emplace_back(QStringLiteral("Bundle weight"), QString::number(b.total_weight()) +
+                                                                  QStringLiteral(" / ") +
+                                                                  QString::number(b.max_weight()));
     }
     const quint32 failed = m.state()->last_failed_height();
-    stat(QStringLiteral("Last failed bundle"),
-         failed == 0 ? QStringLiteral("—") : QStringLiteral("Height ") + QString::number(failed));
+    figures.emplace_back(QStringLiteral("Last failed bundle"),
+                         failed == 0 ? QStringLiteral("—") : QStringLiteral("Height ") + QString::number(failed));
+    while (QLayoutItem *item = statsLayout_->takeAt(0)) delete item;
+    QHash<QString, VeskStat *> old;
+    for (VeskStat *s : std::as_const(figureViews_)) old.insert(s->objectName(), s);
+    figureViews_.clear();
+    for (const auto &[label, value] : figures) {
+        VeskStat *s = old.take(QStringLiteral("stat:") + label);
+        if (s) {
+            s->valueView()->setText(value);
+        } else {
+            s = new VeskStat(label, value);
+            s->setObjectName(QStringLiteral("stat:") + label);
+        }
+        statsLayout_->addWidget(s);
+        s->show();
+        figureViews_ << s;
+    }
+    for (VeskStat *s : std::as_const(old)) {
+        s->hide();
+        s->deleteLater();
+    }
 
     rows_->setBundle(b);
     tableCard_->setSubtitle(QString::number(b.withdrawals_size()) + QStringLiteral(" withdrawals · ") +

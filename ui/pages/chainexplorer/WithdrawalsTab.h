@@ -8,6 +8,7 @@
 class QStackedLayout;
 class VeskCard;
 class VeskFlowLayout;
+class VeskStat;
 class VeskTable;
 class VeskTextView;
 class WithdrawalsTableModel;
@@ -39,6 +40,7 @@ private:
     VeskTextView *summaryLine_ = nullptr;
     QWidget *stats_ = nullptr;
     VeskFlowLayout *statsLayout_ = nullptr;
+    QList<VeskStat *> figureViews_; // in the order shown
     WithdrawalsTableModel *rows_ = nullptr;
     VeskTable *table_ = nullptr;
     VeskCard *tableCard_ = nullptr;

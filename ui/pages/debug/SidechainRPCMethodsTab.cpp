@@ -233,7 +233,10 @@ void SidechainRPCMethodsTab::render() {
     const bool secret = RpcMethodCall::takesSecretParameters(method);
     params_->setVisible(!secret);
     secretParams_->setVisible(secret);
-    execute_->setButtonDisabled(model_->executing());
+    // Busy, not disabled: it refuses presses all the same, but keeps the
+    // focus of whoever pressed it from the keyboard, as a disabled control
+    // would hand it to the parameters.
+    execute_->setLoading(model_->executing());
     const std::optional<QString> text = model_->resultText();
     resultRow_->setVisible(text.has_value());
     result_->setVisible(text.has_value());

@@ -4,6 +4,7 @@
 
 #include "core/utils/Async.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/containers/VeskKeepInView.h"
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskTableAccessible.h"
@@ -166,8 +167,21 @@ QColor VeskTable::rowFill(int row) const {
 // --- configuration -----------------------------------------------------------
 
 void VeskTable::setSelectedRowId(std::optional<QString> id) {
+    if (id == selectedRowId_) return;
     selectedRowId_ = std::move(id);
+    selectedIndex_ = selectedRow();
     viewport()->update();
+}
+
+int VeskTable::selectedRow() const {
+    if (!selectedRowId_ || !model_) return -1;
+    const int count = model_->rowCount();
+    if (selectedIndex_ >= 0 && selectedIndex_ < count && model_->rowId(selectedIndex_) == *selectedRowId_)
+        return selectedIndex_;
+    selectedIndex_ = -1;
+    for (int row = 0; row < count; ++row)
+        if (model_->rowId(row) == *selectedRowId_) return selectedIndex_ = row;
+    return -1;
 }
 
 void VeskTable::setBackdrop(std::function<QColor()> color) {
@@ -326,10 +340,20 @@ void VeskTable::showEvent(QShowEvent *event) {
 
 void VeskTable::updateScrollRanges() {
     const int bodyH = qMax(0, viewport()->height() - headerHeight());
+    // The selected row, when it stood whole in view, stays in view through a
+    // new layout (a side panel opened beside the table narrows it and a bar
+    // comes or goes, rows are replaced): it is the row a person looks at.
+    const int value = verticalScrollBar()->value();
+    const int before = selectedIndex_;
+    const bool inView = before >= 0 && lastBodyHeight_ > 0 && before * kRowHeight >= value &&
+                        (before + 1) * kRowHeight <= value + lastBodyHeight_;
     verticalScrollBar()->setPageStep(bodyH);
     verticalScrollBar()->setRange(0, qMax(0, rowCount_ * kRowHeight - bodyH));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, qMax(0, int(std::ceil(contentWidth())) - viewport()->width()));
+    lastBodyHeight_ = bodyH;
+    const int row = selectedRow();
+    if (inView && row >= 0 && bodyH > 0) ensureRowVisible(row);
 }
 
 void VeskTable::scrollContentsBy(int, int) {
@@ -341,11 +365,31 @@ void VeskTable::scrollContentsBy(int, int) {
 
 void VeskTable::handleRowSelection(const QString &id) {
     QPointer<VeskTable> self(this);
+    // A tap on the selected row deselects it; the tap's own action may
+    // select the row meanwhile (a page that selects what it opens).
+    const bool wasSelected = selectedRowId_ == id;
     if (onRowTap_) VeskActionErrors::call(this, [f = onRowTap_, id] { f(id); });
     if (!self) return;
-    selectedRowId_ = selectedRowId_ == id ? std::nullopt : std::optional<QString>(id);
+    selectedRowId_ = wasSelected ? std::nullopt : std::optional<QString>(id);
+    selectedIndex_ = selectedRow();
     viewport()->update();
     if (onSelectedRow_) VeskActionErrors::call(this, [f = onSelectedRow_, s = selectedRowId_] { f(s); });
+    if (self) keepChosenRowInView();
+}
+
+void VeskTable::keepChosenRowInView() {
+    if (!selectedRowId_) {
+        VeskKeepInView::stop(this);
+        return;
+    }
+    // What the choice opens (a side panel beside the table, a taller page)
+    // must not carry the row out of the page's view either.
+    VeskKeepInView::start(this, 12, [this] {
+        const int row = selectedRow();
+        if (row < 0) return QRect();
+        const QRect inView = rowRect(row).toAlignedRect() & viewport()->rect();
+        return inView.isEmpty() ? QRect() : inView.translated(viewport()->pos());
+    });
 }
 
 void VeskTable::handleSort(int column) {

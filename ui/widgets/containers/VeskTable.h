@@ -69,6 +69,8 @@ public:
 
     const QList<qreal> &columnWidths() const { return widths_; }
     std::optional<QString> selectedRowId() const { return selectedRowId_; }
+    // The selected row's index, or -1 (none, or not among the rows).
+    int selectedRow() const;
     std::optional<int> sortColumn() const { return sortColumn_; }
     bool sortAscending() const { return sortAscending_; }
     bool showsActionsColumn() const;
@@ -166,6 +168,7 @@ private:
     int firstSortingHeader() const;
     void moveHeader(int direction);
     void ensureRowVisible(int row);
+    void keepChosenRowInView();
     bool showsKeyboardFocus() const;
     void paintKeyboardFocus(QPainter &p, const QRectF &box);
     void announceFocus();
@@ -182,6 +185,10 @@ private:
     bool sortAscending_ = true;
     std::optional<qreal> lastWidth_;
     int rowCount_ = 0;
+    // The selected row's index and the rows' height in view at the last
+    // layout: a selected row that stood whole in view stays in view.
+    mutable int selectedIndex_ = -1;
+    int lastBodyHeight_ = -1;
     qreal dragStartWidth_ = 0;
     qreal dragStartX_ = 0;
     int dragColumn_ = -1;

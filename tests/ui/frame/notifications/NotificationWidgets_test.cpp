@@ -18,10 +18,12 @@
 
 #include "ui/widgets/containers/VeskMenu.h"
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +261,103 @@ TEST_F(NotificationWidgets, TheHistoryScrollsExactlyWhenItsRowsOutgrowThePanel) 
         VeskMenu::closeMenuOf(panel);
         ASSERT_TRUE(pollUntil([&] { return shownPanel() == nullptr; }, 1000));
     }
+}
+
+// An open panel redraws in place as the history changes: the rows and the
+// scroll view stay the same widgets (a selection in them stays), the focus
+// stays on its control, and once the list is scrolled, or the focus is in a
+// row in view, a row that comes or goes leaves the rows in view where they
+// were. At the top, with nothing focused in the list, the newest comes into
+// view. Dismissing the focused row from the keyboard hands its focus to the
+// row that takes its place.
+TEST_F(NotificationWidgets, AnOpenPanelTakesNewRowsInPlaceKeepingScrollFocusAndRows) {
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QString message = QStringLiteral("A withdrawal of 0.5 BTC to bc1qxyz was broadcast and waits for its first "
+                                           "confirmation on the parent chain");
+    for (int i = 0; i < 9; ++i) provider->add(message, DialogType::success, QStringLiteral("Withdrawal %1").arg(i));
+    NotificationBell bell(window);
+    bell.setGeometry(900, 10, 40, 40);
+    bell.show();
+    NotificationPanel *panel = openPanel(bell);
+    ASSERT_NE(panel, nullptr);
+    runQueuedEvents();
+    auto *scroll = panel->findChild<QScrollArea *>(QStringLiteral("notificationsList"));
+    ASSERT_TRUE(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto rowsInOrder = [&] {
+        QList<NotificationRow *> rows = openRows();
+        std::sort(rows.begin(), rows.end(), [](auto *a, auto *b) { return a->y() < b->y(); });
+        return rows;
+    };
+    const auto viewY = [&](QWidget *w) { return w->mapTo(scroll->viewport(), QPoint(0, 0)).y(); };
+    const auto add = [&](const QString &title) {
+        provider->add(message, DialogType::info, title);
+        runQueuedEvents();
+    };
+
+    // Scrolled halfway, the focus on the dismiss button of a row in view.
+    bar->setValue(bar->maximum() / 2);
+    QList<NotificationRow *> before = rowsInOrder();
+    NotificationRow *held = nullptr;
+    for (NotificationRow *row : before)
+        if (viewY(row) >= 0 && !held) held = row;
+    ASSERT_TRUE(held);
+    QWidget *dismiss = held->dismissButton();
+    dismiss->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), dismiss);
+    const int heldAt = viewY(held);
+
+    struct Change {
+        const char *what;
+        std::function<void()> run;
+        int rows;
+    };
+    const Change changes[] = {
+        {"a new notification", [&] { add(QStringLiteral("Newest")); }, 10},
+        {"another", [&] { add(QStringLiteral("Newer still")); }, 11},
+        {"the newest dismissed",
+         [&] {
+             awaitTask(provider->dismiss(provider->history().first().id));
+             runQueuedEvents();
+         },
+         10},
+        {"a row read",
+         [&] {
+             awaitTask(provider->markRead(provider->history().last().id));
+             runQueuedEvents();
+         },
+         10},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_EQ(panel->findChild<QScrollArea *>(QStringLiteral("notificationsList")), scroll) << "a new list";
+        const QList<NotificationRow *> rows = rowsInOrder();
+        ASSERT_EQ(rows.size(), c.rows);
+        for (NotificationRow *row : before) EXPECT_TRUE(rows.contains(row)) << "a row was drawn anew";
+        EXPECT_EQ(QApplication::focusWidget(), dismiss) << "the focus went";
+        EXPECT_EQ(viewY(held), heldAt) << "the row in view moved";
+    }
+    EXPECT_EQ(rowsInOrder().first()->item().title, QStringLiteral("Newest"));
+
+    // Dismissed from the keyboard: the next row takes its place and its focus.
+    const qsizetype heldIndex = rowsInOrder().indexOf(held);
+    NotificationRow *next = rowsInOrder()[heldIndex + 1];
+    QTest::keyClick(dismiss, Qt::Key_Space);
+    ASSERT_TRUE(pollUntil([&] { return !rowsInOrder().contains(held); }, 2000));
+    runQueuedEvents();
+    EXPECT_EQ(QApplication::focusWidget(), next->dismissButton());
+    EXPECT_EQ(viewY(next), heldAt);
+
+    // At the top with the focus outside the list, the newest comes into view.
+    bell.button()->setFocus(Qt::TabFocusReason);
+    bar->setValue(0);
+    add(QStringLiteral("Seen at the top"));
+    NotificationRow *top = rowsInOrder().first();
+    EXPECT_EQ(top->item().title, QStringLiteral("Seen at the top"));
+    EXPECT_EQ(viewY(top), 0);
 }
 
 TEST_F(NotificationWidgets, WithoutAProviderBellAndOverlayShowNothing) {

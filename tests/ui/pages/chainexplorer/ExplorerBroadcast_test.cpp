@@ -126,6 +126,8 @@ TEST_F(ExplorerBroadcastTest, WithdrawalsPollWhileTheirSegmentIsShownWhicheverTa
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->valueView()->text(), "—");
     EXPECT_FALSE(w->stats()->findChild<VeskStat *>("stat:Total amount"));
+    // A poll writes the figures it keeps in place.
+    const QPointer<VeskStat> firstFailed(failed);
     EXPECT_EQ(w->table()->model()->rowCount(), 0);
 
     daemon.post("/state/node/fund", {{"sats", 1'000'000}});
@@ -136,6 +138,9 @@ TEST_F(ExplorerBroadcastTest, WithdrawalsPollWhileTheirSegmentIsShownWhicheverTa
     ASSERT_TRUE(pollUntil([&] { return w->table()->model()->rowCount() == 2; }));
     EXPECT_EQ(callCount("GetWithdrawals"), 2);
     EXPECT_TRUE(w->summaryLine()->text().startsWith("2 withdrawals")) << w->summaryLine()->text().toStdString();
+    runQueuedEvents();
+    EXPECT_TRUE(firstFailed) << "the figure was drawn anew";
+    EXPECT_TRUE(w->stats()->findChild<VeskStat *>("stat:Total amount"));
     auto *model = w->table()->model();
     EXPECT_NE(model->rowId(0), model->rowId(1));
     auto items = model->contextMenuItems(model->rowId(1));
@@ -150,6 +155,9 @@ TEST_F(ExplorerBroadcastTest, WithdrawalsPollWhileTheirSegmentIsShownWhicheverTa
     failed = w->stats()->findChild<VeskStat *>("stat:Last failed bundle");
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->valueView()->text().startsWith("Height ")) << failed->valueView()->text().toStdString();
+    EXPECT_EQ(failed, firstFailed.data()) << "the figure was drawn anew";
+    runQueuedEvents();
+    EXPECT_FALSE(w->stats()->findChild<VeskStat *>("stat:Total amount")) << "a figure that went stayed";
 
     tab()->selectSegment(0);
     // A call sent before the switch may reach the stand-in after it.

@@ -59,6 +59,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -660,6 +661,34 @@ TEST_F(DebugWindowTest, TabFromTheMethodSearchReachesTheListWithARing) {
     VeskFocusRing *ring = VeskFocusRing::current();
     ASSERT_TRUE(ring) << "no ring on the list";
     EXPECT_EQ(ring->target(), list);
+}
+
+// Execute pressed from the keyboard keeps the focus while the call runs and
+// after its answer comes, so Enter runs it again; Tab still goes from the
+// parameters to Execute and back.
+TEST_F(DebugWindowTest, ExecuteFromTheKeyboardKeepsTheFocusThroughTheCall) {
+    debug->select(4);
+    auto *methods = debug->tab<SidechainRPCMethodsTab>();
+    ASSERT_TRUE(methods);
+    methods->selectMethod(QStringLiteral("getblockcount"));
+    VeskButton *execute = methods->executeButton();
+    QWidget *params = methods->parameters()->textEdit();
+    focusOn(params);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), execute);
+    for (size_t run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        pressKey(Qt::Key_Return);
+        ASSERT_TRUE(execute->isLoading());
+        EXPECT_EQ(QApplication::focusWidget(), execute) << "the busy button gave the focus away";
+        ASSERT_TRUE(
+            pollUntil([&] { return rawCalls("getblockcount") == run && !methods->model()->executing(); }, 10000));
+        runQueuedEvents();
+        EXPECT_FALSE(methods->result()->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), execute) << "the answer took the focus";
+    }
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), params);
 }
 
 TEST_F(DebugWindowTest, ANewSeedPhraseStaysMaskedUntilShownAndCopiesOnlyThen) {
