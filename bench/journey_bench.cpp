@@ -89,18 +89,25 @@ struct Timed {
     double resultMs = -1;
     double longestTurnMs = 0;
     double longestTurnCpuMs = 0; // the most CPU time of the main thread in one turn
+    // The same over the turns after the input's own: a clock skipped by
+    // seconds fires every timer due meanwhile in the input, turning the event
+    // loop after each, which the program does in as many turns of its own.
+    double laterTurnMs = 0;
+    double laterTurnCpuMs = 0;
     bool ok = false;
 };
 
 // The worst of several timed steps: the slowest result, the longest turn and
 // the most CPU time in one turn.
 struct Worst {
-    double result = 0, turn = 0, cpu = 0;
+    double result = 0, turn = 0, cpu = 0, laterTurn = 0, laterCpu = 0;
     explicit Worst(const std::vector<Timed> &runs) {
         for (const Timed &t : runs) {
             result = std::max(result, t.resultMs);
             turn = std::max(turn, t.longestTurnMs);
             cpu = std::max(cpu, t.longestTurnCpuMs);
+            laterTurn = std::max(laterTurn, t.laterTurnMs);
+            laterCpu = std::max(laterCpu, t.laterTurnCpuMs);
         }
     }
 };
@@ -144,8 +151,11 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
         const double cpuStart = threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const qint64 turnEnd = clock.nsecsElapsed();
-        t.longestTurnMs = std::max(t.longestTurnMs, double(turnEnd - turnStart) / 1e6);
-        t.longestTurnCpuMs = std::max(t.longestTurnCpuMs, threadCpuMs() - cpuStart);
+        const double cpu = threadCpuMs() - cpuStart;
+        t.laterTurnMs = std::max(t.laterTurnMs, double(turnEnd - turnStart) / 1e6);
+        t.laterTurnCpuMs = std::max(t.laterTurnCpuMs, cpu);
+        t.longestTurnMs = std::max(t.longestTurnMs, t.laterTurnMs);
+        t.longestTurnCpuMs = std::max(t.longestTurnCpuMs, cpu);
         elapsed = double(turnEnd) / 1e6;
         if (t.frameMs < 0 && frameWatch.paints > 0) t.frameMs = elapsed;
         // The turn after which the result holds and has been painted.
@@ -422,8 +432,11 @@ Timed longestTurnUntil(const std::function<void()> &input, const std::function<b
         const double cpuStart = threadCpuMs();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const qint64 turnEnd = clock.nsecsElapsed();
-        t.longestTurnMs = std::max(t.longestTurnMs, double(turnEnd - turnStart) / 1e6);
-        t.longestTurnCpuMs = std::max(t.longestTurnCpuMs, threadCpuMs() - cpuStart);
+        const double cpu = threadCpuMs() - cpuStart;
+        t.laterTurnMs = std::max(t.laterTurnMs, double(turnEnd - turnStart) / 1e6);
+        t.laterTurnCpuMs = std::max(t.laterTurnCpuMs, cpu);
+        t.longestTurnMs = std::max(t.longestTurnMs, t.laterTurnMs);
+        t.longestTurnCpuMs = std::max(t.longestTurnCpuMs, cpu);
         elapsed = double(turnEnd) / 1e6;
         if (doneAt < 0 && done()) {
             doneAt = elapsed;
@@ -434,13 +447,12 @@ Timed longestTurnUntil(const std::function<void()> &input, const std::function<b
     return t;
 }
 
-constexpr int kAuctions = 5000;
-
-// The auction browser open over 5,000 auctions (active, upcoming and ended
-// ones); the auctions' poll answering first as before, then with one auction
-// more. The longest turn of each poll is what a person would feel as the
-// window not answering.
-void BM_AuctionPoll5k(benchmark::State &state) {
+// The auction browser open over count auctions (active, upcoming and
+// ended ones); the auctions' poll answering first as before, then with one
+// auction more. The longest turn of each poll is what a person would feel as
+// the window not answering; the poll's own turns are those after the clock's
+// skip (poll_turn), which also fires every other timer due in ten seconds.
+void auctionPoll(benchmark::State &state, int count) {
     std::vector<Timed> same;
     std::vector<Timed> changed;
     for (auto _ : state) {
@@ -454,16 +466,15 @@ void BM_AuctionPoll5k(benchmark::State &state) {
                                                                               {"startBlock", startBlock},
                                                                               {"duration", duration}});
         };
-        add(kAuctions * 2 / 5, 0, 1'000'000);
-        add(kAuctions * 2 / 5, 1'000'000, 144);
-        add(kAuctions - 2 * (kAuctions * 2 / 5), 0, 1);
+        add(count * 2 / 5, 0, 1'000'000);
+        add(count * 2 / 5, 1'000'000, 144);
+        add(count - 2 * (count * 2 / 5), 0, 1);
         QWidget *tab = topTab(program, QStringLiteral("Auctions"), false);
         if (!tab) return state.SkipWithError("no auction browser entry");
         click(tab);
         auto *table = program.waitForWidget<VeskTable>(QStringLiteral("auctionTable"), 20000);
-        if (!table ||
-            !program.waitFor([&] { return table->model() && table->model()->rowCount() == kAuctions; }, 20000))
-            return state.SkipWithError("no table of 5,000 auctions");
+        if (!table || !program.waitFor([&] { return table->model() && table->model()->rowCount() == count; }, 20000))
+            return state.SkipWithError("no table of all the auctions");
         program.waitFor([] { return false; }, 500);
 
         const auto provider = locator().get<RidovuviProvider>();
@@ -480,9 +491,9 @@ void BM_AuctionPoll5k(benchmark::State &state) {
         same.push_back(unchanged);
 
         add(1, 0, 1'000'000);
-        const Timed poll = timeToPaint([&] { program.clock().skip(10'000); },
-                                       [&] { return table->model()->rowCount() == kAuctions + 1; },
-                                       [&] { return table; }, [&] { return table; });
+        const Timed poll =
+            timeToPaint([&] { program.clock().skip(10'000); }, [&] { return table->model()->rowCount() == count + 1; },
+                        [&] { return table; }, [&] { return table; });
         if (!poll.ok) return state.SkipWithError("the poll's new auction was not painted");
         changed.push_back(poll);
         state.SetIterationTime(poll.resultMs / 1000);
@@ -493,8 +504,16 @@ void BM_AuctionPoll5k(benchmark::State &state) {
     state.counters["changed_longest_turn_ms"] = more.turn;
     state.counters["changed_longest_turn_cpu_ms"] = more.cpu;
     state.counters["changed_shown_ms"] = more.result;
+    state.counters["unchanged_poll_turn_cpu_ms"] = unchanged.laterCpu;
+    state.counters["changed_poll_turn_ms"] = more.laterTurn;
+    state.counters["changed_poll_turn_cpu_ms"] = more.laterCpu;
 }
+
+void BM_AuctionPoll5k(benchmark::State &state) { auctionPoll(state, 5000); }
 BENCHMARK(BM_AuctionPoll5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The same over 20,000 auctions: what grows with the list.
+void BM_AuctionPoll20k(benchmark::State &state) { auctionPoll(state, 20'000); }
+BENCHMARK(BM_AuctionPoll20k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

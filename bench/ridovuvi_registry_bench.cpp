@@ -59,16 +59,11 @@ RidovuviProvider::Snapshot heldState() {
     return held;
 }
 
-// A fresh copy of everything, as a fetch builds it from the node's answers.
+// A fresh copy of everything, as a fetch builds it from the node's answers;
+// the client gives the registry and the auctions held for unchanged answers.
 RidovuviProvider::Fetched fetchedCopy(const RidovuviProvider::Snapshot &held) {
     RidovuviProvider::Fetched f;
-    f.entries = std::vector<VelmoraEntry>();
-    for (const VelmoraEntry &e : *held.entries) {
-        VelmoraEntry copy = e;
-        copy.hash = QString(e.hash.constData(), e.hash.size()); // its own text, not a shared one
-        f.entries->push_back(std::move(copy));
-    }
-    // The client gives the list held for an unchanged answer.
+    f.entries = held.entries;
     f.auctions = held.auctions;
     f.hashNameMapping = HashNameMappingSetting(held.hashNameMapping.value());
     f.ownedHashes = held.ownedHashes;

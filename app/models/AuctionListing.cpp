@@ -40,7 +40,9 @@ bool descending(AuctionSort sort) {
 AuctionListing::AuctionListing() : auctions_(std::make_shared<const std::vector<DutchAuctionEntry>>()) {}
 
 AuctionListing::AuctionListing(std::vector<DutchAuctionEntry> auctions)
-    : auctions_(std::make_shared<const std::vector<DutchAuctionEntry>>(std::move(auctions))) {
+    : AuctionListing(std::make_shared<const std::vector<DutchAuctionEntry>>(std::move(auctions))) {}
+
+AuctionListing::AuctionListing(Auctions auctions) : auctions_(std::move(auctions)) {
     lowered_.reserve(auctions_->size());
     starts_.reserve(auctions_->size() + 1);
     for (const DutchAuctionEntry &a : *auctions_) {

@@ -27,10 +27,15 @@ public:
         AuctionFilter filter = AuctionFilter::all;
         AuctionSort sort = AuctionSort::startBlockDesc;
         qint64 height = 0;
+
+        bool operator==(const Query &) const = default;
     };
 
     AuctionListing();
     explicit AuctionListing(std::vector<DutchAuctionEntry> auctions);
+    // Over a list shared with others (never null), not copied: made on a pool
+    // thread while the main thread shows the list before.
+    explicit AuctionListing(Auctions auctions);
 
     // The whole list, shared with whoever shows a part of it.
     const Auctions &auctions() const { return auctions_; }

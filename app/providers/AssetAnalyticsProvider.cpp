@@ -117,15 +117,16 @@ QCoro::Task<void> AssetAnalyticsProvider::fetchPools() {
     QPointer<AssetAnalyticsProvider> self(this);
     const auto rpc = rpc_;
     poolsError_.reset();
-    std::vector<VelmoraEntry> entries;
+    VelmoraList registry;
     try {
         const auto listRegistry = [rpc] { return rpc->listRidovuvi(); };
-        entries = co_await withTimeLimit(kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
+        registry = co_await withTimeLimit(kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
     } catch (...) {
         if (self) self->poolsError_ = extractConnectException(std::current_exception());
         co_return;
     }
     if (!self) co_return;
+    const std::vector<VelmoraEntry> &entries = *registry;
     // One call at a time, each awaited: the node serves the wallet too.
     std::vector<PoolAnalytics> next;
     for (const VelmoraEntry &entry : entries) {

@@ -100,7 +100,7 @@ bool RidovuviProvider::dataHasChanged(const Snapshot &held, const Fetched &fetch
     if (fetched.initialized != held.initialized) return true;
     if (fetched.ownedHashes != held.ownedHashes) return true;
     if (fetched.balances != held.balances) return true;
-    if (fetched.entries && *fetched.entries != *held.entries) return true;
+    if (fetched.entries && fetched.entries != held.entries && *fetched.entries != *held.entries) return true;
     // The first auction list, even an empty one, ends the auctions' loading state.
     if (fetched.auctions &&
         (held.isLoadingAuctions || (fetched.auctions != held.auctions && *fetched.auctions != *held.auctions)))
@@ -182,7 +182,7 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
     state.ownedHashes = std::move(next.ownedHashes);
     state.balances = std::move(next.balances);
     if (next.entries) {
-        state.entries = std::make_shared<const std::vector<VelmoraEntry>>(std::move(*next.entries));
+        state.entries = std::move(next.entries);
         state.initialized = next.initialized;
     }
     if (next.auctions) {

@@ -38,7 +38,7 @@ public:
     struct Snapshot {
         // Shared, never null: a page works on it on a pool thread while a
         // poll puts a new registry in its place.
-        std::shared_ptr<const std::vector<VelmoraEntry>> entries = std::make_shared<const std::vector<VelmoraEntry>>();
+        VelmoraList entries = std::make_shared<const std::vector<VelmoraEntry>>();
         // Shared and never null as the registry; a list the node answered
         // again unchanged is the very one held.
         DutchAuctionList auctions = std::make_shared<const std::vector<DutchAuctionEntry>>();
@@ -50,7 +50,8 @@ public:
     };
     // One fetch's results; a part that failed is nothing.
     struct Fetched {
-        std::optional<std::vector<VelmoraEntry>> entries;
+        // The list held itself when the registry answered as before.
+        VelmoraList entries;
         DutchAuctionList auctions;
         std::optional<HashNameMappingSetting> hashNameMapping;
         QSet<QString> ownedHashes;

@@ -32,8 +32,10 @@ class RidovuviRPC : public SidechainRPC {
 public:
     using SidechainRPC::SidechainRPC;
 
-    // The registry, each entry named from the hash-to-name mapping when it knows the hash.
-    virtual QCoro::Task<std::vector<VelmoraEntry>> listRidovuvi() = 0;
+    // The registry, each entry named from the hash-to-name mapping when it
+    // knows the hash. Never null; the very list of the last call when the
+    // node's answer and the names are the same.
+    virtual QCoro::Task<VelmoraList> listRidovuvi() = 0;
     virtual QCoro::Task<BalanceResponse> getBalance() = 0;
     // Never null; the very list of the last call when the node's answer is the same.
     virtual QCoro::Task<DutchAuctionList> dutchAuctions() = 0;

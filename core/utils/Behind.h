@@ -47,4 +47,11 @@ auto run(Work work, QThreadPool *pool = QThreadPool::globalInstance()) -> QCoro:
     if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome->value);
 }
 
+// Lets go of a value on a pool thread: the last owner of a list of thousands
+// of records frees as many strings, which takes a good part of a frame.
+template <class Value>
+void release(Value value, QThreadPool *pool = QThreadPool::globalInstance()) {
+    pool->start([value = std::move(value)]() mutable { Value().swap(value); });
+}
+
 } // namespace Behind

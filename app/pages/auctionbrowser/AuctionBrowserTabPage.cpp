@@ -7,6 +7,7 @@
 #include "app/pages/auctionbrowser/AuctionBrowserTableModel.h"
 #include "app/pages/auctionbrowser/AuctionPanel.h"
 #include "core/utils/Async.h"
+#include "core/utils/Behind.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
@@ -205,7 +206,10 @@ void AuctionBrowserTabPage::refresh(AuctionBrowserViewModel &model) {
     if (model.hasFavorites())
         for (size_t i = 0; i < listed.order.size(); ++i)
             favorites[i] = model.isFavorite((*listed.auctions)[size_t(listed.order[i])].baseAsset);
+    AuctionBrowserTableModel::Auctions before = rows_->auctions();
     rows_->setRows(std::move(listed.auctions), std::move(listed.order), std::move(favorites), model.currentBlock());
+    // The table may have held the last hold on the list before.
+    if (before != rows_->auctions()) Behind::release(std::move(before), AuctionBrowserViewModel::listingPool());
     if (table_->selectedRowId() != model.selectedAuctionId()) table_->setSelectedRowId(model.selectedAuctionId());
     showPanel(model);
 }

@@ -38,6 +38,7 @@ public:
     // is a favourite. `height` is what the texts are judged at: a new one
     // redraws every row.
     void setRows(Auctions auctions, std::vector<int> order, std::vector<bool> favorites, qint64 height);
+    const Auctions &auctions() const { return auctions_; }
     const DutchAuctionEntry &auctionAt(int row) const { return (*auctions_)[size_t(order_[size_t(row)])]; }
     Texts textsOf(int row) const;
 

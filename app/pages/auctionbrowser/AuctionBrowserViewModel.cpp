@@ -12,12 +12,16 @@
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
+#include "core/utils/Behind.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/ChainNavigator.h"
 #include "ui/widgets/core/VeskClipboard.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,6 +38,7 @@ AuctionBrowserViewModel::AuctionBrowserViewModel(QObject *parent)
     // A new auction list is shown once the height has been read again.
     connect(registry_.get(), &ChangeNotifier::changed, this, [this] {
         indexNames();
+        prepareListing();
         detach(fetchCurrentBlock(), "AuctionBrowserViewModel.fetchCurrentBlock");
     });
     for (ChangeNotifier *source :
@@ -57,7 +62,10 @@ void AuctionBrowserViewModel::setSearchText(const QString &text) {
 
 AuctionFilter AuctionBrowserViewModel::filter() const { return analytics_->auctionFilter(); }
 AuctionSort AuctionBrowserViewModel::sort() const { return analytics_->auctionSort(); }
-bool AuctionBrowserViewModel::isLoading() const { return registry_->isLoadingAuctions(); }
+bool AuctionBrowserViewModel::isLoading() const {
+    listing();
+    return !listingLoaded_;
+}
 
 QString AuctionBrowserViewModel::getAuctionStatus(const DutchAuctionEntry &auction) const {
     return auction_rules::statusAt(auction, currentBlock_);
@@ -88,36 +96,102 @@ std::vector<DutchAuctionEntry> AuctionBrowserViewModel::filteredAuctions() const
 
 AuctionBrowserViewModel::Listed AuctionBrowserViewModel::listedAuctions() const {
     const AuctionListing &l = listing();
-    return {l.auctions(), l.kept(analytics_->auctionQuery(currentBlock_))};
+    AuctionListing::Query query = analytics_->auctionQuery(currentBlock_);
+    if (!keptRows_ || keptRows_->listing != listing_ || keptRows_->query != query)
+        keptRows_ = KeptRows{listing_, query, l.kept(query)};
+    return {l.auctions(), keptRows_->order};
 }
 
 const AuctionListing &AuctionBrowserViewModel::listing() const {
-    const quint64 generation = registry_->generation();
-    if (listingGeneration_ != generation) {
-        // The generation also moves with balances and names: the same auctions keep their listing.
-        if (registry_->auctions() != *listing_.auctions()) listing_ = AuctionListing(registry_->auctions());
-        listingGeneration_ = generation;
+    if (!listing_) {
+        // The first render lists what the registry holds at once; later lists
+        // come from prepare().
+        listing_ = std::make_shared<const AuctionListing>(registry_->sharedAuctions());
+        listingLoaded_ = !registry_->isLoadingAuctions();
     }
-    return listing_;
+    return *listing_;
+}
+
+QThreadPool *AuctionBrowserViewModel::listingPool() {
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return pool;
+}
+
+void AuctionBrowserViewModel::prepareListing() {
+    // Nothing listed yet: the first render lists the registry's list itself.
+    if (preparing_ || !listing_ || listing_->auctions() == registry_->sharedAuctions()) return;
+    detach(prepare(), "AuctionBrowserViewModel.prepare");
+}
+
+AuctionBrowserViewModel::Prepared AuctionBrowserViewModel::prepared(AuctionListing::Auctions auctions,
+                                                                    const AuctionListing::Query &query) {
+    Prepared out;
+    auto listing = std::make_shared<const AuctionListing>(auctions);
+    out.order = listing->kept(query);
+    out.counts = countsOf(*auctions, query.height);
+    out.listing = std::move(listing);
+    return out;
+}
+
+QCoro::Task<void> AuctionBrowserViewModel::prepare() {
+    QPointer<AuctionBrowserViewModel> self(this);
+    preparing_ = true;
+    const AuctionListing::Auctions auctions = registry_->sharedAuctions();
+    const AuctionListing::Query query = analytics_->auctionQuery(currentBlock_);
+    auto work = [auctions, query] { return prepared(auctions, query); };
+    // A named task: as the await's operand, GCC 12 destroys the work's
+    // captures once too often.
+    QCoro::Task<Prepared> making = Behind::run(std::move(work), listingPool());
+    std::optional<Prepared> ready;
+    try {
+        ready = co_await std::move(making);
+    } catch (...) {
+        // The list before stays; the next change tries again.
+    }
+    if (!self || self->isDisposed()) co_return;
+    self->preparing_ = false;
+    if (!ready) co_return;
+    if (auctions != self->registry_->sharedAuctions()) {
+        // A newer list came meanwhile: only that one is listed.
+        Behind::release(std::move(ready), listingPool());
+        self->prepareListing();
+        co_return;
+    }
+    std::shared_ptr<const AuctionListing> before = std::exchange(self->listing_, ready->listing);
+    self->listingLoaded_ = !self->registry_->isLoadingAuctions();
+    // Kept for the query and height it was made for; a search typed (or a
+    // height read) meanwhile is listed anew from the listing at the render.
+    self->keptRows_ = KeptRows{ready->listing, query, std::move(ready->order)};
+    self->keptCounts_ = KeptCounts{ready->listing, query.height, ready->counts};
+    Behind::release(std::move(before), listingPool());
+    self->notifyListeners();
 }
 
 const std::vector<DutchAuctionEntry> &AuctionBrowserViewModel::allAuctions() const { return registry_->auctions(); }
 
-AuctionBrowserViewModel::Counts AuctionBrowserViewModel::counts() const {
-    const quint64 generation = registry_->generation();
-    if (keptCounts_ && keptCounts_->generation == generation && keptCounts_->height == currentBlock_)
-        return keptCounts_->counts;
+AuctionBrowserViewModel::Counts AuctionBrowserViewModel::countsOf(const std::vector<DutchAuctionEntry> &auctions,
+                                                                  qint64 height) {
     Counts c;
-    for (const DutchAuctionEntry &a : registry_->auctions()) {
+    for (const DutchAuctionEntry &a : auctions) {
         ++c.all;
-        switch (auction_rules::phaseAt(a, currentBlock_)) {
+        switch (auction_rules::phaseAt(a, height)) {
         case auction_rules::AuctionPhase::active: ++c.active; break;
         case auction_rules::AuctionPhase::upcoming: ++c.upcoming; break;
         case auction_rules::AuctionPhase::ended: ++c.ended; break;
         }
     }
-    keptCounts_ = KeptCounts{generation, currentBlock_, c};
     return c;
+}
+
+AuctionBrowserViewModel::Counts AuctionBrowserViewModel::counts() const {
+    const AuctionListing &l = listing();
+    if (!keptCounts_ || keptCounts_->listing != listing_ || keptCounts_->height != currentBlock_)
+        keptCounts_ = KeptCounts{listing_, currentBlock_, countsOf(*l.auctions(), currentBlock_)};
+    return keptCounts_->counts;
 }
 
 QString AuctionBrowserViewModel::cut(const QString &id, int n) { return cutText(id, n); }

@@ -18,6 +18,7 @@ class ChainNavigator;
 class FavoritesProvider;
 class NotificationSink;
 class PriceAlertProvider;
+class QThreadPool;
 class RidovuviProvider;
 class RidovuviRPC;
 
@@ -58,6 +59,10 @@ public:
     };
     Listed listedAuctions() const;
     const std::vector<DutchAuctionEntry> &allAuctions() const;
+    // The one thread that makes a new auction list ready to list: over
+    // thousands of auctions that takes longer than a frame. It goes with the
+    // application object.
+    static QThreadPool *listingPool();
     // The whole list by status (search and filter not applied), in one pass.
     struct Counts {
         int all = 0;
@@ -135,16 +140,42 @@ private:
     bool isBidding_ = false;
     std::optional<QString> bidError_;
     bool isSavingAlert_ = false;
-    // The counts depend on the list and the height only, not on the search:
-    // worked out again when either moved, not on every keystroke.
+    // The registry's auctions ready to search: made on the first render from
+    // the list held then, and for every later list off the event loop, the
+    // list before staying in place (rows, counts and all) until the new one
+    // is ready. Never null once made.
+    const AuctionListing &listing() const;
+    mutable std::shared_ptr<const AuctionListing> listing_;
+    // Whether the list listed is an answer of the node (not the empty list
+    // held before the first one).
+    mutable bool listingLoaded_ = false;
+    // A listing in the making; when it is done it is shown only if the
+    // registry still holds its list, else the newest list is listed next.
+    bool preparing_ = false;
+    void prepareListing();
+    QCoro::Task<void> prepare();
+    // The kept positions of the last query, and the counts at the last
+    // height, of the listing shown: a render that changed neither (a
+    // selection, a favourite, a new listing handed over with its rows
+    // already kept) works nothing out again.
+    struct KeptRows {
+        std::shared_ptr<const AuctionListing> listing;
+        AuctionListing::Query query;
+        std::vector<int> order;
+    };
+    mutable std::optional<KeptRows> keptRows_;
     struct KeptCounts {
-        quint64 generation = 0;
+        std::shared_ptr<const AuctionListing> listing;
         qint64 height = 0;
         Counts counts;
     };
     mutable std::optional<KeptCounts> keptCounts_;
-    // The registry's auctions ready to search, made again when they change.
-    const AuctionListing &listing() const;
-    mutable AuctionListing listing_;
-    mutable std::optional<quint64> listingGeneration_;
+    static Counts countsOf(const std::vector<DutchAuctionEntry> &auctions, qint64 height);
+    // What a listing made off the event loop hands over.
+    struct Prepared {
+        std::shared_ptr<const AuctionListing> listing;
+        std::vector<int> order;
+        Counts counts;
+    };
+    static Prepared prepared(AuctionListing::Auctions auctions, const AuctionListing::Query &query);
 };

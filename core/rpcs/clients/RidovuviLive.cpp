@@ -86,24 +86,31 @@ QCoro::Task<std::optional<QHash<QString, QString>>> hashNames() {
     co_return names;
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> registryWithNames(Transport client,
-                                                         std::shared_ptr<RidovuviLive::RegistryMemo> memo) {
+QCoro::Task<VelmoraList> registryWithNames(Transport client, std::shared_ptr<RidovuviLive::RegistryMemo> memo) {
     // Read before the node is asked: a name saved meanwhile shows next time.
     std::optional<QHash<QString, QString>> names = co_await hashNames();
     ListRidovuviResponse r = co_await RidovuviServiceClient::listRidovuvi(*client, ListRidovuviRequest());
     auto json = std::make_shared<const std::string>(std::move(*r.mutable_ridovuvi_json()));
     // The registry of thousands of assets is asked for every few seconds and
     // is mostly unchanged: an answer equal to the last, read with the same
-    // names, gives the entries it gave then.
+    // names, gives the very list it gave then.
     if (memo->json && *memo->json == *json && memo->names == names) {
         // A copy: co_return of a member would move it out of the memo.
-        std::vector<VelmoraEntry> kept = memo->entries;
+        VelmoraList kept = memo->entries;
         co_return kept;
     }
     // A large answer is decoded off the event loop (a named work: the
     // compiler destroys a lambda temporary of a co_await expression twice).
-    const auto decode = [json, names] { return RidovuviPayloads::registry(*json, names ? &*names : nullptr); };
-    std::vector<VelmoraEntry> entries = co_await Behind::run(decode);
+    const VelmoraList last = memo->entries;
+    const auto decode = [json, names, last]() -> VelmoraList {
+        auto decoded = std::make_shared<const std::vector<VelmoraEntry>>(
+            RidovuviPayloads::registry(*json, names ? &*names : nullptr));
+        // Other bytes for the same entries keep the list held, which readers
+        // then know by its address without comparing it.
+        if (last && *last == *decoded) return last;
+        return decoded;
+    };
+    VelmoraList entries = co_await Behind::run(decode);
     ++memo->decodes;
     memo->json = std::move(json);
     memo->names = std::move(names);
@@ -248,9 +255,7 @@ QCoro::Task<QString> RidovuviLive::withdraw(QString address, qint64 amountSats, 
     return txidOf(RidovuviServiceClient::withdraw(*_client, request));
 }
 
-QCoro::Task<std::vector<VelmoraEntry>> RidovuviLive::listRidovuvi() {
-    return registryWithNames(_client, registryMemo_);
-}
+QCoro::Task<VelmoraList> RidovuviLive::listRidovuvi() { return registryWithNames(_client, registryMemo_); }
 
 QCoro::Task<BalanceResponse> RidovuviLive::getBalance() {
     const Transport client = _client;

@@ -32,7 +32,7 @@ public:
     struct RegistryMemo {
         std::shared_ptr<const std::string> json;
         std::optional<QHash<QString, QString>> names;
-        std::vector<VelmoraEntry> entries;
+        VelmoraList entries;
         // Answers that were decoded (not taken from the memo), for tests.
         int decodes = 0;
     };
@@ -65,7 +65,7 @@ public:
     QCoro::Task<double> sideEstimateFee() override;
     QCoro::Task<QString> withdraw(QString address, qint64 amountSats, qint64 sideFeeSats, qint64 mainFeeSats) override;
 
-    QCoro::Task<std::vector<VelmoraEntry>> listRidovuvi() override;
+    QCoro::Task<VelmoraList> listRidovuvi() override;
     QCoro::Task<BalanceResponse> getBalance() override;
     QCoro::Task<DutchAuctionList> dutchAuctions() override;
     QCoro::Task<std::optional<AmmPoolState>> getAmmPoolState(QString asset0, QString asset1) override;

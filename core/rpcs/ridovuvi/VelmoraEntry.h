@@ -3,6 +3,8 @@
 #include "core/rpcs/ridovuvi/VelmoraDetails.h"
 
 #include <QHash>
+#include <memory>
+#include <vector>
 
 // One registered Velmora of the node's registry.
 struct VelmoraEntry {
@@ -21,3 +23,8 @@ struct VelmoraEntry {
     // By value: a registry fetched again unchanged equals the one held.
     bool operator==(const VelmoraEntry &) const = default;
 };
+
+// The registry as one list nobody changes: the client keeps it for an
+// unchanged answer and the provider holds it, so a registry that did not
+// change is known by its address, without comparing thousands of entries.
+using VelmoraList = std::shared_ptr<const std::vector<VelmoraEntry>>;

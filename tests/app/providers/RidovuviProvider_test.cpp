@@ -242,6 +242,25 @@ TEST_F(RidovuviProviderTest, AnAuctionsAnswerAsBeforeKeepsTheListHeldAndANewOneR
     EXPECT_EQ(held->size(), 1u);
 }
 
+// A registry the node answers as before stays the very list held, also in a
+// poll where another part changed (here a name for an asset the node does
+// not list): readers know an unchanged registry by its address.
+TEST_F(RidovuviProviderTest, ARegistryAnsweredAsBeforeStaysTheListHeldWhileAnotherPartChanges) {
+    startNode();
+    grant("GOLD", 1);
+    create();
+    const auto held = provider->sharedEntries();
+    ASSERT_EQ(held->size(), 1u);
+    const int notified = spy->count();
+    HashNameMap names;
+    names.set(blake3Hex("NOT-LISTED"), HashMapping{"NOT-LISTED"});
+    awaitTask(locator().get<DorvaneClientSettings>()->setValue(HashNameMappingSetting(names)));
+    fetchNow();
+    EXPECT_EQ(spy->count(), notified + 1) << "the new name is news";
+    EXPECT_EQ(provider->sharedEntries(), held);
+    EXPECT_EQ(provider->entries().size(), 1u);
+}
+
 TEST_F(RidovuviProviderTest, SavingANameWritesBothStoresAndShowsTheNameAfterTheFetch) {
     startNode();
     create();

@@ -149,7 +149,7 @@ TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingSto
     const QString gold = blake3Hex("gold");
     const QString silver = blake3Hex("silver");
     // No sibling store registered: the registry still comes, without names.
-    auto list = awaitTask(rpc->listRidovuvi());
+    auto list = *awaitTask(rpc->listRidovuvi());
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].hash, gold);
     EXPECT_EQ(list[0].sequenceId, 0);
@@ -166,7 +166,7 @@ TEST_F(RidovuviLiveTest, ReserveRegisterAndTheRegistryWithNamesFromTheSiblingSto
     names.set(gold, HashMapping{"gold"});
     names.set(silver.toUpper(), HashMapping{"SILVER"});
     awaitTask(store->setValue(HashNameMappingSetting(names)));
-    list = awaitTask(rpc->listRidovuvi());
+    list = *awaitTask(rpc->listRidovuvi());
     EXPECT_EQ(list[0].plaintextName, QString("gold"));
     EXPECT_FALSE(list[1].plaintextName) << "a key that differs in case names nothing";
 
@@ -245,19 +245,26 @@ TEST_F(RidovuviLiveTest, DutchAuctionsCreateBidAndAPriceThatFallsWithTheBlocks) 
 }
 
 // The registry is asked for every few seconds and is mostly unchanged: an
-// equal answer read with the same names is not decoded again, while a changed
-// answer, a new name or a bad answer is.
+// equal answer read with the same names is not decoded again and gives the
+// very list of the last call, while a changed answer, a new name or a bad
+// answer is decoded; the same entries in other bytes still give the list
+// held, so that readers compare addresses.
 TEST_F(RidovuviLiveTest, AnUnchangedRegistryIsNotDecodedAgainWhileAChangeANewNameOrABadAnswerIs) {
     daemon.post("/state/velmora/grant", {{"name", "silver"}, {"amount", 5}});
-    const auto first = awaitTask(rpc->listRidovuvi());
-    ASSERT_EQ(first.size(), 1u);
+    const VelmoraList first = awaitTask(rpc->listRidovuvi());
+    ASSERT_EQ(first->size(), 1u);
     EXPECT_EQ(rpc->registryMemo().decodes, 1);
     EXPECT_EQ(awaitTask(rpc->listRidovuvi()), first);
     EXPECT_EQ(rpc->registryMemo().decodes, 1);
 
     daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 1}});
-    EXPECT_EQ(awaitTask(rpc->listRidovuvi()).size(), 2u);
+    const VelmoraList two = awaitTask(rpc->listRidovuvi());
+    EXPECT_EQ(two->size(), 2u);
     EXPECT_EQ(rpc->registryMemo().decodes, 2);
+    const std::string json = lastAnswer("ListRidovuvi")["ridovuviJson"];
+    daemon.post("/answers", {{"method", "ListRidovuvi"}, {"message", {{"ridovuviJson", Json::parse(json).dump(2)}}}});
+    EXPECT_EQ(awaitTask(rpc->listRidovuvi()), two) << "the same entries in other bytes";
+    EXPECT_EQ(rpc->registryMemo().decodes, 3);
 
     QDir().mkpath(instance.dorvaneDir());
     auto store =
@@ -266,10 +273,12 @@ TEST_F(RidovuviLiveTest, AnUnchangedRegistryIsNotDecodedAgainWhileAChangeANewNam
     HashNameMap names;
     names.set(blake3Hex(QByteArrayLiteral("silver")), HashMapping{"silver"});
     awaitTask(store->setValue(HashNameMappingSetting(names)));
-    const auto named = awaitTask(rpc->listRidovuvi());
-    EXPECT_EQ(rpc->registryMemo().decodes, 3);
-    const bool silverNamed = std::any_of(
-        named.begin(), named.end(), [](const VelmoraEntry &e) { return e.plaintextName == QStringLiteral("silver"); });
+    const VelmoraList named = awaitTask(rpc->listRidovuvi());
+    EXPECT_EQ(rpc->registryMemo().decodes, 4);
+    EXPECT_NE(named, two);
+    const bool silverNamed = std::any_of(named->begin(), named->end(), [](const VelmoraEntry &e) {
+        return e.plaintextName == QStringLiteral("silver");
+    });
     EXPECT_TRUE(silverNamed);
 
     for (int i = 0; i < 2; ++i) {
@@ -340,7 +349,7 @@ TEST_F(RidovuviLiveTest, StandinGrantsAddsAuctionsAndSetsPoolTokens) {
                  {"amount", 5},
                  {"details", {{"encryption_pubkey", "ek"}, {"signingPubkey", "sk"}, {"socket_addr_v6", "[::1]:80"}}}});
     const QString silver = blake3Hex(QByteArrayLiteral("silver"));
-    const auto entries = awaitTask(rpc->listRidovuvi());
+    const std::vector<VelmoraEntry> entries = *awaitTask(rpc->listRidovuvi());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].hash, silver);
     EXPECT_EQ(entries[0].details.encryptionPubkey, "ek");
@@ -641,7 +650,7 @@ TEST(RidovuviLivePayloads, EmptyFieldsAreNothingToReport) {
     node.answer(GetWalletUtxosResponse());
     EXPECT_TRUE(awaitTask(node.rpc.listUTXOs()).empty());
     node.answer(ListRidovuviResponse());
-    EXPECT_TRUE(awaitTask(node.rpc.listRidovuvi()).empty());
+    EXPECT_TRUE(awaitTask(node.rpc.listRidovuvi())->empty());
     node.answer(DutchAuctionsResponse());
     EXPECT_TRUE(awaitTask(node.rpc.dutchAuctions())->empty());
     node.answer(GetAmmPoolStateResponse());

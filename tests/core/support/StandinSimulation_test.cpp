@@ -192,7 +192,7 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
 
         const auto before = awaitTask(orchestrator->wallet.listWallets());
         const auto balance = awaitTask(node->getBalance());
-        const auto assets = awaitTask(node->listRidovuvi());
+        const auto assets = *awaitTask(node->listRidovuvi());
         const auto pool = awaitTask(node->getAmmPoolState(QStringLiteral("btc"), goldId));
         const auto auctions = *awaitTask(node->dutchAuctions());
         const qint64 heightBefore = awaitTask(node->getBlockCount());
@@ -224,7 +224,7 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
         // The chain was running: it runs again, without being asked.
         ASSERT_TRUE(pollUntil([&] { return connected("ridovuvi") && connected("bitcoind") && connected("enforcer"); }));
         EXPECT_EQ(awaitTask(node->getBalance()).totalSats, balance.totalSats);
-        const auto assetsAfter = awaitTask(node->listRidovuvi());
+        const auto assetsAfter = *awaitTask(node->listRidovuvi());
         ASSERT_EQ(assetsAfter.size(), assets.size());
         EXPECT_EQ(assetsAfter[0].hash, goldId);
         const auto poolAfter = awaitTask(node->getAmmPoolState(QStringLiteral("btc"), goldId));
@@ -478,7 +478,7 @@ TEST_F(StandinSimulationTest, AddressesAreCheckedAsTheirChainDecodesThem) {
 TEST_F(StandinSimulationTest, SampleAssetsPublishKeysTheNodeEncryptsAndDecryptsWithAndARestartAddsNoSecondSet) {
     start({QStringLiteral("--sample-assets"), QStringLiteral("--binary=ridovuvi")});
     ASSERT_TRUE(pollUntil([&] { return connected("ridovuvi"); }));
-    const auto assets = awaitTask(node->listRidovuvi());
+    const auto assets = *awaitTask(node->listRidovuvi());
     ASSERT_EQ(assets.size(), 3u);
     for (const auto &asset : assets) {
         const bool hasKeys = asset.hash != blake3Hex(QByteArrayLiteral("Copper"));
@@ -501,7 +501,7 @@ TEST_F(StandinSimulationTest, SampleAssetsPublishKeysTheNodeEncryptsAndDecryptsW
 
     start({QStringLiteral("--sample-assets"), QStringLiteral("--binary=ridovuvi")});
     ASSERT_TRUE(pollUntil([&] { return connected("ridovuvi"); }));
-    EXPECT_EQ(awaitTask(node->listRidovuvi()).size(), 3u);
+    EXPECT_EQ(awaitTask(node->listRidovuvi())->size(), 3u);
     EXPECT_EQ(daemon->get(QStringLiteral("/state"))["amm"], pools);
     EXPECT_EQ(awaitTask(node->dutchAuctions())->size(), 3u);
     // The keys still open what was sealed to them before.

@@ -20,7 +20,10 @@
 #include "ui/widgets/loaders/ProgressBar.h"
 
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <QSemaphore>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <functional>
 
 namespace {
@@ -83,6 +86,26 @@ protected:
         button->click();
         ASSERT_TRUE(pollUntil([&] { return !button || !button->isLoading(); }, 15000));
         settle(20);
+    }
+    // Holds the thread that makes new auction lists ready until the gate is
+    // opened: what a person does meanwhile meets the list before.
+    struct ListingGate {
+        // Shared with the waiting work, which may start after the gate is gone.
+        std::shared_ptr<QSemaphore> opened = std::make_shared<QSemaphore>();
+        ListingGate() {
+            AuctionBrowserViewModel::listingPool()->start([opened = opened] { opened->acquire(); });
+        }
+        ~ListingGate() { open(); }
+        void open() {
+            if (!done) opened->release();
+            done = true;
+        }
+        bool done = false;
+    };
+    QStringList listed() {
+        QStringList ids;
+        for (int i = 0; i < page->rows()->rowCount(); ++i) ids << page->rows()->rowId(i);
+        return ids;
     }
     void openAlertDialog(const QString &id, const QString &entry) {
         choose(page->menuItems(id), entry);
@@ -430,4 +453,97 @@ TEST_F(AuctionBrowserTest, KeysTypedListWhatTheyFindKeepTheSelectionAndRepaintTh
             << underTheRows.boundingRect().y() << " size " << underTheRows.boundingRect().width() << "x"
             << underTheRows.boundingRect().height();
     }
+}
+
+// A changed auction list is made ready to list off the event loop: until it
+// is, the page goes on listing the list before (rows and counts alike), and
+// then shows the new one in place: the selected auction, its panel, the
+// scroll position, the focus and the typed search all stay.
+TEST_F(AuctionBrowserTest, AChangedListIsShownWhenReadyInPlaceKeepingSelectionScrollFocusAndSearch) {
+    const qint64 h = height();
+    for (int i = 0; i < 60; ++i)
+        addAuction(QStringLiteral("auction-%1").arg(i, 3, 10, QLatin1Char('0')), h - 100 + i, 1000, 1000, 500);
+    open();
+    atHeight();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 60; }));
+    const QString selected = QStringLiteral("auction-020");
+    page->table()->handleRowSelection(selected);
+    ASSERT_TRUE(pollUntil([&] { return page->panel() != nullptr; }));
+    QLineEdit *line = page->search()->lineEdit();
+    line->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(line, Qt::Key_A);
+    ASSERT_TRUE(pollUntil([&] { return page->model().searchText() == "a"; }));
+    QScrollBar *scroll = page->table()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 200) << "60 rows scroll";
+    scroll->setValue(200);
+    settle(30);
+
+    auto gate = std::make_unique<ListingGate>();
+    addAuction("auction-new", h, 1000, 1000, 500);
+    registryFetched();
+    ASSERT_EQ(registry().auctions().size(), 61u);
+    settle(100);
+    EXPECT_EQ(page->rows()->rowCount(), 60) << "the list before stays until the new one is ready";
+    EXPECT_EQ(segmentLabels().value(0), "All 60");
+
+    gate->open();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 61; }));
+    settle(30);
+    EXPECT_EQ(listed().value(0), "auction-new");
+    EXPECT_EQ(segmentLabels().value(0), "All 61");
+    EXPECT_EQ(page->table()->selectedRowId(), selected);
+    ASSERT_TRUE(page->panel());
+    EXPECT_EQ(page->panel()->auctionId(), selected);
+    EXPECT_EQ(scroll->value(), 200);
+    EXPECT_EQ(window->focusWidget(), line);
+    EXPECT_EQ(line->text(), "a");
+}
+
+// What a new list is made ready for can be old by the time it is: a search
+// typed meanwhile is what the rows then show, never the rows of the search
+// before; and a list the node replaced meanwhile is never shown at all.
+TEST_F(AuctionBrowserTest, AListMadeReadyForAnOlderSearchOrAnOlderAnswerNeverReplacesTheNewer) {
+    const qint64 h = height();
+    addAuction("aa11-first", h - 3, 100, 1000, 500);
+    addAuction("ab22-second", h - 2, 100, 1000, 500);
+    addAuction("cd33-third", h - 1, 100, 1000, 500);
+    open();
+    atHeight();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 3; }));
+    QLineEdit *line = page->search()->lineEdit();
+    line->setFocus(Qt::MouseFocusReason);
+    QList<int> shownCounts;
+    QObject::connect(page->rows(), &QAbstractItemModel::modelReset, page,
+                     [&] { shownCounts << page->rows()->rowCount(); });
+
+    // Made ready for no search; "ab" is typed before it is.
+    auto gate = std::make_unique<ListingGate>();
+    addAuction("ab44-fourth", h, 100, 1000, 500);
+    registryFetched();
+    QTest::keyClick(line, Qt::Key_A);
+    QTest::keyClick(line, Qt::Key_B);
+    ASSERT_TRUE(pollUntil([&] { return listed() == QStringList({"ab22-second"}); }));
+    gate->open();
+    ASSERT_TRUE(pollUntil([&] { return listed().size() == 2; }));
+    settle(50);
+    EXPECT_EQ(listed(), QStringList({"ab44-fourth", "ab22-second"}));
+    EXPECT_EQ(line->text(), "ab");
+    EXPECT_FALSE(shownCounts.contains(4)) << "the rows of the empty search were shown";
+
+    // Two answers while the first is being made ready: only the second shows.
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 4; }));
+    shownCounts.clear();
+    gate = std::make_unique<ListingGate>();
+    addAuction("ef55-fifth", h + 1, 100, 1000, 500);
+    registryFetched();
+    addAuction("ef66-sixth", h + 2, 100, 1000, 500);
+    registryFetched();
+    ASSERT_EQ(registry().auctions().size(), 6u);
+    gate->open();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 6; }));
+    settle(50);
+    EXPECT_EQ(listed().value(0), "ef66-sixth");
+    EXPECT_FALSE(shownCounts.contains(5)) << "the answer before the newest was shown";
 }
