@@ -14,6 +14,11 @@
 // answer) runs on a pool thread; the caller resumes on its own thread in a
 // later turn, with the result or the work's exception. The work uses only
 // what it holds: no QObject of the caller's thread.
+//
+// Name the work before awaiting it (`const auto work = [x] {...}; co_await
+// Behind::run(work);`): GCC 12 destroys a closure with captures that is built
+// inside a co_await expression twice, so a captured QUrl or QString is freed
+// while others still share it.
 namespace Behind {
 
 // On the application's pool, whose threads end when they have been idle for a

@@ -23,7 +23,7 @@ TestCertificate::TestCertificate() {
                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
                    QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
                    QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:") + kHostName});
     if (!openssl.waitForFinished(30'000) || openssl.exitCode() != 0) {
         throw std::runtime_error("openssl failed: " + openssl.readAllStandardError().toStdString());
     }

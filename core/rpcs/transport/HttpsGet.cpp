@@ -1,9 +1,12 @@
 #include "core/rpcs/transport/HttpsGet.h"
 
+#include "core/utils/Behind.h"
 #include "core/utils/ReplyLimits.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -12,6 +15,42 @@
 #include <qcoro/qcoronetworkreply.h>
 
 namespace {
+// The manager's proxies: the answer a fetch looked up on a pool thread, held
+// while its request is made, as the system's lookup (libproxy) makes the asking
+// thread wait for a thread of its own, and the price is read every 10 s. A
+// request it holds no answer for (a redirect to another host) is looked up here.
+class LookedUpProxies : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override {
+        {
+            QMutexLocker lock(&mutex_);
+            const QUrl &asked = query.url();
+            if (held_ && held_->url.scheme() == asked.scheme() && held_->url.host() == asked.host() &&
+                held_->url.port() == asked.port())
+                return held_->proxies;
+        }
+        return proxyForQuery(query);
+    }
+    void hold(const QUrl &url, const QList<QNetworkProxy> &proxies) {
+        QMutexLocker lock(&mutex_);
+        held_ = Answer{url, proxies};
+    }
+    void drop() {
+        QMutexLocker lock(&mutex_);
+        held_.reset();
+    }
+
+private:
+    struct Answer {
+        QUrl url;
+        QList<QNetworkProxy> proxies;
+    };
+    QMutex mutex_;
+    std::optional<Answer> held_;
+};
+
+LookedUpProxies *sharedProxies = nullptr;
+
 // One manager for the process: a manager of its own per fetch started an HTTP
 // thread, a proxy lookup and a connection every time, and the price is read
 // every 10 s for as long as the program runs.
@@ -20,6 +59,8 @@ QNetworkAccessManager *sharedManager() {
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        sharedProxies = new LookedUpProxies;
+        manager->setProxyFactory(sharedProxies); // the manager owns it
     }
     return manager;
 }
@@ -38,7 +79,14 @@ QCoro::Task<HttpsGet::Reply> HttpsGet::fetch(QUrl url, Options options) {
     QSslConfiguration tls = options.tls ? *options.tls : QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
-    QPointer<QNetworkReply> reply = sharedManager()->get(request);
+    // Named, not built inside the co_await: GCC 12 destroys a closure made
+    // within an awaited expression twice, and the query's URL with it.
+    const auto lookUp = [query = QNetworkProxyQuery(url)] { return QNetworkProxyFactory::proxyForQuery(query); };
+    const QList<QNetworkProxy> proxies = co_await Behind::run(lookUp);
+    QNetworkAccessManager *manager = sharedManager();
+    sharedProxies->hold(url, proxies);
+    QPointer<QNetworkReply> reply = manager->get(request);
+    sharedProxies->drop();
     // The reply resumes this coroutine from inside its own signals, so it (with
     // the timer below it) goes with deleteLater, whichever way this ends.
     const auto release = qScopeGuard([reply] {
