@@ -48,7 +48,8 @@ private:
                 client->write("HTTP/1.1 200 Connection established\r\n\r\n");
                 if (!rest.isEmpty()) upstream->write(rest);
             });
-            connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+            connect(upstream, &QTcpSocket::readyRead, client,
+                    [client, upstream] { client->write(upstream->readAll()); });
             connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
             upstream->connectToHost(QHostAddress::LocalHost, targetPort_);
         });
