@@ -362,6 +362,42 @@ TEST_F(PageFaults, ThePaletteFieldStaysWhereItIsWhileResultsShrink) {
     }
 }
 
+// The node refuses a new auction: its words appear above "Create Auction",
+// which the person just pressed at the panel's foot, and the panel follows
+// so that the words and the button are both in view.
+TEST_F(PageFaults, ACreationErrorLeavesCreateAuctionInView) {
+    ASSERT_TRUE(program.waitForStack());
+    program.clickTab(QStringLiteral("Dutch Auction"));
+    const std::pair<const char *, const char *> fields[] = {
+        {"createBaseAsset", "gold"}, {"createQuoteAsset", "btc"}, {"createBaseAmount", "100"},
+        {"createStartBlock", "1"},   {"createDuration", "10"},    {"createInitialPrice", "50"},
+        {"createFinalPrice", "5"},
+    };
+    for (const auto &[name, text] : fields) {
+        QWidget *field = program.waitForWidget(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        program.type(field, QString::fromLatin1(text));
+    }
+    auto *create = program.waitForWidget<VeskButton>(QStringLiteral("createAuctionButton"));
+    ASSERT_TRUE(create);
+    scrollToEnd(create);
+    ASSERT_TRUE(program.waitFor([&] { return wholeInView(create); })) << placeOf(create);
+    const QString why = QStringLiteral("the base asset is reserved by an auction that has not ended yet, so the node "
+                                       "cannot lock it for another one");
+    program.daemon().post(QStringLiteral("/faults"),
+                          Json{{"method", "DutchAuctionCreate"},
+                               {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}},
+                               {"times", 1}});
+    program.click(create);
+    QWidget *error = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        error = program.find(QStringLiteral("createAuctionError"));
+        return error && error->isVisible() && !StartedProgram::spokenState(create).busy;
+    }));
+    EXPECT_TRUE(program.waitFor([&] { return wholeInView(create) && wholeInView(error); }, 3000))
+        << "Create Auction at " << placeOf(create) << ", the error at " << placeOf(error);
+}
+
 // "View logs" on a Daemon Status card: the log page shows, once, and the
 // dialog that hid it is gone.
 TEST_F(PageFaults, ViewLogsOnADaemonCardShowsTheLogPageOverTheDialog) {
