@@ -4,6 +4,7 @@
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/providers/chain/SyncProvider.h"
 #include "core/rpcs/ridovuvi/RidovuviPayloads.h"
+#include "core/rpcs/transport/ErrorClassification.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
@@ -170,11 +171,15 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
     } catch (...) {}
     if (!self) co_return;
 
+    std::optional<QString> failure;
     try {
         const auto listAuctions = [rpc] { return rpc->dutchAuctions(); };
         next.auctions = co_await withTimeLimit(kCallLimitMs, QStringLiteral("DutchAuctions"), listAuctions);
-    } catch (...) {}
+    } catch (...) {
+        failure = extractConnectException(std::current_exception());
+    }
     if (!self) co_return;
+    self->auctionsError_ = std::move(failure);
 
     if (!dataHasChanged(self->state_, next)) co_return;
     Snapshot &state = self->state_;

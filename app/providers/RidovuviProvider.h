@@ -72,6 +72,9 @@ public:
     const DutchAuctionList &sharedAuctions() const { return state_.auctions; }
     bool initialized() const { return state_.initialized; }
     bool isLoadingAuctions() const { return state_.isLoadingAuctions; }
+    // Why the last fetch could not read the auction list; none when it could.
+    // Set without a notification: a page that asked for the fetch says it.
+    const std::optional<QString> &auctionsError() const { return auctionsError_; }
     const HashNameMappingSetting &hashNameMapping() const { return state_.hashNameMapping; }
     const QSet<QString> &ownedHashes() const { return state_.ownedHashes; }
     const QMap<QString, qint64> &balances() const { return state_.balances; }
@@ -122,6 +125,7 @@ private:
     bool utxosLoaded_ = false;
     bool isFetching_ = false;
     bool polling_ = false;
+    std::optional<QString> auctionsError_;
     quint64 generation_ = 0;
     Timer *timer_ = nullptr;
     QMetaObject::Connection clientListener_;

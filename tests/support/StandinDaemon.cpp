@@ -31,7 +31,7 @@ StandinDaemon::StandinDaemon(QString dorvaneDir) : StandinDaemon(std::move(dorva
 
 StandinDaemon::StandinDaemon(QString dorvaneDir, Options options)
     : dorvaneDir_(std::move(dorvaneDir)), options_(std::move(options)) {
-    // stdout carries the ready line only; the daemon's log comes on stderr.
+    // stdout carries the ready line and the daemon's log; its errors come on stderr.
     process_.setProcessChannelMode(QProcess::SeparateChannels);
 }
 
@@ -79,27 +79,37 @@ void StandinDaemon::start() {
     args << options_.extraArgs;
 
     output_.clear();
+    errors_.clear();
     port_ = controlPort_ = 0;
     process_.start(program, args);
     if (!process_.waitForStarted(kStartTimeoutMs)) {
         throw failure(QStringLiteral("cannot start %1: %2").arg(program, process_.errorString()));
     }
-    // The first line names both ports: "listening 127.0.0.1:<port> control <port>".
+    // The ready line names both ports: "listening 127.0.0.1:<port> control <port>";
+    // the log lines of the start-up come before it.
     QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!process_.canReadLine()) {
+    process_.setReadChannel(QProcess::StandardOutput);
+    for (;;) {
+        while (process_.canReadLine()) {
+            const QByteArray line = process_.readLine();
+            if (parseReadyLine(QString::fromUtf8(line), &port_, &controlPort_)) return;
+            output_ += line;
+        }
         if (process_.state() != QProcess::Running || deadline.hasExpired()) {
-            output_ += process_.readAllStandardError();
+            collect();
             process_.kill();
             process_.waitForFinished(2000);
             throw failure(QStringLiteral("the stand-in daemon did not start:\n") + QString::fromUtf8(output_));
         }
         process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
-    const QByteArray line = process_.readLine();
-    if (!parseReadyLine(QString::fromUtf8(line), &port_, &controlPort_)) {
-        stop();
-        throw failure(QStringLiteral("unexpected first line from the stand-in daemon: ") + QString::fromUtf8(line));
-    }
+}
+
+void StandinDaemon::collect() {
+    output_ += process_.readAllStandardOutput();
+    const QByteArray errors = process_.readAllStandardError();
+    errors_ += errors;
+    output_ += errors;
 }
 
 void StandinDaemon::stop() {
@@ -110,7 +120,7 @@ void StandinDaemon::stop() {
         process_.kill();
         process_.waitForFinished(2000);
     }
-    output_ += process_.readAllStandardError();
+    collect();
 }
 
 bool StandinDaemon::isRunning() const { return process_.state() == QProcess::Running; }
@@ -140,8 +150,13 @@ QString StandinDaemon::serverToken() {
 }
 
 QString StandinDaemon::output() {
-    output_ += process_.readAllStandardError();
+    collect();
     return QString::fromUtf8(output_);
+}
+
+QString StandinDaemon::errorOutput() {
+    collect();
+    return QString::fromUtf8(errors_);
 }
 
 QByteArray StandinDaemon::request(const char *method, const QString &path, const QByteArray &body, int *status,

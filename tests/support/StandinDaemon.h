@@ -71,8 +71,11 @@ public:
     // answers the body and sets the HTTP status.
     QByteArray request(const char *method, const QString &path, const QByteArray &body, int *status,
                        bool withToken = true);
-    // The daemon's log (its stderr) so far, for failure messages.
+    // The daemon's log so far (its stdout after the ready line, then its
+    // stderr), for failure messages.
     QString output();
+    // Only what it wrote on stderr so far: its errors.
+    QString errorOutput();
 
     using Json = nlohmann::ordered_json;
     // One control request. Throws std::runtime_error unless the answer is 200.
@@ -100,11 +103,14 @@ public:
 
 private:
     void noteStalled(bool stalled);
+    // Takes in what both channels hold now.
+    void collect();
 
     QString dorvaneDir_;
     Options options_;
     QProcess process_;
     QByteArray output_;
+    QByteArray errors_;
     int port_ = 0;
     int controlPort_ = 0;
     bool attached_ = false;

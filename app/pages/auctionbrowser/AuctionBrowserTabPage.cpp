@@ -120,10 +120,21 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     });
     area_->addWidget(table_);
 
+    // Above the list it is about: the list below is the last one read.
+    listError_ = VeskText::primary13(QString());
+    VeskTextStyle errorStyle = listError_->textStyle();
+    errorStyle.role = &VeskColor::error;
+    errorStyle.ellipsis = false;
+    errorStyle.maxLines.reset();
+    listError_->setTextStyle(errorStyle);
+    listError_->setObjectName(QStringLiteral("auctionListError"));
+    listError_->hide();
+
     auto *cardBody = new QWidget;
     auto *cardColumn = new QVBoxLayout(cardBody);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(8);
+    cardColumn->addWidget(listError_);
     cardColumn->addLayout(statusRow);
     cardColumn->addWidget(area_, 1);
 
@@ -184,6 +195,8 @@ void AuctionBrowserTabPage::refresh(AuctionBrowserViewModel &model) {
     const int selected = int(kSegmentOrder.indexOf(model.filter()));
     if (segments_->selectedIndex() != selected) segments_->setSelectedIndex(selected);
     currentBlock_->setText(QStringLiteral("Current Block: ") + QString::number(model.currentBlock()));
+    listError_->setText(model.listError().value_or(QString()));
+    listError_->setVisible(model.listError().has_value());
 
     AuctionBrowserViewModel::Listed listed = model.listedAuctions();
     if (model.isLoading()) {

@@ -50,6 +50,7 @@ private:
     VeskDropdownButton<AuctionSort> *sort_ = nullptr;
     VeskSegments *segments_ = nullptr;
     VeskTextView *currentBlock_ = nullptr;
+    VeskTextView *listError_ = nullptr;
     QStackedWidget *area_ = nullptr;
     AssetEmptyState *empty_ = nullptr;
     AuctionBrowserTableModel *rows_ = nullptr;

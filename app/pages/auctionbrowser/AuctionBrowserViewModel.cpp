@@ -39,6 +39,11 @@ AuctionBrowserViewModel::AuctionBrowserViewModel(QObject *parent)
     connect(registry_.get(), &ChangeNotifier::changed, this, [this] {
         indexNames();
         prepareListing();
+        // A list read since, by a poll or a new block, answers the failure.
+        if (listError_ && !registry_->auctionsError()) {
+            listError_.reset();
+            notifyListeners();
+        }
         detach(fetchCurrentBlock(), "AuctionBrowserViewModel.fetchCurrentBlock");
     });
     for (ChangeNotifier *source :
@@ -236,11 +241,17 @@ QCoro::Task<void> AuctionBrowserViewModel::fetchCurrentBlock() {
 }
 
 QCoro::Task<void> AuctionBrowserViewModel::refresh() {
+    QPointer<AuctionBrowserViewModel> self(this);
     const auto registry = registry_;
     QCoro::Task<void> fetch = registry->fetch();
     QCoro::Task<void> block = fetchCurrentBlock();
     co_await std::move(fetch);
     co_await std::move(block);
+    // The provider keeps a failed list to itself; the person who asked for it
+    // is told, else the list held would pass for the node's.
+    if (!self || self->isDisposed() || registry->auctionsError() == self->listError_) co_return;
+    self->listError_ = registry->auctionsError();
+    self->notifyListeners();
 }
 
 QCoro::Task<void> AuctionBrowserViewModel::toggleFavorite(QString assetId) {

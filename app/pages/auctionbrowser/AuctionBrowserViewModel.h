@@ -43,6 +43,8 @@ public:
     AuctionFilter filter() const;
     AuctionSort sort() const;
     bool isLoading() const;
+    // Why the auction list could not be read, while it could not.
+    const std::optional<QString> &listError() const { return listError_; }
 
     // "Upcoming", "Active" or "Ended" at currentBlock.
     QString getAuctionStatus(const DutchAuctionEntry &auction) const;
@@ -131,6 +133,7 @@ private:
 
     QString searchText_;
     qint64 currentBlock_ = 0;
+    std::optional<QString> listError_;
     // Only the latest block-count request's answer counts: an older one
     // arriving late must not move the height back.
     quint64 blockRequest_ = 0;

@@ -2,6 +2,7 @@
 
 #include "app/pages/dutchauction/DutchAuctionViewModel.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/containers/VeskKeepInView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -78,11 +79,17 @@ CreateAuctionForm::CreateAuctionForm(DutchAuctionViewModel &model, QWidget *pare
     error_->setTextStyle(s);
     error_->setObjectName(QStringLiteral("createAuctionError"));
     error_->hide();
-    col->addWidget(error_);
     DutchAuctionViewModel *m = &model;
     create_ = new VeskButton(QStringLiteral("Create Auction"), [m] { return m->createDutchAuction(); });
     create_->setObjectName(QStringLiteral("createAuctionButton"));
-    col->addWidget(create_);
+    footer_ = new QWidget;
+    footer_->setObjectName(QStringLiteral("createAuctionFooter"));
+    auto *foot = new QVBoxLayout(footer_);
+    foot->setContentsMargins(0, 0, 0, 0);
+    foot->setSpacing(12);
+    foot->addWidget(error_);
+    foot->addWidget(create_);
+    col->addWidget(footer_);
 }
 
 void CreateAuctionForm::refresh() {
@@ -97,5 +104,9 @@ void CreateAuctionForm::refresh() {
     const std::optional<QString> &error = model_.createError();
     error_->setText(error.value_or(QString()));
     error_->setVisible(error.has_value());
+    // The line grows the form below the fold of the panel, where the person
+    // just pressed the button: the panel follows, so both stay in sight.
+    if (error != shownError_ && error) VeskKeepInView::start(footer_);
+    shownError_ = error;
     create_->setLoading(model_.isCreating());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class DutchAuctionViewModel;
 class VeskButton;
@@ -40,4 +41,7 @@ private:
     VeskTextField *finalPrice_;
     VeskTextView *error_;
     VeskButton *create_;
+    // The error line and the button, kept in view together.
+    QWidget *footer_;
+    std::optional<QString> shownError_;
 };

@@ -9,6 +9,7 @@
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -21,13 +22,13 @@ namespace {
 
 using Json = StandinDaemon::Json;
 
-const QSize kWindow(1200, 600);
+const QSize kSmallWindow(1200, 600);
 
 class CallFailures : public ::testing::Test {
 protected:
     void SetUp() override {
         program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(kWindow));
+        ASSERT_TRUE(program.openHome(kSmallWindow));
         ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
     VeskDialogRoute *openDialog() const {
@@ -196,6 +197,46 @@ TEST_F(CallFailures, ARefusedBidSaysWhyInsideTheBidDialog) {
 
     program.click(place);
     EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; })) << "the second bid did not go through";
+}
+
+// Refresh on the auction browser while the node cannot list its auctions:
+// the card says why above the list, which stays as last read, and the words
+// go with the next refresh that reads the list.
+TEST_F(CallFailures, ARefreshThatCannotReadTheAuctionsSaysWhyAndKeepsTheList) {
+    ASSERT_TRUE(program.waitForStack());
+    program.daemon().post(QStringLiteral("/state/auctions/add"),
+                          Json{{"baseAsset", "btc"},
+                               {"quoteAsset", "btc"},
+                               {"baseAmount", 500},
+                               {"initialPrice", 10},
+                               {"finalPrice", 1},
+                               {"startBlock", 0},
+                               {"duration", 1000000},
+                               {"id", "b1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90"}});
+    program.clickTab(QStringLiteral("Auctions"));
+    ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("auctionTable")).empty(); }));
+    const QString why = QStringLiteral("the auction index is being rebuilt");
+    program.daemon().post(
+        QStringLiteral("/faults"),
+        Json{{"method", "DutchAuctions"}, {"error", {{"code", "unavailable"}, {"message", why.toStdString()}}}});
+    QWidget *refresh = program.waitForWidget(QStringLiteral("auctionRefresh"));
+    ASSERT_TRUE(refresh);
+    program.click(refresh);
+    QWidget *card = program.waitForWidget(QStringLiteral("auctionTable"));
+    while (card && !qobject_cast<VeskCard *>(card)) card = card->parentWidget();
+    ASSERT_TRUE(card);
+    const auto saysWhy = [&] {
+        for (const auto &shown : StartedProgram::textsIn(program.window()))
+            if (shown.text.contains(why) && shown.widget && card->isAncestorOf(shown.widget)) return true;
+        return false;
+    };
+    EXPECT_TRUE(program.waitFor(saysWhy)) << "the card does not say why";
+    EXPECT_EQ(program.tableRows(QStringLiteral("auctionTable")).size(), 1u) << "the list held went";
+
+    program.daemon().control("DELETE", QStringLiteral("/faults"));
+    program.click(refresh);
+    EXPECT_TRUE(program.waitFor([&] { return !saysWhy(); })) << "the failure outlived the list read again";
+    EXPECT_EQ(program.tableRows(QStringLiteral("auctionTable")).size(), 1u);
 }
 
 // A daemon that takes connections and never answers them (hung, or its

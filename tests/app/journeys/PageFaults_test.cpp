@@ -365,6 +365,90 @@ TEST_F(PageFaults, ThePaletteFieldStaysWhereItIsWhileResultsShrink) {
     }
 }
 
+// The node refuses a new auction: its words appear above "Create Auction",
+// which the person just pressed at the panel's foot, and the panel follows
+// so that the words and the button are both in view.
+TEST_F(PageFaults, ACreationErrorLeavesCreateAuctionInView) {
+    ASSERT_TRUE(program.waitForStack());
+    program.clickTab(QStringLiteral("Dutch Auction"));
+    const std::pair<const char *, const char *> fields[] = {
+        {"createBaseAsset", "gold"}, {"createQuoteAsset", "btc"}, {"createBaseAmount", "100"},
+        {"createStartBlock", "1"},   {"createDuration", "10"},    {"createInitialPrice", "50"},
+        {"createFinalPrice", "5"},
+    };
+    for (const auto &[name, text] : fields) {
+        QWidget *field = program.waitForWidget(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        program.type(field, QString::fromLatin1(text));
+    }
+    auto *create = program.waitForWidget<VeskButton>(QStringLiteral("createAuctionButton"));
+    ASSERT_TRUE(create);
+    scrollToEnd(create);
+    ASSERT_TRUE(program.waitFor([&] { return wholeInView(create); })) << placeOf(create);
+    const QString why = QStringLiteral("the base asset is reserved by an auction that has not ended yet, so the node "
+                                       "cannot lock it for another one");
+    program.daemon().post(QStringLiteral("/faults"),
+                          Json{{"method", "DutchAuctionCreate"},
+                               {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}},
+                               {"times", 1}});
+    program.click(create);
+    QWidget *error = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        error = program.find(QStringLiteral("createAuctionError"));
+        return error && error->isVisible() && !StartedProgram::spokenState(create).busy;
+    }));
+    EXPECT_TRUE(program.waitFor([&] { return wholeInView(create) && wholeInView(error); }, 3000))
+        << "Create Auction at " << placeOf(create) << ", the error at " << placeOf(error);
+}
+
+// The Broadcast dialog keeps its width when the node's refusal shows in it,
+// and Escape in its text field closes it, as it closes every dialog.
+TEST_F(PageFaults, TheBroadcastDialogKeepsItsWidthAndClosesOnEscape) {
+    ASSERT_TRUE(program.waitForStack());
+    program.clickTab(QStringLiteral("Explorer"));
+    // Escape at once, in the field that has the focus on opening.
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastMenu")));
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastItem")));
+    QWidget *text = program.waitForWidget(QStringLiteral("explorerBroadcastText"));
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(program.waitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }));
+    program.press(Qt::Key_Escape);
+    EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; }, 3000)) << "Escape left the dialog open";
+    if (VeskDialogRoute *d = openDialog()) d->close();
+    ASSERT_TRUE(program.waitFor([&] { return openDialog() == nullptr; }));
+
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastMenu")));
+    ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastItem")));
+    text = program.waitForWidget(QStringLiteral("explorerBroadcastText"));
+    QWidget *dialog = program.waitForWidget(QStringLiteral("explorerBroadcastDialog"));
+    ASSERT_TRUE(text && dialog);
+    program.type(text, QStringLiteral("{\"hex\": \"00\"}"));
+    QCoreApplication::processEvents();
+    const int width = dialog->width();
+    const QString why = QStringLiteral("the transaction spends an output that another transaction in the mempool "
+                                       "already spends, and its fee is too low to replace it");
+    program.daemon().post(QStringLiteral("/faults"),
+                          Json{{"method", "BroadcastTransaction"},
+                               {"error", {{"code", "invalid_argument"}, {"message", why.toStdString()}}},
+                               {"times", 1}});
+    auto *send = program.waitForWidget<VeskButton>(QStringLiteral("explorerBroadcastSend"));
+    ASSERT_TRUE(send);
+    program.click(send);
+    ASSERT_TRUE(program.waitFor([&] {
+        for (const auto &shown : StartedProgram::textsIn(program.window()))
+            if (shown.text.contains(why) && shown.widget && dialog->isAncestorOf(shown.widget)) return true;
+        return false;
+    })) << "the dialog does not say why";
+    ASSERT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(send).busy; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->width(), width) << "the dialog changed its width for its error line";
+
+    program.click(text);
+    ASSERT_TRUE(text->isAncestorOf(QApplication::focusWidget()) || text->hasFocus());
+    program.press(Qt::Key_Escape);
+    EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; }, 3000)) << "Escape left the dialog open";
+}
+
 // "View logs" on a Daemon Status card: the log page shows, once, and the
 // dialog that hid it is gone.
 TEST_F(PageFaults, ViewLogsOnADaemonCardShowsTheLogPageOverTheDialog) {

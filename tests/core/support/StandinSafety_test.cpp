@@ -205,19 +205,22 @@ TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {
                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--dorvane-dir"), dorvaneDir(),
                    QStringLiteral("--block-interval-ms"), QStringLiteral("0"), QStringLiteral("--exit-with-stdin")});
     ASSERT_TRUE(process.waitForStarted());
+    // The start-up's log lines come before the ready line.
+    int port = 0, controlPort = 0;
     ASSERT_TRUE(pollUntil(
         [&] {
             process.waitForReadyRead(10);
-            return process.canReadLine();
+            while (process.canReadLine())
+                if (StandinDaemon::parseReadyLine(QString::fromUtf8(process.readLine()), &port, &controlPort))
+                    return true;
+            return false;
         },
         15000));
-    int port = 0, controlPort = 0;
-    ASSERT_TRUE(StandinDaemon::parseReadyLine(QString::fromUtf8(process.readLine()), &port, &controlPort));
     process.closeReadChannel(QProcess::StandardError);
     process.closeReadChannel(QProcess::StandardOutput);
     auto attached = StandinDaemon::attach(dorvaneDir(), port, controlPort);
 
-    // Each of these writes a log line to the closed stderr.
+    // Each of these writes a log line to the closed stdout or stderr.
     int status = 0;
     attached->request("POST", QStringLiteral("/state/binaries/start"), R"({"name": "nosuch"})", &status);
     EXPECT_EQ(status, 400);
@@ -229,7 +232,7 @@ TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {
 
     EXPECT_EQ(process.state(), QProcess::Running);
     EXPECT_EQ(attached->get(QStringLiteral("/status"))["port"], port);
-    // What stderr lost is in the daemon's own log file.
+    // What the closed output lost is in the daemon's own log file.
     EXPECT_TRUE(bytesOf(baseDir() + QStringLiteral("/craveld.log")).contains("ERROR cannot save the state"));
     process.terminate();
     process.waitForFinished(5000);

@@ -131,6 +131,8 @@ TEST_F(StandinSimulationTest, BootArgumentsStartTheNamedChainWithItsLayerOneStac
         QStringList args;
         QStringList running;
         QString logLine;
+        // Only errors go to stderr, which readers of the output mark as failures.
+        bool onStderr = false;
     } cases[] = {
         {"no boot arguments", {}, {}, QStringLiteral("craveld: started with no boot arguments")},
         {"the frontend's boot",
@@ -144,7 +146,8 @@ TEST_F(StandinSimulationTest, BootArgumentsStartTheNamedChainWithItsLayerOneStac
         {"a chain the daemon does not know",
          {QStringLiteral("--binary=nosuch"), QStringLiteral("--force-backend")},
          {},
-         QStringLiteral("craveld: cannot start nosuch: unknown binary \"nosuch\"")},
+         QStringLiteral("craveld: error: cannot start nosuch: unknown binary \"nosuch\""),
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +162,8 @@ TEST_F(StandinSimulationTest, BootArgumentsStartTheNamedChainWithItsLayerOneStac
         EXPECT_EQ(running(), c.running);
         EXPECT_TRUE(daemon->calls(QStringLiteral("StartWithL1")).empty()) << "started by the daemon itself";
         EXPECT_TRUE(daemon->output().contains(c.logLine)) << daemon->output().toStdString();
+        EXPECT_EQ(daemon->errorOutput().contains(c.logLine), c.onStderr)
+            << "stderr holds: " << daemon->errorOutput().toStdString();
         daemon.reset();
     }
 }
@@ -211,6 +216,7 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
         start({}, dorvaneDir);
         EXPECT_TRUE(daemon->output().contains(QStringLiteral("state read back from ") + stateFile()))
             << daemon->output().toStdString();
+        EXPECT_FALSE(daemon->errorOutput().contains(QStringLiteral("state read back"))) << "an ordinary line on stderr";
 
         // The wallet, its phrase and balance, and the chain with its assets, as they were.
         const auto after = awaitTask(orchestrator->wallet.listWallets());

@@ -2,7 +2,7 @@
 // executable, where the frontend's log pages read the real one's. Lines start
 // with the UTC time ("2026-01-01T12:00:00Z "), as the log pages show them.
 //
-// A log line that cannot be written (a full disk, a closed stderr) is dropped:
+// A log line that cannot be written (a full disk, a closed stdout or stderr) is dropped:
 // logging never takes the daemon down.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -22,7 +22,7 @@ function append(file, text) {
   }
 }
 
-// The daemon's own log: stderr, and from open() on also the file. Lines of
+// The daemon's own log: stdout (errors: stderr), and from open() on also the file. Lines of
 // before open() (before the daemon owns its port) go to the file then.
 export class DaemonLog {
   constructor() {
@@ -32,10 +32,12 @@ export class DaemonLog {
 
   write(level, message) {
     const text = level === 'error' ? `error: ${message}` : message;
+    // Errors on stderr, the rest on stdout: whoever shows the output marks
+    // stderr as failures.
     try {
-      process.stderr.write(`craveld: ${text}\n`);
+      (level === 'error' ? process.stderr : process.stdout).write(`craveld: ${text}\n`);
     } catch {
-      // stderr gone: the file still has it.
+      // The stream gone: the file still has it.
     }
     const line = stamped(`${level.toUpperCase()} ${message}`);
     if (this.file) append(this.file, line);

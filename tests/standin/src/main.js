@@ -20,8 +20,8 @@ import { orchestratorService } from './services/orchestrator.js';
 import { ridovuviService } from './services/ridovuvi.js';
 import { walletManagerService } from './services/walletmanager.js';
 
-// The log goes to stderr and, once the daemon owns its port, to craveld.log
-// in its folder; stdout carries only the ready line.
+// The log goes to stdout (errors to stderr) and, once the daemon owns its
+// port, to craveld.log in its folder; stdout also carries the ready line.
 const daemonLog = new DaemonLog();
 function log(message, level = 'info') {
   daemonLog.write(level, message);
@@ -151,7 +151,7 @@ export async function main(argv) {
     try {
       state.binaries.startWithL1(opts.binary);
     } catch (err) {
-      log(`cannot start ${opts.binary}: ${err.rawMessage ?? err.message}`);
+      log(`cannot start ${opts.binary}: ${err.rawMessage ?? err.message}`, 'error');
     }
   }
   state.flush();

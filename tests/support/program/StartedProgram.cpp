@@ -207,7 +207,9 @@ StandinDaemon &StartedProgram::daemon() {
 }
 
 QString StartedProgram::daemonOutput() const {
-    return readFile(instance_.dataDir() + QStringLiteral("/logs/craveld.stderr.log"));
+    // Its log on stdout, its errors on stderr.
+    const QString logs = instance_.dataDir() + QStringLiteral("/logs/craveld.");
+    return readFile(logs + QStringLiteral("stdout.log")) + readFile(logs + QStringLiteral("stderr.log"));
 }
 
 std::vector<StandinDaemon::Json> StartedProgram::calls(const QString &method) { return daemon().calls(method); }

@@ -88,7 +88,7 @@ public:
     // The stand-in: the test's own, or the one the program started once it
     // is up (waits for its ready line; throws when none comes).
     StandinDaemon &daemon();
-    // What the daemon the program started wrote to its standard error so far.
+    // What the daemon the program started wrote so far: its log, then its errors.
     QString daemonOutput() const;
     // The daemon's call log, only the calls of one method ("ListBinaries" or its full path).
     std::vector<StandinDaemon::Json> calls(const QString &method);

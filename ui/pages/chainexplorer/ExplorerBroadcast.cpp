@@ -128,6 +128,8 @@ ExplorerBroadcastDialog::ExplorerBroadcastDialog(ExplorerModel &model, QWidget *
     setMaximumSize(600, 600);
 }
 
+QSize ExplorerBroadcastDialog::sizeHint() const { return {maximumWidth(), QWidget::sizeHint().height()}; }
+
 void ExplorerBroadcastDialog::requestClose() {
     if (busy_) return;
     VeskDialogRoute::closeOf(this);

@@ -42,6 +42,8 @@ public:
     // Closes without a result, unless busy. Escape does too: only a click
     // beside the dialog, easily made by mistake, leaves it open.
     void requestClose();
+    // Its full width from the start: a long error line would widen it.
+    QSize sizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
