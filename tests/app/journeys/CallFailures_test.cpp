@@ -45,6 +45,26 @@ protected:
         return nullptr;
     }
 
+    // Whether the words show on a widget inside `within`.
+    bool showsWithin(const QWidget *within, const QString &words) const {
+        for (const auto &shown : StartedProgram::textsIn(program.window()))
+            if (shown.text.contains(words) && shown.widget && within->isAncestorOf(shown.widget)) return true;
+        return false;
+    }
+    // One running auction, listed on the auction browser's table.
+    void listAnAuction(const char *id) {
+        program.daemon().post(QStringLiteral("/state/auctions/add"), Json{{"baseAsset", "btc"},
+                                                                          {"quoteAsset", "btc"},
+                                                                          {"baseAmount", 500},
+                                                                          {"initialPrice", 10},
+                                                                          {"finalPrice", 1},
+                                                                          {"startBlock", 0},
+                                                                          {"duration", 1000000},
+                                                                          {"id", id}});
+        program.clickTab(QStringLiteral("Auctions"));
+        ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("auctionTable")).empty(); }));
+    }
+
     StartedProgram program;
 };
 
@@ -133,11 +153,7 @@ TEST_F(CallFailures, ARefusedReceiveAddressSaysWhyOnTheCard) {
     program.clickPageTab(QStringLiteral("Receive"));
     QWidget *card = program.waitForWidget(QStringLiteral("receiveCard"));
     ASSERT_TRUE(card);
-    const auto saysWhy = [&] {
-        for (const auto &shown : StartedProgram::textsIn(program.window()))
-            if (shown.text.contains(why) && shown.widget && card->isAncestorOf(shown.widget)) return true;
-        return false;
-    };
+    const auto saysWhy = [&] { return showsWithin(card, why); };
     EXPECT_TRUE(program.waitFor(saysWhy)) << "the card does not say why";
 
     program.daemon().control("DELETE", QStringLiteral("/faults"));
@@ -157,18 +173,8 @@ TEST_F(CallFailures, ARefusedReceiveAddressSaysWhyOnTheCard) {
 // press once the node agrees places the bid and closes it.
 TEST_F(CallFailures, ARefusedBidSaysWhyInsideTheBidDialog) {
     ASSERT_TRUE(program.waitForStack());
-    program.daemon().post(QStringLiteral("/state/auctions/add"),
-                          Json{{"baseAsset", "btc"},
-                               {"quoteAsset", "btc"},
-                               {"baseAmount", 500},
-                               {"initialPrice", 10},
-                               {"finalPrice", 1},
-                               {"startBlock", 0},
-                               {"duration", 1000000},
-                               {"id", "a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90"}});
     program.daemon().post(QStringLiteral("/state/node/fund"), Json{{"sats", 100000000}});
-    program.clickTab(QStringLiteral("Auctions"));
-    ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("auctionTable")).empty(); }));
+    ASSERT_NO_FATAL_FAILURE(listAnAuction("a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90"));
     program.clickRow(QStringLiteral("auctionTable"), 0);
     ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("auctionPanelBid")));
     auto *field = program.waitForWidget<VeskTextField>(QStringLiteral("bidAmountField"));
@@ -185,11 +191,7 @@ TEST_F(CallFailures, ARefusedBidSaysWhyInsideTheBidDialog) {
     VeskDialogRoute *dialog = openDialog();
     ASSERT_TRUE(dialog);
     // Said inside the dialog, beside the field, not only in the corner.
-    const auto saysWhy = [&] {
-        for (const auto &shown : StartedProgram::textsIn(program.window()))
-            if (shown.text.contains(why) && shown.widget && dialog->isAncestorOf(shown.widget)) return true;
-        return false;
-    };
+    const auto saysWhy = [&] { return showsWithin(dialog, why); };
     EXPECT_TRUE(program.waitFor(saysWhy)) << "the dialog does not say why";
     EXPECT_FALSE(dialog->isClosed());
     EXPECT_EQ(field->text(), "25");
@@ -204,17 +206,7 @@ TEST_F(CallFailures, ARefusedBidSaysWhyInsideTheBidDialog) {
 // go with the next refresh that reads the list.
 TEST_F(CallFailures, ARefreshThatCannotReadTheAuctionsSaysWhyAndKeepsTheList) {
     ASSERT_TRUE(program.waitForStack());
-    program.daemon().post(QStringLiteral("/state/auctions/add"),
-                          Json{{"baseAsset", "btc"},
-                               {"quoteAsset", "btc"},
-                               {"baseAmount", 500},
-                               {"initialPrice", 10},
-                               {"finalPrice", 1},
-                               {"startBlock", 0},
-                               {"duration", 1000000},
-                               {"id", "b1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90"}});
-    program.clickTab(QStringLiteral("Auctions"));
-    ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("auctionTable")).empty(); }));
+    ASSERT_NO_FATAL_FAILURE(listAnAuction("b1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90"));
     const QString why = QStringLiteral("the auction index is being rebuilt");
     program.daemon().post(
         QStringLiteral("/faults"),
@@ -225,11 +217,7 @@ TEST_F(CallFailures, ARefreshThatCannotReadTheAuctionsSaysWhyAndKeepsTheList) {
     QWidget *card = program.waitForWidget(QStringLiteral("auctionTable"));
     while (card && !qobject_cast<VeskCard *>(card)) card = card->parentWidget();
     ASSERT_TRUE(card);
-    const auto saysWhy = [&] {
-        for (const auto &shown : StartedProgram::textsIn(program.window()))
-            if (shown.text.contains(why) && shown.widget && card->isAncestorOf(shown.widget)) return true;
-        return false;
-    };
+    const auto saysWhy = [&] { return showsWithin(card, why); };
     EXPECT_TRUE(program.waitFor(saysWhy)) << "the card does not say why";
     EXPECT_EQ(program.tableRows(QStringLiteral("auctionTable")).size(), 1u) << "the list held went";
 
