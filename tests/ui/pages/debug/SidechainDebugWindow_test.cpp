@@ -681,8 +681,10 @@ TEST_F(DebugWindowTest, ExecuteFromTheKeyboardKeepsTheFocusThroughTheCall) {
         pressKey(Qt::Key_Return);
         ASSERT_TRUE(execute->isLoading());
         EXPECT_EQ(QApplication::focusWidget(), execute) << "the busy button gave the focus away";
-        ASSERT_TRUE(
-            pollUntil([&] { return rawCalls("getblockcount") == run && !methods->model()->executing(); }, 10000));
+        // Until the button reads "Execute" again, as a person waits for it.
+        ASSERT_TRUE(pollUntil(
+            [&] { return rawCalls("getblockcount") == run && !methods->model()->executing() && !execute->isLoading(); },
+            10000));
         runQueuedEvents();
         EXPECT_FALSE(methods->result()->text().isEmpty());
         EXPECT_EQ(QApplication::focusWidget(), execute) << "the answer took the focus";
