@@ -52,11 +52,12 @@ protected:
         page = openPage<AuctionBrowserTabPage>();
         return page;
     }
-    // The page shows the height the node has now.
+    // The page shows the height the node has now, and no read of the
+    // registry is left running to take an answer a test queues next.
     void atHeight() {
         const qint64 h = height();
         registryFetched();
-        detach(page->model().refresh());
+        awaitTask(page->model().refresh());
         ASSERT_TRUE(
             pollUntil([&] { return page->currentBlockText()->text() == "Current Block: " + QString::number(h); }));
     }
