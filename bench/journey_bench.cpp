@@ -118,6 +118,38 @@ double threadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Times the input's handling, then each turn of the event loop after it,
+// into the longest turns of `t`.
+class TurnClock {
+public:
+    TurnClock(Timed &t, const std::function<void()> &input) : t_(t) {
+        clock_.start();
+        const double inputCpu = threadCpuMs();
+        input();
+        t_.longestTurnMs = double(clock_.nsecsElapsed()) / 1e6;
+        t_.longestTurnCpuMs = threadCpuMs() - inputCpu;
+    }
+    // The input's own turn ended at this many ms.
+    double inputEnd() const { return t_.longestTurnMs; }
+    // Turns the event loop once; the ms since the input at the turn's end.
+    double turn() {
+        const qint64 turnStart = clock_.nsecsElapsed();
+        const double cpuStart = threadCpuMs();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const qint64 turnEnd = clock_.nsecsElapsed();
+        const double cpu = threadCpuMs() - cpuStart;
+        t_.laterTurnMs = std::max(t_.laterTurnMs, double(turnEnd - turnStart) / 1e6);
+        t_.laterTurnCpuMs = std::max(t_.laterTurnCpuMs, cpu);
+        t_.longestTurnMs = std::max(t_.longestTurnMs, t_.laterTurnMs);
+        t_.longestTurnCpuMs = std::max(t_.longestTurnCpuMs, cpu);
+        return double(turnEnd) / 1e6;
+    }
+
+private:
+    Timed &t_;
+    QElapsedTimer clock_;
+};
+
 // After input(), turns the event loop until `shown` (the widget that shows
 // the result, or the one named shownName) has been painted since done() was
 // last asked and done() holds; frameMs is the end of the turn in which
@@ -136,27 +168,13 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     resultWatch.name = shownName;
     int paintsAsked = 0;
     Timed t;
-    QElapsedTimer clock;
-    clock.start();
-    const double inputCpu = threadCpuMs();
-    input();
-    double elapsed = double(clock.nsecsElapsed()) / 1e6;
-    t.longestTurnMs = elapsed;
-    t.longestTurnCpuMs = threadCpuMs() - inputCpu;
+    TurnClock clock(t, input);
+    double elapsed = clock.inputEnd();
     if (frameWatch.paints > 0) t.frameMs = elapsed;
     while (elapsed < timeoutMs) {
         if (!frameWatch.target) frameWatch.target = frame();
         if (!resultWatch.target) resultWatch.target = shown();
-        const qint64 turnStart = clock.nsecsElapsed();
-        const double cpuStart = threadCpuMs();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const qint64 turnEnd = clock.nsecsElapsed();
-        const double cpu = threadCpuMs() - cpuStart;
-        t.laterTurnMs = std::max(t.laterTurnMs, double(turnEnd - turnStart) / 1e6);
-        t.laterTurnCpuMs = std::max(t.laterTurnCpuMs, cpu);
-        t.longestTurnMs = std::max(t.longestTurnMs, t.laterTurnMs);
-        t.longestTurnCpuMs = std::max(t.longestTurnCpuMs, cpu);
-        elapsed = double(turnEnd) / 1e6;
+        elapsed = clock.turn();
         if (t.frameMs < 0 && frameWatch.paints > 0) t.frameMs = elapsed;
         // The turn after which the result holds and has been painted.
         const bool painted = resultWatch.paints > paintsAsked;
@@ -420,24 +438,10 @@ BENCHMARK(BM_AuctionSearchKeystrokes5k)->Iterations(StepTimes::kMinSteps / 6 + 1
 Timed longestTurnUntil(const std::function<void()> &input, const std::function<bool()> &done, int settleMs,
                        int timeoutMs = 20000) {
     Timed t;
-    QElapsedTimer clock;
-    clock.start();
-    const double inputCpu = threadCpuMs();
-    input();
-    t.longestTurnMs = double(clock.nsecsElapsed()) / 1e6;
-    t.longestTurnCpuMs = threadCpuMs() - inputCpu;
+    TurnClock clock(t, input);
     double doneAt = -1;
     for (double elapsed = 0; elapsed < timeoutMs && (doneAt < 0 || elapsed < doneAt + settleMs);) {
-        const qint64 turnStart = clock.nsecsElapsed();
-        const double cpuStart = threadCpuMs();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const qint64 turnEnd = clock.nsecsElapsed();
-        const double cpu = threadCpuMs() - cpuStart;
-        t.laterTurnMs = std::max(t.laterTurnMs, double(turnEnd - turnStart) / 1e6);
-        t.laterTurnCpuMs = std::max(t.laterTurnCpuMs, cpu);
-        t.longestTurnMs = std::max(t.longestTurnMs, t.laterTurnMs);
-        t.longestTurnCpuMs = std::max(t.longestTurnCpuMs, cpu);
-        elapsed = double(turnEnd) / 1e6;
+        elapsed = clock.turn();
         if (doneAt < 0 && done()) {
             doneAt = elapsed;
             t.resultMs = elapsed;
