@@ -9,6 +9,7 @@
 #include "app/RidovuviModule.h"
 #include "app/providers/AssetAnalyticsProvider.h"
 #include "app/providers/RidovuviProvider.h"
+#include "bench/WidgetBenchMain.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
@@ -125,11 +126,5 @@ BENCHMARK(BM_AnalyticsRound)->Arg(50)->Arg(100)->Iterations(2)->Unit(benchmark::
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    VeskTheme::application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { VeskTheme::application(); });
 }

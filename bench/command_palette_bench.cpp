@@ -2,6 +2,7 @@
 // for a 2-, 3- and 8-character query, with the list laid out and painted (one
 // frame at 60 Hz is 16.7 ms). Over the packaged sources, and over a synthetic
 // 5 MB set of sources.
+#include "bench/WidgetBenchMain.h"
 #include "core/services/CodeSearchService.h"
 #include "tests/support/AwaitTask.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
@@ -110,11 +111,4 @@ BENCHMARK(BM_PaletteKeyPress5MB)->DenseRange(0, 2)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

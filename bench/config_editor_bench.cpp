@@ -3,6 +3,7 @@
 // diffed, and the page redraws its panels (the posted render, layout and
 // paint delivered). One frame at 60 Hz is 16.7 ms. Large rewrites wait for a
 // pause before their diff; a keystroke that edits one line never does.
+#include "bench/WidgetBenchMain.h"
 #include "core/providers/config/BitcoinConfProvider.h"
 #include "core/utils/Environment.h"
 #include "core/utils/ServiceLocator.h"
@@ -67,11 +68,6 @@ BENCHMARK(BM_KeystrokeInTextPanel)->Arg(1000)->Arg(3000)->Unit(benchmark::kMilli
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Environment::overrideInTest(true);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

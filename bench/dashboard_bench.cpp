@@ -2,6 +2,7 @@
 // a relayout after each move of a drag in edit mode, and a resize of the
 // filled layout. One frame at 60 Hz is 16.7 ms; "cards_built" counts the card
 // widgets the catalogue made during the measured part (a relayout makes none).
+#include "bench/WidgetBenchMain.h"
 #include "core/providers/settings/HomepageProvider.h"
 #include "ui/frame/homepage/HomepageView.h"
 
@@ -120,11 +121,4 @@ void BM_ResizeFilledLayout(benchmark::State &state) {
 BENCHMARK(BM_ResizeFilledLayout)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

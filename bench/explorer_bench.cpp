@@ -4,6 +4,7 @@
 // transaction with 10,000 coins (built, laid out and painted), and the
 // change test of an unchanged overview with 1,000 activities. One frame at
 // 60 Hz is 16.7 ms.
+#include "bench/WidgetBenchMain.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/pages/chainexplorer/ExplorerModel.h"
 #include "ui/pages/chainexplorer/ExplorerPanels.h"
@@ -179,11 +180,5 @@ BENCHMARK(BM_ChangeTestOfAnUnchangedOverview)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    VeskTheme::application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { VeskTheme::application(); });
 }

@@ -3,6 +3,7 @@
 // delivered); one frame at 60 Hz is 16.7 ms. The first paint counts from
 // building the page to its first frame. The look's switch is timed as a
 // person makes it, in the started program: journey_bench.
+#include "bench/WidgetBenchMain.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/TabRouter.h"
@@ -90,12 +91,6 @@ BENCHMARK(BM_HomeFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SideNav::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    locator().reset();
-    return 0;
+    return runWidgetBenchmarks(
+        argc, argv, [] { SideNav::install(); }, [] { locator().reset(); });
 }

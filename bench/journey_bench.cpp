@@ -18,6 +18,7 @@
 //   BUILD_DIR=build-rel BUILD_TYPE=Release SOURCE_BATCH=40 scripts/build journey_bench
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/providers/RidovuviProvider.h"
+#include "bench/WidgetBenchMain.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/config/PlatformBrightness.h"
@@ -521,11 +522,4 @@ BENCHMARK(BM_AuctionPoll20k)->Iterations(kOpenings)->UseManualTime()->Unit(bench
 
 } // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    VeskApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks<VeskApplication>(argc, argv); }

@@ -2,6 +2,7 @@
 // application's holder and the window is laid out and repainted (the posted
 // layout and paint events delivered). One frame at 60 Hz is 16.7 ms. A kit
 // button has the keyboard focus, so the focus ring is drawn in every look.
+#include "bench/WidgetBenchMain.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/buttons/VeskButton.h"
@@ -91,11 +92,4 @@ void BM_LookSwitch200Widgets(benchmark::State &state) {
 BENCHMARK(BM_LookSwitch200Widgets)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 // moved over it or a focus change causes. One frame at 60 Hz is 16.7 ms; the
 // step counters give the mean, p99 and slowest of 200 settings.
 #include "bench/StepTimes.h"
+#include "bench/WidgetBenchMain.h"
 #include "ui/pages/messaging/MessageResultBox.h"
 
 #include <QApplication>
@@ -52,11 +53,4 @@ void BM_MessageResultRepaintLongCiphertext(benchmark::State &state) {
 BENCHMARK(BM_MessageResultRepaintLongCiphertext)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

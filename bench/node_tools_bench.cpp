@@ -5,6 +5,7 @@
 // 204,800-character answer appended and painted. The step counters give the
 // mean, p99 and slowest of 200 steps against one 60 Hz frame.
 #include "bench/StepTimes.h"
+#include "bench/WidgetBenchMain.h"
 #include "core/config/KnownBinaries.h"
 #include "core/console/ConsoleService.h"
 #include "core/console/ConsoleSession.h"
@@ -169,11 +170,5 @@ BENCHMARK(BM_ConsoleHugeAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Environment::overrideInTest(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { Environment::overrideInTest(true); });
 }

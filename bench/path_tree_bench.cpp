@@ -3,6 +3,7 @@
 // while it is unfolded and read, the longest stretch the event loop is held
 // (measured as the largest gap between ticks of a 0 ms timer, the drawing of
 // the read rows included). One frame at 60 Hz is 16.7 ms.
+#include "bench/WidgetBenchMain.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/reset/PathTreeModel.h"
 #include "ui/widgets/reset/PathTreeView.h"
@@ -89,11 +90,5 @@ BENCHMARK(BM_PathTree100kUnfoldLongestStep)->Iterations(3)->Unit(benchmark::kMil
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    VeskTheme::application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { VeskTheme::application(); });
 }

@@ -6,6 +6,7 @@
 #include "app/pages/ridovuvi/RidovuviTabPage.h"
 #include "app/pages/ridovuvi/VelmoraAssetsCard.h"
 #include "app/providers/RidovuviProvider.h"
+#include "bench/WidgetBenchMain.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/rpcs/transport/LocalAuth.h"
@@ -120,11 +121,4 @@ BENCHMARK(BM_AllAssetsSearchKeystroke)->UseManualTime()->Iterations(40)->Unit(be
 
 } // namespace
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 // is 16.7 ms. The memory counter is the model's bytes per row; the table
 // itself keeps nothing per row.
 #include "bench/StepTimes.h"
+#include "bench/WidgetBenchMain.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/containers/VeskTable.h"
@@ -226,11 +227,5 @@ BENCHMARK(BM_Table100kMemoryPerRow)->Iterations(1)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    VeskTheme::application();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { VeskTheme::application(); });
 }
