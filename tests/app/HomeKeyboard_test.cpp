@@ -62,6 +62,30 @@ using Json = StandinDaemon::Json;
 
 namespace {
 
+const QStringList kTopOfWindow = {"menuBarButton", "topNavTab%1", "veskDropdown", "notificationBellButton"};
+const QStringList kFootOfWindow = {"balanceDisplay", "balanceRefresh", "connectionMonitorArea", "resetButtonTap"};
+
+// What each page of the top bar holds between the two bars, in reading order.
+const QList<QStringList> kPages = {
+    /* Parent Chain */ {"depositHelp", "fieldEditor", "copyButton", "VeskTappable", "fieldEditor", "withdrawPaste",
+                        "fieldEditor", "withdrawMax", "fieldEditor", "withdrawSend"},
+    /* Explorer */ {"explorerSegments", "fieldEditor", "veskIconBoxButton", "explorerStrip"},
+    /* BMM */ {"fieldEditor", "fieldEditor", "veskIconBoxButton"},
+    /* Home: the cards of both columns, then the page's own "Edit homepage" */
+    {"quote_bar_prev", "quote_bar_next", "fieldEditor", "copyButton", "fieldEditor", "fieldEditor", "sendButton",
+     "fieldEditor", "transactionRows", "HomepageEdit"},
+    /* Ridovuvi */ {"tabStrip", "fieldEditor"},
+    /* Messaging */ {"fieldEditor", "fieldEditor", "VeskButton", "fieldEditor", "fieldEditor", "VeskButton"},
+    /* Dutch Auction */
+    {"fieldEditor", "createNewAuction", "sidePanelClose", "fieldEditor", "fieldEditor", "fieldEditor", "fieldEditor",
+     "fieldEditor", "fieldEditor", "fieldEditor", "createAuctionButton"},
+    /* AMM */ {"ammSpendAsset", "fieldEditor", "ammDirection", "ammReceiveAsset", "fieldEditor", "ammAdvanced"},
+    /* Asset Explorer */ {"fieldEditor", "assetRefresh", "assetView", "emptyStateButton"},
+    /* Auctions */ {"fieldEditor", "auctionSort", "auctionRefresh", "auctionStatusSegments", "emptyStateButton"},
+    /* Console */ {},
+    /* Settings */ {"settingsSegments", "VeskButton", "styleDropdown", "fontDropdown", "veskSlider", "unitDropdown"},
+};
+
 class HomeKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,6 +143,27 @@ protected:
         return window;
     }
 
+    // What Tab should read on page `tab`, from the menu bar to the bottom bar,
+    // and what it reads once the page has settled. The copy buttons of the
+    // address fields show once an address is known, whenever the daemon's
+    // answer comes: they are left out of both.
+    std::pair<QStringList, QStringList> settledWalk(int tab) {
+        QStringList expected;
+        for (const QString &top : kTopOfWindow) expected << (top.contains('%') ? top.arg(tab) : top);
+        expected += kPages[tab];
+        expected += kFootOfWindow;
+        expected.removeAll(QStringLiteral("copyButton"));
+        QStringList walked;
+        pollUntil(
+            [&] {
+                walked = tabWalk();
+                walked.removeAll(QStringLiteral("copyButton"));
+                return walked == expected;
+            },
+            5000);
+        return {walked, expected};
+    }
+
     // Every stop Tab reaches, from the window's first one round to it again.
     // A stop that takes the focus out of sight of its scroll view is noted
     // in outOfView.
@@ -159,30 +204,6 @@ protected:
     SidechainHomePage *home = nullptr;
 };
 
-const QStringList kTopOfWindow = {"menuBarButton", "topNavTab%1", "veskDropdown", "notificationBellButton"};
-const QStringList kFootOfWindow = {"balanceDisplay", "balanceRefresh", "connectionMonitorArea", "resetButtonTap"};
-
-// What each page of the top bar holds between the two bars, in reading order.
-const QList<QStringList> kPages = {
-    /* Parent Chain */ {"depositHelp", "fieldEditor", "copyButton", "VeskTappable", "fieldEditor", "withdrawPaste",
-                        "fieldEditor", "withdrawMax", "fieldEditor", "withdrawSend"},
-    /* Explorer */ {"explorerSegments", "fieldEditor", "veskIconBoxButton", "explorerStrip"},
-    /* BMM */ {"fieldEditor", "fieldEditor", "veskIconBoxButton"},
-    /* Home: the cards of both columns, then the page's own "Edit homepage" */
-    {"quote_bar_prev", "quote_bar_next", "fieldEditor", "copyButton", "fieldEditor", "fieldEditor", "sendButton",
-     "fieldEditor", "transactionRows", "HomepageEdit"},
-    /* Ridovuvi */ {"tabStrip", "fieldEditor"},
-    /* Messaging */ {"fieldEditor", "fieldEditor", "VeskButton", "fieldEditor", "fieldEditor", "VeskButton"},
-    /* Dutch Auction */
-    {"fieldEditor", "createNewAuction", "sidePanelClose", "fieldEditor", "fieldEditor", "fieldEditor", "fieldEditor",
-     "fieldEditor", "fieldEditor", "fieldEditor", "createAuctionButton"},
-    /* AMM */ {"ammSpendAsset", "fieldEditor", "ammDirection", "ammReceiveAsset", "fieldEditor", "ammAdvanced"},
-    /* Asset Explorer */ {"fieldEditor", "assetRefresh", "assetView", "emptyStateButton"},
-    /* Auctions */ {"fieldEditor", "auctionSort", "auctionRefresh", "auctionStatusSegments", "emptyStateButton"},
-    /* Console */ {},
-    /* Settings */ {"settingsSegments", "VeskButton", "styleDropdown", "fontDropdown", "veskSlider", "unitDropdown"},
-};
-
 // Tab goes through every page as it reads: the menu bar first, the top bar
 // (its entries one stop), the page top to bottom and left to right, then the
 // bottom bar, and round to the menu bar again. Pages built later than the
@@ -193,22 +214,8 @@ TEST_F(HomeKeyboardTest, TabReadsEveryPageFromTheMenuBarThroughThePageToTheBotto
         home->tabRouter()->setActiveIndex(tab);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window->isActiveWindow()) << "opening page " << tab << " took the window's activation";
-        QStringList expected;
-        for (const QString &top : kTopOfWindow) expected << (top.contains('%') ? top.arg(tab) : top);
-        expected += kPages[tab];
-        expected += kFootOfWindow;
         // Pages fill in from the daemon's answers: walk until the page has settled.
-        // The copy buttons of the address fields show once an address is known,
-        // whenever the daemon's answer comes: they are left out of the comparison.
-        expected.removeAll(QStringLiteral("copyButton"));
-        QStringList walked;
-        pollUntil(
-            [&] {
-                walked = tabWalk();
-                walked.removeAll(QStringLiteral("copyButton"));
-                return walked == expected;
-            },
-            5000);
+        const auto [walked, expected] = settledWalk(tab);
         EXPECT_EQ(walked, expected) << "page " << tab;
     }
 }
@@ -224,19 +231,7 @@ TEST_F(HomeKeyboardTest, TabReadsTheHomePageAColumnDownBeforeTheNextWhenItScroll
         auto *board = window->findChild<HomepageView *>();
         ASSERT_TRUE(board);
         ASSERT_TRUE(pollUntil([&] { return !board->isFilled(); })) << size.width() << "x" << size.height();
-        QStringList expected;
-        for (const QString &top : kTopOfWindow) expected << (top.contains('%') ? top.arg(3) : top);
-        expected += kPages[3];
-        expected += kFootOfWindow;
-        expected.removeAll(QStringLiteral("copyButton"));
-        QStringList walked;
-        pollUntil(
-            [&] {
-                walked = tabWalk();
-                walked.removeAll(QStringLiteral("copyButton"));
-                return walked == expected;
-            },
-            5000);
+        const auto [walked, expected] = settledWalk(3);
         EXPECT_EQ(walked, expected) << size.width() << "x" << size.height();
     }
 }
