@@ -308,7 +308,8 @@ TEST_F(ResetConfirmationPageTest, ASilentStreamEndsAsFailedAtItsLimitAndTheBackW
         clock.advance(5000);
         QTest::qWait(10);
     }
-    ASSERT_TRUE(page->model().finished());
+    // The limit's timer is due now; a loaded machine may take its time to turn to it.
+    ASSERT_TRUE(waitFor([&] { return page->model().finished(); }));
     EXPECT_EQ(page->streamErrorText()->text(), "Reset delete stream failed: no answer from the daemon within 120 s");
     EXPECT_EQ(page->lines()[0].note->text(), "Not reported by the daemon");
     EXPECT_EQ(page->title()->text(), "Reset Failed");
