@@ -39,6 +39,11 @@ BMMProvider::BMMProvider(QObject *parent)
         log_, [this](const WatchResponse &frame) { apply(frame); }, [rpc] { rpc->recreateConnection(); },
         [rpc, sidechain] { return rpc->bmm.watch(sidechain); }, QStringLiteral("BMMProvider"), this);
     supervisor_ = supervisor;
+    connect(supervisor, &StreamSupervisorBase::streamLost, this, [this] {
+        if (streamBroken_) return;
+        streamBroken_ = true;
+        notifyListeners();
+    });
     supervisor->start();
     detach(refreshFundingBalance());
 }
@@ -100,6 +105,7 @@ void BMMProvider::apply(const WatchResponse &frame) {
     nextBlockFeeRateSatVb_ = frame.next_block_fee_rate_sat_vb();
     // While the user's newer value waits to be pushed, the daemon's older one does not replace it.
     if (!boundsPushPending() && frame.max_bid_sats() > 0) maxBidAmount_ = double(frame.max_bid_sats()) / kSatsPerCoin;
+    streamBroken_ = false;
     setError(std::nullopt);
 }
 

@@ -50,6 +50,9 @@ public:
     const std::optional<bmm::v1::Round> &currentRound() const { return currentRound_; }
     const std::vector<bmm::v1::Round> &history() const { return history_; }
     const std::optional<QString> &error() const { return error_; }
+    // The Watch stream failed and no frame has come since: what the daemon
+    // last sent may no longer hold. The supervisor keeps reconnecting.
+    bool streamBroken() const { return streamBroken_; }
 
     bool boundsPushPending() const;
     // Our latest bid of the current round that is still live.
@@ -104,6 +107,7 @@ private:
     std::optional<bmm::v1::Round> currentRound_;
     std::vector<bmm::v1::Round> history_;
     std::optional<QString> error_;
+    bool streamBroken_ = false;
     std::optional<QString> fundingWalletId_;
     QMetaObject::Connection readerListener_;
 };

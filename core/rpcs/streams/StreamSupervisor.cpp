@@ -165,6 +165,7 @@ void StreamSupervisorBase::scheduleReconnect(FailureKind kind, std::exception_pt
         connect(reconnectTimer_, &Timer::timeout, this, &StreamSupervisorBase::connectStream);
     }
     reconnectTimer_->start(int((delayUs + 500) / 1000));
+    emit streamLost();
 }
 
 void StreamSupervisorBase::setHealthy(bool value) {

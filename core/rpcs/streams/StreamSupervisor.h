@@ -50,6 +50,10 @@ public:
 signals:
     // One value per change of healthy(), delivered on a later turn of the event loop.
     void healthChanged(bool healthy);
+    // Every failure (an error, an end or a silence), once the next attempt is
+    // scheduled; also those of a stream that never delivered a frame, which
+    // healthChanged does not report.
+    void streamLost();
 
 protected:
     StreamSupervisorBase(std::shared_ptr<Logger> log, std::function<void()> onTransportDeath, QString name,

@@ -84,6 +84,34 @@ TEST(StreamSupervisor, AStreamFailingRightAfterEachFirstFrameWalksTheBackoffTabl
     EXPECT_EQ(f.health, upAndDown) << "healthy with every first frame, unhealthy with every failure";
 }
 
+// Owners show a broken stream from its first failure: every error, end and
+// silence is reported, also on a stream that never sent a frame (health does
+// not change then), and nothing after dispose.
+TEST(StreamSupervisor, EveryFailureIsReportedAsALossAlsoBeforeAnyFrame) {
+    SupervisorFixture f;
+    int lost = 0;
+    QObject::connect(f.sup.get(), &StreamSupervisorBase::streamLost, [&] { ++lost; });
+    f.sup->start();
+    f.streams.last().error(err("[unavailable] refused"));
+    EXPECT_EQ(lost, 1);
+    ASSERT_GT(f.untilResubscribed(200), 0);
+    f.streams.last().end();
+    EXPECT_EQ(lost, 2);
+    ASSERT_GT(f.untilResubscribed(400), 0);
+    for (int i = 0; i < 8 && lost == 2; ++i) f.clock.advance(2'000);
+    EXPECT_EQ(lost, 3) << "a silent stream is declared dead";
+    f.clock.advance(0);
+    EXPECT_TRUE(f.health.empty()) << "never healthy, so health never changed";
+
+    ASSERT_GT(f.untilResubscribed(1'000), 0);
+    f.streams.last().frame(1);
+    f.streams.last().error(err("[internal] boom"));
+    EXPECT_EQ(lost, 4);
+    QCoro::waitFor(f.sup->dispose());
+    f.streams.last().error(err("[internal] late"));
+    EXPECT_EQ(lost, 4);
+}
+
 TEST(StreamSupervisor, AStreamThatStayedOpen10SecondsStartsAgainAt100Milliseconds) {
     struct Case {
         const char *name;

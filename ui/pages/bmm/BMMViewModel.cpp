@@ -39,6 +39,11 @@ std::optional<QString> BMMViewModel::bmmError() const {
     return provider_->lastBidError();
 }
 
+std::optional<QString> BMMViewModel::streamNotice() const {
+    if (!provider_->streamBroken()) return std::nullopt;
+    return kStreamBrokenText;
+}
+
 bool BMMViewModel::isLight() const { return nodeMode_ && nodeMode_->mode() == walletmanager::v1::NODE_MODE_LIGHT; }
 
 std::optional<QString> BMMViewModel::bidBlockedReason() const {

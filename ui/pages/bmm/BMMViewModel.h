@@ -24,6 +24,10 @@ class WalletReaderProvider;
 class BMMViewModel : public BaseViewModel {
     Q_OBJECT
 public:
+    static inline const QString kStreamBrokenText = QStringLiteral(
+        "The daemon's BMM updates stopped. Reconnecting; until they resume, the figures below may be out "
+        "of date.");
+
     explicit BMMViewModel(QObject *parent = nullptr);
 
     const QString &chainName() const { return chainName_; }
@@ -31,6 +35,9 @@ public:
 
     bool running() const;
     std::optional<QString> bmmError() const;
+    // While the daemon's BMM stream is broken: that the figures may be out of
+    // date and that it is reconnecting.
+    std::optional<QString> streamNotice() const;
     bool isLight() const;
     std::optional<QString> bidBlockedReason() const;
     bool canBid() const { return !bidBlockedReason(); }

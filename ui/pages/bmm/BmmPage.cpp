@@ -58,6 +58,13 @@ QWidget *BmmPage::buildHead(BMMViewModel &vm) {
     error_->setObjectName(QStringLiteral("bmmError"));
     error_->hide();
     texts->addWidget(error_);
+    // The stream's break, in the page's warning colour: the figures stay, marked as maybe old.
+    VeskTextOptions warning;
+    warning.color = BmmControls::warningOrange();
+    streamNotice_ = VeskText::primary12(QString(), warning);
+    streamNotice_->setObjectName(QStringLiteral("bmmStreamNotice"));
+    streamNotice_->hide();
+    texts->addWidget(streamNotice_);
     texts->addStretch(1);
     headLayout_->addLayout(texts, 1);
     controls_ = new BmmControls(vm);
@@ -129,6 +136,9 @@ void BmmPage::refresh(const BMMViewModel &vm) {
     const std::optional<QString> error = vm.bmmError();
     error_->setText(error.value_or(QString()));
     error_->setVisible(error.has_value());
+    const std::optional<QString> notice = vm.streamNotice();
+    streamNotice_->setText(notice.value_or(QString()));
+    streamNotice_->setVisible(notice.has_value());
     controls_->refresh(vm);
     slot_->refresh(vm);
 

@@ -34,6 +34,7 @@ public:
     BmmControls *controls() const { return controls_; }
     BmmCurrentSlot *currentSlot() const { return slot_; }
     VeskTextView *errorLine() const { return error_; }
+    VeskTextView *streamNotice() const { return streamNotice_; }
     VeskTextView *subtitle() const { return subtitle_; }
     VeskTable *nextBids() const { return nextBids_; }
     VeskTable *historicBids() const { return historic_; }
@@ -64,6 +65,7 @@ private:
     VeskTextView *title_ = nullptr;
     VeskTextView *subtitle_ = nullptr;
     VeskTextView *error_ = nullptr;
+    VeskTextView *streamNotice_ = nullptr;
     BmmControls *controls_ = nullptr;
     BmmCurrentSlot *slot_ = nullptr;
     BmmBidsTableModel *nextRows_ = nullptr;

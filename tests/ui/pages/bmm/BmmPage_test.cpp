@@ -303,6 +303,73 @@ TEST_F(BmmPageTest, BelowTheTallLayoutThePageScrollsAndTablesFitTheirRows) {
     EXPECT_TRUE(page->tallLayout());
 }
 
+// However the daemon's Watch stream breaks, the head says so at once, in
+// words, beside the figures it still shows (which may be old), and keeps
+// saying it while the reconnects fail; the first frame of a new stream clears it.
+TEST_F(BmmPageTest, ABrokenStreamIsShownInTheHeadUntilFramesComeAgain) {
+    const QString watch = QStringLiteral("bmm.v1.BMMService/Watch");
+    struct Break {
+        const char *how;
+        std::function<void(StandinDaemon &)> cut;
+        // Lifts what keeps the new streams from delivering.
+        std::function<void(StandinDaemon &)> lift;
+        qint64 noticeWithinMs;
+    };
+    const auto failNew = [watch](StandinDaemon &d) {
+        d.post("/faults", {{"method", watch.toStdString()},
+                           {"error", {{"code", "unavailable"}, {"message", "the bidder is restarting"}}}});
+    };
+    const auto clearFaults = [](StandinDaemon &d) { d.control("DELETE", "/faults"); };
+    const std::vector<Break> breaks = {
+        {"ended with an error, new streams refused",
+         [&](StandinDaemon &d) {
+             failNew(d);
+             d.post("/streams/end",
+                    {{"method", watch.toStdString()}, {"error", {{"code", "unavailable"}, {"message", "going away"}}}});
+         },
+         clearFaults, 0},
+        {"cut mid-answer",
+         [&](StandinDaemon &d) {
+             d.post("/faults/cut", {{"method", watch.toStdString()}, {"afterBytes", 3}, {"times", 100}});
+             d.post("/streams/end", {{"method", watch.toStdString()}});
+         },
+         clearFaults, 0},
+        {"reset",
+         [&](StandinDaemon &d) {
+             failNew(d);
+             d.post("/streams/reset", {{"method", watch.toStdString()}});
+         },
+         clearFaults, 0},
+        {"gone silent",
+         [&](StandinDaemon &d) {
+             d.post("/streams/silence", {{"method", watch.toStdString()}, {"on", true}});
+         },
+         [&](StandinDaemon &d) {
+             d.post("/streams/silence", {{"method", watch.toStdString()}, {"on", false}});
+         },
+         16'000},
+    };
+    open();
+    daemon.post("/state/bmm/other-bid", {{"sats", 700}});
+    ASSERT_TRUE(pollUntil([&] { return nextModel(page)->rowCount() == 1; }));
+    EXPECT_FALSE(isShown(page->streamNotice()));
+    for (const Break &b : breaks) {
+        SCOPED_TRACE(b.how);
+        b.cut(daemon);
+        advance(*clock, b.noticeWithinMs);
+        ASSERT_TRUE(pollUntil([&] { return isShown(page->streamNotice()); }));
+        EXPECT_EQ(page->streamNotice()->text(), BMMViewModel::kStreamBrokenText);
+        EXPECT_EQ(nextModel(page)->rowCount(), 1) << "the last figures stay";
+        // The reconnects fail meanwhile; the notice stays.
+        advance(*clock, 3000);
+        EXPECT_TRUE(isShown(page->streamNotice()));
+        b.lift(daemon);
+        for (int i = 0; i < 40 && isShown(page->streamNotice()); ++i) advance(*clock, 1000);
+        EXPECT_FALSE(isShown(page->streamNotice())) << "a new stream's frames clear it";
+        EXPECT_EQ(nextModel(page)->rowCount(), 1);
+    }
+}
+
 // A refused max bid shows its error under the field and moves no control:
 // the wallet, both bids and the buttons keep one bottom line.
 TEST_F(BmmPageTest, TheMaxBidErrorHangsBelowItsFieldAndTheControlsStayInLine) {
