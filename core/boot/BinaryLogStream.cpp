@@ -19,6 +19,10 @@ BinaryLogStream::BinaryLogStream(std::shared_ptr<OrchestratorRPC> orchestrator, 
     reopen_->setSingleShot(true);
     reopen_->setInterval(kReopenDelayMs);
     connect(reopen_, &Timer::timeout, this, &BinaryLogStream::open);
+    settle_ = new Timer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &Timer::timeout, this, [this] { setBroken(false); });
 }
 
 BinaryLogStream::~BinaryLogStream() {
@@ -52,10 +56,20 @@ void BinaryLogStream::open() {
         onOver();
     };
     subscription_ = orchestrator_->streamLogs(name_, after, runId).listen(onData, onError, onOver);
+    // Not when it failed while being opened: that already asked for the next one.
+    if (broken_ && generation_ == generation) settle_->start();
+}
+
+void BinaryLogStream::setBroken(bool broken) {
+    if (!broken) settle_->stop();
+    if (broken_ == broken) return;
+    broken_ = broken;
+    emit brokenChanged(broken);
 }
 
 void BinaryLogStream::onFrame(const StreamLogsResponse &frame) {
     cursor_ = frame;
+    setBroken(false);
     FullProcessLogEntry entry;
     entry.timestampMs = frame.timestamp_unix() * 1000;
     // Daemons print their settings at start; credentials stay hidden here too.
@@ -76,4 +90,6 @@ void BinaryLogStream::onOver() {
             this, [finished] {}, Qt::QueuedConnection);
     }
     reopen_->start();
+    settle_->stop();
+    setBroken(true);
 }

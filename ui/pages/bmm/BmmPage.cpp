@@ -61,6 +61,7 @@ QWidget *BmmPage::buildHead(BMMViewModel &vm) {
     // The stream's break, in the page's warning colour: the figures stay, marked as maybe old.
     VeskTextOptions warning;
     warning.color = BmmControls::warningOrange();
+    warning.ellipsis = false;
     streamNotice_ = VeskText::primary12(QString(), warning);
     streamNotice_->setObjectName(QStringLiteral("bmmStreamNotice"));
     streamNotice_->hide();

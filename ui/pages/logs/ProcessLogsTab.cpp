@@ -1,5 +1,6 @@
 #include "ui/pages/logs/ProcessLogsTab.h"
 
+#include "core/boot/BinaryLogStreams.h"
 #include "core/interfaces/BinaryListSource.h"
 #include "core/logs/LogLineFormat.h"
 #include "core/providers/logs/LogProvider.h"
@@ -87,16 +88,32 @@ ProcessLogsTab::ProcessLogsTab(std::optional<BinaryType> binaryType, QString tit
         QStringLiteral("No process logs captured yet. Logs will appear here when binaries start."), centred);
     empty_->setObjectName(QStringLiteral("processLogsEmpty"));
 
+    VeskTextOptions warning;
+    warning.ellipsis = false;
+    notice_ = VeskText::primary12(QString(), warning);
+    VeskTextStyle noticeStyle = notice_->textStyle();
+    noticeStyle.role = &VeskColor::orangeText;
+    notice_->setTextStyle(noticeStyle);
+    notice_->setObjectName(QStringLiteral("processLogsStreamNotice"));
+    notice_->hide();
+
     auto *body = new QWidget;
-    stack_ = new QStackedLayout(body);
+    auto *rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    rows->addWidget(notice_);
+    auto *lines = new QWidget;
+    stack_ = new QStackedLayout(lines);
     stack_->addWidget(empty_);
     stack_->addWidget(list_);
+    rows->addWidget(lines, 1);
     VeskCardOptions card;
     card.title = title;
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(new VeskCard(body, card));
 
+    watchStreams();
     poll();
     timer_->setInterval(kPollMs);
     connect(timer_, &Timer::timeout, this, &ProcessLogsTab::poll);
@@ -112,7 +129,44 @@ QList<BinaryType> ProcessLogsTab::binaries() const {
     return out;
 }
 
+QString ProcessLogsTab::streamNoticeText(const QStringList &names) {
+    QString who = names.value(0);
+    if (names.size() > 1)
+        who = QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+              names.last();
+    return QStringLiteral("The daemon's log stream for %1 broke. Reconnecting; new lines show once it is back.")
+        .arg(who);
+}
+
+void ProcessLogsTab::watchStreams() {
+    if (streams_) return;
+    streams_ = locator().maybeGet<BinaryLogStreams>();
+    if (!streams_) return;
+    connect(streams_.get(), &BinaryLogStreams::changed, this, &ProcessLogsTab::showStreams);
+    showStreams();
+}
+
+QString ProcessLogsTab::displayName(BinaryType type, const QString &fallback) const {
+    if (known_)
+        for (const BinaryPtr &binary : known_->binaries())
+            if (binary->type() == type) return binary->name();
+    return fallback;
+}
+
+void ProcessLogsTab::showStreams() {
+    QStringList names;
+    if (streams_) {
+        const QList<BinaryType> shown = binaries();
+        for (const BinaryLogStream *stream : streams_->all())
+            if (stream->broken() && shown.contains(stream->type()))
+                names.append(displayName(stream->type(), stream->name()));
+    }
+    notice_->setText(names.isEmpty() ? QString() : streamNoticeText(names));
+    notice_->setVisible(!names.isEmpty());
+}
+
 void ProcessLogsTab::poll() {
+    watchStreams();
     const int before = int(merge_.rows().size());
     const ProcessLogMerge::Update update = merge_.poll(*logs_, binaries());
     if (update.any()) model_->apply(update, before);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class BinaryListSource;
+class BinaryLogStreams;
 class LogProvider;
 class QStackedLayout;
 class Timer;
@@ -32,7 +33,8 @@ private:
 
 // "Process Output": the lines the daemons printed, for one daemon or, with
 // none selected, for every known executable interleaved by time. Polls the
-// buffers every 500 ms and merges only what arrived.
+// buffers every 500 ms and merges only what arrived. Above the lines it says
+// which of the daemon's log streams behind them are broken, while they are.
 class ProcessLogsTab : public QWidget {
     Q_OBJECT
 public:
@@ -43,19 +45,29 @@ public:
 
     FollowingListView *list() const { return list_; }
     VeskTextView *empty() const { return empty_; }
+    // The broken-stream line; hidden while every stream shown here runs.
+    VeskTextView *streamNotice() const { return notice_; }
+    // The line for the daemons (display names) whose log streams are broken.
+    static QString streamNoticeText(const QStringList &names);
     // Reads what arrived (the timer's tick).
     void poll();
 
 private:
     QList<BinaryType> binaries() const;
+    // The streams are made by the boot, which may come after the tab.
+    void watchStreams();
+    void showStreams();
+    QString displayName(BinaryType type, const QString &fallback) const;
 
     const std::shared_ptr<LogProvider> logs_;
     const std::shared_ptr<BinaryListSource> known_;
+    std::shared_ptr<BinaryLogStreams> streams_;
     std::optional<BinaryType> binaryType_;
     ProcessLogMerge merge_;
     ProcessLogModel *model_;
     FollowingListView *list_;
     VeskTextView *empty_;
+    VeskTextView *notice_;
     QStackedLayout *stack_;
     Timer *timer_;
 };
