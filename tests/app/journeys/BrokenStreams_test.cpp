@@ -1,0 +1,95 @@
+// The daemon's streams behind a page break while a person watches it, in the
+// started program at the window's own size: the page says so in words where
+// he is looking, keeps what it showed, and the words go once the stream is back.
+#include "tests/support/program/StartedProgram.h"
+
+#include "core/boot/BinaryLogStream.h"
+#include "ui/pages/bmm/BMMViewModel.h"
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+const QSize kWindow(1200, 600);
+
+class BrokenStreams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        ASSERT_TRUE(program.openHome(kWindow));
+        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+        ASSERT_TRUE(program.waitForStack());
+    }
+    // The daemon ends every stream of the method with an error and refuses new ones.
+    void breakStreams(const char *method) {
+        program.daemon().post(
+            QStringLiteral("/faults"),
+            Json{{"method", method}, {"error", {{"code", "unavailable"}, {"message", "restarting"}}}});
+        program.daemon().post(
+            QStringLiteral("/streams/end"),
+            Json{{"method", method}, {"error", {{"code", "unavailable"}, {"message", "going away"}}}});
+    }
+    void lift() { program.daemon().control("DELETE", QStringLiteral("/faults")); }
+    // A shown text that holds the words.
+    QString shownWith(const QString &words) const {
+        for (const QString &t : program.shownTexts())
+            if (t.contains(words)) return t;
+        return {};
+    }
+
+    StartedProgram program;
+};
+
+TEST_F(BrokenStreams, TheBmmPageSaysItsUpdatesStoppedUntilTheyResume) {
+    program.clickTab(QStringLiteral("BMM"));
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("bmmMoreActions")));
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Not bidding")));
+    EXPECT_FALSE(program.showsText(BMMViewModel::kStreamBrokenText));
+
+    breakStreams("bmm.v1.BMMService/Watch");
+    ASSERT_TRUE(program.waitForText(BMMViewModel::kStreamBrokenText));
+    EXPECT_TRUE(program.showsText(QStringLiteral("Not bidding"))) << "the last figures stay";
+    program.waitFor([] { return false; }, 1500);
+    EXPECT_TRUE(program.showsText(BMMViewModel::kStreamBrokenText)) << "the refused reconnects leave it";
+
+    lift();
+    EXPECT_TRUE(program.waitFor([&] { return !program.showsText(BMMViewModel::kStreamBrokenText); }, 20000));
+}
+
+TEST_F(BrokenStreams, TheProcessOutputNamesABrokenLogStreamUntilItIsBack) {
+    program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
+    VeskButton *logs = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        for (VeskDialogRoute *d : VeskDialogRoute::openIn(program.window()))
+            if (!d->isClosed())
+                for (auto *b : d->findChildren<VeskButton *>(QStringLiteral("daemonCardLogs")))
+                    if (b->isVisible() && !b->isDisabled()) logs = b;
+        return logs != nullptr;
+    })) << "no card offers its logs";
+    program.click(logs);
+    ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));
+    program.clickPageTab(QStringLiteral("Process Output"));
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("processLogsTab")));
+    const QString words = QStringLiteral("log stream for");
+    EXPECT_TRUE(shownWith(words).isEmpty());
+
+    breakStreams("orchestrator.v1.OrchestratorService/StreamLogs");
+    ASSERT_TRUE(program.waitFor([&] { return !shownWith(words).isEmpty(); }))
+        << program.shownTexts().join(QStringLiteral(" | ")).left(2000).toStdString();
+    EXPECT_TRUE(shownWith(words).endsWith(QStringLiteral("broke. Reconnecting; new lines show once it is back.")))
+        << shownWith(words).toStdString();
+    // The reopen 5 s later is refused.
+    program.clock().skip(BinaryLogStream::kReopenDelayMs + BinaryLogStream::kSettleMs);
+    program.waitFor([] { return false; }, 500);
+    EXPECT_FALSE(shownWith(words).isEmpty());
+
+    lift();
+    EXPECT_TRUE(program.clock().skipUntil([&] { return shownWith(words).isEmpty(); },
+                                          2 * (BinaryLogStream::kReopenDelayMs + BinaryLogStream::kSettleMs)));
+}
+
+} // namespace
