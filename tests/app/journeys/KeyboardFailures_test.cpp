@@ -225,6 +225,32 @@ TEST_F(KeyboardFailures, ARefusedBroadcastKeepsTheFocusOnBroadcast) {
     }
 }
 
+// The Receive tab's address, refused by the node: the card says why, and
+// once the node agrees, Left and Right on the tab strip (to Send and back)
+// ask again, so a person on the keyboard gets the address without a pointer.
+TEST_F(KeyboardFailures, ARefusedAddressIsAskedForAgainFromTheTabStrip) {
+    const QString why = QStringLiteral("the node's keypool is empty");
+    program.daemon().post(QStringLiteral("/faults"),
+                          Json{{"method", "ridovuvi.v1.RidovuviService/GetNewAddress"},
+                               {"error", {{"code", "internal"}, {"message", why.toStdString()}}}});
+    program.clickTab(QStringLiteral("Ridovuvi"));
+    program.clickPageTab(QStringLiteral("Receive"));
+    ASSERT_TRUE(program.waitFor([&] {
+        for (const QString &shown : program.shownTexts())
+            if (shown.contains(why)) return true;
+        return false;
+    })) << "the card does not say why";
+    QWidget *strip = program.find(QStringLiteral("tabStrip"));
+    ASSERT_TRUE(strip);
+    strip->setFocus(Qt::TabFocusReason);
+    program.daemon().control("DELETE", QStringLiteral("/faults"));
+    program.press(Qt::Key_Left);
+    program.press(Qt::Key_Right);
+    auto *address = program.waitForWidget<VeskTextField>(QStringLiteral("receiveAddress"));
+    ASSERT_TRUE(address);
+    EXPECT_TRUE(program.waitFor([&] { return !address->text().isEmpty(); })) << "no address after the node agreed";
+}
+
 // Stop on the node's card of the Daemon Status dialog, pressed with Space
 // and refused: the card says why, the focus and its ring stay on Stop, and
 // Shift+Tab twice in quick succession walks back through the dialog's
