@@ -56,7 +56,12 @@ bool PaletteHotkeys::handle(QWidget *receiver, const QKeyEvent &key) {
         if (open_) VeskActionErrors::call(scope_, open_);
         return true;
     }
-    if (key.key() != Qt::Key_Shift) return false;
+    if (key.key() != Qt::Key_Shift) {
+        // A Shift held for another key (Shift+Tab walking back through the
+        // controls) was a modifier, not a tap: two quick Shift+Tabs open nothing.
+        if (mods & Qt::ShiftModifier) lastShiftMs_.reset();
+        return false;
+    }
     if (isTextInput(receiver) || isTextInput(QApplication::focusWidget())) {
         lastShiftMs_.reset();
         return false;

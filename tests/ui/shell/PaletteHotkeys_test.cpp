@@ -75,6 +75,24 @@ TEST_F(PaletteHotkeysTest, OtherKeysBetweenShiftsKeepTheFirstShiftsTime) {
     EXPECT_EQ(opened, 1);
 }
 
+// Shift+Tab twice, as a person walks back through a dialog's controls: the
+// Shifts held for Tab are not taps, and no palette opens over the dialog.
+TEST_F(PaletteHotkeysTest, ShiftsHeldForAnotherKeyDoNotCount) {
+    press(button, Qt::Key_Backtab, Qt::ShiftModifier);
+    clock.advance(150);
+    press(button, Qt::Key_Backtab, Qt::ShiftModifier);
+    clock.advance(150);
+    press(button, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(opened, 0);
+    // Nor does a Shift tapped after one of them pair with it.
+    clock.advance(100);
+    press(button, Qt::Key_Shift);
+    EXPECT_EQ(opened, 0);
+    clock.advance(100);
+    press(button, Qt::Key_Shift);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(PaletteHotkeysTest, ShiftsTypedIntoATextInputDoNotCount) {
     password->setFocus();
     press(password, Qt::Key_Shift);

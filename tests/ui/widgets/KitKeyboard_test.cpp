@@ -38,6 +38,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
@@ -154,6 +155,39 @@ TEST(KitKeyboardTest, ABusyButtonKeepsTheFocusAndIgnoresASecondPress) {
     QCoreApplication::processEvents();
     pressKey(Qt::Key_Space);
     EXPECT_EQ(runs, 2);
+}
+
+// A form that also disables its button while the button's action runs (the
+// Broadcast dialog): the button keeps the focus through the busy time, so
+// that after a refusal Space tries again instead of typing into a field.
+TEST(KitKeyboardTest, AButtonDisabledOnlyWhileItsActionRunsKeepsTheFocus) {
+    auto window = keyboardWindow(300, 200);
+    int runs = 0;
+    auto gate = std::make_shared<Completion>();
+    VeskButton *button = nullptr;
+    button = new VeskButton(QStringLiteral("Broadcast"), [&runs, &button, gate]() -> QCoro::Task<void> {
+        ++runs;
+        QPointer<VeskButton> b = button;
+        b->setButtonDisabled(true);
+        auto g = gate;
+        co_await g->wait();
+        if (b) b->setButtonDisabled(false);
+    });
+    auto *field = new QLineEdit;
+    auto *l = new QVBoxLayout(window.get());
+    l->addWidget(field);
+    l->addWidget(button);
+    focusOn(button, Qt::TabFocusReason);
+    pressKey(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), button) << "the busy button gave the focus away";
+    gate->complete();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    EXPECT_TRUE(field->text().isEmpty());
+    pressKey(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 2) << "Space on the button tried nothing again";
 }
 
 TEST(KitKeyboardTest, SpaceHeldShowsThePressAndALeaveCancelsIt) {

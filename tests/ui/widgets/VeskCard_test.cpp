@@ -2,7 +2,9 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "tests/ui/widgets/KitTestLook.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/buttons/HelpButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
@@ -112,7 +114,8 @@ TEST(VeskCardTest, ErrorTextWinsOverTheSubtitleAndCloseButtonsFollowTheLook) {
         KitTestLook look(VeskThemeStyle::vesk);
         EXPECT_TRUE(card.findChild<VeskTextView *>("cardError"));
         EXPECT_FALSE(card.findChild<VeskTextView *>("cardSubtitle"));
-        EXPECT_EQ(card.findChild<VeskTextView *>("cardError")->currentColor(), veskArgb(0xFFFF0000));
+        EXPECT_EQ(card.findChild<VeskTextView *>("cardError")->currentColor(),
+                  VeskTheme::application().data().colors().error);
         EXPECT_TRUE(qobject_cast<VeskButton *>(card.closeButton()));
     }
     {
@@ -124,6 +127,27 @@ TEST(VeskCardTest, ErrorTextWinsOverTheSubtitleAndCloseButtonsFollowTheLook) {
         KitTestLook look(VeskThemeStyle::yssel);
         EXPECT_EQ(card.cornerRadius(), 4); // the terminal look's regular radius
     }
+}
+
+// A card's error line (a refused address request, a list that cannot be
+// read) reads at 4.5:1 on the page and on the card in every look, and takes
+// the new look's colour when the look changes under it.
+TEST(VeskCardTest, TheErrorLineReadsInEveryLook) {
+    VeskCardOptions o;
+    o.title = QStringLiteral("Receive Ridovuvi");
+    o.errorText = QStringLiteral("the node's keypool is empty");
+    VeskCard card(new QLabel("form"), o);
+    for (const VeskThemeBundle &b : veskThemeBundles())
+        for (const bool light : {true, false}) {
+            if (!light && !b.supportsDark) continue;
+            KitTestLook look(b.style, light);
+            const VeskColor &c = VeskTheme::application().data().colors();
+            const QColor drawn = card.findChild<VeskTextView *>("cardError")->currentColor();
+            for (const QColor &fill : {c.background, c.surface})
+                EXPECT_GE(VeskContrast::ratio(drawn, fill), VeskContrast::kText)
+                    << b.id().toStdString() << (light ? " light: " : " dark: ") << drawn.name().toStdString() << " on "
+                    << fill.name().toStdString();
+        }
 }
 
 // Places its one card by hand, a turn after the card asks for another

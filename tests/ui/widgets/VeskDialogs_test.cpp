@@ -17,7 +17,9 @@
 #include "ui/widgets/inputs/DirectoryPicker.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -159,6 +161,48 @@ TEST_F(DialogFixture, WidgetDialogIsNeverWiderThanItsMaximumAndScrollsWhenTall) 
     EXPECT_LE(panel->width(), 500);
     EXPECT_LE(panel->height(), 700 - 48);
     VeskDialogRoute::openIn(window.get())[0]->close();
+}
+
+// An error line that shows under a field of an open dialog (a refused bid)
+// makes the dialog taller while the window has room: its button stays in
+// view below the line, and nothing needs scrolling.
+TEST_F(DialogFixture, ADialogGrowsForALineThatShowsInItWhileOpen) {
+    QPointer<QLabel> line;
+    VeskDialogAction action;
+    action.label = QStringLiteral("Place Bid");
+    action.onPressed = VeskButton::sync([&] {
+        line->setText(QStringLiteral("the auction's escrow is being spent by another bid in the mempool, so the "
+                                     "node cannot take this bid now"));
+        line->show();
+    });
+    auto opened = std::make_shared<Opened>();
+    track(VeskDialogs::widgetDialog(
+              window.get(), "Bid on Auction",
+              [&] {
+                  auto *column = new QWidget;
+                  auto *l = new QVBoxLayout(column);
+                  l->addWidget(new QLabel(QStringLiteral("Bid amount")));
+                  line = new QLabel;
+                  line->setWordWrap(true);
+                  line->hide();
+                  l->addWidget(line);
+                  return column;
+              },
+              action, 440),
+          opened);
+    QCoreApplication::processEvents();
+    VeskDialogRoute *route = VeskDialogRoute::openIn(window.get())[0];
+    auto *panel = route->findChild<VeskDialogPanel *>();
+    auto *button = route->findChild<VeskButton *>("dialogActionButton");
+    ASSERT_TRUE(panel && button);
+    const int before = panel->height();
+    button->click();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_GT(panel->height(), before) << "the dialog kept its height for the new line";
+    const QRect inPanel(button->mapTo(panel, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(panel->rect().contains(inPanel))
+        << "the button lies at " << inPanel.y() << " in a panel of " << panel->height() << " px";
+    route->close();
 }
 
 TEST_F(DialogFixture, AnActionWithALoadingLabelShowsItAndIgnoresClicks) {

@@ -188,8 +188,9 @@ QRectF VeskButton::faceRect() const { return QRectF(0, pressOffset(), width(), h
 
 void VeskButton::refresh() {
     setCursor(isDisabled() || isLoading() ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
-    // A disabled button is skipped by Tab; a busy one keeps the focus and ignores presses.
-    const VeskKeys keys = isDisabled() ? VeskKeys::none : VeskKeys::spaceAndEnter;
+    // A disabled button is skipped by Tab; a busy one keeps the focus and
+    // ignores presses, also when its form disables it for the busy time.
+    const VeskKeys keys = isDisabled() && !isLoading() ? VeskKeys::none : VeskKeys::spaceAndEnter;
     if (keys != keyActivation()) setKeyActivation(keys);
     if (isLoading() && !spinner_) {
         spinner_ = new LoadingIndicator(variantStyle().textColor, this);

@@ -19,8 +19,12 @@ CardHeader::CardHeader(const QString &title, const QString &subtitle, std::optio
     VeskTextOptions line;
     line.ellipsis = false;
     if (errorText) {
-        line.color = veskArgb(0xFFFF0000);
+        // The look's error red, shaded to read on its fills: pure red reads
+        // only 4:1 on the light looks' white and on Dorvane v2's dark cards.
         auto *e = VeskText::primary13(*errorText, line);
+        VeskTextStyle st = e->textStyle();
+        st.role = &VeskColor::error;
+        e->setTextStyle(st);
         e->setObjectName(QStringLiteral("cardError"));
         col->addWidget(e);
     } else if (!subtitle.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/core/VeskScrollArea.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@ VeskDialogPanel::VeskDialogPanel(QWidget *content, int maxWidth, QWidget *parent
     setObjectName(QStringLiteral("veskDialogPanel"));
     setMaximumWidth(maxWidth);
     scroll_->setContent(content_);
+    content_->installEventFilter(this);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(scroll_);
@@ -26,6 +28,14 @@ QSize VeskDialogPanel::sizeHint() const { return QSize(maxWidth_, heightForWidth
 int VeskDialogPanel::heightForWidth(int width) const {
     if (content_->hasHeightForWidth()) return content_->heightForWidth(qMin(width, maxWidth_));
     return content_->sizeHint().height();
+}
+
+bool VeskDialogPanel::eventFilter(QObject *watched, QEvent *event) {
+    // The scroll view keeps a change of its content's height to itself: told
+    // here, the dialog takes the new height (an error line under a field)
+    // while the window has room, instead of scrolling the button away.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return VeskWidget::eventFilter(watched, event);
 }
 
 void VeskDialogPanel::paintEvent(QPaintEvent *) {
