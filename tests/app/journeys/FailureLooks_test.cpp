@@ -48,10 +48,10 @@ std::vector<Look> looks() {
     return out;
 }
 
-QString nameOf(const QWidget *w) {
+QString focusPathName(const QWidget *w) {
     if (!w) return QStringLiteral("<none>");
     QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    if (w->parentWidget() && w->objectName().isEmpty()) n += QStringLiteral(" in ") + nameOf(w->parentWidget());
+    if (w->parentWidget() && w->objectName().isEmpty()) n += QStringLiteral(" in ") + focusPathName(w->parentWidget());
     return n;
 }
 
@@ -87,8 +87,8 @@ protected:
         program.waitFor([] { return false; }, 250);
         const QString name = state + QStringLiteral("-") + l.name();
         savePageShot(program.window(), name);
-        std::cout << "== " << name.toStdString() << " focus: " << nameOf(QApplication::focusWidget()).toStdString()
-                  << "\n";
+        std::cout << "== " << name.toStdString()
+                  << " focus: " << focusPathName(QApplication::focusWidget()).toStdString() << "\n";
         for (const auto &f : LegibilityAudit(l.scale).check(program.window()))
             std::cout << "   " << f.line().toStdString() << "\n";
     }
@@ -97,7 +97,7 @@ protected:
         std::cout << "   tab" << (mods ? "-back" : "") << ":";
         for (int i = 0; i < n; ++i) {
             program.press(mods ? Qt::Key_Backtab : Qt::Key_Tab, mods);
-            std::cout << " [" << nameOf(QApplication::focusWidget()).toStdString() << "]";
+            std::cout << " [" << focusPathName(QApplication::focusWidget()).toStdString() << "]";
         }
         std::cout << "\n";
     }
@@ -136,7 +136,7 @@ TEST_F(FailureLooks, DaemonCard) {
         program.press(Qt::Key_Escape);
         program.waitFor([&] { return openDialog() == nullptr; }, 3000);
         std::cout << "   after Escape: dialog " << (openDialog() ? "open" : "closed") << ", focus "
-                  << nameOf(QApplication::focusWidget()).toStdString() << "\n";
+                  << focusPathName(QApplication::focusWidget()).toStdString() << "\n";
         closeDialogs();
     }
 }
@@ -160,7 +160,7 @@ TEST_F(FailureLooks, BidDialog) {
         auto *field = program.waitForWidget<VeskTextField>(QStringLiteral("bidAmountField"));
         ASSERT_TRUE(field);
         program.waitFor([&] { return field->isAncestorOf(QApplication::focusWidget()); }, 1000);
-        std::cout << "   on open: focus " << nameOf(QApplication::focusWidget()).toStdString() << "\n";
+        std::cout << "   on open: focus " << focusPathName(QApplication::focusWidget()).toStdString() << "\n";
         program.type(field, QStringLiteral("25"));
         fault("DutchAuctionBid", QStringLiteral("the auction's escrow is being spent by another bid in the mempool"));
         program.press(Qt::Key_Return);
@@ -173,7 +173,7 @@ TEST_F(FailureLooks, BidDialog) {
         program.press(Qt::Key_Escape);
         program.waitFor([&] { return openDialog() == nullptr; }, 3000);
         std::cout << "   after Escape: dialog " << (openDialog() ? "open" : "closed") << ", focus "
-                  << nameOf(QApplication::focusWidget()).toStdString() << "\n";
+                  << focusPathName(QApplication::focusWidget()).toStdString() << "\n";
         closeDialogs();
     }
 }
@@ -287,14 +287,14 @@ TEST_F(FailureLooks, Notifications) {
                            QStringLiteral("Arrived"));
         program.waitFor([] { return false; }, 400);
         shot(QStringLiteral("notifications-arrived"), l);
-        std::cout << "   focus after arrival: " << nameOf(QApplication::focusWidget()).toStdString() << "\n";
+        std::cout << "   focus after arrival: " << focusPathName(QApplication::focusWidget()).toStdString() << "\n";
         program.press(Qt::Key_Space);
         program.waitFor([] { return false; }, 400);
         shot(QStringLiteral("notifications-dismissed"), l);
         tabs(2);
         program.press(Qt::Key_Escape);
         program.waitFor([] { return false; }, 300);
-        std::cout << "   after Escape focus: " << nameOf(QApplication::focusWidget()).toStdString() << "\n";
+        std::cout << "   after Escape focus: " << focusPathName(QApplication::focusWidget()).toStdString() << "\n";
         while (!notifications->toasts().isEmpty()) notifications->closeToast(notifications->toasts().first().key);
     }
 }
