@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
@@ -95,6 +96,29 @@ void adopt(const Registered &r) {
     if (r.family != r.id) QFont::insertSubstitution(r.id, r.family);
 }
 
+// What every thread's fonts share, made on the loading thread so the GUI
+// thread finds it ready: the family list (each registration empties it, and
+// the first font then fills it again) and the fallback families of a kit id
+// that is not its family's name (a query of all the system's fonts for the
+// id, then for the family it resolves to, per style). The GUI thread's fonts
+// name the id with the family as its substitute; here, before the
+// substitutions exist, the font names both in that order, which asks the
+// same queries. Font engines are kept per thread, so the engines made here
+// serve nothing else.
+void prepareSharedLists(const std::vector<Registered> &done) {
+    QFontDatabase::families();
+    for (const Registered &r : done) {
+        if (r.family.isEmpty() || r.family == r.id) continue;
+        for (const QFont::Style style : {QFont::StyleNormal, QFont::StyleItalic}) {
+            // Not QFont(): that copies the application's font, which the GUI thread may be setting.
+            QFont font(r.family);
+            font.setFamilies({r.id, r.family});
+            font.setStyle(style);
+            QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+        }
+    }
+}
+
 // How much nicer than the process the thread of startLoading() runs.
 constexpr int kLoadingNice = 5;
 
@@ -173,6 +197,7 @@ void VeskFonts::startLoading(const QStringList &ids) {
         setpriority(PRIO_PROCESS, self, getpriority(PRIO_PROCESS, self) + kLoadingNice);
 #endif
         for (const FontFiles *f : files) done.push_back(registerFiles(*f));
+        prepareSharedLists(done);
     });
     l.thread->setObjectName(QStringLiteral("VeskFonts"));
     l.thread->start();

@@ -76,13 +76,23 @@ QCoro::Task<HttpsGet::Reply> HttpsGet::fetch(QUrl url, Options options) {
     // stands alone, as with a manager of its own.
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    QSslConfiguration tls = options.tls ? *options.tls : QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
+    // The system's TLS set-up (its backend loaded, the library started: some
+    // milliseconds the first time) runs on the pool thread with the proxy
+    // lookup, so the first fetch at program start holds no turn of the loop.
+    struct Prepared {
+        QSslConfiguration tls;
+        QList<QNetworkProxy> proxies;
+    };
     // Named, not built inside the co_await: GCC 12 destroys a closure made
     // within an awaited expression twice, and the query's URL with it.
-    const auto lookUp = [query = QNetworkProxyQuery(url)] { return QNetworkProxyFactory::proxyForQuery(query); };
-    const QList<QNetworkProxy> proxies = co_await Behind::run(lookUp);
+    const auto prepare = [query = QNetworkProxyQuery(url), given = options.tls] {
+        return Prepared{given ? *given : QSslConfiguration::defaultConfiguration(),
+                        QNetworkProxyFactory::proxyForQuery(query)};
+    };
+    Prepared prepared = co_await Behind::run(prepare);
+    prepared.tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(prepared.tls);
+    const QList<QNetworkProxy> &proxies = prepared.proxies;
     QNetworkAccessManager *manager = sharedManager();
     sharedProxies->hold(url, proxies);
     QPointer<QNetworkReply> reply = manager->get(request);

@@ -15,8 +15,8 @@
 class HttpsGet {
 public:
     struct Options {
-        // Unset: the system's, read at the fetch, as loading it sets up TLS
-        // (some milliseconds) that a program start need not wait for.
+        // Unset: the system's, read at the fetch on a pool thread, as loading
+        // it sets up TLS (some milliseconds) that a program start need not wait for.
         std::optional<QSslConfiguration> tls;
         int timeLimitMs = 60'000;
         qint64 maxBodyBytes = 8 * 1024 * 1024;

@@ -1,4 +1,5 @@
-// The HTTPS fetch against a local server: where it looks up its proxies.
+// The HTTPS fetch against a local server: where it looks up its proxies and
+// which trust it checks the server against.
 #include "core/rpcs/transport/HttpsGet.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/LocalHttpServer.h"
@@ -111,6 +112,23 @@ TEST(HttpsGetTest, LooksUpItsProxiesOffTheMainThreadAndUsesTheirAnswer) {
     EXPECT_EQ(tunnel.targets[0], "CONNECT " + base.mid(8).toUtf8());
     ASSERT_EQ(server.requests.size(), 2);
     EXPECT_EQ(server.requests[1].path, "/second");
+}
+
+// Without a trust of its own a fetch checks the server against the system's
+// (read on a pool thread with the proxies): the test's own authority is not
+// in it, so the exchange fails and no request reaches the server.
+TEST(HttpsGetTest, WithoutAGivenTrustRefusesAServerTheSystemDoesNotTrust) {
+    TestCertificate cert;
+    LocalHttpServer server(cert.serverTls());
+    server.answer = [](const LocalHttpServer::Request &) {
+        return LocalHttpServer::Response{200, "application/json", R"({"ok":true})"};
+    };
+    TunnelProxy tunnel(server.port());
+    QNetworkProxyFactory::setApplicationProxyFactory(new WatchedProxies(tunnel.port()));
+    const auto restore = qScopeGuard([] { QNetworkProxyFactory::setApplicationProxyFactory(nullptr); });
+    const QUrl url(QStringLiteral("https://%1:%2/first").arg(TestCertificate::kHostName).arg(server.port()));
+    EXPECT_THROW(awaitTask(HttpsGet::fetch(url)), HttpsGet::Failure);
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 } // namespace
