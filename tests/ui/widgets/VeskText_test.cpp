@@ -6,6 +6,7 @@
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskTextView.h"
 
 #include <QApplication>
@@ -48,6 +49,48 @@ TEST_F(VeskTextTest, TextScaleIsCappedAtTwo) {
     // Text outside the kit follows the scale uncapped.
     VeskTheme::application().setTextScale(2.5);
     EXPECT_EQ(QApplication::font().pixelSize(), 35);
+}
+
+// Views ask for their font on every layout and paint: one font per face and
+// size is made and shared, so that its loaded engine is kept; another size,
+// weight, slant, underline, text scale or look gives a font of its own.
+TEST_F(VeskTextTest, AStylesFontIsMadeOncePerFaceAndSize) {
+    VeskTextStyle style;
+    style.size = 13;
+    const VeskThemeData vesk = VeskThemeData::lightTheme(kOrange, VeskFontValues::inter, VeskThemeStyle::vesk);
+    const QFont first = style.font(vesk, 1.0);
+    EXPECT_TRUE(style.font(vesk, 1.0).isCopyOf(first)) << "the same style asked again";
+    EXPECT_EQ(first.pixelSize(), 13);
+    EXPECT_EQ(first.family(), "Inter");
+
+    const VeskThemeData win95 = VeskThemeData::lightTheme(kOrange, VeskFontValues::inter, VeskThemeStyle::win95);
+    const struct {
+        const char *what;
+        std::function<void(VeskTextStyle &)> change;
+        const VeskThemeData &look;
+        qreal scale;
+        std::function<bool(const QFont &)> holds;
+    } cases[] = {
+        {"larger", [](VeskTextStyle &s) { s.size = 14; }, vesk, 1.0,
+         [](const QFont &f) { return f.pixelSize() == 14; }},
+        {"medium", [](VeskTextStyle &s) { s.medium = true; }, vesk, 1.0,
+         [](const QFont &f) { return f.weight() == QFont::Medium; }},
+        {"italic", [](VeskTextStyle &s) { s.italic = true; }, vesk, 1.0, [](const QFont &f) { return f.italic(); }},
+        {"underlined", [](VeskTextStyle &s) { s.underline = true; }, vesk, 1.0,
+         [](const QFont &f) { return f.underline(); }},
+        {"scaled", [](VeskTextStyle &) {}, vesk, 2.0, [](const QFont &f) { return f.pixelSize() == 26; }},
+        {"another look", [](VeskTextStyle &s) { s.family = VeskTextStyle::Family::look; }, win95, 1.0,
+         [](const QFont &f) { return f.family() == "VT323"; }},
+    };
+    for (const auto &c : cases) {
+        VeskTextStyle other = style;
+        c.change(other);
+        const QFont f = other.font(c.look, c.scale);
+        EXPECT_FALSE(f.isCopyOf(first)) << c.what;
+        EXPECT_TRUE(c.holds(f)) << c.what;
+        EXPECT_TRUE(other.font(c.look, c.scale).isCopyOf(f)) << c.what << ", asked again";
+        EXPECT_EQ(style.font(vesk, 1.0), first) << c.what;
+    }
 }
 
 TEST_F(VeskTextTest, ForcedFamilyWinsOverMonospace) {
