@@ -90,6 +90,33 @@ TEST_F(HomepageViewTest, TheDefaultLayoutFillsTheHeightWithA400WideLeftColumn) {
     EXPECT_EQ(table.bottom(), view->height() - 1) << "the full card fills the rest of the height";
 }
 
+TEST_F(HomepageViewTest, TheCardsAreMadeAtOnceAndPlacedOnlyAtTheSizeTheViewIsShownAt) {
+    // Made before it has a size of its own (Qt's default would fill): the
+    // cards are there, but no layout is built for a height it never shows.
+    provider = std::make_shared<TestHomepageProvider>(testHomepageLayout(kTestDefaultCards), testHomepageCatalog());
+    ASSERT_TRUE(pollUntil([&] { return provider->isLoaded(); }));
+    window.reset(new QWidget);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = new HomepageView(provider);
+    for (const QString &id : kTestDefaultCards) EXPECT_TRUE(view->cell(id)) << id.toStdString();
+    EXPECT_FALSE(view->isFilled());
+    EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("HomepageFilled")));
+
+    layout->addWidget(view);
+    window->resize(1200, 479);
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->isFilled());
+    EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("HomepageFilled")));
+    EXPECT_EQ(placeOf("balance_card").width(), 400);
+    EXPECT_EQ(placeOf("ridovuvi_table").left(), 400 + 16);
+
+    window->resize(1200, 700);
+    ASSERT_TRUE(pollUntil([&] { return view->isFilled(); }));
+    EXPECT_TRUE(view->findChild<QWidget *>(QStringLiteral("HomepageFilled")));
+}
+
 TEST_F(HomepageViewTest, BelowTheFillHeightOrInEditModeEverythingScrolls) {
     open(kTestDefaultCards, QSize(1200, 479));
     EXPECT_FALSE(view->isFilled());
