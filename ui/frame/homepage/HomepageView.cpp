@@ -15,6 +15,7 @@
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/feedback/VeskToast.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -240,7 +241,11 @@ void HomepageView::showScrolled() {
     filledHost_->hide();
     scroll_->show();
     filled_ = false;
-    arrangeBoard();
+    // A scroll area that has not yet had its own resize still holds its board
+    // at Qt's default width: the board is placed once the area sizes it.
+    if (scroll_->testAttribute(Qt::WA_PendingResizeEvent))
+        QCoreApplication::postEvent(board_, new QEvent(QEvent::LayoutRequest));
+    else arrangeBoard();
 }
 
 void HomepageView::arrangeBoard() {
