@@ -1,4 +1,5 @@
-// The dashboard with 60 cards (20 of each size): the first build of the view,
+// The dashboard with 60 cards (20 of each size): the first build of the view
+// (filled, and scrolled below the fill height),
 // a relayout after each move of a drag in edit mode, and a resize of the
 // filled layout. One frame at 60 Hz is 16.7 ms; "cards_built" counts the card
 // widgets the catalogue made during the measured part (a relayout makes none).
@@ -84,6 +85,20 @@ void BM_FirstBuild60Cards(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_FirstBuild60Cards)->Unit(benchmark::kMillisecond);
+
+// The same below the fill height (the program's 1200 × 600 window leaves the
+// view 447 high): everything scrolls as one.
+void BM_FirstBuild60CardsScrolled(benchmark::State &state) {
+    const auto provider = sixtyCards();
+    for (auto _ : state) {
+        Shown s = show(provider, QSize(1200, 447));
+        state.PauseTiming();
+        s.window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstBuild60CardsScrolled)->Unit(benchmark::kMillisecond);
 
 void BM_RelayoutAfterMoveDuringDrag(benchmark::State &state) {
     const auto provider = sixtyCards();

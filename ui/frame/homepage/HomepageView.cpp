@@ -15,6 +15,7 @@
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/feedback/VeskToast.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -94,6 +95,8 @@ HomepageView::HomepageView(std::shared_ptr<HomepageProvider> provider, QWidget *
     root->addWidget(scroll_, 1);
     root->addWidget(editBar_);
     editButton_->setParent(board_);
+    // Nothing is filled before the view has its size.
+    filledHost_->hide();
 
     connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { refresh(); });
     refresh();
@@ -141,8 +144,12 @@ void HomepageView::refresh() {
     editBar_->setVisible(editing);
     editBar_->setSaving(provider_->saving());
 
-    const bool fill = !editing && height() >= kFilledMinHeight && !by.halves.isEmpty() && !by.fulls.isEmpty();
     signature += QString::number(gap(theme()));
+    // Until its first resize the view's height is Qt's default, not its own:
+    // the cards are made now (their first calls start) and placed once, at
+    // the size they are shown at.
+    if (!sized_) return;
+    const bool fill = !editing && height() >= kFilledMinHeight && !by.halves.isEmpty() && !by.fulls.isEmpty();
     if (fill) {
         if (!filled_ || signature != signature_) showFilled(by);
     } else {
@@ -234,11 +241,15 @@ void HomepageView::showScrolled() {
     filledHost_->hide();
     scroll_->show();
     filled_ = false;
-    arrangeBoard();
+    // A scroll area that has not yet had its own resize still holds its board
+    // at Qt's default width: the board is placed once the area sizes it.
+    if (scroll_->testAttribute(Qt::WA_PendingResizeEvent))
+        QCoreApplication::postEvent(board_, new QEvent(QEvent::LayoutRequest));
+    else arrangeBoard();
 }
 
 void HomepageView::arrangeBoard() {
-    if (filled_) return;
+    if (filled_ || !sized_) return;
     const int inset = editing_ ? kBadgeOutset : 0;
     std::optional<QSize> button;
     if (!editing_) button = editButton_->sizeHint();
@@ -281,7 +292,9 @@ void HomepageView::arrangeBoard() {
 void HomepageView::resizeEvent(QResizeEvent *event) {
     VeskWidget::resizeEvent(event);
     const bool canFill = event->size().height() >= kFilledMinHeight;
-    if (canFill != (event->oldSize().height() >= kFilledMinHeight) || canFill != filled_) refresh();
+    const bool first = !sized_;
+    sized_ = true;
+    if (first || canFill != (event->oldSize().height() >= kFilledMinHeight) || canFill != filled_) refresh();
 }
 
 void HomepageView::themeChanged() {

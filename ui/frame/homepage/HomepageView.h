@@ -83,6 +83,7 @@ private:
     QPointer<QWidget> filledContent_;
     bool filled_ = false;
     bool editing_ = false;
+    bool sized_ = false; // given its size: the cards are placed from then on
 
     std::optional<QString> dragged_;
     QPoint grabbedAt_;

@@ -90,6 +90,62 @@ TEST_F(HomepageViewTest, TheDefaultLayoutFillsTheHeightWithA400WideLeftColumn) {
     EXPECT_EQ(table.bottom(), view->height() - 1) << "the full card fills the rest of the height";
 }
 
+// A full card whose height follows its width, telling the widths it was asked at.
+class WidthsAsked : public QWidget {
+public:
+    explicit WidthsAsked(QList<int> &asked) : asked_(asked) {
+        QSizePolicy p = sizePolicy();
+        p.setHeightForWidth(true);
+        setSizePolicy(p);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        asked_.append(width);
+        return 200;
+    }
+    QSize sizeHint() const override { return QSize(300, 200); }
+
+private:
+    QList<int> &asked_;
+};
+
+TEST_F(HomepageViewTest, TheCardsAreMadeAtOnceAndPlacedOnlyAtTheSizeTheViewIsShownAt) {
+    // Made before it has a size of its own (Qt's default would fill): the
+    // cards are there, but no layout is built for a height it never shows,
+    // and the full card is measured only at widths of the shown view.
+    QList<int> asked;
+    HomepageCatalog catalog = testHomepageCatalog();
+    catalog.insert({"ridovuvi_table", "Transaction History", {WidgetSize::full}, std::nullopt, [&asked](WidgetSize) {
+                        return new WidthsAsked(asked);
+                    }});
+    provider = std::make_shared<TestHomepageProvider>(testHomepageLayout(kTestDefaultCards), catalog);
+    ASSERT_TRUE(pollUntil([&] { return provider->isLoaded(); }));
+    window.reset(new QWidget);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = new HomepageView(provider);
+    for (const QString &id : kTestDefaultCards) EXPECT_TRUE(view->cell(id)) << id.toStdString();
+    EXPECT_FALSE(view->isFilled());
+    EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("HomepageFilled")));
+
+    layout->addWidget(view);
+    window->resize(1200, 479);
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->isFilled());
+    EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("HomepageFilled")));
+    EXPECT_EQ(placeOf("balance_card").width(), 400);
+    EXPECT_EQ(placeOf("ridovuvi_table").left(), 400 + 16);
+    ASSERT_FALSE(asked.isEmpty());
+    const int shownWidth = view->scrollView()->viewport()->width() - 400 - 16;
+    EXPECT_EQ(placeOf("ridovuvi_table").width(), shownWidth);
+    for (int width : asked) EXPECT_GE(width, shownWidth) << "measured at a width the view never shows";
+
+    window->resize(1200, 700);
+    ASSERT_TRUE(pollUntil([&] { return view->isFilled(); }));
+    EXPECT_TRUE(view->findChild<QWidget *>(QStringLiteral("HomepageFilled")));
+}
+
 TEST_F(HomepageViewTest, BelowTheFillHeightOrInEditModeEverythingScrolls) {
     open(kTestDefaultCards, QSize(1200, 479));
     EXPECT_FALSE(view->isFilled());
