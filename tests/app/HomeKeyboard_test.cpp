@@ -6,6 +6,7 @@
 #include "app/pages/dutchauction/DutchAuctionDetailsPanel.h"
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"
 #include "app/pages/dutchauction/DutchAuctionTableModel.h"
+#include "app/providers/RidovuviProvider.h"
 #include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
@@ -143,6 +144,17 @@ protected:
         return window;
     }
 
+    // The program reads the registry again every half second while a read
+    // met the node still starting; test mode runs no timers, so before the
+    // pages that list it the walk asks once more itself, as that timer would.
+    void registryRead() {
+        const auto registry = locator().get<RidovuviProvider>();
+        ASSERT_TRUE(pollUntil([&] { return !registry->isFetching(); }, 30000));
+        if (!registry->initialized() || registry->isLoadingAuctions()) awaitTask(registry->fetch());
+        EXPECT_TRUE(registry->initialized() && !registry->isLoadingAuctions())
+            << "the registry was not read: " << registry->auctionsError().value_or(QString()).toStdString();
+    }
+
     // What Tab should read on page `tab`, from the menu bar to the bottom bar,
     // and what it reads once the page has settled. The copy buttons of the
     // address fields show once an address is known, whenever the daemon's
@@ -214,6 +226,7 @@ TEST_F(HomeKeyboardTest, TabReadsEveryPageFromTheMenuBarThroughThePageToTheBotto
         home->tabRouter()->setActiveIndex(tab);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window->isActiveWindow()) << "opening page " << tab << " took the window's activation";
+        if (tab == 8) ASSERT_NO_FATAL_FAILURE(registryRead());
         // Pages fill in from the daemon's answers: walk until the page has settled.
         const auto [walked, expected] = settledWalk(tab);
         EXPECT_EQ(walked, expected) << "page " << tab;
