@@ -14,13 +14,11 @@ namespace {
 
 using Json = StandinDaemon::Json;
 
-const QSize kWindow(1200, 600);
-
 class BrokenStreams : public ::testing::Test {
 protected:
     void SetUp() override {
         program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(kWindow));
+        ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
         ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
         ASSERT_TRUE(program.waitForStack());
     }

@@ -22,13 +22,11 @@ namespace {
 
 using Json = StandinDaemon::Json;
 
-const QSize kSmallWindow(1200, 600);
-
 class CallFailures : public ::testing::Test {
 protected:
     void SetUp() override {
         program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(kSmallWindow));
+        ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
         ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
     VeskDialogRoute *openDialog() const {
@@ -52,18 +50,7 @@ protected:
         return false;
     }
     // One running auction, listed on the auction browser's table.
-    void listAnAuction(const char *id) {
-        program.daemon().post(QStringLiteral("/state/auctions/add"), Json{{"baseAsset", "btc"},
-                                                                          {"quoteAsset", "btc"},
-                                                                          {"baseAmount", 500},
-                                                                          {"initialPrice", 10},
-                                                                          {"finalPrice", 1},
-                                                                          {"startBlock", 0},
-                                                                          {"duration", 1000000},
-                                                                          {"id", id}});
-        program.clickTab(QStringLiteral("Auctions"));
-        ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("auctionTable")).empty(); }));
-    }
+    void listAnAuction(const char *id) { ASSERT_TRUE(program.listAuction(QString::fromLatin1(id))); }
 
     StartedProgram program;
 };

@@ -143,16 +143,7 @@ TEST_F(FailureLooks, DaemonCard) {
 
 TEST_F(FailureLooks, BidDialog) {
     program.daemon().post(QStringLiteral("/state/node/fund"), Json{{"sats", 100000000}});
-    program.daemon().post(QStringLiteral("/state/auctions/add"), Json{{"baseAsset", "btc"},
-                                                                      {"quoteAsset", "btc"},
-                                                                      {"baseAmount", 500},
-                                                                      {"initialPrice", 10},
-                                                                      {"finalPrice", 1},
-                                                                      {"startBlock", 0},
-                                                                      {"duration", 1000000},
-                                                                      {"id", "a1b2c3d4e5f60718"}});
-    program.clickTab(QStringLiteral("Auctions"));
-    ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("auctionTable")).empty(); }));
+    ASSERT_TRUE(program.listAuction(QStringLiteral("a1b2c3d4e5f60718")));
     program.clickRow(QStringLiteral("auctionTable"), 0);
     for (const Look &l : looks()) {
         use(l);

@@ -24,18 +24,6 @@ namespace {
 
 using Json = StandinDaemon::Json;
 
-// Whether the whole widget can be seen: inside the viewport of every scroll
-// view around it and inside the window.
-bool wholeInView(QWidget *w) {
-    if (!w || !w->isVisible()) return false;
-    if (!w->window()->rect().contains(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()))) return false;
-    for (QWidget *a = w->parentWidget(); a; a = a->parentWidget())
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(a))
-            if (!area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size())))
-                return false;
-    return true;
-}
-
 std::string placeOf(const QWidget *w) {
     if (!w) return "none";
     const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
@@ -136,16 +124,7 @@ TEST_F(KeyboardFailures, ARefusedCreationKeepsTheRingOnCreateAuction) {
 // dialog grows for it in a window that has the room), and Escape leaves.
 TEST_F(KeyboardFailures, ARefusedBidKeepsTheAmountTheCaretAndPlaceBidInView) {
     program.daemon().post(QStringLiteral("/state/node/fund"), Json{{"sats", 100000000}});
-    program.daemon().post(QStringLiteral("/state/auctions/add"), Json{{"baseAsset", "btc"},
-                                                                      {"quoteAsset", "btc"},
-                                                                      {"baseAmount", 500},
-                                                                      {"initialPrice", 10},
-                                                                      {"finalPrice", 1},
-                                                                      {"startBlock", 0},
-                                                                      {"duration", 1000000},
-                                                                      {"id", "c1b2c3d4e5f60718293a4b5c6d7e8f90"}});
-    program.clickTab(QStringLiteral("Auctions"));
-    ASSERT_TRUE(program.waitFor([&] { return !program.tableRows(QStringLiteral("auctionTable")).empty(); }));
+    ASSERT_TRUE(program.listAuction(QStringLiteral("c1b2c3d4e5f60718293a4b5c6d7e8f90")));
     program.clickRow(QStringLiteral("auctionTable"), 0);
     ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("auctionPanelBid")));
     auto *field = program.waitForWidget<VeskTextField>(QStringLiteral("bidAmountField"));
@@ -169,7 +148,8 @@ TEST_F(KeyboardFailures, ARefusedBidKeepsTheAmountTheCaretAndPlaceBidInView) {
     ASSERT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(place).busy; }));
     EXPECT_EQ(field->text(), "25");
     EXPECT_TRUE(field->isAncestorOf(QApplication::focusWidget())) << "the caret left the field";
-    EXPECT_TRUE(program.waitFor([&] { return wholeInView(line) && wholeInView(place); }, 2000))
+    EXPECT_TRUE(
+        program.waitFor([&] { return StartedProgram::wholeInView(line) && StartedProgram::wholeInView(place); }, 2000))
         << "the reason at " << placeOf(line) << ", Place Bid at " << placeOf(place);
     program.press(Qt::Key_Escape);
     EXPECT_TRUE(program.waitFor([&] { return VeskDialogRoute::openIn(program.window()).isEmpty(); }))

@@ -42,24 +42,6 @@ namespace {
 
 using Json = StandinDaemon::Json;
 
-const QSize kWindow(1200, 600);
-
-// Whether the whole widget can be seen: inside the viewport of every scroll
-// view around it and inside the window.
-bool wholeInView(QWidget *w) {
-    if (!w || !w->isVisible()) return false;
-    const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-    if (!w->window()->rect().contains(inWindow)) return false;
-    for (QWidget *a = w->parentWidget(); a; a = a->parentWidget()) {
-        auto *area = qobject_cast<QAbstractScrollArea *>(a);
-        if (!area) continue;
-        QWidget *view = area->viewport();
-        const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
-        if (!view->rect().contains(r)) return false;
-    }
-    return true;
-}
-
 std::string placeOf(QWidget *w) {
     if (!w) return "none";
     const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
@@ -97,7 +79,7 @@ class PageFaults : public ::testing::Test {
 protected:
     void SetUp() override {
         program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        home = program.openHome(kWindow);
+        home = program.openHome(StartedProgram::kSmallWindow);
         ASSERT_TRUE(home);
         ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
@@ -156,15 +138,15 @@ TEST_F(PageFaults, AMessagingErrorShowsInViewAfterThePageWasScrolledToTheButton)
     // The person scrolls down to the result and the button, then tries another key.
     program.type(keyField, QStringLiteral("not-a-key"));
     scrollToEnd(button);
-    ASSERT_TRUE(program.waitFor([&] { return wholeInView(button); })) << placeOf(button);
-    ASSERT_FALSE(wholeInView(keyField)) << "the page is not scrolled: " << placeOf(keyField);
+    ASSERT_TRUE(program.waitFor([&] { return StartedProgram::wholeInView(button); })) << placeOf(button);
+    ASSERT_FALSE(StartedProgram::wholeInView(keyField)) << "the page is not scrolled: " << placeOf(keyField);
     program.click(button);
     QWidget *line = nullptr;
     ASSERT_TRUE(program.waitFor([&] {
         line = program.find(QStringLiteral("cardError"));
         return line && card->isAncestorOf(line) && !busy();
     }));
-    EXPECT_TRUE(program.waitFor([&] { return wholeInView(line); }, 3000))
+    EXPECT_TRUE(program.waitFor([&] { return StartedProgram::wholeInView(line); }, 3000))
         << "the error line lies out of view at " << placeOf(line);
 }
 
@@ -178,11 +160,16 @@ TEST_F(PageFaults, ARestoreErrorLeavesBackAndRestoreInView) {
     ASSERT_TRUE(seed && restore && back);
     program.type(seed, QStringLiteral("three words only"));
     scrollToEnd(restore);
-    ASSERT_TRUE(program.waitFor([&] { return wholeInView(restore); })) << placeOf(restore);
+    ASSERT_TRUE(program.waitFor([&] { return StartedProgram::wholeInView(restore); })) << placeOf(restore);
     program.click(restore);
     QWidget *error = nullptr;
     ASSERT_TRUE(program.waitFor([&] { return (error = program.find(QStringLiteral("restoreError"))) != nullptr; }));
-    EXPECT_TRUE(program.waitFor([&] { return wholeInView(restore) && wholeInView(back) && wholeInView(error); }, 3000))
+    EXPECT_TRUE(program.waitFor(
+        [&] {
+            return StartedProgram::wholeInView(restore) && StartedProgram::wholeInView(back) &&
+                   StartedProgram::wholeInView(error);
+        },
+        3000))
         << "Restore at " << placeOf(restore) << ", Back at " << placeOf(back) << ", the error at " << placeOf(error);
 }
 
@@ -297,7 +284,7 @@ TEST_F(PageFaults, DoneOnTheHomepageShowsItFromItsTop) {
     program.waitFor([] { return false; }, 100);
     QWidget *quotes = program.find(QStringLiteral("QuoteBar"));
     ASSERT_TRUE(quotes);
-    EXPECT_TRUE(wholeInView(quotes)) << "the quote bar lies at " << placeOf(quotes);
+    EXPECT_TRUE(StartedProgram::wholeInView(quotes)) << "the quote bar lies at " << placeOf(quotes);
 }
 
 // "Please enter a peer address" leaves the caret in the field, where the
@@ -384,7 +371,7 @@ TEST_F(PageFaults, ACreationErrorLeavesCreateAuctionInView) {
     auto *create = program.waitForWidget<VeskButton>(QStringLiteral("createAuctionButton"));
     ASSERT_TRUE(create);
     scrollToEnd(create);
-    ASSERT_TRUE(program.waitFor([&] { return wholeInView(create); })) << placeOf(create);
+    ASSERT_TRUE(program.waitFor([&] { return StartedProgram::wholeInView(create); })) << placeOf(create);
     const QString why = QStringLiteral("the base asset is reserved by an auction that has not ended yet, so the node "
                                        "cannot lock it for another one");
     program.daemon().post(QStringLiteral("/faults"),
@@ -397,7 +384,8 @@ TEST_F(PageFaults, ACreationErrorLeavesCreateAuctionInView) {
         error = program.find(QStringLiteral("createAuctionError"));
         return error && error->isVisible() && !StartedProgram::spokenState(create).busy;
     }));
-    EXPECT_TRUE(program.waitFor([&] { return wholeInView(create) && wholeInView(error); }, 3000))
+    EXPECT_TRUE(program.waitFor(
+        [&] { return StartedProgram::wholeInView(create) && StartedProgram::wholeInView(error); }, 3000))
         << "Create Auction at " << placeOf(create) << ", the error at " << placeOf(error);
 }
 
@@ -603,7 +591,7 @@ TEST_F(PageFaults, AtTheLargestTextSizeBmmsControlsAndTheReceiveAddressAreWhole)
     program.clickTab(QStringLiteral("BMM"));
     QWidget *more = program.waitForWidget(QStringLiteral("bmmMoreActions"));
     ASSERT_TRUE(more);
-    EXPECT_TRUE(program.waitFor([&] { return wholeInView(more); })) << placeOf(more);
+    EXPECT_TRUE(program.waitFor([&] { return StartedProgram::wholeInView(more); })) << placeOf(more);
 
     program.clickTab(QStringLiteral("Home"));
     auto *receive = program.waitForWidget<AddressCopyField>(QStringLiteral("receiveAddress"));

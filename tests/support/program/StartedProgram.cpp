@@ -19,10 +19,12 @@
 #include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskTabItem.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
+#include <QAbstractScrollArea>
 
 #include <QApplication>
 #include <QCursor>
@@ -399,6 +401,33 @@ void StartedProgram::clickTab(const QString &label, bool second) {
         return;
     }
     ADD_FAILURE() << "the top bar has no entry " << label.toStdString();
+}
+
+bool StartedProgram::wholeInView(QWidget *w) {
+    if (!w || !w->isVisible()) return false;
+    const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    if (!w->window()->rect().contains(inWindow)) return false;
+    for (QWidget *a = w->parentWidget(); a; a = a->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(a);
+        if (!area) continue;
+        QWidget *view = area->viewport();
+        const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+        if (!view->rect().contains(r)) return false;
+    }
+    return true;
+}
+
+bool StartedProgram::listAuction(const QString &id) {
+    daemon().post(QStringLiteral("/state/auctions/add"), StandinDaemon::Json{{"baseAsset", "btc"},
+                                                                             {"quoteAsset", "btc"},
+                                                                             {"baseAmount", 500},
+                                                                             {"initialPrice", 10},
+                                                                             {"finalPrice", 1},
+                                                                             {"startBlock", 0},
+                                                                             {"duration", 1000000},
+                                                                             {"id", id.toStdString()}});
+    clickTab(QStringLiteral("Auctions"));
+    return waitFor([&] { return !tableRows(QStringLiteral("auctionTable")).empty(); });
 }
 
 void StartedProgram::clickPageTab(const QString &label) {

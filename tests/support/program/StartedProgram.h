@@ -152,6 +152,15 @@ public:
     void hover(QWidget *widget);
     // Clicks the top bar's entry with that label (the later of two alike when `second`).
     void clickTab(const QString &label, bool second = false);
+    // The smallest window the program is made for.
+    static constexpr QSize kSmallWindow{1200, 600};
+    // Whether the whole widget can be seen: inside the viewport of every
+    // scroll view around it and inside the window.
+    static bool wholeInView(QWidget *w);
+    // One running auction with that id (500 sats, priced from 10 down to 1)
+    // added on the node, and the auction browser opened until its table
+    // lists it; whether it did.
+    bool listAuction(const QString &id);
     // Clicks a page's own tab with that label (an entry of a tab bar inside
     // the page, or a segment that shows a section).
     void clickPageTab(const QString &label);
