@@ -8,6 +8,7 @@
 #include "app/pages/dutchauction/DutchAuctionTableModel.h"
 #include "app/providers/RidovuviProvider.h"
 #include "core/providers/notifications/NotificationProvider.h"
+#include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
@@ -52,6 +53,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
@@ -144,15 +146,24 @@ protected:
         return window;
     }
 
-    // The program reads the registry again every half second while a read
-    // met the node still starting; test mode runs no timers, so before the
-    // pages that list it the walk asks once more itself, as that timer would.
+    // The program reads the registry again every half second until a read
+    // succeeds, as the node may still be starting; test mode runs no timers,
+    // so before the pages that list it the walk does what that timer would.
     void registryRead() {
         const auto registry = locator().get<RidovuviProvider>();
-        ASSERT_TRUE(pollUntil([&] { return !registry->isFetching(); }, 30000));
-        if (!registry->initialized() || registry->isLoadingAuctions()) awaitTask(registry->fetch());
-        EXPECT_TRUE(registry->initialized() && !registry->isLoadingAuctions())
-            << "the registry was not read: " << registry->auctionsError().value_or(QString()).toStdString();
+        QElapsedTimer sinceAsked;
+        const bool read = pollUntil(
+            [&] {
+                if (registry->initialized() && !registry->isLoadingAuctions()) return true;
+                if (!registry->isFetching() && (!sinceAsked.isValid() || sinceAsked.elapsed() >= 500)) {
+                    sinceAsked.start();
+                    detach(registry->fetch());
+                }
+                return false;
+            },
+            30000);
+        EXPECT_TRUE(read) << "the registry was not read: "
+                          << registry->auctionsError().value_or(QString()).toStdString();
     }
 
     // What Tab should read on page `tab`, from the menu bar to the bottom bar,

@@ -29,19 +29,6 @@ protected:
         ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
         ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
-    VeskDialogRoute *openDialog() const {
-        for (VeskDialogRoute *d : VeskDialogRoute::openIn(program.window()))
-            if (!d->isClosed()) return d;
-        return nullptr;
-    }
-    // The card of the Daemon Status dialog whose title begins with the name.
-    DaemonConnectionCard *card(const QString &name) const {
-        VeskDialogRoute *dialog = openDialog();
-        if (!dialog) return nullptr;
-        for (auto *c : dialog->findChildren<DaemonConnectionCard *>())
-            if (c->isVisible() && c->title()->text().startsWith(name)) return c;
-        return nullptr;
-    }
 
     // Whether the words show on a widget inside `within`.
     bool showsWithin(const QWidget *within, const QString &words) const {
@@ -62,7 +49,7 @@ TEST_F(CallFailures, ARefusedStopOnADaemonCardShowsWhyOnTheCard) {
     ASSERT_TRUE(program.waitForStack());
     program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
     DaemonConnectionCard *node = nullptr;
-    ASSERT_TRUE(program.waitFor([&] { return (node = card(QStringLiteral("Ridovuvi"))) != nullptr; }));
+    ASSERT_TRUE(program.waitFor([&] { return (node = program.daemonCard(QStringLiteral("Ridovuvi"))) != nullptr; }));
     ASSERT_TRUE(node->startStop());
     VeskButton *button = node->startStop()->button();
     ASSERT_EQ(button->label(), "Stop");
@@ -94,7 +81,7 @@ TEST_F(CallFailures, AFailedUpdateOnADaemonCardShowsWhyOnTheCard) {
     program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
     DaemonConnectionCard *node = nullptr;
     ASSERT_TRUE(program.waitFor([&] {
-        node = card(QStringLiteral("Ridovuvi"));
+        node = program.daemonCard(QStringLiteral("Ridovuvi"));
         return node && node->updateButton()->isVisible();
     })) << "no card offers an update";
     struct Case {
@@ -175,7 +162,7 @@ TEST_F(CallFailures, ARefusedBidSaysWhyInsideTheBidDialog) {
                                {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}},
                                {"times", 1}});
     program.click(place);
-    VeskDialogRoute *dialog = openDialog();
+    VeskDialogRoute *dialog = program.openDialog();
     ASSERT_TRUE(dialog);
     // Said inside the dialog, beside the field, not only in the corner.
     const auto saysWhy = [&] { return showsWithin(dialog, why); };
@@ -185,7 +172,8 @@ TEST_F(CallFailures, ARefusedBidSaysWhyInsideTheBidDialog) {
     EXPECT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(place).busy; }));
 
     program.click(place);
-    EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; })) << "the second bid did not go through";
+    EXPECT_TRUE(program.waitFor([&] { return program.openDialog() == nullptr; }))
+        << "the second bid did not go through";
 }
 
 // Refresh on the auction browser while the node cannot list its auctions:

@@ -73,15 +73,10 @@ protected:
         VeskTheme::application().setTextScale(l.scale);
         program.waitFor([] { return false; }, 150);
     }
-    VeskDialogRoute *openDialog() const {
-        for (VeskDialogRoute *d : VeskDialogRoute::openIn(program.window()))
-            if (!d->isClosed()) return d;
-        return nullptr;
-    }
     void closeDialogs() {
         for (VeskDialogRoute *d : VeskDialogRoute::openIn(program.window()))
             if (!d->isClosed()) d->close();
-        program.waitFor([&] { return openDialog() == nullptr; }, 3000);
+        program.waitFor([&] { return program.openDialog() == nullptr; }, 3000);
     }
     void shot(const QString &state, const Look &l) {
         program.waitFor([] { return false; }, 250);
@@ -101,13 +96,6 @@ protected:
         }
         std::cout << "\n";
     }
-    DaemonConnectionCard *card(const QString &name) const {
-        VeskDialogRoute *dialog = openDialog();
-        if (!dialog) return nullptr;
-        for (auto *c : dialog->findChildren<DaemonConnectionCard *>())
-            if (c->isVisible() && c->title()->text().startsWith(name)) return c;
-        return nullptr;
-    }
     void fault(const char *method, const QString &why, const char *code = "failed_precondition", int times = 1) {
         Json f{{"method", method}, {"error", {{"code", code}, {"message", why.toStdString()}}}};
         if (times > 0) f["times"] = times;
@@ -122,7 +110,8 @@ TEST_F(FailureLooks, DaemonCard) {
         use(l);
         program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
         DaemonConnectionCard *node = nullptr;
-        ASSERT_TRUE(program.waitFor([&] { return (node = card(QStringLiteral("Ridovuvi"))) != nullptr; }));
+        ASSERT_TRUE(
+            program.waitFor([&] { return (node = program.daemonCard(QStringLiteral("Ridovuvi"))) != nullptr; }));
         VeskButton *button = node->startStop()->button();
         ASSERT_TRUE(program.waitFor([&] { return button->label() == "Stop" && button->isEnabled(); }, 15000));
         button->setFocus(Qt::TabFocusReason);
@@ -134,8 +123,8 @@ TEST_F(FailureLooks, DaemonCard) {
         tabs(3);
         tabs(3, Qt::ShiftModifier);
         program.press(Qt::Key_Escape);
-        program.waitFor([&] { return openDialog() == nullptr; }, 3000);
-        std::cout << "   after Escape: dialog " << (openDialog() ? "open" : "closed") << ", focus "
+        program.waitFor([&] { return program.openDialog() == nullptr; }, 3000);
+        std::cout << "   after Escape: dialog " << (program.openDialog() ? "open" : "closed") << ", focus "
                   << focusPathName(QApplication::focusWidget()).toStdString() << "\n";
         closeDialogs();
     }
@@ -162,8 +151,8 @@ TEST_F(FailureLooks, BidDialog) {
         tabs(4);
         tabs(4, Qt::ShiftModifier);
         program.press(Qt::Key_Escape);
-        program.waitFor([&] { return openDialog() == nullptr; }, 3000);
-        std::cout << "   after Escape: dialog " << (openDialog() ? "open" : "closed") << ", focus "
+        program.waitFor([&] { return program.openDialog() == nullptr; }, 3000);
+        std::cout << "   after Escape: dialog " << (program.openDialog() ? "open" : "closed") << ", focus "
                   << focusPathName(QApplication::focusWidget()).toStdString() << "\n";
         closeDialogs();
     }
@@ -207,14 +196,9 @@ TEST_F(FailureLooks, AuctionRefresh) {
 
 TEST_F(FailureLooks, CreateAuction) {
     program.clickTab(QStringLiteral("Dutch Auction"));
-    const std::pair<const char *, const char *> fields[] = {
-        {"createBaseAsset", "gold"}, {"createQuoteAsset", "btc"}, {"createBaseAmount", "100"},
-        {"createStartBlock", "1"},   {"createDuration", "10"},    {"createInitialPrice", "50"},
-        {"createFinalPrice", "5"},
-    };
     for (const Look &l : looks()) {
         use(l);
-        for (const auto &[name, text] : fields) program.type(program.waitForWidget(QString::fromLatin1(name)), text);
+        program.fillAuctionCreation();
         auto *create = program.waitForWidget<VeskButton>(QStringLiteral("createAuctionButton"));
         create->setFocus(Qt::TabFocusReason);
         fault("DutchAuctionCreate", QStringLiteral("the base asset is reserved by an auction that has not ended yet, "
@@ -252,8 +236,8 @@ TEST_F(FailureLooks, Broadcast) {
         tabs(3);
         tabs(3, Qt::ShiftModifier);
         program.press(Qt::Key_Escape);
-        program.waitFor([&] { return openDialog() == nullptr; }, 3000);
-        std::cout << "   after Escape: dialog " << (openDialog() ? "open" : "closed") << "\n";
+        program.waitFor([&] { return program.openDialog() == nullptr; }, 3000);
+        std::cout << "   after Escape: dialog " << (program.openDialog() ? "open" : "closed") << "\n";
         closeDialogs();
     }
 }

@@ -65,16 +65,7 @@ protected:
 // to the prices (and opens no command palette), and Space tries again.
 TEST_F(KeyboardFailures, ARefusedCreationKeepsTheRingOnCreateAuction) {
     program.clickTab(QStringLiteral("Dutch Auction"));
-    const std::pair<const char *, const char *> fields[] = {
-        {"createBaseAsset", "gold"}, {"createQuoteAsset", "btc"}, {"createBaseAmount", "100"},
-        {"createStartBlock", "1"},   {"createDuration", "10"},    {"createInitialPrice", "50"},
-        {"createFinalPrice", "5"},
-    };
-    for (const auto &[name, text] : fields) {
-        QWidget *field = program.waitForWidget(QString::fromLatin1(name));
-        ASSERT_TRUE(field) << name;
-        program.type(field, QString::fromLatin1(text));
-    }
+    ASSERT_NO_FATAL_FAILURE(program.fillAuctionCreation());
     auto *create = program.waitForWidget<VeskButton>(QStringLiteral("createAuctionButton"));
     ASSERT_TRUE(create);
     // From the last field, Tab to the button.

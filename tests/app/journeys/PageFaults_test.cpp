@@ -83,11 +83,6 @@ protected:
         ASSERT_TRUE(home);
         ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
-    VeskDialogRoute *openDialog() const {
-        for (VeskDialogRoute *d : VeskDialogRoute::openIn(program.window()))
-            if (!d->isClosed()) return d;
-        return nullptr;
-    }
     // Runs a command of the palette by its words: Ctrl+K, the words typed,
     // Down to its row and Enter.
     void runCommand(const QString &label) {
@@ -358,16 +353,7 @@ TEST_F(PageFaults, ThePaletteFieldStaysWhereItIsWhileResultsShrink) {
 TEST_F(PageFaults, ACreationErrorLeavesCreateAuctionInView) {
     ASSERT_TRUE(program.waitForStack());
     program.clickTab(QStringLiteral("Dutch Auction"));
-    const std::pair<const char *, const char *> fields[] = {
-        {"createBaseAsset", "gold"}, {"createQuoteAsset", "btc"}, {"createBaseAmount", "100"},
-        {"createStartBlock", "1"},   {"createDuration", "10"},    {"createInitialPrice", "50"},
-        {"createFinalPrice", "5"},
-    };
-    for (const auto &[name, text] : fields) {
-        QWidget *field = program.waitForWidget(QString::fromLatin1(name));
-        ASSERT_TRUE(field) << name;
-        program.type(field, QString::fromLatin1(text));
-    }
+    ASSERT_NO_FATAL_FAILURE(program.fillAuctionCreation());
     auto *create = program.waitForWidget<VeskButton>(QStringLiteral("createAuctionButton"));
     ASSERT_TRUE(create);
     scrollToEnd(create);
@@ -401,9 +387,10 @@ TEST_F(PageFaults, TheBroadcastDialogKeepsItsWidthAndClosesOnEscape) {
     ASSERT_TRUE(text);
     ASSERT_TRUE(program.waitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }));
     program.press(Qt::Key_Escape);
-    EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; }, 3000)) << "Escape left the dialog open";
-    if (VeskDialogRoute *d = openDialog()) d->close();
-    ASSERT_TRUE(program.waitFor([&] { return openDialog() == nullptr; }));
+    EXPECT_TRUE(program.waitFor([&] { return program.openDialog() == nullptr; }, 3000))
+        << "Escape left the dialog open";
+    if (VeskDialogRoute *d = program.openDialog()) d->close();
+    ASSERT_TRUE(program.waitFor([&] { return program.openDialog() == nullptr; }));
 
     ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastMenu")));
     ASSERT_NO_FATAL_FAILURE(program.clickWhenShown(QStringLiteral("explorerBroadcastItem")));
@@ -434,7 +421,8 @@ TEST_F(PageFaults, TheBroadcastDialogKeepsItsWidthAndClosesOnEscape) {
     program.click(text);
     ASSERT_TRUE(text->isAncestorOf(QApplication::focusWidget()) || text->hasFocus());
     program.press(Qt::Key_Escape);
-    EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; }, 3000)) << "Escape left the dialog open";
+    EXPECT_TRUE(program.waitFor([&] { return program.openDialog() == nullptr; }, 3000))
+        << "Escape left the dialog open";
 }
 
 // "View logs" on a Daemon Status card: the log page shows, once, and the
@@ -442,16 +430,17 @@ TEST_F(PageFaults, TheBroadcastDialogKeepsItsWidthAndClosesOnEscape) {
 TEST_F(PageFaults, ViewLogsOnADaemonCardShowsTheLogPageOverTheDialog) {
     ASSERT_TRUE(program.waitForStack());
     program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
-    ASSERT_TRUE(program.waitFor([&] { return openDialog() != nullptr; }));
+    ASSERT_TRUE(program.waitFor([&] { return program.openDialog() != nullptr; }));
     VeskButton *logs = nullptr;
     ASSERT_TRUE(program.waitFor([&] {
-        for (auto *b : openDialog()->findChildren<VeskButton *>(QStringLiteral("daemonCardLogs")))
+        for (auto *b : program.openDialog()->findChildren<VeskButton *>(QStringLiteral("daemonCardLogs")))
             if (b->isVisible() && !b->isDisabled()) logs = b;
         return logs != nullptr;
     })) << "no card offers its logs";
     program.click(logs);
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));
-    EXPECT_TRUE(program.waitFor([&] { return openDialog() == nullptr; })) << "the dialog still covers the log page";
+    EXPECT_TRUE(program.waitFor([&] { return program.openDialog() == nullptr; }))
+        << "the dialog still covers the log page";
     program.waitFor([] { return false; }, 200);
     EXPECT_EQ(program.router()->stackNames(),
               QStringList({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));

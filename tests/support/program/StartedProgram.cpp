@@ -10,6 +10,7 @@
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/TimeScale.h"
 #include "tests/support/TypeInto.h"
+#include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
@@ -19,6 +20,7 @@
 #include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskTabItem.h"
@@ -401,6 +403,33 @@ void StartedProgram::clickTab(const QString &label, bool second) {
         return;
     }
     ADD_FAILURE() << "the top bar has no entry " << label.toStdString();
+}
+
+VeskDialogRoute *StartedProgram::openDialog() const {
+    for (VeskDialogRoute *d : VeskDialogRoute::openIn(window()))
+        if (!d->isClosed()) return d;
+    return nullptr;
+}
+
+DaemonConnectionCard *StartedProgram::daemonCard(const QString &name) const {
+    VeskDialogRoute *dialog = openDialog();
+    if (!dialog) return nullptr;
+    for (auto *c : dialog->findChildren<DaemonConnectionCard *>())
+        if (c->isVisible() && c->title()->text().startsWith(name)) return c;
+    return nullptr;
+}
+
+void StartedProgram::fillAuctionCreation() {
+    const std::pair<const char *, const char *> fields[] = {
+        {"createBaseAsset", "gold"}, {"createQuoteAsset", "btc"}, {"createBaseAmount", "100"},
+        {"createStartBlock", "1"},   {"createDuration", "10"},    {"createInitialPrice", "50"},
+        {"createFinalPrice", "5"},
+    };
+    for (const auto &[name, text] : fields) {
+        QWidget *field = waitForWidget(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        type(field, QString::fromLatin1(text));
+    }
 }
 
 bool StartedProgram::wholeInView(QWidget *w) {

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class DaemonConnectionCard;
+class VeskDialogRoute;
 class AppRouter;
 class BottomNav;
 class SidechainHomePage;
@@ -152,6 +154,13 @@ public:
     void hover(QWidget *widget);
     // Clicks the top bar's entry with that label (the later of two alike when `second`).
     void clickTab(const QString &label, bool second = false);
+    // The dialog open on top of the window, none when none is (or it is closing).
+    VeskDialogRoute *openDialog() const;
+    // The card of the open Daemon Status dialog whose title begins with the name.
+    DaemonConnectionCard *daemonCard(const QString &name) const;
+    // Types a whole new auction into the Dutch Auction page's creation form
+    // (100 gold for btc, blocks 1 to 11, priced from 50 down to 5).
+    void fillAuctionCreation();
     // The smallest window the program is made for.
     static constexpr QSize kSmallWindow{1200, 600};
     // Whether the whole widget can be seen: inside the viewport of every
