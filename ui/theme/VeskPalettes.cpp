@@ -7,11 +7,13 @@
 namespace {
 // Text read at 4.5:1 on every fill of its palette: a text role below that on
 // one of them takes the nearest shade that reaches it (0xFF71717A, Vesk
-// dark's unselected tabs, read 3.1:1 on its surface). A button's caption
+// dark's unselected tabs, read 3.1:1 on its surface; the orange of warning
+// texts, 2.3:1 on the light looks' white). A button's caption
 // reads on its own fill the same way.
 VeskColor readable(VeskColor c) {
-    for (QColor VeskColor::*role : {&VeskColor::textSecondary, &VeskColor::textTertiary, &VeskColor::textMuted,
-                                    &VeskColor::textHint, &VeskColor::tabUnselected, &VeskColor::error})
+    for (QColor VeskColor::*role :
+         {&VeskColor::textSecondary, &VeskColor::textTertiary, &VeskColor::textMuted, &VeskColor::textHint,
+          &VeskColor::tabUnselected, &VeskColor::error, &VeskColor::orangeText})
         for (const QColor &fill : {c.background, c.surface, c.surfaceSecondary, c.popover})
             c.*role = VeskContrast::nearestShade(c.*role, fill, VeskContrast::kText);
     c.destructiveButtonText =

@@ -58,11 +58,14 @@ QWidget *BmmPage::buildHead(BMMViewModel &vm) {
     error_->setObjectName(QStringLiteral("bmmError"));
     error_->hide();
     texts->addWidget(error_);
-    // The stream's break, in the page's warning colour: the figures stay, marked as maybe old.
+    // The stream's break, in the look's orange for text (it reads on the
+    // card in every look): the figures stay, marked as maybe old.
     VeskTextOptions warning;
-    warning.color = BmmControls::warningOrange();
     warning.ellipsis = false;
     streamNotice_ = VeskText::primary12(QString(), warning);
+    VeskTextStyle noticeStyle = streamNotice_->textStyle();
+    noticeStyle.role = &VeskColor::orangeText;
+    streamNotice_->setTextStyle(noticeStyle);
     streamNotice_->setObjectName(QStringLiteral("bmmStreamNotice"));
     streamNotice_->hide();
     texts->addWidget(streamNotice_);

@@ -5,18 +5,21 @@
 
 #include "tests/ui/pages/PageShots.h"
 #include "ui/frame/wallet/WalletPicker.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/theme/VeskThemeData.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskTextView.h"
 
 namespace {
 
 class BmmPageShots : public BmmPageTest {
 protected:
     void TearDown() override {
+        VeskTheme::application().setTextScale(previousScale);
         VeskTheme::application().setData(previousLook);
         BmmPageTest::TearDown();
     }
@@ -27,6 +30,7 @@ protected:
         savePageShot(window.get(), name);
     }
     VeskThemeData previousLook = VeskTheme::application().data();
+    qreal previousScale = VeskTheme::application().textScale();
 };
 
 TEST_F(BmmPageShots, ThePageItsDialogsAndThePickerInEveryLook) {
@@ -66,6 +70,42 @@ TEST_F(BmmPageShots, ThePageItsDialogsAndThePickerInEveryLook) {
         dialog()->close();
         settle(20);
     }
+}
+
+// A broken BMM stream in the program's own window of 1200 by 600: the words
+// in the page's head read whole, beside the figures still shown, in Vesk and
+// Dorvane v2, light and dark, at 100 % and at the largest text size.
+TEST_F(BmmPageShots, ABrokenStreamIsToldWholeInTheHeadInEveryLookAndTextSize) {
+    const std::string watch = "bmm.v1.BMMService/Watch";
+    open(1200, 600);
+    daemon.post("/state/bmm/other-bid", {{"sats", 700}});
+    nextFrame();
+    daemon.post("/faults", {{"method", watch}, {"error", {{"code", "unavailable"}, {"message", "restarting"}}}});
+    daemon.post("/streams/end", {{"method", watch}, {"error", {{"code", "unavailable"}, {"message", "going away"}}}});
+    VeskTextView *notice = page->streamNotice();
+    ASSERT_TRUE(pollUntil([&] { return notice->isVisible(); }));
+    for (VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2})
+        for (bool dark : {false, true})
+            for (qreal scale : {1.0, 2.0}) {
+                const QColor orange(0xF7, 0x93, 0x1E);
+                VeskTheme::application().setData(dark
+                                                     ? VeskThemeData::darkTheme(orange, VeskFontValues::inter, style)
+                                                     : VeskThemeData::lightTheme(orange, VeskFontValues::inter, style));
+                VeskTheme::application().setTextScale(scale);
+                const QString name = QStringLiteral("bmm-broken-%1-%2-%3")
+                                         .arg(toName(style), dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                         .arg(int(scale * 100));
+                SCOPED_TRACE(name.toStdString());
+                shoot(name);
+                ASSERT_TRUE(notice->isVisible());
+                const QRect inWindow(notice->mapTo(window.get(), QPoint(0, 0)), notice->size());
+                EXPECT_TRUE(window->rect().contains(inWindow)) << "the words leave the window";
+                EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << "the words are cut";
+                const VeskColor &c = VeskTheme::application().data().colors();
+                for (const QColor &fill : {c.background, c.surface})
+                    EXPECT_GE(VeskContrast::ratio(notice->currentColor(), fill), VeskContrast::kText)
+                        << notice->currentColor().name().toStdString() << " on " << fill.name().toStdString();
+            }
 }
 
 } // namespace
