@@ -4,6 +4,7 @@
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/utils/Async.h"
 #include "core/utils/Logger.h"
+#include "core/utils/SecretRedaction.h"
 #include "core/utils/ServiceLocator.h"
 #include "core/utils/StackTrace.h"
 
@@ -26,14 +27,18 @@ QCoro::Task<UnlockWalletViewModel::Outcome> UnlockWalletViewModel::decrypt(QStri
         co_return Outcome::notSent;
     }
     set(true, std::nullopt);
+    // The error line is shown under an obscured field: a daemon's error that
+    // repeats the password must not show it there in the clear.
+    const SecretHold hold(password);
     QPointer<UnlockWalletViewModel> self(this);
     const auto reader = reader_;
     std::optional<QString> failure;
     bool unlocked = false;
     try {
-        unlocked = co_await reader->unlockWallet(std::move(password));
+        unlocked = co_await reader->unlockWallet(password);
     } catch (...) {
-        failure = QStringLiteral("Error unlocking wallet: ") + extractConnectException(std::current_exception());
+        failure = QStringLiteral("Error unlocking wallet: ") +
+                  redactCredentials(extractConnectException(std::current_exception()));
     }
     if (!self) co_return Outcome::notSent;
     if (failure) {
@@ -55,10 +60,12 @@ void UnlockWalletViewModel::passwordChanged(const QString &text) {
 }
 
 QCoro::Task<void> UnlockWalletViewModel::tryAutoDecrypt(QString text) {
+    // Held until this attempt's last line is written: the daemon's error may
+    // repeat the password, and the reader's own hold ends when it answers.
+    const SecretHold hold(text);
     QPointer<UnlockWalletViewModel> self(this);
     const auto reader = reader_;
     const auto log = log_;
-    const qsizetype length = text.size();
     bool unlocked = false;
     std::optional<QString> failure;
     try {
@@ -73,7 +80,8 @@ QCoro::Task<void> UnlockWalletViewModel::tryAutoDecrypt(QString text) {
         co_return;
     }
     if (!unlocked) {
-        log->d(QStringLiteral("_tryAutoDecrypt: Wrong password (length %1)").arg(length));
+        // Never the length: the lengths of the attempts give away the password's.
+        log->d(QStringLiteral("_tryAutoDecrypt: Wrong password"));
         co_return;
     }
     emit self->unlockedByTyping();

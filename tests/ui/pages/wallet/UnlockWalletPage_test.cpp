@@ -1,5 +1,6 @@
 // The unlock page as the password guard shows it, typed into as a person
 // would, against the stand-in's locked wallet store.
+#include "tests/support/DebugLogFile.h"
 #include "tests/ui/pages/wallet/WalletPageFixture.h"
 #include "ui/pages/wallet/BootTitle.h"
 #include "ui/pages/wallet/UnlockWalletPage.h"
@@ -52,12 +53,13 @@ TEST_F(UnlockWalletPageTest, TypingThePasswordUnlocksByItselfAndClosesOnlyThisPa
     EXPECT_TRUE(reader->isWalletUnlocked());
 
     // Only the newest text's answer counts: the shorter texts typed on were
-    // not reported, the one the user stopped at was, by its length alone.
+    // not reported, the one the user stopped at was, by neither its text nor
+    // its length (which would tell the password's).
     const QString text = logged();
     EXPECT_EQ(log.count(Logger::Level::Debug, "_tryAutoDecrypt: Wrong password"), 1) << text.toStdString();
-    EXPECT_TRUE(log.has(Logger::Level::Debug,
-                        QStringLiteral("_tryAutoDecrypt: Wrong password (length %1)").arg(kPassword.size() - 1)));
     EXPECT_FALSE(text.contains(kPassword.chopped(1))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("length"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::number(kPassword.size() - 1))) << text.toStdString();
 }
 
 TEST_F(UnlockWalletPageTest, OnlyTheAttemptForTheNewestTextCountsAndItsFailureIsOnlyLogged) {
@@ -144,6 +146,71 @@ TEST_F(UnlockWalletPageTest, EveryFailureShowsInWordsAndTheFieldIsEmptiedOnlyFor
         flushDeletes();
     }
     EXPECT_FALSE(logged().contains(kPassword)) << logged().toStdString();
+}
+
+TEST_F(UnlockWalletPageTest, APasswordTheDaemonRepeatsReachesNeitherDebugLogNorTheScreenAndNoAttemptTellsItsLength) {
+    // The window's file logger over a real debug.log, for the page and the
+    // wallet reader the attempts pass through.
+    DebugLogFile debugLog;
+    locator().unregister<Logger>();
+    locator().registerSingleton<Logger>(debugLog.logger());
+    reader->dispose();
+    locator().unregister<WalletReaderProvider>();
+    reader = std::make_shared<WalletReaderProvider>();
+    locator().registerSingleton(reader);
+    // The daemon's error repeats the password it was sent, in both letter cases.
+    const QString echo =
+        QStringLiteral("unlock failed for password %1 (as typed: %2)").arg(kPassword.toUpper(), kPassword);
+    const struct {
+        const char *what;
+        bool pressDecrypt;
+        const char *logged;
+    } cases[] = {
+        {"typed: the attempt for the whole text fails", false, "Auto-decrypt error: "},
+        {"Decrypt pressed", true, "WalletReaderProvider: unlock failed: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        daemon.post("/reset", Json::object());
+        wallets("lock");
+        reader->clearState();
+        UnlockWalletPage *page = openUnlock();
+        ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); }));
+        const auto count = [&](const QString &line) { return int(debugLog.contents().count(line)); };
+        const QString wrong = QStringLiteral("_tryAutoDecrypt: Wrong password");
+        const QString failed = QString::fromLatin1(c.logged);
+        const int wrongBefore = count(wrong), failedBefore = count(failed);
+        // A wrong attempt first, typed key by key.
+        QTest::keyClicks(field(page), kPassword.chopped(1));
+        runUntil([&] { return count(wrong) > wrongBefore; });
+        ASSERT_GT(count(wrong), wrongBefore);
+        fault("UnlockWallet", Json{{"code", "internal"}, {"message", echo.toStdString()}}, 1);
+        if (c.pressDecrypt) {
+            field(page)->setText(kPassword);
+            QTest::keyClick(field(page), Qt::Key_Return);
+            runUntil([&] { return page->errorLine()->isVisibleTo(page); });
+            ASSERT_TRUE(pollUntil([&] { return page->errorLine()->isVisibleTo(page); }));
+            EXPECT_EQ(page->errorLine()->text(),
+                      QStringLiteral("Error unlocking wallet: unlock failed for password [redacted] (as typed: "
+                                     "[redacted])"));
+            EXPECT_EQ(field(page)->text(), kPassword) << "the typed text stays";
+        } else {
+            QTest::keyClicks(field(page), kPassword.right(1));
+        }
+        runUntil([&] { return count(failed) > failedBefore; });
+        ASSERT_GT(count(failed), failedBefore) << debugLog.contents().toStdString();
+        router->pop();
+        router->pop();
+        flushDeletes();
+    }
+    settle(200);
+    const QString text = debugLog.contents();
+    EXPECT_TRUE(text.contains(QStringLiteral("unlock failed for password [redacted] (as typed: [redacted])")))
+        << "the daemon's words stay, the password goes: " << text.toStdString();
+    EXPECT_FALSE(text.contains(kPassword, Qt::CaseInsensitive)) << text.toStdString();
+    for (int typed = 1; typed <= kPassword.size(); ++typed)
+        EXPECT_FALSE(text.contains(QStringLiteral("(length %1)").arg(typed))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("length"), Qt::CaseInsensitive)) << text.toStdString();
 }
 
 TEST_F(UnlockWalletPageTest, TheHeaderIsCompactOnlyUnderDorvaneV2AndEveryLookIsDrawn) {
