@@ -26,7 +26,8 @@ LogError::LogError(const std::exception_ptr &e) {
     }
 }
 
-PosixAppendFile::PosixAppendFile(const QString &path) : path_(path) {
+PosixAppendFile::PosixAppendFile(const QString &path, SystemWrite systemWrite)
+    : path_(path), write_(systemWrite ? std::move(systemWrite) : SystemWrite(::write)) {
     fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         throw FileSystemError("Cannot open the file for append: " + path.toStdString() + ": " + std::strerror(errno),
@@ -39,16 +40,29 @@ PosixAppendFile::~PosixAppendFile() {
 }
 
 void PosixAppendFile::write(const QByteArray &bytes) {
+    if (bytes.isEmpty()) return;
+    const QByteArray out = torn_ ? QByteArray(1, '\n') + bytes : bytes;
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+    while (done < out.size()) {
+        ssize_t n = write_(fd_, out.constData() + done, size_t(out.size() - done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw FileSystemError("Cannot write to the file: " + path_.toStdString() + ": " + std::strerror(errno),
+            const int error = errno;
+            if (done > 0) {
+                torn_ = true;
+                // Ended now if the disk still takes a byte: a line read in
+                // the meantime is then whole, if cut.
+                ssize_t ended = -1;
+                do ended = write_(fd_, "\n", 1);
+                while (ended < 0 && errno == EINTR);
+                if (ended == 1) torn_ = false;
+            }
+            throw FileSystemError("Cannot write to the file: " + path_.toStdString() + ": " + std::strerror(error),
                                   path_);
         }
         done += n;
     }
+    torn_ = false;
 }
 
 void PosixAppendFile::rotateIfOver(qint64 limit) {
@@ -67,10 +81,11 @@ void PosixAppendFile::rotateIfOver(qint64 limit) {
     if (fresh < 0) return; // writes go on into the full file
     ::close(fd_);
     fd_ = fresh;
+    torn_ = false;
 }
 
-SharedFileOutput::SharedFileOutput(const QString &file, qint64 rotateOver)
-    : file_(file), tag_(logSourceTag()), rotateOver_(rotateOver) {}
+SharedFileOutput::SharedFileOutput(const QString &file, qint64 rotateOver, PosixAppendFile::SystemWrite systemWrite)
+    : file_(file, std::move(systemWrite)), tag_(logSourceTag()), rotateOver_(rotateOver) {}
 
 void SharedFileOutput::output(const QString &line) {
     try {

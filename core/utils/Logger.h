@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 #include <vector>
 
 // The text of an error attached to a log event.
@@ -30,11 +32,18 @@ public:
 // event, so lines from different windows never mix.
 class PosixAppendFile {
 public:
-    explicit PosixAppendFile(const QString &path); // throws FileSystemError
+    // The system's write(); tests put one in that fails part-way (a full disk).
+    using SystemWrite = std::function<ssize_t(int fd, const void *data, size_t size)>;
+
+    explicit PosixAppendFile(const QString &path, SystemWrite systemWrite = {}); // throws FileSystemError
     ~PosixAppendFile();
     PosixAppendFile(const PosixAppendFile &) = delete;
     PosixAppendFile &operator=(const PosixAppendFile &) = delete;
 
+    // Writes bytes whole. A write cut short (a full disk) leaves a fragment
+    // without its line feed: it is ended at once when the disk takes one
+    // more byte, else before the next bytes, which then start a line of
+    // their own.
     void write(const QByteArray &bytes); // throws FileSystemError
     const QString &path() const { return path_; }
     // Once the file we write is over limit bytes, the path gets a fresh file:
@@ -47,12 +56,16 @@ public:
 private:
     QString path_;
     int fd_ = -1;
+    SystemWrite write_;
+    // The file ends in a fragment of a line that a failed write left.
+    bool torn_ = false;
 };
 
 class SharedFileOutput : public LogOutput {
 public:
     // rotateOver: the size at which the file is rotated while running.
-    explicit SharedFileOutput(const QString &file, qint64 rotateOver = kMaxLogFileBytes);
+    explicit SharedFileOutput(const QString &file, qint64 rotateOver = kMaxLogFileBytes,
+                              PosixAppendFile::SystemWrite systemWrite = {});
     void output(const QString &line) override;
 
 private:

@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +93,83 @@ TEST_F(LoggerFile, AnUnopenableFileFailsTheLoggerAndAFailedWriteGoesToStandardEr
         QString::fromStdString(err).count(QStringLiteral("could not write to the log file: Cannot write to the file")),
         2)
         << err;
+}
+
+// A disk that fills up: writes take what is left of `room` (no limit when
+// negative); once it is used up, `refusals` writes fail with ENOSPC (all of
+// them when negative), after which the disk has space again.
+struct FillingDisk {
+    qint64 room = -1;
+    int refusals = -1;
+    ssize_t operator()(int fd, const void *data, size_t size) {
+        if (room == 0) {
+            if (refusals != 0) {
+                if (refusals > 0) --refusals;
+                errno = ENOSPC;
+                return -1;
+            }
+            room = -1;
+        }
+        const size_t take = room < 0 ? size : std::min(size, size_t(room));
+        const ssize_t n = ::write(fd, data, take);
+        if (n > 0 && room > 0) room -= n;
+        return n;
+    }
+};
+
+TEST_F(LoggerFile, ALineCutShortByAFullDiskIsEndedBeforeTheNextOneIsWritten) {
+    const QByteArray tag = "[frontend]      ";
+    const QByteArray first = tag + "level=info msg=\"first line\"";
+    const QByteArray second = tag + "level=info msg=\"second line\"";
+    const QByteArray third = tag + "level=info msg=\"third line\"";
+    // Before each of the three lines: the room left and the writes refused
+    // once it runs out.
+    struct Step {
+        qint64 room;
+        int refusals;
+    };
+    const struct {
+        const char *what;
+        Step steps[3];
+        QByteArray expected;
+    } cases[] = {
+        {"cut after 24 bytes, space back for the next line",
+         {{24, -1}, {-1, -1}, {-1, -1}},
+         first.left(24) + "\n" + second + "\n" + third + "\n"},
+        {"cut, and the disk takes one byte more at once: ended then",
+         {{24, 1}, {-1, -1}, {-1, -1}},
+         first.left(24) + "\n" + second + "\n" + third + "\n"},
+        {"cut, then the next line finds the disk still full",
+         {{24, -1}, {0, -1}, {-1, -1}},
+         first.left(24) + "\n" + third + "\n"},
+        {"cut, then the next line is cut too",
+         {{24, -1}, {10, -1}, {-1, -1}},
+         first.left(24) + ("\n" + second).left(10) + "\n" + third + "\n"},
+        {"nothing of the line written: no empty line after it",
+         {{0, -1}, {-1, -1}, {-1, -1}},
+         second + "\n" + third + "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        auto disk = std::make_shared<FillingDisk>();
+        std::vector<std::unique_ptr<LogOutput>> outs;
+        outs.push_back(std::make_unique<SharedFileOutput>(
+            file, kMaxLogFileBytes, [disk](int fd, const void *data, size_t size) { return (*disk)(fd, data, size); }));
+        Logger log(std::move(outs));
+        testing::internal::CaptureStderr();
+        const char *messages[] = {"first line", "second line", "third line"};
+        for (int i = 0; i < 3; ++i) {
+            disk->room = c.steps[i].room;
+            disk->refusals = c.steps[i].refusals;
+            log.i(QString::fromLatin1(messages[i]));
+            if (i == 0 && c.steps[0].refusals == 1) {
+                EXPECT_TRUE(readAll(file).endsWith('\n')) << "ended at once: " << readAll(file).toStdString();
+            }
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readAll(file), c.expected);
+    }
 }
 
 TEST(PrepareLogFile, KeepsTwentyMebibytesExactlyAndEmptiesOneByteMore) {
