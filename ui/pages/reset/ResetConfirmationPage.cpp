@@ -5,6 +5,7 @@
 #include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskPage.h"
 #include "ui/widgets/core/VeskScrollArea.h"
@@ -172,6 +173,19 @@ QWidget *ResetConfirmationPage::build() {
     setRole(streamError_, &VeskColor::error);
     c->addWidget(streamError_);
 
+    // What the reset stopped, started again once it has ended.
+    auto *restartRow = new QHBoxLayout;
+    restartRow->setSpacing(8);
+    restartSpinner_ = new LoadingIndicator;
+    restartSpinner_->setFixedSize(14, 14);
+    VeskTextOptions whole;
+    whole.ellipsis = false;
+    restart_ = VeskText::primary13(QString(), whole);
+    restart_->setObjectName(QStringLiteral("resetRestart"));
+    restartRow->addWidget(restartSpinner_, 0, Qt::AlignTop);
+    restartRow->addWidget(restart_, 1);
+    c->addLayout(restartRow);
+
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
@@ -183,8 +197,14 @@ QWidget *ResetConfirmationPage::build() {
     delete_->setObjectName(QStringLiteral("resetDelete"));
     continue_ = new VeskButton(QStringLiteral("Continue"), VeskButton::sync([this] { handleBack(); }));
     continue_->setObjectName(QStringLiteral("resetContinue"));
+    VeskButtonOptions secondary;
+    secondary.variant = ButtonVariant::secondary;
+    startAgain_ =
+        new VeskButton(QStringLiteral("Start"), VeskButton::sync([this] { model().startAgain(); }), secondary);
+    startAgain_->setObjectName(QStringLiteral("resetStartAgain"));
     buttons->addWidget(cancel_);
     buttons->addWidget(delete_);
+    buttons->addWidget(startAgain_);
     buttons->addWidget(continue_);
     c->addLayout(buttons);
     col->addWidget(content_, 1);
@@ -282,12 +302,22 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     showLines(m);
     streamError_->setVisible(m.streamError().has_value());
     if (m.streamError()) streamError_->setText(*m.streamError());
+    using R = ResetConfirmationViewModel::Restart;
+    const QString restartLine = m.restartLine();
+    restartSpinner_->setVisible(m.restart() == R::starting);
+    restart_->setVisible(!restartLine.isEmpty());
+    setRole(restart_, m.restart() == R::failed ? &VeskColor::error : &VeskColor::text);
+    if (restart_->text() != restartLine) {
+        restart_->setText(restartLine);
+        if (!restartLine.isEmpty()) VeskAccessible::announce(restart_);
+    }
 
     const int n = m.rowCount();
     cancel_->setVisible(!m.started());
     delete_->setVisible(!m.started() && n > 0);
     delete_->setLabel((m.hasWallet() ? QStringLiteral("Reset %1 items") : QStringLiteral("Delete %1 items")).arg(n));
     continue_->setVisible(m.finished());
+    startAgain_->setVisible(m.restart() == R::failed);
 }
 
 ResetConfirmationPage::Line ResetConfirmationPage::makeLine(QVBoxLayout *into) {

@@ -37,6 +37,9 @@ public:
     VeskButton *cancelButton() const { return cancel_; }
     VeskButton *deleteButton() const { return delete_; }
     VeskButton *continueButton() const { return continue_; }
+    // Start: tries again to start what the reset stopped, after that failed.
+    VeskButton *startAgainButton() const { return startAgain_; }
+    VeskTextView *restartText() const { return restart_; }
     VeskTextView *title() const { return title_; }
     VeskTextView *statusText() const { return status_; }
     VeskTextView *messageText() const { return message_; }
@@ -85,6 +88,9 @@ private:
     QWidget *excludedBox_ = nullptr;
     QVBoxLayout *excludedLayout_ = nullptr;
     VeskTextView *streamError_ = nullptr;
+    LoadingIndicator *restartSpinner_ = nullptr;
+    VeskTextView *restart_ = nullptr;
+    VeskButton *startAgain_ = nullptr;
     VeskButton *cancel_ = nullptr;
     VeskButton *delete_ = nullptr;
     VeskButton *continue_ = nullptr;

@@ -1,19 +1,62 @@
 #include "ui/pages/reset/ResetConfirmationViewModel.h"
 
 #include "core/config/KnownBinaries.h"
+#include "core/config/KnownChains.h"
 #include "core/paths/ResetScope.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Clock.h"
+#include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
 
 #include <QDir>
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace orchestrator::v1;
+
+namespace {
+constexpr int kListLimitMs = 10'000;
+constexpr int kStartLimitMs = 15'000;
+
+using Running = ResetConfirmationViewModel::Running;
+
+// What the daemon runs now (a stopping one no longer counts).
+QCoro::Task<QList<Running>> runningNow(std::shared_ptr<OrchestratorRPC> rpc) {
+    const ListBinariesResponse answer =
+        co_await withTimeLimit(kListLimitMs, QStringLiteral("ListBinaries"), [&] { return rpc->listBinaries(); });
+    QList<Running> out;
+    for (const BinaryStatusMsg &row : answer.binaries()) {
+        if (!row.running() || row.stopping()) continue;
+        const QString name = QString::fromStdString(row.name());
+        const QString display = QString::fromStdString(row.display_name());
+        out.append(Running{name, display.isEmpty() ? name : display, row.chain_layer()});
+    }
+    co_return out;
+}
+
+bool holds(const QList<Running> &list, const QString &name) {
+    return std::any_of(list.begin(), list.end(), [&](const Running &r) { return r.name == name; });
+}
+
+QStringList displayNames(const QList<Running> &list) {
+    QStringList out;
+    for (const Running &r : list) out.append(r.displayName);
+    return out;
+}
+
+BinaryPtr binaryNamed(const BinaryProvider &binaries, const QString &daemonName) {
+    const KnownChain *row = knownChainByDaemonName(daemonName);
+    if (!row) throw StateError(("no known executable is named " + daemonName).toStdString());
+    for (const BinaryPtr &b : binaries.binaries())
+        if (b->type() == row->type) return b;
+    return defaultBinaryFor(row->type);
+}
+} // namespace
 
 ResetConfirmationViewModel::ResetConfirmationViewModel(std::vector<SingleDeletion> deletions,
                                                        std::shared_ptr<Logger> log, QObject *parent)
@@ -112,7 +155,21 @@ void ResetConfirmationViewModel::startDeletion() {
     notifyListeners();
     QStringList except;
     for (const Item &item : excluded_) except.append(item.path);
+    detach(runDeletion(std::move(except)), QStringLiteral("ResetConfirmationViewModel.startDeletion"));
+}
+
+QCoro::Task<void> ResetConfirmationViewModel::runDeletion(QStringList except) {
     QPointer<ResetConfirmationViewModel> self(this);
+    // What runs now, to start again afterwards what the daemon stops for the deletion.
+    QList<Running> before;
+    bool answered = true;
+    try {
+        before = co_await runningNow(rpc_);
+    } catch (...) {
+        answered = false;
+    }
+    if (!self || self->isDisposed()) co_return;
+    runningBefore_ = answered ? before : runningAsProviderSees();
     silence_->start();
     stream_ = rpc_->deleteFiles(deletions_, except)
                   .listen(
@@ -184,6 +241,86 @@ void ResetConfirmationViewModel::onStreamEnd(std::optional<QString> error) {
     stopping_ = false;
     finished_ = true;
     notifyListeners();
+    if (!runningBefore_.isEmpty()) detach(runRestart(), QStringLiteral("ResetConfirmationViewModel.restart"));
+}
+
+QList<Running> ResetConfirmationViewModel::runningAsProviderSees() const {
+    QList<Running> out;
+    for (const BinaryPtr &b : binaries_->binaries()) {
+        const KnownChain *row = findKnownChain(b->type());
+        if (!row || row->runBy != ChainRunner::Orchestrator || !row->daemonName) continue;
+        if (!binaries_->isConnected(*b) && !binaries_->isInitializing(*b)) continue;
+        out.append(Running{QString::fromLatin1(row->daemonName), b->name(), b->chainLayer()});
+    }
+    return out;
+}
+
+void ResetConfirmationViewModel::startAgain() {
+    if (restart_ != Restart::failed || isDisposed()) return;
+    detach(runRestart(), QStringLiteral("ResetConfirmationViewModel.restart"));
+}
+
+QCoro::Task<void> ResetConfirmationViewModel::runRestart() {
+    QPointer<ResetConfirmationViewModel> self(this);
+    const auto rpc = rpc_;
+    const auto binaries = binaries_;
+    const auto log = log_;
+    const QList<Running> before = runningBefore_;
+    restart_ = Restart::starting;
+    restartNames_ = displayNames(before);
+    restartError_.clear();
+    notifyListeners();
+    QList<Running> toStart;
+    std::optional<QString> error;
+    try {
+        const QList<Running> now = co_await runningNow(rpc);
+        for (const Running &r : before)
+            if (!holds(now, r.name)) toStart.append(r);
+        // The layer-1 stack before what runs on it.
+        std::stable_sort(toStart.begin(), toStart.end(),
+                         [](const Running &a, const Running &b) { return a.layer < b.layer; });
+        if (self && !self->isDisposed()) {
+            self->restartNames_ = displayNames(toStart);
+            self->notifyListeners();
+        }
+        // Sent also when the page has closed meanwhile: the node is needed either way.
+        for (const Running &r : toStart) {
+            const BinaryPtr binary = binaryNamed(*binaries, r.name);
+            co_await withTimeLimit(kStartLimitMs, QStringLiteral("StartWithL1"),
+                                   [&] { return binaries->start(binary); });
+        }
+    } catch (...) {
+        error = extractConnectException(std::current_exception());
+    }
+    const QString names = displayNames(toStart.isEmpty() ? before : toStart).join(QStringLiteral(", "));
+    if (error) {
+        log->e(QStringLiteral("ResetConfirmationPage: could not start again what the reset stopped (") + names +
+               QStringLiteral("): ") + *error);
+    } else if (!toStart.isEmpty()) {
+        log->i(QStringLiteral("ResetConfirmationPage: started again what the reset stopped: ") + names);
+    }
+    if (!self || self->isDisposed()) co_return;
+    if (error) {
+        self->restart_ = Restart::failed;
+        self->restartError_ = *error;
+        if (toStart.isEmpty()) self->restartNames_ = displayNames(before);
+    } else {
+        self->restart_ = toStart.isEmpty() ? Restart::none : Restart::started;
+    }
+    self->notifyListeners();
+}
+
+QString ResetConfirmationViewModel::restartLine() const {
+    const QString names = restartNames_.join(QStringLiteral(", "));
+    switch (restart_) {
+    case Restart::none: return QString();
+    case Restart::starting: return QStringLiteral("Starting again what the reset stopped: ") + names + "...";
+    case Restart::started: return QStringLiteral("Started again: ") + names;
+    case Restart::failed:
+        return QStringLiteral("Not started again: ") + names + QStringLiteral(" (") + restartError_ +
+               QStringLiteral("). Start it here or in Daemon Status.");
+    }
+    return QString();
 }
 
 int ResetConfirmationViewModel::successCount() const {

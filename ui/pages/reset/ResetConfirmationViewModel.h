@@ -26,6 +26,10 @@ class Timer;
 // What the daemon reports is shown per row, errors in its own words; rows it
 // never reports end as failed. Each call has a time limit, and a stream that
 // goes silent ends as failed, so the page never waits forever.
+// The daemon stops what runs on the files before it deletes them; whatever
+// ran before the deletion and no longer runs when it has ended (whatever the
+// outcome) is started again, and a start that fails is said, with Start to
+// try again.
 class ResetConfirmationViewModel : public BaseViewModel {
     Q_OBJECT
 public:
@@ -33,6 +37,8 @@ public:
     enum class Header { confirm, success, partial, failed };
     // Why a row is shown the way it is.
     enum class Mark { none, outside, notPreviewed, notReported };
+    // Starting again what the deletion stopped: none when nothing was.
+    enum class Restart { none, starting, started, failed };
 
     struct Item {
         QString path;
@@ -83,10 +89,30 @@ public:
     // The back action is refused while the deletion runs.
     bool canLeave() const { return !started_ || finished_; }
 
+    Restart restart() const { return restart_; }
+    // The names of what is started again (or could not be), in start order.
+    const QStringList &restartNames() const { return restartNames_; }
+    const QString &restartError() const { return restartError_; }
+    // The line that says it, empty for none.
+    QString restartLine() const;
+    // Tries again after a start that failed (the page's Start).
+    void startAgain();
+
     void dispose() override;
+
+    // An executable of the daemon's that was running.
+    struct Running {
+        QString name;
+        QString displayName;
+        int layer = 0;
+    };
 
 private:
     QCoro::Task<void> runGather();
+    QCoro::Task<void> runDeletion(QStringList except);
+    QCoro::Task<void> runRestart();
+    // What the daemon runs, as far as our own state says (the daemon did not answer).
+    QList<Running> runningAsProviderSees() const;
     void onFrame(const orchestrator::v1::DeleteFilesResponse &frame);
     void onStreamEnd(std::optional<QString> error);
     bool inScope(const orchestrator::v1::ResetFileInfo &file);
@@ -106,6 +132,11 @@ private:
     bool stopping_ = false;
     int progressIndex_ = 0;
     std::optional<QString> streamError_;
+    // What ran when the deletion started.
+    QList<Running> runningBefore_;
+    Restart restart_ = Restart::none;
+    QStringList restartNames_;
+    QString restartError_;
     std::shared_ptr<StreamSubscription> stream_;
     Timer *silence_;
 };

@@ -319,6 +319,93 @@ TEST_F(ResetConfirmationPageTest, ASilentStreamEndsAsFailedAtItsLimitAndTheBackW
     daemon.post("/streams/silence", {{"method", "DeleteFiles"}, {"on", false}});
 }
 
+// The daemon stops the node before it deletes its files: whatever the
+// reset's outcome, the node runs again afterwards, or the page says it does
+// not and offers Start.
+TEST_F(ResetConfirmationPageTest, WhatTheResetStoppedRunsAgainWhateverItsOutcomeOrThePageOffersStart) {
+    using Restart = ResetConfirmationViewModel::Restart;
+    const struct {
+        const char *what;
+        nlohmann::json switches; // of the deletion
+        nlohmann::json fault;    // on DeleteFiles
+        bool startFails;
+        QString title;
+    } cases[] = {
+        {"every file deleted", nullptr, nullptr, false, "Reset Complete"},
+        {"a file the daemon cannot delete",
+         {{"fail", {{"path", ""}, {"message", "disk busy"}}}},
+         nullptr,
+         false,
+         "Reset Partially Complete"},
+        {"the stream breaks once the node has stopped",
+         nullptr,
+         {{"method", "DeleteFiles"}, {"afterFrames", 1}, {"times", 1}, {"error", {{"code", "unavailable"}}}},
+         false,
+         "Reset Partially Complete"},
+        {"the start is refused once",
+         {{"fail", {{"path", ""}, {"message", "disk busy"}}}},
+         nullptr,
+         true,
+         "Reset Partially Complete"},
+    };
+    const auto nodeRuns = [&] {
+        const auto row = daemon.get("/state")["binaries"]["ridovuvi"];
+        return row["running"].get<bool>() && !row["stopping"].get<bool>();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        daemon.post("/reset");
+        daemon.post("/state/resets/clear");
+        daemon.control("DELETE", QStringLiteral("/calls"));
+        for (const char *name : {"bitcoind", "enforcer", "ridovuvi"})
+            daemon.post("/state/binaries/start", {{"name", name}});
+        ASSERT_TRUE(pollUntil(nodeRuns, 10000));
+        write(blocks + "/blk00000.dat");
+        write(logFile);
+        gatherAnswers("data", {blocks});
+        gatherAnswers("logs", {logFile});
+        if (!c.switches.is_null()) {
+            nlohmann::json switches = c.switches;
+            switches["fail"]["path"] = logFile.toStdString();
+            daemon.post("/state/resets/switches", switches);
+        }
+        if (!c.fault.is_null()) daemon.post("/faults", c.fault);
+        if (c.startFails)
+            daemon.post("/faults", {{"method", "StartWithL1"},
+                                    {"times", 1},
+                                    {"error", {{"code", "failed_precondition"}, {"message", "the node is updating"}}}});
+        CapturedLog log;
+        auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA, DELETION_TYPE_LOGS}), log.logger());
+        ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+        page->deleteButton()->click();
+        ASSERT_TRUE(waitFor([&] { return page->model().finished(); }));
+        EXPECT_EQ(page->title()->text(), c.title);
+
+        ASSERT_TRUE(waitFor([&] {
+            return page->model().restart() == (c.startFails ? Restart::failed : Restart::started);
+        })) << page->restartText()->text().toStdString();
+        if (c.startFails) {
+            EXPECT_EQ(page->restartText()->text(),
+                      "Not started again: Ridovuvi (the node is updating). Start it here or in Daemon Status.");
+            EXPECT_TRUE(page->restartText()->isVisibleTo(page));
+            EXPECT_TRUE(log.has(Logger::Level::Error,
+                                "ResetConfirmationPage: could not start again what the reset stopped (Ridovuvi)"));
+            ASSERT_TRUE(page->startAgainButton()->isVisibleTo(page));
+            EXPECT_TRUE(page->continueButton()->isVisibleTo(page)) << "the page can still be left";
+            page->startAgainButton()->click();
+            ASSERT_TRUE(waitFor([&] { return page->model().restart() == Restart::started; }))
+                << page->restartText()->text().toStdString();
+        }
+        EXPECT_EQ(page->restartText()->text(), "Started again: Ridovuvi");
+        EXPECT_FALSE(page->startAgainButton()->isVisibleTo(page));
+        EXPECT_TRUE(pollUntil(nodeRuns, 10000)) << "the node runs again";
+        const auto starts = daemon.calls(QStringLiteral("StartWithL1"));
+        ASSERT_EQ(starts.size(), c.startFails ? 2u : 1u) << "started once, as it ran before";
+        EXPECT_EQ(starts.back()["payload"].value("target", ""), "ridovuvi");
+        window.reset();
+    }
+}
+
 TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNothing) {
     FakeClock clock;
     // The daemon refuses.
