@@ -317,7 +317,10 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     delete_->setVisible(!m.started() && n > 0);
     delete_->setLabel((m.hasWallet() ? QStringLiteral("Reset %1 items") : QStringLiteral("Delete %1 items")).arg(n));
     continue_->setVisible(m.finished());
+    // Start goes once it has worked: the focus it held moves on to Continue.
+    const bool startHadFocus = startAgain_->hasFocus();
     startAgain_->setVisible(m.restart() == R::failed);
+    if (startHadFocus && !startAgain_->isVisible() && continue_->isVisible()) continue_->setFocus(Qt::OtherFocusReason);
 }
 
 ResetConfirmationPage::Line ResetConfirmationPage::makeLine(QVBoxLayout *into) {

@@ -392,9 +392,11 @@ TEST_F(ResetConfirmationPageTest, WhatTheResetStoppedRunsAgainWhateverItsOutcome
                                 "ResetConfirmationPage: could not start again what the reset stopped (Ridovuvi)"));
             ASSERT_TRUE(page->startAgainButton()->isVisibleTo(page));
             EXPECT_TRUE(page->continueButton()->isVisibleTo(page)) << "the page can still be left";
-            page->startAgainButton()->click();
+            page->startAgainButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(page->startAgainButton(), Qt::Key_Space);
             ASSERT_TRUE(waitFor([&] { return page->model().restart() == Restart::started; }))
                 << page->restartText()->text().toStdString();
+            EXPECT_TRUE(page->continueButton()->hasFocus()) << "the focus stays on the page's buttons";
         }
         EXPECT_EQ(page->restartText()->text(), "Started again: Ridovuvi");
         EXPECT_FALSE(page->startAgainButton()->isVisibleTo(page));
