@@ -7,6 +7,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { stderrLines, stdoutLines } from './lineOutput.js';
 
 export function stamped(line, now = new Date()) {
   return `${now.toISOString().slice(0, 19)}Z ${line}\n`;
@@ -34,11 +35,7 @@ export class DaemonLog {
     const text = level === 'error' ? `error: ${message}` : message;
     // Errors on stderr, the rest on stdout: whoever shows the output marks
     // stderr as failures.
-    try {
-      (level === 'error' ? process.stderr : process.stdout).write(`craveld: ${text}\n`);
-    } catch {
-      // The stream gone: the file still has it.
-    }
+    (level === 'error' ? stderrLines : stdoutLines).write(`craveld: ${text}\n`);
     const line = stamped(`${level.toUpperCase()} ${message}`);
     if (this.file) append(this.file, line);
     else this.early.push(line);

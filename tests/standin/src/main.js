@@ -5,6 +5,7 @@ import { parseArgs } from './args.js';
 import { Auth } from './auth.js';
 import { removeDeadTemps } from './durable.js';
 import { DaemonLog } from './logFiles.js';
+import { stdoutLines } from './lineOutput.js';
 import { Runtime, contextValuesFor } from './calls.js';
 import { startControl } from './control.js';
 import { cutAnswer } from './cuts.js';
@@ -192,5 +193,5 @@ export async function main(argv) {
 
   // Last, so that whoever waits for this line finds the daemon fully up (signal
   // handlers included): programs that start the stand-in read the ports from it.
-  process.stdout.write(`listening 127.0.0.1:${port} control ${control.address().port}\n`);
+  stdoutLines.write(`listening 127.0.0.1:${port} control ${control.address().port}\n`);
 }
