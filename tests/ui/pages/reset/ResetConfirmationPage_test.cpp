@@ -22,6 +22,8 @@
 #include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/pages/reset/ResetConfirmationPage.h"
 #include "ui/pages/reset/ResetStatusIcon.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -406,6 +408,48 @@ TEST_F(ResetConfirmationPageTest, WhatTheResetStoppedRunsAgainWhateverItsOutcome
         EXPECT_EQ(starts.back()["payload"].value("target", ""), "ridovuvi");
         window.reset();
     }
+}
+
+// Pictures only (RIDOVUVI_PAGE_SHOTS): a failed reset whose node did not start
+// again, at the window's smallest size, in every look, light and dark, at
+// text sizes 100 % and 200 %.
+TEST_F(ResetConfirmationPageTest, PicturesOfAFailedResetWhoseNodeDidNotStartAgain) {
+    const QString out = qEnvironmentVariable("RIDOVUVI_PAGE_SHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "set RIDOVUVI_PAGE_SHOTS to a folder to write the pictures";
+    ASSERT_TRUE(QDir().mkpath(out));
+    const VeskThemeData saved = VeskTheme::application().data();
+    const qreal savedScale = VeskTheme::application().textScale();
+    daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
+    gatherAnswers("data", {blocks});
+    daemon.post("/state/resets/switches",
+                {{"fail", {{"path", blocks.toStdString()}, {"message", "device or resource busy"}}}});
+    daemon.post("/faults", {{"method", "StartWithL1"},
+                            {"times", 1},
+                            {"error", {{"code", "failed_precondition"}, {"message", "the node is being updated"}}}});
+    auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA}));
+    window->resize(1200, 600);
+    ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+    page->deleteButton()->click();
+    ASSERT_TRUE(waitFor([&] { return page->model().restart() == ResetConfirmationViewModel::Restart::failed; }));
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        for (const bool light : {true, false}) {
+            if (!light && !b.supportsDark) continue;
+            for (const qreal scale : {1.0, 2.0}) {
+                const QColor orange = veskArgb(0xFFF7931E);
+                VeskTheme::application().setData(
+                    light ? VeskThemeData::lightTheme(orange, VeskFontValues::inter, b.style)
+                          : VeskThemeData::darkTheme(orange, VeskFontValues::inter, b.style));
+                VeskTheme::application().setTextScale(scale);
+                QCoreApplication::processEvents();
+                QTest::qWait(50);
+                const QString file = out + "/reset-restart-refused-" + b.id() + (light ? "-light-" : "-dark-") +
+                                     QString::number(int(scale * 100)) + ".png";
+                EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+            }
+        }
+    }
+    VeskTheme::application().setTextScale(savedScale);
+    VeskTheme::application().setData(saved);
 }
 
 TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNothing) {
