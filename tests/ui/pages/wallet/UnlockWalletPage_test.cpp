@@ -9,6 +9,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -59,7 +60,9 @@ TEST_F(UnlockWalletPageTest, TypingThePasswordUnlocksByItselfAndClosesOnlyThisPa
     EXPECT_EQ(log.count(Logger::Level::Debug, "_tryAutoDecrypt: Wrong password"), 1) << text.toStdString();
     EXPECT_FALSE(text.contains(kPassword.chopped(1))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("length"), Qt::CaseInsensitive)) << text.toStdString();
-    EXPECT_FALSE(text.contains(QString::number(kPassword.size() - 1))) << text.toStdString();
+    for (const QString &line : log.lines())
+        if (line.contains(QStringLiteral("Wrong password")))
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\d")))) << line.toStdString();
 }
 
 TEST_F(UnlockWalletPageTest, OnlyTheAttemptForTheNewestTextCountsAndItsFailureIsOnlyLogged) {
@@ -180,10 +183,14 @@ TEST_F(UnlockWalletPageTest, APasswordTheDaemonRepeatsReachesNeitherDebugLogNorT
         const QString wrong = QStringLiteral("_tryAutoDecrypt: Wrong password");
         const QString failed = QString::fromLatin1(c.logged);
         const int wrongBefore = count(wrong), failedBefore = count(failed);
-        // A wrong attempt first, typed key by key.
+        // A wrong attempt first, typed key by key; then every attempt answered,
+        // so that the daemon's one failure meets the next call.
+        clearCalls();
         QTest::keyClicks(field(page), kPassword.chopped(1));
         runUntil([&] { return count(wrong) > wrongBefore; });
         ASSERT_GT(count(wrong), wrongBefore);
+        ASSERT_TRUE(pollUntil(
+            [&] { return callCount("UnlockWallet") == int(kPassword.size()) - 1 && unansweredCalls() == 0; }));
         fault("UnlockWallet", Json{{"code", "internal"}, {"message", echo.toStdString()}}, 1);
         if (c.pressDecrypt) {
             field(page)->setText(kPassword);
