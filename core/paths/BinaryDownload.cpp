@@ -45,7 +45,13 @@ QCoro::Task<BinaryPtr> updateLocalMetadata(BinaryPtr binary, QString appDir) {
         const LocalFile local = co_await findLocalFile(binary, appDir);
         const bool inAppFolder = local.path && local.path->contains(appDir);
         const MetadataConfig &m = binary->metadata();
-        co_return binary->copyWith(m.copyWith(local.path, local.modified, m.remoteTimestamp, inAppFolder));
+        // The daemon's download time is compared with its release time: the
+        // file's own (a copy an installer placed, another clock) would offer
+        // an update that does not exist, then not, as the two refreshes take
+        // turns.
+        const std::optional<QDateTime> downloaded =
+            local.path && m.remoteTimestamp && m.downloadedTimestamp ? m.downloadedTimestamp : local.modified;
+        co_return binary->copyWith(m.copyWith(local.path, downloaded, m.remoteTimestamp, inAppFolder));
     } catch (const std::exception &e) {
         logFailure(*binary, e);
     }

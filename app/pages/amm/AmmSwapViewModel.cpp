@@ -55,24 +55,36 @@ QString AmmSwapViewModel::assetLabel(const QString &asset) const {
     return asset.left(8);
 }
 
+void AmmSwapViewModel::pairChanged() {
+    // A refused swap spoke of the pair it was for ("no pool"): it is not
+    // true of another.
+    swapError_.reset();
+    askNow();
+}
+
 void AmmSwapViewModel::setAssetSpend(const std::optional<QString> &asset) {
     if (!asset) return;
+    const bool changed = *asset != assetSpend_;
     assetSpend_ = *asset;
-    askNow();
+    if (changed) pairChanged();
+    else askNow();
     notifyListeners();
 }
 
 void AmmSwapViewModel::setAssetReceive(const std::optional<QString> &asset) {
     if (!asset) return;
+    const bool changed = *asset != assetReceive_;
     assetReceive_ = *asset;
-    askNow();
+    if (changed) pairChanged();
+    else askNow();
     notifyListeners();
 }
 
 void AmmSwapViewModel::swapAssets() {
     std::swap(assetSpend_, assetReceive_);
     std::swap(amountText_, receiveText_);
-    askNow();
+    if (assetSpend_ != assetReceive_) pairChanged();
+    else askNow();
     notifyListeners();
 }
 
@@ -175,7 +187,8 @@ QCoro::Task<void> AmmSwapViewModel::executeSwap() {
     notifyListeners();
     QPointer<AmmSwapViewModel> self(this);
     const auto rpc = rpc_;
-    const QString spend = onWire(assetSpend_);
+    const QString spendAsset = assetSpend_;
+    const QString spend = onWire(spendAsset);
     const QString receiveAsset = assetReceive_;
     const QString receive = onWire(receiveAsset);
     std::optional<qint64> received;
@@ -194,7 +207,8 @@ QCoro::Task<void> AmmSwapViewModel::executeSwap() {
         m.amountText_.clear();
         m.receiveText_.clear();
         m.askNow();
-    } else {
+    } else if (m.assetSpend_ == spendAsset && m.assetReceive_ == receiveAsset) {
+        // Only while the pair it was for is still chosen.
         m.swapError_ = failure;
     }
     m.isSwapping_ = false;

@@ -77,6 +77,8 @@ public:
 
 private:
     void askSoon();
+    // The assets changed: asks for the new pair's price.
+    void pairChanged();
     void askNow();
     void notifyUser(const QString &message);
 

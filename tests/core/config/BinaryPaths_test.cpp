@@ -337,4 +337,36 @@ TEST_F(ExecutableLookup, LocalMetadataRecordsTheFoundFile) {
     EXPECT_EQ(gone->metadata().remoteTimestamp, remote);
 }
 
+// The daemon's release and download times are compared with each other: a
+// copy on disk written at another time (placed there by the installer,
+// another clock) changes neither, so no update is offered that does not
+// exist, however the two refreshes take turns. Without the daemon's download
+// time, the file's is taken.
+TEST_F(ExecutableLookup, TheDaemonsDownloadTimeOutlivesTheFilesOwn) {
+    touch(bin(QStringLiteral("craveld")), true);
+    const QDateTime file = QFileInfo(bin(QStringLiteral("craveld"))).lastModified();
+    const QDateTime daemon = file.addSecs(3600);
+    struct Case {
+        const char *name;
+        std::optional<QDateTime> downloaded;
+        QDateTime expected;
+        bool update;
+    };
+    const Case cases[] = {
+        {"the daemon's", daemon, daemon, false},
+        {"none", std::nullopt, file, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto start = std::make_shared<Craveld>();
+        const BinaryPtr fromDaemon =
+            start->copyWith(start->metadata().copyWith(bin(QStringLiteral("craveld")), c.downloaded, daemon, true));
+        for (const BinaryPtr &b :
+             {awaitTask(updateMetadata(fromDaemon, appDir_)), awaitTask(updateLocalMetadata(fromDaemon, appDir_))}) {
+            EXPECT_EQ(b->metadata().downloadedTimestamp, c.expected);
+            EXPECT_EQ(b->updateAvailable(), c.update);
+        }
+    }
+}
+
 } // namespace

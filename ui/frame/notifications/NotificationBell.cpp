@@ -10,6 +10,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSeparator.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -91,7 +92,12 @@ QCoro::Task<void> NotificationBell::open() {
     // Buttons and a list, not menu items: a screen reader hears a dialog.
     menu->setAccessibleRole(QAccessible::Dialog);
     menu->setAccessibleName(QStringLiteral("Notifications"));
+    // The panel lists every notification, those of the toasts too: they
+    // wait hidden while it is open rather than cover its header.
+    QPointer<VeskOverlayHost> overlay = VeskOverlayHost::of(this);
+    overlay->holdToasts(true);
     co_await showVeskMenu(this, menu, bounds.bottomRight(), VeskAlignment::topRight());
+    if (overlay) overlay->holdToasts(false);
     if (self) panelOpen_ = false;
 }
 

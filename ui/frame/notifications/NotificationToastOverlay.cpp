@@ -9,7 +9,8 @@
 #include <QEvent>
 #include <QPointer>
 
-NotificationToastOverlay::NotificationToastOverlay(QWidget *page) : QWidget(nullptr), page_(page) {
+NotificationToastOverlay::NotificationToastOverlay(QWidget *page, QWidget *bar)
+    : QWidget(nullptr), page_(page), bar_(bar) {
     setObjectName(QStringLiteral("notificationToastOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
     attach();
@@ -29,7 +30,9 @@ void NotificationToastOverlay::attach() {
     }
     host_ = host;
     host->add(this, VeskOverlayHost::Layer::toast);
+    if (bar_) host->keepToastsBelow(bar_);
     connect(host, &VeskOverlayHost::resized, this, &NotificationToastOverlay::relayout);
+    connect(host, &VeskOverlayHost::toastsHeldChanged, this, &NotificationToastOverlay::relayout);
 }
 
 QList<VeskNotification *> NotificationToastOverlay::cards() const {
@@ -84,6 +87,10 @@ void NotificationToastOverlay::relayout() {
         return;
     }
     attach();
+    if (host_ && host_->toastsHeld()) {
+        hide();
+        return;
+    }
     const int width = VeskNotification::kWidth;
     int y = 0;
     for (quint64 key : std::as_const(order_)) {
@@ -94,7 +101,9 @@ void NotificationToastOverlay::relayout() {
         y += h + kGap - 2 * VeskNotification::kShadowRoom;
     }
     const int height = y - kGap + 2 * VeskNotification::kShadowRoom;
-    const QPoint pageTopRight = page_->mapTo(parentWidget(), page_->rect().topRight());
+    QPoint pageTopRight = page_->mapTo(parentWidget(), page_->rect().topRight());
+    // Below the window's top bar, whose bell stays within reach.
+    if (host_) pageTopRight.setY(std::max(pageTopRight.y(), host_->toastTop()));
     // The cards' shadow room stays inside the 24-px edge.
     setGeometry(pageTopRight.x() + 1 - kEdge - width + VeskNotification::kShadowRoom,
                 pageTopRight.y() + kEdge - VeskNotification::kShadowRoom / 2, width, height);

@@ -12,7 +12,9 @@ class VeskNotification;
 class VeskOverlayHost;
 
 // The notification toasts over a page: a column sized to its content, 24 px
-// from the page's top and right edges, newest on top, on the toast layer of
+// from the page's right edge and from its top, or from the window's top bar
+// where it is given one, so that the bell stays within reach; hidden while the notification panel is open.
+// Newest on top, on the toast layer of
 // the window the page is in now (a page is often built before it is placed
 // in its window), so they stay above that window's dialogs. Without a
 // registered NotificationProvider it shows nothing.
@@ -22,7 +24,8 @@ public:
     static constexpr int kEdge = 24;
     static constexpr int kGap = 8;
 
-    explicit NotificationToastOverlay(QWidget *page);
+    // `bar`: the page's top bar, which the window's toasts keep clear of.
+    explicit NotificationToastOverlay(QWidget *page, QWidget *bar = nullptr);
 
     QList<VeskNotification *> cards() const;
 
@@ -36,6 +39,7 @@ private:
     void attach();
 
     QPointer<QWidget> page_;
+    QPointer<QWidget> bar_;
     QPointer<VeskOverlayHost> host_;
     std::shared_ptr<NotificationProvider> provider_;
     QHash<quint64, VeskNotification *> cards_;

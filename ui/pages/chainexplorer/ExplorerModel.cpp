@@ -77,13 +77,15 @@ void ExplorerModel::setShown(bool shown) {
 QCoro::Task<void> ExplorerModel::refresh() {
     if (isDisposed()) co_return;
     QPointer<ExplorerModel> self(this);
+    std::vector<Block> previousTop;
+    if (overview_.value) previousTop.assign(overview_.value->blocks().begin(), overview_.value->blocks().end());
     const auto call = [rpc = rpc_, chain = chain_] { return rpc->explorer.getOverview(chain); };
     const std::optional<PolledChange> change = co_await refreshPolled(this, overview_, error_, kCallLimitMs, call);
     if (!self || !change) co_return;
     switch (*change) {
     case PolledChange::failed: notifyListeners(); break;
     case PolledChange::answer:
-        trimOlderBlocks();
+        trimOlderBlocks(previousTop);
         draw();
         break;
     case PolledChange::errorCleared: draw(); break;
@@ -98,17 +100,31 @@ void ExplorerModel::draw() {
     notifyListeners();
 }
 
-void ExplorerModel::trimOlderBlocks() {
+void ExplorerModel::trimOlderBlocks(const std::vector<Block> &previousTop) {
     const auto &top = overview_.value->blocks();
     if (top.empty()) return;
-    qint64 expected = qint64(top[top.size() - 1].height()) - 1;
+    // A new block moves the overview's window up: its lowest block leaves
+    // it, and without it the loaded ones below would no longer join, so the
+    // strip a person scrolled to older blocks would lose them and jump.
+    std::vector<Block> below;
+    const Block &newLowest = top[top.size() - 1];
+    bool passed = false;
+    // With none loaded below, the overview's window alone is the list.
+    if (!olderBlocks_.empty())
+        for (const Block &b : previousTop) {
+            if (passed) below.push_back(b);
+            else passed = b.height() == newLowest.height() && b.hash() == newLowest.hash();
+        }
+    below.insert(below.end(), olderBlocks_.begin(), olderBlocks_.end());
+    qint64 expected = qint64(newLowest.height()) - 1;
     std::size_t kept = 0;
-    while (kept < olderBlocks_.size() && qint64(olderBlocks_[kept].height()) == expected) {
+    while (kept < below.size() && qint64(below[kept].height()) == expected) {
         ++kept;
         --expected;
     }
-    olderBlocks_.resize(kept);
-    const Block &lowest = kept ? olderBlocks_.back() : top[top.size() - 1];
+    below.resize(kept);
+    olderBlocks_ = std::move(below);
+    const Block &lowest = kept ? olderBlocks_.back() : newLowest;
     reachedStart_ = lowest.height() == 0;
 }
 

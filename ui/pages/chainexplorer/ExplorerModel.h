@@ -78,7 +78,11 @@ public:
     static QString chainKey();
 
 private:
-    void trimOlderBlocks();
+    // Keeps the loaded blocks below a changed overview: where some were
+    // loaded, those of the overview before it that fell out below its window
+    // go first, so that the list goes on joining it; from the first block that does not join,
+    // the rest is dropped. `previousTop`: the blocks of the overview before.
+    void trimOlderBlocks(const std::vector<explorer::v1::Block> &previousTop);
     void draw();
     // Appends the blocks of an older-blocks answer to the list as it stands.
     void appendOlder(const std::vector<explorer::v1::Block> &answer);

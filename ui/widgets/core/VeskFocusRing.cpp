@@ -5,6 +5,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +59,11 @@ class VeskFocusTracker : public QObject {
 public:
     explicit VeskFocusTracker(QObject *parent) : QObject(parent) {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            // A press takes the focus before it reaches the control: the
+            // window is used by the pointer from then on, and nothing scrolls
+            // under the pointer before the release, which must land on what
+            // was pressed.
+            if (now && byPointer()) now->window()->setProperty(kKeyboardMode, false);
             update(now);
             if (now && VeskFocusRing::usedFromKeyboard(now)) reveal(now);
             if (old && (!now || !old->isVisible())) recoverLater(old, now);
@@ -144,6 +151,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
+        // Sent before the focus change is announced.
+        if (type == QEvent::FocusIn) focusReason_ = static_cast<QFocusEvent *>(event)->reason();
         if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress) return false;
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w) return false;
@@ -181,6 +190,11 @@ protected:
     }
 
 private:
+    // Whether the focus moving now was moved by a pointer's press.
+    bool byPointer() const {
+        return focusReason_ == Qt::MouseFocusReason || QGuiApplication::mouseButtons() != Qt::NoButton;
+    }
+
     // The vertical bars of the scroll views around `w`, with where they are.
     static QList<std::pair<QPointer<QScrollBar>, int>> pagesAround(QWidget *w) {
         QList<std::pair<QPointer<QScrollBar>, int>> out;
@@ -191,6 +205,7 @@ private:
     }
 
     bool revealQueued_ = false;
+    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
 };
 
 VeskFocusRing::VeskFocusRing(bool pinned) : pinned_(pinned) {

@@ -57,7 +57,30 @@ void VeskOverlayHost::restack() {
             if (e.widget && int(e.kind) == k) e.widget->raise();
 }
 
+void VeskOverlayHost::keepToastsBelow(QWidget *bar) {
+    if (toastBar_) toastBar_->removeEventFilter(this);
+    toastBar_ = bar;
+    // A larger text size makes the bar taller: the toasts follow it.
+    if (bar) bar->installEventFilter(this);
+    emit resized();
+}
+
+int VeskOverlayHost::toastTop() const {
+    if (!toastBar_ || !toastBar_->isVisible() || toastBar_->window() != window_) return 0;
+    return toastBar_->mapTo(window_, QPoint(0, toastBar_->height())).y();
+}
+
+void VeskOverlayHost::holdToasts(bool held) {
+    if (held == toastsHeld_) return;
+    toastsHeld_ = held;
+    emit toastsHeldChanged();
+}
+
 bool VeskOverlayHost::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == toastBar_ && watched != window_) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) emit resized();
+        return false;
+    }
     if (watched != window_) return false;
     switch (event->type()) {
     case QEvent::Resize: emit resized(); break;

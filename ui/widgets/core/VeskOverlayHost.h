@@ -37,10 +37,22 @@ public:
     // first, so what opens next returns the focus there too.
     void closeMenus() { emit menusClosing(); }
 
+    // Toasts begin below `bar` (the window's top bar, which holds the
+    // notification bell), so that they never cover what it holds.
+    void keepToastsBelow(QWidget *bar);
+    // The bar's bottom edge in the window, 0 without one.
+    int toastTop() const;
+    // While held, the toast layers stay hidden: the notification panel is
+    // open, lists the same notifications, and a toast would cover it.
+    void holdToasts(bool held);
+    bool toastsHeld() const { return toastsHeld_; }
+
 signals:
     // The window changed its size; full-window layers follow it.
     void resized();
     void menusClosing();
+    // The toasts were held or let go.
+    void toastsHeldChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,4 +68,6 @@ private:
     QWidget *window_;
     QList<Entry> entries_;
     bool restackQueued_ = false;
+    QPointer<QWidget> toastBar_;
+    bool toastsHeld_ = false;
 };

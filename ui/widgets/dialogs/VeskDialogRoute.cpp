@@ -6,6 +6,7 @@
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,6 +28,30 @@ QImage blurImage(const QImage &src, int radius) {
                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return small.scaled(src.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+// The window as it stays under a new dialog: its content and the dialogs
+// already open, without what only passes over it (toasts, tooltips, the
+// snackbar, the focus ring), which would stay frozen in the picture after
+// they went.
+QImage lastingPicture(VeskOverlayHost *overlay) {
+    QWidget *window = overlay->window();
+    QList<QWidget *> passing;
+    for (auto kind : {VeskOverlayHost::Layer::focus, VeskOverlayHost::Layer::snackbar, VeskOverlayHost::Layer::toast,
+                      VeskOverlayHost::Layer::tooltip})
+        passing += overlay->layers(kind);
+    const qreal ratio = window->devicePixelRatioF();
+    QImage image((QSizeF(window->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    window->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (QObject *o : window->children()) {
+        auto *child = qobject_cast<QWidget *>(o);
+        if (!child || child->isWindow() || !child->isVisible() || passing.contains(child)) continue;
+        child->render(&p, child->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    return image;
+}
 } // namespace
 
 VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title, QWidget *content,
@@ -36,12 +61,11 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     setFocusPolicy(Qt::StrongFocus);
     VeskAccessible::install();
     overlay_->closeMenus();
+    // A tooltip speaks for a control the dialog now covers.
+    VeskTooltip::dismissAllIn(overlay_->window());
     returnFocus_ = QApplication::focusWidget();
-    if (options_.blur) {
-        // The page as it is now, blurred once; the barrier darkens it further.
-        QWidget *window = overlay_->window();
-        blurred_ = blurImage(window->grab().toImage(), 6);
-    }
+    // The page as it is now, blurred once; the barrier darkens it further.
+    if (options_.blur) blurred_ = blurImage(lastingPicture(overlay_), 6);
     content_->setParent(this);
     overlay_->add(this, VeskOverlayHost::Layer::dialog);
     connect(overlay_, &VeskOverlayHost::resized, this, &VeskDialogRoute::relayout);

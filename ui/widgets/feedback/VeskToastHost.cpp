@@ -37,6 +37,7 @@ protected:
 VeskToastHost::VeskToastHost(VeskOverlayHost *overlay) : QObject(overlay), overlay_(overlay) {
     setObjectName(QLatin1String(kHostName));
     connect(overlay, &VeskOverlayHost::resized, this, &VeskToastHost::relayout);
+    connect(overlay, &VeskOverlayHost::toastsHeldChanged, this, &VeskToastHost::relayout);
 }
 
 VeskToastHost *VeskToastHost::of(VeskOverlayHost *overlay) {
@@ -165,8 +166,9 @@ void VeskToastHost::relayout() {
         // there and not at the layer's own edge.
         const int width = VeskToastCard::kWidth + room + (right ? kEdge : room);
         const int x = right ? window.width() - width : kEdge - room;
-        const int ly = top ? kEdge - room : window.height() - kEdge + room - height;
+        const int ly = top ? overlay_->toastTop() + kEdge - room : window.height() - kEdge + room - height;
         layer->setGeometry(x, ly, width, height);
+        layer->setVisible(!overlay_->toastsHeld());
         layer->update();
     }
 }

@@ -131,6 +131,17 @@ void VeskTooltip::show() {
     if (!control_->isVisible()) return;
     VeskOverlayHost *host = VeskOverlayHost::of(control_);
     if (!host) return;
+    // Nothing speaks for a control that a dialog covers now: one of the page
+    // or of a dialog below the top one (a menu's or a toast's lies above).
+    QWidget *layer = control_;
+    while (layer->parentWidget() && layer->parentWidget() != host->window()) layer = layer->parentWidget();
+    const QList<QWidget *> dialogs = host->layers(VeskOverlayHost::Layer::dialog);
+    if (!layer->property("veskOverlayLayer").toBool() || dialogs.contains(layer))
+        for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+            if (!(*it)->isVisible()) continue;
+            if (*it != layer) return;
+            break;
+        }
     const QRect target = targetRect();
     const int h = target.height();
     const int y = control_->mapTo(host->window(), target.topLeft()).y();

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -314,6 +315,49 @@ TEST_F(AmmTabPageTest, NoPoolFailuresAndOddPriceAnswersNeverShowABadRate) {
         }
     }
     EXPECT_TRUE(notes->notes.isEmpty());
+}
+
+// The node's refusal of a swap speaks of the pair it was for: a new amount
+// for the same pair keeps it, and choosing another pair, on either side or
+// by turning the direction, takes it away (a pair with a pool, where "no
+// pool" would stand above a good quote).
+TEST_F(AmmTabPageTest, ARefusalForOnePairGoesOnceThePairChanges) {
+    daemon.post("/state/velmora/grant", {{"name", "SILVER"}, {"amount", 10}});
+    const QString silver = blake3Hex("SILVER");
+    open();
+    ASSERT_TRUE(pollUntil([&] { return optionLabels().contains(silver.left(12)); }, kPageWaitMs));
+    struct Case {
+        const char *change;
+        std::function<void()> act;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"a new amount", [&] { typeAmount("20"); }, true},
+        {"the receive side", [&] { choose(page->receiveAsset(), "GOLD"); }, false},
+        {"the pay side",
+         [&] {
+             choose(page->spendAsset(), "GOLD");
+             choose(page->receiveAsset(), "BTC (Native)");
+         },
+         false},
+        {"the direction", [&] { page->direction()->doAccessibleAction(QAccessibleActionInterface::pressAction()); },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        choose(page->spendAsset(), "BTC (Native)");
+        choose(page->receiveAsset(), silver.left(12));
+        typeAmount("100");
+        pause();
+        ASSERT_TRUE(pollUntil([&] { return quoteShows("No liquidity pool exists for this pair"); }, kPageWaitMs));
+        page->swapButton()->click();
+        ASSERT_TRUE(
+            pollUntil([&] { return !page->model().isSwapping() && shownError().contains("no pool"); }, kPageWaitMs));
+        c.act();
+        pause();
+        ASSERT_TRUE(pollUntil([&] { return answered(); }, kPageWaitMs));
+        EXPECT_EQ(!shownError().isEmpty(), c.stays) << "the card reads \"" << shownError().toStdString() << "\"";
+    }
 }
 
 class AmmTabPageShots : public AmmTabPageTest {

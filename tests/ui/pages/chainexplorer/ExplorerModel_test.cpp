@@ -3,6 +3,8 @@
 // failures, time limits and answers that do not decode.
 #include "tests/ui/pages/chainexplorer/ExplorerFixture.h"
 
+#include "core/utils/Async.h"
+#include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/pages/chainexplorer/ExplorerModel.h"
 #include "ui/pages/chainexplorer/WithdrawalsModel.h"
 
@@ -196,18 +198,65 @@ TEST_F(ExplorerModelTest, OlderBlocksContinueTheStripOneLoadAtATimeDownToHeightZ
     EXPECT_EQ(callCount("ListBlocks"), 0);
 }
 
-TEST_F(ExplorerModelTest, ANewTopBlockDropsOlderBlocksThatNoLongerJoin) {
+// A new block moves the overview up by one: the block that leaves it goes on
+// below it and the loaded ones still join, so the strip scrolled to them
+// keeps them. A jump of more blocks than the overview holds leaves nothing
+// that joins: the loaded ones are dropped and asked for again from there.
+TEST_F(ExplorerModelTest, ANewTopBlockKeepsTheLoadedOlderBlocksThatStillJoinAndDropsTheRest) {
     open();
     awaitTask(model->loadOlderBlocks());
     EXPECT_EQ(heights(), range(100, 71));
     mine();
     wait(3000);
-    // 101..92 expects 91 first; the loaded 90..71 no longer join.
-    EXPECT_EQ(heights(), range(101, 92));
+    EXPECT_EQ(heights(), range(101, 71));
+    mine(11);
+    wait(3000);
+    // 112..103 expects 102 first; 101..71 no longer join.
+    EXPECT_EQ(heights(), range(112, 103));
     EXPECT_FALSE(model->reachedStart());
     awaitTask(model->loadOlderBlocks());
-    EXPECT_EQ(lastPayload("ListBlocks")["beforeHeight"], 91);
-    EXPECT_EQ(heights(), range(101, 72));
+    EXPECT_EQ(lastPayload("ListBlocks")["beforeHeight"], 102);
+    EXPECT_EQ(heights(), range(112, 83));
+}
+
+// The strip a person scrolled to older blocks, as new blocks come one by one
+// and the page lays the strip out after each change of the model, as the
+// program does (older blocks asked for without waiting): the same block
+// stays at the view's left edge each time, never off to the newest ones.
+TEST_F(ExplorerModelTest, TheStripScrolledToOlderBlocksStaysThereWhileNewBlocksArrive) {
+    open();
+    BlockStrip::Actions actions;
+    actions.nearEnd = [this] { detach(model->loadOlderBlocks(), QStringLiteral("older blocks")); };
+    BlockStrip strip(*model, actions);
+    strip.resize(854, 200);
+    strip.show();
+    QCoreApplication::processEvents();
+    awaitTask(model->loadOlderBlocks());
+    strip.refresh();
+    const auto leftEdge = [&] {
+        const int i = strip.cardAt(QPoint(1, 10));
+        return i < 0 ? std::string("the gap between two cards") : strip.cardText(i).title.toStdString();
+    };
+    const auto cardOf = [&](const QString &title) {
+        for (int i = 0; i < strip.cardCount(); ++i)
+            if (strip.cardText(i).title == title) return i;
+        return -1;
+    };
+    ASSERT_GT(cardOf("80"), 0);
+    strip.scrollTo(cardOf("80") * (strip.cardWidth() + BlockStrip::kGap));
+    ASSERT_EQ(leftEdge(), "80");
+    std::vector<std::string> seen;
+    QObject::connect(model.get(), &ChangeNotifier::changed, &strip, [&] {
+        strip.refresh();
+        seen.push_back(leftEdge());
+    });
+    for (int block = 1; block <= 3; ++block) {
+        mine();
+        wait(3000);
+        ASSERT_EQ(heights().front(), 100u + block);
+    }
+    ASSERT_FALSE(seen.empty());
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], "80") << "at the strip's layout " << i + 1;
 }
 
 TEST_F(ExplorerModelTest, ALoadThatReturnsAfterATrimIsAppendedAsTheListStandsUntilTheNextTrim) {
@@ -215,15 +264,15 @@ TEST_F(ExplorerModelTest, ALoadThatReturnsAfterATrimIsAppendedAsTheListStandsUnt
     daemon.post("/faults", {{"method", "ListBlocks"}, {"delayMs", 3000}, {"times", 1}});
     auto load = model->loadOlderBlocks();
     ASSERT_TRUE(pollUntil([&] { return callCount("ListBlocks") == 1; }));
-    mine();
-    // The overview moves to 101..92 while 90..71 are on their way.
+    mine(11);
+    // The overview moves to 111..102 while 90..71 are on their way.
     clock->advance(3000);
-    ASSERT_TRUE(pollUntil([&] { return !model->refreshing() && heights().front() == 101; }));
+    ASSERT_TRUE(pollUntil([&] { return !model->refreshing() && heights().front() == 111; }));
     ASSERT_TRUE(model->loadingOlder());
-    ASSERT_EQ(heights(), range(101, 92));
+    ASSERT_EQ(heights(), range(111, 102));
     const int before = notified;
     awaitTask(std::move(load));
-    std::vector<quint32> expected = range(101, 92);
+    std::vector<quint32> expected = range(111, 102);
     for (quint32 h : range(90, 71)) expected.push_back(h);
     EXPECT_EQ(heights(), expected) << "appended to the list as it then stood";
     EXPECT_EQ(notified, before + 1);
@@ -233,7 +282,7 @@ TEST_F(ExplorerModelTest, ALoadThatReturnsAfterATrimIsAppendedAsTheListStandsUnt
     // The next changed overview drops what no longer joins it.
     mine();
     wait(3000);
-    EXPECT_EQ(heights(), range(102, 93));
+    EXPECT_EQ(heights(), range(112, 102));
 }
 
 TEST_F(ExplorerModelTest, TheBottomOfTheChainEndsLoading) {

@@ -1,0 +1,129 @@
+// A person's clicks in the started program, after typing in a field: each
+// click lands on the control aimed at, also one that is partly out of view,
+// and nothing scrolls between the press and its release.
+#include "tests/app/legibility/PressAudit.h"
+#include "tests/support/program/StartedProgram.h"
+
+#include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = StandinDaemon::Json;
+
+class PointerPresses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
+        ASSERT_TRUE(program.waitForStack());
+    }
+    // A press and, a turn of the loop later, its release, at a point of the window.
+    void clickAt(QPoint at) {
+        QWindow *handle = program.window()->windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    static QString findings(const QList<PressAudit::Finding> &found) {
+        QStringList lines;
+        for (const auto &f : found) lines << f.line();
+        return lines.join(QLatin1Char('\n'));
+    }
+    static QScrollArea *viewAround(QWidget *w) {
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p)) return area;
+        return nullptr;
+    }
+
+    StartedProgram program;
+};
+
+// Parent Chain's Send, pushed to the window's foot by a refusal that takes two
+// lines: a click on the strip of it that shows sends the withdrawal.
+TEST_F(PointerPresses, AClickOnAPartlyHiddenSendSendsTheWithdrawal) {
+    program.clickTab(QStringLiteral("Parent Chain"));
+    auto *send = program.waitForWidget<VeskButton>(QStringLiteral("withdrawSend"));
+    ASSERT_TRUE(send);
+    const QString why = QStringLiteral("the enforcer has not seen the parent chain's last blocks yet, so no "
+                                       "withdrawal can be placed in a bundle until it catches up with them");
+    program.daemon().post(
+        QStringLiteral("/faults"),
+        Json{{"method", "Withdraw"}, {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}}});
+    program.type(program.waitForWidget(QStringLiteral("withdrawAddress")), QStringLiteral("tb1qxyz0wm8hf7j3qnfj"));
+    program.type(program.waitForWidget(QStringLiteral("withdrawAmount")), QStringLiteral("0.001"));
+    QScrollArea *view = viewAround(send);
+    ASSERT_TRUE(view);
+    view->ensureWidgetVisible(send, 0, 8);
+    program.click(send);
+    ASSERT_TRUE(program.waitFor([&] { return program.openDialog() != nullptr; })) << "no refusal shows";
+    program.openDialog()->close();
+    ASSERT_TRUE(program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
+    ASSERT_EQ(program.calls(QStringLiteral("Withdraw")).size(), 1u);
+
+    // The person corrects the amount, the page scrolled so that only a strip
+    // of Send shows at the foot.
+    program.type(program.find(QStringLiteral("withdrawAmount")), QStringLiteral("0.002"));
+    const int top = send->mapTo(view->widget(), QPoint(0, 0)).y();
+    view->verticalScrollBar()->setValue(top - view->viewport()->height() + 10);
+    QCoreApplication::processEvents();
+    const QRect shown = PressAudit::shownPart(send);
+    ASSERT_TRUE(shown.height() > 2 && shown.height() < send->height())
+        << "Send shows " << shown.height() << " of its " << send->height() << " px";
+    clickAt(shown.center());
+    EXPECT_TRUE(program.waitFor([&] { return program.calls(QStringLiteral("Withdraw")).size() == 2; }, 5000))
+        << "the click on Send reached no daemon";
+}
+
+// The Dutch Auction creation panel: the person clicks each field where it
+// shows and types its value; every field holds what was typed into it, and
+// no press moves the control it pressed.
+TEST_F(PointerPresses, ClicksFromFieldToFieldOfTheCreationPanelKeepTheirPlace) {
+    program.clickTab(QStringLiteral("Dutch Auction"));
+    QWidget *panel = program.waitForWidget(QStringLiteral("createAuctionForm"));
+    ASSERT_TRUE(panel);
+    const char *const names[] = {"createBaseAmount", "createStartBlock", "createDuration", "createInitialPrice",
+                                 "createFinalPrice"};
+    // From the top field, typed into from the keyboard.
+    program.type(program.waitForWidget(QString::fromLatin1(names[0])), QStringLiteral("7"));
+    struct Seen {
+        QString name, typed;
+        QPoint at;
+    };
+    std::vector<Seen> seen;
+    for (const char *name : names) {
+        auto *field = program.find<VeskTextField>(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        const QRect part = PressAudit::shownPart(field->findChild<QLineEdit *>());
+        if (part.height() > 2)
+            seen.push_back({QString::fromLatin1(name), QString::number(seen.size() + 11), part.center()});
+    }
+    ASSERT_GE(seen.size(), 3u);
+    for (const Seen &s : seen) {
+        clickAt(s.at);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, s.typed);
+        QCoreApplication::processEvents();
+    }
+    for (const Seen &s : seen)
+        EXPECT_EQ(program.find<VeskTextField>(s.name)->text().toStdString(), s.typed.toStdString())
+            << s.name.toStdString();
+
+    const QList<PressAudit::Finding> found = PressAudit::pressesThatMove(panel);
+    EXPECT_TRUE(found.isEmpty()) << findings(found).toStdString();
+}
+
+} // namespace
