@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
@@ -197,6 +198,73 @@ TEST_F(StandinSafetyTest, AWriteTheDiskCutsShortKeepsTheOldFileRefusesTheChangeA
     EXPECT_EQ(daemon->output().count(QStringLiteral("craveld: error: cannot save the state to ")), 1)
         << "said once per run of failures: " << daemon->output().toStdString();
     EXPECT_GE(savedWallets(), 3);
+}
+
+// A change the disk refuses is made neither in memory nor on disk, whichever
+// door it came through; once space returns the next change is saved alone.
+TEST_F(StandinSafetyTest, AChangeRefusedOnAFullDiskLeavesNoTraceInMemoryOrOnDisk) {
+    start();
+    const QString walletId = QString::fromStdString(
+        awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("kept"), 0, QString())).wallet_id());
+    const auto world = [&] {
+        Json s = daemon->get(QStringLiteral("/state"));
+        s.erase("logs"); // lines said about the attempt are no state
+        return s;
+    };
+    const Json before = world();
+    const QByteArray fileBefore = bytesOf(stateFile());
+    daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 200}});
+
+    const std::string full =
+        "resource_exhausted: cannot save the daemon's state: no space left on the disk; the change is not kept";
+    const struct {
+        const char *what;
+        std::function<std::string()> call;
+    } rpcs[] = {
+        {"GenerateWallet",
+         [&] { return refusalOf(orchestrator->wallet.generateWallet(QStringLiteral("r"), 0, QString())); }},
+        {"CreateElectrumWallet",
+         [&] {
+             return refusalOf(orchestrator->wallet.createElectrumWallet(QStringLiteral("r"), QString(), 0, QString()));
+         }},
+        {"UpdateWalletMetadata",
+         [&] {
+             return refusalOf(
+                 orchestrator->wallet.updateWalletMetadata(walletId, QStringLiteral("renamed"), QString()));
+         }},
+        {"StartWithL1", [&] { return refusalOf(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true)); }},
+    };
+    for (const auto &c : rpcs) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), full);
+        EXPECT_EQ(world(), before);
+    }
+    const struct {
+        const char *path;
+        const char *body;
+    } controls[] = {
+        {"/state/wallets/create", R"({"name": "r"})"},
+        {"/state/wallets/balance", R"({"confirmed": 99})"},
+        {"/state/velmora/grant", R"({"name": "Tin", "amount": 5})"},
+        {"/state/sync/mine", R"({"count": 3})"},
+    };
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.path);
+        int status = 0;
+        const QByteArray answer = daemon->request("POST", QString::fromLatin1(c.path), c.body, &status);
+        EXPECT_EQ(status, 507) << answer.toStdString();
+        EXPECT_EQ(world(), before);
+    }
+    EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 1);
+    // Past the save's retry: nothing of the refused calls reaches the file either.
+    daemon->post(QStringLiteral("/faults/disk"));
+    awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("after"), 0, QString()));
+    const Json saved = savedState();
+    QStringList names;
+    for (const Json &w : saved["wallets"]["wallets"]) names << QString::fromStdString(w["name"]);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("kept"), QStringLiteral("after")}));
+    EXPECT_EQ(saved["sync"], Json::parse(fileBefore.toStdString())["sync"]);
+    EXPECT_FALSE(running().contains(QStringLiteral("ridovuvi")));
 }
 
 TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {

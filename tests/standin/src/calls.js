@@ -209,10 +209,11 @@ export class Runtime {
   }
 
   // What a call changed goes to disk before the call is answered; when it
-  // cannot, the caller hears so (and the old file stays).
-  keep() {
+  // cannot, the caller hears so, and neither the file nor the state in memory
+  // keeps anything of it.
+  keep(mark) {
     try {
-      this.state.saveNow();
+      this.state.keepOrUndo(mark);
     } catch (err) {
       throw savingError(err);
     }
@@ -234,9 +235,11 @@ export class Runtime {
           try {
             await rt.admit(call, req);
             const queued = rt.takeAnswer(path, 'message');
-            const changes = rt.state.changes;
-            const answer = queued ? fromJson(method.output, queued.message) : await fn.call(impl, req, call);
-            if (rt.state.changes !== changes) rt.keep();
+            const mark = rt.state.before();
+            let answer = queued ? fromJson(method.output, queued.message) : fn.call(impl, req, call);
+            if (answer instanceof Promise) answer = await answer;
+            // In the turn of the change, before a stream that saw it can send it on.
+            rt.keep(mark);
             if (queued?.delayMs) await call.sleep(queued.delayMs);
             if (call.entry) call.entry.response = answerJson(method.output, answer);
             return answer;

@@ -72,17 +72,16 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     }
     try {
       const parsed = body ? JSON.parse(body) : {};
-      const changes = state.changes;
-      const result = await route(parsed);
-      if (state.changes !== changes) {
-        try {
-          state.saveNow();
-        } catch (err) {
-          const refusal = savingError(err);
-          res.writeHead(507, { 'content-type': 'application/json' });
-          res.end(JSON.stringify({ error: refusal.rawMessage, code: refusal.code === Code.ResourceExhausted ? 'resource_exhausted' : 'internal' }));
-          return;
-        }
+      const mark = state.before();
+      let result = route(parsed);
+      if (result instanceof Promise) result = await result;
+      try {
+        state.keepOrUndo(mark);
+      } catch (err) {
+        const refusal = savingError(err);
+        res.writeHead(507, { 'content-type': 'application/json' });
+        res.end(JSON.stringify({ error: refusal.rawMessage, code: refusal.code === Code.ResourceExhausted ? 'resource_exhausted' : 'internal' }));
+        return;
       }
       if (url.pathname === '/calls' && req.method === 'GET') {
         res.writeHead(200, { 'content-type': 'application/jsonl' });
