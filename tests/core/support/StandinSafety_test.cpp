@@ -74,6 +74,53 @@ qint64 deadPid() {
     return pid;
 }
 
+// The daemon's resident memory, from /proc.
+qint64 residentBytes(qint64 pid) {
+    const QByteArray status = bytesOf(QStringLiteral("/proc/%1/status").arg(pid));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+) kB")).match(QString::fromLatin1(status));
+    return m.hasMatch() ? m.captured(1).toLongLong() * 1024 : -1;
+}
+
+// One raw HTTP/1.1 POST whose head announces `bodyBytes` and that goes on
+// sending them for as long as the daemon reads; answers what came back.
+QByteArray postRaw(int port, const QByteArray &path, const QByteArray &auth, qint64 bodyBytes,
+                   const QByteArray &body = {}) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(5000)) return {};
+    QByteArray head = "POST " + path +
+                      " HTTP/1.1\r\nHost: x\r\nContent-Type: application/proto\r\n"
+                      "Connect-Protocol-Version: 1\r\nContent-Length: " +
+                      QByteArray::number(bodyBytes) + "\r\n";
+    if (!auth.isEmpty()) head += "Authorization: Bearer " + auth + "\r\n";
+    socket.write(head + "\r\n");
+    QByteArray answer;
+    qint64 sent = 0;
+    const QByteArray chunk(1 << 20, 'x');
+    while (sent < bodyBytes && socket.state() == QAbstractSocket::ConnectedState) {
+        const QByteArray part = sent < body.size() ? body.mid(int(sent), chunk.size()) : chunk;
+        const qint64 n = std::min<qint64>(part.size(), bodyBytes - sent);
+        socket.write(part.constData(), n);
+        sent += n;
+        socket.waitForBytesWritten(2000);
+        if (socket.isOpen()) answer += socket.readAll();
+        // The answer came without the body: the rest is not wanted.
+        if (answer.contains("\r\n\r\n") && answer.startsWith("HTTP/1.1 4")) break;
+    }
+    // The whole answer: its head, then as many bytes as it announces.
+    const auto whole = [&] {
+        const qsizetype end = answer.indexOf("\r\n\r\n");
+        if (end < 0) return false;
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?i)content-length: (\\d+)"))
+                                              .match(QString::fromLatin1(answer.left(end)));
+        return m.hasMatch() && answer.size() - end - 4 >= m.captured(1).toLongLong();
+    };
+    while (!whole() && socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer;
+}
+
 class StandinSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override { locator().reset(); }
@@ -265,6 +312,80 @@ TEST_F(StandinSafetyTest, AChangeRefusedOnAFullDiskLeavesNoTraceInMemoryOrOnDisk
     EXPECT_EQ(names, (QStringList{QStringLiteral("kept"), QStringLiteral("after")}));
     EXPECT_EQ(saved["sync"], Json::parse(fileBefore.toStdString())["sync"]);
     EXPECT_FALSE(running().contains(QStringLiteral("ridovuvi")));
+}
+
+// Another local user can reach the port: what they send without the token is
+// refused from the request's head, never read or kept, so a flood of large
+// bodies leaves the daemon's memory where it was; the owner's own requests
+// have a size limit that says so, and the call log keeps a bounded tail.
+TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndTheCallLogStayBounded) {
+    start();
+    const QByteArray token = bytesOf(daemon->cookiePath());
+    const qint64 tenMegabytes = 10 << 20;
+    // A GenerateWallet whose name is the whole body: what a reader would keep.
+    QByteArray generate(1, char(0x0a));
+    for (quint64 n = quint64(tenMegabytes - 5); n; n >>= 7) generate += char((n & 0x7f) | (n >= 0x80 ? 0x80 : 0));
+
+    const struct {
+        const char *what;
+        QByteArray path;
+        QByteArray auth;
+        qint64 bytes;
+        QByteArray status;
+        QByteArray message;
+    } refusals[] = {
+        {"no token, a Connect call",
+         "/walletmanager.v1.WalletManagerService/GenerateWallet",
+         {},
+         tenMegabytes,
+         "HTTP/1.1 401",
+         R"({"code":"unauthenticated","message":"token invalid"})"},
+        {"a wrong token, the enforcer's JSON", "/zelq.mainchain.v1.ValidatorService/GetChainTip", "0123", tenMegabytes,
+         "HTTP/1.1 401", R"({"code":"unauthenticated","message":"token invalid"})"},
+        {"the token, a body over the limit", "/walletmanager.v1.WalletManagerService/GenerateWallet", token,
+         tenMegabytes, "HTTP/1.1 413",
+         R"j({"code":"resource_exhausted","message":"the request body of 10485760 bytes is larger than the daemon takes (4194304 bytes)"})j"},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.what);
+        daemon->control("DELETE", QStringLiteral("/calls"));
+        const QByteArray answer = postRaw(daemon->port(), r.path, r.auth, r.bytes, generate);
+        EXPECT_TRUE(answer.startsWith(r.status)) << answer.left(300).toStdString();
+        EXPECT_TRUE(answer.endsWith("\r\n\r\n" + r.message)) << answer.left(300).toStdString();
+        const std::vector<Json> calls = daemon->calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0]["payload"].is_null()) << "no body is kept";
+    }
+    EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
+
+    // Twenty large bodies without the token: the daemon holds none of them.
+    const qint64 before = residentBytes(daemon->pid());
+    for (int i = 0; i < 20; ++i) postRaw(daemon->port(), refusals[0].path, {}, tenMegabytes, generate);
+    const qint64 after = residentBytes(daemon->pid());
+    ASSERT_GT(before, 0);
+    EXPECT_LT(after - before, 32 << 20) << before << " -> " << after;
+    RecordProperty("residentBytesBeforeFlood", std::to_string(before));
+    RecordProperty("residentBytesAfterFlood", std::to_string(after));
+
+    // Many small ones, on one connection: the log keeps the newest 10000.
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(daemon->port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    const int sent = 10100;
+    QByteArray requests;
+    for (int i = 0; i < sent; ++i)
+        requests += "POST /walletmanager.v1.WalletManagerService/ListWallets HTTP/1.1\r\nHost: x\r\n"
+                    "Content-Type: application/proto\r\nContent-Length: 0\r\n\r\n";
+    socket.write(requests);
+    QByteArray answers;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            socket.waitForReadyRead(10);
+            answers += socket.readAll();
+            return answers.count("HTTP/1.1 401") == sent;
+        },
+        20000));
+    EXPECT_EQ(daemon->calls().size(), 10000u);
 }
 
 TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {

@@ -4,6 +4,7 @@
 import http2 from 'node:http2';
 import { create, fromJson, toJson } from '@bufbuild/protobuf';
 import { Code, ConnectError, createContextKey, createContextValues } from '@connectrpc/connect';
+import { CallLog } from './callLog.js';
 
 // More frames than any stream of the simulation sends.
 const MAX_SILENCE_FRAMES = 100000;
@@ -126,7 +127,7 @@ export class Runtime {
     this.faults = []; // { method, delayMs, error, times, afterFrames }
     this.cuts = []; // { method, afterBytes, encoding, times }
     this.silences = new Map(); // method -> the frames each stream sends before it goes silent
-    this.calls = []; // call log entries
+    this.calls = new CallLog();
     this.open = new Set(); // open stream calls
     this.answers = []; // { method, message, bytes, times, delayMs }: queued answers of unary calls
   }
@@ -241,10 +242,10 @@ export class Runtime {
             // In the turn of the change, before a stream that saw it can send it on.
             rt.keep(mark);
             if (queued?.delayMs) await call.sleep(queued.delayMs);
-            if (call.entry) call.entry.response = answerJson(method.output, answer);
+            if (call.entry) rt.calls.note(call.entry, 'response', answerJson(method.output, answer));
             return answer;
           } catch (err) {
-            if (call.entry) call.entry.error = errorJson(err);
+            if (call.entry) rt.calls.note(call.entry, 'error', errorJson(err));
             throw err;
           }
         };

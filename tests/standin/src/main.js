@@ -1,6 +1,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { connectNodeAdapter } from '@connectrpc/connect-node';
+import { MAX_BODY_BYTES, refuseByHead } from './admission.js';
 import { parseArgs } from './args.js';
 import { Auth } from './auth.js';
 import { removeDeadTemps } from './durable.js';
@@ -99,11 +100,14 @@ export async function main(argv) {
       for (const [service, impl] of services) router.service(service, rt.wrap(service, impl));
     },
     contextValues: contextValuesFor,
+    // A body without a length in its head is cut off there.
+    readMaxBytes: MAX_BODY_BYTES,
   });
 
   const enforcer = new Enforcer({ rt, state });
   const handler = (req, res, conn) => {
     const pathname = new URL(req.url, 'http://standin').pathname;
+    if (refuseByHead(req, res, rt, pathname.replace(/^\//, ''))) return true;
     const cut = rt.takeCut(pathname);
     if (cut) cutAnswer(req, res, conn, cut);
     return enforcer.handle(req, res) || rt.answerRaw(req, res, pathname) || adapter(req, res);
