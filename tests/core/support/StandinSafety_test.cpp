@@ -142,6 +142,8 @@ protected:
     QString dorvaneDir() const { return instance.dorvaneDir(); }
     QString baseDir() const { return QFileInfo(dorvaneDir()).dir().filePath(QStringLiteral("craveld-standin")); }
     QString stateFile() const { return baseDir() + QStringLiteral("/state.json"); }
+    // Where the program's log page for craveld looks.
+    QString daemonLog() const { return instance.base() + QStringLiteral("/home/.local/share/craveld/craveld.log"); }
     Json savedState() const { return Json::parse(bytesOf(stateFile()).toStdString(), nullptr, false); }
     int savedWallets() const {
         const Json saved = savedState();
@@ -388,6 +390,49 @@ TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndThe
     EXPECT_EQ(daemon->calls().size(), 10000u);
 }
 
+// A long flood of log lines, the daemon's own and an executable's: each file
+// moves to <file>.1 before it would pass its limit, as the program's own log
+// does, so the two hold at most twice the limit; the newest line is in the file.
+TEST_F(StandinSafetyTest, TheDaemonsAndEachExecutablesLogsStayUnderTheirLimitOverAFlood) {
+    const qint64 limit = 4096;
+    ScopedEnv env;
+    env.set("CRAVELD_STANDIN_LOG_MAX_BYTES", QString::number(limit));
+    start({QStringLiteral("--binary=ridovuvi")});
+    const QString executableLog =
+        instance.base() + QStringLiteral("/home/.local/share/plain_ridovuvi/logs/v0.0.0/ridovuvi.log");
+    ASSERT_TRUE(pollUntil([&] { return QFileInfo::exists(executableLog); }));
+
+    const QString filler(90, QLatin1Char('x'));
+    for (int round = 0; round < 20; ++round) {
+        Json lines = Json::array();
+        for (int i = 0; i < 10; ++i)
+            lines.push_back(QStringLiteral("line %1 %2").arg(round * 10 + i).arg(filler).toStdString());
+        daemon->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"lines", lines}});
+        // Each refused control request is a line of the daemon's own log.
+        int status = 0;
+        for (int i = 0; i < 5; ++i)
+            daemon->request("POST", QStringLiteral("/state/binaries/start"),
+                            QStringLiteral(R"({"name": "nosuch%1"})").arg(round * 5 + i).toUtf8(), &status);
+        ASSERT_EQ(status, 400);
+    }
+    const struct {
+        QString file;
+        QByteArray newest;
+    } logs[] = {
+        {daemonLog(), "nosuch99"},
+        {executableLog, "line 199 "},
+    };
+    for (const auto &l : logs) {
+        SCOPED_TRACE(l.file.toStdString());
+        EXPECT_LE(QFileInfo(l.file).size(), limit);
+        EXPECT_LE(QFileInfo(l.file + QStringLiteral(".1")).size(), limit);
+        EXPECT_GT(QFileInfo(l.file + QStringLiteral(".1")).size(), limit / 2) << "the flood reached the limit";
+        EXPECT_TRUE(bytesOf(l.file).contains(l.newest));
+        for (const QString &f : {l.file, l.file + QStringLiteral(".1")})
+            EXPECT_EQ(QFileInfo(f).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+}
+
 TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {
     QProcess process;
     process.start(sourcePath(QStringLiteral("tests/standin/craveld")),
@@ -422,7 +467,7 @@ TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {
     EXPECT_EQ(process.state(), QProcess::Running);
     EXPECT_EQ(attached->get(QStringLiteral("/status"))["port"], port);
     // What the closed output lost is in the daemon's own log file.
-    EXPECT_TRUE(bytesOf(baseDir() + QStringLiteral("/craveld.log")).contains("ERROR cannot save the state"));
+    EXPECT_TRUE(bytesOf(daemonLog()).contains("ERROR cannot save the state"));
     process.terminate();
     process.waitForFinished(5000);
 }
@@ -623,7 +668,7 @@ TEST_F(StandinSafetyTest, AnUnusableStateIsAnErrorInTheDaemonsOwnLogFile) {
         f.write("{\"format\": \"craveld-st");
     }
     start();
-    const QByteArray log = bytesOf(baseDir() + QStringLiteral("/craveld.log"));
+    const QByteArray log = bytesOf(daemonLog());
     const QRegularExpression line(QStringLiteral(
         "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ ERROR saved state .*state\\.json is unusable \\(not JSON: .*\\): "
         "starting fresh; the file kept as .*state\\.json\\.unreadable$"));
@@ -631,9 +676,7 @@ TEST_F(StandinSafetyTest, AnUnusableStateIsAnErrorInTheDaemonsOwnLogFile) {
     for (const QByteArray &l : log.split('\n')) found = found || line.match(QString::fromUtf8(l)).hasMatch();
     EXPECT_TRUE(found) << log.toStdString();
     EXPECT_TRUE(daemon->output().contains(QStringLiteral("craveld: error: saved state ")));
-    EXPECT_EQ(QFileInfo(baseDir() + QStringLiteral("/craveld.log")).permissions() &
-                  (QFile::ReadGroup | QFile::ReadOther),
-              QFile::Permissions());
+    EXPECT_EQ(QFileInfo(daemonLog()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 } // namespace

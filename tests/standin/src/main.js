@@ -5,7 +5,7 @@ import { MAX_BODY_BYTES, refuseByHead } from './admission.js';
 import { parseArgs } from './args.js';
 import { Auth } from './auth.js';
 import { removeDeadTemps } from './durable.js';
-import { DaemonLog } from './logFiles.js';
+import { DaemonLog, daemonLogFile } from './logFiles.js';
 import { Runtime, contextValuesFor } from './calls.js';
 import { startControl } from './control.js';
 import { cutAnswer } from './cuts.js';
@@ -22,7 +22,7 @@ import { ridovuviService } from './services/ridovuvi.js';
 import { walletManagerService } from './services/walletmanager.js';
 
 // The log goes to stdout (errors to stderr) and, once the daemon owns its
-// port, to craveld.log in its folder; stdout also carries the ready line.
+// port, to craveld.log in its data folder; stdout also carries the ready line.
 const daemonLog = new DaemonLog();
 function log(message, level = 'info') {
   daemonLog.write(level, message);
@@ -138,7 +138,7 @@ export async function main(argv) {
     log(`cannot write the auth cookie ${auth.cookiePath}: ${err.message}; exiting`, 'error');
     process.exit(1);
   }
-  daemonLog.open(path.join(baseDir, 'craveld.log'));
+  daemonLog.open(daemonLogFile());
   // Temp files of writers that died mid-write (never those of a running one).
   // The Dorvane folder is shared with the sibling's daemon: only our own files there.
   const ownTemps = [
