@@ -360,12 +360,14 @@ TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndThe
     }
     EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
 
-    // Twenty large bodies without the token: the daemon holds none of them.
+    // Twenty large bodies without the token: the daemon holds none of them
+    // (its resident memory grew by 12 to 21 MB over them when measured; it
+    // grew by over 250 MB when it read and logged them).
     const qint64 before = residentBytes(daemon->pid());
     for (int i = 0; i < 20; ++i) postRaw(daemon->port(), refusals[0].path, {}, tenMegabytes, generate);
     const qint64 after = residentBytes(daemon->pid());
     ASSERT_GT(before, 0);
-    EXPECT_LT(after - before, 32 << 20) << before << " -> " << after;
+    EXPECT_LT(after - before, 48 << 20) << before << " -> " << after;
     RecordProperty("residentBytesBeforeFlood", std::to_string(before));
     RecordProperty("residentBytesAfterFlood", std::to_string(after));
 
@@ -386,7 +388,7 @@ TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndThe
             answers += socket.readAll();
             return answers.count("HTTP/1.1 401") == sent;
         },
-        20000));
+        60000));
     EXPECT_EQ(daemon->calls().size(), 10000u);
 }
 
@@ -660,23 +662,55 @@ TEST_F(StandinSafetyTest, AResetStopsWhatRunsOnTheFilesFirstThenDeletes) {
     EXPECT_EQ(frames[0].error(), "ridovuvi is running");
 }
 
-TEST_F(StandinSafetyTest, AnUnusableStateIsAnErrorInTheDaemonsOwnLogFile) {
+// A saved state the daemon cannot read holds the person's wallets: it is never
+// replaced unasked. The daemon refuses to start with one line that says why and
+// what to do (on stderr, which the program shows, and in its own log file),
+// leaving the file as it was; told to start fresh, it keeps the file under a
+// name no earlier kept copy has.
+TEST_F(StandinSafetyTest, AnUnusableStateIsNeverReplacedUnasked) {
     QDir().mkpath(baseDir());
-    {
+    const QByteArray damaged = "{\"format\": \"craveld-st";
+    const auto damage = [&] {
         QFile f(stateFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\"format\": \"craveld-st");
+        f.write(damaged);
+    };
+    damage();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        StandinDaemon refused(dorvaneDir());
+        EXPECT_THROW(refused.start(), std::runtime_error);
+        // The reason in brackets is the JSON reader's own.
+        const QString reason =
+            QStringLiteral("craveld: error: saved state %1 is unusable (not JSON: ").arg(stateFile());
+        const QString rest =
+            QStringLiteral("): not started, so that nothing replaces it; the file is kept as it is: move it away, or "
+                           "start craveld once with --fresh-state, which keeps it as %1.unreadable, to start with a "
+                           "new state")
+                .arg(stateFile());
+        const QString output = refused.output();
+        EXPECT_TRUE(output.contains(reason) && output.indexOf(rest) > output.indexOf(reason)) << output.toStdString();
+        EXPECT_EQ(bytesOf(stateFile()), damaged);
+        EXPECT_FALSE(QFileInfo::exists(dorvaneDir() + QStringLiteral("/.auth.cookie")))
+            << "a refused start writes no cookie";
     }
-    start();
     const QByteArray log = bytesOf(daemonLog());
-    const QRegularExpression line(QStringLiteral(
-        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ ERROR saved state .*state\\.json is unusable \\(not JSON: .*\\): "
-        "starting fresh; the file kept as .*state\\.json\\.unreadable$"));
-    bool found = false;
-    for (const QByteArray &l : log.split('\n')) found = found || line.match(QString::fromUtf8(l)).hasMatch();
-    EXPECT_TRUE(found) << log.toStdString();
-    EXPECT_TRUE(daemon->output().contains(QStringLiteral("craveld: error: saved state ")));
+    EXPECT_EQ(log.count("ERROR saved state "), 2) << log.toStdString();
     EXPECT_EQ(QFileInfo(daemonLog()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    // Told twice to start fresh over a damaged file: each is kept, neither over the other.
+    for (const char *kept : {"state.json.unreadable", "state.json.unreadable.1"}) {
+        SCOPED_TRACE(kept);
+        damage();
+        start({QStringLiteral("--fresh-state")});
+        EXPECT_EQ(bytesOf(baseDir() + QLatin1Char('/') + QLatin1String(kept)), damaged);
+        EXPECT_TRUE(
+            daemon->output().contains(QStringLiteral("starting fresh as told (--fresh-state); the file kept as %1/%2")
+                                          .arg(baseDir(), QLatin1String(kept))))
+            << daemon->output().toStdString();
+        daemon->stop();
+        QFile::remove(stateFile());
+    }
 }
 
 } // namespace

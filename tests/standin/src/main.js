@@ -131,7 +131,16 @@ export async function main(argv) {
     process.exit(1);
   }
 
-  // The port is ours: now the credentials, the log file and the state.
+  // The port is ours; a saved state that cannot be used is never replaced
+  // unasked: the daemon ends with one line saying why, before it writes anything else.
+  if (outcome.unreadable && !opts.freshState) {
+    daemonLog.open(daemonLogFile());
+    log(stateFile.refusal(outcome), 'error');
+    server.close();
+    control.close();
+    process.exit(1);
+  }
+  // Now the credentials, the log file and the state.
   try {
     auth.start();
   } catch (err) {
