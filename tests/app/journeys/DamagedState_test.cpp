@@ -5,6 +5,11 @@
 // as if nothing had been there, and the file survives.
 #include "tests/support/program/StartedProgram.h"
 
+#include "tests/ui/pages/PageShots.h"
+#include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
+#include "ui/theme/VeskThemeData.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +45,27 @@ TEST(DamagedStateJourney, TheDaemonsReasonShowsInTheWindowAndTheSavedStateSurviv
     EXPECT_TRUE(shown) << program.shownTexts().join(QLatin1Char('\n')).toStdString() << "\n"
                        << program.logTail().toStdString();
     EXPECT_FALSE(program.showsText(QStringLiteral("Set up your wallet")));
+
+    // The waiting page with the reason, in every look (with RIDOVUVI_PAGE_SHOTS set).
+    if (pageShotsRequested()) {
+        const VeskThemeData previous = VeskTheme::application().data();
+        for (const VeskThemeBundle &b : veskThemeBundles())
+            for (const bool dark : {false, true})
+                for (const qreal scale : {1.0, 1.5}) {
+                    const QColor primary(0xF7, 0x93, 0x1E);
+                    VeskTheme::application().setData(
+                        dark ? VeskThemeData::darkTheme(primary, VeskFontValues::inter, b.style)
+                             : VeskThemeData::lightTheme(primary, VeskFontValues::inter, b.style));
+                    VeskTheme::application().setTextScale(scale);
+                    program.waitFor([] { return false; }, 100);
+                    savePageShot(program.window(),
+                                 QStringLiteral("%1-%2-%3-damaged-state")
+                                     .arg(b.id(), dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                     .arg(int(scale * 100)));
+                }
+        VeskTheme::application().setData(previous);
+        VeskTheme::application().setTextScale(1.0);
+    }
     QFile f(stateFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged) << "the saved state is kept as it was";
