@@ -403,6 +403,8 @@ const KnownChain kChains[] = {
         .port = 30400,
         .layer = 1,
         .folder = {.onLinux = "craveld"},
+        // Its log pages read the daemon's own log file, like every other daemon's.
+        .log = LogFile::DaemonLog,
         .executable = "craveld",
         .make = makeAs<Craveld>,
     },

@@ -54,6 +54,7 @@ enum class LogFile {
     DorvaneLog,        // dorvane.log in its data folder
     EnforcerLog,       // the newest wardline_enforcer.log.<date>.<n>, else wardline_enforcer.log
     NewestVersioned,   // the newest file of logs/v<version>/
+    DaemonLog,         // <executable>.log in its data folder
 };
 
 // Texts per operating system. A folder name left out is the Linux one; a

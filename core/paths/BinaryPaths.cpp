@@ -228,6 +228,8 @@ QString logPath(const Binary &binary) {
         return filePath({base, QStringLiteral("wardline_enforcer.log")});
     }
     case LogFile::NewestVersioned: return newestVersionedLog(binary);
+    case LogFile::DaemonLog:
+        return filePath({datadir(binary), QString::fromLatin1(rowOf(binary).executable) + QStringLiteral(".log")});
     case LogFile::None: break;
     }
     return QString();

@@ -1,5 +1,6 @@
 #include "ui/routing/NetworkGuard.h"
 
+#include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/config/BitcoinConfProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
@@ -7,6 +8,17 @@
 #include "ui/routing/NavigationResolver.h"
 #include "ui/routing/RouterWait.h"
 #include "ui/routing/ShellRoutes.h"
+
+std::optional<QString> NetworkGuard::daemonStartFailure() {
+    const auto binaries = locator().maybeGet<BinaryProvider>();
+    if (!binaries) return std::nullopt;
+    for (const BinaryPtr &b : binaries->binaries()) {
+        if (b->type() != orchestrator::v1::BINARY_TYPE_CRAVELD) continue;
+        if (const auto failure = binaries->startFailure(*b))
+            return QStringLiteral("The daemon could not start: ") + *failure;
+    }
+    return std::nullopt;
+}
 
 bool NetworkGuard::isAllowed(BitcoinNetwork network) {
     return network == orchestrator::v1::BITCOIN_NETWORK_YSSEL || network == orchestrator::v1::BITCOIN_NETWORK_SIGNET ||
@@ -23,6 +35,8 @@ QCoro::Task<void> NetworkGuard::onNavigation(std::shared_ptr<NavigationResolver>
             co_await conf->loadConfig();
             if (!alive || resolver->isResolved()) co_return;
             if (conf->hasConfig()) break;
+            // A daemon that cannot start says why; the person waits for nothing otherwise.
+            wait.setError(daemonStartFailure().value_or(kWaitText));
             co_await delay(kRetryMs);
             if (!alive || resolver->isResolved()) co_return;
         }

@@ -229,6 +229,12 @@ bool BinaryProvider::isWindowOpen(const Binary &binary) const {
     return rpc && rpc->windowOpen();
 }
 
+std::optional<QString> BinaryProvider::startFailure(const Binary &binary) const {
+    const auto it = startFailures_.find(binary.name());
+    if (it == startFailures_.end()) return std::nullopt;
+    return it->second;
+}
+
 std::optional<QString> BinaryProvider::connectionError(const Binary &binary) const {
     const auto rpc = rpcFor(binary);
     if (!rpc) return std::nullopt;
@@ -438,6 +444,8 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     if (failure) {
         if (!self || disposed_) std::rethrow_exception(failure);
         log->i(QStringLiteral("%1 did not stay up: %2").arg(name, errorText(failure)));
+        startFailures_[name] = errorText(failure);
+        notifyListeners();
         // Most often the port was taken meanwhile: by a daemon of ours, which
         // we use, or by another program, which we wait out.
         const PortAnswer after = co_await askPort(binary);
@@ -451,6 +459,7 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     }
     if (rpc) rpc->onStartedWith(args);
     if (!self) co_return;
+    startFailures_.erase(name);
     processes_->pids().writeOwnerFile(*binary, QCoreApplication::applicationPid());
     syncDaemonConnectionState(*binary, true);
     notifyListeners();

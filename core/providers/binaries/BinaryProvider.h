@@ -110,6 +110,9 @@ public:
     std::optional<QString> connectionError(const Binary &binary) const;
     // Whether something other than our daemon holds the daemon's port now.
     std::optional<PortConflict> portConflict(const Binary &binary) const;
+    // Why the last start of a daemon we run failed (its own words, from what it
+    // wrote before it exited), until a start works.
+    std::optional<QString> startFailure(const Binary &binary) const;
 
     // Refreshes every descriptor's metadata (also run every 300 s).
     QCoro::Task<void> refreshMetadata();
@@ -148,4 +151,5 @@ private:
     QSet<QString> restartPending_;
     // Names whose port another program holds (said once per stretch).
     std::map<QString, PortConflict> portConflicts_;
+    std::map<QString, QString> startFailures_;
 };

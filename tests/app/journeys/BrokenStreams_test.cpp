@@ -4,9 +4,9 @@
 #include "tests/support/program/StartedProgram.h"
 
 #include "core/boot/BinaryLogStream.h"
+#include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/pages/bmm/BMMViewModel.h"
 #include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +60,14 @@ TEST_F(BrokenStreams, TheBmmPageSaysItsUpdatesStoppedUntilTheyResume) {
 
 TEST_F(BrokenStreams, TheProcessOutputNamesABrokenLogStreamUntilItIsBack) {
     program.click(program.waitForWidget(QStringLiteral("connectionMonitorArea")));
+    // The node's card: its Process Output holds the lines streamed from the daemon.
     VeskButton *logs = nullptr;
     ASSERT_TRUE(program.waitFor([&] {
-        for (VeskDialogRoute *d : VeskDialogRoute::openIn(program.window()))
-            if (!d->isClosed())
-                for (auto *b : d->findChildren<VeskButton *>(QStringLiteral("daemonCardLogs")))
-                    if (b->isVisible() && !b->isDisabled()) logs = b;
+        DaemonConnectionCard *card = program.daemonCard(QStringLiteral("Ridovuvi"));
+        if (auto *b = card ? card->findChild<VeskButton *>(QStringLiteral("daemonCardLogs")) : nullptr)
+            if (b->isVisible() && !b->isDisabled()) logs = b;
         return logs != nullptr;
-    })) << "no card offers its logs";
+    })) << "the node's card offers no logs";
     program.click(logs);
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));
     program.clickPageTab(QStringLiteral("Process Output"));

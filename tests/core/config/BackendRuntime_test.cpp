@@ -50,7 +50,8 @@ public:
 std::vector<Json> streamLogCalls(StandinDaemon &daemon, const std::string &name) {
     std::vector<Json> out;
     for (const Json &call : daemon.calls(QStringLiteral("StreamLogs")))
-        if (call.at("payload").value("name", "") == name && call.value("auth", "") == "ok") out.push_back(call);
+        // A refused call carries no payload: its body is never read.
+        if (call.value("auth", "") == "ok" && call.at("payload").value("name", "") == name) out.push_back(call);
     return out;
 }
 

@@ -178,7 +178,7 @@ TEST_F(BinaryPathsTest, FixedLogFiles) {
     EXPECT_EQ(logPath(BitcoinCore()), QStringLiteral("/data/btc/signet/debug.log"));
     EXPECT_EQ(logPath(Dorvane()), QStringLiteral("/home/u/.local/share/dorvane/dorvane.log"));
     EXPECT_EQ(logPath(Ulvee()), QStringLiteral("/home/u/ulvee/signet/debug.log"));
-    EXPECT_EQ(logPath(Craveld()), QString());
+    EXPECT_EQ(logPath(Craveld()), QStringLiteral("/home/u/.local/share/craveld/craveld.log"));
     EXPECT_EQ(logPath(GRPCurl()), QString());
 }
 

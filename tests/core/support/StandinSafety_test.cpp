@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
@@ -73,6 +74,53 @@ qint64 deadPid() {
     return pid;
 }
 
+// The daemon's resident memory, from /proc.
+qint64 residentBytes(qint64 pid) {
+    const QByteArray status = bytesOf(QStringLiteral("/proc/%1/status").arg(pid));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+) kB")).match(QString::fromLatin1(status));
+    return m.hasMatch() ? m.captured(1).toLongLong() * 1024 : -1;
+}
+
+// One raw HTTP/1.1 POST whose head announces `bodyBytes` and that goes on
+// sending them for as long as the daemon reads; answers what came back.
+QByteArray postRaw(int port, const QByteArray &path, const QByteArray &auth, qint64 bodyBytes,
+                   const QByteArray &body = {}) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(5000)) return {};
+    QByteArray head = "POST " + path +
+                      " HTTP/1.1\r\nHost: x\r\nContent-Type: application/proto\r\n"
+                      "Connect-Protocol-Version: 1\r\nContent-Length: " +
+                      QByteArray::number(bodyBytes) + "\r\n";
+    if (!auth.isEmpty()) head += "Authorization: Bearer " + auth + "\r\n";
+    socket.write(head + "\r\n");
+    QByteArray answer;
+    qint64 sent = 0;
+    const QByteArray chunk(1 << 20, 'x');
+    while (sent < bodyBytes && socket.state() == QAbstractSocket::ConnectedState) {
+        const QByteArray part = sent < body.size() ? body.mid(int(sent), chunk.size()) : chunk;
+        const qint64 n = std::min<qint64>(part.size(), bodyBytes - sent);
+        socket.write(part.constData(), n);
+        sent += n;
+        socket.waitForBytesWritten(2000);
+        if (socket.isOpen()) answer += socket.readAll();
+        // The answer came without the body: the rest is not wanted.
+        if (answer.contains("\r\n\r\n") && answer.startsWith("HTTP/1.1 4")) break;
+    }
+    // The whole answer: its head, then as many bytes as it announces.
+    const auto whole = [&] {
+        const qsizetype end = answer.indexOf("\r\n\r\n");
+        if (end < 0) return false;
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?i)content-length: (\\d+)"))
+                                              .match(QString::fromLatin1(answer.left(end)));
+        return m.hasMatch() && answer.size() - end - 4 >= m.captured(1).toLongLong();
+    };
+    while (!whole() && socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer;
+}
+
 class StandinSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override { locator().reset(); }
@@ -94,6 +142,8 @@ protected:
     QString dorvaneDir() const { return instance.dorvaneDir(); }
     QString baseDir() const { return QFileInfo(dorvaneDir()).dir().filePath(QStringLiteral("craveld-standin")); }
     QString stateFile() const { return baseDir() + QStringLiteral("/state.json"); }
+    // Where the program's log page for craveld looks.
+    QString daemonLog() const { return instance.base() + QStringLiteral("/home/.local/share/craveld/craveld.log"); }
     Json savedState() const { return Json::parse(bytesOf(stateFile()).toStdString(), nullptr, false); }
     int savedWallets() const {
         const Json saved = savedState();
@@ -199,6 +249,192 @@ TEST_F(StandinSafetyTest, AWriteTheDiskCutsShortKeepsTheOldFileRefusesTheChangeA
     EXPECT_GE(savedWallets(), 3);
 }
 
+// A change the disk refuses is made neither in memory nor on disk, whichever
+// door it came through; once space returns the next change is saved alone.
+TEST_F(StandinSafetyTest, AChangeRefusedOnAFullDiskLeavesNoTraceInMemoryOrOnDisk) {
+    start();
+    const QString walletId = QString::fromStdString(
+        awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("kept"), 0, QString())).wallet_id());
+    const auto world = [&] {
+        Json s = daemon->get(QStringLiteral("/state"));
+        s.erase("logs"); // lines said about the attempt are no state
+        return s;
+    };
+    const Json before = world();
+    const QByteArray fileBefore = bytesOf(stateFile());
+    daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 200}});
+
+    const std::string full =
+        "resource_exhausted: cannot save the daemon's state: no space left on the disk; the change is not kept";
+    const struct {
+        const char *what;
+        std::function<std::string()> call;
+    } rpcs[] = {
+        {"GenerateWallet",
+         [&] { return refusalOf(orchestrator->wallet.generateWallet(QStringLiteral("r"), 0, QString())); }},
+        {"CreateElectrumWallet",
+         [&] {
+             return refusalOf(orchestrator->wallet.createElectrumWallet(QStringLiteral("r"), QString(), 0, QString()));
+         }},
+        {"UpdateWalletMetadata",
+         [&] {
+             return refusalOf(
+                 orchestrator->wallet.updateWalletMetadata(walletId, QStringLiteral("renamed"), QString()));
+         }},
+        {"StartWithL1", [&] { return refusalOf(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true)); }},
+    };
+    for (const auto &c : rpcs) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), full);
+        EXPECT_EQ(world(), before);
+    }
+    const struct {
+        const char *path;
+        const char *body;
+    } controls[] = {
+        {"/state/wallets/create", R"({"name": "r"})"},
+        {"/state/wallets/balance", R"({"confirmed": 99})"},
+        {"/state/velmora/grant", R"({"name": "Tin", "amount": 5})"},
+        {"/state/sync/mine", R"({"count": 3})"},
+    };
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.path);
+        int status = 0;
+        const QByteArray answer = daemon->request("POST", QString::fromLatin1(c.path), c.body, &status);
+        EXPECT_EQ(status, 507) << answer.toStdString();
+        EXPECT_EQ(world(), before);
+    }
+    EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 1);
+    // Past the save's retry: nothing of the refused calls reaches the file either.
+    daemon->post(QStringLiteral("/faults/disk"));
+    awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("after"), 0, QString()));
+    const Json saved = savedState();
+    QStringList names;
+    for (const Json &w : saved["wallets"]["wallets"]) names << QString::fromStdString(w["name"]);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("kept"), QStringLiteral("after")}));
+    EXPECT_EQ(saved["sync"], Json::parse(fileBefore.toStdString())["sync"]);
+    EXPECT_FALSE(running().contains(QStringLiteral("ridovuvi")));
+}
+
+// Another local user can reach the port: what they send without the token is
+// refused from the request's head, never read or kept, so a flood of large
+// bodies leaves the daemon's memory where it was; the owner's own requests
+// have a size limit that says so, and the call log keeps a bounded tail.
+TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndTheCallLogStayBounded) {
+    start();
+    const QByteArray token = bytesOf(daemon->cookiePath());
+    const qint64 tenMegabytes = 10 << 20;
+    // A GenerateWallet whose name is the whole body: what a reader would keep.
+    QByteArray generate(1, char(0x0a));
+    for (quint64 n = quint64(tenMegabytes - 5); n; n >>= 7) generate += char((n & 0x7f) | (n >= 0x80 ? 0x80 : 0));
+
+    const struct {
+        const char *what;
+        QByteArray path;
+        QByteArray auth;
+        qint64 bytes;
+        QByteArray status;
+        QByteArray message;
+    } refusals[] = {
+        {"no token, a Connect call",
+         "/walletmanager.v1.WalletManagerService/GenerateWallet",
+         {},
+         tenMegabytes,
+         "HTTP/1.1 401",
+         R"({"code":"unauthenticated","message":"token invalid"})"},
+        {"a wrong token, the enforcer's JSON", "/zelq.mainchain.v1.ValidatorService/GetChainTip", "0123", tenMegabytes,
+         "HTTP/1.1 401", R"({"code":"unauthenticated","message":"token invalid"})"},
+        {"the token, a body over the limit", "/walletmanager.v1.WalletManagerService/GenerateWallet", token,
+         tenMegabytes, "HTTP/1.1 413",
+         R"j({"code":"resource_exhausted","message":"the request body of 10485760 bytes is larger than the daemon takes (4194304 bytes)"})j"},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.what);
+        daemon->control("DELETE", QStringLiteral("/calls"));
+        const QByteArray answer = postRaw(daemon->port(), r.path, r.auth, r.bytes, generate);
+        EXPECT_TRUE(answer.startsWith(r.status)) << answer.left(300).toStdString();
+        EXPECT_TRUE(answer.endsWith("\r\n\r\n" + r.message)) << answer.left(300).toStdString();
+        const std::vector<Json> calls = daemon->calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0]["payload"].is_null()) << "no body is kept";
+    }
+    EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
+
+    // Twenty large bodies without the token: the daemon holds none of them
+    // (its resident memory grew by 12 to 21 MB over them when measured; it
+    // grew by over 250 MB when it read and logged them).
+    const qint64 before = residentBytes(daemon->pid());
+    for (int i = 0; i < 20; ++i) postRaw(daemon->port(), refusals[0].path, {}, tenMegabytes, generate);
+    const qint64 after = residentBytes(daemon->pid());
+    ASSERT_GT(before, 0);
+    EXPECT_LT(after - before, 48 << 20) << before << " -> " << after;
+    RecordProperty("residentBytesBeforeFlood", std::to_string(before));
+    RecordProperty("residentBytesAfterFlood", std::to_string(after));
+
+    // Many small ones, on one connection: the log keeps the newest 10000.
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(daemon->port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    const int sent = 10100;
+    QByteArray requests;
+    for (int i = 0; i < sent; ++i)
+        requests += "POST /walletmanager.v1.WalletManagerService/ListWallets HTTP/1.1\r\nHost: x\r\n"
+                    "Content-Type: application/proto\r\nContent-Length: 0\r\n\r\n";
+    socket.write(requests);
+    QByteArray answers;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            socket.waitForReadyRead(10);
+            answers += socket.readAll();
+            return answers.count("HTTP/1.1 401") == sent;
+        },
+        60000));
+    EXPECT_EQ(daemon->calls().size(), 10000u);
+}
+
+// A long flood of log lines, the daemon's own and an executable's: each file
+// moves to <file>.1 before it would pass its limit, as the program's own log
+// does, so the two hold at most twice the limit; the newest line is in the file.
+TEST_F(StandinSafetyTest, TheDaemonsAndEachExecutablesLogsStayUnderTheirLimitOverAFlood) {
+    const qint64 limit = 4096;
+    ScopedEnv env;
+    env.set("CRAVELD_STANDIN_LOG_MAX_BYTES", QString::number(limit));
+    start({QStringLiteral("--binary=ridovuvi")});
+    const QString executableLog =
+        instance.base() + QStringLiteral("/home/.local/share/plain_ridovuvi/logs/v0.0.0/ridovuvi.log");
+    ASSERT_TRUE(pollUntil([&] { return QFileInfo::exists(executableLog); }));
+
+    const QString filler(90, QLatin1Char('x'));
+    for (int round = 0; round < 20; ++round) {
+        Json lines = Json::array();
+        for (int i = 0; i < 10; ++i)
+            lines.push_back(QStringLiteral("line %1 %2").arg(round * 10 + i).arg(filler).toStdString());
+        daemon->post(QStringLiteral("/state/logs/write"), {{"name", "ridovuvi"}, {"lines", lines}});
+        // Each refused control request is a line of the daemon's own log.
+        int status = 0;
+        for (int i = 0; i < 5; ++i)
+            daemon->request("POST", QStringLiteral("/state/binaries/start"),
+                            QStringLiteral(R"({"name": "nosuch%1"})").arg(round * 5 + i).toUtf8(), &status);
+        ASSERT_EQ(status, 400);
+    }
+    const struct {
+        QString file;
+        QByteArray newest;
+    } logs[] = {
+        {daemonLog(), "nosuch99"},
+        {executableLog, "line 199 "},
+    };
+    for (const auto &l : logs) {
+        SCOPED_TRACE(l.file.toStdString());
+        EXPECT_LE(QFileInfo(l.file).size(), limit);
+        EXPECT_LE(QFileInfo(l.file + QStringLiteral(".1")).size(), limit);
+        EXPECT_GT(QFileInfo(l.file + QStringLiteral(".1")).size(), limit / 2) << "the flood reached the limit";
+        EXPECT_TRUE(bytesOf(l.file).contains(l.newest));
+        for (const QString &f : {l.file, l.file + QStringLiteral(".1")})
+            EXPECT_EQ(QFileInfo(f).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+}
+
 TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {
     QProcess process;
     process.start(sourcePath(QStringLiteral("tests/standin/craveld")),
@@ -233,7 +469,7 @@ TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {
     EXPECT_EQ(process.state(), QProcess::Running);
     EXPECT_EQ(attached->get(QStringLiteral("/status"))["port"], port);
     // What the closed output lost is in the daemon's own log file.
-    EXPECT_TRUE(bytesOf(baseDir() + QStringLiteral("/craveld.log")).contains("ERROR cannot save the state"));
+    EXPECT_TRUE(bytesOf(daemonLog()).contains("ERROR cannot save the state"));
     process.terminate();
     process.waitForFinished(5000);
 }
@@ -426,25 +662,55 @@ TEST_F(StandinSafetyTest, AResetStopsWhatRunsOnTheFilesFirstThenDeletes) {
     EXPECT_EQ(frames[0].error(), "ridovuvi is running");
 }
 
-TEST_F(StandinSafetyTest, AnUnusableStateIsAnErrorInTheDaemonsOwnLogFile) {
+// A saved state the daemon cannot read holds the person's wallets: it is never
+// replaced unasked. The daemon refuses to start with one line that says why and
+// what to do (on stderr, which the program shows, and in its own log file),
+// leaving the file as it was; told to start fresh, it keeps the file under a
+// name no earlier kept copy has.
+TEST_F(StandinSafetyTest, AnUnusableStateIsNeverReplacedUnasked) {
     QDir().mkpath(baseDir());
-    {
+    const QByteArray damaged = "{\"format\": \"craveld-st";
+    const auto damage = [&] {
         QFile f(stateFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\"format\": \"craveld-st");
+        f.write(damaged);
+    };
+    damage();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        StandinDaemon refused(dorvaneDir());
+        EXPECT_THROW(refused.start(), std::runtime_error);
+        // The reason in brackets is the JSON reader's own.
+        const QString reason =
+            QStringLiteral("craveld: error: saved state %1 is unusable (not JSON: ").arg(stateFile());
+        const QString rest =
+            QStringLiteral("): not started, so that nothing replaces it; the file is kept as it is: move it away, or "
+                           "start craveld once with --fresh-state, which keeps it as %1.unreadable, to start with a "
+                           "new state")
+                .arg(stateFile());
+        const QString output = refused.output();
+        EXPECT_TRUE(output.contains(reason) && output.indexOf(rest) > output.indexOf(reason)) << output.toStdString();
+        EXPECT_EQ(bytesOf(stateFile()), damaged);
+        EXPECT_FALSE(QFileInfo::exists(dorvaneDir() + QStringLiteral("/.auth.cookie")))
+            << "a refused start writes no cookie";
     }
-    start();
-    const QByteArray log = bytesOf(baseDir() + QStringLiteral("/craveld.log"));
-    const QRegularExpression line(QStringLiteral(
-        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ ERROR saved state .*state\\.json is unusable \\(not JSON: .*\\): "
-        "starting fresh; the file kept as .*state\\.json\\.unreadable$"));
-    bool found = false;
-    for (const QByteArray &l : log.split('\n')) found = found || line.match(QString::fromUtf8(l)).hasMatch();
-    EXPECT_TRUE(found) << log.toStdString();
-    EXPECT_TRUE(daemon->output().contains(QStringLiteral("craveld: error: saved state ")));
-    EXPECT_EQ(QFileInfo(baseDir() + QStringLiteral("/craveld.log")).permissions() &
-                  (QFile::ReadGroup | QFile::ReadOther),
-              QFile::Permissions());
+    const QByteArray log = bytesOf(daemonLog());
+    EXPECT_EQ(log.count("ERROR saved state "), 2) << log.toStdString();
+    EXPECT_EQ(QFileInfo(daemonLog()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    // Told twice to start fresh over a damaged file: each is kept, neither over the other.
+    for (const char *kept : {"state.json.unreadable", "state.json.unreadable.1"}) {
+        SCOPED_TRACE(kept);
+        damage();
+        start({QStringLiteral("--fresh-state")});
+        EXPECT_EQ(bytesOf(baseDir() + QLatin1Char('/') + QLatin1String(kept)), damaged);
+        EXPECT_TRUE(
+            daemon->output().contains(QStringLiteral("starting fresh as told (--fresh-state); the file kept as %1/%2")
+                                          .arg(baseDir(), QLatin1String(kept))))
+            << daemon->output().toStdString();
+        daemon->stop();
+        QFile::remove(stateFile());
+    }
 }
 
 } // namespace

@@ -251,7 +251,7 @@ TEST_F(StandinSimulationTest, WalletsBalancesAssetsAndRunningChainsOutliveAResta
     }
 }
 
-TEST_F(StandinSimulationTest, AStateFileThatCannotBeUsedIsSetAsideAndTheDaemonStartsFreshWithOneLogLine) {
+TEST_F(StandinSimulationTest, AStateFileThatCannotBeUsedStopsTheDaemonOrIsSetAsideWhenToldToStartFresh) {
     // A usable file of a run with a wallet and a running chain, to spoil one part of.
     start({QStringLiteral("--binary=ridovuvi")});
     awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("w"), 0, QString()));
@@ -287,7 +287,15 @@ TEST_F(StandinSimulationTest, AStateFileThatCannotBeUsedIsSetAsideAndTheDaemonSt
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(*c.file);
         }
-        start({}, dorvaneDir);
+        if (c.file) {
+            // Unasked, the daemon starts over no file it cannot read, and leaves it as it was.
+            StandinDaemon refused(dorvaneDir);
+            EXPECT_THROW(refused.start(), std::runtime_error);
+            EXPECT_TRUE(refused.output().contains(QStringLiteral("not started, so that nothing replaces it")))
+                << refused.output().toStdString();
+            if (c.file != QByteArrayLiteral("<folder>")) EXPECT_EQ(readAll(stateFile()), *c.file);
+        }
+        start({QStringLiteral("--fresh-state")}, dorvaneDir);
         const QString log = daemon->output();
         EXPECT_EQ(count(log, QStringLiteral("starting fresh")), 1) << log.toStdString();
         EXPECT_TRUE(log.contains(c.logLine.contains(QLatin1String("%1")) ? c.logLine.arg(stateFile()) : c.logLine))

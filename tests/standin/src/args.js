@@ -6,7 +6,7 @@ import path from 'node:path';
 
 const USAGE = `usage: craveld [--port N] [--control-port N] [--dorvane-dir DIR]
                [--heartbeat-ms N] [--block-interval-ms N] [--network NAME]
-               [--exit-with-stdin] [--sample-assets]
+               [--exit-with-stdin] [--sample-assets] [--fresh-state]
                [--binary=NAME] [--force-backend] [--owner-pid=PID]`;
 
 export function portOffset(env) {
@@ -46,6 +46,7 @@ export function parseArgs(argv, env = process.env) {
     forceBackend: false,
     ownerPid: undefined,
     exitWithStdin: false,
+    freshState: false,
     bootArgs: [],
     ignored: [],
   };
@@ -69,6 +70,7 @@ export function parseArgs(argv, env = process.env) {
       case '--force-backend': opts.forceBackend = true; opts.bootArgs.push(arg); break;
       case '--owner-pid': opts.ownerPid = integer(name, takeValue(), 1, 2 ** 31); opts.bootArgs.push(arg); break;
       case '--exit-with-stdin': opts.exitWithStdin = true; break;
+      case '--fresh-state': opts.freshState = true; break;
       case '--sample-assets': opts.sampleAssets = true; break;
       case '--help': case '-h': return { help: USAGE };
       default: opts.ignored.push(arg);

@@ -4,6 +4,7 @@
 import http2 from 'node:http2';
 import { create, fromJson, toJson } from '@bufbuild/protobuf';
 import { Code, ConnectError, createContextKey, createContextValues } from '@connectrpc/connect';
+import { CallLog } from './callLog.js';
 
 // More frames than any stream of the simulation sends.
 const MAX_SILENCE_FRAMES = 100000;
@@ -126,7 +127,7 @@ export class Runtime {
     this.faults = []; // { method, delayMs, error, times, afterFrames }
     this.cuts = []; // { method, afterBytes, encoding, times }
     this.silences = new Map(); // method -> the frames each stream sends before it goes silent
-    this.calls = []; // call log entries
+    this.calls = new CallLog();
     this.open = new Set(); // open stream calls
     this.answers = []; // { method, message, bytes, times, delayMs }: queued answers of unary calls
   }
@@ -209,10 +210,11 @@ export class Runtime {
   }
 
   // What a call changed goes to disk before the call is answered; when it
-  // cannot, the caller hears so (and the old file stays).
-  keep() {
+  // cannot, the caller hears so, and neither the file nor the state in memory
+  // keeps anything of it.
+  keep(mark) {
     try {
-      this.state.saveNow();
+      this.state.keepOrUndo(mark);
     } catch (err) {
       throw savingError(err);
     }
@@ -234,14 +236,16 @@ export class Runtime {
           try {
             await rt.admit(call, req);
             const queued = rt.takeAnswer(path, 'message');
-            const changes = rt.state.changes;
-            const answer = queued ? fromJson(method.output, queued.message) : await fn.call(impl, req, call);
-            if (rt.state.changes !== changes) rt.keep();
+            const mark = rt.state.before();
+            let answer = queued ? fromJson(method.output, queued.message) : fn.call(impl, req, call);
+            if (answer instanceof Promise) answer = await answer;
+            // In the turn of the change, before a stream that saw it can send it on.
+            rt.keep(mark);
             if (queued?.delayMs) await call.sleep(queued.delayMs);
-            if (call.entry) call.entry.response = answerJson(method.output, answer);
+            if (call.entry) rt.calls.note(call.entry, 'response', answerJson(method.output, answer));
             return answer;
           } catch (err) {
-            if (call.entry) call.entry.error = errorJson(err);
+            if (call.entry) rt.calls.note(call.entry, 'error', errorJson(err));
             throw err;
           }
         };

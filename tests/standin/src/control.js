@@ -4,6 +4,7 @@
 // for the list of commands.
 import http from 'node:http';
 import { Code } from '@connectrpc/connect';
+import { MAX_BODY_BYTES } from './admission.js';
 import { savingError } from './calls.js';
 import { simulateDisk } from './durable.js';
 
@@ -16,8 +17,8 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     'GET /status': () => ({ ...info(), counters: server.counters, openConnections: server.connections.size, openStreams: rt.open.size }),
     'GET /token': () => ({ token: auth.token }),
     'POST /token/rotate': (b) => ({ token: auth.rotate(b.mode ?? 'file'), mode: b.mode ?? 'file' }),
-    'GET /calls': () => rt.calls, // JSON lines, see below
-    'DELETE /calls': () => ((rt.calls = []), {}),
+    'GET /calls': () => rt.calls.list(), // JSON lines, see below
+    'DELETE /calls': () => (rt.calls.clear(), {}),
     'GET /counters': () => ({ ...server.counters, openConnections: server.connections.size }),
     'DELETE /counters': () => {
       server.counters.tcpConnections = 0;
@@ -58,7 +59,15 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
       return;
     }
     let body = '';
-    for await (const chunk of req) body += chunk;
+    for await (const chunk of req) {
+      body += chunk;
+      if (body.length > MAX_BODY_BYTES) {
+        res.writeHead(413, { 'content-type': 'application/json', connection: 'close' });
+        res.end(JSON.stringify({ error: `the request body is larger than the control takes (${MAX_BODY_BYTES} bytes)` }));
+        req.socket.destroy();
+        return;
+      }
+    }
     let route = routes[`${req.method} ${url.pathname}`];
     const stateAction = url.pathname.match(/^\/state\/([a-z]+)\/([a-z-]+)$/);
     if (!route && req.method === 'POST' && stateAction) {
@@ -72,17 +81,16 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     }
     try {
       const parsed = body ? JSON.parse(body) : {};
-      const changes = state.changes;
-      const result = await route(parsed);
-      if (state.changes !== changes) {
-        try {
-          state.saveNow();
-        } catch (err) {
-          const refusal = savingError(err);
-          res.writeHead(507, { 'content-type': 'application/json' });
-          res.end(JSON.stringify({ error: refusal.rawMessage, code: refusal.code === Code.ResourceExhausted ? 'resource_exhausted' : 'internal' }));
-          return;
-        }
+      const mark = state.before();
+      let result = route(parsed);
+      if (result instanceof Promise) result = await result;
+      try {
+        state.keepOrUndo(mark);
+      } catch (err) {
+        const refusal = savingError(err);
+        res.writeHead(507, { 'content-type': 'application/json' });
+        res.end(JSON.stringify({ error: refusal.rawMessage, code: refusal.code === Code.ResourceExhausted ? 'resource_exhausted' : 'internal' }));
+        return;
       }
       if (url.pathname === '/calls' && req.method === 'GET') {
         res.writeHead(200, { 'content-type': 'application/jsonl' });

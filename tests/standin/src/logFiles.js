@@ -1,4 +1,4 @@
-// Log files: the daemon's own (craveld.log in its folder) and one per simulated
+// Log files: the daemon's own (craveld.log in its data folder) and one per simulated
 // executable, where the frontend's log pages read the real one's. Lines start
 // with the UTC time ("2026-01-01T12:00:00Z "), as the log pages show them.
 //
@@ -13,9 +13,27 @@ export function stamped(line, now = new Date()) {
   return `${now.toISOString().slice(0, 19)}Z ${line}\n`;
 }
 
+// Like the program's own debug.log: a file that would pass the limit is first
+// moved to <file>.1 (replacing the one before), so each log holds at most twice
+// the limit on disk however long the daemon runs. CRAVELD_STANDIN_LOG_MAX_BYTES
+// lets a test reach the limit quickly.
+export const LOG_MAX_BYTES = Number(process.env.CRAVELD_STANDIN_LOG_MAX_BYTES) > 0
+  ? Number(process.env.CRAVELD_STANDIN_LOG_MAX_BYTES)
+  : 20 * 1024 * 1024;
+
+function sizeOf(file) {
+  try {
+    return fs.statSync(file).size;
+  } catch {
+    return 0;
+  }
+}
+
 function append(file, text) {
   try {
     fs.mkdirSync(path.dirname(file), { recursive: true, mode: 0o700 });
+    const size = sizeOf(file);
+    if (size > 0 && size + Buffer.byteLength(text) > LOG_MAX_BYTES) fs.renameSync(file, `${file}.1`);
     fs.appendFileSync(file, text, { mode: 0o600 });
     return true;
   } catch {
@@ -53,6 +71,12 @@ export class DaemonLog {
 function localShare(env) {
   const home = env.DORVANE_HOME || env.HOME || os.homedir();
   return path.join(home, '.local', 'share');
+}
+
+// The daemon's own log, in its folder where the frontend's log page looks:
+// <home>/.local/share/craveld/craveld.log, as for the executables it manages.
+export function daemonLogFile(env = process.env) {
+  return path.join(localShare(env), 'craveld', 'craveld.log');
 }
 
 function setting(text, key) {

@@ -1,10 +1,11 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { connectNodeAdapter } from '@connectrpc/connect-node';
+import { MAX_BODY_BYTES, refuseByHead } from './admission.js';
 import { parseArgs } from './args.js';
 import { Auth } from './auth.js';
 import { removeDeadTemps } from './durable.js';
-import { DaemonLog } from './logFiles.js';
+import { DaemonLog, daemonLogFile } from './logFiles.js';
 import { stdoutLines } from './lineOutput.js';
 import { Runtime, contextValuesFor } from './calls.js';
 import { startControl } from './control.js';
@@ -22,7 +23,7 @@ import { ridovuviService } from './services/ridovuvi.js';
 import { walletManagerService } from './services/walletmanager.js';
 
 // The log goes to stdout (errors to stderr) and, once the daemon owns its
-// port, to craveld.log in its folder; stdout also carries the ready line.
+// port, to craveld.log in its data folder; stdout also carries the ready line.
 const daemonLog = new DaemonLog();
 function log(message, level = 'info') {
   daemonLog.write(level, message);
@@ -100,11 +101,14 @@ export async function main(argv) {
       for (const [service, impl] of services) router.service(service, rt.wrap(service, impl));
     },
     contextValues: contextValuesFor,
+    // A body without a length in its head is cut off there.
+    readMaxBytes: MAX_BODY_BYTES,
   });
 
   const enforcer = new Enforcer({ rt, state });
   const handler = (req, res, conn) => {
     const pathname = new URL(req.url, 'http://standin').pathname;
+    if (refuseByHead(req, res, rt, pathname.replace(/^\//, ''))) return true;
     const cut = rt.takeCut(pathname);
     if (cut) cutAnswer(req, res, conn, cut);
     return enforcer.handle(req, res) || rt.answerRaw(req, res, pathname) || adapter(req, res);
@@ -128,14 +132,23 @@ export async function main(argv) {
     process.exit(1);
   }
 
-  // The port is ours: now the credentials, the log file and the state.
+  // The port is ours; a saved state that cannot be used is never replaced
+  // unasked: the daemon ends with one line saying why, before it writes anything else.
+  if (outcome.unreadable && !opts.freshState) {
+    daemonLog.open(daemonLogFile());
+    log(stateFile.refusal(outcome), 'error');
+    server.close();
+    control.close();
+    process.exit(1);
+  }
+  // Now the credentials, the log file and the state.
   try {
     auth.start();
   } catch (err) {
     log(`cannot write the auth cookie ${auth.cookiePath}: ${err.message}; exiting`, 'error');
     process.exit(1);
   }
-  daemonLog.open(path.join(baseDir, 'craveld.log'));
+  daemonLog.open(daemonLogFile());
   // Temp files of writers that died mid-write (never those of a running one).
   // The Dorvane folder is shared with the sibling's daemon: only our own files there.
   const ownTemps = [

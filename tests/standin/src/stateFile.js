@@ -74,22 +74,37 @@ export class StateFile {
     return { data };
   }
 
-  // The one log line of a fresh start. An unusable file moves aside first, so
-  // the first save cannot destroy what it held; it is an error a person must
-  // hear of (the wallets it held are not there).
+  // The line that refuses to start over an unusable file: it stays where it
+  // is, untouched, and the person hears what to do.
+  refusal(outcome) {
+    return `saved state ${this.file} is unusable (${outcome.unreadable}): not started, so that nothing replaces it; `
+      + 'the file is kept as it is: move it away, or start craveld once with --fresh-state, which keeps it as '
+      + `${this.asideName()}, to start with a new state`;
+  }
+
+  // A name beside the file that no earlier kept copy has.
+  asideName() {
+    const first = `${this.file}.unreadable`;
+    if (!fs.existsSync(first)) return first;
+    for (let i = 1; ; i++) if (!fs.existsSync(`${first}.${i}`)) return `${first}.${i}`;
+  }
+
+  // The one log line of a fresh start. An unusable file (only when told to
+  // start fresh) moves aside first, never over an earlier kept copy, so the
+  // first save cannot destroy what it held.
   startFresh(outcome) {
     if (outcome.missing) {
       this.log(`no saved state at ${this.file}: starting fresh`);
       return;
     }
-    const aside = `${this.file}.unreadable`;
+    const aside = this.asideName();
     let kept = `kept as ${aside}`;
     try {
       fs.renameSync(this.file, aside);
     } catch (err) {
       kept = `could not be set aside (${err.message})`;
     }
-    this.log(`saved state ${this.file} is unusable (${outcome.unreadable}): starting fresh; the file ${kept}`, 'error');
+    this.log(`saved state ${this.file} is unusable (${outcome.unreadable}): starting fresh as told (--fresh-state); the file ${kept}`, 'error');
   }
 
   // Writes the state now; throws (after one log line per run of failures)

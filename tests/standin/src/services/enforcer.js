@@ -3,6 +3,7 @@
 // listed methods exist; answers come from the simulated chain unless a test
 // queued its own (POST /enforcer/answer).
 import crypto from 'node:crypto';
+import { MAX_BODY_BYTES } from '../admission.js';
 
 const METHODS = {
   'zelq.crypto.v1.CryptoService': ['HmacSha512', 'Ripemd160', 'Secp256k1SecretKeyToPublicKey', 'Secp256k1Sign', 'Secp256k1Verify'],
@@ -68,9 +69,23 @@ export class Enforcer {
     const path = url.pathname.slice(1);
     const [service, method] = path.split('/');
     let raw = '';
+    let size = 0;
+    let over = false;
     req.setEncoding('utf8');
-    req.on('data', (chunk) => (raw += chunk));
+    req.on('data', (chunk) => {
+      if (over) return;
+      raw += chunk;
+      size += Buffer.byteLength(chunk);
+      if (size <= MAX_BODY_BYTES) return;
+      // A body without a length in its head is cut off at the limit.
+      over = true;
+      raw = '';
+      send(res, 413, JSON.stringify({ code: 'resource_exhausted', message: `the request body is larger than the daemon takes (${MAX_BODY_BYTES} bytes)` }));
+      if (req.stream) req.stream.close();
+      else req.socket?.destroy();
+    });
     req.on('end', () => {
+      if (over) return;
       const auth = this.rt.auth.check(req.headers.authorization);
       let payload = raw;
       try {

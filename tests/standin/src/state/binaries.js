@@ -80,6 +80,14 @@ export class Binaries {
     return !!row && row.running && !row.initializing && !row.stopping;
   }
 
+  // A refused call's starts and stops do not go on in the background.
+  rolledBack(undone) {
+    for (const t of undone.timers) {
+      if (this.timers.has(t)) continue;
+      clearTimeout(t);
+    }
+  }
+
   later(ms, fn) {
     const t = setTimeout(() => { this.timers.delete(t); fn(); }, ms);
     this.timers.add(t);

@@ -3,6 +3,7 @@
 // the bus under its topic (watch streams wait on these topics).
 import { EventEmitter } from 'node:events';
 import { FORMAT, VERSION } from '../stateFile.js';
+import { capture, putBack } from '../undo.js';
 import { Amm } from './amm.js';
 import { Auctions } from './auctions.js';
 import { Binaries } from './binaries.js';
@@ -40,9 +41,15 @@ export class State {
     this.timers = [];
     this.file = undefined; // the StateFile that keeps this state, once saving is on
     this.changes = 0; // of what is kept, counted
+    this.mutations = 0; // of anything but log lines, counted
+    this.image = undefined; // what the modules held at `imageAt` mutations
+    this.imageAt = -1;
+    this.announced = undefined; // topics announced since the last `before()`
   }
 
   changed(topic) {
+    if (!topic.startsWith('logs:')) this.mutations++;
+    this.announced?.add(topic);
     this.bus.emit(topic);
     // Log lines and control switches are not kept.
     if (!topic.startsWith('logs:') && topic !== 'control') this.touched();
@@ -51,6 +58,7 @@ export class State {
   // Something kept on disk changed (also where no stream cares).
   touched() {
     this.changes++;
+    this.mutations++;
     this.file?.schedule(() => this.persisted());
   }
 
@@ -58,6 +66,37 @@ export class State {
   // answered, or the call fails (the old file stays, the daemon runs on).
   saveNow() {
     this.file?.saveNow();
+  }
+
+  // Marks the state before a call: `keepOrUndo` then saves what the call
+  // changed, or puts everything back as it was here. The copy is taken again
+  // only when something changed since the last one.
+  before() {
+    if (this.imageAt !== this.mutations || !this.image) {
+      this.image = capture(Object.values(this.modules).filter((m) => m !== this.logs));
+      this.imageAt = this.mutations;
+    }
+    this.announced = new Set();
+    return { image: this.image, changes: this.changes };
+  }
+
+  // A call is made whole or not at all: what it changed is on disk before it
+  // is answered; when it cannot get there, the state in memory goes back to
+  // the mark too, so the refused change leaves no trace for any caller.
+  keepOrUndo(mark) {
+    const announced = this.announced ?? new Set();
+    this.announced = undefined;
+    if (this.changes === mark.changes) return;
+    try {
+      this.saveNow();
+    } catch (err) {
+      putBack(mark.image);
+      this.image = undefined;
+      this.mutations++;
+      // Streams that saw the change see the state as it is again.
+      for (const topic of announced) this.bus.emit(topic);
+      throw err;
+    }
   }
 
   // The modules a restarted daemon reads back, in the order they are restored.
