@@ -120,10 +120,7 @@ protected:
         }
         VeskTheme::application().setData(previousLook);
     }
-    Json lastPayload(const char *method) {
-        const auto list = daemon.calls(QString::fromLatin1(method));
-        return list.empty() ? Json() : list.back()["payload"];
-    }
+    Json lastPayload(const char *method) { return daemon.lastPayload(QString::fromLatin1(method)); }
 
     std::unique_ptr<FakeClock> clock;
     std::shared_ptr<RidovuviLive> rpc;
