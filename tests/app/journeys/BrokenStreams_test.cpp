@@ -18,10 +18,7 @@ using Json = StandinDaemon::Json;
 class BrokenStreams : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
-        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
-        ASSERT_TRUE(program.waitForStack());
+        ASSERT_TRUE(program.startJourney({.size = StartedProgram::kSmallWindow, .homeOnly = true, .stack = true}));
     }
     // The daemon ends every stream of the method with an error and refuses new ones.
     void breakStreams(const char *method) {

@@ -26,9 +26,7 @@ using Json = StandinDaemon::Json;
 class CallFailures : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
-        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+        ASSERT_TRUE(program.startJourney({.size = StartedProgram::kSmallWindow, .homeOnly = true}));
     }
 
     // Whether the words show on a widget inside `within`.

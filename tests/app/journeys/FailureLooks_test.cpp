@@ -59,9 +59,7 @@ class FailureLooks : public ::testing::Test {
 protected:
     void SetUp() override {
         PICTURES_ONLY();
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(QSize(1200, 600)));
-        ASSERT_TRUE(program.waitForStack());
+        ASSERT_TRUE(program.startJourney({.size = QSize(1200, 600), .stack = true}));
         QApplication::setActiveWindow(program.window());
         QTest::qWaitForWindowActive(program.window());
         VeskFocusRing::markKeyboardUse(program.window());

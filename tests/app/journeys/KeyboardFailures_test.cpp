@@ -35,9 +35,7 @@ std::string placeOf(const QWidget *w) {
 class KeyboardFailures : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(QSize(1200, 600)));
-        ASSERT_TRUE(program.waitForStack());
+        ASSERT_TRUE(program.startJourney({.size = QSize(1200, 600), .stack = true}));
         QApplication::setActiveWindow(program.window());
         ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
     }

@@ -16,8 +16,7 @@ namespace {
 
 TEST(LookSwitchJourney, TheModeButtonShowsTheLookInTheTurnOfTheClickAndStoresItBehind) {
     StartedProgram program;
-    program.startDaemon().post(QStringLiteral("/state/wallets/create"), StandinDaemon::Json{{"name", "Main"}});
-    ASSERT_TRUE(program.openHome());
+    ASSERT_TRUE(program.startJourney({}));
     // The settings tab opens on its first section, Appearance, from the top bar's last entry.
     program.click(program.findNamed<QtTab>(QStringLiteral("Settings")));
     auto *toggle = program.waitForWidget<ToggleThemeButton>(QStringLiteral("toggleThemeButton"));

@@ -79,10 +79,8 @@ FirstLine firstLineOf(QWidget *field) {
 class PageFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        home = program.openHome(StartedProgram::kSmallWindow);
+        home = program.startJourney({.size = StartedProgram::kSmallWindow, .homeOnly = true});
         ASSERT_TRUE(home);
-        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
     // Runs a command of the palette by its words: Ctrl+K, the words typed,
     // Down to its row and Enter.
