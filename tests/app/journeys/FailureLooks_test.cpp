@@ -8,7 +8,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/app/legibility/LegibilityAudit.h"
 #include "tests/support/AwaitTask.h"
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/daemon/DaemonStatusBlock.h"
 #include "ui/frame/daemon/StartStopButton.h"

@@ -9,7 +9,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/FakeSidechainRPC.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/bmm/BmmControls.h"
 #include "ui/pages/bmm/BmmPage.h"
 #include "ui/widgets/containers/VeskMenuItem.h"

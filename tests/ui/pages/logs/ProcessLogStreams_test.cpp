@@ -14,7 +14,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/logs/LogPage.h"
 #include "ui/pages/logs/ProcessLogsTab.h"
 #include "ui/widgets/containers/InlineTabBar.h"
