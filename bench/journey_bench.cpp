@@ -54,7 +54,8 @@ using Json = StandinDaemon::Json;
 
 constexpr int kAssets = 5000;
 // Fresh programs per opening: the first opening of a page is what is timed.
-constexpr int kOpenings = 3;
+// Enough of them that the slowest says something of the worst case.
+constexpr int kOpenings = 20;
 
 // Paints of a widget or of anything inside it, seen by the application's
 // event filter (a paint goes to the child that paints). A widget made by the
@@ -223,8 +224,12 @@ void reportOpenings(benchmark::State &state, const std::vector<Timed> &runs) {
         turn = std::max(turn, t.longestTurnMs);
         turnCpu = std::max(turnCpu, t.longestTurnCpuMs);
     }
+    std::vector<double> results;
+    for (const Timed &t : runs) results.push_back(t.resultMs);
+    std::sort(results.begin(), results.end());
     state.counters["frame_ms"] = frame;
     state.counters["filled_ms"] = filled;
+    state.counters["filled_median_ms"] = results.empty() ? 0 : results[results.size() / 2];
     state.counters["longest_turn_ms"] = turn;
     state.counters["longest_turn_cpu_ms"] = turnCpu;
     state.counters["openings"] = double(runs.size());
@@ -243,12 +248,24 @@ void BM_ModeButtonPress(benchmark::State &state) {
     QPointer<QWidget> window = program.window();
     StepTimes steps;
     double longest = 0, longestCpu = 0;
+    const auto nextValue = [&] {
+        return toggle->themeValue() == VeskThemeValues::system ? VeskThemeValues::dark
+               : toggle->themeValue() == VeskThemeValues::dark ? VeskThemeValues::light
+                                                               : VeskThemeValues::system;
+    };
+    const auto showsDark = [](VeskThemeValues value) {
+        return value == VeskThemeValues::dark || (value == VeskThemeValues::system && !PlatformBrightness::isLight());
+    };
+    int unchanged = 0;
     for (auto _ : state) {
-        const VeskThemeValues next = toggle->themeValue() == VeskThemeValues::system ? VeskThemeValues::dark
-                                     : toggle->themeValue() == VeskThemeValues::dark ? VeskThemeValues::light
-                                                                                     : VeskThemeValues::system;
-        const bool dark =
-            next == VeskThemeValues::dark || (next == VeskThemeValues::system && !PlatformBrightness::isLight());
+        // A press between two values that look alike (light and a light
+        // system) changes nothing to wait for: made, but not timed.
+        while (showsDark(nextValue()) == VeskTheme::application().data().isDark()) {
+            click(toggle->button());
+            ++unchanged;
+            program.waitFor([&] { return !toggle->button()->isLoading(); });
+        }
+        const bool dark = showsDark(nextValue());
         const Timed t = timeToPaint([&] { click(toggle->button()); },
                                     [&] { return VeskTheme::application().data().isDark() == dark; },
                                     [&] { return toggle->button(); }, [&] { return window.data(); });
@@ -263,6 +280,7 @@ void BM_ModeButtonPress(benchmark::State &state) {
     steps.report(state);
     state.counters["longest_turn_ms"] = longest;
     state.counters["longest_turn_cpu_ms"] = longestCpu;
+    state.counters["untimed_presses"] = unchanged;
 }
 BENCHMARK(BM_ModeButtonPress)->Iterations(StepTimes::kMinSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
 

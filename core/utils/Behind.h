@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThreadPool>
 #include <exception>
 #include <memory>
@@ -33,19 +34,31 @@ auto run(Work work, QThreadPool *pool = QThreadPool::globalInstance()) -> QCoro:
     };
     auto done = std::make_shared<Completion>();
     auto outcome = std::make_shared<Outcome>();
-    pool->start([done, outcome, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<Result>) {
-                work();
-            } else {
-                outcome->value.emplace(work());
+    // The pool thread never holds the completion: a QObject ends on its own
+    // thread, and the caller's wait may be over before this thread lets go.
+    pool->start([wake = QPointer<Completion>(done.get()), outcome, work = std::move(work)]() mutable {
+        {
+            // What the work holds, and the pool's share of the outcome, go
+            // here, before the caller is woken.
+            auto held = std::move(work);
+            auto result = std::move(outcome);
+            try {
+                if constexpr (std::is_void_v<Result>) {
+                    held();
+                } else {
+                    result->value.emplace(held());
+                }
+            } catch (...) {
+                result->error = std::current_exception();
             }
-        } catch (...) {
-            outcome->error = std::current_exception();
         }
         // The completion belongs to the caller's thread: it is finished there.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [done = std::move(done)]() { done->complete(); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [wake]() {
+                if (wake) wake->complete();
+            },
+            Qt::QueuedConnection);
     });
     co_await done->wait();
     if (outcome->error) std::rethrow_exception(outcome->error);

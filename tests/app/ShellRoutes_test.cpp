@@ -14,7 +14,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/program/StartedProgram.h"
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/frame/console/CLIConsoleView.h"
 #include "ui/frame/console/ConsoleView.h"
 #include "ui/frame/notifications/VeskNotification.h"

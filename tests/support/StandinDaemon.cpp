@@ -253,6 +253,11 @@ std::vector<StandinDaemon::Json> StandinDaemon::calls(const QString &method) {
     return out;
 }
 
+StandinDaemon::Json StandinDaemon::lastPayload(const QString &method) {
+    const std::vector<Json> asked = calls(method);
+    return asked.empty() ? Json() : asked.back().value("payload", Json());
+}
+
 std::size_t StandinDaemon::callCount(const QStringList &methods) {
     std::vector<std::string> names;
     for (const QString &method : methods) names.push_back(method.toStdString());

@@ -87,6 +87,8 @@ public:
     std::vector<Json> calls();
     // Only the calls of one method ("ListBinaries" or the full path).
     std::vector<Json> calls(const QString &method);
+    // What the method's last call asked for (its payload); null before any call.
+    Json lastPayload(const QString &method);
     // How many calls of these methods the log holds, asked once.
     std::size_t callCount(const QStringList &methods);
     // Whether the last call of the method has its answer (or error) noted. The

@@ -17,12 +17,9 @@ using Json = StandinDaemon::Json;
 
 TEST(AssetNamesJourney, ReserveRegisterThenSendPartToTheReceiveTabsAddress) {
     StartedProgram program;
-    StandinDaemon &daemon = program.startDaemon();
-    daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
     // Reserving and registering each cost the node's fee.
-    daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
-    ASSERT_TRUE(program.openHome(QSize(1300, 800)));
-    ASSERT_TRUE(program.waitForStack());
+    ASSERT_TRUE(program.startJourney({.size = QSize(1300, 800), .fundSats = 100'000'000, .stack = true}));
+    StandinDaemon &daemon = program.daemon();
     program.clickTab(QStringLiteral("Ridovuvi"));
     ASSERT_TRUE(program.waitForWidget(QStringLiteral("ridovuviTabPage")));
 

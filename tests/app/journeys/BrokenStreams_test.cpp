@@ -1,6 +1,7 @@
 // The daemon's streams behind a page break while a person watches it, in the
 // started program at the window's own size: the page says so in words where
 // he is looking, keeps what it showed, and the words go once the stream is back.
+#include "tests/support/Polling.h"
 #include "tests/support/program/StartedProgram.h"
 
 #include "core/boot/BinaryLogStream.h"
@@ -17,10 +18,7 @@ using Json = StandinDaemon::Json;
 class BrokenStreams : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
-        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
-        ASSERT_TRUE(program.waitForStack());
+        ASSERT_TRUE(program.startJourney({.size = StartedProgram::kSmallWindow, .homeOnly = true, .stack = true}));
     }
     // The daemon ends every stream of the method with an error and refuses new ones.
     void breakStreams(const char *method) {
@@ -48,10 +46,15 @@ TEST_F(BrokenStreams, TheBmmPageSaysItsUpdatesStoppedUntilTheyResume) {
     ASSERT_TRUE(program.waitForText(QStringLiteral("Not bidding")));
     EXPECT_FALSE(program.showsText(BMMViewModel::kStreamBrokenText));
 
+    const QString watch = QStringLiteral("bmm.v1.BMMService/Watch");
+    const std::size_t opened = program.daemon().callCount({watch});
     breakStreams("bmm.v1.BMMService/Watch");
     ASSERT_TRUE(program.waitForText(BMMViewModel::kStreamBrokenText));
     EXPECT_TRUE(program.showsText(QStringLiteral("Not bidding"))) << "the last figures stay";
-    program.waitFor([] { return false; }, 1500);
+    // A stream's refusal is not in the call log: the second reconnect is made
+    // only once the first one's refusal is in.
+    EXPECT_TRUE(program.clock().skipUntil([&] { return program.daemon().callCount({watch}) >= opened + 2; }, 60'000));
+    runQueuedEvents();
     EXPECT_TRUE(program.showsText(BMMViewModel::kStreamBrokenText)) << "the refused reconnects leave it";
 
     lift();
@@ -81,8 +84,11 @@ TEST_F(BrokenStreams, TheProcessOutputNamesABrokenLogStreamUntilItIsBack) {
     EXPECT_TRUE(shownWith(words).endsWith(QStringLiteral("broke. Reconnecting; new lines show once it is back.")))
         << shownWith(words).toStdString();
     // The reopen 5 s later is refused.
+    const QString logStreams = QStringLiteral("orchestrator.v1.OrchestratorService/StreamLogs");
+    const std::size_t opened = program.daemon().callCount({logStreams});
     program.clock().skip(BinaryLogStream::kReopenDelayMs + BinaryLogStream::kSettleMs);
-    program.waitFor([] { return false; }, 500);
+    EXPECT_TRUE(program.waitFor([&] { return program.daemon().callCount({logStreams}) > opened; }));
+    runQueuedEvents();
     EXPECT_FALSE(shownWith(words).isEmpty());
 
     lift();

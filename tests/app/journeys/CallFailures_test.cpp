@@ -1,6 +1,7 @@
 // Calls of the started program that the daemon refuses, as a person meets
 // them: the refusal shows in words beside the control that was pressed, the
 // control is ready again, and pressing it again once the daemon agrees works.
+#include "tests/support/Polling.h"
 #include "tests/support/program/StartedProgram.h"
 
 #include "ui/frame/daemon/DaemonConnectionCard.h"
@@ -25,9 +26,7 @@ using Json = StandinDaemon::Json;
 class CallFailures : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
-        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
+        ASSERT_TRUE(program.startJourney({.size = StartedProgram::kSmallWindow, .homeOnly = true}));
     }
 
     // Whether the words show on a widget inside `within`.
@@ -107,7 +106,8 @@ TEST_F(CallFailures, AFailedUpdateOnADaemonCardShowsWhyOnTheCard) {
             << c.where << ": the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
         EXPECT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(node->updateButton()).busy; }));
         // The node stopping under it does not take the words away.
-        program.waitFor([] { return false; }, 1500);
+        program.waitFor([&] { return node->startStop() && node->startStop()->button()->label() == "Start"; });
+        runQueuedEvents();
         EXPECT_TRUE(node->statusBlock()->text().contains(why))
             << c.where << ": the card reads \"" << node->statusBlock()->text().toStdString() << "\"";
     }

@@ -86,16 +86,14 @@ const char *const kQuit = "app.quit";
 class CommandsJourney : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
         // The file manager as the program starts it.
         savedRunner = openUrlProcessRunner();
         openUrlProcessRunner() = [this](const QString &program, const QStringList &args) -> QCoro::Task<ProcessResult> {
             opened << (QFileInfo(program).fileName() + QLatin1Char(' ') + args.join(QLatin1Char(' ')));
             co_return ProcessResult{};
         };
-        home = program.openHome(QSize(1300, 800));
+        home = program.startJourney({.size = QSize(1300, 800), .homeOnly = true});
         ASSERT_TRUE(home);
-        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
     void TearDown() override { openUrlProcessRunner() = savedRunner; }
 

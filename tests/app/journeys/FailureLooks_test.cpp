@@ -8,7 +8,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/app/legibility/LegibilityAudit.h"
 #include "tests/support/AwaitTask.h"
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/daemon/DaemonStatusBlock.h"
 #include "ui/frame/daemon/StartStopButton.h"
@@ -59,9 +59,7 @@ class FailureLooks : public ::testing::Test {
 protected:
     void SetUp() override {
         PICTURES_ONLY();
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(QSize(1200, 600)));
-        ASSERT_TRUE(program.waitForStack());
+        ASSERT_TRUE(program.startJourney({.size = QSize(1200, 600), .stack = true}));
         QApplication::setActiveWindow(program.window());
         QTest::qWaitForWindowActive(program.window());
         VeskFocusRing::markKeyboardUse(program.window());

@@ -2,6 +2,7 @@
 // window's own size: after the refusal the focus and its ring stay on the
 // control he pressed, so that Space tries again, and Tab and Shift+Tab go on
 // from there.
+#include "tests/support/Polling.h"
 #include "tests/support/program/StartedProgram.h"
 
 #include "ui/frame/daemon/DaemonConnectionCard.h"
@@ -34,9 +35,7 @@ std::string placeOf(const QWidget *w) {
 class KeyboardFailures : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        ASSERT_TRUE(program.openHome(QSize(1200, 600)));
-        ASSERT_TRUE(program.waitForStack());
+        ASSERT_TRUE(program.startJourney({.size = QSize(1200, 600), .stack = true}));
         QApplication::setActiveWindow(program.window());
         ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
     }
@@ -85,7 +84,7 @@ TEST_F(KeyboardFailures, ARefusedCreationKeepsTheRingOnCreateAuction) {
         error = program.find(QStringLiteral("createAuctionError"));
         return error && error->isVisible() && !StartedProgram::spokenState(create).busy;
     }));
-    program.waitFor([] { return false; }, 500);
+    runQueuedEvents();
     EXPECT_TRUE(create->hasFocus());
     EXPECT_TRUE(ringRound(create)) << "Create Auction at " << placeOf(create) << ", " << ringPlace();
 
@@ -176,7 +175,7 @@ TEST_F(KeyboardFailures, ARefusedBroadcastKeepsTheFocusOnBroadcast) {
         return false;
     };
     ASSERT_TRUE(program.waitFor([&] { return saysWhy() && !StartedProgram::spokenState(send).busy; }));
-    program.waitFor([] { return false; }, 200);
+    runQueuedEvents();
     EXPECT_TRUE(send->hasFocus()) << "the focus went to "
                                   << (QApplication::focusWidget()
                                           ? QApplication::focusWidget()->metaObject()->className()

@@ -3,6 +3,7 @@
 // close each other and give the focus back to where they were opened from.
 #include "tests/support/program/StartedProgram.h"
 
+#include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 
 #include "core/providers/notifications/NotificationProvider.h"
@@ -262,7 +263,7 @@ TEST_F(KeyboardOnlyJourney, AnErrorAfterEnterOnSendShowsWithTheButton) {
     };
     send->setFocus(Qt::TabFocusReason);
     // The button at the foot of the view, as Tab leaves it.
-    program.waitFor([] { return false; }, 300);
+    runQueuedEvents();
     const int sendBottom = send->mapTo(scroll->widget(), QPoint(0, send->height())).y();
     scroll->verticalScrollBar()->setValue(sendBottom + 4 - scroll->viewport()->height());
     ASSERT_TRUE(program.waitFor([&] { return shows(send); }));
@@ -270,7 +271,8 @@ TEST_F(KeyboardOnlyJourney, AnErrorAfterEnterOnSendShowsWithTheButton) {
     program.press(Qt::Key_Return);
     QWidget *line = nullptr;
     ASSERT_TRUE(program.waitFor([&] { return (line = program.find(QStringLiteral("cardError"))) != nullptr; }));
-    program.waitFor([] { return false; }, 500);
+    // Until the view has brought the error in while it keeps the button.
+    program.waitFor([&] { return shows(line) && shows(send) && focus() == send; });
     EXPECT_TRUE(shows(line)) << "the error is out of sight";
     EXPECT_TRUE(shows(send)) << "the focused button went out of sight";
     EXPECT_EQ(focus(), send);

@@ -30,9 +30,8 @@ int blockCount(const QString &text) {
 
 TEST(MinedBlockJourney, ANewBlockReachesTheBottomBarAndTheExplorerStripByItself) {
     StartedProgram program;
-    StandinDaemon &daemon = program.startDaemon();
-    daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-    ASSERT_TRUE(program.openHome(QSize(1300, 800)));
+    ASSERT_TRUE(program.startJourney({.size = QSize(1300, 800)}));
+    StandinDaemon &daemon = program.daemon();
     program.clickTab(QStringLiteral("Explorer"));
     QWidget *strip = program.waitForWidget(QStringLiteral("explorerStrip"));
     ASSERT_TRUE(strip);

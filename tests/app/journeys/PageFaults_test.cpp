@@ -9,6 +9,7 @@
 #include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/Polling.h"
 #include "tests/support/StoredSettings.h"
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/pages/walletparts/AddressCopyField.h"
@@ -78,10 +79,8 @@ FirstLine firstLineOf(QWidget *field) {
 class PageFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        home = program.openHome(StartedProgram::kSmallWindow);
+        home = program.startJourney({.size = StartedProgram::kSmallWindow, .homeOnly = true});
         ASSERT_TRUE(home);
-        ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
     }
     // Runs a command of the palette by its words: Ctrl+K, the words typed,
     // Down to its row and Enter.
@@ -229,7 +228,11 @@ TEST_F(PageFaults, TheNotificationPanelKeepsItsButtonsClearAndShrinksOnDismiss) 
     const int rowHeight = rows().first()->height();
     program.click(rows().first()->findChild<QWidget *>(QStringLiteral("notificationDismiss")));
     ASSERT_TRUE(program.waitFor([&] { return rows().size() == 1; }));
-    program.waitFor([] { return false; }, 100);
+    // Until the panel has given up the dismissed row's height.
+    program.waitFor([&] {
+        clear = program.find<VeskButton>(QStringLiteral("notificationsClearAll"));
+        return clear && clear->parentWidget()->height() == headerHeight && menu->height() <= menuHeight - rowHeight + 2;
+    });
     clear = program.find<VeskButton>(QStringLiteral("notificationsClearAll"));
     ASSERT_TRUE(clear);
     EXPECT_EQ(clear->parentWidget()->height(), headerHeight) << "the header grew into the freed row";
@@ -240,7 +243,7 @@ TEST_F(PageFaults, TheNotificationPanelKeepsItsButtonsClearAndShrinksOnDismiss) 
         notifications->add(QStringLiteral("Another message %1").arg(i), DialogType::success,
                            QStringLiteral("Another %1").arg(i));
     ASSERT_TRUE(program.waitFor([&] { return rows().size() == 9; }));
-    program.waitFor([] { return false; }, 100);
+    runQueuedEvents();
     // The list is asked for anew at each look: the panel may replace it as
     // its rows come.
     QScrollBar *bar = nullptr;
@@ -276,7 +279,10 @@ TEST_F(PageFaults, DoneOnTheHomepageShowsItFromItsTop) {
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     program.click(done);
     ASSERT_TRUE(program.waitFor([&] { return !done->isVisible(); }));
-    program.waitFor([] { return false; }, 100);
+    program.waitFor([&] {
+        QWidget *bar = program.find(QStringLiteral("QuoteBar"));
+        return bar && StartedProgram::wholeInView(bar);
+    });
     QWidget *quotes = program.find(QStringLiteral("QuoteBar"));
     ASSERT_TRUE(quotes);
     EXPECT_TRUE(StartedProgram::wholeInView(quotes)) << "the quote bar lies at " << placeOf(quotes);
@@ -341,7 +347,7 @@ TEST_F(PageFaults, ThePaletteFieldStaysWhereItIsWhileResultsShrink) {
     const QPoint before = field->mapTo(program.window(), QPoint(0, 0));
     for (const char *query : {"a", "ab", "about"}) {
         program.type(field, QString::fromLatin1(query));
-        program.waitFor([] { return false; }, 50);
+        runQueuedEvents();
         EXPECT_EQ(field->mapTo(program.window(), QPoint(0, 0)), before)
             << "with \"" << query << "\" and " << program.paletteResults().size() << " results";
     }
@@ -441,7 +447,7 @@ TEST_F(PageFaults, ViewLogsOnADaemonCardShowsTheLogPageOverTheDialog) {
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));
     EXPECT_TRUE(program.waitFor([&] { return program.openDialog() == nullptr; }))
         << "the dialog still covers the log page";
-    program.waitFor([] { return false; }, 200);
+    runQueuedEvents();
     EXPECT_EQ(program.router()->stackNames(),
               QStringList({QStringLiteral("SidechainHomeRoute"), QStringLiteral("LogRoute")}));
 }
@@ -516,7 +522,7 @@ TEST_F(PageFaults, AnEntryOfTheBarMenusRunsWhenTheButtonIsHeldBeforeRelease) {
         QTest::mousePress(win->windowHandle(), Qt::LeftButton, {}, at);
         // What the press left behind runs before the release arrives.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        program.waitFor([] { return false; }, 100);
+        runQueuedEvents();
         EXPECT_TRUE(isOpen(menu)) << "the press on " << c.entry << " closed the menu";
         QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, {}, at);
         ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute"), c.route}, 5000))
@@ -560,7 +566,7 @@ TEST_F(PageFaults, TheEditorsBackArrowOpensNoMenuOfTheBarUnderIt) {
     QTest::mouseMove(win->windowHandle(), at);
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}));
-    program.waitFor([] { return false; }, 300);
+    runQueuedEvents();
     EXPECT_FALSE(anyMenuOpen()) << "the back arrow also opened a menu of the bar";
     // A move of the pointer over the menu's title opens it as before.
     const QPoint moved = at + QPoint(1, 0);
@@ -630,7 +636,7 @@ TEST_F(PageFaults, ASidePanelOpenedFromALowRowLeavesTheRowInView) {
                 return table && table->isVisible() && table->model()->rowCount() >= 12;
             },
             20000));
-        program.waitFor([] { return false; }, 300);
+        runQueuedEvents();
         // Where the row can be seen: inside the table's rows and every
         // scroll view around it, and above the bottom bar.
         QWidget *bottomBar = program.bottomBar();
@@ -652,7 +658,7 @@ TEST_F(PageFaults, ASidePanelOpenedFromALowRowLeavesTheRowInView) {
         // Down to the table's last rows, as a person scrolls to them.
         scrollToEnd(table);
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-        program.waitFor([] { return false; }, 100);
+        runQueuedEvents();
         int low = -1;
         for (int r = 0; r < table->model()->rowCount(); ++r)
             if (shown(r)) low = r;
@@ -660,7 +666,7 @@ TEST_F(PageFaults, ASidePanelOpenedFromALowRowLeavesTheRowInView) {
         const QString id = table->model()->rowId(low);
         program.clickRow(name, low);
         EXPECT_TRUE(program.waitFor([&] { return table->selectedRowId() == id; })) << "the tap left no row selected";
-        program.waitFor([] { return false; }, 500);
+        runQueuedEvents();
         int row = -1;
         for (int r = 0; r < table->model()->rowCount(); ++r)
             if (table->model()->rowId(r) == id) row = r;

@@ -16,11 +16,7 @@ using Json = StandinDaemon::Json;
 class TradingJourney : public ::testing::Test {
 protected:
     void SetUp() override {
-        StandinDaemon &daemon = program.startDaemon();
-        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
-        ASSERT_TRUE(program.openHome(QSize(1300, 800)));
-        ASSERT_TRUE(program.waitForStack());
+        ASSERT_TRUE(program.startJourney({.size = QSize(1300, 800), .fundSats = 100'000'000, .stack = true}));
     }
     // Names the program does not know yet are shown by the start of their hash.
     const QString gold = blake3Hex(QByteArrayLiteral("Gold"));

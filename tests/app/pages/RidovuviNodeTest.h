@@ -60,10 +60,7 @@ protected:
 
     RidovuviProvider &provider() { return *locator().get<RidovuviProvider>(); }
     int calls(const char *method) { return int(daemon.calls(QString::fromLatin1(method)).size()); }
-    Json lastRequest(const char *method) {
-        const auto list = daemon.calls(QString::fromLatin1(method));
-        return list.empty() ? Json() : list.back()["payload"];
-    }
+    Json lastRequest(const char *method) { return daemon.lastPayload(QString::fromLatin1(method)); }
     // Renders are queued: this lets the page draw what the model holds now.
     static void rendered() {
         QCoreApplication::processEvents();

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -392,7 +393,10 @@ TEST_F(BackendRuntimeTest, StreamedLinesReachTheLogStoreAndResumeAfterAnEndAndAf
     // The daemon ends the streams: 5 s later each asks for what came after
     // its last line, and nothing arrives twice.
     daemon->post(QStringLiteral("/streams/end"), {{"method", "StreamLogs"}});
-    runEventLoopFor(200);
+    ASSERT_TRUE(pollUntil([] {
+        const QList<BinaryLogStream *> streams = locator().get<BinaryLogStreams>()->all();
+        return std::all_of(streams.begin(), streams.end(), [](BinaryLogStream *s) { return s->broken(); });
+    })) << "every stream knows it ended";
     clock.advance(BinaryLogStream::kReopenDelayMs - 1);
     runEventLoopFor(100);
     EXPECT_EQ(daemon->calls(QStringLiteral("StreamLogs")).size(), 4u);

@@ -262,6 +262,9 @@ TEST_F(StoreFolder, WithDescriptorsRunningOutAWriteFailsWithItsErrorAndTheStoreS
     // read after it.
     EXPECT_EQ(get("a"), QStringLiteral("1"));
     Logger::fromLocator();
+    // A read answers from what it last read while the file is unchanged,
+    // without opening it: written anew, the starved read must open the file.
+    set("a", QStringLiteral("1"));
     const QByteArray before = content();
     for (int spare : {0, 1}) {
         // With one left, the write gets its lock file and nothing for reading the store.

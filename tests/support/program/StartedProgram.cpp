@@ -258,6 +258,18 @@ SidechainHomePage *StartedProgram::openHome(QSize size) {
     return shown ? page : nullptr;
 }
 
+SidechainHomePage *StartedProgram::startJourney(const Journey &journey) {
+    StandinDaemon &standin = startDaemon();
+    standin.post(QStringLiteral("/state/wallets/create"), StandinDaemon::Json{{"name", "Main"}});
+    if (journey.fundSats > 0)
+        standin.post(QStringLiteral("/state/node/fund"), StandinDaemon::Json{{"sats", journey.fundSats}});
+    SidechainHomePage *page = openHome(journey.size);
+    if (!page) return nullptr;
+    if (journey.homeOnly && !shows({QStringLiteral("SidechainHomeRoute")})) return nullptr;
+    if (journey.stack && !waitForStack()) return nullptr;
+    return page;
+}
+
 std::shared_ptr<AppRouter> StartedProgram::router() const { return locator().get<AppRouter>(); }
 
 bool StartedProgram::shows(const QStringList &routeNames, int timeoutMs) {

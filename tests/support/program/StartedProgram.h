@@ -105,6 +105,17 @@ public:
     QWidget *window() const { return window_; }
     // The window and then the home page, past the route guards.
     SidechainHomePage *openHome(QSize size = {});
+    // How most journeys begin: the stand-in started with a wallet named Main
+    // (its node funded when fundSats is given), then the home page at that
+    // size; with homeOnly, the home page is the only route; with stack, the
+    // chain is up (waitForStack). The home page, or nullptr and a failure.
+    struct Journey {
+        QSize size;
+        qint64 fundSats = 0;
+        bool homeOnly = false;
+        bool stack = false;
+    };
+    SidechainHomePage *startJourney(const Journey &journey);
 
     std::shared_ptr<AppRouter> router() const;
     // The root router's stack is these routes (waits); a failure names what it shows instead.

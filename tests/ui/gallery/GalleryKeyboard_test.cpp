@@ -2,8 +2,8 @@
 // in the order a person reads the window, and the control's keys do what a
 // click on it does.
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitKeyboard.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitKeyboard.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/gallery/GalleryParts.h"
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/widgets/buttons/VeskButton.h"

@@ -4,7 +4,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ProjectPaths.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/TabRouter.h"

@@ -1,4 +1,4 @@
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/shell/StartupErrorScreen.h"
 
 #include <QApplication>

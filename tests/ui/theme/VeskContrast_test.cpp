@@ -2,7 +2,7 @@
 // palettes. The test prints the table and fails on a pair below what it needs
 // (4.5:1 for text, 3:1 for large text and marks) unless it is listed below
 // with the reason it is kept.
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/feedback/VeskTooltipBubble.h"

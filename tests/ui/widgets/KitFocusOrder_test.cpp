@@ -2,8 +2,8 @@
 // focus, groups that are one Tab stop, and the focus ring at a window's edge.
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitKeyboard.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitKeyboard.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuEntity.h"

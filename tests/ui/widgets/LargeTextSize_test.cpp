@@ -1,7 +1,7 @@
 // The kit at the largest text size (200 %): icons, menu rows, dropdown menus
 // and read-only fields keep their room as the text grows.
-#include "tests/ui/widgets/KitKeyboard.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitKeyboard.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/CopyButton.h"

@@ -6,7 +6,7 @@
 #include "tests/support/MemoryStore.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/config/VeskAppLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"

@@ -4,7 +4,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/HelpButton.h"
 #include "ui/widgets/buttons/PasteButton.h"

@@ -1,6 +1,6 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/components/ProgressStepTile.h"
 #include "ui/widgets/components/VeskStatusDot.h"

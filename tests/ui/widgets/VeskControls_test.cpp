@@ -1,6 +1,6 @@
 #include "tests/support/FakeClock.h"
-#include "tests/ui/pages/PageShots.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/components/VeskStatusDot.h"

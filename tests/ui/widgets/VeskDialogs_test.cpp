@@ -1,7 +1,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/config/SidechainDisplayName.h"
 #include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/buttons/VeskButton.h"

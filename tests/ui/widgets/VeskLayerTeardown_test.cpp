@@ -3,8 +3,8 @@
 // the focus must no longer hear it by then: under the sanitizers a call into the
 // half-destroyed layer stops the test.
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitKeyboard.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitKeyboard.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskMenu.h"
 #include "ui/widgets/containers/VeskMenuEntity.h"

@@ -1,4 +1,4 @@
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/core/QtPage.h"
 #include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskColumn.h"

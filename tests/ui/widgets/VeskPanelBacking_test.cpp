@@ -2,7 +2,7 @@
 // panels) must let their own rounded fill and the page behind show through:
 // the scroll view's content is never filled with the window colour.
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskText.h"

@@ -1,6 +1,6 @@
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitKeyboard.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitKeyboard.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/containers/VeskMenuItem.h"

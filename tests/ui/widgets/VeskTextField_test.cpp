@@ -1,6 +1,6 @@
 #include "tests/support/DrawnTexts.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/NumericField.h"
 #include "ui/widgets/inputs/VeskInputFilter.h"

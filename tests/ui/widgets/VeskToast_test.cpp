@@ -1,5 +1,5 @@
 #include "tests/support/FakeClock.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
 #include "ui/widgets/feedback/VeskToast.h"

@@ -1,5 +1,5 @@
 #include "tests/support/FakeClock.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/feedback/VeskTooltipBubble.h"
 

@@ -3,7 +3,7 @@
 // 40 px.
 #include "app/pages/assetexplorer/AssetExplorerTableModel.h"
 #include "app/pages/assetexplorer/FavoriteStarCell.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/containers/VeskTable.h"
 
 #include <QImage>

@@ -12,7 +12,7 @@
 #include "tests/support/MemoryStore.h"
 #include "tests/support/Polling.h"
 #include "tests/support/SidechainCardProviders.h"
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/frame/homepage/HomepageCell.h"
 #include "ui/frame/homepage/HomepageEditBar.h"
 #include "ui/frame/homepage/HomepageView.h"

@@ -48,7 +48,7 @@ protected:
         }
         return QStringLiteral("not declined");
     }
-    Json lastPayload(const char *method) { return daemon->calls(QString::fromLatin1(method)).back()["payload"]; }
+    Json lastPayload(const char *method) { return daemon->lastPayload(QString::fromLatin1(method)); }
     // What another frontend sends the daemon.
     void switchFromAnotherClient(const char *network) {
         ConnectTransport other(daemon->baseUrl(), streamingHttpClient());

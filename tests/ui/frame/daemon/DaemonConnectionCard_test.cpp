@@ -15,7 +15,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempEnv.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/daemon/DaemonStatusBlock.h"
 #include "ui/frame/daemon/DownloadStatusRow.h"

@@ -9,7 +9,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestCertificate.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"

@@ -6,7 +6,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/frame/notifications/NotificationBell.h"
 #include "ui/frame/notifications/NotificationToastOverlay.h"
 #include "ui/frame/notifications/VeskNotification.h"

@@ -4,8 +4,8 @@
 #include "ui/frame/wallet/WalletBlobAvatar.h"
 
 #include "tests/support/Polling.h"
-#include "tests/ui/pages/PageShots.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
+#include "tests/support/ui/PageShots.h"
 
 #include <QImage>
 #include <QPainter>

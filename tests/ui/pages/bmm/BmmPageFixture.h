@@ -9,7 +9,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeBitcoinNetworkInfo.h"
 #include "tests/support/FakeSidechainRPC.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/bmm/BmmControls.h"
 #include "ui/pages/bmm/BmmPage.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
@@ -104,9 +104,7 @@ protected:
         return nullptr;
     }
     std::string lastPayload(const char *method, const char *field) {
-        const auto calls = daemon.calls(QString::fromLatin1(method));
-        if (calls.empty()) return {};
-        const auto &p = calls.back()["payload"];
+        const auto p = daemon.lastPayload(QString::fromLatin1(method));
         return p.contains(field) ? p[field].get<std::string>() : std::string();
     }
 

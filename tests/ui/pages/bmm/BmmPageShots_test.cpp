@@ -3,7 +3,7 @@
 // With RIDOVUVI_PAGE_SHOTS=<dir> the pictures are written there to be looked at.
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
 
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/frame/wallet/WalletPicker.h"
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"

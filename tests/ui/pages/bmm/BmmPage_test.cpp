@@ -2,9 +2,9 @@
 // and the maximum bid, the manual bid, failures in the head, blocked bidding,
 // the bids of the next block and of past rounds, the layouts and the picker.
 #include "tests/support/TypeInto.h"
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/KitTestLook.h"
+#include "tests/support/ui/PageShots.h"
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
-#include "tests/ui/widgets/KitTestLook.h"
 
 #include "core/formats/ExplorerLinks.h"
 #include "core/models/LookEnums.h"

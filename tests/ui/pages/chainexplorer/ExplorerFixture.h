@@ -45,10 +45,7 @@ protected:
         r.set_main_fee_sats(mainFee);
         awaitTask(RidovuviServiceClient::withdraw(*orchestrator->_unaryClient, r));
     }
-    Json lastPayload(const char *method) {
-        const auto calls = daemon.calls(QString::fromLatin1(method));
-        return calls.empty() ? Json() : calls.back()["payload"];
-    }
+    Json lastPayload(const char *method) { return daemon.lastPayload(QString::fromLatin1(method)); }
     // The next call(s) of a method answer these bytes, decodable or not.
     void answerBytes(const char *method, const QByteArray &bytes, int times = 1) {
         daemon.post("/answers", {{"method", method}, {"bytes", bytes.toBase64().toStdString()}, {"times", times}});

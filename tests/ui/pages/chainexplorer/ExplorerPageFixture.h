@@ -2,8 +2,8 @@
 
 #include "core/utils/Async.h"
 #include "core/utils/Instance.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "tests/ui/pages/chainexplorer/ExplorerFixture.h"
-#include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/pages/chainexplorer/ChainBody.h"
 #include "ui/pages/chainexplorer/ChainExplorerTab.h"

@@ -3,7 +3,7 @@
 // With RIDOVUVI_PAGE_SHOTS=<dir> the pictures are written there to be looked at.
 #include "tests/ui/pages/chainexplorer/ExplorerPageFixture.h"
 
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/pages/chainexplorer/ExplorerBroadcast.h"
 #include "ui/pages/chainexplorer/WithdrawalsTab.h"
 #include "ui/theme/VeskTheme.h"

@@ -1,7 +1,7 @@
 // The rows of the chain settings dialog's field groups: each value reads on
 // the line of its label, whether or not a copy button stands beside it.
 #include "tests/support/DrawnTexts.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/pages/chainsettings/ChainSettingsFieldGroup.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/CopyButton.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "tests/support/ui/KitKeyboard.h"
 #include "tests/ui/pages/configeditors/ConfigEditorFixture.h"
-#include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/pages/configeditors/ConfigEditorFrame.h"
 #include "ui/pages/configeditors/OptionBrowser.h"
 #include "ui/widgets/containers/VeskMenuItem.h"

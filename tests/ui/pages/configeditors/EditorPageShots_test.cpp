@@ -5,7 +5,7 @@
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/logs/LogProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "tests/ui/pages/ShownTexts.h"
 #include "tests/ui/pages/configeditors/ConfigEditorPageFixture.h"
 #include "ui/pages/configeditors/BitcoinConfEditorPage.h"

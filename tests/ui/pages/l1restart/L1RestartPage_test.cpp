@@ -2,8 +2,8 @@
 // states, the buttons of each, and a back that does nothing while it runs.
 #include "ui/pages/l1restart/L1RestartPage.h"
 
+#include "tests/support/ui/KitKeyboard.h"
 #include "tests/ui/pages/l1restart/L1RestartFixture.h"
-#include "tests/ui/widgets/KitKeyboard.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/ProgressStepTile.h"
 #include "ui/widgets/core/VeskAppBar.h"

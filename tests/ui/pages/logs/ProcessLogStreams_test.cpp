@@ -14,7 +14,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/logs/LogPage.h"
 #include "ui/pages/logs/ProcessLogsTab.h"
 #include "ui/widgets/containers/InlineTabBar.h"
@@ -138,11 +138,15 @@ TEST_F(ProcessLogStreamsTest, ABrokenLogStreamIsNamedAboveTheLinesUntilItIsBack)
         SCOPED_TRACE(b.how);
         const int before = rows(all);
         b.cut();
-        ASSERT_TRUE(pollUntil([&] { return isShown(all->streamNotice()) && isShown(bitcoin->streamNotice()); }));
-        EXPECT_EQ(all->streamNotice()->text().toStdString(),
-                  ProcessLogsTab::streamNoticeText({"Bitcoin Core", Enforcer().name()}).toStdString());
-        EXPECT_EQ(bitcoin->streamNotice()->text().toStdString(),
-                  ProcessLogsTab::streamNoticeText({"Bitcoin Core"}).toStdString())
+        // The two streams break apart: the wait is for both in the words.
+        const QString bothBroken = ProcessLogsTab::streamNoticeText({"Bitcoin Core", Enforcer().name()});
+        const QString bitcoinBroken = ProcessLogsTab::streamNoticeText({"Bitcoin Core"});
+        ASSERT_TRUE(pollUntil([&] {
+            return isShown(all->streamNotice()) && isShown(bitcoin->streamNotice()) &&
+                   all->streamNotice()->text() == bothBroken && bitcoin->streamNotice()->text() == bitcoinBroken;
+        })) << all->streamNotice()->text().toStdString();
+        EXPECT_EQ(all->streamNotice()->text().toStdString(), bothBroken.toStdString());
+        EXPECT_EQ(bitcoin->streamNotice()->text().toStdString(), bitcoinBroken.toStdString())
             << "a daemon's own page names only its stream";
         EXPECT_EQ(rows(all), before) << "the lines shown stay";
 
@@ -162,7 +166,7 @@ TEST_F(ProcessLogStreamsTest, ABrokenLogStreamIsNamedAboveTheLinesUntilItIsBack)
             EXPECT_TRUE(isShown(all->streamNotice())) << "reopened, not yet known to be back";
             advance(BinaryLogStream::kSettleMs);
         }
-        ASSERT_TRUE(pollUntil([&] { return !isShown(all->streamNotice()); }))
+        ASSERT_TRUE(pollUntil([&] { return !isShown(all->streamNotice()) && !isShown(bitcoin->streamNotice()); }))
             << all->streamNotice()->text().toStdString();
         EXPECT_FALSE(isShown(bitcoin->streamNotice()));
     }

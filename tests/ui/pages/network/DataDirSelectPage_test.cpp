@@ -4,7 +4,7 @@
 #include "ui/pages/network/DataDirSelectPage.h"
 
 #include "tests/support/Polling.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/wallet/OutlinedBox.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"

@@ -12,8 +12,8 @@
 #include "tests/support/FakeBinaryList.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TypeInto.h"
-#include "tests/ui/pages/PageShots.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/theme/VeskThemeData.h"
@@ -120,10 +120,7 @@ protected:
         }
         VeskTheme::application().setData(previousLook);
     }
-    Json lastPayload(const char *method) {
-        const auto list = daemon.calls(QString::fromLatin1(method));
-        return list.empty() ? Json() : list.back()["payload"];
-    }
+    Json lastPayload(const char *method) { return daemon.lastPayload(QString::fromLatin1(method)); }
 
     std::unique_ptr<FakeClock> clock;
     std::shared_ptr<RidovuviLive> rpc;

@@ -8,7 +8,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/reference/DaemonListPage.h"
 #include "ui/pages/reference/DaemonListTableModel.h"
 #include "ui/widgets/containers/VeskTable.h"

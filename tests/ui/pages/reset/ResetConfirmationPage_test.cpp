@@ -19,7 +19,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/reset/ResetConfirmationPage.h"
 #include "ui/pages/reset/ResetStatusIcon.h"
 #include "ui/theme/VeskTheme.h"

@@ -2,7 +2,7 @@
 // gallery writes its own, for a person to look at; the shots must differ
 // between looks (a look that does not reach the page shows as a repeat).
 #include "tests/support/ProjectPaths.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/gallery/GalleryWindow.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/shell/nav/SideNav.h"

@@ -1,4 +1,4 @@
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/pages/settings/ChainSettingsCard.h"
 #include "ui/pages/settings/SidechainAppVersion.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"

@@ -10,7 +10,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDorvaneRPC.h"
 #include "tests/support/Polling.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/wallet/OutlinedBox.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"

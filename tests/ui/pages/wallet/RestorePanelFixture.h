@@ -7,7 +7,7 @@
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/FakeDorvaneRPC.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/wallet/WalletBackupRestoreOptions.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "tests/ui/pages/wallet/RestorePanelFixture.h"
 
 #include "core/providers/config/BitcoinConfProvider.h"
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/pages/network/DataDirSelectPage.h"
 #include "ui/pages/network/NetworkSwitchPage.h"
 #include "ui/pages/wallet/BackupPasswordDialog.h"

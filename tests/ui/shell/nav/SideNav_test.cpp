@@ -1,5 +1,5 @@
-#include "tests/ui/widgets/KitKeyboard.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitKeyboard.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/shell/nav/SideNav.h"
 #include "ui/shell/nav/SideNavItemView.h"
 #include "ui/widgets/settings/VeskSettingsScaffold.h"

@@ -1,5 +1,5 @@
+#include "tests/support/ui/KitTestLook.h"
 #include "tests/ui/routing/RouterTestSupport.h"
-#include "tests/ui/widgets/KitTestLook.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/nav/CompactBarsWidth.h"
 #include "ui/shell/nav/QtTab.h"

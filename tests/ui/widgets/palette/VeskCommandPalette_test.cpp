@@ -1,7 +1,7 @@
 // The command palette in a real dialog: its results per query, the keys, the
 // label cut and the order of closing and running.
 #include "tests/support/DrawnTexts.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"

@@ -2,7 +2,7 @@
 // only when unfolded, without holding up the window.
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/ui/widgets/KitKeyboard.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "ui/widgets/reset/PathTreeModel.h"
 #include "ui/widgets/reset/PathTreeView.h"
 
