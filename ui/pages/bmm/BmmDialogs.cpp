@@ -113,6 +113,7 @@ QCoro::Task<void> allBids(QWidget *context, bmm::v1::Round round, bool isLight,
         model->setRows(rows);
         VeskTableOptions t;
         t.emptyMessage = QStringLiteral("No bids yet");
+        t.fitToView = true;
         auto *table = new VeskTable(model, t);
         model->setParent(table);
         table->setObjectName(QStringLiteral("allBidsTable"));

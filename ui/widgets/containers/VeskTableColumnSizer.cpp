@@ -57,6 +57,21 @@ QList<qreal> VeskTableColumnSizer::stretch(QList<qreal> widths, const QList<bool
     return widths;
 }
 
+QList<qreal> VeskTableColumnSizer::shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor) {
+    const int n = int(widths.size());
+    qreal sum = 0, room = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += widths[i];
+        if (!fixed.value(i)) room += qMax<qreal>(0, widths[i] - floor);
+    }
+    const qreal missing = sum + qMax(0, n - 1) * kGap - usable;
+    if (missing <= 0 || room <= 0) return widths;
+    const qreal share = qMin<qreal>(1, missing / room);
+    for (int i = 0; i < n; ++i)
+        if (!fixed.value(i)) widths[i] -= qMax<qreal>(0, widths[i] - floor) * share;
+    return widths;
+}
+
 qreal VeskTableColumnSizer::textWidth(const QString &text, const QFont &font, qreal padding) {
     if (text.isEmpty()) return kMinWidth;
     QTextLayout layout(text, font);
