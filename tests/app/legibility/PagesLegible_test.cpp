@@ -125,7 +125,6 @@ struct Kept {
 };
 const Kept kKept[] = {
     {"contrast", "DividerDot", "the bottom bar's \"|\" is drawn in the look's divider colour: a separator, not text"},
-    {"contrast", "bmmFundingWarning", "the BMM funding warning is drawn in orange 0xFFF7931E in every look"},
     {"contrast", "saveStatus", "\"• Saved\" is drawn in green 0xFF2AB517 in every look"},
     {"contrast", "usefulGroup", "the useful options' category names are orange 0xFFF7931E on orange at 10 %"},
     {"contrast", "#category-",
@@ -136,7 +135,6 @@ const Kept kKept[] = {
     {"cut", "bmmMaxBid",
      "\"Max bid:\" is a field in a box of 140 px with 12 px of padding at each side: at 150 % a bid of ten "
      "digits scrolls in it as typed"},
-    {"contrast", "manualBidWorth", "the manual bid's block worth is drawn in orange 0xFFF7931E in every look"},
     {"cut", "methodList",
      "\"The list column is 250 pixels wide; each method is a row in the monospaced font\": a long method name at "
      "150 % is cut with an ellipsis"},

@@ -63,9 +63,12 @@ QColor VeskSwitch::trackColor() const {
     // An off track in the look's border colour can all but vanish into the
     // page (Yssel dark: 0xFF1F1F23 on 0xFF0A0A0C): it is shaded until it
     // stands out as a control should, 3:1.
-    const QColor off = theme().chrome().modernControls
-                           ? VeskContrast::nearestShade(c.border, c.background, VeskContrast::kLarge)
-                           : c.surface;
+    // On a card or a dialog as well as on the page.
+    const QColor off =
+        theme().chrome().modernControls
+            ? VeskContrast::nearestShadeOnAll(c.border, {c.background, c.surface, c.surfaceSecondary, c.popover},
+                                              VeskContrast::kNonText)
+            : c.surface;
     return mix(off, c.primary, position());
 }
 
@@ -73,13 +76,14 @@ QColor VeskSwitch::trackColor() const {
 // them in the dark (Yssel dark: a knob of 0xFF0A0A0C on a track of 0xFF0D0D0F).
 QColor VeskSwitch::borderColor() const {
     const auto &c = theme().colors();
-    return VeskContrast::nearestShade(c.border, c.background, VeskContrast::kLarge);
+    return VeskContrast::nearestShadeOnAll(c.border, {c.background, c.surface, c.surfaceSecondary, c.popover},
+                                           VeskContrast::kNonText);
 }
 
 QColor VeskSwitch::knobColor() const {
     const auto &c = theme().colors();
     const QColor knob = theme().chrome().modernControls ? c.surface : c.background;
-    return VeskContrast::nearestShade(knob, VeskContrast::over(trackColor(), c.background), VeskContrast::kLarge);
+    return VeskContrast::nearestShade(knob, VeskContrast::over(trackColor(), c.background), VeskContrast::kNonText);
 }
 
 QRectF VeskSwitch::knobRect() const {
