@@ -3,10 +3,12 @@
 // size 100 % and the largest (200 %), with both fonts, in the window's own
 // size (1200 x 600): no text cut where its whole text cannot be reached, no
 // control past the window, no two controls over each other, no text under
-// 4.5:1 against what lies under it, no tiny field text, and every small icon
-// growing with the text (tests/app/legibility/LegibilityAudit.h). The real
-// window runs against the stand-in daemon with a funded wallet, assets and
-// auctions, so the pages show real values.
+// 4.5:1 against what lies under it, no check box, switch, toggle or status
+// mark under 3:1, no table cell under its own scroll bar, no tiny field text,
+// and every small icon growing with the text
+// (tests/app/legibility/LegibilityAudit.h). The real window runs against the
+// stand-in daemon with a funded wallet, assets and auctions, more of them
+// than the tables show at once, so the pages show real values.
 //
 // One test per look and text (font and size), so that ctest runs them side by
 // side. Each reads every tab, the tabs' own tabs and sections, the dialogs
@@ -209,6 +211,14 @@ protected:
                                                                 {"finalPrice", 100},
                                                                 {"startBlock", 1},
                                                                 {"duration", 500}});
+        // Tables of more rows than they show, so that their scroll bars come
+        // up beside the rows and the last column.
+        daemon.post(
+            QStringLiteral("/state/velmora/register"),
+            Json{{"prefix", "Treasury Reserve Note "},
+                 {"count", 9},
+                 {"details", {{"commitment", "9f2c"}, {"encryption_pubkey", "02ab"}, {"signing_pubkey", "03cd"}}}});
+        daemon.post(QStringLiteral("/state/auctions/fill"), Json{{"count", 9}});
         // A deposit in a mined block: the tables of recent transactions show
         // a confirmed row with its status.
         daemon.post(QStringLiteral("/state/node/deposit"), Json{{"sats", 250'000}});
