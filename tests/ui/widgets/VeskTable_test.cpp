@@ -86,10 +86,11 @@ TEST(VeskTableSizingTest, StretchSharesTheFreeWidthAmongUnfixedColumns) {
     EXPECT_EQ(Sizer::stretch({40, 40}, {true, true}, 1000), (QList<qreal>{40, 40}));
 }
 
-// A table that fits its view takes the width it lacks from its unfixed
-// columns, each by what it has above the floor; a fixed column keeps its
-// width, and columns all at their floor stay there (the table then scrolls).
-TEST(VeskTableSizingTest, ShrinkTakesTheMissingWidthFromTheUnfixedColumnsAboveTheirFloor) {
+// A table that fits its view takes the width it lacks from its widest
+// unfixed columns, cut to one common width, so that a short column keeps
+// its text; a fixed column keeps its width, and no column goes below the
+// floor (the table then scrolls sideways).
+TEST(VeskTableSizingTest, ShrinkCutsTheWidestUnfixedColumnsToOneWidth) {
     struct Case {
         const char *name;
         QList<qreal> widths;
@@ -99,10 +100,12 @@ TEST(VeskTableSizingTest, ShrinkTakesTheMissingWidthFromTheUnfixedColumnsAboveTh
     };
     const Case cases[] = {
         {"room enough: unchanged", {100, 120}, {false, false}, 400, {100, 120}},
-        // 240 + 120 + 8 − 308 = 60 missing, from 180 and 60 above 60: a quarter of each.
-        {"in proportion to the width above 60", {240, 120}, {false, false}, 308, {195, 105}},
+        {"the wider gives", {240, 120}, {false, false}, 308, {180, 120}},
+        {"the widest down to the next", {300, 100, 80}, {false, false, false}, 316, {120, 100, 80}},
+        {"two wide ones to one width", {300, 250, 80}, {false, false, false}, 416, {160, 160, 80}},
         {"a fixed column keeps its width", {200, 40}, {false, true}, 208, {160, 40}},
         {"all at their floor: no further", {70, 70}, {false, false}, 100, {60, 60}},
+        {"a column under the floor keeps its width", {300, 40}, {false, false}, 108, {60, 40}},
     };
     for (const Case &c : cases) EXPECT_EQ(Sizer::shrink(c.widths, c.fixed, c.usable), c.expected) << c.name;
 }
