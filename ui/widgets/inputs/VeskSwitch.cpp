@@ -54,9 +54,13 @@ void VeskSwitch::themeChanged() {
 
 qreal VeskSwitch::position() const { return animation_->eased(); }
 
-QSize VeskSwitch::trackSize() const { return theme().chrome().modernControls ? QSize(30, 18) : QSize(36, 20); }
+// The switch grows with the text beside it, as a check box's box does.
+QSize VeskSwitch::trackSize() const {
+    const QSizeF base = theme().chrome().modernControls ? QSizeF(30, 18) : QSizeF(36, 20);
+    return (base * textScale()).toSize();
+}
 
-qreal VeskSwitch::inset() const { return theme().chrome().modernControls ? 1 : 2; }
+qreal VeskSwitch::inset() const { return (theme().chrome().modernControls ? 1 : 2) * textScale(); }
 
 QColor VeskSwitch::trackColor() const {
     const auto &c = theme().colors();
