@@ -42,3 +42,10 @@ QColor VeskContrast::nearestShade(const QColor &c, const QColor &against, double
     }
     return c;
 }
+
+QColor VeskContrast::nearestShadeOnAll(const QColor &c, std::initializer_list<QColor> fills, double target) {
+    if (fills.size() == 0) return c;
+    QColor out = c.alpha() == 255 ? c : over(c, *fills.begin());
+    for (const QColor &fill : fills) out = nearestShade(out, fill, target);
+    return out;
+}

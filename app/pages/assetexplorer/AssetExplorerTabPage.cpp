@@ -73,7 +73,7 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     };
     actions.isFavorite = [m](const QString &hash) { return m && m->isFavorite(hash); };
     rows_ = new AssetExplorerTableModel(actions, this);
-    table_ = new VeskTable(rows_);
+    table_ = new VeskTable(rows_, {.fitToView = true});
     table_->setObjectName(QStringLiteral("assetTable"));
     table_->setAccessibleName(QStringLiteral("Registered Ridovuvi"));
     table_->setOnSelectedRow([m](const std::optional<QString> &hash) {

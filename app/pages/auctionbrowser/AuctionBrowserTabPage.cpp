@@ -111,7 +111,7 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     rows_ = new AuctionBrowserTableModel(
         [m](const DutchAuctionEntry &a) { return m ? textsOf(a, *m) : AuctionBrowserTableModel::Texts(); },
         [this](const QString &id) { return menuItems(id); }, this);
-    table_ = new VeskTable(rows_);
+    table_ = new VeskTable(rows_, {.fitToView = true});
     table_->setObjectName(QStringLiteral("auctionTable"));
     table_->setAccessibleName(QStringLiteral("Dutch Auctions"));
     table_->setOnSelectedRow([m](const std::optional<QString> &id) {

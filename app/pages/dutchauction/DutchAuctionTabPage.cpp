@@ -50,7 +50,7 @@ QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
                                            if (page) page->openBidDialog(a);
                                        },
                                        this);
-    table_ = new VeskTable(rows_);
+    table_ = new VeskTable(rows_, {.fitToView = true});
     table_->setObjectName(QStringLiteral("auctionsTable"));
     table_->setAccessibleName(QStringLiteral("Active Dutch Auctions"));
     table_->setOnSelectedRow([m](const std::optional<QString> &id) {

@@ -25,7 +25,7 @@ VelmoraAssetsCard::VelmoraAssetsCard(VelmoraTableModel::Kind kind, RidovuviViewM
     rows_ = new VelmoraTableModel(
         kind, [m](const QString &hash) { return m->amountOf(hash); },
         [m](const VelmoraEntry &entry) { m->showDetails(entry); }, this);
-    table_ = new VeskTable(rows_);
+    table_ = new VeskTable(rows_, {.fitToView = true});
     table_->setObjectName(mine ? QStringLiteral("myAssetsTable") : QStringLiteral("allAssetsTable"));
     table_->setAccessibleName(mine ? QStringLiteral("Your Ridovuvi") : QStringLiteral("All Ridovuvi"));
     table_->setOnSelectedRow([this](const std::optional<QString> &id) {

@@ -10,6 +10,8 @@
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/inputs/NumericField.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
+#include "ui/widgets/inputs/VeskSwitch.h"
+#include "ui/widgets/inputs/VeskToggle.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -21,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,28 +60,52 @@ public:
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState &) override {}
-    void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override { addPicture(r); }
-    void drawImage(const QRectF &r, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {
-        addPicture(r);
+    void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &) override {
+        if (pm.width() * pm.height() <= 64 * 64) addPicture(r, pm.toImage());
+        else addPicture(r);
     }
-    void drawPath(const QPainterPath &path) override { addInk(path.boundingRect()); }
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    void drawImage(const QRectF &r, const QImage &image, const QRectF &, Qt::ImageConversionFlags) override {
+        if (image.width() * image.height() <= 64 * 64) addPicture(r, image);
+        else addPicture(r);
+    }
+    void drawPath(const QPainterPath &path) override {
+        addInk(path.boundingRect());
+        addFilled(path.boundingRect());
+    }
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode) override {
+        addFilled(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawPolygon(const QPoint *points, int count, PolygonDrawMode) override {
+        addFilled(QPolygonF(QPolygon(QList<QPoint>(points, points + count))).boundingRect());
+    }
     void drawRects(const QRectF *rects, int count) override {
-        for (int i = 0; i < count; ++i) shapes |= mapped(rects[i]);
+        for (int i = 0; i < count; ++i) {
+            shapes |= mapped(rects[i]);
+            addFilled(rects[i]);
+        }
     }
     void drawRects(const QRect *rects, int count) override {
-        for (int i = 0; i < count; ++i) shapes |= mapped(QRectF(rects[i]));
+        for (int i = 0; i < count; ++i) {
+            shapes |= mapped(QRectF(rects[i]));
+            addFilled(QRectF(rects[i]));
+        }
     }
     void drawLines(const QLineF *lines, int count) override {
-        for (int i = 0; i < count; ++i) shapes |= mapped(QRectF(lines[i].p1(), lines[i].p2()).normalized());
+        for (int i = 0; i < count; ++i) {
+            shapes |= mapped(QRectF(lines[i].p1(), lines[i].p2()).normalized());
+            addFilled(QRectF(lines[i].p1(), lines[i].p2()).normalized());
+        }
     }
     void drawLines(const QLine *lines, int count) override {
-        for (int i = 0; i < count; ++i) shapes |= mapped(QRectF(lines[i].p1(), lines[i].p2()).normalized());
+        for (int i = 0; i < count; ++i) {
+            shapes |= mapped(QRectF(lines[i].p1(), lines[i].p2()).normalized());
+            addFilled(QRectF(QLineF(lines[i]).p1(), QLineF(lines[i]).p2()).normalized());
+        }
     }
     void drawEllipse(const QRectF &r) override {
         dots.append(mapped(r));
         shapes |= mapped(r);
+        addFilled(r);
     }
     void drawPoints(const QPointF *, int) override {}
     void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
@@ -117,9 +144,51 @@ public:
     QRectF ink;         // the same with the outlines drawn
     QRectF shapes;      // the same with the boxes, lines and ellipses drawn
     QList<QRectF> dots; // each ellipse drawn
+    // Each colour laid down apart from text, in the order drawn: a shape's
+    // fill and its outline, a picture's ink.
+    struct Paint {
+        QRectF box;
+        QColor color; // with the painter's opacity, and a hairline's coverage, in its alpha
+        bool fill;    // a fill (or a picture), not an outline: what lies inside it lies on it
+    };
+    QList<Paint> paints;
 
 private:
     QRectF mapped(const QRectF &r) const { return painter() ? painter()->combinedTransform().mapRect(r) : r; }
+    void addPicture(const QRectF &r, const QImage &image) {
+        pictures |= mapped(r);
+        addInk(r);
+        // A tinted icon: its most opaque pixel is its colour.
+        QRgb ink = 0;
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(line[x]) > qAlpha(ink)) ink = line[x];
+        }
+        if (qAlpha(ink) > 0) addPaint(r, QColor::fromRgba(ink), true);
+    }
+    void addPaint(const QRectF &r, QColor c, bool fill) {
+        if (!painter() || c.alpha() == 0) return;
+        c.setAlphaF(c.alphaF() * painter()->opacity());
+        paints.append({mapped(r), c, fill});
+    }
+    // A shape's fill, then its outline, each where it is solid.
+    void addFilled(const QRectF &r) {
+        QPainter *p = painter();
+        if (!p) return;
+        if (p->brush().style() == Qt::SolidPattern) addPaint(r, p->brush().color(), true);
+        const QPen &pen = p->pen();
+        if (pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern) {
+            // A line thinner than a pixel covers only that share of it.
+            const qreal scale = p->combinedTransform().m11();
+            const qreal width = (pen.widthF() <= 0 ? 1 : pen.widthF()) * (pen.isCosmetic() ? 1 : qAbs(scale));
+            QColor c = pen.color();
+            c.setAlphaF(c.alphaF() * std::min<qreal>(1, width));
+            const qreal half = pen.widthF() / 2;
+            addPaint(r.adjusted(-half, -half, half, half), c, false);
+        }
+    }
     void addPicture(const QRectF &r) {
         pictures |= mapped(r);
         addInk(r);
@@ -485,6 +554,84 @@ bool scrollsOutFromUnder(const QScrollBar *bar, const QAbstractScrollArea *area)
 }
 } // namespace
 
+namespace {
+// A control whose drawing is its meaning: a check box, a switch, a toggle, a
+// status dot, or an icon that says something (it carries a name).
+bool isMark(const QWidget *w) {
+    if (qobject_cast<const VeskCheckbox *>(w) || qobject_cast<const VeskSwitch *>(w) ||
+        qobject_cast<const VeskToggle *>(w) || qobject_cast<const VeskStatusDot *>(w))
+        return true;
+    return qobject_cast<const VeskSvgView *>(w) && !w->accessibleName().isEmpty();
+}
+
+// The colour most of a ring around `box` shows (in the shot's coordinates).
+QColor colourAround(const QImage &shot, const QRect &box) {
+    ColourCounts counts;
+    const QRegion ring = QRegion(box.adjusted(-3, -3, 3, 3)) - QRegion(box.adjusted(-1, -1, 1, 1));
+    for (const QRect &r : ring) {
+        const QRect area = r & shot.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) counts.add(line[x] | 0xFF000000u, 1);
+        }
+    }
+    QRgb best, second;
+    int bestN, secondN;
+    counts.mostCommon(best, bestN, second, secondN);
+    return bestN > 0 ? QColor::fromRgb(best) : QColor();
+}
+
+// What of a control's drawing reads under 3:1: its outer edge (the best of
+// its outer fills and outlines) against the colour around it, and each mark
+// inside it (a tick, a knob) against the fill it lies on. `at` places the
+// widget in the shot.
+QStringList markFaults(const QList<RecordingEngine::Paint> &paints, const QImage &shot, const QPoint &at) {
+    QStringList out;
+    // A paint lies on the last solid fill drawn before it that holds it with
+    // a pixel to spare on every side; one held by none is part of the edge.
+    QList<int> holder(paints.size(), -1);
+    QRectF edge;
+    for (int i = 0; i < paints.size(); ++i) {
+        for (int j = i - 1; j >= 0 && holder[i] < 0; --j)
+            if (paints[j].fill && paints[j].color.alphaF() >= 0.5 &&
+                paints[j].box.adjusted(0.9, 0.9, -0.9, -0.9).contains(paints[i].box))
+                holder[i] = j;
+        if (holder[i] < 0) edge |= paints[i].box;
+    }
+    if (edge.isEmpty()) return out;
+    const QColor outside = colourAround(shot, edge.toAlignedRect().translated(at));
+    if (!outside.isValid()) return out;
+    const auto over = [&](int i) {
+        return holder[i] < 0 ? outside : VeskContrast::over(paints[holder[i]].color, outside);
+    };
+    // The best-reading paint of each place (the edge: -1, or the fill a mark
+    // lies on). A line along the rim inside the box (a bevel's dark inner
+    // edge on its light fill) draws the edge as well.
+    const auto onRim = [&](const QRectF &r) {
+        return r.left() - edge.left() <= 3 || edge.right() - r.right() <= 3 || r.top() - edge.top() <= 3 ||
+               edge.bottom() - r.bottom() <= 3;
+    };
+    QMap<int, std::pair<double, int>> best;
+    for (int i = 0; i < paints.size(); ++i) {
+        const double ratio = VeskContrast::ratio(paints[i].color, over(i));
+        for (const int place : {holder[i], -1}) {
+            if (place == -1 && holder[i] >= 0 && !onRim(paints[i].box)) continue;
+            auto it = best.find(place);
+            if (it == best.end() || ratio > it->first) best[place] = {ratio, i};
+        }
+    }
+    for (auto it = best.cbegin(); it != best.cend(); ++it) {
+        const auto [ratio, i] = it.value();
+        if (ratio >= VeskContrast::kNonText) continue;
+        out << QStringLiteral("%1 %2 on %3: %4:1")
+                   .arg(it.key() < 0 ? QStringLiteral("edge") : QStringLiteral("mark"),
+                        paints[i].color.name(QColor::HexArgb), over(i).name())
+                   .arg(ratio, 0, 'f', 2);
+    }
+    return out;
+}
+} // namespace
+
 QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QWidget *part) const {
     QList<Finding> out;
     // The window as it shows (only the part's place in it when a part is read).
@@ -648,6 +795,27 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                 room = ownClip ? d.clip : d.box;
                 // An item's clip that ends at the view's edge is where the
                 // item is scrolled out of the view.
+                // A cell a table paints itself that runs on past the
+                // view's edge beside a scroll bar lies under that bar: the
+                // right column's values under the vertical bar (wherever the
+                // view is scrolled across: a person reads a value cut short
+                // with no sign of it), the last row under the horizontal bar
+                // once the view cannot scroll down any further.
+                if (ownClip && visible) {
+                    const auto *area = static_cast<const QAbstractScrollArea *>(w->parentWidget());
+                    const QScrollBar *vbar = area->verticalScrollBar(), *hbar = area->horizontalScrollBar();
+                    const bool vShown = vbar->isVisibleTo(window) && vbar->maximum() > vbar->minimum();
+                    const bool hShown = hbar->isVisibleTo(window) && hbar->maximum() > hbar->minimum();
+                    const QRectF cell = d.clip & d.box;
+                    const bool right = vShown && d.box.right() > view.right() + 2 && cell.left() < view.right() - 2 &&
+                                       cell.bottom() > view.top() && cell.top() < view.bottom();
+                    const bool bottom = hShown && vbar->value() >= vbar->maximum() &&
+                                        d.box.bottom() > view.bottom() + 2 && cell.top() < view.bottom() - 2;
+                    if (right || bottom)
+                        out.append({QStringLiteral("under scroll bar"), text, pathOf(w),
+                                    QStringLiteral("a cell cut under the %1 scroll bar")
+                                        .arg(right ? QStringLiteral("vertical") : QStringLiteral("horizontal"))});
+                }
                 if (ownClip) {
                     const QRectF open = unscrollable(w, view);
                     if (room.top() <= view.top()) room.setTop(std::min(room.top(), open.top()));
@@ -713,6 +881,16 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                 out.append(
                     {QStringLiteral("contrast"), text, pathOf(w),
                      QStringLiteral("%1 on %2: %3:1").arg(fg.name(QColor::HexArgb), bg.name()).arg(ratio, 0, 'f', 2)});
+        }
+
+        // The parts of a control a person must see to know it and its state
+        // (a check box's outline and tick, a switch's track and knob, a
+        // status dot or icon) need 3:1 against what lies beside them.
+        if (!underDialog && w->isEnabled() && isMark(w)) {
+            const QRect seen = uncovered(clips.scroll.translated(origin), layer);
+            if (seen.width() >= 2 && seen.height() >= 2)
+                for (const QString &fault : markFaults(device.engine().paints, shot, origin - shotAt.topLeft()))
+                    out.append({QStringLiteral("non-text contrast"), controlText(w), pathOf(w), fault});
         }
     }
 

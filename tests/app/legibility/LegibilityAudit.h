@@ -23,6 +23,8 @@ class QWidget;
 //   scroll it out from under the bar;
 // - a text whose colour is too close to what lies under it (below 4.5:1, or
 //   3:1 for large text);
+// - a control's outline, tick or knob, a status dot or a named icon below 3:1
+//   against what lies beside it (a tick or a knob: the fill it lies on);
 // - a text field whose text is drawn smaller than the kit's regular field text;
 // - with iconsNotScaled, a small icon (also a check box's box or a status dot)
 //   that keeps its size while the text grows.
@@ -32,7 +34,7 @@ class LegibilityAudit {
 public:
     struct Finding {
         QString kind;  // "cut", "outside", "overlap", "contrast", "tiny field text", "icon scale",
-                       // "under scroll bar"
+                       // "under scroll bar", "non-text contrast"
         QString text;  // the text concerned (or the two controls)
         QString where; // the widget's path of class and object names
         QString detail;

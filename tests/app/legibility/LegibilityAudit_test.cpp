@@ -264,6 +264,78 @@ TEST(LegibilityAuditTest, AControlOrTextUnderAScrollBarIsReported) {
     }
 }
 
+// A table of `rows` rows whose four columns of text are wider together than
+// a view of 300 px. With `whole`, its last column paints its value itself,
+// whole, wherever its cell ends (as a page's own cell painter may).
+class WideRows : public VeskTableModel {
+public:
+    WideRows(int rows, bool whole) : rows_(rows), whole_(whole) {}
+    QList<VeskTableHeaderCell> headers() const override {
+        return {
+            {QStringLiteral("Name")}, {QStringLiteral("Hash")}, {QStringLiteral("Amount")}, {QStringLiteral("Status")}};
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
+    QList<VeskTableCell> cells(int row, bool) const override {
+        return {VeskTableCell::ofText(QStringLiteral("Gold Standard Reserve %1").arg(row)),
+                VeskTableCell::ofText(QStringLiteral("145293c5a4dd0f7e")),
+                VeskTableCell::ofText(QStringLiteral("1000"), Qt::AlignRight), status()};
+    }
+    QString rowId(int row) const override { return QString::number(row); }
+
+private:
+    VeskTableCell status() const {
+        VeskTableCell cell = VeskTableCell::ofText(QStringLiteral("Block 232 · 11 minutes ago"));
+        if (whole_)
+            cell.paint = [text = cell.value](QPainter &p, const QRectF &box, const VeskThemeData &) {
+                p.drawText(QPointF(box.left(), box.center().y() + 4), text);
+            };
+        return cell;
+    }
+    int rows_;
+    bool whole_;
+};
+
+// The cells a table paints itself, not only the widgets of a scroll view:
+// a value that runs on under the table's own vertical bar is reported (as
+// the view opens and scrolled across); the table's own text cells end in
+// "…" at the view's edge instead, or fit the view, and with no vertical bar
+// a value only scrolls out of the view.
+TEST(LegibilityAuditTest, ACellUnderATablesOwnScrollBarIsReported) {
+    struct Case {
+        const char *name;
+        int rows;
+        bool whole;
+        bool fit;
+        bool found;
+    };
+    const Case cases[] = {
+        {"twelve rows, the last value painted whole under the bar", 12, true, false, true},
+        {"twelve rows, the last value cut with an ellipsis at the edge", 12, false, false, false},
+        {"twelve rows fitted to the view", 12, false, true, false},
+        {"two rows, no vertical bar", 2, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.root->resize(340, 320);
+        auto *model = new WideRows(c.rows, c.whole);
+        VeskTableOptions options;
+        options.fitToView = c.fit;
+        auto *table = new VeskTable(model, options, w.root.get());
+        model->setParent(table);
+        table->setGeometry(10, 10, 300, 300);
+        w.root->show();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QList<LegibilityAudit::Finding> found = w.check();
+        LegibilityAudit::scrollThrough(w.root.get(), [&](QWidget *view, const QString &) {
+            QCoreApplication::processEvents();
+            found += LegibilityAudit(1.0).check(w.root.get(), view);
+        });
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("under scroll bar")), c.found) << qPrintable(lines(found));
+        EXPECT_FALSE(kinds(found).contains(QStringLiteral("cut"))) << qPrintable(lines(found));
+    }
+}
+
 // A page taller (or wider) than its window, with one fault where only
 // scrolling shows it: below the fold, past the right side, or far down a list
 // that lies below the page's own fold. The window as it opens shows none of
@@ -436,6 +508,108 @@ TEST(LegibilityAuditTest, AnIconThatKeepsItsSizeWhileTheTextGrowsIsReported) {
     ASSERT_EQ(found.size(), 1) << qPrintable(lines(found));
     EXPECT_EQ(found.first().kind, "icon scale");
     EXPECT_TRUE(found.first().where.contains(QStringLiteral("fixed"))) << qPrintable(found.first().line());
+}
+
+// A check box drawn as the kit draws it: a box of `fill` with an outline
+// (half a pixel wide: it covers half of each pixel it crosses), or a tick on
+// a filled box, on the window's own colour.
+class PaintedCheckbox : public VeskCheckbox {
+public:
+    PaintedCheckbox(QColor fill, QColor outline, std::optional<QColor> tick, QWidget *parent, qreal outlineWidth = 0.5)
+        : VeskCheckbox(tick.has_value(), {}, QStringLiteral("Wipe the wallet"), parent), fill_(fill), outline_(outline),
+          tick_(tick), width_(outlineWidth) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(0, 2, 16, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill_);
+        p.drawRoundedRect(box, 4, 4);
+        if (outline_.alpha() > 0) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(outline_, width_));
+            p.drawRoundedRect(box.adjusted(width_ / 2, width_ / 2, -width_ / 2, -width_ / 2), 4, 4);
+        }
+        if (tick_) VeskSvg::paint(p, box.adjusted(1, 1, -1, -1), VeskSvgAsset::check, *tick_);
+        // The label reads on either window.
+        p.setPen(fill_.lightness() < 128 && !tick_ ? Qt::white : Qt::black);
+        p.drawText(QPointF(24, 14), label());
+    }
+
+private:
+    QColor fill_, outline_;
+    std::optional<QColor> tick_;
+    qreal width_;
+};
+
+// A status dot of one colour.
+class PaintedDot : public VeskStatusDot {
+public:
+    PaintedDot(QColor color, QWidget *parent) : VeskStatusDot(VeskStatusTone::success, parent), color_(color) {
+        setFixedSize(8, 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color_);
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor color_;
+};
+
+// The parts of a control a person must see need 3:1: a check box's edge (its
+// outline or its fill) against the window, its tick against its fill, a
+// status dot against the window; an outline thinner than a pixel as it shows,
+// blended into what lies under it. The unchecked box of Dorvane v2 dark (an
+// outline of #212121 on #1C1C1C, 1.1:1) and a nearly white dot on white are
+// reported; their sound twins are not.
+TEST(LegibilityAuditTest, AControlOrStatusMarkUnderThreeToOneIsReported) {
+    struct Case {
+        const char *name;
+        QColor window;
+        std::function<QWidget *(QWidget *)> make;
+        bool found;
+    };
+    const QColor dark(0x1C, 0x1C, 0x1C), white(Qt::white);
+    const Case cases[] = {
+        {"an outline of 1.1:1 on a box of the window's colour", dark,
+         [&](QWidget *w) { return new PaintedCheckbox(dark, QColor(0x21, 0x21, 0x21), std::nullopt, w); }, true},
+        {"the same outline half a pixel wide, 1.9:1 as it shows", dark,
+         [&](QWidget *w) { return new PaintedCheckbox(dark, QColor(0x70, 0x70, 0x70), std::nullopt, w); }, true},
+        {"an outline of 3.3:1 a pixel wide on a box of the window's colour", dark,
+         [&](QWidget *w) { return new PaintedCheckbox(dark, QColor(0x70, 0x70, 0x70), std::nullopt, w, 1); }, false},
+        {"an outline of 1.1:1 on white", white,
+         [&](QWidget *w) { return new PaintedCheckbox(white, QColor(0xF4, 0xF4, 0xF6), std::nullopt, w); }, true},
+        {"no outline, a dark fill on white", white,
+         [&](QWidget *w) { return new PaintedCheckbox(QColor(0x09, 0x09, 0x0B), Qt::transparent, white, w); }, false},
+        {"a tick of 1.2:1 on its fill", white,
+         [&](QWidget *w) {
+             return new PaintedCheckbox(QColor(0x09, 0x09, 0x0B), Qt::transparent, QColor(0x1A, 0x1A, 0x1A), w);
+         },
+         true},
+        {"a dot of #FFEFDD on white", white, [&](QWidget *w) { return new PaintedDot(QColor(0xFF, 0xEF, 0xDD), w); },
+         true},
+        {"a dot of #1E7A12 on white", white, [&](QWidget *w) { return new PaintedDot(QColor(0x1E, 0x7A, 0x12), w); },
+         false},
+    };
+    for (const Case &c : cases) {
+        Window w;
+        w.root->setPalette(QPalette(c.window));
+        QWidget *control = c.make(w.root.get());
+        control->setGeometry(20, 20, 160, 20);
+        if (qobject_cast<VeskStatusDot *>(control)) control->move(20, 20);
+        const auto found = w.check();
+        EXPECT_EQ(kinds(found).contains(QStringLiteral("non-text contrast")), c.found) << c.name << "\n"
+                                                                                       << qPrintable(lines(found));
+        EXPECT_FALSE(kinds(found).contains(QStringLiteral("contrast"))) << c.name << "\n" << qPrintable(lines(found));
+    }
 }
 
 // A check box whose box is drawn `side` px wide, beside its label.

@@ -3,10 +3,12 @@
 // size 100 % and the largest (200 %), with both fonts, in the window's own
 // size (1200 x 600): no text cut where its whole text cannot be reached, no
 // control past the window, no two controls over each other, no text under
-// 4.5:1 against what lies under it, no tiny field text, and every small icon
-// growing with the text (tests/app/legibility/LegibilityAudit.h). The real
-// window runs against the stand-in daemon with a funded wallet, assets and
-// auctions, so the pages show real values.
+// 4.5:1 against what lies under it, no check box, switch, toggle or status
+// mark under 3:1, no table cell under its own scroll bar, no tiny field text,
+// and every small icon growing with the text
+// (tests/app/legibility/LegibilityAudit.h). The real window runs against the
+// stand-in daemon with a funded wallet, assets and auctions, more of them
+// than the tables show at once, so the pages show real values.
 //
 // One test per look and text (font and size), so that ctest runs them side by
 // side. Each reads every tab, the tabs' own tabs and sections, the dialogs
@@ -125,7 +127,6 @@ struct Kept {
 };
 const Kept kKept[] = {
     {"contrast", "DividerDot", "the bottom bar's \"|\" is drawn in the look's divider colour: a separator, not text"},
-    {"contrast", "bmmFundingWarning", "the BMM funding warning is drawn in orange 0xFFF7931E in every look"},
     {"contrast", "saveStatus", "\"• Saved\" is drawn in green 0xFF2AB517 in every look"},
     {"contrast", "usefulGroup", "the useful options' category names are orange 0xFFF7931E on orange at 10 %"},
     {"contrast", "#category-",
@@ -136,7 +137,6 @@ const Kept kKept[] = {
     {"cut", "bmmMaxBid",
      "\"Max bid:\" is a field in a box of 140 px with 12 px of padding at each side: at 150 % a bid of ten "
      "digits scrolls in it as typed"},
-    {"contrast", "manualBidWorth", "the manual bid's block worth is drawn in orange 0xFFF7931E in every look"},
     {"cut", "methodList",
      "\"The list column is 250 pixels wide; each method is a row in the monospaced font\": a long method name at "
      "150 % is cut with an ellipsis"},
@@ -211,6 +211,14 @@ protected:
                                                                 {"finalPrice", 100},
                                                                 {"startBlock", 1},
                                                                 {"duration", 500}});
+        // Tables of more rows than they show, so that their scroll bars come
+        // up beside the rows and the last column.
+        daemon.post(
+            QStringLiteral("/state/velmora/register"),
+            Json{{"prefix", "Treasury Reserve Note "},
+                 {"count", 9},
+                 {"details", {{"commitment", "9f2c"}, {"encryption_pubkey", "02ab"}, {"signing_pubkey", "03cd"}}}});
+        daemon.post(QStringLiteral("/state/auctions/fill"), Json{{"count", 9}});
         // A deposit in a mined block: the tables of recent transactions show
         // a confirmed row with its status.
         daemon.post(QStringLiteral("/state/node/deposit"), Json{{"sats", 250'000}});

@@ -185,6 +185,27 @@ TEST(VeskSwitchTest, StartsAtItsValueAndAnimatesLaterChanges) {
     EXPECT_EQ(on.trackSize(), QSize(30, 18));
 }
 
+// A switch grows with the text: at 200 % its track and knob are twice their
+// size, the knob still inside the track at each end.
+TEST(VeskSwitchTest, GrowsWithTheText) {
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        VeskTheme::application().setTextScale(1.0);
+        VeskSwitch off(false, [](bool) {});
+        const QSize base = off.trackSize();
+        const QRectF knob = off.knobRect();
+        VeskTheme::application().setTextScale(2.0);
+        QCoreApplication::processEvents();
+        VeskSwitch on(true, [](bool) {});
+        EXPECT_EQ(off.trackSize(), base * 2) << toName(style).toStdString();
+        EXPECT_EQ(off.size(), base * 2);
+        EXPECT_NEAR(off.knobRect().height(), knob.height() * 2, 0.5);
+        EXPECT_GE(off.knobRect().left(), 0);
+        EXPECT_LE(on.knobRect().right(), on.trackSize().width());
+        VeskTheme::application().setTextScale(1.0);
+    }
+}
+
 // An off switch stands out from the page at 3:1 in every look, as a control
 // should (in Yssel dark its border-coloured track all but vanished), and its
 // knob stands out from its track.

@@ -213,6 +213,30 @@ TEST(VeskDropdownTest, ChoosingCallsOnChangedOnceAndLeavesTheMenuClosed) {
     EXPECT_EQ(VeskMenuLayer::openIn(window.get()), nullptr);
 }
 
+// The menu drops at least as wide as its button ("Select a Velmora" across
+// a form's width): entries of 200 under a button of 523 stretch to 523; under
+// a narrow button the entries keep their 200.
+TEST(VeskDropdownTest, TheMenuIsAtLeastAsWideAsItsButton) {
+    struct Case {
+        int button;
+        int least;
+    };
+    for (const Case c : {Case{523, 523}, Case{120, 200}}) {
+        std::unique_ptr<QWidget> window(testWindow());
+        auto *dropdown = new VeskDropdownButton<BitcoinUnit>(
+            unitItems(), std::nullopt, [](BitcoinUnit) {}, QStringLiteral("Select a unit"), window.get());
+        dropdown->setGeometry(20, 20, c.button, dropdown->sizeHint().height());
+        dropdown->show();
+        QTest::mouseClick(dropdown, Qt::LeftButton);
+        VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+        ASSERT_TRUE(layer) << c.button;
+        EXPECT_GE(layer->menu()->width(), c.least) << c.button;
+        EXPECT_LE(layer->menu()->width(), std::max(c.least, 202)) << c.button;
+        for (VeskMenuItem *entry : layer->menu()->findChildren<VeskMenuItem *>())
+            EXPECT_GE(entry->width(), c.least - 2) << c.button;
+    }
+}
+
 // Choices that arrive while the menu is open (a wallet's assets after a
 // block) show in it at once; the same choices again leave it as it is.
 TEST(VeskDropdownTest, AnOpenMenuTakesNewChoicesWhereItIsAndKeepsTheLitOne) {

@@ -1,6 +1,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ui/KitKeyboard.h"
 #include "tests/support/ui/KitTestLook.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskDateFormat.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -82,6 +84,30 @@ TEST(VeskTableSizingTest, StretchSharesTheFreeWidthAmongUnfixedColumns) {
     EXPECT_EQ(Sizer::stretch({100, 120, 80}, {true, false, true}, 1000), (QList<qreal>{100, 804, 80}));
     EXPECT_EQ(Sizer::stretch({500, 600}, {false, false}, 1000), (QList<qreal>{500, 600}));
     EXPECT_EQ(Sizer::stretch({40, 40}, {true, true}, 1000), (QList<qreal>{40, 40}));
+}
+
+// A table that fits its view takes the width it lacks from its widest
+// unfixed columns, cut to one common width, so that a short column keeps
+// its text; a fixed column keeps its width, and no column goes below the
+// floor (the table then scrolls sideways).
+TEST(VeskTableSizingTest, ShrinkCutsTheWidestUnfixedColumnsToOneWidth) {
+    struct Case {
+        const char *name;
+        QList<qreal> widths;
+        QList<bool> fixed;
+        qreal usable;
+        QList<qreal> expected;
+    };
+    const Case cases[] = {
+        {"room enough: unchanged", {100, 120}, {false, false}, 400, {100, 120}},
+        {"the wider gives", {240, 120}, {false, false}, 308, {180, 120}},
+        {"the widest down to the next", {300, 100, 80}, {false, false, false}, 316, {120, 100, 80}},
+        {"two wide ones to one width", {300, 250, 80}, {false, false, false}, 416, {160, 160, 80}},
+        {"a fixed column keeps its width", {200, 40}, {false, true}, 208, {160, 40}},
+        {"all at their floor: no further", {70, 70}, {false, false}, 100, {60, 60}},
+        {"a column under the floor keeps its width", {300, 40}, {false, false}, 108, {60, 40}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(Sizer::shrink(c.widths, c.fixed, c.usable), c.expected) << c.name;
 }
 
 TEST(VeskTableSizingTest, FixedColumnUnderAnEmptyHeaderMeasuresSixtyAndStaysOutOfStretching) {
@@ -340,6 +366,54 @@ TEST(VeskTableTest, CopyValueCopiesTheFullIdAndAFailureNeverShowsIt) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->message(), "Could not copy: clipboard is locked");
     VeskClipboard::install(nullptr);
+}
+
+// Rows of a value with a second, smaller line under it.
+class TwoLineModel : public SampleModel {
+public:
+    using SampleModel::SampleModel;
+    QList<VeskTableCell> cells(int row, bool selected) const override {
+        QList<VeskTableCell> out = SampleModel::cells(row, selected);
+        out[0].secondaryValue = QStringLiteral("10 blocks");
+        return out;
+    }
+};
+
+// Rows hold their text at every size: 40 high at 100 %, taller where the
+// larger text needs it (a value over a second line at 200 %), and the
+// scroll range counts them at that height. Columns stretched to the view
+// leave no part of a pixel over for a horizontal scroll bar.
+TEST(VeskTableTest, RowsGrowWithTheirTextAndAStretchedTableDoesNotScrollSideways) {
+    KitTestLook look(VeskThemeStyle::vesk);
+    struct Case {
+        qreal scale;
+        bool twoLines;
+    };
+    for (const Case c : {Case{1.0, true}, Case{2.0, false}, Case{2.0, true}}) {
+        VeskTheme::application().setTextScale(c.scale);
+        std::unique_ptr<SampleModel> model(c.twoLines ? new TwoLineModel(30) : new SampleModel(30));
+        VeskTable table(model.get());
+        table.resize(720, 300);
+        table.show();
+        QCoreApplication::processEvents();
+        table.autoSizeColumns(table.viewport()->width());
+        const QFontMetricsF main(Sizer::cellFont(table.theme(), 13, false, false, c.scale));
+        const QFontMetricsF small(Sizer::cellFont(table.theme(), 12, false, false, c.scale));
+        const qreal text = c.twoLines ? main.height() + 1 + small.height() : main.height();
+        EXPECT_GE(table.rowHeight(), text) << c.scale << " " << c.twoLines;
+        if (c.scale == 1.0) EXPECT_EQ(table.rowHeight(), 40);
+        EXPECT_EQ(table.rowRect(1).top() - table.rowRect(0).top(), table.rowHeight());
+        EXPECT_EQ(table.verticalScrollBar()->maximum(),
+                  30 * table.rowHeight() - (table.viewport()->height() - table.headerHeight()));
+        // Widths whose shares of the free width do not add up to whole pixels.
+        for (int width = 700; width < 740; ++width) {
+            table.resize(width, 300);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0)
+                << "content " << table.contentWidth() << " in " << table.viewport()->width();
+        }
+    }
+    VeskTheme::application().setTextScale(1.0);
 }
 
 TEST(VeskTableTest, DorvaneRowsGetTheActionsColumnOtherLooksDoNot) {

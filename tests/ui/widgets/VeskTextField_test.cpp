@@ -175,6 +175,47 @@ TEST(VeskTextFieldTest, LineLimits) {
     EXPECT_EQ(area.textEdit()->height(), eight);
 }
 
+// A field of one to six lines (the ciphertext box) grows with a pasted
+// paragraph as it wraps in the field's width, up to six lines, and takes its
+// lines anew in another width.
+TEST(VeskTextFieldTest, AFieldOfOneToSixLinesGrowsWithAPastedParagraphAsItWraps) {
+    VeskTextFieldOptions o;
+    o.minLines = 1;
+    o.maxLines = 6;
+    o.monospace = true;
+    VeskTextField field(o);
+    field.resize(320, 300);
+    field.show();
+    QCoreApplication::processEvents();
+    QPlainTextEdit *edit = field.textEdit();
+    const QFontMetricsF fm(edit->font());
+    const auto height = [&](int lines) { return int(std::ceil(lines * fm.lineSpacing())) + 2; };
+    const qreal room = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+    const int perLine = int(room / fm.horizontalAdvance(QLatin1Char('0')));
+    struct Case {
+        const char *name;
+        int chars; // of hex, in one paragraph
+        int lines;
+    };
+    const Case cases[] = {
+        {"a short ciphertext", 8, 1},
+        {"two lines and a half", perLine * 5 / 2, 3},
+        {"twenty lines", perLine * 20, 6},
+    };
+    for (const Case &c : cases) {
+        edit->clear();
+        edit->insertPlainText(QString(c.chars, QLatin1Char('a'))); // as a paste
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->height(), height(c.lines)) << c.name;
+    }
+    // Half as wide, two lines and a half take five.
+    edit->clear();
+    edit->insertPlainText(QString(perLine * 5 / 2, QLatin1Char('a')));
+    field.resize(field.width() / 2 + 20, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(edit->height(), height(5));
+}
+
 // The visual lines of a multi-line field's first paragraph, as laid out.
 QList<QTextLine> fieldLines(VeskTextField &field) {
     QPlainTextEdit *edit = field.textEdit();

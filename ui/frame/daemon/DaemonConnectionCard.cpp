@@ -7,6 +7,7 @@
 #include "ui/frame/daemon/MainchainSyncStatus.h"
 #include "ui/frame/daemon/StartStopButton.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/core/VeskActionErrors.h"
@@ -141,7 +142,11 @@ void DaemonConnectionCard::refresh() {
     const bool downloading = model_->downloading();
     iconColor_ =
         DaemonCardRules::iconColor(d, options_.infoMessage, options_.isRemote, downloading, VeskTheme::of(this));
-    icon_->setColor(iconColor_);
+    // The state's colour, shaded where it would vanish into the card (the
+    // pale orange of "Not connected", the green on white): 3:1 at least.
+    const VeskColor &c = VeskTheme::of(this).colors();
+    icon_->setColor(
+        VeskContrast::nearestShadeOnAll(iconColor_, {c.surface, c.background, c.popover}, VeskContrast::kNonText));
     // The colour is the only sign of the daemon's state: a screen reader hears it in words.
     icon_->setAccessibleName(name + QStringLiteral(" daemon: ") +
                              DaemonCardRules::iconMeaning(d, options_.infoMessage, options_.isRemote, downloading));

@@ -95,9 +95,11 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
     lightNote_->setObjectName(QStringLiteral("bmmLightNote"));
     column->addWidget(lightNote_, 0, Qt::AlignRight);
 
-    VeskTextOptions warning;
-    warning.color = warningOrange();
-    funding_ = VeskText::primary12(QString(), warning);
+    // In the look's orange for text, which reads at 4.5:1 in every look.
+    funding_ = VeskText::primary12(QString());
+    VeskTextStyle fundingStyle = funding_->textStyle();
+    fundingStyle.role = &VeskColor::orangeText;
+    funding_->setTextStyle(fundingStyle);
     funding_->setObjectName(QStringLiteral("bmmFundingWarning"));
     column->addWidget(funding_, 0, Qt::AlignRight);
     new VeskThemeWatcher(this, [this] { fitBidFields(); });

@@ -18,9 +18,6 @@ class WalletPicker;
 class BmmControls : public QWidget {
     Q_OBJECT
 public:
-    // Orange of the funding warning and the manual bid's worth note.
-    static QColor warningOrange() { return QColor(0xFFF7931E); }
-
     explicit BmmControls(BMMViewModel &model, QWidget *parent = nullptr);
 
     // Writes the model's values into the controls; typed text, focus and the

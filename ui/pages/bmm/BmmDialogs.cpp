@@ -58,10 +58,12 @@ QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 defaultSat
                 QStringLiteral("One bid for the next mainchain block. It costs nothing unless a miner takes it.")),
             input, line};
         if (worthSats > 0) {
-            VeskTextOptions wo;
-            wo.color = BmmControls::warningOrange();
+            // In the look's orange for text, which reads at 4.5:1 in every look.
             auto *worth = VeskText::primary13(
-                QStringLiteral("This block is worth %1 sats. A bid above that loses money.").arg(worthSats), wo);
+                QStringLiteral("This block is worth %1 sats. A bid above that loses money.").arg(worthSats));
+            VeskTextStyle worthStyle = worth->textStyle();
+            worthStyle.role = &VeskColor::orangeText;
+            worth->setTextStyle(worthStyle);
             worth->setObjectName(QStringLiteral("manualBidWorth"));
             children << worth;
         }
@@ -113,6 +115,7 @@ QCoro::Task<void> allBids(QWidget *context, bmm::v1::Round round, bool isLight,
         model->setRows(rows);
         VeskTableOptions t;
         t.emptyMessage = QStringLiteral("No bids yet");
+        t.fitToView = true;
         auto *table = new VeskTable(model, t);
         model->setParent(table);
         table->setObjectName(QStringLiteral("allBidsTable"));

@@ -93,6 +93,7 @@ QWidget *BmmPage::build(BMMViewModel &vm) {
     nextRows_->setOnOpenTx([this](const QString &txid) { model().openLink(model().txUrl(txid)); });
     VeskTableOptions t;
     t.emptyMessage = QStringLiteral("No bids yet");
+    t.fitToView = true;
     nextBids_ = new VeskTable(nextRows_, t);
     nextBids_->setObjectName(QStringLiteral("bmmNextBids"));
     nextBids_->setAccessibleName(QStringLiteral("Bids on next block"));

@@ -58,6 +58,7 @@ void ChainBody::makeContent() {
     rows_ = new RecentActivityTableModel(rows, this);
     VeskTableOptions t;
     t.emptyMessage = QStringLiteral("No transactions yet");
+    t.fitToView = true;
     recent_ = new VeskTable(rows_, t);
     recent_->setObjectName(QStringLiteral("explorerRecent"));
     recent_->setAccessibleName(QStringLiteral("Recent transactions"));

@@ -63,6 +63,7 @@ QWidget *WithdrawalsTab::build(WithdrawalsModel &) {
     rows_ = new WithdrawalsTableModel(this);
     VeskTableOptions t;
     t.emptyMessage = QStringLiteral("No withdrawals in the bundle");
+    t.fitToView = true;
     table_ = new VeskTable(rows_, t);
     table_->setObjectName(QStringLiteral("withdrawalsTable"));
     table_->setAccessibleName(QStringLiteral("In this bundle"));

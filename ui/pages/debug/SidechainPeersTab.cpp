@@ -78,6 +78,7 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(
     }
     VeskTableOptions o;
     o.emptyMessage = QStringLiteral("No peers connected");
+    o.fitToView = true;
     table_ = new VeskTable(rows_, o);
     table_->setObjectName(QStringLiteral("peersTable"));
     table_->setAccessibleName(QStringLiteral("Peers"));

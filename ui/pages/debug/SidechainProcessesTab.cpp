@@ -29,6 +29,7 @@ SidechainProcessesTab::SidechainProcessesTab(QWidget *parent)
     }
     VeskTableOptions o;
     o.emptyMessage = QStringLiteral("No processes running");
+    o.fitToView = true;
     table_ = new VeskTable(rows_, o);
     table_->setObjectName(QStringLiteral("processTable"));
     table_->setAccessibleName(QStringLiteral("Binaries"));

@@ -39,6 +39,7 @@ QWidget *DaemonListPage::build() {
     rows_ = new DaemonListTableModel(page);
     VeskTableOptions t;
     t.emptyMessage = QStringLiteral("No daemons");
+    t.fitToView = true;
     table_ = new VeskTable(rows_, t);
     table_->setObjectName(QStringLiteral("daemonTable"));
     table_->setAccessibleName(QStringLiteral("Daemons"));

@@ -55,6 +55,7 @@ TransactionTable::TransactionTable(QWidget *searchField, LatestWalletTransaction
     rows_ = new TransactionTableModel(actions, this);
     VeskTableOptions o;
     o.emptyMessage = QStringLiteral("No transactions yet");
+    o.fitToView = true;
     table_ = new VeskTable(rows_, o);
     table_->setObjectName(QStringLiteral("transactionRows"));
     table_->setAccessibleName(QStringLiteral("Transactions"));

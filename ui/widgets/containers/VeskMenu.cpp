@@ -50,7 +50,7 @@ QSize VeskMenu::sizeHint() const {
         w = qMax(w, e->sizeHint().width());
     }
     const qreal width = width_ ? *width_ : qMax(maxItemWidth(), qreal(w));
-    return QSize(int(std::ceil(width)) + (width_ ? 0 : 2), h);
+    return QSize(qMax(int(std::ceil(width)) + (width_ ? 0 : 2), int(std::ceil(leastWidth_))), h);
 }
 
 void VeskMenu::paintEvent(QPaintEvent *) {

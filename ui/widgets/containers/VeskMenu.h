@@ -34,6 +34,11 @@ public:
     void setItems(const QList<VeskMenuEntity *> &items);
     // The largest width of the entries; 0 for none.
     qreal maxItemWidth() const;
+    // The panel is at least this wide (a dropdown's menu: its button's width).
+    void setLeastWidth(qreal width) {
+        leastWidth_ = width;
+        updateGeometry();
+    }
 
     QSize sizeHint() const override;
     QAccessible::Role accessibleRole() const override { return role_; }
@@ -52,6 +57,7 @@ protected:
 private:
     QList<VeskMenuEntity *> items_;
     std::optional<qreal> width_;
+    qreal leastWidth_ = 0;
     QAccessible::Role role_ = QAccessible::PopupMenu;
 };
 

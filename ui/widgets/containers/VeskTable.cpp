@@ -41,7 +41,6 @@ VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWi
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setSingleStep(kRowHeight);
     headers_ = model_->headers();
     widths_ = QList<qreal>(headers_.size(), Sizer::kMinWidth);
     rowCount_ = model_->rowCount();
@@ -112,13 +111,14 @@ QRectF VeskTable::resizeHandleRect(int column) const {
 }
 
 QRectF VeskTable::rowRect(int row) const {
-    const qreal y = headerHeight() + row * kRowHeight - verticalScrollBar()->value();
-    return QRectF(xOffset(), y, contentWidth(), kRowHeight);
+    const int h = rowHeight();
+    const qreal y = headerHeight() + row * h - verticalScrollBar()->value();
+    return QRectF(xOffset(), y, contentWidth(), h);
 }
 
 QRectF VeskTable::cellRect(int row, int column) const {
     const QRectF r = rowRect(row);
-    return QRectF(columnX(column), r.top(), widths_.value(column), kRowHeight);
+    return QRectF(columnX(column), r.top(), widths_.value(column), r.height());
 }
 
 QRectF VeskTable::actionButtonRect(int row) const {
@@ -130,13 +130,13 @@ QRectF VeskTable::actionButtonRect(int row, int cellCount) const {
     // A row with fewer cells than headers ends after its last cell.
     const int cells = qMin(cellCount, int(widths_.size()));
     const qreal boxLeft = cells > 0 ? columnX(cells - 1) + widths_[cells - 1] : r.left();
-    return QRectF(boxLeft + (Sizer::kActionsWidth - kButton) / 2, r.top() + (kRowHeight - kButton) / 2, kButton,
+    return QRectF(boxLeft + (Sizer::kActionsWidth - kButton) / 2, r.top() + (r.height() - kButton) / 2, kButton,
                   kButton);
 }
 
 int VeskTable::rowAt(const QPointF &pos) const {
     if (pos.y() < headerHeight()) return -1;
-    const int row = int(std::floor((pos.y() - headerHeight() + verticalScrollBar()->value()) / kRowHeight));
+    const int row = int(std::floor((pos.y() - headerHeight() + verticalScrollBar()->value()) / qreal(rowHeight())));
     if (row < 0 || row >= rowCount_) return -1;
     if (pos.x() < xOffset() || pos.x() >= xOffset() + contentWidth()) return -1;
     return row;
@@ -274,6 +274,7 @@ void VeskTable::autoSizeColumns(qreal available) {
     const qreal usable = showsActionsColumn() ? available - Sizer::kActionsWidth : available;
     const VeskThemeData &t = theme();
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    bool secondLines = false;
     auto result = Sizer::measure(
         headers_, sortColumn_, model_->rowCount(), [this](int row) { return model_->cells(row, false); },
         [&](const VeskTableHeaderCell &h) {
@@ -284,13 +285,28 @@ void VeskTable::autoSizeColumns(qreal available) {
             return *kept.insert(h.name, Sizer::measureHeader(h, t, scale));
         },
         [&](const VeskTableCell &c) {
+            secondLines = secondLines || (c.secondaryValue && !c.paint);
             const CellFonts &fonts = cellFonts(t, c.monospace, scale);
             return Sizer::measureCell(
                 c, [&](const QString &text, bool small) { return measuredWidth(fonts, small, text); });
         },
         Sizer::kSortArrow * scale);
     widths_ = Sizer::stretch(result.widths, result.fixed, usable);
+    // Columns narrower than 60 at the text's size would show little but "…":
+    // past that the table scrolls sideways.
+    if (options_.fitToView)
+        widths_ = Sizer::shrink(widths_, result.fixed, usable, Sizer::kMinWidth * qMin(scale, Sizer::kMaxTextScale));
+    secondLines_ = secondLines;
     updateScrollRanges();
+}
+
+int VeskTable::rowHeight() const {
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    if (scale <= 1) return kRowHeight;
+    // The text with a few pixels above and below, as 40 leaves them at 100 %.
+    const CellFonts &f = cellFonts(theme(), false, scale);
+    const qreal text = secondLines_ ? f.mainMetrics->height() + 1 + f.smallMetrics->height() : f.mainMetrics->height();
+    return qMax(kRowHeight, int(std::ceil(text + 8)));
 }
 
 void VeskTable::resizeColumns(qreal width) {
@@ -316,6 +332,8 @@ void VeskTable::fitSortedHeader() {
     if (h.plain || !h.sortable) return;
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     const qreal want = Sizer::measureHeader(h, theme(), scale) + Sizer::kSortArrow * scale;
+    // A table that fits its view makes room for the arrow from the others.
+    if (options_.fitToView && lastWidth_ && widths_[*sortColumn_] < want) return autoSizeColumns(*lastWidth_);
     widths_[*sortColumn_] = qMax(widths_[*sortColumn_], want);
     updateScrollRanges();
 }
@@ -345,12 +363,17 @@ void VeskTable::updateScrollRanges() {
     // comes or goes, rows are replaced): it is the row a person looks at.
     const int value = verticalScrollBar()->value();
     const int before = selectedIndex_;
-    const bool inView = before >= 0 && lastBodyHeight_ > 0 && before * kRowHeight >= value &&
-                        (before + 1) * kRowHeight <= value + lastBodyHeight_;
+    const int rowH = rowHeight();
+    const bool inView = before >= 0 && lastBodyHeight_ > 0 && before * lastRowHeight_ >= value &&
+                        (before + 1) * lastRowHeight_ <= value + lastBodyHeight_;
+    verticalScrollBar()->setSingleStep(rowH);
     verticalScrollBar()->setPageStep(bodyH);
-    verticalScrollBar()->setRange(0, qMax(0, rowCount_ * kRowHeight - bodyH));
+    verticalScrollBar()->setRange(0, qMax(0, rowCount_ * rowH - bodyH));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setRange(0, qMax(0, int(std::ceil(contentWidth())) - viewport()->width()));
+    // Columns stretched to the view's width add up to it within a rounding:
+    // a part of a pixel over is no reason for a scroll bar over the last row.
+    horizontalScrollBar()->setRange(0, qMax(0, int(std::ceil(contentWidth() - 0.5)) - viewport()->width()));
+    lastRowHeight_ = rowH;
     lastBodyHeight_ = bodyH;
     const int row = selectedRow();
     if (inView && row >= 0 && bodyH > 0) ensureRowVisible(row);
@@ -468,7 +491,7 @@ int VeskTable::firstSortingHeader() const {
     return -1;
 }
 
-int VeskTable::rowsPerPage() const { return qMax(1, (viewport()->height() - headerHeight()) / kRowHeight); }
+int VeskTable::rowsPerPage() const { return qMax(1, (viewport()->height() - headerHeight()) / rowHeight()); }
 
 void VeskTable::setCurrentRow(int row) {
     row = rowCount_ > 0 ? qBound(0, row, rowCount_ - 1) : -1;
@@ -481,10 +504,11 @@ void VeskTable::setCurrentRow(int row) {
 
 void VeskTable::ensureRowVisible(int row) {
     const int bodyH = viewport()->height() - headerHeight();
-    const int top = row * kRowHeight;
+    const int rowH = rowHeight();
+    const int top = row * rowH;
     QScrollBar *bar = verticalScrollBar();
     if (top < bar->value()) bar->setValue(top);
-    else if (top + kRowHeight > bar->value() + bodyH) bar->setValue(top + kRowHeight - bodyH);
+    else if (top + rowH > bar->value() + bodyH) bar->setValue(top + rowH - bodyH);
 }
 
 void VeskTable::moveHeader(int direction) {
@@ -531,7 +555,7 @@ void VeskTable::focusInEvent(QFocusEvent *event) {
     // Tab comes in through the header (when a column sorts), Shift+Tab through the rows.
     inHeader_ = (event->reason() == Qt::TabFocusReason || rowCount_ == 0) && firstSortingHeader() >= 0;
     if (inHeader_ && currentHeader_ < 0) currentHeader_ = firstSortingHeader();
-    if (currentRow_ < 0 && rowCount_ > 0) currentRow_ = qMin(rowCount_ - 1, verticalScrollBar()->value() / kRowHeight);
+    if (currentRow_ < 0 && rowCount_ > 0) currentRow_ = qMin(rowCount_ - 1, verticalScrollBar()->value() / rowHeight());
     viewport()->update();
     announceFocus();
 }

@@ -20,6 +20,10 @@ class VeskTooltip;
 struct VeskTableOptions {
     bool drawGrid = false;           // vertical lines between cells, square rows with dividers
     bool drawLastRowDivider = false; // the divider under the last row as well
+    // Columns wider together than the view give up width (down to 60 each),
+    // cutting their texts with an ellipsis, instead of scrolling sideways:
+    // no value then runs on under the scroll bar or out of the view.
+    bool fitToView = false;
     std::optional<QString> emptyMessage;
 };
 
@@ -75,6 +79,9 @@ public:
     bool sortAscending() const { return sortAscending_; }
     bool showsActionsColumn() const;
     int headerHeight() const;
+    // A row's height: 40, more where larger text needs it (two lines of a
+    // cell with a second value at 200 %).
+    int rowHeight() const;
     // Width of all columns with their gaps (and the actions column).
     qreal contentWidth() const;
 
@@ -185,10 +192,13 @@ private:
     bool sortAscending_ = true;
     std::optional<qreal> lastWidth_;
     int rowCount_ = 0;
+    // Whether a sampled row has a cell with a second line.
+    bool secondLines_ = false;
     // The selected row's index and the rows' height in view at the last
     // layout: a selected row that stood whole in view stays in view.
     mutable int selectedIndex_ = -1;
     int lastBodyHeight_ = -1;
+    int lastRowHeight_ = kRowHeight;
     qreal dragStartWidth_ = 0;
     qreal dragStartX_ = 0;
     int dragColumn_ = -1;

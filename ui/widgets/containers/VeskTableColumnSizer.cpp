@@ -1,5 +1,8 @@
 #include "ui/widgets/containers/VeskTableColumnSizer.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "ui/theme/VeskFonts.h"
 #include "ui/theme/VeskThemeData.h"
 
@@ -54,6 +57,34 @@ QList<qreal> VeskTableColumnSizer::stretch(QList<qreal> widths, const QList<bool
     if (free == 0) return widths;
     for (int i = 0; i < n; ++i)
         if (!fixed.value(i)) widths[i] += extra / free;
+    return widths;
+}
+
+QList<qreal> VeskTableColumnSizer::shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor) {
+    const int n = int(widths.size());
+    qreal room = usable - qMax(0, n - 1) * kGap;
+    QList<qreal> free;
+    for (int i = 0; i < n; ++i) {
+        if (fixed.value(i)) room -= widths[i];
+        else free.append(widths[i]);
+    }
+    qreal sum = 0;
+    for (qreal w : free) sum += w;
+    if (free.isEmpty() || sum <= room) return widths;
+    // The widest columns give first, down to one common width: a short
+    // status keeps its word while a long hash is cut.
+    std::sort(free.begin(), free.end(), std::greater<qreal>());
+    qreal cap = floor, rest = sum;
+    for (int j = 1; j <= free.size(); ++j) {
+        rest -= free[j - 1];
+        const qreal level = (room - rest) / j;
+        if (j == free.size() || level >= free[j]) {
+            cap = qMax(floor, level);
+            break;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (!fixed.value(i)) widths[i] = qMin(widths[i], qMax(cap, qMin(widths[i], floor)));
     return widths;
 }
 

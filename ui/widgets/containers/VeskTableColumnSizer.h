@@ -40,6 +40,10 @@ public:
     // Shares the width left over (usable − gaps − widths) among the columns
     // that are not fixed; nothing when none is left or all are fixed.
     static QList<qreal> stretch(QList<qreal> widths, const QList<bool> &fixed, qreal usable);
+    // Takes the width missing (gaps + widths − usable) from the widest
+    // columns that are not fixed, cutting them to one common width, so that
+    // the columns fit; none below `floor` (the table then scrolls sideways).
+    static QList<qreal> shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor = kMinWidth);
 
     // Measurements in a look at a text scale.
     static qreal textWidth(const QString &text, const QFont &font, qreal padding);

@@ -19,6 +19,9 @@
 namespace {
 using Sizer = VeskTableColumnSizer;
 constexpr qreal kCellPad = 12;
+// The least room a cell cut at the view's edge needs to show anything: about
+// two letters and the ellipsis at 13 points.
+constexpr qreal kMinTextRoom = 24;
 
 // Where the label (and arrow) of a header or the text of a cell goes across.
 qreal alignedX(Qt::Alignment a, const QRectF &box, qreal contentWidth) {
@@ -46,8 +49,9 @@ void VeskTable::paintEvent(QPaintEvent *) {
                    *options_.emptyMessage);
     } else {
         const int scrollY = verticalScrollBar()->value();
-        const int first = qMax(0, scrollY / kRowHeight);
-        const int last = qMin(rowCount_ - 1, (scrollY + viewport()->height() - headerH) / kRowHeight);
+        const int rowH = rowHeight();
+        const int first = qMax(0, scrollY / rowH);
+        const int last = qMin(rowCount_ - 1, (scrollY + viewport()->height() - headerH) / rowH);
         for (int row = first; row <= last; ++row) paintRow(p, row);
         if (!inHeader_ && currentRow_ >= first && currentRow_ <= last && showsKeyboardFocus())
             paintKeyboardFocus(p, currentColumn_ >= 0 ? cellRect(currentRow_, currentColumn_) : rowRect(currentRow_));
@@ -82,7 +86,13 @@ void VeskTable::paintHeader(QPainter &p) {
         if (h.plain) continue;
         const QRectF cell = headerCellRect(i);
         if (cell.right() < 0 || cell.left() > viewport()->width()) continue;
-        const QRectF inner = cell.adjusted(kCellPad, 0, -kCellPad, 0);
+        // Cut at the view's right edge as the cells are.
+        QRectF inner = cell.adjusted(kCellPad, 0, -kCellPad, 0);
+        const qreal viewRight = viewport()->width() - kCellPad / 2;
+        if (inner.right() > viewRight) {
+            if (inner.left() > viewRight - kMinTextRoom * scale) continue;
+            inner.setRight(viewRight);
+        }
         const bool sorted = h.sortable && sortColumn_ && *sortColumn_ == i;
         // The arrow is an icon beside the label: it grows with the text.
         const qreal side = 10 * scale;
@@ -191,7 +201,15 @@ void VeskTable::paintRow(QPainter &p, int row) {
         const QRectF box = cellRect(row, j);
         if (box.right() < 0 || box.left() > viewport()->width()) continue;
         if (options_.drawGrid && !d) p.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), c.divider);
-        const QRectF content = box.adjusted(kCellPad, 0, -kCellPad, 0);
+        // A cell that runs on past the view's right edge (the table scrolls
+        // sideways) ends in "…" at that edge instead of under the scroll bar
+        // beside it; one too little in view to show a letter shows none.
+        QRectF content = box.adjusted(kCellPad, 0, -kCellPad, 0);
+        const qreal viewRight = viewport()->width() - kCellPad / 2;
+        if (content.right() > viewRight) {
+            if (content.left() > viewRight - kMinTextRoom * scale) continue;
+            content.setRight(viewRight);
+        }
         p.save();
         p.setClipRect(box);
         if (cell.paint) {
@@ -209,7 +227,9 @@ void VeskTable::paintRow(QPainter &p, int row) {
             p.setPen(cell.textColor.value_or(c.text));
             p.setFont(main);
             if (!cell.secondaryValue) {
-                const qreal x = alignedX(cell.alignment, content, width);
+                // Cut at the view's edge, the text starts where it can be read.
+                const qreal x = content.right() < box.right() - kCellPad ? content.left()
+                                                                         : alignedX(cell.alignment, content, width);
                 p.drawStaticText(QPointF(x, content.center().y() - fm.height() / 2), value);
             } else {
                 const QFont &small = fonts.small;
@@ -218,7 +238,7 @@ void VeskTable::paintRow(QPainter &p, int row) {
                 if (second.size().width() > avail)
                     second = shaped(fonts, true, sm.elidedText(*cell.secondaryValue, Qt::ElideRight, avail));
                 const qreal top = content.center().y() - (fm.height() + 1 + sm.height()) / 2;
-                const bool end = cell.alignment & Qt::AlignRight;
+                const bool end = (cell.alignment & Qt::AlignRight) && content.right() >= box.right() - kCellPad;
                 const qreal x1 = end ? content.right() - width : content.left();
                 const qreal x2 = end ? content.right() - second.size().width() : content.left();
                 p.drawStaticText(QPointF(x1, top), value);

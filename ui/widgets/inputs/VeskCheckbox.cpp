@@ -1,6 +1,7 @@
 #include "ui/widgets/inputs/VeskCheckbox.h"
 
 #include "ui/theme/VeskBoxShadow.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskText.h"
@@ -75,7 +76,12 @@ QColor VeskCheckbox::boxFill() const {
     const auto &c = theme().colors();
     if (chrome.bevel) return c.surfaceSecondary;
     if (chrome.terminal) return value_ ? c.primary : QColor(Qt::transparent);
-    QColor fill = value_ ? (chrome.modernControls ? c.primary : c.text) : c.surface;
+    // The checked box in the accent reads at 3:1 on the look's fills, its
+    // tick in the accent's caption colour at 3:1 on it.
+    const QColor accent = VeskContrast::nearestShadeOnAll(
+        c.primary, {c.primaryButtonText, c.background, c.surface, c.surfaceSecondary, c.popover},
+        VeskContrast::kNonText);
+    QColor fill = value_ ? (chrome.modernControls ? accent : c.text) : c.surface;
     return pressed_ ? pressedTone(fill) : fill;
 }
 
@@ -93,13 +99,28 @@ void VeskCheckbox::paintEvent(QPaintEvent *) {
     VeskBoxDecoration d;
     d.color = boxFill();
     if (chrome.bevel) {
-        d.border = chrome.bevel->sunken();
+        // The sunken edge's shade is all that sets the box off from the grey
+        // face: darkened to 3:1 on it.
+        VeskBevel bevel = *chrome.bevel;
+        bevel.dark =
+            VeskContrast::nearestShadeOnAll(bevel.dark, {c.surface, c.background, c.popover}, VeskContrast::kNonText);
+        d.border = bevel.sunken();
     } else if (chrome.terminal) {
-        d.border = VeskBorder::all(c.outlineButtonBorder, 1);
+        d.border = VeskBorder::all(VeskContrast::nearestShadeOnAll(
+                                       c.outlineButtonBorder, {c.background, c.surface, c.surfaceSecondary, c.popover},
+                                       VeskContrast::kNonText),
+                                   1);
         d.radius = 2;
     } else {
         d.radius = 4;
-        if (!value_) d.border = VeskBorder::all(c.border, 0.5);
+        // The empty box is known by its outline alone: a whole pixel in a
+        // shade of the border colour that reads at 3:1 on the look's fills
+        // (half a pixel of the border colour all but vanished).
+        if (!value_)
+            d.border = VeskBorder::all(
+                VeskContrast::nearestShadeOnAll(c.border, {c.surface, c.background, c.surfaceSecondary, c.popover},
+                                                VeskContrast::kNonText),
+                1);
         if (!(value_ && chrome.modernControls)) VeskBoxShadow{c.shadow, QPointF(0, 1), 0.5, 0}.paint(p, box, 4);
     }
     d.paint(p, box);

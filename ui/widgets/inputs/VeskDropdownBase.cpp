@@ -263,6 +263,8 @@ void VeskDropdownBase::open() {
     if (open_) return;
     const QList<VeskMenuEntity *> items = menuItems();
     auto *menu = new VeskMenu(items);
+    // The choices open at least as wide as the button they drop from.
+    menu->setLeastWidth(width());
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
     layer_ = new VeskMenuLayer(overlay, menu, mapToGlobal(QPoint(0, height())), VeskAlignment::topLeft(),
                                mapToGlobal(QPoint(0, 0)).y());

@@ -54,18 +54,25 @@ void VeskSwitch::themeChanged() {
 
 qreal VeskSwitch::position() const { return animation_->eased(); }
 
-QSize VeskSwitch::trackSize() const { return theme().chrome().modernControls ? QSize(30, 18) : QSize(36, 20); }
+// The switch grows with the text beside it, as a check box's box does.
+QSize VeskSwitch::trackSize() const {
+    const QSizeF base = theme().chrome().modernControls ? QSizeF(30, 18) : QSizeF(36, 20);
+    return (base * textScale()).toSize();
+}
 
-qreal VeskSwitch::inset() const { return theme().chrome().modernControls ? 1 : 2; }
+qreal VeskSwitch::inset() const { return (theme().chrome().modernControls ? 1 : 2) * textScale(); }
 
 QColor VeskSwitch::trackColor() const {
     const auto &c = theme().colors();
     // An off track in the look's border colour can all but vanish into the
     // page (Yssel dark: 0xFF1F1F23 on 0xFF0A0A0C): it is shaded until it
     // stands out as a control should, 3:1.
-    const QColor off = theme().chrome().modernControls
-                           ? VeskContrast::nearestShade(c.border, c.background, VeskContrast::kLarge)
-                           : c.surface;
+    // On a card or a dialog as well as on the page.
+    const QColor off =
+        theme().chrome().modernControls
+            ? VeskContrast::nearestShadeOnAll(c.border, {c.background, c.surface, c.surfaceSecondary, c.popover},
+                                              VeskContrast::kNonText)
+            : c.surface;
     return mix(off, c.primary, position());
 }
 
@@ -73,13 +80,14 @@ QColor VeskSwitch::trackColor() const {
 // them in the dark (Yssel dark: a knob of 0xFF0A0A0C on a track of 0xFF0D0D0F).
 QColor VeskSwitch::borderColor() const {
     const auto &c = theme().colors();
-    return VeskContrast::nearestShade(c.border, c.background, VeskContrast::kLarge);
+    return VeskContrast::nearestShadeOnAll(c.border, {c.background, c.surface, c.surfaceSecondary, c.popover},
+                                           VeskContrast::kNonText);
 }
 
 QColor VeskSwitch::knobColor() const {
     const auto &c = theme().colors();
     const QColor knob = theme().chrome().modernControls ? c.surface : c.background;
-    return VeskContrast::nearestShade(knob, VeskContrast::over(trackColor(), c.background), VeskContrast::kLarge);
+    return VeskContrast::nearestShade(knob, VeskContrast::over(trackColor(), c.background), VeskContrast::kNonText);
 }
 
 QRectF VeskSwitch::knobRect() const {

@@ -18,6 +18,8 @@
 #include <QProxyStyle>
 #include <QResizeEvent>
 #include <QStyleFactory>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -56,6 +58,8 @@ QSize VeskTextField::sizeHint() const {
 void VeskTextField::resizeEvent(QResizeEvent *event) {
     VeskWidget::resizeEvent(event);
     if (width() == laidWidth_) return;
+    // Its lines wrap anew in another width.
+    fitPlainHeight();
     const int before = sizeHint().height();
     laidWidth_ = width();
     if (sizeHint().height() != before) updateGeometry();
@@ -284,14 +288,43 @@ void VeskTextField::applyLook() {
     e->setPalette(pal);
     if (plain_) {
         plain_->viewport()->setAutoFillBackground(false);
-        // Grows with its lines between the limits.
-        const QFontMetricsF fm(f);
-        const int lines = qMax(1, int(plain_->document()->documentLayout()->documentSize().height()));
-        int shown = lines;
-        if (auto mn = effectiveMinLines()) shown = qMax(shown, *mn);
-        if (auto mx = effectiveMaxLines()) shown = qMin(shown, *mx);
-        if (!options_.expands) plain_->setFixedHeight(int(std::ceil(shown * fm.lineSpacing())) + 2);
+        fitPlainHeight();
     }
+}
+
+// Grows with its lines as they wrap in its width, between the limits. The
+// document's own count knows only the lines it has laid out so far: a pasted
+// ciphertext of three wrapped lines counted one, and showed its last line
+// alone behind a scroll bar.
+void VeskTextField::fitPlainHeight() {
+    if (!plain_ || options_.expands) return;
+    const QFont f = plain_->font();
+    const QFontMetricsF fm(f);
+    const std::optional<int> mn = effectiveMinLines(), mx = effectiveMaxLines();
+    const qreal width = plain_->viewport()->width() - 2 * plain_->document()->documentMargin();
+    int lines = 0;
+    if (width <= 0) {
+        lines = int(plain_->document()->documentLayout()->documentSize().height());
+    } else {
+        QTextOption wrap;
+        wrap.setWrapMode(plain_->wordWrapMode());
+        // Counted only as far as the most lines shown: a long paste is not laid out whole.
+        const int cap = mx.value_or(1000);
+        for (QTextBlock b = plain_->document()->begin(); b.isValid() && lines <= cap; b = b.next()) {
+            QTextLayout layout(b.text(), f);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid() && lines <= cap; line = layout.createLine()) {
+                line.setLineWidth(width);
+                ++lines;
+            }
+            layout.endLayout();
+        }
+    }
+    int shown = qMax(1, lines);
+    if (mn) shown = qMax(shown, *mn);
+    if (mx) shown = qMin(shown, *mx);
+    plain_->setFixedHeight(int(std::ceil(shown * fm.lineSpacing())) + 2);
 }
 
 void VeskTextField::applyPlainFilter() {

@@ -84,6 +84,7 @@ private:
     void offerWholeHint();
     void applyLook();
     void applyPlainFilter();
+    void fitPlainHeight();
 
     QString shownHint_; // the hint its tooltip holds while the hint is cut
     VeskTextFieldOptions options_;

@@ -1,5 +1,6 @@
 #include "ui/widgets/inputs/VeskToggle.h"
 
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
 #include "ui/widgets/core/VeskElision.h"
@@ -151,7 +152,11 @@ void VeskToggle::paintEvent(QPaintEvent *) {
     }
     const QRectF pill = pillRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(value_ ? c.primary : c.textSecondary);
+    // On, the white knob and the pill both read at 3:1: the accent is shaded
+    // where it is too light for either (the orange under a white knob).
+    const QColor on = VeskContrast::nearestShadeOnAll(
+        c.primary, {QColor(Qt::white), c.background, c.surface, c.surfaceSecondary, c.popover}, VeskContrast::kNonText);
+    p.setBrush(value_ ? on : c.textSecondary);
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     const QRectF knob = knobRect();
     p.setBrush(value_ ? QColor(Qt::white) : c.background);
