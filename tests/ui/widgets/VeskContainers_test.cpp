@@ -1,6 +1,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ui/KitTestLook.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/components/ProgressStepTile.h"
 #include "ui/widgets/components/VeskStatusDot.h"
@@ -214,7 +215,12 @@ TEST(ProgressStepTileTest, ElapsedTextsAndPrecedence) {
     EXPECT_EQ(pending.labelColor(), c.textSecondary);
     EXPECT_FALSE(pending.elapsedView());
     EXPECT_EQ(VeskStatusDot::toneColor(VeskStatusTone::neutral, c), c.textMuted);
-    EXPECT_EQ(VeskStatusDot::toneColor(VeskStatusTone::warning, c), veskArgb(0xFFF7931E));
+    // The warning dot is the look's orange, darkened where the pale orange
+    // would not read at 3:1 on the page and the card.
+    const QColor warning = VeskStatusDot::toneColor(VeskStatusTone::warning, c);
+    EXPECT_EQ(warning.hslHue(), veskArgb(0xFFF7931E).hslHue());
+    EXPECT_GE(VeskContrast::ratio(warning, c.background), VeskContrast::kNonText);
+    EXPECT_GE(VeskContrast::ratio(warning, c.surface), VeskContrast::kNonText);
 }
 } // namespace
 
