@@ -135,9 +135,20 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
          },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
          [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("sidePanelClose")) == nullptr; }},
+        {"Clear all in the bell panel",
+         [](FocusOncePerActionTest &t) {
+             locator().get<NotificationProvider>()->add(QStringLiteral("Deposit"), DialogType::success,
+                                                        QStringLiteral("Deposit received"));
+             t.enterOn(QStringLiteral("notificationBellButton"));
+             ASSERT_TRUE(t.program.waitFor([&] { return t.program.find(QStringLiteral("notificationsClearAll")); }));
+             t.program.find(QStringLiteral("notificationsClearAll"))->setFocus(Qt::TabFocusReason);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("notificationsClearAll")) == nullptr; }},
     };
     for (const Action &a : actions) {
         SCOPED_TRACE(a.name);
+        for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
         home->tabRouter()->setActiveIndex(3);
         runQueuedEvents();
         if (a.before) a.before(*this);
