@@ -3,6 +3,8 @@
 // a toggled star, new blocks under the focused card and new rows under the
 // focused row are told as they happen, and the focus stays on what it stood
 // for. The listener fails on any name it keeps that a fresh read contradicts.
+#include "app/pages/assetexplorer/AssetDetailsPanel.h"
+#include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 #include "core/providers/chain/BalanceProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
@@ -200,6 +202,28 @@ TEST_F(ScreenReaderEventsTest, TheAddressFieldAndTheMenuBarSayWhatTheyShow) {
         EXPECT_EQ(keys, QStringList{QStringLiteral("Alt+") + menu->mnemonic().toUpper()})
             << menu->node().label.toStdString();
     }
+}
+
+// Enter on a row of the asset table opens Asset Details beside it; Escape
+// with the focus still on the row closes them, and the focus stays there.
+TEST_F(ScreenReaderEventsTest, EscapeFromTheAssetTableClosesAssetDetails) {
+    program.clickTab(QStringLiteral("Explorer"), true);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 0; }));
+    table->setFocus(Qt::BacktabFocusReason);
+    program.press(Qt::Key_Return);
+    AssetExplorerTabPage *page = nullptr;
+    for (QWidget *p = table; p && !page; p = p->parentWidget()) page = qobject_cast<AssetExplorerTabPage *>(p);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(program.waitFor([&] { return page->panel() && page->panel()->isVisible(); }));
+    ASSERT_EQ(QApplication::focusWidget(), table);
+
+    program.press(Qt::Key_Escape);
+    EXPECT_TRUE(program.waitFor([&] { return !page->panel() || !page->panel()->isVisible(); }));
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    runQueuedEvents();
+    EXPECT_EQ(listener.faults(), QString());
 }
 
 } // namespace
