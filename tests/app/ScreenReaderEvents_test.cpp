@@ -16,6 +16,7 @@
 #include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -224,6 +225,31 @@ TEST_F(ScreenReaderEventsTest, EscapeFromTheAssetTableClosesAssetDetails) {
     EXPECT_EQ(QApplication::focusWidget(), table);
     runQueuedEvents();
     EXPECT_EQ(listener.faults(), QString());
+}
+
+// The objects a screen reader is told hold the focus, found by walking the
+// tree from `node`.
+void collectFocused(QAccessibleInterface *node, QStringList &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible) return;
+    if (node->state().focused) out << AccessibilityListener::describe(node);
+    for (int i = 0; i < node->childCount(); ++i) collectFocused(node->child(i), out, depth + 1);
+}
+
+// A cell's menu, opened from the keyboard: one object reports the focus,
+// its lit item, not the menu and the layer under it as well.
+TEST_F(ScreenReaderEventsTest, AnOpenCellMenuReportsOneFocusedObject) {
+    program.clickTab(QStringLiteral("Explorer"), true);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 0; }));
+    table->setFocus(Qt::BacktabFocusReason);
+    program.press(Qt::Key_Menu);
+    ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
+    runQueuedEvents();
+    QStringList focused;
+    collectFocused(QAccessible::queryAccessibleInterface(window), focused);
+    EXPECT_EQ(focused.size(), 1) << focused.join(QStringLiteral("\n")).toStdString();
+    program.press(Qt::Key_Escape);
 }
 
 } // namespace
