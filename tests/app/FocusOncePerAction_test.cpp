@@ -28,6 +28,13 @@ class FocusOncePerActionTest : public ::testing::Test {
 public:
     void SetUp() override {
         StandinDaemon &daemon = program.startDaemon();
+        if (!withWallet()) {
+            window = program.openWindow(QSize(1300, 800));
+            ASSERT_TRUE(window);
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            return;
+        }
         daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
         // The Console's command line needs a tool to talk to.
         installHelperAs(program.instance().dataDir(), "cli_tool", QStringLiteral("ridovuvi-cli"));
@@ -39,6 +46,10 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         runQueuedEvents();
     }
+
+    // The program starts with a wallet, on its home page; else on the
+    // welcome page that makes one.
+    virtual bool withWallet() const { return true; }
 
     // What a screen reader holds as focused now: the focused widget, or the
     // item of it that stands for the focus (a cell, a card).
@@ -176,4 +187,29 @@ TEST_F(FocusOncePerActionTest, TheConsolesFirstFocusNamesTheCommandField) {
     // The first is the Console tab itself, taking the Enter.
     EXPECT_EQ(events[1].name, "Command");
     EXPECT_EQ(events.back().name, "Command");
+}
+
+namespace {
+class FocusOnWelcomeTest : public FocusOncePerActionTest {
+public:
+    bool withWallet() const override { return false; }
+};
+} // namespace
+
+// Enter on "Create a new wallet": the focus goes once, to "Continue" on
+// the page that tells the wallet was made, not first to a control of the
+// page it leaves.
+TEST_F(FocusOnWelcomeTest, CreatingAWalletMovesTheFocusOnceToContinue) {
+    QWidget *create = program.waitForWidget(QStringLiteral("createTile"), 20000);
+    ASSERT_TRUE(create);
+    create->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && QAccessible::queryAccessibleInterface(f)->text(QAccessible::Name) == "Continue";
+    }));
+    EXPECT_EQ(spuriousFocus(), QStringList());
 }
