@@ -25,8 +25,10 @@ void RouterOutlet::sync() {
     QWidget *shown = router_->showsWaitingPage() ? waiting_ : router_->topPage();
     if (!shown) shown = empty_;
     if (currentWidget() == shown) return;
-    // Keep focus inside the page that stays on screen.
+    // Keep focus inside the page that stays on screen. The empty filler
+    // shown before the first page has nothing to stand on: the focus stays.
     setCurrentWidget(shown);
+    if (shown == empty_) return;
     if (QWidget *focus = shown->focusWidget()) focus->setFocus();
     else shown->setFocus();
 }

@@ -145,12 +145,13 @@ void HomeCommands::showTab(const QString &route) {
     const int index = tabs->indexOf(route);
     if (index < 0) return;
     tabs->setActiveIndex(index);
-    // The palette hands the focus back to where it was as it closes, which
-    // may be the entry of the tab left behind. Focus elsewhere (another
+    // The focus was on the page (the palette, closed, still holds it hidden
+    // until then): it goes to the tab's entry. Focus elsewhere (another
     // window, a dialog) stays where it is.
     TopNav *nav = page_.topNav();
     const QWidget *focus = QApplication::focusWidget();
-    if (!nav || (focus ? !page_.isAncestorOf(focus) : !page_.isActiveWindow())) return;
+    const bool onPage = focus ? page_.isAncestorOf(focus) || !focus->isVisible() : page_.isActiveWindow();
+    if (!nav || !onPage) return;
     const auto &entries = nav->routes();
     for (std::size_t p = 0; p < entries.size(); ++p)
         if (entries[p].tabIndex.value_or(int(p)) == index) {

@@ -18,6 +18,7 @@
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -175,6 +176,16 @@ void AssetExplorerTabPage::show(AssetExplorerViewModel &model, AssetExplorerView
     }
     rows_->setRows(std::move(listing.assets));
     if (table_->selectedRowId() != model.selectedHash()) table_->setSelectedRowId(model.selectedHash());
+}
+
+void AssetExplorerTabPage::keyPressEvent(QKeyEvent *event) {
+    // Escape from the table closes the details of the asset it opened, as
+    // Escape in the panel does; the focus stays on the row.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && panel_ && panel_->isVisible()) {
+        panel_->close();
+        return;
+    }
+    TabPage<AssetExplorerViewModel>::keyPressEvent(event);
 }
 
 void AssetExplorerTabPage::showPanel(AssetExplorerViewModel &model) {

@@ -40,6 +40,9 @@ public:
     AssetExplorerTableModel *rows() const { return rows_; }
     AssetDetailsPanel *panel() const { return panel_; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QWidget *build(AssetExplorerViewModel &model);
     void refresh(AssetExplorerViewModel &model);

@@ -8,8 +8,10 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/loaders/LoadingIndicator.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -84,7 +86,9 @@ QCoro::Task<void> CLIConsoleView::load() {
     console_ = new ConsoleView(std::move(services));
     stack_->addWidget(console_);
     setState(State::ready);
-    console_->setFocus();
+    // Straight to the Command field: focus given to the console itself would
+    // be passed on, and a screen reader would hear the unnamed console last.
+    console_->input()->lineEdit()->setFocus();
 }
 
 void CLIConsoleView::setState(State state) {

@@ -167,6 +167,11 @@ void BlockStrip::refresh() {
     // Where the view stood among the blocks as last laid out: the model has
     // changed under it already.
     const std::optional<Anchor> anchor = lostAnchor_ ? lostAnchor_ : inView_;
+    // The current card stands for its block, not for its place: it follows
+    // the block as new ones come in front of it.
+    std::optional<quint32> currentBlock;
+    if (current_ >= 1 && current_ - 1 < int(laid_.size())) currentBlock = laid_[std::size_t(current_ - 1)];
+    const int wasCurrent = current_;
     laid_.clear();
     laid_.reserve(std::size_t(model_.blockCount()));
     for (int i = 0; i < model_.blockCount(); ++i) laid_.push_back(model_.blockAt(i).height());
@@ -180,8 +185,13 @@ void BlockStrip::refresh() {
         loadIfNearEnd();
     }
     inView_ = leftAnchor();
+    if (currentBlock) {
+        const auto at = std::find(laid_.begin(), laid_.end(), *currentBlock);
+        if (at != laid_.end()) current_ = int(at - laid_.begin()) + 1;
+    }
     if (current_ >= cardCount()) current_ = cardCount() - 1;
     viewport()->update();
+    if (current_ != wasCurrent) VeskAccessible::notifyCurrentItem(this);
 }
 
 std::optional<BlockStrip::Anchor> BlockStrip::leftAnchor() const {
@@ -296,8 +306,12 @@ BlockStrip::CardText BlockStrip::cardText(int index) const {
 
 QString BlockStrip::accessibleItemText(int index) const {
     const CardText c = cardText(index);
+    // The parent-chain label is read as the card shows it, beside the title;
+    // the mempool's dash says nothing.
+    const QString parent =
+        index == 0 || c.parentLabel.isEmpty() ? QString() : QStringLiteral("parent chain ") + c.parentLabel;
     QStringList parts;
-    for (const QString &part : {c.title, c.amount, c.count, c.deposit, c.trailing})
+    for (const QString &part : {c.title, parent, c.amount, c.count, c.deposit, c.trailing})
         if (!part.isEmpty()) parts << part;
     return parts.join(QStringLiteral(", "));
 }

@@ -164,6 +164,12 @@ void ConfigEditorFrame::refresh(const ConfigEditorBase &m) {
     reset_->setButtonDisabled(!m.hasUnsavedChanges());
     save_->setLoading(m.loading());
     save_->setButtonDisabled(!m.canSave());
+    // Save tells a screen reader where the edits stand, as the status and
+    // the notice tell the eye; a change of it is heard as it happens.
+    QString status = m.hasUnsavedChanges() ? QStringLiteral("Modified") : QStringLiteral("Saved");
+    if (m.loading()) status = QStringLiteral("Saving");
+    else if (!saveError_->isHidden()) status = saveError_->text();
+    if (save_->accessibleDescription() != status) save_->setAccessibleDescription(status);
 }
 
 void ConfigEditorFrame::setPreview(const QString &text) {

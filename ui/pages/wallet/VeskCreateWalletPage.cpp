@@ -300,7 +300,10 @@ void VeskCreateWalletPage::refresh(const VeskCreateWalletViewModel &m) {
                                            : QStringLiteral("Create a new wallet"));
     createFace_->setBusy(busy);
     createFace_->setDimmed(busy);
-    createTap_->setOnTap(busy ? std::function<void()>() : [this] { runCreate(); });
+    // Busy, the tile keeps the focus its press left on it and ignores
+    // presses, as a busy button does: the focus then goes once, to the
+    // next screen, not first to the tile's neighbour.
+    createTap_->setOnTap(busy ? [] {} : std::function<void()>([this] { runCreate(); }));
     pasteFace_->setDimmed(busy);
     pasteTap_->setOnTap(busy ? std::function<void()>() : [this] { setScreen(WelcomeScreen::restore); });
 

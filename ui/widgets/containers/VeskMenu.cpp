@@ -5,6 +5,7 @@
 #include "core/utils/SignalOrDestroyed.h"
 
 #include "ui/widgets/containers/VeskMenuEntity.h"
+#include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 
@@ -60,6 +61,11 @@ void VeskMenu::paintEvent(QPaintEvent *) {
     d.border = VeskBorder::all(theme().colors().border, 1);
     d.radius = theme().chrome().borderRadius;
     d.paint(p, boxRect());
+}
+
+void VeskMenu::addAccessibleState(QAccessible::State &state) const {
+    for (VeskMenuEntity *e : items_)
+        if (auto *item = qobject_cast<VeskMenuItem *>(e); item && item->isHovered()) state.focused = false;
 }
 
 bool VeskMenu::closeMenuOf(QWidget *widget) {

@@ -45,6 +45,8 @@ public:
     // A panel of controls rather than menu items (the notifications) is no
     // pop-up menu to a screen reader.
     void setAccessibleRole(QAccessible::Role role) { role_ = role; }
+    // A lit item stands for the focus; the menu then reports none of its own.
+    void addAccessibleState(QAccessible::State &state) const override;
 
     // Closes the menu (route or anchored) that holds `widget`; false when none does.
     static bool closeMenuOf(QWidget *widget);

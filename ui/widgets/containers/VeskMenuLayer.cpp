@@ -1,6 +1,7 @@
 #include "ui/widgets/containers/VeskMenuLayer.h"
 
 #include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskTabOrder.h"
@@ -51,6 +52,7 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
                              std::optional<int> anchorTop)
     : overlay_(overlay), menu_(menu), position_(position), alignment_(alignment), anchorTop_(anchorTop) {
     setObjectName(QStringLiteral("veskMenuLayer"));
+    VeskAccessible::install();
     // The menu takes the keys, not the layer: a screen reader meets the menu
     // and its items, with nothing named around them. Its keys come up to the
     // layer.

@@ -22,9 +22,13 @@ class VeskOverlayHost;
 // focus goes back to where it was when the menu closes. Opened while a text
 // field is being typed in, the field keeps the focus and the menu reads those
 // keys from it.
-class VeskMenuLayer : public QWidget {
+class VeskMenuLayer : public QWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    // The layer under the menu: its menu (or the lit item) holds the focus,
+    // never the layer, which only passes the focus on.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Client; }
+    void addAccessibleState(QAccessible::State &state) const override { state.focused = false; }
     static constexpr qreal kEdge = 8;
 
     // Top-left corner of a menu of size `menu` with its `alignment` point at

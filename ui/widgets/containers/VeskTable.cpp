@@ -52,6 +52,7 @@ VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWi
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { rowsChanged(false); });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(false); });
     connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(model_, &QAbstractItemModel::dataChanged, this, &VeskTable::followCurrentRow);
     setFocusPolicy(Qt::StrongFocus);
     VeskTableAccessible::install();
     // Header names and cell values are cut with an ellipsis where a column is narrower.
@@ -233,7 +234,7 @@ void VeskTable::rowsChanged(bool whole) {
         }
     }
     if (hoveredRow_ >= rowCount_) hoveredRow_ = -1;
-    if (currentRow_ >= rowCount_) currentRow_ = rowCount_ - 1;
+    followCurrentRow();
     if (currentColumn_ >= headers_.size()) currentColumn_ = -1;
     updateFocusPolicy();
     updateScrollRanges();
@@ -497,6 +498,7 @@ void VeskTable::setCurrentRow(int row) {
     row = rowCount_ > 0 ? qBound(0, row, rowCount_ - 1) : -1;
     if (row == currentRow_) return;
     currentRow_ = row;
+    noteCurrentRow();
     if (row >= 0) ensureRowVisible(row);
     viewport()->update();
     if (hasFocus() && !inHeader_) announceFocus();
@@ -550,12 +552,41 @@ void VeskTable::activateCurrentCell() {
 
 void VeskTable::announceFocus() { VeskTableAccessible::focusMoved(this); }
 
+void VeskTable::noteCurrentRow() {
+    if (model_ && currentRow_ >= 0 && currentRow_ < model_->rowCount()) currentRowId_ = model_->rowId(currentRow_);
+    else currentRowId_.reset();
+}
+
+void VeskTable::followCurrentRow() {
+    if (!model_) return;
+    const int count = model_->rowCount();
+    const int was = currentRow_;
+    if (currentRowId_ && (currentRow_ < 0 || currentRow_ >= count || model_->rowId(currentRow_) != *currentRowId_))
+        for (int r = 0; r < count; ++r)
+            if (model_->rowId(r) == *currentRowId_) {
+                currentRow_ = r;
+                break;
+            }
+    if (currentRow_ >= count) currentRow_ = count - 1;
+    // Rows emptied for a moment (a search under way) keep the row to go back to.
+    if (currentRow_ < 0) return;
+    const bool otherRow = currentRowId_ != model_->rowId(currentRow_);
+    noteCurrentRow();
+    // The focus went with its row, or its row is gone and the focus stands
+    // on another: either way a screen reader is told where it is now.
+    if ((currentRow_ != was || otherRow) && hasFocus() && !inHeader_) {
+        viewport()->update();
+        announceFocus();
+    }
+}
+
 void VeskTable::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     // Tab comes in through the header (when a column sorts), Shift+Tab through the rows.
     inHeader_ = (event->reason() == Qt::TabFocusReason || rowCount_ == 0) && firstSortingHeader() >= 0;
     if (inHeader_ && currentHeader_ < 0) currentHeader_ = firstSortingHeader();
     if (currentRow_ < 0 && rowCount_ > 0) currentRow_ = qMin(rowCount_ - 1, verticalScrollBar()->value() / rowHeight());
+    noteCurrentRow();
     viewport()->update();
     announceFocus();
 }
@@ -711,6 +742,7 @@ bool VeskTable::viewportEvent(QEvent *event) {
         if (pressedRow_ >= 0) {
             // A click moves the keyboard's place to the row, as in a stock view.
             currentRow_ = pressedRow_;
+            noteCurrentRow();
             currentColumn_ = -1;
             inHeader_ = false;
         }

@@ -179,6 +179,10 @@ private:
     bool showsKeyboardFocus() const;
     void paintKeyboardFocus(QPainter &p, const QRectF &box);
     void announceFocus();
+    // The current row stands for its row id: noted whenever it moves, and
+    // followed (with the focus) when the rows change under it.
+    void noteCurrentRow();
+    void followCurrentRow();
     void moveCurrentColumn(int direction);
     void activateCurrentCell();
 
@@ -208,6 +212,7 @@ private:
     int hoveredRow_ = -1;
     bool hoveredButton_ = false;
     int currentRow_ = -1;
+    std::optional<QString> currentRowId_;
     int currentColumn_ = -1;
     int currentHeader_ = -1;
     bool inHeader_ = false;

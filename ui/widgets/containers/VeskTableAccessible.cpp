@@ -2,6 +2,7 @@
 
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskAccessibleTracker.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -145,6 +146,7 @@ public:
                 return known;
         auto *made = new TablePart(table(), row, column);
         parts_.insert(index, QAccessible::registerAccessibleInterface(made));
+        VeskAccessibleTracker::trackChild(table(), index, made);
         return made;
     }
 
@@ -233,8 +235,11 @@ QList<QAccessibleInterface *> TablePart::columnHeaderCells() const {
 }
 
 QAccessibleInterface *factory(const QString &, QObject *object) {
-    if (auto *table = qobject_cast<VeskTable *>(object)) return new TableInterface(table);
-    return nullptr;
+    auto *table = qobject_cast<VeskTable *>(object);
+    if (!table) return nullptr;
+    auto *iface = new TableInterface(table);
+    VeskAccessibleTracker::track(table, iface);
+    return iface;
 }
 } // namespace
 

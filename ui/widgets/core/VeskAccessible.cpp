@@ -1,5 +1,7 @@
 #include "ui/widgets/core/VeskAccessible.h"
 
+#include "ui/widgets/core/VeskAccessibleTracker.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
@@ -77,6 +79,7 @@ public:
                 return known;
         auto *item = new VeskAccessibleItem(widget(), source_, index);
         items_.insert(index, QAccessible::registerAccessibleInterface(item));
+        VeskAccessibleTracker::trackChild(widget(), index, item);
         return item;
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
@@ -151,6 +154,11 @@ public:
         QAccessibleWidget::doAction(name);
     }
 
+    QStringList keyBindingsForAction(const QString &name) const override {
+        const QStringList own = source_->accessibleKeyBindings(name);
+        return own.isEmpty() ? QAccessibleWidget::keyBindingsForAction(name) : own;
+    }
+
     QVariant currentValue() const override { return value().current; }
     void setCurrentValue(const QVariant &v) override { source_->setAccessibleValue(v.toDouble()); }
     QVariant maximumValue() const override { return value().maximum; }
@@ -168,8 +176,11 @@ private:
 QAccessibleInterface *factory(const QString &, QObject *object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto *w = static_cast<QWidget *>(object);
-    if (auto *source = dynamic_cast<VeskAccessibleSource *>(w)) return new VeskAccessibleWidget(w, source);
-    return nullptr;
+    auto *source = dynamic_cast<VeskAccessibleSource *>(w);
+    if (!source) return nullptr;
+    auto *iface = new VeskAccessibleWidget(w, source);
+    VeskAccessibleTracker::track(w, iface);
+    return iface;
 }
 } // namespace
 
@@ -185,12 +196,21 @@ void VeskAccessible::notifyStateChanged(QWidget *widget, QAccessible::State chan
     if (!QAccessible::isActive()) return;
     QAccessibleStateChangeEvent e(widget, changed);
     QAccessible::updateAccessibility(&e);
+    VeskAccessibleTracker::told(widget);
 }
 
 void VeskAccessible::notifyNameChanged(QWidget *widget) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent e(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
+    VeskAccessibleTracker::told(widget);
+}
+
+void VeskAccessible::notifyDescriptionChanged(QWidget *widget) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent e(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&e);
+    VeskAccessibleTracker::told(widget);
 }
 
 void VeskAccessible::notifyValueChanged(QWidget *widget) {
@@ -199,10 +219,12 @@ void VeskAccessible::notifyValueChanged(QWidget *widget) {
     if (!iface || !iface->valueInterface()) {
         QAccessibleEvent e(widget, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&e);
+        VeskAccessibleTracker::told(widget);
         return;
     }
     QAccessibleValueChangeEvent e(widget, iface->valueInterface()->currentValue());
     QAccessible::updateAccessibility(&e);
+    VeskAccessibleTracker::told(widget);
 }
 
 void VeskAccessible::notifyCurrentItem(QWidget *widget) {

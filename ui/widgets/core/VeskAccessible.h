@@ -36,6 +36,8 @@ public:
     // Names from QAccessibleActionInterface (pressAction(), toggleAction(), ...).
     virtual QStringList accessibleActionNames() const { return {}; }
     virtual void doAccessibleAction(const QString & /*name*/) {}
+    // The keys that run the action from anywhere in the window ("Alt+F").
+    virtual QStringList accessibleKeyBindings(const QString & /*action*/) const { return {}; }
 
     // Painted items the control holds (the cards of a strip), each read as a
     // child of the control with its text as name; -1: the control has none.
@@ -56,6 +58,7 @@ void install();
 // Tells assistive technology that what `widget` reports changed.
 void notifyStateChanged(QWidget *widget, QAccessible::State changed);
 void notifyNameChanged(QWidget *widget);
+void notifyDescriptionChanged(QWidget *widget);
 void notifyValueChanged(QWidget *widget);
 // The current item (or current child) of a control moved: the focus follows it.
 void notifyCurrentItem(QWidget *widget);

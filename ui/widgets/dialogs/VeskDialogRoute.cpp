@@ -143,6 +143,8 @@ void VeskDialogRoute::takeFirstFocus() {
 }
 
 bool VeskDialogRoute::focusNextPrevChild(bool next) {
+    // A closing dialog hands the focus on itself, not to one of its hidden controls.
+    if (closed_) return true;
     // Tab goes round the dialog's own controls and never to the page below.
     const QList<QWidget *> chain = tabChain();
     if (chain.isEmpty()) return true;
@@ -196,12 +198,29 @@ QList<VeskDialogRoute *> VeskDialogRoute::openIn(QWidget *anyWidgetInWindow) {
 
 void VeskDialogRoute::close(const QVariant &value) {
     if (closed_) return;
-    closed_ = true;
     const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
+    // Hidden, the dialog keeps the focus without a word to a screen reader
+    // (no control of it is offered the focus on the way out) until the
+    // focus goes back where it was.
+    closed_ = true;
     hide();
     if (hadFocus && returnFocus_ && returnFocus_->isVisible()) returnFocus_->setFocus(Qt::PopupFocusReason);
     emit closed(value);
     deleteLater();
+}
+
+void VeskDialogRoute::closeOfThen(QWidget *widget, const std::function<void()> &then) {
+    VeskDialogRoute *route = nullptr;
+    for (QWidget *w = widget; w && !route; w = w->parentWidget()) route = qobject_cast<VeskDialogRoute *>(w);
+    QPointer<QWidget> back;
+    if (route && !route->closed_) {
+        back = std::exchange(route->returnFocus_, nullptr);
+        route->close();
+    }
+    if (then) then();
+    // Still on the closed dialog's hidden controls (or nowhere): back where it was.
+    const QWidget *focus = QApplication::focusWidget();
+    if (back && back->isVisible() && (!focus || !focus->isVisible())) back->setFocus(Qt::PopupFocusReason);
 }
 
 void VeskDialogRoute::relayout() {

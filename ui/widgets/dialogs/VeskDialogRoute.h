@@ -48,6 +48,10 @@ public:
                                       VeskDialogRouteOptions options);
     // Closes the dialog that holds `widget`; false when none does.
     static bool closeOf(QWidget *widget, const QVariant &value = QVariant());
+    // Closes the dialog that holds `widget` and runs `then` (what was chosen
+    // in it), and only then gives the focus back where it was, when `then`
+    // did not take it elsewhere: a screen reader hears the focus go once.
+    static void closeOfThen(QWidget *widget, const std::function<void()> &then);
     // The open dialogs of a window, oldest first.
     static QList<VeskDialogRoute *> openIn(QWidget *anyWidgetInWindow);
     // Lets the dialog that holds `widget` close on a click outside and on

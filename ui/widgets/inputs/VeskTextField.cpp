@@ -1,6 +1,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include "ui/theme/VeskFonts.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
@@ -99,6 +100,7 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
         plain_->setWordWrapMode(options_.monospace ? QTextOption::WrapAnywhere
                                                    : QTextOption::WrapAtWordBoundaryOrAnywhere);
         connect(plain_, &QPlainTextEdit::textChanged, this, [this] {
+            applyHint();
             if (settingText_) return;
             applyPlainFilter();
             applyLook();
@@ -122,7 +124,10 @@ VeskTextField::VeskTextField(const VeskTextFieldOptions &options, QWidget *paren
             if (options_.onChanged) VeskActionErrors::call(this, [f = options_.onChanged, t] { f(t); });
         });
         // The hint shows only in an empty field, and so does its tooltip.
-        connect(line_, &QLineEdit::textChanged, this, [this] { offerWholeHint(); });
+        connect(line_, &QLineEdit::textChanged, this, [this] {
+            applyHint();
+            offerWholeHint();
+        });
         connect(line_, &QLineEdit::returnPressed, this, [this] {
             if (options_.onSubmitted)
                 VeskActionErrors::call(this, [f = options_.onSubmitted, t = line_->text()] { f(t); });
@@ -187,9 +192,20 @@ void VeskTextField::offerWholeHint() {
 }
 
 void VeskTextField::setHintText(const QString &hint) {
+    options_.hintText = hint;
+    applyHint();
+    offerWholeHint();
+}
+
+void VeskTextField::applyHint() {
+    const bool held = options_.readOnly && !text().isEmpty();
+    const QString hint = held ? QString() : options_.hintText;
+    const QString was = line_ ? line_->placeholderText() : plain_->placeholderText();
+    if (was == hint) return;
     if (line_) line_->setPlaceholderText(hint);
     if (plain_) plain_->setPlaceholderText(hint);
-    offerWholeHint();
+    // Qt reads the hint as the editor's description when it has none of its own.
+    if (editor()->accessibleDescription().isEmpty()) VeskAccessible::notifyDescriptionChanged(editor());
 }
 
 bool VeskTextField::isMultiLine() const {

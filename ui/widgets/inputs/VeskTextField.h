@@ -82,6 +82,10 @@ protected:
 
 private:
     void offerWholeHint();
+    // A read-only field's hint stands for what it is waiting for: once it
+    // holds its text the hint is gone, also from what a screen reader reads
+    // as the field's description.
+    void applyHint();
     void applyLook();
     void applyPlainFilter();
     void fitPlainHeight();

@@ -56,6 +56,12 @@ void MenuButton::setMnemonicIndex(int index) {
 
 QChar MenuButton::mnemonic() const { return mnemonic_ >= 0 ? menu_.label.at(mnemonic_).toLower() : QChar(); }
 
+QStringList MenuButton::accessibleKeyBindings(const QString &action) const {
+    if (action != QAccessibleActionInterface::showMenuAction() || mnemonic_ < 0) return {};
+    // Written as Qt writes a stock menu's mnemonic.
+    return {QStringLiteral("Alt+") + mnemonic().toUpper()};
+}
+
 void MenuButton::addAccessibleState(QAccessible::State &state) const {
     state.hasPopup = true;
     state.expandable = true;

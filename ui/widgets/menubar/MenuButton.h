@@ -54,6 +54,7 @@ public:
     void addAccessibleState(QAccessible::State &state) const override;
     QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::showMenuAction()}; }
     void doAccessibleAction(const QString &) override { openFromKeyboard(); }
+    QStringList accessibleKeyBindings(const QString &action) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

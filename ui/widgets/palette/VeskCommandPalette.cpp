@@ -136,8 +136,18 @@ void VeskCommandPalette::selectResult(int index) {
     const auto action = results_[index].onSelected;
     // The dialog goes first, so what the item opens or switches is not under it.
     QPointer<QWidget> host = window();
-    if (!VeskDialogRoute::closeOf(this)) hide();
-    if (action) VeskActionErrors::call(host, action);
+    bool inRoute = false;
+    for (QWidget *w = parentWidget(); w && !inRoute; w = w->parentWidget())
+        inRoute = qobject_cast<VeskDialogRoute *>(w);
+    const auto run = [host, action] {
+        if (action) VeskActionErrors::call(host, action);
+    };
+    if (!inRoute) {
+        hide();
+        run();
+        return;
+    }
+    VeskDialogRoute::closeOfThen(this, run);
 }
 
 bool VeskCommandPalette::eventFilter(QObject *watched, QEvent *event) {

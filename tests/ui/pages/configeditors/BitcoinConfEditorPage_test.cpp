@@ -21,6 +21,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/inputs/VeskToggle.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -92,6 +93,28 @@ TEST_F(BitcoinEditorPageTest, AWriteFaultKeepsTheEditsAndRetrySaves) {
     notice->button()->click();
     ASSERT_TRUE(waitFor([&] { return !notice->isVisibleTo(window.get()) && status(page) == "• Saved"; }));
     EXPECT_EQ(written("WriteBitcoinConfig").last(), text);
+}
+
+// Save is described by where the edits stand: modified, the failure the
+// notice shows, then saved once a retry wrote them.
+TEST_F(BitcoinEditorPageTest, SaveIsDescribedByWhetherTheEditsAreSaved) {
+    auto *page = open();
+    QWidget *save = page->frame()->saveButton();
+    const auto described = [save] {
+        return QAccessible::queryAccessibleInterface(save)->text(QAccessible::Description);
+    };
+    EXPECT_EQ(described(), "Saved");
+    typeInto(page->browser(), "maxmempool", "500");
+    EXPECT_EQ(described(), "Modified");
+    daemon->post("/faults", {{"method", "WriteBitcoinConfig"},
+                             {"error", {{"code", "unavailable"}, {"message", "disk full"}}},
+                             {"times", 1}});
+    page->frame()->saveButton()->click();
+    EditorNotice *notice = page->frame()->saveErrorNotice();
+    ASSERT_TRUE(waitFor([&] { return notice->isVisibleTo(window.get()); }));
+    EXPECT_TRUE(waitFor([&] { return described() == notice->text(); })) << described().toStdString();
+    notice->button()->click();
+    EXPECT_TRUE(waitFor([&] { return described() == "Saved"; })) << described().toStdString();
 }
 
 TEST_F(BitcoinEditorPageTest, TheBrowserSortsFiltersAndWritesByControl) {

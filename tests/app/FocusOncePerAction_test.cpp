@@ -1,0 +1,215 @@
+// Where a screen reader hears the focus go while a person acts from the
+// keyboard in the started program: once per action, to where it settles,
+// never first to a control that is hidden, closing or about to be left.
+#include "core/providers/notifications/NotificationProvider.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/InstalledHelper.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/program/AccessibilityListener.h"
+#include "tests/support/program/StartedProgram.h"
+#include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/routing/TabRouter.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using Json = StandinDaemon::Json;
+
+namespace {
+
+class FocusOncePerActionTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        StandinDaemon &daemon = program.startDaemon();
+        if (!withWallet()) {
+            window = program.openWindow(QSize(1300, 800));
+            ASSERT_TRUE(window);
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            return;
+        }
+        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        // The Console's command line needs a tool to talk to.
+        installHelperAs(program.instance().dataDir(), "cli_tool", QStringLiteral("ridovuvi-cli"));
+        home = program.openHome(QSize(1300, 800));
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(program.waitForStack());
+        window = program.window();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        runQueuedEvents();
+    }
+
+    // The program starts with a wallet, on its home page; else on the
+    // welcome page that makes one.
+    virtual bool withWallet() const { return true; }
+
+    // What a screen reader holds as focused now: the focused widget, or the
+    // item of it that stands for the focus (a cell, a card).
+    static QAccessible::Id settledFocus() {
+        QWidget *w = QApplication::focusWidget();
+        QAccessibleInterface *iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        if (!iface) return 0;
+        if (QAccessibleInterface *child = iface->focusChild(); child && child != iface) iface = child;
+        return QAccessible::uniqueId(iface);
+    }
+
+    // The focus events of the action that a screen reader would speak
+    // before (or besides) the one where the focus settled. Qt tells a
+    // focused widget first and its current item after it: that pair is one.
+    QStringList spuriousFocus() {
+        runQueuedEvents();
+        const QAccessible::Id settled = settledFocus();
+        const std::vector<AccessibilityListener::Heard> events = listener.focusEvents();
+        QStringList out;
+        bool heardSettled = false;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const auto &e = events[i];
+            if (e.id == settled && !heardSettled) {
+                heardSettled = true;
+                continue;
+            }
+            const bool ownerOfNext = i + 1 < events.size() && events[i + 1].id == settled &&
+                                     QAccessible::queryAccessibleInterface(QApplication::focusWidget()) ==
+                                         QAccessible::accessibleInterface(e.id);
+            if (ownerOfNext) continue;
+            out << QStringLiteral("\"%1\" in %2").arg(e.name, e.widget);
+        }
+        out += listener.focusFaults();
+        return out;
+    }
+
+    void enterOn(const QString &objectName) {
+        QWidget *w = program.find(objectName);
+        ASSERT_TRUE(w) << objectName.toStdString();
+        w->setFocus(Qt::TabFocusReason);
+        program.press(Qt::Key_Return);
+    }
+
+    AccessibilityListener listener;
+    StartedProgram program;
+    SidechainHomePage *home = nullptr;
+    QWidget *window = nullptr;
+};
+
+struct Action {
+    const char *name;
+    std::function<void(FocusOncePerActionTest &)> before;
+    std::function<void(FocusOncePerActionTest &)> act;
+    std::function<bool(FocusOncePerActionTest &)> settled;
+};
+
+} // namespace
+
+// Each action from the keyboard: the focus events a screen reader hears
+// while it runs are one, on the control where the focus then stands.
+TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
+    const auto layerOpen = [](FocusOncePerActionTest &t) { return VeskMenuLayer::openIn(t.window) != nullptr; };
+    const auto dialogOpen = [](FocusOncePerActionTest &t) { return !VeskDialogRoute::openIn(t.window).isEmpty(); };
+    const std::vector<Action> actions = {
+        {"Enter on the Console tab",
+         [](FocusOncePerActionTest &t) { t.program.find(QStringLiteral("topNavTab10"))->setFocus(Qt::TabFocusReason); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("consoleInput")) != nullptr; }},
+        {"Escape from the bell panel",
+         [](FocusOncePerActionTest &t) { t.enterOn(QStringLiteral("notificationBellButton")); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
+         [layerOpen](FocusOncePerActionTest &t) { return !layerOpen(t); }},
+        {"Escape from Daemon Status",
+         [](FocusOncePerActionTest &t) { t.enterOn(QStringLiteral("connectionMonitorArea")); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
+         [dialogOpen](FocusOncePerActionTest &t) { return !dialogOpen(t); }},
+        {"Enter on a page in the command palette",
+         [](FocusOncePerActionTest &t) {
+             t.program.press(Qt::Key_K, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Settings"));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [dialogOpen](FocusOncePerActionTest &t) { return !dialogOpen(t); }},
+        {"Escape from the block panel",
+         [](FocusOncePerActionTest &t) {
+             t.program.clickTab(QStringLiteral("Explorer"));
+             auto *strip = t.program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+             ASSERT_TRUE(strip);
+             ASSERT_TRUE(t.program.waitFor([&] { return strip->cardCount() > 1; }));
+             strip->setFocus(Qt::TabFocusReason);
+             strip->setCurrentCard(1);
+             t.program.press(Qt::Key_Return);
+             ASSERT_TRUE(t.program.waitFor([&] { return t.program.find(QStringLiteral("sidePanelClose")); }));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
+         [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("sidePanelClose")) == nullptr; }},
+        {"Clear all in the bell panel",
+         [](FocusOncePerActionTest &t) {
+             locator().get<NotificationProvider>()->add(QStringLiteral("Deposit"), DialogType::success,
+                                                        QStringLiteral("Deposit received"));
+             t.enterOn(QStringLiteral("notificationBellButton"));
+             ASSERT_TRUE(t.program.waitFor([&] { return t.program.find(QStringLiteral("notificationsClearAll")); }));
+             t.program.find(QStringLiteral("notificationsClearAll"))->setFocus(Qt::TabFocusReason);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("notificationsClearAll")) == nullptr; }},
+    };
+    for (const Action &a : actions) {
+        SCOPED_TRACE(a.name);
+        for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
+        home->tabRouter()->setActiveIndex(3);
+        runQueuedEvents();
+        if (a.before) a.before(*this);
+        ASSERT_TRUE(program.waitFor([&] { return QApplication::focusWidget() != nullptr; }));
+        runQueuedEvents();
+        listener.clearEvents();
+        listener.clearFaults();
+        a.act(*this);
+        ASSERT_TRUE(program.waitFor([&] { return a.settled(*this); }));
+        EXPECT_EQ(spuriousFocus(), QStringList())
+            << "then on "
+            << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+    }
+}
+
+// Enter on the Console tab: the first focus a screen reader hears names
+// the field that takes the command.
+TEST_F(FocusOncePerActionTest, TheConsolesFirstFocusNamesTheCommandField) {
+    listener.clearEvents();
+    enterOn(QStringLiteral("topNavTab10"));
+    ASSERT_TRUE(program.waitFor([&] { return program.find(QStringLiteral("consoleInput")) != nullptr; }));
+    ASSERT_TRUE(program.waitFor([&] { return listener.focusEvents().size() > 1; }));
+    runQueuedEvents();
+    const auto events = listener.focusEvents();
+    // The first is the Console tab itself, taking the Enter.
+    EXPECT_EQ(events[1].name, "Command");
+    EXPECT_EQ(events.back().name, "Command");
+}
+
+namespace {
+class FocusOnWelcomeTest : public FocusOncePerActionTest {
+public:
+    bool withWallet() const override { return false; }
+};
+} // namespace
+
+// Enter on "Create a new wallet": the focus goes once, to "Continue" on
+// the page that tells the wallet was made, not first to a control of the
+// page it leaves.
+TEST_F(FocusOnWelcomeTest, CreatingAWalletMovesTheFocusOnceToContinue) {
+    QWidget *create = program.waitForWidget(QStringLiteral("createTile"), 20000);
+    ASSERT_TRUE(create);
+    create->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && QAccessible::queryAccessibleInterface(f)->text(QAccessible::Name) == "Continue";
+    }));
+    EXPECT_EQ(spuriousFocus(), QStringList());
+}

@@ -1,0 +1,255 @@
+// What a screen reader's client hears while the started program's pages
+// change under it, from the accessibility events alone: a changed balance,
+// a toggled star, new blocks under the focused card and new rows under the
+// focused row are told as they happen, and the focus stays on what it stood
+// for. The listener fails on any name it keeps that a fresh read contradicts.
+#include "app/pages/assetexplorer/AssetDetailsPanel.h"
+#include "app/pages/assetexplorer/AssetExplorerTabPage.h"
+#include "core/providers/chain/BalanceProvider.h"
+#include "core/utils/Async.h"
+#include "core/utils/ServiceLocator.h"
+#include "tests/support/Polling.h"
+#include "tests/support/StandinDaemon.h"
+#include "tests/support/program/AccessibilityListener.h"
+#include "tests/support/program/StartedProgram.h"
+#include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/shell/HomeCommands.h"
+#include "ui/shell/SidechainHomePage.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/menubar/MenuButton.h"
+#include "ui/widgets/menubar/VeskMenuBar.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Json = StandinDaemon::Json;
+
+namespace {
+
+class ScreenReaderEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StandinDaemon &daemon = program.startDaemon();
+        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
+        home = program.openHome(QSize(1300, 800));
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(program.waitForStack());
+        window = program.window();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The name a screen reader reads now of the child of `widget`.
+    static QString childName(QWidget *widget, int child) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleInterface *c = iface ? iface->child(child) : nullptr;
+        return c ? c->text(QAccessible::Name) : QString();
+    }
+
+    // The child index of a table cell, as the table's interface counts them
+    // (the headers first).
+    static int cellIndex(VeskTable *table, int row, int column) {
+        return (row + 1) * int(table->model()->headers().size()) + column;
+    }
+
+    AccessibilityListener listener;
+    StartedProgram program{{.standinArgs = {QStringLiteral("--sample-assets")}}};
+    SidechainHomePage *home = nullptr;
+    QWidget *window = nullptr;
+};
+
+// The bottom bar's balance button is named by the balance: a new balance is
+// a new name, told as it shows.
+TEST_F(ScreenReaderEventsTest, TheBalanceButtonTellsItsNewBalance) {
+    auto *display = program.find<BalanceDisplay>(QStringLiteral("balanceDisplay"));
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(program.waitFor([&] { return display->confirmedText().contains(QLatin1Char('1')); }));
+    display->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    const QString before = display->confirmedText();
+
+    program.daemon().post(QStringLiteral("/state/node/fund"), Json{{"sats", 120'000'000}});
+    detach(locator().get<BalanceProvider>()->fetch());
+    ASSERT_TRUE(program.waitFor([&] { return display->confirmedText() != before; }));
+    EXPECT_TRUE(program.waitFor([&] { return listener.count(QAccessible::NameChanged, display) > 0; }))
+        << "the balance went from " << before.toStdString() << " to " << display->confirmedText().toStdString()
+        << " untold";
+    EXPECT_EQ(listener.faults(), QString());
+}
+
+// Space on the favourite star toggles it; the cell's new name is told, so a
+// later focus on it is read "Favorite", and the row under the focus stays
+// the asset it was.
+TEST_F(ScreenReaderEventsTest, TheFavouriteStarTellsItsToggle) {
+    program.clickTab(QStringLiteral("Explorer"), true);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 1; }));
+    table->setFocus(Qt::BacktabFocusReason);
+    program.press(Qt::Key_Down);
+    program.press(Qt::Key_Right); // the star's column
+    ASSERT_EQ(table->currentColumn(), 0);
+    const int row = table->currentRow();
+    const QString asset = table->model()->rowId(row);
+    const int star = cellIndex(table, row, 0);
+    ASSERT_EQ(childName(table, star), "Not favorite");
+    runQueuedEvents();
+
+    program.press(Qt::Key_Space);
+    ASSERT_TRUE(program.waitFor([&] {
+        const int now = table->currentRow();
+        return now >= 0 && childName(table, cellIndex(table, now, 0)) == "Favorite";
+    }));
+    EXPECT_EQ(table->model()->rowId(table->currentRow()), asset) << "the focus stays on the starred asset";
+    EXPECT_TRUE(program.waitFor([&] {
+        return listener.count(QAccessible::NameChanged, table, cellIndex(table, table->currentRow(), 0)) > 0;
+    })) << "the toggle is told";
+    EXPECT_EQ(listener.faults(), QString());
+}
+
+// New blocks come in front of the focused card: the focus moves with its
+// block, told by a focus event, and every card a listener was told of is
+// told of again when another block stands at its place.
+TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn) {
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 3; }));
+    strip->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    strip->setCurrentCard(2);
+    runQueuedEvents();
+    const QString block = strip->cardText(2).title;
+    EXPECT_TRUE(childName(strip, 2).contains(QStringLiteral("parent chain ") + strip->cardText(2).parentLabel))
+        << "a card is read with the parent-chain label it shows: " << childName(strip, 2).toStdString();
+    const QString tip = strip->cardText(1).title;
+
+    program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 2}});
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardText(1).title.toInt() >= tip.toInt() + 2; }, 20000))
+        << "the tip stays at " << strip->cardText(1).title.toStdString();
+    const int now = strip->accessibleCurrentItem();
+    EXPECT_EQ(strip->cardText(now).title, block) << "the focus stays on block " << block.toStdString();
+    EXPECT_TRUE(program.waitFor([&] { return listener.count(QAccessible::Focus, strip, now) > 0; }))
+        << "the move to card " << now << " is told";
+    runQueuedEvents();
+    EXPECT_EQ(listener.faults(), QString());
+}
+
+// The rows change while one holds the focus (a search for its asset's hash
+// is cleared, and the rows before it come back): the focus stays on its
+// asset wherever its row goes, and a listener hears where it went.
+TEST_F(ScreenReaderEventsTest, TheFocusedTableRowKeepsItsAssetAsTheRowsChange) {
+    program.clickTab(QStringLiteral("Explorer"), true);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 1; }));
+    const int rows = table->model()->rowCount();
+    const QString asset = table->model()->rowId(rows - 1);
+    // Another hand types in the search field: the focus stays in the table.
+    auto *search = program.find<QWidget>(QStringLiteral("assetSearch"));
+    ASSERT_TRUE(search && search->findChild<QLineEdit *>());
+    QLineEdit *field = search->findChild<QLineEdit *>();
+    QTest::keyClicks(field, asset);
+    ASSERT_TRUE(program.waitFor([&] { return table->model()->rowCount() == 1; }));
+    table->setFocus(Qt::BacktabFocusReason);
+    ASSERT_EQ(table->currentRow(), 0);
+    runQueuedEvents();
+    listener.clearEvents();
+
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_TRUE(program.waitFor([&] { return table->model()->rowCount() == rows; }));
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    const int now = table->currentRow();
+    ASSERT_GE(now, 0);
+    EXPECT_EQ(table->model()->rowId(now), asset) << "the focus stays on " << asset.toStdString();
+    EXPECT_TRUE(program.waitFor([&] {
+        return listener.count(QAccessible::Focus, table, cellIndex(table, now, 0)) > 0;
+    })) << "the move to row "
+        << now << " is told";
+    runQueuedEvents();
+    EXPECT_EQ(listener.faults(), QString());
+}
+
+// The Receive tab's address field is described by what it holds, not by
+// the hint it showed while the address was made; each menu of the menu bar
+// offers the Alt key that opens it.
+TEST_F(ScreenReaderEventsTest, TheAddressFieldAndTheMenuBarSayWhatTheyShow) {
+    program.clickTab(QStringLiteral("Ridovuvi"));
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("ridovuviTabPage")));
+    program.clickPageTab(QStringLiteral("Receive"));
+    auto *receive = program.waitForWidget<VeskTextField>(QStringLiteral("receiveAddress"));
+    ASSERT_TRUE(receive);
+    ASSERT_TRUE(program.waitFor([&] { return !receive->text().isEmpty(); }));
+    runQueuedEvents();
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(receive->editor());
+    EXPECT_EQ(field->text(QAccessible::Value), receive->text());
+    EXPECT_EQ(field->text(QAccessible::Description), QString()) << "the hint is gone with the wait";
+
+    const QList<MenuButton *> &menus = home->commands()->menuBar()->buttons();
+    ASSERT_FALSE(menus.isEmpty());
+    for (MenuButton *menu : menus) {
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(menu)->actionInterface();
+        ASSERT_TRUE(actions);
+        const QStringList keys = actions->keyBindingsForAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_EQ(keys, QStringList{QStringLiteral("Alt+") + menu->mnemonic().toUpper()})
+            << menu->node().label.toStdString();
+    }
+}
+
+// Enter on a row of the asset table opens Asset Details beside it; Escape
+// with the focus still on the row closes them, and the focus stays there.
+TEST_F(ScreenReaderEventsTest, EscapeFromTheAssetTableClosesAssetDetails) {
+    program.clickTab(QStringLiteral("Explorer"), true);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 0; }));
+    table->setFocus(Qt::BacktabFocusReason);
+    program.press(Qt::Key_Return);
+    AssetExplorerTabPage *page = nullptr;
+    for (QWidget *p = table; p && !page; p = p->parentWidget()) page = qobject_cast<AssetExplorerTabPage *>(p);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(program.waitFor([&] { return page->panel() && page->panel()->isVisible(); }));
+    ASSERT_EQ(QApplication::focusWidget(), table);
+
+    program.press(Qt::Key_Escape);
+    EXPECT_TRUE(program.waitFor([&] { return !page->panel() || !page->panel()->isVisible(); }));
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    runQueuedEvents();
+    EXPECT_EQ(listener.faults(), QString());
+}
+
+// The objects a screen reader is told hold the focus, found by walking the
+// tree from `node`.
+void collectFocused(QAccessibleInterface *node, QStringList &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible) return;
+    if (node->state().focused) out << AccessibilityListener::describe(node);
+    for (int i = 0; i < node->childCount(); ++i) collectFocused(node->child(i), out, depth + 1);
+}
+
+// A cell's menu, opened from the keyboard: one object reports the focus,
+// its lit item, not the menu and the layer under it as well.
+TEST_F(ScreenReaderEventsTest, AnOpenCellMenuReportsOneFocusedObject) {
+    program.clickTab(QStringLiteral("Explorer"), true);
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 0; }));
+    table->setFocus(Qt::BacktabFocusReason);
+    program.press(Qt::Key_Menu);
+    ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
+    runQueuedEvents();
+    QStringList focused;
+    collectFocused(QAccessible::queryAccessibleInterface(window), focused);
+    EXPECT_EQ(focused.size(), 1) << focused.join(QStringLiteral("\n")).toStdString();
+    program.press(Qt::Key_Escape);
+}
+
+} // namespace

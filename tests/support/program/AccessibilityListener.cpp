@@ -1,0 +1,207 @@
+#include "tests/support/program/AccessibilityListener.h"
+
+#include <QAccessibleEvent>
+#include <QWidget>
+
+// Qt's offscreen platform, which the tests run on, never turns accessibility
+// on: no screen reader asks it to. Qt's own tests turn it on through the
+// platform's accessibility object; these are the two members they use, of
+// classes whose headers Qt keeps private.
+class QPlatformAccessibility {
+public:
+    void setActive(bool active);
+};
+class QPlatformIntegration {
+public:
+    QPlatformAccessibility *accessibility() const;
+};
+class QGuiApplicationPrivate {
+public:
+    static QPlatformIntegration *platform_integration;
+};
+
+namespace {
+AccessibilityListener *listening = nullptr;
+
+void setPlatformActive(bool active) {
+    if (QPlatformIntegration *platform = QGuiApplicationPrivate::platform_integration)
+        if (QPlatformAccessibility *a = platform->accessibility()) a->setActive(active);
+}
+
+// The states a person hears read out with an object; focus, visibility and
+// place on screen have events of their own.
+quint64 heardStates(const QAccessible::State &s) {
+    quint64 bits = 0;
+    int i = 0;
+    for (const bool on : {bool(s.checked), bool(s.checkStateMixed), bool(s.pressed), bool(s.expanded),
+                          bool(s.collapsed), bool(s.selected), bool(s.busy), bool(s.disabled), bool(s.readOnly)})
+        bits |= quint64(on) << i++;
+    return bits;
+}
+
+QString stateWords(quint64 bits) {
+    static const char *const words[] = {"checked",  "mixed", "pressed",  "expanded", "collapsed",
+                                        "selected", "busy",  "disabled", "read-only"};
+    QStringList out;
+    for (int i = 0; i < 9; ++i)
+        if (bits & (quint64(1) << i)) out << QString::fromLatin1(words[i]);
+    return out.isEmpty() ? QStringLiteral("-") : out.join(QLatin1Char(' '));
+}
+
+QString widgetOf(QAccessibleInterface *iface) {
+    for (QAccessibleInterface *i = iface; i; i = i->parent()) {
+        if (QObject *o = i->object()) {
+            const QString name = o->objectName();
+            return name.isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : name;
+        }
+    }
+    return QStringLiteral("<none>");
+}
+
+bool visibleNow(QAccessibleInterface *iface) {
+    if (iface->state().invisible) return false;
+    for (QAccessibleInterface *i = iface; i; i = i->parent())
+        if (auto *w = qobject_cast<QWidget *>(i->object())) return w->isVisible();
+    return true;
+}
+} // namespace
+
+AccessibilityListener::AccessibilityListener() {
+    Q_ASSERT(!listening);
+    listening = this;
+    previous_ = QAccessible::installUpdateHandler(&AccessibilityListener::handle);
+    wasActive_ = QAccessible::isActive();
+    setPlatformActive(true);
+}
+
+AccessibilityListener::~AccessibilityListener() {
+    QAccessible::installUpdateHandler(previous_);
+    setPlatformActive(wasActive_);
+    listening = nullptr;
+}
+
+void AccessibilityListener::handle(QAccessibleEvent *event) {
+    if (listening) listening->hear(event);
+}
+
+AccessibilityListener::Kept AccessibilityListener::read(QAccessibleInterface *iface) {
+    Kept k;
+    k.name = iface->text(QAccessible::Name);
+    k.description = iface->text(QAccessible::Description);
+    k.value = iface->text(QAccessible::Value);
+    k.states = heardStates(iface->state());
+    k.where = widgetOf(iface);
+    return k;
+}
+
+QString AccessibilityListener::describe(QAccessibleInterface *iface) {
+    if (!iface) return QStringLiteral("<nothing>");
+    const Kept k = read(iface);
+    return QStringLiteral("%1 \"%2\" in %3").arg(int(iface->role())).arg(k.name, k.where);
+}
+
+void AccessibilityListener::hear(QAccessibleEvent *event) {
+    const QAccessible::Event type = event->type();
+    if (type == QAccessible::ObjectDestroyed) {
+        kept_.remove(event->uniqueId());
+        return;
+    }
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface || !iface->isValid()) return;
+    const QAccessible::Id id = QAccessible::uniqueId(iface);
+    const Kept now = read(iface);
+    events_.push_back({type, now.name, now.where, id});
+
+    if (type == QAccessible::Focus) {
+        const QString what = describe(iface);
+        const QRect r = iface->rect();
+        if (!visibleNow(iface)) focusFaults_ << QStringLiteral("focus on a hidden object: ") + what;
+        else if (r.width() <= 0 || r.height() <= 0) focusFaults_ << QStringLiteral("focus on a 0×0 object: ") + what;
+        if (now.name.trimmed().isEmpty()) focusFaults_ << QStringLiteral("focus on an unnamed object: ") + what;
+        if (!iface->state().focused) focusFaults_ << QStringLiteral("focus on an object not focused: ") + what;
+    }
+    // A client reads an object whole the first time it hears of it; after
+    // that it takes from each event only what the event is about, as Qt's
+    // bridge sends it over AT-SPI (a property or a state change), and keeps
+    // the rest, even through a focus event.
+    const auto known = kept_.find(id);
+    if (known == kept_.end()) {
+        kept_.insert(id, now);
+        return;
+    }
+    Kept &kept = *known;
+    switch (type) {
+    case QAccessible::NameChanged:
+        kept.name = now.name;
+        kept.value = now.value;
+        break;
+    case QAccessible::DescriptionChanged: kept.description = now.description; break;
+    case QAccessible::ValueChanged: kept.value = now.value; break;
+    // A text field tells the edit itself, before it makes it.
+    case QAccessible::TextInserted: {
+        const auto *e = static_cast<QAccessibleTextInsertEvent *>(event);
+        kept.value.insert(e->changePosition(), e->textInserted());
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto *e = static_cast<QAccessibleTextRemoveEvent *>(event);
+        kept.value.remove(e->changePosition(), e->textRemoved().size());
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto *e = static_cast<QAccessibleTextUpdateEvent *>(event);
+        kept.value.replace(e->changePosition(), e->textRemoved().size(), e->textInserted());
+        break;
+    }
+    case QAccessible::StateChanged: {
+        const quint64 announced = heardStates(static_cast<QAccessibleStateChangeEvent *>(event)->changedStates());
+        kept.states = (kept.states & ~announced) | (now.states & announced);
+        break;
+    }
+    default: break;
+    }
+}
+
+std::vector<AccessibilityListener::Heard> AccessibilityListener::focusEvents() const {
+    std::vector<Heard> out;
+    for (const Heard &h : events_)
+        if (h.type == QAccessible::Focus) out.push_back(h);
+    return out;
+}
+
+int AccessibilityListener::count(QAccessible::Event type, QObject *object, int child) const {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    if (iface && child >= 0) iface = iface->child(child);
+    if (!iface) return 0;
+    const QAccessible::Id id = QAccessible::uniqueId(iface);
+    int n = 0;
+    for (const Heard &h : events_)
+        if (h.type == type && h.id == id) ++n;
+    return n;
+}
+
+QStringList AccessibilityListener::staleFaults() const {
+    QStringList out;
+    for (auto it = kept_.constBegin(); it != kept_.constEnd(); ++it) {
+        QAccessibleInterface *iface = QAccessible::accessibleInterface(it.key());
+        // Gone or hidden objects are read afresh when they come back.
+        if (!iface || !iface->isValid() || !visibleNow(iface)) continue;
+        const Kept now = read(iface);
+        const Kept &heard = it.value();
+        const auto stale = [&](const char *what, const QString &was, const QString &is) {
+            if (was != is)
+                out << QStringLiteral("%1 in %2: heard \"%3\", reads \"%4\"")
+                           .arg(QString::fromLatin1(what), now.where, was, is);
+        };
+        stale("name", heard.name, now.name);
+        stale("description", heard.description, now.description);
+        stale("value", heard.value, now.value);
+        stale("states", stateWords(heard.states), stateWords(now.states));
+    }
+    out.sort();
+    return out;
+}
+
+void AccessibilityListener::clearFaults() { focusFaults_.clear(); }
+
+QString AccessibilityListener::faults() const { return (staleFaults() + focusFaults_).join(QLatin1Char('\n')); }
