@@ -286,6 +286,7 @@ QCoro::Task<void> BinaryProvider::start(BinaryPtr binary) {
 QCoro::Task<void> BinaryProvider::stop(BinaryPtr binary) {
     if (isOwnDaemon(binary->type())) {
         stoppedByUser_.insert(binary->name());
+        clearStartFailure(binary->name());
         co_await stopDaemonBinary(binary);
         co_return;
     }
@@ -438,6 +439,7 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     if (failure) {
         if (!self || disposed_) std::rethrow_exception(failure);
         log->i(QStringLiteral("%1 did not stay up: %2").arg(name, errorText(failure)));
+        noteStartFailure(binary, failure);
         // Most often the port was taken meanwhile: by a daemon of ours, which
         // we use, or by another program, which we wait out.
         const PortAnswer after = co_await askPort(binary);
@@ -452,6 +454,7 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     if (rpc) rpc->onStartedWith(args);
     if (!self) co_return;
     processes_->pids().writeOwnerFile(*binary, QCoreApplication::applicationPid());
+    clearStartFailure(name);
     syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);

@@ -110,6 +110,11 @@ public:
     std::optional<QString> connectionError(const Binary &binary) const;
     // Whether something other than our daemon holds the daemon's port now.
     std::optional<PortConflict> portConflict(const Binary &binary) const;
+    // Why an own daemon does not run while its starts fail (its executable
+    // missing, with the path, or its exit), until a start succeeds.
+    std::optional<QString> startFailure(const Binary &binary) const;
+    // An own daemon this provider ran has exited (or was stopped) and runs no more.
+    bool hasGone(const Binary &binary) const;
 
     // Refreshes every descriptor's metadata (also run every 300 s).
     QCoro::Task<void> refreshMetadata();
@@ -133,6 +138,8 @@ private:
     void takeAnsweringDaemon(const BinaryPtr &binary);
     void notePortConflict(const BinaryPtr &binary, PortAnswer answer);
     void clearPortConflict(const QString &name);
+    void noteStartFailure(const BinaryPtr &binary, const std::exception_ptr &failure);
+    void clearStartFailure(const QString &name);
     // One automatic restart.
     QCoro::Task<void> restartOwnDaemon(BinaryPtr binary);
 
@@ -148,4 +155,6 @@ private:
     QSet<QString> restartPending_;
     // Names whose port another program holds (said once per stretch).
     std::map<QString, PortConflict> portConflicts_;
+    // Names whose last start failed, with what the window says of it.
+    std::map<QString, QString> startFailures_;
 };
