@@ -135,7 +135,10 @@ QCoro::Task<void> boot(std::shared_ptr<SidechainRPC> connection, std::shared_ptr
     const auto mirror = locator().maybeGet<BackendStateSource>();
     const QString key = binaryTypeToJsonKey(BINARY_TYPE_RIDOVUVI);
 
-    if (co_await backendIsReady(orchestrator)) {
+    // Supervision looks at the port first: the probe below is a call with our
+    // token, for our daemon only.
+    const PortAnswer port = co_await binaries->lookAtPort(firstOfType(*binaries, BINARY_TYPE_CRAVELD));
+    if (!isPortConflict(port) && co_await backendIsReady(orchestrator)) {
         log->i(kPrefix + QStringLiteral("craveld already ready"));
         detach(hotStart(orchestrator, key, log));
     } else {

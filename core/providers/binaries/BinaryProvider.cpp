@@ -186,6 +186,9 @@ BinaryProvider::BinaryProvider(QString appDir, QList<BinaryPtr> binaries, std::s
     : log_(log ? std::move(log) : makeDevelopmentLogger()), appDir_(std::move(appDir)), binaries_(std::move(binaries)),
       processes_(std::move(processes)) {
     connect(processes_.get(), &ChangeNotifier::changed, this, &ChangeNotifier::notifyListeners);
+    // Every change of who runs the daemon or holds its port passes here.
+    connect(this, &ChangeNotifier::changed, this, &BinaryProvider::updateAdmission);
+    updateAdmission();
     if (!Environment::isInTest()) {
         metadataTimer_ = new Timer(this);
         metadataTimer_->setInterval(kMetadataRefreshMs);

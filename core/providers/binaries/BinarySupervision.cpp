@@ -7,12 +7,14 @@
 #include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/PortHolder.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Instance.h"
 #include "core/utils/Logger.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
     const QString name = binary->name();
@@ -41,6 +43,8 @@ QCoro::Task<PortAnswer> BinaryProvider::askPort(BinaryPtr binary) {
 
 bool BinaryProvider::onPortAnswer(const BinaryPtr &binary, PortAnswer answer) {
     const QString name = binary->name();
+    portLooked_ = true;
+    updateAdmission();
     if (isPortConflict(answer)) {
         notePortConflict(binary, answer);
         scheduleDaemonRestart(binary, answer);
@@ -106,6 +110,26 @@ void BinaryProvider::clearPortConflict(const QString &name) {
     Logger::fromLocator()->i(QStringLiteral("%1: port %2 is free again").arg(name).arg(it->second.port));
     portConflicts_.erase(it);
     notifyListeners();
+}
+
+QCoro::Task<PortAnswer> BinaryProvider::lookAtPort(BinaryPtr binary) {
+    if (processes_->isRunning(*binary)) co_return PortAnswer::Ours;
+    QPointer<BinaryProvider> self(this);
+    const PortAnswer answer = co_await askPort(binary);
+    if (!self || disposed_) co_return answer;
+    onPortAnswer(binary, answer);
+    co_return answer;
+}
+
+void BinaryProvider::updateAdmission() {
+    for (const BinaryPtr &binary : binaries_) {
+        if (binary->type() != orchestrator::v1::BINARY_TYPE_CRAVELD) continue;
+        // Before its first look the start-up's own verdict stands.
+        if (!portLooked_ && !processes_->isRunning(*binary)) return;
+        DaemonAdmission::setAdmitted(quint16(instancePort()),
+                                     processes_->isRunning(*binary) && !portConflicts_.count(binary->name()));
+        return;
+    }
 }
 
 std::optional<QString> BinaryProvider::startFailure(const Binary &binary) const {
