@@ -4,6 +4,8 @@
 #include <map>
 
 namespace {
+const QString kUntilOurs = QStringLiteral("until our daemon holds it");
+
 // Guarded port → admitted.
 std::map<quint16, bool> &guarded() {
     static std::map<quint16, bool> ports;
@@ -30,7 +32,18 @@ std::optional<QString> DaemonAdmission::refusal(const QUrl &url) {
     auto it = guarded().find(quint16(port));
     if (it == guarded().end() || it->second || !isLoopback(url.host())) return std::nullopt;
     // Read as a daemon still on its way up (ErrorClassification), as a refused connection is.
-    return QStringLiteral("port %1 does not accept connections from us until our daemon holds it").arg(port);
+    return QStringLiteral("port %1 does not accept connections from us %2").arg(port).arg(kUntilOurs);
+}
+
+bool DaemonAdmission::isRefusal(const std::exception_ptr &error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what()).contains(kUntilOurs);
+    } catch (...) {
+        return false;
+    }
 }
 
 void DaemonAdmission::reset() { guarded().clear(); }

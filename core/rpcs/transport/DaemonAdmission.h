@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <exception>
 #include <optional>
 
 // Which listener on the daemon's loopback port may be sent our calls. Once the
@@ -17,6 +18,9 @@ public:
     static void setAdmitted(quint16 port, bool admitted);
     // Why a request to url must not go out, or nothing when it may.
     static std::optional<QString> refusal(const QUrl &url);
+    // Whether a failure is such a refusal: nothing went out, and a provider
+    // that meets it waits quietly for supervision, which says what holds the port.
+    static bool isRefusal(const std::exception_ptr &error);
     // Forgets every guard (a program's start in the same process).
     static void reset();
 };

@@ -53,12 +53,24 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
 
     // Ten seconds of the program's time with the port held (its retries and
     // polls come round several times), within a bound of real time.
+    // Lines about calls held back from the port (what each provider would
+    // otherwise write on each of its retries).
+    const auto warnings = [&] {
+        return int(program.logTail(1'000'000).count(QStringLiteral("until our daemon holds it")));
+    };
+    const int warningsBefore = warnings();
     const qint64 skippedBefore = program.clock().skipped();
     const QDeadlineTimer heldLimit(30'000);
     while (program.clock().skipped() - skippedBefore < 10'000 && !heldLimit.hasExpired())
         program.clock().skipUntil([] { return false; }, 500, 500);
     EXPECT_EQ(requestsIn(serverLog), 0) << QFile(serverLog).exists();
     EXPECT_EQ(bar->text(), told);
+    // The providers wait quietly: the one warning naming the port and the
+    // program was all, and nothing more is written while nothing changes.
+    EXPECT_EQ(warnings(), warningsBefore) << program.logTail().toStdString();
+    EXPECT_EQ(program.logTail(1'000'000).count(
+                  QStringLiteral("level=warning msg=\"Craveld: port %1 is taken by python3").arg(port)),
+              1);
 
     server.kill();
     server.waitForFinished(10'000);
