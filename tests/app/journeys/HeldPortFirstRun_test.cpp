@@ -6,7 +6,9 @@
 
 #include "core/utils/Instance.h"
 #include "tests/support/Polling.h"
+#include "tests/ui/pages/PageShots.h"
 #include "ui/frame/nav/DaemonTroubleBar.h"
+#include "ui/theme/VeskTheme.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -83,6 +85,41 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
     program.click(program.waitForWidget(QStringLiteral("createTile")));
     ASSERT_TRUE(program.waitForText(QStringLiteral("Wallet Created"), 20'000)) << program.logTail().toStdString();
     EXPECT_EQ(program.daemon().get(QStringLiteral("/state"))["wallets"]["wallets"].size(), 1u);
+}
+
+// The waiting page with the held port told along its foot, in every look,
+// light and dark, at 100 % and the largest text size, in the smallest window.
+TEST(HeldPortFirstRunJourney, PicturesOfTheWaitingPageWithTheHeldPortInEveryLook) {
+    PICTURES_ONLY();
+    StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
+    QProcess server;
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("python3"),
+                 {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(instancePort()),
+                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(server.waitForStarted(10'000));
+    ASSERT_TRUE(pollUntil([&] { return accepts(instancePort()); }, 20'000));
+    ASSERT_TRUE(program.openWindow(StartedProgram::kSmallWindow));
+    auto *bar = program.waitForWidget<DaemonTroubleBar>(QStringLiteral("daemonTroubleBar"), 30'000);
+    ASSERT_TRUE(bar);
+    for (VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95})
+        for (bool dark : {false, true})
+            for (qreal scale : {1.0, 2.0}) {
+                const QColor primary(0xF7, 0x93, 0x1E);
+                VeskTheme::application().setData(
+                    dark ? VeskThemeData::darkTheme(primary, VeskFontValues::inter, style)
+                         : VeskThemeData::lightTheme(primary, VeskFontValues::inter, style));
+                VeskTheme::application().setTextScale(scale);
+                program.waitFor([] { return false; }, 150);
+                savePageShot(program.window(),
+                             QStringLiteral("held-port-%1-%2-%3")
+                                 .arg(toName(style), dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                 .arg(qRound(scale * 100)));
+            }
+    server.kill();
+    server.waitForFinished(10'000);
 }
 
 } // namespace
