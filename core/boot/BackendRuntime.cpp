@@ -111,6 +111,23 @@ QCoro::Task<void> startCraveld(std::shared_ptr<BinaryProvider> binaries, std::sh
     log->i(kPrefix + QStringLiteral("craveld is ready"));
 }
 
+// After a start that failed or a daemon that was slow: the provider keeps
+// starting it, and the boot carries on as soon as one of ours answers.
+QCoro::Task<void> waitUntilAnswering(std::shared_ptr<BinaryProvider> binaries,
+                                     std::shared_ptr<OrchestratorRPC> orchestrator, BinaryPtr craveld) {
+    for (;;) {
+        co_await waitUntilRunning(binaries, craveld);
+        try {
+            co_await orchestrator->listBinaries();
+            co_return;
+        } catch (...) {
+            // Not answering yet, or gone again: the provider is on it.
+        }
+        co_await delay(kAnswerLookMs);
+        if (binaries->isDisposed()) throw StateError("the binary provider is closed");
+    }
+}
+
 QCoro::Task<void> boot(std::shared_ptr<SidechainRPC> connection, std::shared_ptr<Logger> log) {
     const auto binaries = locator().get<BinaryProvider>();
     const auto orchestrator = locator().get<OrchestratorRPC>();
@@ -118,11 +135,27 @@ QCoro::Task<void> boot(std::shared_ptr<SidechainRPC> connection, std::shared_ptr
     const auto mirror = locator().maybeGet<BackendStateSource>();
     const QString key = binaryTypeToJsonKey(BINARY_TYPE_RIDOVUVI);
 
-    if (co_await backendIsReady(orchestrator)) {
+    // Supervision looks at the port first: the probe below is a call with our
+    // token, for our daemon only.
+    const PortAnswer port = co_await binaries->lookAtPort(firstOfType(*binaries, BINARY_TYPE_CRAVELD));
+    if (!isPortConflict(port) && co_await backendIsReady(orchestrator)) {
         log->i(kPrefix + QStringLiteral("craveld already ready"));
         detach(hotStart(orchestrator, key, log));
     } else {
-        co_await startCraveld(binaries, orchestrator, connection, key, log);
+        std::exception_ptr failure;
+        try {
+            co_await startCraveld(binaries, orchestrator, connection, key, log);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // Said as before; but the steps below must still run once the
+            // daemon comes up, or the window waits for them for good.
+            log->e(QStringLiteral("bootBackendManagedSidechain failed: ") + LogError(failure).text);
+            log->i(kPrefix + QStringLiteral("carrying on once craveld answers"));
+            co_await waitUntilAnswering(binaries, orchestrator, firstOfType(*binaries, BINARY_TYPE_CRAVELD));
+            log->i(kPrefix + QStringLiteral("craveld is ready"));
+        }
     }
 
     registerNodeMode();

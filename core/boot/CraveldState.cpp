@@ -23,7 +23,11 @@ BinaryPtr CraveldState::binary() const {
     throw StateError("the binary provider holds no Craveld descriptor");
 }
 
-bool CraveldState::connected() const { return mirror_->hasStatus() && mirror_->isReachable(); }
+bool CraveldState::connected() const {
+    // The exit of a daemon we run is known at once; the mirror would notice
+    // it only after its polls had failed a few times.
+    return mirror_->hasStatus() && mirror_->isReachable() && !binaries_->hasGone(*binary());
+}
 
 bool CraveldState::initializingBinary() const { return !connected() && binaries_->isInitializing(*binary()); }
 
@@ -31,9 +35,16 @@ bool CraveldState::stoppingBinary() const { return binaries_->isStopping(*binary
 
 std::optional<QString> CraveldState::startupError() const { return binaries_->connectionError(*binary()); }
 
+std::optional<QString> CraveldState::trouble() const {
+    const BinaryPtr craveld = binary();
+    if (const auto conflict = binaries_->portConflict(*craveld)) return conflict->text();
+    if (binaries_->isConnected(*craveld)) return std::nullopt;
+    return binaries_->startFailure(*craveld);
+}
+
 std::optional<QString> CraveldState::connectionError() const {
     // Whatever else answers there, the person learns why no daemon runs.
-    if (const auto conflict = binaries_->portConflict(*binary())) return conflict->text();
+    if (auto why = trouble()) return why;
     if (connected() || initializingBinary()) return std::nullopt;
     return QStringLiteral("The orchestrator does not answer");
 }

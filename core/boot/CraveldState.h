@@ -27,9 +27,13 @@ public:
     bool initializingBinary() const;
     bool stoppingBinary() const;
     std::optional<QString> startupError() const;
-    // That the daemon's port is taken by another program, while it is;
+    // That the daemon's port is taken by another program, while it is; why
+    // its starts fail (its executable missing, with the path), while they do;
     // "The orchestrator does not answer" while it does not and is not starting.
     std::optional<QString> connectionError() const;
+    // Only what keeps the daemon from running, beyond its merely not
+    // answering yet: the port conflict or why its starts fail.
+    std::optional<QString> trouble() const;
 
     void dispose() override;
 

@@ -15,7 +15,7 @@ std::optional<QString> NetworkGuard::daemonStartFailure() {
     for (const BinaryPtr &b : binaries->binaries()) {
         if (b->type() != orchestrator::v1::BINARY_TYPE_CRAVELD) continue;
         if (const auto failure = binaries->startFailure(*b))
-            return QStringLiteral("The daemon could not start: ") + *failure;
+            return *failure;
     }
     return std::nullopt;
 }

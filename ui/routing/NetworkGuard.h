@@ -19,7 +19,8 @@ public:
     static inline const QString kWaitText = QStringLiteral("The Bitcoin configuration has not arrived yet.");
 
     static bool isAllowed(BitcoinNetwork network);
-    // "The daemon could not start: " and the reason of its last failed start, if any.
+    // Why the daemon's last start failed ("craveld does not start: …", with its
+    // path or its own words), if it did.
     static std::optional<QString> daemonStartFailure();
 
     QString name() const override { return QStringLiteral("NetworkGuard"); }

@@ -4,11 +4,13 @@
 #include "core/config/KnownBinaries.h"
 #include "core/config/SidechainRuntimeArgs.h"
 #include "core/interfaces/SidechainRPC.h"
+#include "core/providers/binaries/TcpUpCheck.h"
 #include "core/providers/chain/AddressProvider.h"
 #include "core/providers/chain/BalanceProvider.h"
 #include "core/providers/config/BackendSidechainConfProvider.h"
 #include "core/providers/config/SidechainConfProvider.h"
 #include "core/providers/windows/WindowProvider.h"
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/utils/Async.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Instance.h"
@@ -150,6 +152,11 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
         client = module->registerRPC(locator());
         return client;
     };
+    // Nothing of ours calls the daemon's port before supervision has found our
+    // daemon there; until its first look, a craveld of this user listening
+    // there is taken as ours, anything else is sent nothing.
+    DaemonAdmission::guard(quint16(instancePort()));
+    DaemonAdmission::setAdmitted(quint16(instancePort()), listenerRuns(instancePort(), QStringLiteral("craveld")));
     co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, dataDir, rpcFactory, logger, router);
     if (!client) throw StateError("start-up: the dependency set-up made no node client");
 
@@ -260,6 +267,9 @@ int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **ar
     });
 }
 
-void resetForTests() { started().reset(); }
+void resetForTests() {
+    started().reset();
+    DaemonAdmission::reset();
+}
 
 } // namespace SidechainStartup

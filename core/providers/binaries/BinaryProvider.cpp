@@ -186,6 +186,9 @@ BinaryProvider::BinaryProvider(QString appDir, QList<BinaryPtr> binaries, std::s
     : log_(log ? std::move(log) : makeDevelopmentLogger()), appDir_(std::move(appDir)), binaries_(std::move(binaries)),
       processes_(std::move(processes)) {
     connect(processes_.get(), &ChangeNotifier::changed, this, &ChangeNotifier::notifyListeners);
+    // Every change of who runs the daemon or holds its port passes here.
+    connect(this, &ChangeNotifier::changed, this, &BinaryProvider::updateAdmission);
+    updateAdmission();
     if (!Environment::isInTest()) {
         metadataTimer_ = new Timer(this);
         metadataTimer_->setInterval(kMetadataRefreshMs);
@@ -227,12 +230,6 @@ bool BinaryProvider::isStopping(const Binary &binary) const {
 bool BinaryProvider::isWindowOpen(const Binary &binary) const {
     const auto rpc = rpcFor(binary);
     return rpc && rpc->windowOpen();
-}
-
-std::optional<QString> BinaryProvider::startFailure(const Binary &binary) const {
-    const auto it = startFailures_.find(binary.name());
-    if (it == startFailures_.end()) return std::nullopt;
-    return it->second;
 }
 
 std::optional<QString> BinaryProvider::connectionError(const Binary &binary) const {
@@ -292,6 +289,7 @@ QCoro::Task<void> BinaryProvider::start(BinaryPtr binary) {
 QCoro::Task<void> BinaryProvider::stop(BinaryPtr binary) {
     if (isOwnDaemon(binary->type())) {
         stoppedByUser_.insert(binary->name());
+        clearStartFailure(binary->name());
         co_await stopDaemonBinary(binary);
         co_return;
     }
@@ -444,8 +442,7 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     if (failure) {
         if (!self || disposed_) std::rethrow_exception(failure);
         log->i(QStringLiteral("%1 did not stay up: %2").arg(name, errorText(failure)));
-        startFailures_[name] = errorText(failure);
-        notifyListeners();
+        noteStartFailure(binary, failure);
         // Most often the port was taken meanwhile: by a daemon of ours, which
         // we use, or by another program, which we wait out.
         const PortAnswer after = co_await askPort(binary);
@@ -459,8 +456,8 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     }
     if (rpc) rpc->onStartedWith(args);
     if (!self) co_return;
-    startFailures_.erase(name);
     processes_->pids().writeOwnerFile(*binary, QCoreApplication::applicationPid());
+    clearStartFailure(name);
     syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);

@@ -110,9 +110,16 @@ public:
     std::optional<QString> connectionError(const Binary &binary) const;
     // Whether something other than our daemon holds the daemon's port now.
     std::optional<PortConflict> portConflict(const Binary &binary) const;
-    // Why the last start of a daemon we run failed (its own words, from what it
-    // wrote before it exited), until a start works.
+    // Why an own daemon does not run while its starts fail (its executable
+    // missing, with the path, or its exit), until a start succeeds.
     std::optional<QString> startFailure(const Binary &binary) const;
+    // An own daemon this provider ran has exited (or was stopped) and runs no more.
+    bool hasGone(const Binary &binary) const;
+
+    // Asks who holds an own daemon's port and acts on it as before a start
+    // (our daemon there is taken as the running one, another program is a
+    // conflict); answers Ours at once for a daemon that runs already.
+    QCoro::Task<PortAnswer> lookAtPort(BinaryPtr binary);
 
     // Refreshes every descriptor's metadata (also run every 300 s).
     QCoro::Task<void> refreshMetadata();
@@ -136,6 +143,10 @@ private:
     void takeAnsweringDaemon(const BinaryPtr &binary);
     void notePortConflict(const BinaryPtr &binary, PortAnswer answer);
     void clearPortConflict(const QString &name);
+    // Our clients may call the daemon's port while our daemon holds it.
+    void updateAdmission();
+    void noteStartFailure(const BinaryPtr &binary, const std::exception_ptr &failure);
+    void clearStartFailure(const QString &name);
     // One automatic restart.
     QCoro::Task<void> restartOwnDaemon(BinaryPtr binary);
 
@@ -151,5 +162,8 @@ private:
     QSet<QString> restartPending_;
     // Names whose port another program holds (said once per stretch).
     std::map<QString, PortConflict> portConflicts_;
+    // Whether supervision has asked who holds a port yet.
+    bool portLooked_ = false;
+    // Names whose last start failed, with what the window says of it.
     std::map<QString, QString> startFailures_;
 };

@@ -4,12 +4,17 @@
 
 #include "core/providers/binaries/BinaryProvider.h"
 
+#include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/PortHolder.h"
 #include "core/providers/binaries/ProcessManager.h"
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Instance.h"
 #include "core/utils/Logger.h"
+
+#include <QFileInfo>
+#include <QPointer>
 
 void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
     const QString name = binary->name();
@@ -38,6 +43,8 @@ QCoro::Task<PortAnswer> BinaryProvider::askPort(BinaryPtr binary) {
 
 bool BinaryProvider::onPortAnswer(const BinaryPtr &binary, PortAnswer answer) {
     const QString name = binary->name();
+    portLooked_ = true;
+    updateAdmission();
     if (isPortConflict(answer)) {
         notePortConflict(binary, answer);
         scheduleDaemonRestart(binary, answer);
@@ -54,6 +61,7 @@ void BinaryProvider::takeAnsweringDaemon(const BinaryPtr &binary) {
     if (processes_->isRunning(*binary) || stoppedByUser_.contains(name)) return;
     log_->i(QStringLiteral("%1: another %1 of this user answers on port %2; using it").arg(name).arg(instancePort()));
     processes_->adoptOnPort(binary);
+    clearStartFailure(name);
     syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);
@@ -102,6 +110,63 @@ void BinaryProvider::clearPortConflict(const QString &name) {
     Logger::fromLocator()->i(QStringLiteral("%1: port %2 is free again").arg(name).arg(it->second.port));
     portConflicts_.erase(it);
     notifyListeners();
+}
+
+QCoro::Task<PortAnswer> BinaryProvider::lookAtPort(BinaryPtr binary) {
+    if (processes_->isRunning(*binary)) co_return PortAnswer::Ours;
+    QPointer<BinaryProvider> self(this);
+    const PortAnswer answer = co_await askPort(binary);
+    if (!self || disposed_) co_return answer;
+    onPortAnswer(binary, answer);
+    co_return answer;
+}
+
+void BinaryProvider::updateAdmission() {
+    for (const BinaryPtr &binary : binaries_) {
+        if (binary->type() != orchestrator::v1::BINARY_TYPE_CRAVELD) continue;
+        // Before its first look the start-up's own verdict stands.
+        if (!portLooked_ && !processes_->isRunning(*binary)) return;
+        DaemonAdmission::setAdmitted(quint16(instancePort()),
+                                     processes_->isRunning(*binary) && !portConflicts_.count(binary->name()));
+        return;
+    }
+}
+
+std::optional<QString> BinaryProvider::startFailure(const Binary &binary) const {
+    auto it = startFailures_.find(binary.name());
+    if (it == startFailures_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool BinaryProvider::hasGone(const Binary &binary) const {
+    return exitWatched_.contains(binary.name()) && !processes_->isRunning(binary);
+}
+
+void BinaryProvider::noteStartFailure(const BinaryPtr &binary, const std::exception_ptr &failure) {
+    // The window names the file a person has to put in place, not only the
+    // lookup's "Binary not found".
+    QStringList paths;
+    try {
+        paths = executableCandidates(*binary, appDir_);
+    } catch (const std::exception &) {}
+    bool installed = false;
+    for (const QString &path : paths) installed = installed || isRunnableFile(path);
+    QString text;
+    if (!installed && !paths.isEmpty()) {
+        text = QFileInfo(paths.first()).exists()
+                   ? QStringLiteral("%1 cannot be run: %2 is not executable").arg(binary->binary(), paths.first())
+                   : QStringLiteral("%1 is not installed: %2 is missing").arg(binary->binary(), paths.first());
+    } else {
+        text = QStringLiteral("%1 does not start: %2").arg(binary->binary(), LogError(failure).text.trimmed());
+    }
+    auto it = startFailures_.find(binary->name());
+    if (it != startFailures_.end() && it->second == text) return;
+    startFailures_[binary->name()] = text;
+    notifyListeners();
+}
+
+void BinaryProvider::clearStartFailure(const QString &name) {
+    if (startFailures_.erase(name)) notifyListeners();
 }
 
 QCoro::Task<void> BinaryProvider::restartOwnDaemon(BinaryPtr binary) {

@@ -54,7 +54,12 @@ ProcessManager::ProcessManager(QString appDir, std::shared_ptr<PidFileManager> p
       console_(makeDevelopmentLogger(Logger::Level::Info)) {
     upChecks_[BINARY_TYPE_CRAVELD] = [] { return tcpUpCheck(instancePort()); };
     portProbes_[BINARY_TYPE_CRAVELD] = [] {
-        return daemonOnPort(instancePort(), [] { return orchestratorAnswers(instancePort()); });
+        // Only a craveld of ours is asked with the token; any other program
+        // of this user on the port (a web server) is sent nothing.
+        return daemonOnPort(instancePort(), []() -> QCoro::Task<bool> {
+            if (!listenerRuns(instancePort(), QStringLiteral("craveld"))) co_return false;
+            co_return co_await orchestratorAnswers(instancePort());
+        });
     };
 }
 

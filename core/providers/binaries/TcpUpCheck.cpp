@@ -1,11 +1,16 @@
 #include "core/providers/binaries/TcpUpCheck.h"
 
+#include "core/providers/binaries/PortHolder.h"
+#include "core/providers/binaries/ProcessTable.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/transport/DaemonOwner.h"
+#include "core/rpcs/transport/Http1Client.h"
+#include "core/rpcs/transport/Http2Client.h"
 #include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -68,8 +73,22 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
     co_return answer;
 }
 
+bool listenerRuns(int port, const QString &program) {
+    const auto holder = PortHolder::find(quint16(port));
+    if (!holder || holder->otherUser || holder->pid <= 0) return false;
+    ProcessInfo info;
+    if (ProcessTable::read(holder->pid, info) != ProcessTable::Lookup::Found) return false;
+    const ProcessIdentity identity = ProcessTable::identityOf(info);
+    return QFileInfo(identity.executable).fileName() == program ||
+           (!identity.script.isEmpty() && QFileInfo(identity.script).fileName() == program);
+}
+
 QCoro::Task<bool> orchestratorAnswers(int port, int limitMs) {
-    const auto rpc = std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), port);
+    // Clients of its own, past the admission that this look decides.
+    OrchestratorRPC::HttpFactories direct;
+    direct.unary = [] { return std::make_shared<Http1Client>(); };
+    direct.stream = [] { return std::make_shared<Http2Client>(); };
+    const auto rpc = std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), port, direct);
     try {
         co_await withUnaryTimeLimit(limitMs, [&] { return rpc->listBinaries(); });
         co_return true;

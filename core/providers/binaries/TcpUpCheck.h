@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 #include <qcoro/qcorotask.h>
@@ -24,6 +25,11 @@ inline bool isPortConflict(PortAnswer answer) { return answer == PortAnswer::Tak
 using DaemonCall = std::function<QCoro::Task<bool>()>;
 QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon);
 
+// Whether this user's process listening on 127.0.0.1:port runs the program of
+// that file name (its executable, or the script an interpreter runs).
+bool listenerRuns(int port, const QString &program);
+
 // One authenticated call (ListBinaries) to the orchestrator on 127.0.0.1:port,
-// within limitMs: true when it answered.
+// within limitMs: true when it answered. It is supervision's own look, so it
+// goes out whether or not the port's listener has been admitted.
 QCoro::Task<bool> orchestratorAnswers(int port, int limitMs = 3'000);

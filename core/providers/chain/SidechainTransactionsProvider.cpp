@@ -2,6 +2,7 @@
 
 #include "core/interfaces/SidechainRPC.h"
 #include "core/providers/chain/SyncProvider.h"
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 #include "core/utils/Async.h"
@@ -60,7 +61,9 @@ QCoro::Task<void> SidechainTransactionsProvider::fetch() {
     try {
         utxos = co_await withTimeLimit(kCallLimitMs, QStringLiteral("listUTXOs"), [&] { return rpc->listUTXOs(); });
     } catch (...) {
-        log->e(QStringLiteral("could not fetch UTXOs: ") + errorText(std::current_exception()));
+        // Held back from a port that is not our daemon's: supervision has said why.
+        if (!DaemonAdmission::isRefusal(std::current_exception()))
+            log->e(QStringLiteral("could not fetch UTXOs: ") + errorText(std::current_exception()));
     }
     if (!self) co_return;
     const SidechainUTXOList nextUtxos = utxos ? *utxos : self->utxos_;

@@ -1,6 +1,7 @@
 #include "core/providers/config/ConfigServiceConnection.h"
 
 #include "core/providers/config/ConfigSecrets.h"
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/HttpClients.h"
 #include "core/utils/Instance.h"
@@ -35,6 +36,8 @@ bool ConfigServiceConnection::isConnectionError(const std::exception_ptr &error)
 
 void ConfigServiceConnection::onLoadError(const std::exception_ptr &error, Logger &log, const QString &prefix,
                                           LoadErrorRules rules, const QStringList &secrets) {
+    // Held back from a port that is not our daemon's: supervision has said why.
+    if (DaemonAdmission::isRefusal(error)) return;
     if (!rules.quietOnBoot || !isExpectedBootError(error)) {
         log.e(prefix + QStringLiteral(": failed to load config: ") + scrubSecrets(errorText(error), secrets));
     }

@@ -1,5 +1,6 @@
 #include "core/rpcs/streams/StreamSupervisor.h"
 
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Clock.h"
@@ -55,7 +56,8 @@ void StreamSupervisorBase::connectStream() {
     if (disposed_) return;
     cancelSubscription();
     if (reconnectTimer_) reconnectTimer_->stop();
-    if (attempts_ > 5) log_->w(name_ + QStringLiteral(": subscribing (attempt %1)").arg(attempts_ + 1));
+    if (attempts_ > 5 && !waitingForDaemon_)
+        log_->w(name_ + QStringLiteral(": subscribing (attempt %1)").arg(attempts_ + 1));
     std::shared_ptr<StreamSubscription> subscription;
     try {
         subscription = subscribeAndListen();
@@ -102,7 +104,9 @@ void StreamSupervisorBase::streamFailed(std::exception_ptr error) {
     if (disposed_) return;
     settleAttempts();
     const FailureKind kind = classify(error);
-    if (!(attempts_ <= 5 && isExpectedBootError(error))) {
+    // Nothing went out to a port that is not our daemon's: supervision says why, once.
+    waitingForDaemon_ = DaemonAdmission::isRefusal(error);
+    if (!waitingForDaemon_ && !(attempts_ <= 5 && isExpectedBootError(error))) {
         log_->w(name_ + QStringLiteral(": stream error (") + failureKindName(kind) + QStringLiteral("): ") +
                 errorText(error));
     }

@@ -89,6 +89,8 @@ private:
     qint64 lastTick_ = 0;
     qint64 attempts_ = 0;
     bool tokenRetried_ = false;
+    // The last failure was a call held back from a port that is not our daemon's.
+    bool waitingForDaemon_ = false;
     bool started_ = false;
     bool disposed_ = false;
     bool healthClosed_ = false;

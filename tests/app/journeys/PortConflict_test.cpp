@@ -12,6 +12,7 @@
 #include "ui/widgets/core/VeskSvgView.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <csignal>
@@ -43,11 +44,13 @@ TEST(PortConflictJourney, AWebServerOnThePortIsNeverTakenForTheDaemonAndTheBotto
     ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
     ASSERT_TRUE(pollUntil([&] { return !accepts(port); }, 10'000));
     QProcess server;
-    // Its request log is of no use here, and a full pipe would stall it.
+    // Its request log (a file: a full pipe would stall it) counts what we send it.
+    const QString serverLog = program.instance().base() + QStringLiteral("/web-server.log");
     server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                                             QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    server.setStandardErrorFile(serverLog);
+    server.start(QStringLiteral("python3"),
+                 {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
     ASSERT_TRUE(server.waitForStarted(10'000));
     ASSERT_TRUE(pollUntil([&] { return accepts(port); }, 20'000));
     program.releaseDaemonStart();
@@ -76,6 +79,9 @@ TEST(PortConflictJourney, AWebServerOnThePortIsNeverTakenForTheDaemonAndTheBotto
     EXPECT_EQ(log.count(QStringLiteral("level=warning msg=\"Craveld: port %1 is taken by python3").arg(port)), 1)
         << program.logTail().toStdString();
     EXPECT_EQ(program.bottomBarLine(), shown);
+    QFile requests(serverLog);
+    ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
+    EXPECT_EQ(requests.readAll().count("HTTP/"), 0) << "the web server was sent nothing";
 
     server.kill();
     server.waitForFinished(10'000);

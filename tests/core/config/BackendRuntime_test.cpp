@@ -508,8 +508,9 @@ TEST(BackendReadyWait, ProbesEvery25msForAtMost15s) {
     }
 }
 
-TEST_F(BackendRuntimeTest, ADaemonThatCannotBeFoundEndsTheBootWithItsErrorLogged) {
-    QFile::remove(instance.dataDir() + QStringLiteral("/assets/bin/craveld"));
+TEST_F(BackendRuntimeTest, ADaemonThatCannotBeFoundIsLoggedAndTheBootGoesOnOnceItIsInstalled) {
+    const QString executable = instance.dataDir() + QStringLiteral("/assets/bin/craveld");
+    QFile::remove(executable);
     FakeClock clock;
     bool done = false;
     auto boot = [&]() -> QCoro::Task<void> {
@@ -525,9 +526,21 @@ TEST_F(BackendRuntimeTest, ADaemonThatCannotBeFoundEndsTheBootWithItsErrorLogged
     done = false;
     locator().registerSingleton(std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), instancePort()));
     auto again = boot();
-    ASSERT_TRUE(driveUntil(clock, [&] { return done; }));
-    EXPECT_EQ(debugLog.contents().count(QStringLiteral("bootBackendManagedSidechain failed: ")), 2);
+    ASSERT_TRUE(driveUntil(
+        clock, [&] { return debugLog.contents().count(QStringLiteral("bootBackendManagedSidechain failed: ")) == 2; }));
+    // The provider keeps trying: the boot waits for it, with nothing started after the start.
+    driveUntil(
+        clock, [] { return false; }, 50);
+    EXPECT_FALSE(done);
     EXPECT_FALSE(debugLog.contains(QStringLiteral("craveld is ready")));
     EXPECT_EQ(mirror->watches, 0);
     EXPECT_FALSE(locator().isRegistered<BinaryLogStreams>());
+
+    // Installed now: the provider's next try starts it, and the boot goes on from there, once.
+    QFile::link(sourcePath(QStringLiteral("tests/standin/craveld")), executable);
+    ASSERT_TRUE(driveUntil(clock, [&] { return done; })) << debugLog.contents().toStdString();
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("bootBackendManagedSidechain: craveld is ready")));
+    EXPECT_EQ(mirror->watches, 1);
+    EXPECT_TRUE(locator().isRegistered<BinaryLogStreams>());
+    if (auto daemon = startedStandin()) token = daemon->serverToken();
 }

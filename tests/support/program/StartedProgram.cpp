@@ -97,6 +97,7 @@ StartedProgram::StartedProgram(Options options)
         instance_.env().set("CRAVELD_STANDIN_BLOCK_INTERVAL_MS", QStringLiteral("0"));
         controlPort_ = freePort();
         holdFile_ = instance_.base() + QStringLiteral("/hold-craveld");
+        failFile_ = instance_.base() + QStringLiteral("/fail-craveld");
         placeDaemonWrapper();
     }
 }
@@ -163,9 +164,10 @@ void StartedProgram::placeDaemonWrapper() {
         throw std::runtime_error("cannot write the craveld wrapper");
     script.write(QStringLiteral("#!/bin/sh\n"
                                 "# the test's stand-in, placed as scripts/run places it\n"
+                                "if [ -e '%4' ]; then echo 'craveld: cannot open its data folder' >&2; exit 1; fi\n"
                                 "while [ -e '%1' ]; do sleep 0.05; done\n"
                                 "exec '%2'%3 \"$@\"\n")
-                     .arg(holdFile_, sourcePath(QStringLiteral("tests/standin/craveld")), quoted)
+                     .arg(holdFile_, sourcePath(QStringLiteral("tests/standin/craveld")), quoted, failFile_)
                      .toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
@@ -177,6 +179,13 @@ void StartedProgram::holdDaemonStart() {
 }
 
 void StartedProgram::releaseDaemonStart() { QFile::remove(holdFile_); }
+
+void StartedProgram::failDaemonStarts() {
+    QFile fail(failFile_);
+    if (!fail.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot make the daemon's starts fail");
+}
+
+void StartedProgram::letDaemonStart() { QFile::remove(failFile_); }
 
 StandinDaemon &StartedProgram::attachBootedDaemon() {
     const QString output = instance_.dataDir() + QStringLiteral("/logs/craveld.stdout.log");

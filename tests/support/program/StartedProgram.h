@@ -87,6 +87,10 @@ public:
     // (a daemon that takes its time to come up); release lets it go on.
     void holdDaemonStart();
     void releaseDaemonStart();
+    // While set, every start of the program's daemon ends at once with code 1
+    // and a line on its standard error (a daemon that cannot start yet).
+    void failDaemonStarts();
+    void letDaemonStart();
     // The stand-in: the test's own, or the one the program started once it
     // is up (waits for its ready line; throws when none comes).
     StandinDaemon &daemon();
@@ -264,5 +268,6 @@ private:
     qreal savedScale_ = 1.0;
     int controlPort_ = 0;
     QString holdFile_;
+    QString failFile_;
     StrayWindowWatch strayWindows_;
 };

@@ -22,6 +22,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -353,6 +354,75 @@ TEST_F(BinaryProviderTest, AnOwnDaemonKilledFromOutsideIsStartedAgainWithItsBoot
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(record->pid));
     ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
     EXPECT_TRUE(cmdline.readAll().endsWith(QByteArray("--forever\0", 10)));
+}
+
+// What the window says while the daemon's starts fail names the executable's
+// path, and it goes once a start succeeds.
+TEST_F(BinaryProviderTest, AFailingStartIsToldWithThePathUntilAStartSucceeds) {
+    const QString path = instance.dataDir() + QStringLiteral("/assets/bin/craveld");
+    struct Case {
+        const char *name;
+        std::function<BinaryPtr()> install;
+        QString told;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [] { return std::make_shared<Craveld>(); },
+         QStringLiteral("craveld is not installed: %1 is missing").arg(path)},
+        {"not executable",
+         [&] {
+             QDir().mkpath(QFileInfo(path).path());
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.write("#!/bin/sh\n");
+             return std::make_shared<Craveld>();
+         },
+         QStringLiteral("craveld cannot be run: %1 is not executable").arg(path)},
+        {"exits at once",
+         [&] {
+             return fakeCraveld(
+                 {QStringLiteral("--stdout"), QStringLiteral("boom"), QStringLiteral("--exit"), QStringLiteral("3")});
+         },
+         QStringLiteral("craveld does not start: \"%1\" exited with code 3: boom").arg(path)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        FakeClock clock;
+        const BinaryPtr craveld = c.install();
+        create({craveld}, false);
+        EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception);
+        EXPECT_EQ(provider->startFailure(*craveld).value_or(QString()), c.told);
+        provider->dispose();
+    }
+
+    QFile::remove(path);
+    FakeClock clock;
+    auto craveld = std::make_shared<Craveld>();
+    craveld->addBootArg(QStringLiteral("--forever"));
+    create({craveld}, false);
+    EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception);
+    ASSERT_TRUE(provider->startFailure(*craveld));
+    installHelperAs(instance.dataDir(), "fake_daemon", QStringLiteral("craveld"));
+    // The provider's own retry starts it.
+    clock.advance(BinaryProvider::kRestartDelayMs);
+    ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*craveld); }));
+    clock.advance(ProcessManager::kStartWindowMs);
+    ASSERT_TRUE(pollUntil([&] { return !provider->startFailure(*craveld); }));
+}
+
+// The bottom bar leaves "All binaries connected" on the exit itself, not on
+// the state mirror's later failed polls.
+TEST_F(BinaryProviderTest, AnOwnDaemonsExitIsKnownAtOnceAndItsNextStartEndsIt) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--forever")});
+    create({craveld}, false);
+    EXPECT_FALSE(provider->hasGone(*craveld)) << "never started";
+    startPastWindow(clock, craveld);
+    EXPECT_FALSE(provider->hasGone(*craveld));
+    ::kill(pid_t(provider->processManager().process(QStringLiteral("Craveld"))->pid), SIGKILL);
+    ASSERT_TRUE(pollUntil([&] { return provider->hasGone(*craveld); }));
+    clock.advance(BinaryProvider::kRestartDelayMs);
+    ASSERT_TRUE(pollUntil([&] { return !provider->hasGone(*craveld); }));
 }
 
 // However often it is killed, and however soon after its last start, each

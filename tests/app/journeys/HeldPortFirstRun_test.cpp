@@ -1,0 +1,125 @@
+// A first run while a web server holds the daemon's port: the window says so
+// where the person looks, with the port and the program holding it, and the
+// web server hears nothing from the program. Once it goes, the program starts
+// its daemon and the person creates a wallet.
+#include "tests/support/program/StartedProgram.h"
+
+#include "core/utils/Instance.h"
+#include "tests/support/Polling.h"
+#include "tests/ui/pages/PageShots.h"
+#include "ui/frame/nav/DaemonTroubleBar.h"
+#include "ui/theme/VeskTheme.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool accepts(int port) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    return socket.waitForConnected(200);
+}
+
+// Every request the web server read, one line each in its log.
+int requestsIn(const QString &serverLog) {
+    QFile file(serverLog);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return int(file.readAll().count("HTTP/"));
+}
+
+TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarriesOnWhenItGoes) {
+    StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
+    const int port = instancePort();
+    const QString serverLog = program.instance().base() + QStringLiteral("/web-server.log");
+    QProcess server;
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(serverLog);
+    server.start(QStringLiteral("python3"),
+                 {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(server.waitForStarted(10'000));
+    ASSERT_TRUE(pollUntil([&] { return accepts(port); }, 20'000));
+
+    ASSERT_TRUE(program.openWindow(QSize(1300, 800)));
+    const QString told =
+        QStringLiteral("Port %1 is taken by another program: python3 (pid %2)").arg(port).arg(server.processId());
+    auto *bar = program.waitForWidget<DaemonTroubleBar>(QStringLiteral("daemonTroubleBar"), 30'000);
+    ASSERT_TRUE(bar) << program.logTail().toStdString();
+    ASSERT_TRUE(program.waitFor([&] { return bar->text() == told; }, 30'000)) << bar->text().toStdString() << "\n"
+                                                                              << program.logTail().toStdString();
+    EXPECT_EQ(StartedProgram::spokenName(bar), told);
+
+    // Ten seconds of the program's time with the port held (its retries and
+    // polls come round several times), within a bound of real time.
+    // Lines about calls held back from the port (what each provider would
+    // otherwise write on each of its retries).
+    const auto warnings = [&] {
+        return int(program.logTail(1'000'000).count(QStringLiteral("until our daemon holds it")));
+    };
+    const int warningsBefore = warnings();
+    const qint64 skippedBefore = program.clock().skipped();
+    const QDeadlineTimer heldLimit(30'000);
+    while (program.clock().skipped() - skippedBefore < 10'000 && !heldLimit.hasExpired())
+        program.clock().skipUntil([] { return false; }, 500, 500);
+    EXPECT_EQ(requestsIn(serverLog), 0) << QFile(serverLog).exists();
+    EXPECT_EQ(bar->text(), told);
+    // The providers wait quietly: the one warning naming the port and the
+    // program was all, and nothing more is written while nothing changes.
+    EXPECT_EQ(warnings(), warningsBefore) << program.logTail().toStdString();
+    EXPECT_EQ(program.logTail(1'000'000).count(
+                  QStringLiteral("level=warning msg=\"Craveld: port %1 is taken by python3").arg(port)),
+              1);
+
+    server.kill();
+    server.waitForFinished(10'000);
+    const auto setUpShown = [&] { return program.showsText(QStringLiteral("Set up your wallet")); };
+    const QDeadlineTimer realLimit(90'000);
+    while (!setUpShown() && !realLimit.hasExpired()) program.clock().skipUntil(setUpShown, 250, 250);
+    ASSERT_TRUE(setUpShown()) << program.logTail().toStdString();
+    EXPECT_FALSE(bar->isVisible()) << bar->text().toStdString();
+
+    program.click(program.waitForWidget(QStringLiteral("createTile")));
+    ASSERT_TRUE(program.waitForText(QStringLiteral("Wallet Created"), 20'000)) << program.logTail().toStdString();
+    EXPECT_EQ(program.daemon().get(QStringLiteral("/state"))["wallets"]["wallets"].size(), 1u);
+}
+
+// The waiting page with the held port told along its foot, in every look,
+// light and dark, at 100 % and the largest text size, in the smallest window.
+TEST(HeldPortFirstRunJourney, PicturesOfTheWaitingPageWithTheHeldPortInEveryLook) {
+    PICTURES_ONLY();
+    StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
+    QProcess server;
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(QStringLiteral("python3"),
+                 {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(instancePort()),
+                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(server.waitForStarted(10'000));
+    ASSERT_TRUE(pollUntil([&] { return accepts(instancePort()); }, 20'000));
+    ASSERT_TRUE(program.openWindow(StartedProgram::kSmallWindow));
+    auto *bar = program.waitForWidget<DaemonTroubleBar>(QStringLiteral("daemonTroubleBar"), 30'000);
+    ASSERT_TRUE(bar);
+    for (VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95})
+        for (bool dark : {false, true})
+            for (qreal scale : {1.0, 2.0}) {
+                const QColor primary(0xF7, 0x93, 0x1E);
+                VeskTheme::application().setData(
+                    dark ? VeskThemeData::darkTheme(primary, VeskFontValues::inter, style)
+                         : VeskThemeData::lightTheme(primary, VeskFontValues::inter, style));
+                VeskTheme::application().setTextScale(scale);
+                program.waitFor([] { return false; }, 150);
+                savePageShot(program.window(),
+                             QStringLiteral("held-port-%1-%2-%3")
+                                 .arg(toName(style), dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                 .arg(qRound(scale * 100)));
+            }
+    server.kill();
+    server.waitForFinished(10'000);
+}
+
+} // namespace
