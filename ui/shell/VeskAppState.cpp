@@ -108,46 +108,40 @@ QCoro::Task<void> VeskAppState::chooseTheme(VeskThemeValues value) {
 QCoro::Task<void> VeskAppState::loadFont(VeskFontValues font) {
     const VeskFontValues previous = theme_.font();
     showFont(font);
-    QPointer<VeskAppState> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await storeFont(font);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) co_return;
-    if (self && self->theme_.font() == font) self->showFont(previous);
-    std::rethrow_exception(failure);
+    return stored(
+        storeFont(font), [font](const VeskAppState &s) { return s.theme_.font() == font; },
+        [previous](VeskAppState &s) { s.showFont(previous); });
 }
 
 QCoro::Task<void> VeskAppState::loadStyle(VeskThemeStyle style) {
     const VeskThemeStyle previous = style_;
     showStyle(style);
-    QPointer<VeskAppState> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await storeStyle(style);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) co_return;
-    if (self && self->style_ == style) self->showStyle(previous);
-    std::rethrow_exception(failure);
+    return stored(
+        storeStyle(style), [style](const VeskAppState &s) { return s.style_ == style; },
+        [previous](VeskAppState &s) { s.showStyle(previous); });
 }
 
 QCoro::Task<void> VeskAppState::loadFontScale(double scale) {
     const double previous = fontScale_;
     const double step = nearestVeskFontScale(scale);
     showFontScale(step);
+    return stored(
+        storeFontScale(step), [step](const VeskAppState &s) { return s.fontScale_ == step; },
+        [previous](VeskAppState &s) { s.showFontScale(previous); });
+}
+
+QCoro::Task<void> VeskAppState::stored(QCoro::Task<void> write, std::function<bool(const VeskAppState &)> stillShown,
+                                       std::function<void(VeskAppState &)> showPrevious) {
     QPointer<VeskAppState> self(this);
     std::exception_ptr failure;
     try {
-        co_await storeFontScale(step);
+        co_await std::move(write);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure) co_return;
-    if (self && self->fontScale_ == step) self->showFontScale(previous);
+    // A newer choice stays; only this one is taken back.
+    if (self && stillShown(*self)) showPrevious(*self);
     std::rethrow_exception(failure);
 }
 

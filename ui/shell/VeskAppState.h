@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class VeskTheme;
 
@@ -59,6 +60,10 @@ signals:
     void loaded();
 
 private:
+    // Awaits the write of a choice already drawn; when it fails, draws what
+    // was shown before if the choice is still shown, and fails.
+    QCoro::Task<void> stored(QCoro::Task<void> write, std::function<bool(const VeskAppState &)> stillShown,
+                             std::function<void(VeskAppState &)> showPrevious);
     void showFont(VeskFontValues font);
     void showStyle(VeskThemeStyle style);
     void showFontScale(double scale);

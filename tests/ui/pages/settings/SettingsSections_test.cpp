@@ -201,6 +201,28 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
     }
 }
 
+// The look drawn at once is taken back when its write fails, as the section's
+// control is.
+TEST_F(SettingsSectionsTest, ALookChoiceWhoseWriteFailsIsDrawnAsBeforeAgain) {
+    auto settings = awaitTask(SettingsProvider::create());
+    locator().registerSingleton(settings);
+    VeskTheme holder{VeskThemeData::fallback()};
+    auto state = std::make_shared<VeskAppState>(QColor(Qt::blue), &holder);
+    ASSERT_TRUE(pollUntil([&] { return state->isLoaded(); }, 3000));
+    locator().unregister<VeskAppLook>();
+    ASSERT_TRUE(locator().registerSingleton<VeskAppLook>(state));
+    auto *section = put(new SettingsAppearance);
+    app->failWritesWith = QStringLiteral("disk full");
+    dorvane->failWritesWith = QStringLiteral("disk full");
+
+    awaitTask(section->chooseStyle(VeskThemeStyle::win95));
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::dorvaneV2);
+    EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::dorvaneV2);
+    awaitTask(section->chooseFont(VeskFontValues::ibmMono));
+    EXPECT_EQ(holder.data().font(), VeskFontValues::inter);
+    EXPECT_EQ(shownLabel(section->fontDropdown()), "Inter");
+}
+
 TEST_F(SettingsSectionsTest, TheFontAndUnitLabelsFollowTheLookAndTheNetwork) {
     auto settings = std::make_shared<SettingsProvider>();
     locator().registerSingleton(settings);
