@@ -102,7 +102,20 @@ protected:
         return w;
     }
 
+    // The section over the settings provider and the window's own look,
+    // drawing on holder, in place of the recording one; null when the look
+    // did not load.
+    SettingsAppearance *appearanceOverTheWindowsLook(VeskTheme &holder) {
+        locator().registerSingleton(awaitTask(SettingsProvider::create()));
+        ownLook = std::make_shared<VeskAppState>(QColor(Qt::blue), &holder);
+        if (!pollUntil([&] { return ownLook->isLoaded(); }, 3000)) return nullptr;
+        locator().unregister<VeskAppLook>();
+        locator().registerSingleton<VeskAppLook>(ownLook);
+        return put(new SettingsAppearance);
+    }
+
     TempInstance instance;
+    std::shared_ptr<VeskAppState> ownLook;
     std::shared_ptr<MemoryStore> app = std::make_shared<MemoryStore>();
     std::shared_ptr<MemoryStore> dorvane = std::make_shared<MemoryStore>();
     std::shared_ptr<RecordingLook> look = std::make_shared<RecordingLook>();
@@ -172,14 +185,9 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         SCOPED_TRACE(c.control);
         SetUp();
         awaitTask(app->setString("theme", "dark"));
-        auto settings = awaitTask(SettingsProvider::create());
-        locator().registerSingleton(settings);
         VeskTheme holder{VeskThemeData::fallback()};
-        auto state = std::make_shared<VeskAppState>(QColor(Qt::blue), &holder);
-        ASSERT_TRUE(pollUntil([&] { return state->isLoaded(); }, 3000));
-        locator().unregister<VeskAppLook>();
-        ASSERT_TRUE(locator().registerSingleton<VeskAppLook>(state));
-        auto *section = put(new SettingsAppearance);
+        auto *section = appearanceOverTheWindowsLook(holder);
+        ASSERT_TRUE(section);
         app->written.clear();
         dorvane->written.clear();
         Completion gate;
@@ -197,6 +205,7 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         EXPECT_EQ(keys, QStringList{c.key});
         EXPECT_TRUE(c.drawn(holder));
         window.reset();
+        ownLook.reset();
         TearDown();
     }
 }
@@ -204,14 +213,9 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
 // The look drawn at once is taken back when its write fails, as the section's
 // control is.
 TEST_F(SettingsSectionsTest, ALookChoiceWhoseWriteFailsIsDrawnAsBeforeAgain) {
-    auto settings = awaitTask(SettingsProvider::create());
-    locator().registerSingleton(settings);
     VeskTheme holder{VeskThemeData::fallback()};
-    auto state = std::make_shared<VeskAppState>(QColor(Qt::blue), &holder);
-    ASSERT_TRUE(pollUntil([&] { return state->isLoaded(); }, 3000));
-    locator().unregister<VeskAppLook>();
-    ASSERT_TRUE(locator().registerSingleton<VeskAppLook>(state));
-    auto *section = put(new SettingsAppearance);
+    auto *section = appearanceOverTheWindowsLook(holder);
+    ASSERT_TRUE(section);
     app->failWritesWith = QStringLiteral("disk full");
     dorvane->failWritesWith = QStringLiteral("disk full");
 
