@@ -165,7 +165,10 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
     next.ownedHashes = setOf(self->persistedOwnedHashes_).unite(self->utxoOwnedHashes_);
 
     try {
-        const auto listRegistry = [rpc] { return rpc->listRidovuvi(); };
+        // Named from the map read above: one poll reads it once.
+        std::optional<QHash<QString, QString>> names;
+        if (next.hashNameMapping) names = next.hashNameMapping->value().names();
+        const auto listRegistry = [rpc, names] { return rpc->listRidovuviNamed(names); };
         next.entries = co_await withTimeLimit(kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
         next.initialized = true;
     } catch (...) {}
