@@ -222,7 +222,7 @@ void AuctionBrowserTabPage::refresh(AuctionBrowserViewModel &model) {
     AuctionBrowserTableModel::Auctions before = rows_->auctions();
     rows_->setRows(std::move(listed.auctions), std::move(listed.order), std::move(favorites), model.currentBlock());
     // The table may have held the last hold on the list before.
-    if (before != rows_->auctions()) Behind::release(std::move(before), AuctionBrowserViewModel::listingPool());
+    if (before != rows_->auctions()) Behind::release(std::move(before), Behind::pool());
     if (table_->selectedRowId() != model.selectedAuctionId()) table_->setSelectedRowId(model.selectedAuctionId());
     showPanel(model);
 }

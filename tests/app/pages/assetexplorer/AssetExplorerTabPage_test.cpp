@@ -7,6 +7,7 @@
 #include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 #include "app/pages/assetexplorer/AssetExplorerTableModel.h"
 #include "app/providers/FavoritesProvider.h"
+#include "core/utils/Behind.h"
 #include "tests/app/pages/AssetPageTest.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/VeskStat.h"
@@ -27,9 +28,8 @@ namespace {
 // Keeps the listing's thread busy while it lives: a listing still under way.
 class PoolHold {
 public:
-    PoolHold() : threads_(AssetExplorerViewModel::listingPool()->maxThreadCount()) {
-        for (int i = 0; i < threads_; ++i)
-            AssetExplorerViewModel::listingPool()->start([gate = gate_] { gate->acquire(); });
+    PoolHold() : threads_(Behind::pool()->maxThreadCount()) {
+        for (int i = 0; i < threads_; ++i) Behind::pool()->start([gate = gate_] { gate->acquire(); });
     }
     ~PoolHold() { gate_->release(threads_); }
 

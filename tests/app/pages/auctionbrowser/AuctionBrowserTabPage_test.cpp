@@ -10,6 +10,7 @@
 #include "app/pages/auctions/PanelKeyValue.h"
 #include "app/providers/PriceAlertProvider.h"
 #include "core/utils/Async.h"
+#include "core/utils/Behind.h"
 #include "tests/app/pages/AssetPageTest.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskSegments.h"
@@ -94,7 +95,7 @@ protected:
         // Shared with the waiting work, which may start after the gate is gone.
         std::shared_ptr<QSemaphore> opened = std::make_shared<QSemaphore>();
         ListingGate() {
-            AuctionBrowserViewModel::listingPool()->start([opened = opened] { opened->acquire(); });
+            Behind::pool()->start([opened = opened] { opened->acquire(); });
         }
         ~ListingGate() { open(); }
         void open() {
