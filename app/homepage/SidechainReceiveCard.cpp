@@ -1,4 +1,4 @@
-#include "app/pages/dashboard/SidechainReceiveCard.h"
+#include "app/homepage/SidechainReceiveCard.h"
 
 #include "core/utils/Logger.h"
 #include "core/utils/StartupMarks.h"

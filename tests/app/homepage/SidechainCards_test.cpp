@@ -3,10 +3,10 @@
 // address, what a send sends and shows, and the transaction table's sorting.
 #include "tests/ui/pages/parentchain/SidechainWalletFixture.h"
 
-#include "app/pages/dashboard/SidechainBalanceCard.h"
-#include "app/pages/dashboard/SidechainReceiveCard.h"
-#include "app/pages/dashboard/SidechainSendCard.h"
-#include "app/pages/dashboard/TransactionHistoryBox.h"
+#include "app/homepage/SidechainBalanceCard.h"
+#include "app/homepage/SidechainReceiveCard.h"
+#include "app/homepage/SidechainSendCard.h"
+#include "app/homepage/TransactionHistoryBox.h"
 #include "core/formats/BitcoinFormatting.h"
 #include "core/providers/settings/FormatterProvider.h"
 #include "core/providers/settings/SettingsProvider.h"

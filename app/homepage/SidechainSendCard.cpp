@@ -1,4 +1,4 @@
-#include "app/pages/dashboard/SidechainSendCard.h"
+#include "app/homepage/SidechainSendCard.h"
 
 #include "ui/pages/walletparts/SendAddressHint.h"
 #include "ui/viewmodels/TabPage.h"

@@ -1,4 +1,4 @@
-#include "app/pages/dashboard/SidechainBalanceCard.h"
+#include "app/homepage/SidechainBalanceCard.h"
 
 #include "core/providers/settings/FormatterProvider.h"
 #include "core/utils/Logger.h"
