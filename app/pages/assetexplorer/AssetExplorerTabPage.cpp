@@ -1,9 +1,9 @@
 #include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 
 #include "app/pages/assetexplorer/AssetDetailsPanel.h"
-#include "app/pages/assetexplorer/AssetEmptyState.h"
 #include "app/pages/assetexplorer/AssetExplorerTableModel.h"
-#include "app/pages/assetexplorer/AssetPageParts.h"
+#include "app/pages/assetparts/AssetEmptyState.h"
+#include "app/pages/assetparts/AssetPageParts.h"
 #include "core/utils/Async.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/components/VeskStat.h"

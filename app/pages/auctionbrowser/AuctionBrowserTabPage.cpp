@@ -1,8 +1,8 @@
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 
 #include "app/models/AuctionRules.h"
-#include "app/pages/assetexplorer/AssetEmptyState.h"
-#include "app/pages/assetexplorer/AssetPageParts.h"
+#include "app/pages/assetparts/AssetEmptyState.h"
+#include "app/pages/assetparts/AssetPageParts.h"
 #include "app/pages/auctionbrowser/AuctionBrowserDialogs.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTableModel.h"
 #include "app/pages/auctionbrowser/AuctionPanel.h"

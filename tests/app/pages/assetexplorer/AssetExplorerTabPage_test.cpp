@@ -3,10 +3,10 @@
 // favourites view, the empty states, the star and the row menu (what they
 // store in settings.json), the details panel, and a picture in every look.
 #include "app/pages/assetexplorer/AssetDetailsPanel.h"
-#include "app/pages/assetexplorer/AssetEmptyState.h"
 #include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 #include "app/pages/assetexplorer/AssetExplorerTableModel.h"
 #include "app/pages/assetexplorer/AssetExplorerViewModel.h"
+#include "app/pages/assetparts/AssetEmptyState.h"
 #include "app/providers/FavoritesProvider.h"
 #include "core/utils/Behind.h"
 #include "tests/app/pages/AssetPageTest.h"

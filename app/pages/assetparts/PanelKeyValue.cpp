@@ -1,4 +1,4 @@
-#include "app/pages/auctions/PanelKeyValue.h"
+#include "app/pages/assetparts/PanelKeyValue.h"
 
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"

@@ -1,4 +1,4 @@
-#include "app/pages/assetexplorer/AssetEmptyState.h"
+#include "app/pages/assetparts/AssetEmptyState.h"
 
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"

@@ -1,4 +1,4 @@
-#include "app/pages/auctions/AuctionStatusLabel.h"
+#include "app/pages/assetparts/AuctionStatusLabel.h"
 
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"

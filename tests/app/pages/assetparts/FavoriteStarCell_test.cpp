@@ -2,7 +2,7 @@
 // icons do, and its column with it; at 100 % it is the 14 px star asking for
 // 40 px.
 #include "app/pages/assetexplorer/AssetExplorerTableModel.h"
-#include "app/pages/assetexplorer/FavoriteStarCell.h"
+#include "app/pages/assetparts/FavoriteStarCell.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/widgets/containers/VeskTable.h"
 

@@ -1,6 +1,6 @@
 // The status display shared by the auction tables: tones by word, case
 // ignored, and the cell text that leaves room for the dot.
-#include "app/pages/auctions/AuctionStatusLabel.h"
+#include "app/pages/assetparts/AuctionStatusLabel.h"
 
 #include <gtest/gtest.h>
 

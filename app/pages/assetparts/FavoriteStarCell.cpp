@@ -1,4 +1,4 @@
-#include "app/pages/assetexplorer/FavoriteStarCell.h"
+#include "app/pages/assetparts/FavoriteStarCell.h"
 
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeData.h"

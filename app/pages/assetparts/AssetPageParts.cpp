@@ -1,4 +1,4 @@
-#include "app/pages/assetexplorer/AssetPageParts.h"
+#include "app/pages/assetparts/AssetPageParts.h"
 
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/core/VeskSvgView.h"
