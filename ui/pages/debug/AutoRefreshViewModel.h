@@ -16,7 +16,7 @@ class PollLoop;
 // on (switching it on does not load at once); a load started while another
 // is out runs beside it, each answer is shown as it arrives, so the one that
 // arrives last stays; a load that ends after the tab closed changes nothing.
-class AutoRefreshModel : public BaseViewModel {
+class AutoRefreshViewModel : public BaseViewModel {
     Q_OBJECT
 public:
     bool loading() const { return loading_; }
@@ -28,7 +28,7 @@ public:
     void dispose() override;
 
 protected:
-    AutoRefreshModel(int autoRefreshMs, QObject *parent);
+    AutoRefreshViewModel(int autoRefreshMs, QObject *parent);
 
     // Asks the node and gives what stores the answers, which runs only while
     // the tab is live. Holds its own time limits; may

@@ -1,4 +1,4 @@
-#include "ui/pages/debug/AutoRefreshModel.h"
+#include "ui/pages/debug/AutoRefreshViewModel.h"
 
 #include "core/utils/Logger.h"
 #include "core/utils/SecretRedaction.h"
@@ -6,25 +6,25 @@
 
 #include <QPointer>
 
-AutoRefreshModel::AutoRefreshModel(int autoRefreshMs, QObject *parent)
+AutoRefreshViewModel::AutoRefreshViewModel(int autoRefreshMs, QObject *parent)
     : BaseViewModel(parent), poll_(new PollLoop(PollLoop::NumberedCall([this](quint64 call) { return loadOnce(call); }),
                                                 {autoRefreshMs, 0, QString(), PollLoop::Mode::autoRefresh}, this)) {}
 
-void AutoRefreshModel::dispose() {
+void AutoRefreshViewModel::dispose() {
     poll_->stop();
     BaseViewModel::dispose();
 }
 
-void AutoRefreshModel::setAutoRefresh(bool on) {
+void AutoRefreshViewModel::setAutoRefresh(bool on) {
     autoRefresh_ = on;
     poll_->setTicking(on);
     notifyListeners();
 }
 
-void AutoRefreshModel::load() { poll_->pollNow(); }
+void AutoRefreshViewModel::load() { poll_->pollNow(); }
 
-QCoro::Task<void> AutoRefreshModel::loadOnce(quint64 call) {
-    QPointer<AutoRefreshModel> self(this);
+QCoro::Task<void> AutoRefreshViewModel::loadOnce(quint64 call) {
+    QPointer<AutoRefreshViewModel> self(this);
     loading_ = true;
     error_.reset();
     notifyListeners();
