@@ -15,7 +15,7 @@ inline QStringList configSecretValues(const GenericAppConfig &c) { return secret
 // The editor state over one configuration type: the configuration as last
 // loaded or saved, and the separate copy the form edits.
 template <class Config>
-class ConfigEditorModel : public ConfigEditorBase {
+class ConfigEditorViewModel : public ConfigEditorBase {
 public:
     const std::optional<Config> &savedConfig() const { return saved_; }
     const std::optional<Config> &workingConfig() const { return working_; }
