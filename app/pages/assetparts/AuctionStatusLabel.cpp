@@ -1,5 +1,6 @@
 #include "app/pages/assetparts/AuctionStatusLabel.h"
 
+#include "ui/widgets/containers/VeskShapedTexts.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
@@ -8,7 +9,6 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QPainter>
 #include <QStaticText>
 
@@ -19,19 +19,8 @@ constexpr qreal kDotGap = 8;
 // A long table paints the same three words in every row it shows: each is
 // shaped once per font and drawn from then on without shaping again.
 QStaticText shapedStatusText(const QString &text, const QFont &font) {
-    static QFont shapedIn;
-    static QHash<QString, QStaticText> shaped;
-    if (font != shapedIn) {
-        shaped.clear();
-        shapedIn = font;
-    }
-    if (const auto it = shaped.constFind(text); it != shaped.constEnd()) return *it;
-    if (shaped.size() >= 64) shaped.clear();
-    QStaticText out(text);
-    out.setTextFormat(Qt::PlainText);
-    out.prepare(QTransform(), font);
-    shaped.insert(text, out);
-    return out;
+    static VeskShapedTexts shaped(64);
+    return shaped.get(text, font);
 }
 
 } // namespace
