@@ -13,6 +13,7 @@
 #include "app/providers/RidovuviProvider.h"
 
 #include "core/config/KnownBinaries.h"
+#include "core/config/KnownChains.h"
 #include "core/paths/BinaryPaths.h"
 #include "core/rpcs/clients/RidovuviLive.h"
 #include "core/utils/ServiceLocator.h"
@@ -21,15 +22,17 @@
 namespace {
 
 struct PortRow {
-    const char *rpcPort;
-    const char *netAddr;
-    const char *zmqAddr;
+    qint64 rpcPort;
+    QString netAddr;
+    QString zmqAddr;
 };
 
+// On regtest and mainnet the node's ports are its signet ones moved up by
+// 10,000 and 20,000; its signet RPC port is the chain table's.
 PortRow portRow(const QString &network) {
-    if (network == QLatin1String("regtest")) return {"16004", "0.0.0.0:14004", "127.0.0.1:38004"};
-    if (network == QLatin1String("mainnet")) return {"26004", "0.0.0.0:24004", "127.0.0.1:48004"};
-    return {"6004", "0.0.0.0:4004", "127.0.0.1:28004"};
+    const qint64 shift = network == QLatin1String("regtest") ? 10000 : network == QLatin1String("mainnet") ? 20000 : 0;
+    const qint64 rpc = knownChain(orchestrator::v1::BINARY_TYPE_RIDOVUVI).port + shift;
+    return {rpc, QStringLiteral("0.0.0.0:%1").arg(4004 + shift), QStringLiteral("127.0.0.1:%1").arg(28004 + shift)};
 }
 
 } // namespace
@@ -53,10 +56,11 @@ SettingsMap RidovuviModule::confPorts(const QString &network) const {
     const PortRow row = portRow(network);
     SettingsMap ports;
     ports.set(QStringLiteral("rpc-host"), QStringLiteral("127.0.0.1"));
-    ports.set(QStringLiteral("rpc-port"), QString::fromLatin1(row.rpcPort));
-    ports.set(QStringLiteral("net-addr"), QString::fromLatin1(row.netAddr));
-    ports.set(QStringLiteral("zmq-addr"), QString::fromLatin1(row.zmqAddr));
-    ports.set(QStringLiteral("mainchain-grpc-port"), QStringLiteral("50051"));
+    ports.set(QStringLiteral("rpc-port"), QString::number(row.rpcPort));
+    ports.set(QStringLiteral("net-addr"), row.netAddr);
+    ports.set(QStringLiteral("zmq-addr"), row.zmqAddr);
+    ports.set(QStringLiteral("mainchain-grpc-port"),
+              QString::number(knownChain(orchestrator::v1::BINARY_TYPE_ENFORCER).port));
     return ports;
 }
 

@@ -1,9 +1,9 @@
 #include "app/homepage/RidovuviWidgetCatalog.h"
 
-#include "app/pages/dashboard/SidechainBalanceCard.h"
-#include "app/pages/dashboard/SidechainReceiveCard.h"
-#include "app/pages/dashboard/SidechainSendCard.h"
-#include "app/pages/dashboard/TransactionHistoryBox.h"
+#include "app/homepage/SidechainBalanceCard.h"
+#include "app/homepage/SidechainReceiveCard.h"
+#include "app/homepage/SidechainSendCard.h"
+#include "app/homepage/TransactionHistoryBox.h"
 #include "ui/frame/homepage/QuoteBar.h"
 
 namespace {

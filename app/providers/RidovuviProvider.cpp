@@ -132,11 +132,6 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
     next.balances = state_.balances;
 
     try {
-        const HashNameMappingSetting mapping = co_await sibling->getValue(HashNameMappingSetting());
-        next.hashNameMapping = mapping;
-    } catch (...) {}
-    if (!self) co_return;
-    try {
         const OwnedRidovuviSetting owned = co_await app->getValue(OwnedRidovuviSetting());
         const QStringList hashes = owned.hashes();
         if (!self) co_return;
@@ -164,8 +159,17 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
     if (!self) co_return;
     next.ownedHashes = setOf(self->persistedOwnedHashes_).unite(self->utxoOwnedHashes_);
 
+    // The name map is read once, just before the registry is listed and named
+    // from it, so that a name saved while the UTXOs were asked for is shown.
     try {
-        const auto listRegistry = [rpc] { return rpc->listRidovuvi(); };
+        const HashNameMappingSetting mapping = co_await sibling->getValue(HashNameMappingSetting());
+        next.hashNameMapping = mapping;
+    } catch (...) {}
+    if (!self) co_return;
+    try {
+        std::optional<QHash<QString, QString>> names;
+        if (next.hashNameMapping) names = next.hashNameMapping->value().names();
+        const auto listRegistry = [rpc, names] { return rpc->listRidovuviNamed(names); };
         next.entries = co_await withTimeLimit(kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
         next.initialized = true;
     } catch (...) {}

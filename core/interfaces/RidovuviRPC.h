@@ -36,6 +36,13 @@ public:
     // knows the hash. Never null; the very list of the last call when the
     // node's answer and the names are the same.
     virtual QCoro::Task<VelmoraList> listRidovuvi() = 0;
+    // The same, named from the hash → name map the caller has just read
+    // (none: unnamed), so that one poll reads the map once. By default the
+    // client names the entries itself.
+    virtual QCoro::Task<VelmoraList> listRidovuviNamed(std::optional<QHash<QString, QString>> names) {
+        Q_UNUSED(names);
+        return listRidovuvi();
+    }
     virtual QCoro::Task<BalanceResponse> getBalance() = 0;
     // Never null; the very list of the last call when the node's answer is the same.
     virtual QCoro::Task<DutchAuctionList> dutchAuctions() = 0;

@@ -9,13 +9,10 @@
 #include "core/utils/StoreText.h"
 #include "core/utils/WriterTempFiles.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -39,21 +36,6 @@
 using nlohmann::ordered_json;
 
 namespace {
-
-// The stores' disk work runs on one thread of its own that, once made, stays:
-// a thread made later could fail with no descriptor left (a new thread's event
-// dispatcher needs one), and the store must then fail its write in words, not
-// end the program. Writes of all stores wait behind each other there; each
-// is small. The pool goes with the application object, waiting for its work.
-QThreadPool *diskPool(bool make = true) {
-    static QPointer<QThreadPool> pool;
-    if (!pool && make && QCoreApplication::instance()) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-        pool->setExpiryTimeout(-1);
-    }
-    return pool ? pool.data() : (make ? QThreadPool::globalInstance() : nullptr);
-}
 
 StoreWriteStepHook g_stepHook = nullptr;
 
@@ -297,7 +279,7 @@ QCoro::Task<void> runWrite(QString path, std::shared_ptr<PendingWrite> write,
             if (attempt.locked) write->settled = true;
             return attempt;
         };
-        WriteTry attempt = co_await Behind::run(work, diskPool());
+        WriteTry attempt = co_await Behind::run(work, Behind::pool());
         report->note(attempt.why);
         if (attempt.error) std::rethrow_exception(attempt.error);
         if (attempt.locked) co_return;
@@ -420,8 +402,8 @@ QCoro::Task<void> FileStorage::update(QString key, Transform transform) {
 
 void FileStorage::finishWrites(int limitMs) {
     const QDeadlineTimer deadline(limitMs);
-    // The front writes on their way end on their threads.
-    if (QThreadPool *pool = diskPool(false)) pool->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
+    // The writes on their way end on the background pool.
+    Behind::pool()->waitForDone(int(std::max<qint64>(deadline.remainingTime(), 0)));
     for (const std::weak_ptr<Writes> &weak : allWrites()) {
         const std::shared_ptr<Writes> writes = weak.lock();
         if (!writes) continue;

@@ -9,8 +9,9 @@ using StoreWriteStepHook = void (*)(const char *step);
 void setStoreWriteStepHook(StoreWriteStepHook hook);
 
 // The settings.json of one folder. Each write runs as a job of this store's
-// queue, its disk work on a thread of the application's pool so that the
-// input that made the change never waits for the disk: take the exclusive
+// queue, its disk work on the program's background pool (Behind::pool(), one
+// thread that stays) so that the input that made the change never waits for
+// the disk: take the exclusive
 // lock on settings.json.lock (a busy lock is tried again on a timer), read
 // the current map, change one key, write settings.json.<pid>.tmp, flush it
 // to disk and rename it over settings.json. A change's transform runs on that

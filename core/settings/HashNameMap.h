@@ -31,6 +31,13 @@ public:
         mappings_.append(std::move(mapping));
     }
     const QStringList &hashes() const { return order_; }
+    // Hash → name, as the registry is named from it.
+    QHash<QString, QString> names() const {
+        QHash<QString, QString> out;
+        out.reserve(order_.size());
+        for (qsizetype i = 0; i < order_.size(); ++i) out.insert(order_.at(i), mappings_.at(i).name);
+        return out;
+    }
 
     // The same hashes with the same mappings, in any order.
     bool sameMappings(const HashNameMap &other) const {

@@ -16,7 +16,12 @@ FIXTURES = os.path.join(HERE, "fixtures")
 # page's whatever its name, and BmmLoop a view model through a base of another
 # name. In angle-include, the includes are written <...>. In core-order, utils
 # reaches a folder listed after it (through a subfolder providers/prices, which
-# ranks as providers), and core/stray is in no place of the order.
+# ranks as providers), and core/stray is in no place of the order. The last six
+# each hide one escape from the ui and app order or from the layers: a kit
+# binding reaching the router, the frame reaching a page other than the
+# settings dialog it may open, a module page reaching the shell, an include
+# written with ../ past the folder, one from an .inl file and one with a
+# comment between #include and its path.
 CASES = [
     (
         "clean",
@@ -107,6 +112,60 @@ CASES = [
             "  core/stray",
         ],
         ["cycle", "core/boot/BackendRuntime.cpp includes core/providers", "core/models"],
+    ),
+    (
+        "ui-viewmodels-routing",
+        1,
+        [
+            "A folder of ui or app includes one listed after it (see UI_ORDER and APP_ORDER):",
+            "  ui/viewmodels/PollLoop.cpp includes ui/routing/Router.h",
+        ],
+        ["cycle", "PollLoop.h includes"],
+    ),
+    (
+        "ui-frame-bmm",
+        1,
+        [
+            "A folder of ui or app includes one listed after it (see UI_ORDER and APP_ORDER):",
+            "  ui/frame/nav/BottomNav.cpp includes ui/pages/bmm/BmmPage.h",
+        ],
+        ["chainsettings", "cycle"],
+    ),
+    (
+        "app-pages-shell",
+        1,
+        [
+            "A folder of app includes a folder of ui it may not (see APP_UI):",
+            "  app/pages/amm/AmmPage.cpp includes ui/shell/MainWindow.h",
+        ],
+        ["Button.h", "cycle"],
+    ),
+    (
+        "relative-include",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  ui/widgets/core/Button.cpp includes app/RidovuviModule.h",
+        ],
+        ["cycle"],
+    ),
+    (
+        "inl-include",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  ui/widgets/containers/Table.inl includes app/RidovuviModule.h",
+        ],
+        ["cycle", "Table.h includes"],
+    ),
+    (
+        "comment-include",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  ui/pages/home/HomePage.cpp includes app/RidovuviModule.h",
+        ],
+        ["cycle"],
     ),
 ]
 

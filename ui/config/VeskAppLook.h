@@ -6,10 +6,10 @@
 
 #include <qcoro/qcorotask.h>
 
-// What the look controls ask of the window's root application: reload the
-// look (with a new light/dark/system value), switch the font scale, the look
-// style or the font. The root application registers itself under this type
-// in the service locator.
+// The one owner of the look, which every look control asks: the window's root
+// application. A chosen theme, font, font scale or style is drawn in the turn
+// of the input and then written once, behind it; nothing is read back. The
+// root application registers itself under this type in the service locator.
 class VeskAppLook {
 public:
     // A look as the settings hold it: light or dark (system already
@@ -22,7 +22,12 @@ public:
     };
 
     virtual ~VeskAppLook() = default;
-    virtual QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> value) = 0;
+    // The light/dark/system choice of the Mode control, drawn with the font,
+    // scale and style shown, then stored as "theme".
+    virtual QCoro::Task<void> chooseTheme(VeskThemeValues value) = 0;
+    // The font scale, the style and the font are drawn at once and stored
+    // through the SettingsProvider (which shows them in the settings); a
+    // failed write draws the previous value again and reaches the caller.
     virtual QCoro::Task<void> loadFontScale(double scale) = 0;
 
     // The stored look: the theme (value in its place when given), font and
@@ -32,7 +37,6 @@ public:
     // The style of the sibling's "themeStyle", dorvaneV2 when the store is
     // missing, unreadable or names no registered look. Never fails.
     static QCoro::Task<VeskThemeStyle> resolveStyle();
-    // Show the look style or the font the settings now hold.
     virtual QCoro::Task<void> loadStyle(VeskThemeStyle style) = 0;
     virtual QCoro::Task<void> loadFont(VeskFontValues font) = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/shell/VeskAppState.h"
 
+#include "core/providers/settings/SettingsProvider.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/FontScaleSetting.h"
 #include "core/settings/FontSetting.h"
@@ -8,6 +9,7 @@
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/config/PlatformBrightness.h"
 #include "ui/theme/VeskTheme.h"
 
 #include <QPointer>
@@ -19,8 +21,25 @@ QCoro::Task<void> storeTheme(VeskThemeValues value) {
     if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->storeValue(ThemeSetting(value));
 }
 
+// The provider shows the font in the settings and stores it; without one,
+// the font is only stored.
 QCoro::Task<void> storeFont(VeskFontValues font) {
-    if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->storeValue(FontSetting(font));
+    if (const auto provider = locator().maybeGet<SettingsProvider>()) co_await provider->updateFont(font);
+    else if (const auto settings = locator().maybeGet<ClientSettings>())
+        co_await settings->storeValue(FontSetting(font));
+}
+
+QCoro::Task<void> storeStyle(VeskThemeStyle style) {
+    if (const auto provider = locator().maybeGet<SettingsProvider>()) co_await provider->updateThemeStyle(style);
+}
+
+QCoro::Task<void> storeFontScale(double scale) {
+    if (const auto provider = locator().maybeGet<SettingsProvider>()) co_await provider->updateFontScale(scale);
+}
+
+VeskThemeValues resolved(VeskThemeValues value) {
+    if (value != VeskThemeValues::system) return value;
+    return PlatformBrightness::isLight() ? VeskThemeValues::light : VeskThemeValues::dark;
 }
 
 VeskThemeData startupTheme() {
@@ -65,32 +84,84 @@ VeskThemeData VeskAppState::themeDataFromTheme(VeskThemeValues value, const QCol
 
 QCoro::Task<void> VeskAppState::loadTheme(std::optional<VeskThemeValues> value) {
     QPointer<VeskAppState> self(this);
+    const int choicesBefore = choices_;
     const Values look = co_await VeskAppLook::load(value);
     if (!self) co_return;
-    fontScale_ = look.fontScale;
-    style_ = look.style;
-    theme_ = themeDataFromTheme(look.theme, accentColor_, look.font, look.style);
-    apply();
+    // A choice drawn while the stores were read is newer than what they held.
+    if (value || self->choices_ == choicesBefore) {
+        fontScale_ = look.fontScale;
+        style_ = look.style;
+        theme_ = themeDataFromTheme(look.theme, accentColor_, look.font, look.style);
+        apply();
+    }
     if (value) co_await storeTheme(*value);
 }
 
-QCoro::Task<void> VeskAppState::loadFont(VeskFontValues font) {
-    theme_ = themeDataFromTheme(theme_.themeValue(), accentColor_, font, style_);
+QCoro::Task<void> VeskAppState::chooseTheme(VeskThemeValues value) {
+    // Drawn with what is shown: this is the one owner of the other three.
+    ++choices_;
+    theme_ = themeDataFromTheme(resolved(value), accentColor_, theme_.font(), style_);
     apply();
-    co_await storeFont(font);
+    co_await storeTheme(value);
+}
+
+QCoro::Task<void> VeskAppState::loadFont(VeskFontValues font) {
+    const VeskFontValues previous = theme_.font();
+    showFont(font);
+    return stored(
+        storeFont(font), [font](const VeskAppState &s) { return s.theme_.font() == font; },
+        [previous](VeskAppState &s) { s.showFont(previous); });
 }
 
 QCoro::Task<void> VeskAppState::loadStyle(VeskThemeStyle style) {
-    style_ = style;
-    theme_ = themeDataFromTheme(theme_.themeValue(), accentColor_, theme_.font(), style);
-    apply();
-    co_return;
+    const VeskThemeStyle previous = style_;
+    showStyle(style);
+    return stored(
+        storeStyle(style), [style](const VeskAppState &s) { return s.style_ == style; },
+        [previous](VeskAppState &s) { s.showStyle(previous); });
 }
 
 QCoro::Task<void> VeskAppState::loadFontScale(double scale) {
-    fontScale_ = nearestVeskFontScale(scale);
+    const double previous = fontScale_;
+    const double step = nearestVeskFontScale(scale);
+    showFontScale(step);
+    return stored(
+        storeFontScale(step), [step](const VeskAppState &s) { return s.fontScale_ == step; },
+        [previous](VeskAppState &s) { s.showFontScale(previous); });
+}
+
+QCoro::Task<void> VeskAppState::stored(QCoro::Task<void> write, std::function<bool(const VeskAppState &)> stillShown,
+                                       std::function<void(VeskAppState &)> showPrevious) {
+    QPointer<VeskAppState> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    // A newer choice stays; only this one is taken back.
+    if (self && stillShown(*self)) showPrevious(*self);
+    std::rethrow_exception(failure);
+}
+
+void VeskAppState::showFont(VeskFontValues font) {
+    ++choices_;
+    theme_ = themeDataFromTheme(theme_.themeValue(), accentColor_, font, style_);
     apply();
-    co_return;
+}
+
+void VeskAppState::showStyle(VeskThemeStyle style) {
+    ++choices_;
+    style_ = style;
+    theme_ = themeDataFromTheme(theme_.themeValue(), accentColor_, theme_.font(), style);
+    apply();
+}
+
+void VeskAppState::showFontScale(double scale) {
+    ++choices_;
+    fontScale_ = scale;
+    apply();
 }
 
 void VeskAppState::setAccentColor(QColor color) {

@@ -6,14 +6,16 @@
 #include <QColor>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class VeskTheme;
 
-// The look of the program's windows: starts dark in the Dorvane v2 style with
-// an orange primary, then loads the stored theme, font, font scale and style
-// and draws them with the chain's colour as primary. It drives the look
-// holder every view reads (VeskTheme) and scales all text by the font scale.
-// A new look is drawn at once, without a cross-fade.
+// The look of the program's windows, and its one owner: starts dark in the
+// Dorvane v2 style with an orange primary, then loads the stored theme, font,
+// font scale and style and draws them with the chain's colour as primary. It
+// drives the look holder every view reads (VeskTheme) and scales all text by
+// the font scale. A chosen look is drawn at once, without a cross-fade, and
+// then written once.
 class VeskAppState : public QObject, public VeskAppLook {
     Q_OBJECT
 public:
@@ -32,12 +34,15 @@ public:
 
     // Reloads the whole look from the settings, with value in place of the
     // stored theme; a given value is then stored.
-    QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> value = std::nullopt) override;
-    // Switches the font and stores it.
+    QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> value = std::nullopt);
+    // Draws the choice at once with the font, scale and style shown (nothing
+    // is read back), then stores it.
+    QCoro::Task<void> chooseTheme(VeskThemeValues value) override;
+    // Each draws at once, then stores through the registered SettingsProvider
+    // (the font, without one, straight into the app's settings).
     QCoro::Task<void> loadFont(VeskFontValues font) override;
-    // Switches the look style; the caller stores it with the sibling's settings.
     QCoro::Task<void> loadStyle(VeskThemeStyle style) override;
-    // Switches to the allowed scale nearest to scale; the caller stores it.
+    // The allowed scale nearest to scale.
     QCoro::Task<void> loadFontScale(double scale) override;
     // A new primary redraws the current look in it.
     void setAccentColor(QColor color);
@@ -55,6 +60,13 @@ signals:
     void loaded();
 
 private:
+    // Awaits the write of a choice already drawn; when it fails, draws what
+    // was shown before if the choice is still shown, and fails.
+    QCoro::Task<void> stored(QCoro::Task<void> write, std::function<bool(const VeskAppState &)> stillShown,
+                             std::function<void(VeskAppState &)> showPrevious);
+    void showFont(VeskFontValues font);
+    void showStyle(VeskThemeStyle style);
+    void showFontScale(double scale);
     void apply();
 
     QColor accentColor_;
@@ -63,4 +75,6 @@ private:
     VeskThemeStyle style_ = VeskThemeStyle::dorvaneV2;
     double fontScale_ = 1.0;
     bool loaded_ = false;
+    // Counts the choices drawn, so that a load that began before one keeps it.
+    int choices_ = 0;
 };

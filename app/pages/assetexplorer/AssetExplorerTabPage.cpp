@@ -1,9 +1,9 @@
 #include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 
 #include "app/pages/assetexplorer/AssetDetailsPanel.h"
-#include "app/pages/assetexplorer/AssetEmptyState.h"
 #include "app/pages/assetexplorer/AssetExplorerTableModel.h"
-#include "app/pages/assetexplorer/AssetPageParts.h"
+#include "app/pages/assetparts/AssetEmptyState.h"
+#include "app/pages/assetparts/AssetPageParts.h"
 #include "core/utils/Async.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/components/VeskStat.h"
@@ -110,38 +110,9 @@ void AssetExplorerTabPage::refresh(AssetExplorerViewModel &model) {
     if (view_->selectedIndex() != view) view_->setSelectedIndex(view);
     if (!model.initialized()) area_->setCurrentWidget(spinner_);
 
-    AssetExplorerViewModel::ListingKey key = model.listingKey();
-    if (wantedKey_ != key) {
-        wantedKey_ = key;
-        if (!listing_ && shownKey_ != key) detach(list(std::move(key)), "AssetExplorerTabPage.list");
-    }
+    if (std::optional<AssetExplorerViewModel::Listing> listing = model.takeListing()) show(model, std::move(*listing));
     if (table_->selectedRowId() != model.selectedHash()) table_->setSelectedRowId(model.selectedHash());
     showPanel(model);
-}
-
-QCoro::Task<void> AssetExplorerTabPage::list(AssetExplorerViewModel::ListingKey key) {
-    QPointer<AssetExplorerTabPage> self(this);
-    listing_ = true;
-    std::optional<AssetExplorerViewModel::Listing> listing;
-    // Kept in a variable across the await: as the await's operand, GCC 12
-    // released the key's registry once too often.
-    QCoro::Task<AssetExplorerViewModel::Listing> work = AssetExplorerViewModel::listing(key);
-    try {
-        listing = co_await std::move(work);
-    } catch (...) {
-        // A later render asks again.
-        if (self) self->listing_ = false;
-        throw;
-    }
-    if (!self) co_return;
-    self->listing_ = false;
-    if (self->wantedKey_ == key) {
-        self->shownKey_ = std::move(key);
-        self->show(self->model(), std::move(*listing));
-    } else if (self->wantedKey_ && self->wantedKey_ != self->shownKey_) {
-        // Keys typed meanwhile: only the newest is listed.
-        detach(self->list(*self->wantedKey_), "AssetExplorerTabPage.list");
-    }
 }
 
 void AssetExplorerTabPage::show(AssetExplorerViewModel &model, AssetExplorerViewModel::Listing listing) {

@@ -21,9 +21,10 @@ class VeskTextField;
 // with a favourites-only view, four counters and the details of one asset in
 // a side panel. Built once; each render writes the model's values in place,
 // so focus, selection, scroll position and typed text survive every refresh.
-// The rows are listed on a pool thread and filled in on a later turn: the
-// page shows its frame (the spinner) at once, and a key typed in the search
-// is shown at once while the rows before it stay until the new ones come.
+// The view model lists the rows on the background pool and they are filled
+// in on a later turn: the page shows its frame (the spinner) at once, and a
+// key typed in the search is shown at once while the rows before it stay
+// until the new ones come.
 class AssetExplorerTabPage : public TabPage<AssetExplorerViewModel> {
     Q_OBJECT
 public:
@@ -47,7 +48,6 @@ private:
     QWidget *build(AssetExplorerViewModel &model);
     void refresh(AssetExplorerViewModel &model);
     void showPanel(AssetExplorerViewModel &model);
-    QCoro::Task<void> list(AssetExplorerViewModel::ListingKey key);
     void show(AssetExplorerViewModel &model, AssetExplorerViewModel::Listing listing);
 
     VeskTextField *search_ = nullptr;
@@ -60,9 +60,4 @@ private:
     VeskTable *table_ = nullptr;
     QHBoxLayout *row_ = nullptr;
     AssetDetailsPanel *panel_ = nullptr;
-    // What the rows show, and what they are to show once the listing under
-    // way (if any) ends; only the newest is listed after it.
-    std::optional<AssetExplorerViewModel::ListingKey> shownKey_;
-    std::optional<AssetExplorerViewModel::ListingKey> wantedKey_;
-    bool listing_ = false;
 };

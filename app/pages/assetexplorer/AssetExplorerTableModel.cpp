@@ -1,6 +1,6 @@
 #include "app/pages/assetexplorer/AssetExplorerTableModel.h"
 
-#include "app/pages/assetexplorer/FavoriteStarCell.h"
+#include "app/pages/assetparts/FavoriteStarCell.h"
 #include "core/formats/TextCut.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 

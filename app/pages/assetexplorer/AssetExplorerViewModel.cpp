@@ -9,10 +9,8 @@
 #include "ui/routing/ChainNavigator.h"
 #include "ui/widgets/core/VeskClipboard.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 #include <algorithm>
 
 AssetExplorerViewModel::AssetExplorerViewModel(QObject *parent)
@@ -22,7 +20,13 @@ AssetExplorerViewModel::AssetExplorerViewModel(QObject *parent)
     for (ChangeNotifier *source :
          {static_cast<ChangeNotifier *>(registry_.get()), static_cast<ChangeNotifier *>(analytics_.get()),
           static_cast<ChangeNotifier *>(favorites_.get())})
-        connect(source, &ChangeNotifier::changed, this, &AssetExplorerViewModel::notifyListeners);
+        connect(source, &ChangeNotifier::changed, this, &AssetExplorerViewModel::sourceChanged);
+    updateListing();
+}
+
+void AssetExplorerViewModel::sourceChanged() {
+    updateListing();
+    notifyListeners();
 }
 
 void AssetExplorerViewModel::setSearchText(const QString &text) {
@@ -33,29 +37,47 @@ void AssetExplorerViewModel::setSearchText(const QString &text) {
 
 bool AssetExplorerViewModel::initialized() const { return registry_->initialized(); }
 
-std::vector<VelmoraEntry> AssetExplorerViewModel::filteredAssets() const {
-    std::vector<VelmoraEntry> out = analytics_->getFilteredAssets(registry_->entries());
-    if (showFavoritesOnly_)
-        std::erase_if(out, [this](const VelmoraEntry &e) { return !favorites_->isFavorite(e.hash); });
-    return out;
-}
-
 AssetExplorerViewModel::ListingKey AssetExplorerViewModel::listingKey() const {
     return {registry_->sharedEntries(), analytics_->assetSearchQuery(), showFavoritesOnly_, favorites_->favorites()};
 }
 
-QCoro::Task<AssetExplorerViewModel::Listing> AssetExplorerViewModel::listing(ListingKey key) {
-    auto work = [key = std::move(key)] { return listingOf(key); };
-    return Behind::run(std::move(work), listingPool());
+std::optional<AssetExplorerViewModel::Listing> AssetExplorerViewModel::takeListing() {
+    return std::exchange(ready_, std::nullopt);
 }
 
-QThreadPool *AssetExplorerViewModel::listingPool() {
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
+void AssetExplorerViewModel::updateListing() {
+    if (isDisposed()) return;
+    ListingKey key = listingKey();
+    if (wantedKey_ == key) return;
+    wantedKey_ = std::move(key);
+    if (!listing_ && shownKey_ != wantedKey_) detach(list(*wantedKey_), "AssetExplorerViewModel.list");
+}
+
+QCoro::Task<void> AssetExplorerViewModel::list(ListingKey key) {
+    QPointer<AssetExplorerViewModel> self(this);
+    listing_ = true;
+    std::optional<Listing> listing;
+    // Named, and kept in a variable across the await: as the await's
+    // operand, GCC 12 released the key's registry once too often.
+    auto work = [key] { return listingOf(key); };
+    QCoro::Task<Listing> working = Behind::run(std::move(work), Behind::pool());
+    try {
+        listing = co_await std::move(working);
+    } catch (...) {
+        // A later change asks again.
+        if (self) self->listing_ = false;
+        throw;
     }
-    return pool;
+    if (!self || self->isDisposed()) co_return;
+    self->listing_ = false;
+    if (self->wantedKey_ == key) {
+        self->shownKey_ = std::move(key);
+        self->ready_ = std::move(*listing);
+        self->notifyListeners();
+    } else if (self->wantedKey_ && self->wantedKey_ != self->shownKey_) {
+        // Keys asked meanwhile: only the newest is listed.
+        detach(self->list(*self->wantedKey_), "AssetExplorerViewModel.list");
+    }
 }
 
 AssetExplorerViewModel::Listing AssetExplorerViewModel::listingOf(const ListingKey &key) {
@@ -82,18 +104,6 @@ std::optional<VelmoraEntry> AssetExplorerViewModel::selectedAsset() const {
 
 int AssetExplorerViewModel::favoritesCount() const { return int(favorites_->favorites().size()); }
 
-int AssetExplorerViewModel::assetsWithEncryption() const {
-    const auto &entries = registry_->entries();
-    return int(std::count_if(entries.begin(), entries.end(),
-                             [](const VelmoraEntry &e) { return e.details.encryptionPubkey.has_value(); }));
-}
-
-int AssetExplorerViewModel::assetsWithSigning() const {
-    const auto &entries = registry_->entries();
-    return int(std::count_if(entries.begin(), entries.end(),
-                             [](const VelmoraEntry &e) { return e.details.signingPubkey.has_value(); }));
-}
-
 bool AssetExplorerViewModel::isFavorite(const QString &hash) const { return favorites_->isFavorite(hash); }
 
 void AssetExplorerViewModel::select(std::optional<QString> hash) {
@@ -103,6 +113,7 @@ void AssetExplorerViewModel::select(std::optional<QString> hash) {
 
 void AssetExplorerViewModel::setShowFavoritesOnly(bool value) {
     showFavoritesOnly_ = value;
+    updateListing();
     notifyListeners();
 }
 

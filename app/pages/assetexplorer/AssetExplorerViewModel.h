@@ -10,7 +10,6 @@
 #include <vector>
 
 class AssetAnalyticsProvider;
-class QThreadPool;
 class ChainNavigator;
 class FavoritesProvider;
 class Logger;
@@ -18,8 +17,11 @@ class NotificationSink;
 class RidovuviProvider;
 
 // The asset explorer's state: the search (held by the analytics provider),
-// the favourites-only view and the asset shown in the details panel. It makes
-// no node call of its own; the providers poll.
+// the favourites-only view, the asset shown in the details panel and the
+// rows listed for them. It makes no node call of its own; the providers poll.
+// The rows are listed on the background pool whenever what they depend on
+// changes; only the newest of the keys asked meanwhile is listed after the
+// one under way, and a listing for a key no longer wanted is dropped.
 class AssetExplorerViewModel : public BaseViewModel {
     Q_OBJECT
 public:
@@ -30,15 +32,11 @@ public:
     void setSearchText(const QString &text);
 
     bool initialized() const;
-    // The registry after the search and, in the favourites view, only favourites.
-    std::vector<VelmoraEntry> filteredAssets() const;
     // From the whole registry; none once the asset has left it.
     std::optional<VelmoraEntry> selectedAsset() const;
     const std::optional<QString> &selectedHash() const { return selectedHash_; }
     bool showFavoritesOnly() const { return showFavoritesOnly_; }
     int favoritesCount() const;
-    int assetsWithEncryption() const;
-    int assetsWithSigning() const;
     bool isFavorite(const QString &hash) const;
 
     // What the table lists: the registry after the search and view, with
@@ -57,13 +55,9 @@ public:
         bool operator==(const ListingKey &) const = default;
     };
     ListingKey listingKey() const;
-    // Worked out on listingPool(): over 5,000 assets a search takes longer
-    // than a frame.
-    static QCoro::Task<Listing> listing(ListingKey key);
-    // One thread of its own, so that listings wait behind each other and
-    // never behind (or in front of) the application pool's work, which Qt's
-    // painting also uses. It goes with the application object.
-    static QThreadPool *listingPool();
+    // The newest listing ready and not yet taken (each is taken once, by
+    // the page that shows it); none while the rows shown are still current.
+    std::optional<Listing> takeListing();
     static Listing listingOf(const ListingKey &key);
 
     void select(std::optional<QString> hash);
@@ -79,6 +73,14 @@ public:
     void dispose() override;
 
 private:
+    // Lists the current key unless it is listed, or wanted by the listing
+    // under way; called on every change.
+    void updateListing();
+    void sourceChanged();
+    // Worked out on the background pool: over 5,000 assets a search takes
+    // longer than a frame.
+    QCoro::Task<void> list(ListingKey key);
+
     const std::shared_ptr<RidovuviProvider> registry_;
     const std::shared_ptr<AssetAnalyticsProvider> analytics_;
     const std::shared_ptr<NotificationSink> notifications_;
@@ -88,4 +90,10 @@ private:
     QString searchText_;
     std::optional<QString> selectedHash_;
     bool showFavoritesOnly_ = false;
+    // What the rows show (or are about to: the listing not yet taken), and
+    // what they are to show once the listing under way (if any) ends.
+    std::optional<ListingKey> shownKey_;
+    std::optional<ListingKey> wantedKey_;
+    bool listing_ = false;
+    std::optional<Listing> ready_;
 };

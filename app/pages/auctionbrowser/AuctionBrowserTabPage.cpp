@@ -1,8 +1,8 @@
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 
 #include "app/models/AuctionRules.h"
-#include "app/pages/assetexplorer/AssetEmptyState.h"
-#include "app/pages/assetexplorer/AssetPageParts.h"
+#include "app/pages/assetparts/AssetEmptyState.h"
+#include "app/pages/assetparts/AssetPageParts.h"
 #include "app/pages/auctionbrowser/AuctionBrowserDialogs.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTableModel.h"
 #include "app/pages/auctionbrowser/AuctionPanel.h"
@@ -222,7 +222,7 @@ void AuctionBrowserTabPage::refresh(AuctionBrowserViewModel &model) {
     AuctionBrowserTableModel::Auctions before = rows_->auctions();
     rows_->setRows(std::move(listed.auctions), std::move(listed.order), std::move(favorites), model.currentBlock());
     // The table may have held the last hold on the list before.
-    if (before != rows_->auctions()) Behind::release(std::move(before), AuctionBrowserViewModel::listingPool());
+    if (before != rows_->auctions()) Behind::release(std::move(before), Behind::pool());
     if (table_->selectedRowId() != model.selectedAuctionId()) table_->setSelectedRowId(model.selectedAuctionId());
     showPanel(model);
 }

@@ -1,7 +1,7 @@
 #include "app/pages/auctionbrowser/AuctionBrowserTableModel.h"
 
-#include "app/pages/assetexplorer/FavoriteStarCell.h"
-#include "app/pages/auctions/AuctionStatusLabel.h"
+#include "app/pages/assetparts/AuctionStatusLabel.h"
+#include "app/pages/assetparts/FavoriteStarCell.h"
 
 AuctionBrowserTableModel::AuctionBrowserTableModel(MakeTexts makeTexts, MenuItems menuItems, QObject *parent)
     : VeskTableModel(parent), makeTexts_(std::move(makeTexts)), menuItems_(std::move(menuItems)) {}

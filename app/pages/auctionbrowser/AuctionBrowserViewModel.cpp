@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 #include <algorithm>
 #include <utility>
 
@@ -117,15 +116,6 @@ const AuctionListing &AuctionBrowserViewModel::listing() const {
     return *listing_;
 }
 
-QThreadPool *AuctionBrowserViewModel::listingPool() {
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-    }
-    return pool;
-}
-
 void AuctionBrowserViewModel::prepareListing() {
     // Nothing listed yet: the first render lists the registry's list itself.
     if (preparing_ || !listing_ || listing_->auctions() == registry_->sharedAuctions()) return;
@@ -148,9 +138,10 @@ QCoro::Task<void> AuctionBrowserViewModel::prepare() {
     const AuctionListing::Auctions auctions = registry_->sharedAuctions();
     const AuctionListing::Query query = analytics_->auctionQuery(currentBlock_);
     auto work = [auctions, query] { return prepared(auctions, query); };
-    // A named task: as the await's operand, GCC 12 destroys the work's
-    // captures once too often.
-    QCoro::Task<Prepared> making = Behind::run(std::move(work), listingPool());
+    // Over thousands of auctions this takes longer than a frame. A named
+    // task: as the await's operand, GCC 12 destroys the work's captures once
+    // too often.
+    QCoro::Task<Prepared> making = Behind::run(std::move(work), Behind::pool());
     std::optional<Prepared> ready;
     try {
         ready = co_await std::move(making);
@@ -162,7 +153,7 @@ QCoro::Task<void> AuctionBrowserViewModel::prepare() {
     if (!ready) co_return;
     if (auctions != self->registry_->sharedAuctions()) {
         // A newer list came meanwhile: only that one is listed.
-        Behind::release(std::move(ready), listingPool());
+        Behind::release(std::move(ready), Behind::pool());
         self->prepareListing();
         co_return;
     }
@@ -172,7 +163,7 @@ QCoro::Task<void> AuctionBrowserViewModel::prepare() {
     // height read) meanwhile is listed anew from the listing at the render.
     self->keptRows_ = KeptRows{ready->listing, query, std::move(ready->order)};
     self->keptCounts_ = KeptCounts{ready->listing, query.height, ready->counts};
-    Behind::release(std::move(before), listingPool());
+    Behind::release(std::move(before), Behind::pool());
     self->notifyListeners();
 }
 

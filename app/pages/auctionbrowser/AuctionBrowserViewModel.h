@@ -18,7 +18,6 @@ class ChainNavigator;
 class FavoritesProvider;
 class NotificationSink;
 class PriceAlertProvider;
-class QThreadPool;
 class RidovuviProvider;
 class RidovuviRPC;
 
@@ -61,10 +60,6 @@ public:
     };
     Listed listedAuctions() const;
     const std::vector<DutchAuctionEntry> &allAuctions() const;
-    // The one thread that makes a new auction list ready to list: over
-    // thousands of auctions that takes longer than a frame. It goes with the
-    // application object.
-    static QThreadPool *listingPool();
     // The whole list by status (search and filter not applied), in one pass.
     struct Counts {
         int all = 0;

@@ -1,8 +1,8 @@
 #include "app/pages/auctionbrowser/AuctionPanel.h"
 
+#include "app/pages/assetparts/AuctionStatusLabel.h"
+#include "app/pages/assetparts/PanelKeyValue.h"
 #include "app/pages/auctionbrowser/AuctionBrowserViewModel.h"
-#include "app/pages/auctions/AuctionStatusLabel.h"
-#include "app/pages/auctions/PanelKeyValue.h"
 #include "ui/theme/VeskColor.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/VeskStatusPill.h"

@@ -1,7 +1,7 @@
 #include "app/pages/dutchauction/DutchAuctionDetailsPanel.h"
 
-#include "app/pages/auctions/AuctionStatusLabel.h"
-#include "app/pages/auctions/PanelKeyValue.h"
+#include "app/pages/assetparts/AuctionStatusLabel.h"
+#include "app/pages/assetparts/PanelKeyValue.h"
 #include "app/pages/dutchauction/DutchAuctionTableModel.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/VeskStatusPill.h"

@@ -1,6 +1,6 @@
 #include "app/pages/dutchauction/DutchAuctionTableModel.h"
 
-#include "app/pages/auctions/AuctionStatusLabel.h"
+#include "app/pages/assetparts/AuctionStatusLabel.h"
 #include "core/formats/TextCut.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/auth/CoreConnectionSettings.h"
 #include "core/classes/ChangeNotifier.h"
 #include "core/interfaces/BitcoinConfSource.h"
 #include "core/providers/config/ConfigServiceConnection.h"
@@ -23,7 +24,7 @@ class Logger;
 // written back through WriteBitcoinConfig; it also carries the network switch.
 //
 // Until the first configuration arrives the fields hold their initial values
-// (signet, port 38332, no text); hasConfig() tells them from an answer, and
+// (signet, signet's default RPC port, no text); hasConfig() tells them from an answer, and
 // firstConfig() waits for one. After that, a change of the applied network (of
 // the Yssel deployment while on Yssel) resets the network-scoped providers,
 // whoever switched.
@@ -36,7 +37,6 @@ public:
 
     static constexpr int kPollIntervalMs = 5000;
     static constexpr int kFirstLoadWaitMs = 5000;
-    static constexpr int kDefaultRpcPort = 38332;
 
     // Loads once, waiting at most 5 s for the answer (a load still running
     // then applies when it ends), and starts the watch outside test mode.
@@ -156,6 +156,6 @@ private:
     QString ysselExplorerHost_;
     std::optional<BitcoinConfig> currentConfig_;
     QString configContent_;
-    int rpcPort_ = kDefaultRpcPort;
+    int rpcPort_ = CoreConnectionSettings::defaultPort(orchestrator::v1::BITCOIN_NETWORK_SIGNET);
     bool mustSelectDatadir_ = false;
 };

@@ -134,7 +134,8 @@ std::optional<QString> EnforcerConfProvider::getSetting(const QString &key) cons
 SettingsMap EnforcerConfProvider::getExpectedNodeRpcSettings() const {
     const auto bitcoin = locator().maybeGet<BitcoinConfSource>();
     const std::optional<BitcoinConfig> conf = bitcoin ? bitcoin->bitcoinConfig() : std::nullopt;
-    const int port = bitcoin ? bitcoin->rpcPort() : 38332;
+    const int port =
+        bitcoin ? bitcoin->rpcPort() : CoreConnectionSettings::defaultPort(orchestrator::v1::BITCOIN_NETWORK_SIGNET);
     const QString section =
         NetworkExtensions::toCoreNetwork(bitcoin ? bitcoin->network() : orchestrator::v1::BITCOIN_NETWORK_SIGNET);
     auto effective = [&](const char *key, const QString &fallback) {

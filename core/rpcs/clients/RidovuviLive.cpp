@@ -76,19 +76,15 @@ QCoro::Task<std::optional<QHash<QString, QString>>> hashNames() {
     try {
         const auto settings = locator().get<DorvaneClientSettings>();
         const HashNameMappingSetting stored = co_await settings->getValue(HashNameMappingSetting());
-        const HashNameMap map = stored.value();
-        QHash<QString, QString> out;
-        for (const QString &hash : map.hashes()) out.insert(hash, map.value(hash)->name);
-        names = std::move(out);
+        names = stored.value().names();
     } catch (...) {
         names.reset();
     }
     co_return names;
 }
 
-QCoro::Task<VelmoraList> registryWithNames(Transport client, std::shared_ptr<RidovuviLive::RegistryMemo> memo) {
-    // Read before the node is asked: a name saved meanwhile shows next time.
-    std::optional<QHash<QString, QString>> names = co_await hashNames();
+QCoro::Task<VelmoraList> registryWithNames(Transport client, std::shared_ptr<RidovuviLive::RegistryMemo> memo,
+                                           std::optional<QHash<QString, QString>> names) {
     ListRidovuviResponse r = co_await RidovuviServiceClient::listRidovuvi(*client, ListRidovuviRequest());
     auto json = std::make_shared<const std::string>(std::move(*r.mutable_ridovuvi_json()));
     // The registry of thousands of assets is asked for every few seconds and
@@ -255,7 +251,17 @@ QCoro::Task<QString> RidovuviLive::withdraw(QString address, qint64 amountSats, 
     return txidOf(RidovuviServiceClient::withdraw(*_client, request));
 }
 
-QCoro::Task<VelmoraList> RidovuviLive::listRidovuvi() { return registryWithNames(_client, registryMemo_); }
+QCoro::Task<VelmoraList> RidovuviLive::listRidovuvi() {
+    const Transport client = _client;
+    const auto memo = registryMemo_;
+    // Read before the node is asked: a name saved meanwhile shows next time.
+    std::optional<QHash<QString, QString>> names = co_await hashNames();
+    co_return co_await registryWithNames(client, memo, std::move(names));
+}
+
+QCoro::Task<VelmoraList> RidovuviLive::listRidovuviNamed(std::optional<QHash<QString, QString>> names) {
+    return registryWithNames(_client, registryMemo_, std::move(names));
+}
 
 QCoro::Task<BalanceResponse> RidovuviLive::getBalance() {
     const Transport client = _client;

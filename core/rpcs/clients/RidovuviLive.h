@@ -66,6 +66,7 @@ public:
     QCoro::Task<QString> withdraw(QString address, qint64 amountSats, qint64 sideFeeSats, qint64 mainFeeSats) override;
 
     QCoro::Task<VelmoraList> listRidovuvi() override;
+    QCoro::Task<VelmoraList> listRidovuviNamed(std::optional<QHash<QString, QString>> names) override;
     QCoro::Task<BalanceResponse> getBalance() override;
     QCoro::Task<DutchAuctionList> dutchAuctions() override;
     QCoro::Task<std::optional<AmmPoolState>> getAmmPoolState(QString asset0, QString asset1) override;

@@ -2,10 +2,10 @@
 // without touching it, and builders that make the real cards over the
 // registered providers.
 #include "app/homepage/RidovuviWidgetCatalog.h"
-#include "app/pages/dashboard/SidechainBalanceCard.h"
-#include "app/pages/dashboard/SidechainReceiveCard.h"
-#include "app/pages/dashboard/SidechainSendCard.h"
-#include "app/pages/dashboard/TransactionHistoryBox.h"
+#include "app/homepage/SidechainBalanceCard.h"
+#include "app/homepage/SidechainReceiveCard.h"
+#include "app/homepage/SidechainSendCard.h"
+#include "app/homepage/TransactionHistoryBox.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/SidechainCardProviders.h"
 #include "ui/frame/homepage/QuoteBar.h"

@@ -13,6 +13,7 @@
 #include "core/utils/Hashing.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/MemoryStore.h"
 #include "tests/support/StoredSettings.h"
 
 #include <QDir>
@@ -259,6 +260,25 @@ TEST_F(RidovuviProviderTest, ARegistryAnsweredAsBeforeStaysTheListHeldWhileAnoth
     EXPECT_EQ(spy->count(), notified + 1) << "the new name is news";
     EXPECT_EQ(provider->sharedEntries(), held);
     EXPECT_EQ(provider->entries().size(), 1u);
+}
+
+// The sibling's name map is read once a poll, and the registry is named from
+// that reading.
+TEST_F(RidovuviProviderTest, OnePollReadsTheNameMapOnceAndNamesTheRegistryFromIt) {
+    auto sibling = std::make_shared<MemoryStore>();
+    locator().unregister<DorvaneClientSettings>();
+    locator().registerSingleton<DorvaneClientSettings>(std::make_shared<DorvaneClientSettings>(sibling, log.logger()));
+    HashNameMap names;
+    names.set(blake3Hex("GOLD"), HashMapping{"GOLD"});
+    awaitTask(locator().get<DorvaneClientSettings>()->setValue(HashNameMappingSetting(names)));
+    startNode();
+    grant("GOLD", 1);
+    create();
+    const int readsBefore = sibling->reads;
+    fetchNow();
+    EXPECT_EQ(sibling->reads - readsBefore, 1);
+    ASSERT_EQ(provider->entries().size(), 1u);
+    EXPECT_EQ(provider->entries()[0].plaintextName, "GOLD");
 }
 
 TEST_F(RidovuviProviderTest, SavingANameWritesBothStoresAndShowsTheNameAfterTheFetch) {

@@ -23,19 +23,21 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The root application's look setters, noting what the store held when called.
+// The root application's look setters, noting what the store held when
+// called; as the look's owner does, a scale is then stored through the
+// settings provider.
 class FakeAppLook : public VeskAppLook {
 public:
     FakeAppLook(QStringList &events, MemoryStore &store) : events_(events), store_(store) {}
-    QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> v) override {
-        events_ << "load " + (v ? toName(*v) : QStringLiteral("stored")) + " with theme stored as " +
+    QCoro::Task<void> chooseTheme(VeskThemeValues v) override {
+        events_ << "load " + toName(v) + " with theme stored as " +
                        store_.value(QStringLiteral("theme")).value_or(QStringLiteral("nothing"));
         co_return;
     }
     QCoro::Task<void> loadFontScale(double s) override {
         events_ << "scale " + QString::number(s) + " with font_scale stored as " +
                        store_.value(QStringLiteral("font_scale")).value_or(QStringLiteral("nothing"));
-        co_return;
+        if (auto provider = locator().maybeGet<SettingsProvider>()) co_await provider->updateFontScale(s);
     }
     QCoro::Task<void> loadStyle(VeskThemeStyle s) override {
         events_ << "style " + toName(s);
@@ -92,6 +94,7 @@ TEST_F(LookControlsTest, AStoredScaleOf1_3ShowsAt125AndTheSameStepStoresNothing)
     awaitTask(store->setString(QStringLiteral("font_scale"), QStringLiteral("1.3")));
     store->written.clear();
     auto provider = awaitTask(SettingsProvider::create());
+    locator().registerSingleton(provider);
     FontSizeSlider slider(provider.get());
     EXPECT_EQ(slider.slider()->value(), 4);
     EXPECT_EQ(slider.percentLabel()->text(), "125%");

@@ -17,7 +17,7 @@ ConfigEditorNames bitcoinEditorNames() {
 } // namespace
 
 BitcoinConfigEditorViewModel::BitcoinConfigEditorViewModel(QObject *parent)
-    : ConfigEditorModel(bitcoinEditorNames(), parent), provider_(locator().get<BitcoinConfProvider>()),
+    : ConfigEditorViewModel(bitcoinEditorNames(), parent), provider_(locator().get<BitcoinConfProvider>()),
       binaries_(locator().maybeGet<BinaryProvider>()) {
     watchProvider(provider_.get());
 }

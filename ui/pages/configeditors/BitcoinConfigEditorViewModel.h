@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/configeditors/ConfigEditorModel.h"
+#include "ui/pages/configeditors/ConfigEditorViewModel.h"
 #include "ui/pages/configeditors/ConfigPresets.h"
 
 #include <functional>
@@ -12,7 +12,7 @@ class BitcoinConfProvider;
 // The Bitcoin Core editor's state over BitcoinConfProvider: the shared editor
 // state, presets, the five keys that live in the current network's section,
 // and "Apply" (save, then the layer-1 restart page).
-class BitcoinConfigEditorViewModel : public ConfigEditorModel<BitcoinConfig> {
+class BitcoinConfigEditorViewModel : public ConfigEditorViewModel<BitcoinConfig> {
     Q_OBJECT
 public:
     // Shows the restart page with the message and completes when it closed.

@@ -29,7 +29,7 @@ enum class ConfigEditorError { load, save };
 // the text as saved and as edited, the text typed by hand (which wins over
 // the form while it is set), the diff between the two, loading and failure,
 // hidden secrets, values the form refused, and a change made outside the
-// editor while it held unsaved edits. ConfigEditorModel<Config> adds the
+// editor while it held unsaved edits. ConfigEditorViewModel<Config> adds the
 // configurations themselves; each editor adds its provider and its form.
 //
 // A change of the provider's configuration reloads the editor while nothing

@@ -15,7 +15,7 @@ ConfigEditorNames enforcerEditorNames() {
 } // namespace
 
 EnforcerConfigEditorViewModel::EnforcerConfigEditorViewModel(QObject *parent)
-    : ConfigEditorModel(enforcerEditorNames(), parent), provider_(locator().get<EnforcerConfProvider>()),
+    : ConfigEditorViewModel(enforcerEditorNames(), parent), provider_(locator().get<EnforcerConfProvider>()),
       bitcoin_(locator().get<BitcoinConfProvider>()) {
     watchProvider(provider_.get());
     // The warning and the Esplora hint follow Bitcoin Core's configuration.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/configeditors/ConfigEditorModel.h"
+#include "ui/pages/configeditors/ConfigEditorViewModel.h"
 #include "ui/pages/configeditors/ConfigPresets.h"
 
 #include <memory>
@@ -12,7 +12,7 @@ class EnforcerConfProvider;
 // state, two presets, the node-RPC warning with its sync, and the command-line
 // preview. It also follows BitcoinConfProvider, whose network picks the
 // Esplora hint and whose settings decide the warning.
-class EnforcerConfigEditorViewModel : public ConfigEditorModel<EnforcerConfig> {
+class EnforcerConfigEditorViewModel : public ConfigEditorViewModel<EnforcerConfig> {
     Q_OBJECT
 public:
     explicit EnforcerConfigEditorViewModel(QObject *parent = nullptr);

@@ -29,7 +29,7 @@ const QList<QPair<QString, QString>> &addressLabels() {
 } // namespace
 
 SidechainConfEditorViewModel::SidechainConfEditorViewModel(SidechainEditorProduct product, QObject *parent)
-    : ConfigEditorModel(sidechainEditorNames(product.name), parent),
+    : ConfigEditorViewModel(sidechainEditorNames(product.name), parent),
       provider_(locator().get<GenericSidechainConfProvider>()), product_(std::move(product)),
       reference_(GenericAppConfig::parse(product_.defaultConf(QStringLiteral("signet")))) {
     watchProvider(provider_.get());

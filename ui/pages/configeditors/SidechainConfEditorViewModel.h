@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/configeditors/ConfigEditorModel.h"
+#include "ui/pages/configeditors/ConfigEditorViewModel.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ struct SidechainEditorProduct {
 // The sidechain node editor's state over GenericSidechainConfProvider: the
 // shared editor state, a short settings panel derived from the product's
 // signet defaults, "Reset to Default" and the command-line preview.
-class SidechainConfEditorViewModel : public ConfigEditorModel<GenericAppConfig> {
+class SidechainConfEditorViewModel : public ConfigEditorViewModel<GenericAppConfig> {
     Q_OBJECT
 public:
     static inline const QStringList kLogLevels{QStringLiteral("TRACE"), QStringLiteral("DEBUG"), QStringLiteral("INFO"),

@@ -15,7 +15,8 @@ QString coins(std::optional<double> value) {
 } // namespace
 
 SidechainInfoViewModel::SidechainInfoViewModel(QString sidechain, QObject *parent)
-    : AutoRefreshModel(kAutoRefreshMs, parent), rpc_(locator().get<SidechainRPC>()), sidechain_(std::move(sidechain)) {}
+    : AutoRefreshViewModel(kAutoRefreshMs, parent), rpc_(locator().get<SidechainRPC>()),
+      sidechain_(std::move(sidechain)) {}
 
 QCoro::Task<std::function<void()>> SidechainInfoViewModel::fetch() {
     const std::shared_ptr<SidechainRPC> rpc = rpc_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rpcs/sidechain/BlockchainInfo.h"
-#include "ui/pages/debug/AutoRefreshModel.h"
+#include "ui/pages/debug/AutoRefreshViewModel.h"
 
 #include <QList>
 #include <QPair>
@@ -14,7 +14,7 @@ class SidechainRPC;
 // and the sidechain's wealth, loaded when the tab opens, on Refresh and every
 // 5 s while auto-refresh is on. A load that ends after a later one started
 // is dropped; a load that ends after the tab closed changes nothing.
-class SidechainInfoViewModel : public AutoRefreshModel {
+class SidechainInfoViewModel : public AutoRefreshViewModel {
     Q_OBJECT
 public:
     static constexpr int kAutoRefreshMs = 5000;

@@ -20,7 +20,7 @@ SidechainPeerInfo SidechainPeerInfo::fromJson(const nlohmann::ordered_json &obje
 }
 
 SidechainPeersViewModel::SidechainPeersViewModel(QObject *parent)
-    : AutoRefreshModel(kAutoRefreshMs, parent), rpc_(locator().get<SidechainRPC>()) {}
+    : AutoRefreshViewModel(kAutoRefreshMs, parent), rpc_(locator().get<SidechainRPC>()) {}
 
 QCoro::Task<std::function<void()>> SidechainPeersViewModel::fetch() {
     const std::shared_ptr<SidechainRPC> rpc = rpc_;

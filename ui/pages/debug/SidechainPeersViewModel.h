@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/pages/debug/AutoRefreshModel.h"
+#include "ui/pages/debug/AutoRefreshViewModel.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -23,7 +23,7 @@ struct SidechainPeerInfo {
 
 // The Peers tab's state: the node's peers, loaded when the tab opens, on
 // Refresh and every 10 s while auto-refresh is on, and connecting a new one.
-class SidechainPeersViewModel : public AutoRefreshModel {
+class SidechainPeersViewModel : public AutoRefreshViewModel {
     Q_OBJECT
 public:
     static constexpr int kAutoRefreshMs = 10'000;

@@ -94,11 +94,7 @@ QCoro::Task<void> ParentChainTabViewModel::estimateMainchainFee() {
 }
 
 QCoro::Task<void> ParentChainTabViewModel::estimateSidechainFee() {
-    QPointer<ParentChainTabViewModel> self(this);
-    const double fee = co_await estimateSidechainFeeOf(rpc_, kFeeLimitMs);
-    if (!self) co_return;
-    self->sidechainFee_ = fee;
-    self->notifyListeners();
+    return holdSidechainFeeOf(this, &sidechainFee_, rpc_, kFeeLimitMs);
 }
 
 QCoro::Task<void> ParentChainTabViewModel::executePegOut(QWidget *context) {

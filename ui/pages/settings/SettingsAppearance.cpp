@@ -44,14 +44,13 @@ VeskSettingsRow *row(const QString &title, const QString &description, QWidget *
 }
 
 // A failed store is the provider's to report (it shows the old value again and
-// logs); the section only redraws. Says whether it was stored.
-QCoro::Task<bool> stored(QCoro::Task<void> task) {
+// logs); the section only redraws.
+QCoro::Task<void> stored(QCoro::Task<void> task) {
     try {
         co_await std::move(task);
     } catch (...) {
-        co_return false;
+        // Reported where it failed.
     }
-    co_return true;
 }
 
 template <class T>
@@ -127,31 +126,30 @@ void SettingsAppearance::sync() {
 }
 
 QCoro::Task<void> SettingsAppearance::chooseStyle(VeskThemeStyle style) {
-    QPointer<SettingsAppearance> self(this);
-    const std::shared_ptr<SettingsProvider> settings = settings_;
-    const bool ok = co_await stored(settings->updateThemeStyle(style));
-    if (!ok || !self || !self->isVisible()) co_return;
-    QPointer<QWidget> window = self->window();
-    const bool hadFocus = self->isAncestorOf(QApplication::focusWidget());
-    if (auto app = locator().maybeGet<VeskAppLook>()) co_await app->loadStyle(style);
+    QPointer<QWidget> window = this->window();
+    const bool hadFocus = isVisible() && isAncestorOf(QApplication::focusWidget());
+    // The look's owner draws the style in this turn and stores it behind.
+    auto app = locator().maybeGet<VeskAppLook>();
+    QCoro::Task<void> store = app ? app->loadStyle(style) : settings_->updateThemeStyle(style);
     // The new look rebuilds the page: the keys go on from its Style control,
     // not from wherever Qt handed the focus when the old one went.
-    if (!hadFocus || !window) co_return;
-    QTimer::singleShot(0, window, [window] {
-        for (auto *again : window->findChildren<QWidget *>(QStringLiteral("styleDropdown")))
-            if (again->isVisible()) {
-                again->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-    });
+    if (hadFocus && window)
+        QTimer::singleShot(0, window, [window] {
+            for (auto *again : window->findChildren<QWidget *>(QStringLiteral("styleDropdown")))
+                if (again->isVisible()) {
+                    again->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
+        });
+    co_await stored(std::move(store));
 }
 
 QCoro::Task<void> SettingsAppearance::chooseFont(VeskFontValues font) {
-    QPointer<SettingsAppearance> self(this);
-    const std::shared_ptr<SettingsProvider> settings = settings_;
-    const bool ok = co_await stored(settings->updateFont(font));
-    if (!ok || !self || !self->isVisible()) co_return;
-    if (auto app = locator().maybeGet<VeskAppLook>()) co_await app->loadFont(font);
+    auto app = locator().maybeGet<VeskAppLook>();
+    // Named, not built inside the co_await: GCC 12 destroys a temporary task
+    // of an awaited expression twice.
+    QCoro::Task<void> store = app ? app->loadFont(font) : settings_->updateFont(font);
+    co_await stored(std::move(store));
 }
 
 QCoro::Task<void> SettingsAppearance::chooseUnit(BitcoinUnit unit) {

@@ -19,8 +19,9 @@ class VeskDropdownButton;
 
 // The Appearance section of the settings tab: light or dark, the look (shared
 // with the sibling wallet), the font, the text size and the unit of coin
-// amounts. Every choice goes through the SettingsProvider, which stores it
-// and shows it at once; the section redraws whenever the provider notifies.
+// amounts. A choice of look goes to the look's owner (VeskAppLook), which
+// draws it at once and stores it through the SettingsProvider; the unit goes
+// to the provider. The section redraws whenever the provider notifies.
 class SettingsAppearance : public QWidget {
     Q_OBJECT
 public:

@@ -76,11 +76,7 @@ double OverviewTabViewModel::maxAmount() const {
 }
 
 QCoro::Task<void> OverviewTabViewModel::estimateSidechainFee() {
-    QPointer<OverviewTabViewModel> self(this);
-    const double fee = co_await estimateSidechainFeeOf(rpc_, kFeeLimitMs);
-    if (!self) co_return;
-    self->sidechainFee_ = fee;
-    self->notifyListeners();
+    return holdSidechainFeeOf(this, &sidechainFee_, rpc_, kFeeLimitMs);
 }
 
 QCoro::Task<void> OverviewTabViewModel::executeSendOnSidechain(QWidget *context) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/containers/VeskShapedTexts.h"
 #include "ui/widgets/containers/VeskTableHeaderCell.h"
 
 #include <QAbstractScrollArea>
@@ -229,8 +230,7 @@ private:
     };
     mutable HeaderHeight headerHeight_;
     // Header labels shaped in the header font, kept until it changes.
-    mutable QFont headerFont_;
-    mutable QHash<QString, QStaticText> headerShaped_;
+    mutable VeskShapedTexts headerShaped_{200};
 
     std::function<QColor()> backdrop_;
 

@@ -151,17 +151,7 @@ QStaticText VeskTable::shaped(const CellFonts &fonts, bool small, const QString 
 }
 
 QStaticText VeskTable::shapedHeader(const QFont &font, const QString &text) const {
-    if (font != headerFont_) {
-        headerShaped_.clear();
-        headerFont_ = font;
-    }
-    if (const auto it = headerShaped_.constFind(text); it != headerShaped_.constEnd()) return *it;
-    if (headerShaped_.size() >= 200) headerShaped_.clear();
-    QStaticText shapedText(text);
-    shapedText.setTextFormat(Qt::PlainText);
-    shapedText.prepare(QTransform(), font);
-    headerShaped_.insert(text, shapedText);
-    return shapedText;
+    return headerShaped_.get(text, font);
 }
 
 qreal VeskTable::measuredWidth(const CellFonts &fonts, bool small, const QString &text) const {

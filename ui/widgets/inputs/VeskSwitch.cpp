@@ -2,8 +2,8 @@
 
 #include "ui/theme/VeskBoxShadow.h"
 #include "ui/theme/VeskContrast.h"
-#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
+#include "ui/widgets/inputs/VeskOnOff.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,19 +33,9 @@ std::optional<VeskWidget::FocusShape> VeskSwitch::focusShape() const {
     return FocusShape{QRectF(QPointF(0, 0), QSizeF(t)), theme().chrome().terminal ? 3 : t.height() / 2.0};
 }
 
-void VeskSwitch::propose() {
-    if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
-}
+void VeskSwitch::propose() { VeskOnOff::propose(this, onChanged_, value_); }
 
-void VeskSwitch::setValue(bool value) {
-    if (value == value_) return;
-    value_ = value;
-    if (value) animation_->forward();
-    else animation_->reverse();
-    QAccessible::State changed;
-    changed.checked = true;
-    VeskAccessible::notifyStateChanged(this, changed);
-}
+void VeskSwitch::setValue(bool value) { VeskOnOff::set(this, value_, value, animation_); }
 
 void VeskSwitch::themeChanged() {
     setFixedSize(trackSize());

@@ -5,6 +5,7 @@
 #include "ui/widgets/core/VeskAnimation.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/inputs/VeskOnOff.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -47,19 +48,9 @@ std::optional<VeskWidget::FocusShape> VeskToggle::focusShape() const {
     return FocusShape{QRectF(rect()), theme().chrome().borderRadius};
 }
 
-void VeskToggle::propose() {
-    if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
-}
+void VeskToggle::propose() { VeskOnOff::propose(this, onChanged_, value_); }
 
-void VeskToggle::setValue(bool value) {
-    if (value == value_) return;
-    value_ = value;
-    if (value) animation_->forward();
-    else animation_->reverse();
-    QAccessible::State changed;
-    changed.checked = true;
-    VeskAccessible::notifyStateChanged(this, changed);
-}
+void VeskToggle::setValue(bool value) { VeskOnOff::set(this, value_, value, animation_); }
 
 QFont VeskToggle::labelFont() const { return VeskText::style(VeskText::Kind::primary13).font(theme(), textScale()); }
 

@@ -58,7 +58,8 @@ void FontSizeSlider::change(double sliderValue) {
 }
 
 QCoro::Task<void> FontSizeSlider::apply(double step) {
-    QPointer<SettingsProvider> settings = settings_;
-    if (auto app = locator().maybeGet<VeskAppLook>()) co_await app->loadFontScale(step);
-    if (settings) co_await settings->updateFontScale(step);
+    // The look's owner draws the step and stores it; without one (a kit
+    // gallery, a test), the provider only stores it.
+    if (auto app = locator().maybeGet<VeskAppLook>()) return app->loadFontScale(step);
+    return settings_->updateFontScale(step);
 }

@@ -14,7 +14,8 @@ class VeskTextView;
 
 // The text-size setting: a slider over the eight font-scale steps and the
 // step as a percentage. Shows whatever the settings hold; moving it to another
-// step switches the window's font scale, then stores it.
+// step asks the look's owner to switch the window's font scale, which then
+// stores it.
 class FontSizeSlider : public VeskWidget {
     Q_OBJECT
 public:

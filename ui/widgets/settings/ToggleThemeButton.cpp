@@ -70,10 +70,10 @@ QCoro::Task<void> ToggleThemeButton::press() {
     const VeskThemeValues value = next(theme_);
     theme_ = value;
     showValue();
-    // The look shows the value at once and stores it behind; without a look
-    // to reload, the value is only stored.
+    // The look's owner shows the value at once and stores it behind; without
+    // one, the value is only stored.
     if (auto app = locator().maybeGet<VeskAppLook>()) {
-        co_await app->loadTheme(value);
+        co_await app->chooseTheme(value);
     } else if (auto settings = locator().maybeGet<ClientSettings>()) {
         co_await settings->setValue(ThemeSetting(value));
     }

@@ -3,10 +3,12 @@
 // favourites view, the empty states, the star and the row menu (what they
 // store in settings.json), the details panel, and a picture in every look.
 #include "app/pages/assetexplorer/AssetDetailsPanel.h"
-#include "app/pages/assetexplorer/AssetEmptyState.h"
 #include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 #include "app/pages/assetexplorer/AssetExplorerTableModel.h"
+#include "app/pages/assetexplorer/AssetExplorerViewModel.h"
+#include "app/pages/assetparts/AssetEmptyState.h"
 #include "app/providers/FavoritesProvider.h"
+#include "core/utils/Behind.h"
 #include "tests/app/pages/AssetPageTest.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/VeskStat.h"
@@ -27,9 +29,8 @@ namespace {
 // Keeps the listing's thread busy while it lives: a listing still under way.
 class PoolHold {
 public:
-    PoolHold() : threads_(AssetExplorerViewModel::listingPool()->maxThreadCount()) {
-        for (int i = 0; i < threads_; ++i)
-            AssetExplorerViewModel::listingPool()->start([gate = gate_] { gate->acquire(); });
+    PoolHold() : threads_(Behind::pool()->maxThreadCount()) {
+        for (int i = 0; i < threads_; ++i) Behind::pool()->start([gate = gate_] { gate->acquire(); });
     }
     ~PoolHold() { gate_->release(threads_); }
 
@@ -216,4 +217,28 @@ TEST_F(AssetExplorerTest, TheFrameShowsBeforeTheRowsAndKeysTypedWhileTheyAreList
     EXPECT_EQ(QApplication::focusWidget(), line);
     EXPECT_EQ(page->model().selectedHash(), gold);
     EXPECT_TRUE(page->panel() && page->panel()->entry().hash == gold);
+}
+
+// The view model's own race: searches typed while a listing is under way are
+// listed after it, only the newest, and a listing of a search no longer wanted
+// is never handed to the page.
+TEST_F(AssetExplorerTest, TheViewModelHandsOverOnlyTheListingOfTheNewestSearch) {
+    grant("Gold", 5);
+    grant("Silver", 5);
+    registryFetched();
+    auto model = std::make_unique<AssetExplorerViewModel>();
+    {
+        PoolHold hold;
+        model->setSearchText("gol");
+        model->setSearchText("sil");
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_FALSE(model->takeListing()) << "nothing is listed while the pool is held";
+    }
+    std::optional<AssetExplorerViewModel::Listing> listing;
+    ASSERT_TRUE(pollUntil([&] { return (listing = model->takeListing()).has_value(); }));
+    ASSERT_EQ(listing->assets.size(), 1u);
+    EXPECT_EQ(listing->assets[0].plaintextName, "Silver");
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(model->takeListing()) << "each listing is handed over once, and none for an older search";
+    model->dispose();
 }

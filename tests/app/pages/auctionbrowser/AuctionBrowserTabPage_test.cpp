@@ -3,13 +3,14 @@
 // height the page read, the segments, empty states and menus, the bid and
 // price-alert dialogs (what they send, what they store in settings.json and
 // what they say), the alert check firing once, and a picture in every look.
-#include "app/pages/assetexplorer/AssetEmptyState.h"
+#include "app/pages/assetparts/AssetEmptyState.h"
+#include "app/pages/assetparts/PanelKeyValue.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/pages/auctionbrowser/AuctionBrowserTableModel.h"
 #include "app/pages/auctionbrowser/AuctionPanel.h"
-#include "app/pages/auctions/PanelKeyValue.h"
 #include "app/providers/PriceAlertProvider.h"
 #include "core/utils/Async.h"
+#include "core/utils/Behind.h"
 #include "tests/app/pages/AssetPageTest.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskSegments.h"
@@ -94,7 +95,7 @@ protected:
         // Shared with the waiting work, which may start after the gate is gone.
         std::shared_ptr<QSemaphore> opened = std::make_shared<QSemaphore>();
         ListingGate() {
-            AuctionBrowserViewModel::listingPool()->start([opened = opened] { opened->acquire(); });
+            Behind::pool()->start([opened = opened] { opened->acquire(); });
         }
         ~ListingGate() { open(); }
         void open() {

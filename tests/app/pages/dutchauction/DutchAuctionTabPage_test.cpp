@@ -2,7 +2,7 @@
 // (running, funded, GOLD granted) with the fake clock: what creating and
 // bidding send (the daemon's call log), what the user is told, and what the
 // table and the side panels show of the node's auctions.
-#include "app/pages/auctions/PanelKeyValue.h"
+#include "app/pages/assetparts/PanelKeyValue.h"
 #include "app/pages/dutchauction/CreateAuctionForm.h"
 #include "app/pages/dutchauction/DutchAuctionDetailsPanel.h"
 #include "app/pages/dutchauction/DutchAuctionTabPage.h"

@@ -34,6 +34,7 @@
 #include "ui/pages/settings/SettingsReset.h"
 #include "ui/pages/settings/SettingsSections.h"
 #include "ui/pages/settings/SidechainSettingsPage.h"
+#include "ui/shell/VeskAppState.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskAlertCard.h"
@@ -49,6 +50,8 @@
 #include "ui/widgets/feedback/VeskToastHost.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
+#include "ui/widgets/settings/FontSizeSlider.h"
+#include "ui/widgets/settings/ToggleThemeButton.h"
 #include "ui/widgets/settings/VeskSettingsRow.h"
 
 #include <QClipboard>
@@ -60,18 +63,20 @@
 using namespace orchestrator::v1;
 
 namespace {
+// The look's owner as the section sees it: it stores a style or font through
+// the settings provider; noted is the look it ends up showing.
 class RecordingLook : public VeskAppLook {
 public:
     QStringList events;
-    QCoro::Task<void> loadTheme(std::optional<VeskThemeValues>) override { co_return; }
+    QCoro::Task<void> chooseTheme(VeskThemeValues) override { co_return; }
     QCoro::Task<void> loadFontScale(double) override { co_return; }
     QCoro::Task<void> loadStyle(VeskThemeStyle s) override {
+        co_await locator().get<SettingsProvider>()->updateThemeStyle(s);
         events << "style " + toName(s);
-        co_return;
     }
     QCoro::Task<void> loadFont(VeskFontValues f) override {
+        co_await locator().get<SettingsProvider>()->updateFont(f);
         events << "font " + toName(f);
-        co_return;
     }
 };
 
@@ -97,7 +102,20 @@ protected:
         return w;
     }
 
+    // The section over the settings provider and the window's own look,
+    // drawing on holder, in place of the recording one; null when the look
+    // did not load.
+    SettingsAppearance *appearanceOverTheWindowsLook(VeskTheme &holder) {
+        locator().registerSingleton(awaitTask(SettingsProvider::create()));
+        ownLook = std::make_shared<VeskAppState>(QColor(Qt::blue), &holder);
+        if (!pollUntil([&] { return ownLook->isLoaded(); }, 3000)) return nullptr;
+        locator().unregister<VeskAppLook>();
+        locator().registerSingleton<VeskAppLook>(ownLook);
+        return put(new SettingsAppearance);
+    }
+
     TempInstance instance;
+    std::shared_ptr<VeskAppState> ownLook;
     std::shared_ptr<MemoryStore> app = std::make_shared<MemoryStore>();
     std::shared_ptr<MemoryStore> dorvane = std::make_shared<MemoryStore>();
     std::shared_ptr<RecordingLook> look = std::make_shared<RecordingLook>();
@@ -140,6 +158,73 @@ TEST_F(SettingsSectionsTest, AppearanceStoresEachChoiceThenSwitchesTheLook) {
     awaitTask(section->chooseStyle(VeskThemeStyle::win95));
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::yssel);
     EXPECT_EQ(look->events.size(), 2);
+}
+
+// Each look control asks the window's own look, which draws the choice in
+// the turn of the input, while its write is still held, and then writes it
+// once: a font choice is not stored a second time behind the provider.
+TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
+    struct Case {
+        const char *control;
+        std::function<void(SettingsAppearance *)> choose;
+        std::function<bool(const VeskTheme &)> drawn;
+        const char *key; // of the app's store, or of the sibling's
+    };
+    const QList<Case> cases = {
+        {"Font", [](SettingsAppearance *s) { detach(s->chooseFont(VeskFontValues::ibmMono)); },
+         [](const VeskTheme &t) { return t.data().font() == VeskFontValues::ibmMono; }, "font"},
+        {"Style", [](SettingsAppearance *s) { detach(s->chooseStyle(VeskThemeStyle::win95)); },
+         [](const VeskTheme &t) { return t.data().style() == VeskThemeStyle::win95; }, "dorvane_settings"},
+        {"Size", [](SettingsAppearance *s) { s->findChild<FontSizeSlider *>("fontSizeSlider")->change(5); },
+         [](const VeskTheme &t) { return t.textScale() == 1.5; }, "font_scale"},
+        {"Mode",
+         [](SettingsAppearance *s) { s->findChild<ToggleThemeButton *>("toggleThemeButton")->button()->click(); },
+         [](const VeskTheme &t) { return !t.data().isDark(); }, "theme"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control);
+        SetUp();
+        awaitTask(app->setString("theme", "dark"));
+        VeskTheme holder{VeskThemeData::fallback()};
+        auto *section = appearanceOverTheWindowsLook(holder);
+        ASSERT_TRUE(section);
+        app->written.clear();
+        dorvane->written.clear();
+        Completion gate;
+        app->gate = &gate;
+        dorvane->gate = &gate;
+
+        c.choose(section);
+        EXPECT_TRUE(c.drawn(holder)) << "drawn in the turn of the input";
+        EXPECT_TRUE(app->written.isEmpty() && dorvane->written.isEmpty());
+        gate.complete();
+        ASSERT_TRUE(pollUntil([&] { return !app->written.isEmpty() || !dorvane->written.isEmpty(); }, 3000));
+        runQueuedEvents();
+        QStringList keys;
+        for (const auto &w : app->written + dorvane->written) keys << w.first;
+        EXPECT_EQ(keys, QStringList{c.key});
+        EXPECT_TRUE(c.drawn(holder));
+        window.reset();
+        ownLook.reset();
+        TearDown();
+    }
+}
+
+// The look drawn at once is taken back when its write fails, as the section's
+// control is.
+TEST_F(SettingsSectionsTest, ALookChoiceWhoseWriteFailsIsDrawnAsBeforeAgain) {
+    VeskTheme holder{VeskThemeData::fallback()};
+    auto *section = appearanceOverTheWindowsLook(holder);
+    ASSERT_TRUE(section);
+    app->failWritesWith = QStringLiteral("disk full");
+    dorvane->failWritesWith = QStringLiteral("disk full");
+
+    awaitTask(section->chooseStyle(VeskThemeStyle::win95));
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::dorvaneV2);
+    EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::dorvaneV2);
+    awaitTask(section->chooseFont(VeskFontValues::ibmMono));
+    EXPECT_EQ(holder.data().font(), VeskFontValues::inter);
+    EXPECT_EQ(shownLabel(section->fontDropdown()), "Inter");
 }
 
 TEST_F(SettingsSectionsTest, TheFontAndUnitLabelsFollowTheLookAndTheNetwork) {

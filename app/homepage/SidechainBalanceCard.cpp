@@ -1,0 +1,73 @@
+#include "app/homepage/SidechainBalanceCard.h"
+
+#include "core/providers/settings/FormatterProvider.h"
+#include "core/utils/Logger.h"
+#include "core/utils/ServiceLocator.h"
+#include "core/utils/StartupMarks.h"
+#include "ui/pages/walletparts/BalanceRow.h"
+#include "ui/viewmodels/TabPage.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskElision.h"
+#include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/loaders/VeskSkeletonizer.h"
+
+#include <QVBoxLayout>
+
+namespace {
+const QString kWaiting = QStringLiteral("Waiting for velmoras to boot...");
+}
+
+SidechainBalanceCard::SidechainBalanceCard(QWidget *parent)
+    : QWidget(parent), formatter_(locator().get<FormatterProvider>()) {
+    setObjectName(QStringLiteral("balanceCard"));
+    builder_ = hostModel<OverviewTabViewModel>(
+        this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { refresh(m); });
+    // A new unit or format redraws the amounts.
+    connect(formatter_.get(), &ChangeNotifier::changed, &guard_, [this] { refresh(model()); });
+}
+
+QWidget *SidechainBalanceCard::build() {
+    auto *body = new QWidget;
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    total_ = VeskText::primary24(QString());
+    total_->setObjectName(QStringLiteral("balanceTotal"));
+    // The column is 400 wide at every text size: at a large one the balance
+    // keeps one line, cut with an ellipsis, and is read whole in its tooltip
+    // (and by a screen reader, which reads the whole text).
+    VeskTextStyle oneLine = total_->textStyle();
+    oneLine.maxLines = 1;
+    oneLine.ellipsis = true;
+    total_->setTextStyle(oneLine);
+    VeskElision::markOnPurpose(total_);
+    totalSkeleton_ = new VeskSkeletonizer(total_, kWaiting, true);
+    col->addWidget(totalSkeleton_);
+    available_ = new BalanceRow(QStringLiteral("Available"), 0.0, true);
+    pending_ = new BalanceRow(QStringLiteral("Pending"), 0.0, true);
+    col->addWidget(available_);
+    col->addWidget(pending_);
+    col->addStretch(1);
+    VeskCardOptions o;
+    o.title = QStringLiteral("Balance");
+    card_ = new VeskCard(body, o);
+    return card_;
+}
+
+void SidechainBalanceCard::refresh(OverviewTabViewModel &model) {
+    const bool loading = !model.balanceInitialized();
+    total_->setText(formatter_->formatBTC(model.totalBalance()));
+    total_->setToolTip(total_->text());
+    if (totalSkeleton_->isSkeletonEnabled() != loading) totalSkeleton_->setSkeletonEnabled(loading);
+    available_->setAmount(model.balance());
+    available_->setLoading(loading);
+    pending_->setAmount(model.pendingBalance());
+    pending_->setLoading(loading);
+    // Once per process: with the receive card's line it tells when the home page became usable.
+    static bool told = false;
+    if (!loading && !told) {
+        told = true;
+        Logger::fromLocator()->d(QStringLiteral("SidechainBalanceCard: first balance shown") + StartupMarks::stamp());
+    }
+}
