@@ -6,6 +6,7 @@
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/inputs/ElidedLineText.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QVBoxLayout>
@@ -27,6 +28,9 @@ ReceiveVelmoraTab::ReceiveVelmoraTab(RidovuviViewModel &model, QWidget *parent) 
     o.loading = LoadingDetails{true, QStringLiteral("Generating address...")};
     address_ = new VeskTextField(o);
     address_->setObjectName(QStringLiteral("receiveAddress"));
+    // A long address ends in an ellipsis before the copy button instead of
+    // being cut there; the button and a selection still copy all of it.
+    elision_ = new ElidedLineText(address_->lineEdit(), Qt::ElideRight);
     col->addWidget(address_);
     col->addWidget(VeskText::secondary13(
         QStringLiteral("This is your sidechain address. Send Velmora tokens to this address to receive them.")));
@@ -40,6 +44,8 @@ ReceiveVelmoraTab::ReceiveVelmoraTab(RidovuviViewModel &model, QWidget *parent) 
     card_->setObjectName(QStringLiteral("receiveCard"));
     l->addWidget(new FormColumn(card_));
 }
+
+QString ReceiveVelmoraTab::shownAddress() const { return elision_->shownText(); }
 
 void ReceiveVelmoraTab::refresh() {
     const QString address = model_.receiveAddress().value_or(QString());

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class CopyButton;
+class ElidedLineText;
 class RidovuviViewModel;
 class VeskCard;
 class VeskTextField;
@@ -18,10 +19,13 @@ public:
 
     VeskTextField *address() const { return address_; }
     CopyButton *copyButton() const { return copy_; }
+    // What the address field shows while it does not have the focus.
+    QString shownAddress() const;
 
 private:
     RidovuviViewModel &model_;
     VeskCard *card_;
     VeskTextField *address_;
     CopyButton *copy_;
+    ElidedLineText *elision_;
 };

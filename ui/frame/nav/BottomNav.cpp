@@ -26,6 +26,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskElision.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
@@ -241,7 +242,11 @@ BottomNav::BottomNav(ConnectionMonitor connection, Actions actions, QList<QWidge
     setMinimumHeight(kHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 1, 4, 0);
+    // Room below for the focus ring round a control: with the window's edge
+    // right under it, at a large text size the ring would be drawn inside the
+    // control, across its text. Above, it may lie over the bar's top line.
+    const int ring = int(std::ceil(2 * (VeskFocusRing::kGap + VeskFocusRing::kWidth / 2)));
+    row->setContentsMargins(4, 1, 4, ring);
     row->setSpacing(4);
     row->addSpacing(4);
     balance_ = new BottomNavBalance;

@@ -5,7 +5,9 @@
 #include "ui/widgets/core/QtPage.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 ChainSettingsCard::ChainSettingsCard(const QString &subtitle, QList<VeskSettingsSection> sections, int selectedIndex,
@@ -41,7 +43,10 @@ ChainSettingsCard::ChainSettingsCard(const QString &subtitle, QList<VeskSettings
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(card_, 1);
     row->addStretch(0);
-    auto *page = new QtPage(holder);
+    // The card scrolls whole in the page, its title and segments with the
+    // section: at a large text size a section scrolled on its own under them
+    // would keep only a strip of the window.
+    auto *page = new QtPage(holder, nullptr, true);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(page);
@@ -61,6 +66,29 @@ void ChainSettingsCard::showSection() {
     sectionView_ = sections_[shown_].builder ? sections_[shown_].builder() : new QWidget;
     if (sectionView_->objectName().isEmpty()) sectionView_->setObjectName(QStringLiteral("settingsSection"));
     content_->addWidget(sectionView_, 1);
+    // A section that scrolls its own body is given the body's whole height,
+    // so the page's one scroll bar moves it.
+    section_ = sectionView_->findChild<QScrollArea *>();
+    if (section_ && section_->widget()) {
+        section_->widget()->installEventFilter(this);
+        fitSection();
+    }
     // The new section's controls come after the segments for Tab.
     veskTabInPlace(this);
+}
+
+void ChainSettingsCard::fitSection() {
+    QWidget *body = section_ ? section_->widget() : nullptr;
+    if (!body) return;
+    const int width = section_->viewport()->width();
+    const int height = body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+    const int needed = height + section_->frameWidth() * 2;
+    if (section_->minimumHeight() != needed) section_->setMinimumHeight(needed);
+}
+
+bool ChainSettingsCard::eventFilter(QObject *watched, QEvent *event) {
+    if (section_ && watched == section_->widget() &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitSection();
+    return QWidget::eventFilter(watched, event);
 }

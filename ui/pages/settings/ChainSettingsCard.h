@@ -3,9 +3,11 @@
 #include "ui/widgets/settings/VeskSettingsSection.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
+class QScrollArea;
 class QVBoxLayout;
 class VeskCard;
 class VeskSegments;
@@ -27,8 +29,12 @@ public:
     VeskSegments *segments() const { return segments_; }
     QWidget *sectionView() const { return sectionView_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showSection();
+    void fitSection();
 
     QList<VeskSettingsSection> sections_;
     int selected_;
@@ -38,4 +44,5 @@ private:
     VeskSegments *segments_ = nullptr;
     QVBoxLayout *content_ = nullptr;
     QWidget *sectionView_ = nullptr;
+    QPointer<QScrollArea> section_; // the section's own scroll view, if it has one
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 class CopyButton;
+class ElidedLineText;
 class VeskTextField;
 
 // A read-only address with a copy button; while there is no address yet, a
@@ -33,15 +34,8 @@ public:
     // What the field shows while it does not have the focus.
     QString shownText() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QRect textRoom() const;
-    void offerWholeAddress();
-
     VeskTextField *field_;
     CopyButton *copy_;
-    bool elides_ = false;
-    QString offered_; // the address its tooltip holds while it is cut
+    ElidedLineText *elision_ = nullptr;
 };

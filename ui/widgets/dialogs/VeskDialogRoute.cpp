@@ -239,7 +239,10 @@ void VeskDialogRoute::relayout() {
     }
     const QSize room(qMax(0, width() - 2 * kInsetH), qMax(0, height() - 2 * kInsetV));
     QSize want = content_->sizeHint().boundedTo(content_->maximumSize());
-    want = want.expandedTo(content_->minimumSizeHint()).boundedTo(room);
+    // A least size set on the content (a palette of fixed width) holds over
+    // its layout's hint, or a narrower hint (no result) would centre a box
+    // that the content then overruns to the right.
+    want = want.expandedTo(content_->minimumSizeHint()).expandedTo(content_->minimumSize()).boundedTo(room);
     if (content_->hasHeightForWidth()) want.setHeight(qMin(room.height(), content_->heightForWidth(want.width())));
     int top = (height() - want.height()) / 2;
     if (options_.keepTop) {

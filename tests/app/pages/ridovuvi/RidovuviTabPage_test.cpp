@@ -41,6 +41,7 @@
 #include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/InlineTabBar.h"
@@ -54,8 +55,10 @@
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -377,6 +380,69 @@ TEST_F(RidovuviTabPageTest, SearchingTheExactNameOfAnUnknownAssetListsAndLearnsI
     page->tabs()->setIndex(RidovuviTabPage::myAssetsTab);
     rendered();
     EXPECT_FALSE(page->detailsPanel());
+}
+
+// Where the Receive field is narrower than the address (the largest text
+// size), the address ends in an ellipsis before the copy button instead of
+// being cut there, in every look; its text, its accessible value, the copy
+// button and a selection keep the whole address, and the tooltip gives it.
+TEST_F(RidovuviTabPageTest, TheReceiveAddressEndsInAnEllipsisWhereItDoesNotFit) {
+    struct Restore {
+        VeskThemeData look = VeskTheme::application().data();
+        ~Restore() {
+            VeskTheme::application().setData(look);
+            VeskTheme::application().setTextScale(1.0);
+            VeskClipboard::install(nullptr);
+        }
+    } restore;
+    open();
+    window->resize(700, 600);
+    window->show();
+    page->tabs()->setIndex(RidovuviTabPage::receiveTab);
+    ASSERT_TRUE(pollUntil([&] { return calls("GetNewAddress") == 1 && !page->model().isLoadingAddress(); }));
+    rendered();
+    const QString whole = page->receive()->address()->text();
+    ASSERT_GE(whole.size(), 20);
+    QLineEdit *line = page->receive()->address()->lineEdit();
+    bool everCut = false;
+    for (const VeskThemeBundle &b : veskThemeBundles()) {
+        for (const qreal size : {1.0, 2.0}) {
+            VeskTheme::application().setData(
+                VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), restore.look.font(), b.style));
+            VeskTheme::application().setTextScale(size);
+            rendered();
+            const std::string where = b.id().toStdString() + " at " + std::to_string(qRound(size * 100)) + " %";
+            const QString shown = page->receive()->shownAddress();
+            const QRect room = line->contentsRect().marginsRemoved(line->textMargins());
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), room.width())
+                << where << ": \"" << shown.toStdString() << "\" fits before the copy button";
+            if (shown != whole) {
+                everCut = true;
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << where << ": " << shown.toStdString();
+                EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << where << ": " << shown.toStdString();
+                EXPECT_EQ(line->toolTip(), whole) << where;
+                EXPECT_EQ(line->accessibleDescription(), whole) << where;
+            }
+            EXPECT_EQ(line->text(), whole) << where;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(line);
+            ASSERT_TRUE(a) << where;
+            EXPECT_EQ(a->text(QAccessible::Value), whole) << where;
+            EXPECT_EQ(page->receive()->copyButton()->copyText(), whole) << where;
+        }
+    }
+    EXPECT_TRUE(everCut) << "the address was cut at no size: the field was too wide to show its ellipsis";
+    // Cut at the largest size, the address selected in the field copies whole.
+    ASSERT_NE(page->receive()->shownAddress(), whole);
+    RecordingClipboard clipboard;
+    VeskClipboard::install(&clipboard);
+    page->receive()->copyButton()->click();
+    EXPECT_EQ(clipboard.copied, whole);
+    line->setFocus();
+    rendered();
+    EXPECT_EQ(page->receive()->shownAddress(), whole);
+    line->selectAll();
+    line->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
 }
 
 TEST_F(RidovuviTabPageTest, EveryTabAndTheDetailsPanelInEveryLook) {

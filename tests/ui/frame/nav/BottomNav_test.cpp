@@ -9,6 +9,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ui/KitKeyboard.h"
 #include "tests/support/ui/KitTestLook.h"
 #include "tests/ui/frame/nav/NavTestStack.h"
 #include "ui/frame/daemon/DaemonConnectionCard.h"
@@ -23,6 +24,7 @@
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -34,6 +36,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace orchestrator::v1;
 
@@ -159,6 +162,50 @@ TEST_F(BottomNavWidgets, AtTheLargestTextSizeTheStatusLineIsWholeOrInTheTooltip)
     EXPECT_LT(status->width(), status->sizeHint().width());
     EXPECT_EQ(bar->monitor()->area()->toolTip(), broken.connectionError);
     EXPECT_EQ(bar->monitor()->area()->accessibleName(), broken.connectionError);
+}
+
+// Reached from the keyboard, every control of the bar wears its focus ring
+// round its outline, in every look at 100 % and 200 %: the bar along the
+// window's bottom keeps room for it, so the ring is not drawn inside the
+// control across its texts ("connected" at the end of the status line).
+TEST_F(BottomNavWidgets, TheFocusRingGoesRoundEachControlNotAcrossItsText) {
+    allUp();
+    syncAll();
+    awaitTask(balances->fetch());
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95})
+        for (const qreal scale : {1.0, 2.0}) {
+            const std::string where = toName(style).toStdString() + " at " + std::to_string(int(scale * 100)) + " %";
+            KitTestLook look(style);
+            VeskTheme::application().setTextScale(scale);
+            auto window = keyboardWindow(1300, 200);
+            auto *col = new QVBoxLayout(window.get());
+            col->setContentsMargins(0, 0, 0, 0);
+            col->addStretch(1);
+            auto *bar = new BottomNav(monitor(), {}, {}, nullptr);
+            col->addWidget(bar);
+            settleBar();
+            ASSERT_TRUE(bar->monitor()->statusText()->isVisible()) << where;
+            int reached = 0;
+            for (VeskWidget *control : bar->findChildren<VeskWidget *>()) {
+                if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus)) continue;
+                VeskFocusRing::markKeyboardUse(control);
+                focusOn(control);
+                QCoreApplication::processEvents();
+                VeskFocusRing *ring = VeskFocusRing::current();
+                if (!ring || ring->target() != control) continue;
+                ++reached;
+                const QRectF r = ring->ringRect().translated(ring->parentWidget()->mapTo(window.get(), QPoint(0, 0)));
+                const QRectF outline(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+                const qreal out = VeskFocusRing::kGap + VeskFocusRing::kWidth / 2;
+                EXPECT_EQ(r, outline.adjusted(-out, -out, out, out))
+                    << where << ": the ring of " << control->objectName().toStdString() << " at " << r.x() << ','
+                    << r.y() << ' ' << r.width() << 'x' << r.height() << " round " << outline.x() << ',' << outline.y()
+                    << ' ' << outline.width() << 'x' << outline.height();
+            }
+            EXPECT_GE(reached, 2) << where << ": the balance and the connection status take the focus";
+        }
 }
 
 // While two chains sync at the largest text size, in the widest font, the

@@ -56,6 +56,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -473,6 +474,45 @@ TEST_F(SettingsInfoTest, TheSettingsTabShowsTheProductsSections) {
     EXPECT_EQ(about->findChild<VeskSelectableText *>("buildVersion")->text(),
               SettingsInfo::Texts::ofThisBuild("Ridovuvi").versionText);
     // Other tests build the tab without these sections' providers.
+    SidechainSettingsPage::setSectionBuilders({});
+}
+
+// In the card look at the largest text size, in a window as low as the
+// program's at 1200 x 600, the section does not scroll in a strip under the
+// card's title and segments: the page scrolls the card whole, one scroll
+// bar, and the section's last control can be scrolled to.
+TEST_F(SettingsInfoTest, TheCardLookScrollsTheWholeCardNotAStripOfTheSection) {
+    locator().registerSingleton(awaitTask(SettingsProvider::create()));
+    installSettingsSections(BINARY_TYPE_RIDOVUVI, "Ridovuvi");
+    KitLookAndScaleKept kept;
+    KitTestLook look(VeskThemeStyle::dorvaneV2);
+    VeskTheme::application().setTextScale(2.0);
+    auto *page = put(new SidechainSettingsPage);
+    window->resize(1200, 420);
+    for (int section = 0; section < SidechainSettingsPage::sectionCount; ++section) {
+        page->setSelectedIndex(section);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(page->card());
+        auto *own = page->sectionView()->findChild<QScrollArea *>();
+        if (own) {
+            EXPECT_EQ(own->verticalScrollBar()->maximum(), 0)
+                << "section " << section << " scrolls on its own in " << own->viewport()->height() << " px";
+        }
+        auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("qtPageScroll"));
+        ASSERT_TRUE(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QWidget *last = nullptr;
+        for (QWidget *w : page->sectionView()->findChildren<QWidget *>())
+            if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) last = w;
+        ASSERT_TRUE(last) << section;
+        const QRect at(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(at))
+            << "section " << section << ": its last control " << last->metaObject()->className() << " at " << at.y()
+            << " in a view " << scroll->viewport()->height() << " high";
+    }
     SidechainSettingsPage::setSectionBuilders({});
 }
 
