@@ -5,7 +5,7 @@
 // as if nothing had been there, and the file survives.
 #include "tests/support/program/StartedProgram.h"
 
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/theme/VeskThemeData.h"

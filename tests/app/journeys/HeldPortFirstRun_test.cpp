@@ -6,7 +6,7 @@
 
 #include "core/utils/Instance.h"
 #include "tests/support/Polling.h"
-#include "tests/ui/pages/PageShots.h"
+#include "tests/support/ui/PageShots.h"
 #include "ui/frame/nav/DaemonTroubleBar.h"
 #include "ui/theme/VeskTheme.h"
 

@@ -3,7 +3,7 @@
 // goes, so neither outlives its time frozen in or over the dialog.
 #include "core/utils/Async.h"
 #include "tests/support/FakeClock.h"
-#include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/feedback/VeskToast.h"
