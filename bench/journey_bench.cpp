@@ -1,6 +1,7 @@
 // What a person does in the started program (the program as app/main.cpp
 // starts it, against the stand-in daemon with a wallet), timed from the input
-// to the paint that shows its result: the Mode button pressed, the asset
+// to the paint that shows its result (on a real display the input goes
+// through the X server, see ServerInput): the Mode button pressed, the asset
 // explorer opened over a registry of 5,000 assets, the block explorer opened,
 // the first key of a search over the 5,000 typed, the registry's poll
 // answering with one asset more while the explorer shows, keys typed into
@@ -16,8 +17,11 @@
 //   build-rel/bench/journey_bench
 // Build it with the optimised configuration of scripts/run:
 //   BUILD_DIR=build-rel BUILD_TYPE=Release SOURCE_BATCH=40 scripts/build journey_bench
+// Offscreen by default; on a display, as a person meets the program:
+//   Xvfb :N -screen 0 1920x1080x24 & DISPLAY=:N QT_QPA_PLATFORM=xcb build-rel/bench/journey_bench
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/providers/RidovuviProvider.h"
+#include "bench/ServerInput.h"
 #include "bench/WidgetBenchMain.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/program/StartedProgram.h"
@@ -191,11 +195,13 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     return t;
 }
 
-// A person's click at the widget's centre, sent to its window.
-void click(QWidget *widget) {
-    QWidget *win = widget->window();
-    QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, widget->mapTo(win, widget->rect().center()));
+ServerInput &input() {
+    static ServerInput in;
+    return in;
 }
+
+// A person's click at the widget's centre.
+void click(QWidget *widget) { input().click(widget); }
 
 QWidget *topTab(StartedProgram &program, const QString &label, bool second) {
     SidechainHomePage *page = program.home();
@@ -205,6 +211,16 @@ QWidget *topTab(StartedProgram &program, const QString &label, bool second) {
     for (std::size_t i = 0; i < routes.size(); ++i)
         if (routes[i].label == label && seen++ == int(second)) return page->topNav()->tab(int(i));
     return nullptr;
+}
+
+// The field focused in the active window, with the pointer over it, as a
+// person who clicked it; keys sent through the X server go to the window that
+// has the server's focus.
+bool focusForTyping(StartedProgram &program, QLineEdit *line) {
+    input().pointAt(line);
+    line->window()->activateWindow();
+    line->setFocus(Qt::MouseFocusReason);
+    return program.waitFor([&] { return line->window()->isActiveWindow() && line->hasFocus(); });
 }
 
 // The program on its home page with a wallet; with assets, a registry that large.
@@ -245,6 +261,7 @@ void BM_ModeButtonPress(benchmark::State &state) {
     // A person presses the button once the page shows it: the new page's
     // polish, layout and first paint are its opening's, not the first press's.
     program.waitFor([] { return false; }, 1000);
+    input().pointAt(toggle->button());
     QPointer<QWidget> window = program.window();
     StepTimes steps;
     double longest = 0, longestCpu = 0;
@@ -261,9 +278,12 @@ void BM_ModeButtonPress(benchmark::State &state) {
         // A press between two values that look alike (light and a light
         // system) changes nothing to wait for: made, but not timed.
         while (showsDark(nextValue()) == VeskTheme::application().data().isDark()) {
+            const VeskThemeValues before = toggle->themeValue();
             click(toggle->button());
             ++unchanged;
-            program.waitFor([&] { return !toggle->button()->isLoading(); });
+            // A click through the X server arrives in a later turn.
+            if (!program.waitFor([&] { return toggle->themeValue() != before && !toggle->button()->isLoading(); }))
+                return state.SkipWithError("an untimed press was not taken");
         }
         const bool dark = showsDark(nextValue());
         const Timed t = timeToPaint([&] { click(toggle->button()); },
@@ -293,6 +313,7 @@ void BM_OpenAssetExplorer5k(benchmark::State &state) {
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), true);
         if (!tab) return state.SkipWithError("no asset explorer entry");
         program.waitFor([] { return false; }, 1500);
+        input().pointAt(tab);
         auto table = [&]() -> QWidget * { return program.find<VeskTable>(QStringLiteral("assetTable")); };
         const Timed t = timeToPaint([&] { click(tab); },
                                     [&] {
@@ -318,6 +339,7 @@ void BM_OpenBlockExplorer(benchmark::State &state) {
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), false);
         if (!tab) return state.SkipWithError("no block explorer entry");
         program.waitFor([] { return false; }, 1500);
+        input().pointAt(tab);
         auto strip = [&]() -> QWidget * { return program.find(QStringLiteral("explorerStrip")); };
         const Timed t =
             timeToPaint([&] { click(tab); },
@@ -351,17 +373,16 @@ void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
         auto *field = program.find(QStringLiteral("assetSearch"));
         auto *line = field ? field->findChild<QLineEdit *>() : nullptr;
         if (!line) return state.SkipWithError("no search field");
-        line->setFocus(Qt::MouseFocusReason);
-        program.waitFor([] { return false; }, 300);
+        if (!focusForTyping(program, line)) return state.SkipWithError("the search field took no focus");
         // The rows whose name or hash holds a "1".
-        const Timed key = timeToPaint([&] { QTest::keyClick(line, Qt::Key_1); },
-                                      [&] { return table->model()->rowCount() != kAssets; }, [&] { return table; },
-                                      [&] { return table; });
+        const Timed key =
+            timeToPaint([&] { input().key(line, Qt::Key_1); }, [&] { return table->model()->rowCount() != kAssets; },
+                        [&] { return table; }, [&] { return table; });
         if (!key.ok) return state.SkipWithError("the search's rows were not painted");
         keys.push_back(key);
         state.SetIterationTime(key.resultMs / 1000);
 
-        QTest::keyClick(line, Qt::Key_Backspace);
+        input().key(line, Qt::Key_Backspace);
         if (!program.waitFor([&] { return table->model()->rowCount() == kAssets; }))
             return state.SkipWithError("the search did not clear");
         program.daemon().post(QStringLiteral("/state/velmora/register"), Json{{"prefix", "more"}, {"count", 1}});
@@ -402,8 +423,7 @@ void BM_AuctionSearchKeystrokes5k(benchmark::State &state) {
     auto *field = program.find(QStringLiteral("auctionSearch"));
     auto *line = field ? field->findChild<QLineEdit *>() : nullptr;
     if (!line) return state.SkipWithError("no search field");
-    line->setFocus(Qt::MouseFocusReason);
-    program.waitFor([] { return false; }, 300);
+    if (!focusForTyping(program, line)) return state.SkipWithError("the search field took no focus");
     // What each query should list, worked out here from the auctions shown.
     const auto expected = [&](const QString &query) {
         const QString q = query.toLower();
@@ -433,7 +453,7 @@ void BM_AuctionSearchKeystrokes5k(benchmark::State &state) {
             // A key that keeps the same auctions (a typed character that all
             // of them hold) has no rows to paint: its result is the field.
             QWidget *shown = rows == table->model()->rowCount() ? static_cast<QWidget *>(line) : table;
-            const Timed t = timeToPaint([&] { QTest::keyClick(line, key); },
+            const Timed t = timeToPaint([&] { input().key(line, key); },
                                         [&] {
                                             return page->renderCount() > renders &&
                                                    page->model().searchText() == text &&
