@@ -23,6 +23,7 @@
 #include "app/providers/RidovuviProvider.h"
 #include "bench/ServerInput.h"
 #include "bench/WidgetBenchMain.h"
+#include "core/providers/chain/SyncProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/config/PlatformBrightness.h"
@@ -260,7 +261,11 @@ void BM_ModeButtonPress(benchmark::State &state) {
     if (!toggle) return state.SkipWithError("no Mode button");
     // A person presses the button once the page shows it: the new page's
     // polish, layout and first paint are its opening's, not the first press's.
-    program.waitFor([] { return false; }, 1000);
+    {
+        PaintWatch shown;
+        shown.target = toggle->button();
+        if (!program.waitFor([&] { return shown.paints > 0; })) return state.SkipWithError("no Mode button painted");
+    }
     input().pointAt(toggle->button());
     QPointer<QWidget> window = program.window();
     StepTimes steps;
@@ -312,7 +317,10 @@ void BM_OpenAssetExplorer5k(benchmark::State &state) {
         // The registry has come once, as a person who looked at the home page a moment.
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), true);
         if (!tab) return state.SkipWithError("no asset explorer entry");
-        program.waitFor([] { return false; }, 1500);
+        const auto provider = locator().get<RidovuviProvider>();
+        if (!program.waitFor(
+                [&] { return provider->entries().size() == std::size_t(kAssets) && !provider->isFetching(); }, 20000))
+            return state.SkipWithError("the registry of 5,000 never came");
         input().pointAt(tab);
         auto table = [&]() -> QWidget * { return program.find<VeskTable>(QStringLiteral("assetTable")); };
         const Timed t = timeToPaint([&] { click(tab); },
@@ -335,10 +343,19 @@ void BM_OpenBlockExplorer(benchmark::State &state) {
     for (auto _ : state) {
         StartedProgram program;
         if (!openHome(program, 0)) return state.SkipWithError("no home page");
-        program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 12}});
+        const Json mined = program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 12}});
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), false);
         if (!tab) return state.SkipWithError("no block explorer entry");
-        program.waitFor([] { return false; }, 1500);
+        // The program knows the new tips, as a person who saw the blocks come on the home page.
+        const auto sync = locator().get<SyncProvider>();
+        const auto tipsKnown = [&] {
+            const auto &main = sync->mainchainSyncInfo();
+            if (!main || main->blocks < mined["tip"].get<double>()) return false;
+            for (const auto &[type, info] : sync->sidechains())
+                if (info.blocks < mined["sideHeights"]["ridovuvi"].get<double>()) return false;
+            return !sync->sidechains().empty();
+        };
+        if (!program.waitFor(tipsKnown, 20000)) return state.SkipWithError("the mined blocks never came");
         input().pointAt(tab);
         auto strip = [&]() -> QWidget * { return program.find(QStringLiteral("explorerStrip")); };
         const Timed t =
