@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -89,6 +90,32 @@ protected:
         }
         return false;
     }
+};
+
+// What of a window has been painted while `counts` held, in the window's
+// coordinates, from the paints of the window and of every widget in it: a new
+// look is shown once the paints made in it cover the whole window.
+class RepaintCover : public QObject {
+public:
+    RepaintCover(QWidget *window, std::function<bool()> counts) : window_(window), counts_(std::move(counts)) {
+        qApp->installEventFilter(this);
+    }
+    ~RepaintCover() override { qApp->removeEventFilter(this); }
+    bool whole() const { return window_ && QRegion(window_->rect()).subtracted(covered_).isEmpty(); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() != QEvent::Paint || !o->isWidgetType() || !window_) return false;
+        auto *w = static_cast<QWidget *>(o);
+        if ((w == window_ || window_->isAncestorOf(w)) && counts_())
+            covered_ += static_cast<QPaintEvent *>(e)->region().translated(w->mapTo(window_, QPoint(0, 0)));
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<bool()> counts_;
+    QRegion covered_;
 };
 
 struct Timed {
@@ -291,10 +318,12 @@ void BM_ModeButtonPress(benchmark::State &state) {
                 return state.SkipWithError("an untimed press was not taken");
         }
         const bool dark = showsDark(nextValue());
-        const Timed t = timeToPaint([&] { click(toggle->button()); },
-                                    [&] { return VeskTheme::application().data().isDark() == dark; },
-                                    [&] { return toggle->button(); }, [&] { return window.data(); });
-        if (!t.ok) return state.SkipWithError("the look was not painted");
+        // The look is shown when the whole window has been painted in it.
+        const auto inNewLook = [&] { return VeskTheme::application().data().isDark() == dark; };
+        RepaintCover cover(window, inNewLook);
+        const Timed t = timeToPaint([&] { click(toggle->button()); }, [&] { return inNewLook() && cover.whole(); },
+                                    [&] { return window.data(); }, [&] { return window.data(); });
+        if (!t.ok) return state.SkipWithError("the window was not painted whole in the new look");
         steps.add(t.resultMs);
         longest = std::max(longest, t.longestTurnMs);
         longestCpu = std::max(longestCpu, t.longestTurnCpuMs);
