@@ -51,6 +51,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 
@@ -606,4 +607,11 @@ BENCHMARK(BM_AuctionPoll20k)->Iterations(kOpenings)->UseManualTime()->Unit(bench
 
 } // namespace
 
-int main(int argc, char **argv) { return runWidgetBenchmarks<VeskApplication>(argc, argv); }
+int main(int argc, char **argv) {
+    // Figures taken on a display without the XTest extension would not hold
+    // the server's delivery: the run says which input it had.
+    return runWidgetBenchmarks<VeskApplication>(argc, argv, [] {
+        std::fprintf(stderr, "journey_bench on %s, input %s\n", qPrintable(QGuiApplication::platformName()),
+                     input().throughServer() ? "through the X server (XTest)" : "handed to the window (QTest)");
+    });
+}
