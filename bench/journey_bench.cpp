@@ -565,9 +565,11 @@ void auctionPoll(benchmark::State &state, int count) {
         auto *table = program.waitForWidget<VeskTable>(QStringLiteral("auctionTable"), 20000);
         if (!table || !program.waitFor([&] { return table->model() && table->model()->rowCount() == count; }, 20000))
             return state.SkipWithError("no table of all the auctions");
-        program.waitFor([] { return false; }, 500);
-
+        // The fetch that brought them has ended, so the polls timed below are their own.
         const auto provider = locator().get<RidovuviProvider>();
+        if (!program.waitFor([&] { return provider->initialized() && !provider->isFetching(); }))
+            return state.SkipWithError("the first fetch never ended");
+
         const std::size_t asked = program.calls(QStringLiteral("DutchAuctions")).size();
         bool fetching = false;
         const Timed unchanged = longestTurnUntil([&] { program.clock().skip(10'000); },
