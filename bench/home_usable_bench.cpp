@@ -1,6 +1,7 @@
 // A usable home page with the daemon already running, beside the smallest Qt
-// Widgets window (one 1200 × 600 window, "the floor"), in turns so that a
-// machine whose load changes weighs on both alike.
+// Widgets program (one 1200 × 600 window painted once, "the floor": a program
+// of its own, bench/floor/plain_qt_window.cpp, linked to Qt alone), in turns
+// so that a machine whose load changes weighs on both alike.
 //
 // The stand-in daemon runs on the instance port with Bitcoin Core, the
 // enforcer and the Ridovuvi node already up and a wallet made, and mines no
@@ -35,21 +36,17 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPaintEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,32 +56,6 @@ namespace {
 
 constexpr int kRuns = 9;
 constexpr int kLimitMs = 30000;
-const char *kMinimalFlag = "--minimal-window";
-
-// The floor: one plain window that says when it first painted.
-class MinimalWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent *) override {
-        if (painted_) return;
-        painted_ = true;
-        std::printf("painted %.3f\n", StartupMarks::monotonicMs());
-        std::fflush(stdout);
-    }
-
-private:
-    bool painted_ = false;
-};
-
-int runMinimalWindow(int argc, char **argv) {
-    std::printf("main %.3f\n", StartupMarks::monotonicMs());
-    std::fflush(stdout);
-    QApplication app(argc, argv);
-    MinimalWindow window;
-    window.resize(1200, 600);
-    window.show();
-    return app.exec();
-}
-
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -124,7 +95,7 @@ std::optional<FloorRun> floorRun() {
     QProcess process;
     process.setProcessEnvironment(childEnvironment());
     const double spawn = StartupMarks::monotonicMs();
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kMinimalFlag)});
+    process.start(buildPath(QStringLiteral("bench/plain_qt_window")), {});
     QByteArray out;
     std::optional<double> painted;
     while (!painted && StartupMarks::monotonicMs() - spawn < kLimitMs && process.state() != QProcess::NotRunning) {
@@ -280,8 +251,6 @@ BENCHMARK(BM_HomeUsableVsFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], kMinimalFlag) == 0) return runMinimalWindow(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // What a person does in the started program (the program as app/main.cpp
 // starts it, against the stand-in daemon with a wallet), timed from the input
-// to the paint that shows its result: the Mode button pressed, the asset
+// to the paint that shows its result (on a real display the input goes
+// through the X server, see ServerInput): the Mode button pressed, the asset
 // explorer opened over a registry of 5,000 assets, the block explorer opened,
 // the first key of a search over the 5,000 typed, the registry's poll
 // answering with one asset more while the explorer shows, keys typed into
@@ -16,9 +17,13 @@
 //   build-rel/bench/journey_bench
 // Build it with the optimised configuration of scripts/run:
 //   BUILD_DIR=build-rel BUILD_TYPE=Release SOURCE_BATCH=40 scripts/build journey_bench
+// Offscreen by default; on a display, as a person meets the program:
+//   Xvfb :N -screen 0 1920x1080x24 & DISPLAY=:N QT_QPA_PLATFORM=xcb build-rel/bench/journey_bench
 #include "app/pages/auctionbrowser/AuctionBrowserTabPage.h"
 #include "app/providers/RidovuviProvider.h"
+#include "bench/ServerInput.h"
 #include "bench/WidgetBenchMain.h"
+#include "core/providers/chain/SyncProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/config/PlatformBrightness.h"
@@ -40,11 +45,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 
@@ -84,6 +91,32 @@ protected:
         }
         return false;
     }
+};
+
+// What of a window has been painted while `counts` held, in the window's
+// coordinates, from the paints of the window and of every widget in it: a new
+// look is shown once the paints made in it cover the whole window.
+class RepaintCover : public QObject {
+public:
+    RepaintCover(QWidget *window, std::function<bool()> counts) : window_(window), counts_(std::move(counts)) {
+        qApp->installEventFilter(this);
+    }
+    ~RepaintCover() override { qApp->removeEventFilter(this); }
+    bool whole() const { return window_ && QRegion(window_->rect()).subtracted(covered_).isEmpty(); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() != QEvent::Paint || !o->isWidgetType() || !window_) return false;
+        auto *w = static_cast<QWidget *>(o);
+        if ((w == window_ || window_->isAncestorOf(w)) && counts_())
+            covered_ += static_cast<QPaintEvent *>(e)->region().translated(w->mapTo(window_, QPoint(0, 0)));
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<bool()> counts_;
+    QRegion covered_;
 };
 
 struct Timed {
@@ -191,11 +224,13 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     return t;
 }
 
-// A person's click at the widget's centre, sent to its window.
-void click(QWidget *widget) {
-    QWidget *win = widget->window();
-    QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, widget->mapTo(win, widget->rect().center()));
+ServerInput &input() {
+    static ServerInput in;
+    return in;
 }
+
+// A person's click at the widget's centre.
+void click(QWidget *widget) { input().click(widget); }
 
 QWidget *topTab(StartedProgram &program, const QString &label, bool second) {
     SidechainHomePage *page = program.home();
@@ -205,6 +240,16 @@ QWidget *topTab(StartedProgram &program, const QString &label, bool second) {
     for (std::size_t i = 0; i < routes.size(); ++i)
         if (routes[i].label == label && seen++ == int(second)) return page->topNav()->tab(int(i));
     return nullptr;
+}
+
+// The field focused in the active window, with the pointer over it, as a
+// person who clicked it; keys sent through the X server go to the window that
+// has the server's focus.
+bool focusForTyping(StartedProgram &program, QLineEdit *line) {
+    input().pointAt(line);
+    line->window()->activateWindow();
+    line->setFocus(Qt::MouseFocusReason);
+    return program.waitFor([&] { return line->window()->isActiveWindow() && line->hasFocus(); });
 }
 
 // The program on its home page with a wallet; with assets, a registry that large.
@@ -244,7 +289,12 @@ void BM_ModeButtonPress(benchmark::State &state) {
     if (!toggle) return state.SkipWithError("no Mode button");
     // A person presses the button once the page shows it: the new page's
     // polish, layout and first paint are its opening's, not the first press's.
-    program.waitFor([] { return false; }, 1000);
+    {
+        PaintWatch shown;
+        shown.target = toggle->button();
+        if (!program.waitFor([&] { return shown.paints > 0; })) return state.SkipWithError("no Mode button painted");
+    }
+    input().pointAt(toggle->button());
     QPointer<QWidget> window = program.window();
     StepTimes steps;
     double longest = 0, longestCpu = 0;
@@ -261,15 +311,20 @@ void BM_ModeButtonPress(benchmark::State &state) {
         // A press between two values that look alike (light and a light
         // system) changes nothing to wait for: made, but not timed.
         while (showsDark(nextValue()) == VeskTheme::application().data().isDark()) {
+            const VeskThemeValues before = toggle->themeValue();
             click(toggle->button());
             ++unchanged;
-            program.waitFor([&] { return !toggle->button()->isLoading(); });
+            // A click through the X server arrives in a later turn.
+            if (!program.waitFor([&] { return toggle->themeValue() != before && !toggle->button()->isLoading(); }))
+                return state.SkipWithError("an untimed press was not taken");
         }
         const bool dark = showsDark(nextValue());
-        const Timed t = timeToPaint([&] { click(toggle->button()); },
-                                    [&] { return VeskTheme::application().data().isDark() == dark; },
-                                    [&] { return toggle->button(); }, [&] { return window.data(); });
-        if (!t.ok) return state.SkipWithError("the look was not painted");
+        // The look is shown when the whole window has been painted in it.
+        const auto inNewLook = [&] { return VeskTheme::application().data().isDark() == dark; };
+        RepaintCover cover(window, inNewLook);
+        const Timed t = timeToPaint([&] { click(toggle->button()); }, [&] { return inNewLook() && cover.whole(); },
+                                    [&] { return window.data(); }, [&] { return window.data(); });
+        if (!t.ok) return state.SkipWithError("the window was not painted whole in the new look");
         steps.add(t.resultMs);
         longest = std::max(longest, t.longestTurnMs);
         longestCpu = std::max(longestCpu, t.longestTurnCpuMs);
@@ -292,7 +347,11 @@ void BM_OpenAssetExplorer5k(benchmark::State &state) {
         // The registry has come once, as a person who looked at the home page a moment.
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), true);
         if (!tab) return state.SkipWithError("no asset explorer entry");
-        program.waitFor([] { return false; }, 1500);
+        const auto provider = locator().get<RidovuviProvider>();
+        if (!program.waitFor(
+                [&] { return provider->entries().size() == std::size_t(kAssets) && !provider->isFetching(); }, 20000))
+            return state.SkipWithError("the registry of 5,000 never came");
+        input().pointAt(tab);
         auto table = [&]() -> QWidget * { return program.find<VeskTable>(QStringLiteral("assetTable")); };
         const Timed t = timeToPaint([&] { click(tab); },
                                     [&] {
@@ -314,10 +373,20 @@ void BM_OpenBlockExplorer(benchmark::State &state) {
     for (auto _ : state) {
         StartedProgram program;
         if (!openHome(program, 0)) return state.SkipWithError("no home page");
-        program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 12}});
+        const Json mined = program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 12}});
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), false);
         if (!tab) return state.SkipWithError("no block explorer entry");
-        program.waitFor([] { return false; }, 1500);
+        // The program knows the new tips, as a person who saw the blocks come on the home page.
+        const auto sync = locator().get<SyncProvider>();
+        const auto tipsKnown = [&] {
+            const auto &main = sync->mainchainSyncInfo();
+            if (!main || main->blocks < mined["tip"].get<double>()) return false;
+            for (const auto &[type, info] : sync->sidechains())
+                if (info.blocks < mined["sideHeights"]["ridovuvi"].get<double>()) return false;
+            return !sync->sidechains().empty();
+        };
+        if (!program.waitFor(tipsKnown, 20000)) return state.SkipWithError("the mined blocks never came");
+        input().pointAt(tab);
         auto strip = [&]() -> QWidget * { return program.find(QStringLiteral("explorerStrip")); };
         const Timed t =
             timeToPaint([&] { click(tab); },
@@ -351,17 +420,16 @@ void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
         auto *field = program.find(QStringLiteral("assetSearch"));
         auto *line = field ? field->findChild<QLineEdit *>() : nullptr;
         if (!line) return state.SkipWithError("no search field");
-        line->setFocus(Qt::MouseFocusReason);
-        program.waitFor([] { return false; }, 300);
+        if (!focusForTyping(program, line)) return state.SkipWithError("the search field took no focus");
         // The rows whose name or hash holds a "1".
-        const Timed key = timeToPaint([&] { QTest::keyClick(line, Qt::Key_1); },
-                                      [&] { return table->model()->rowCount() != kAssets; }, [&] { return table; },
-                                      [&] { return table; });
+        const Timed key =
+            timeToPaint([&] { input().key(line, Qt::Key_1); }, [&] { return table->model()->rowCount() != kAssets; },
+                        [&] { return table; }, [&] { return table; });
         if (!key.ok) return state.SkipWithError("the search's rows were not painted");
         keys.push_back(key);
         state.SetIterationTime(key.resultMs / 1000);
 
-        QTest::keyClick(line, Qt::Key_Backspace);
+        input().key(line, Qt::Key_Backspace);
         if (!program.waitFor([&] { return table->model()->rowCount() == kAssets; }))
             return state.SkipWithError("the search did not clear");
         program.daemon().post(QStringLiteral("/state/velmora/register"), Json{{"prefix", "more"}, {"count", 1}});
@@ -402,8 +470,7 @@ void BM_AuctionSearchKeystrokes5k(benchmark::State &state) {
     auto *field = program.find(QStringLiteral("auctionSearch"));
     auto *line = field ? field->findChild<QLineEdit *>() : nullptr;
     if (!line) return state.SkipWithError("no search field");
-    line->setFocus(Qt::MouseFocusReason);
-    program.waitFor([] { return false; }, 300);
+    if (!focusForTyping(program, line)) return state.SkipWithError("the search field took no focus");
     // What each query should list, worked out here from the auctions shown.
     const auto expected = [&](const QString &query) {
         const QString q = query.toLower();
@@ -433,7 +500,7 @@ void BM_AuctionSearchKeystrokes5k(benchmark::State &state) {
             // A key that keeps the same auctions (a typed character that all
             // of them hold) has no rows to paint: its result is the field.
             QWidget *shown = rows == table->model()->rowCount() ? static_cast<QWidget *>(line) : table;
-            const Timed t = timeToPaint([&] { QTest::keyClick(line, key); },
+            const Timed t = timeToPaint([&] { input().key(line, key); },
                                         [&] {
                                             return page->renderCount() > renders &&
                                                    page->model().searchText() == text &&
@@ -498,9 +565,11 @@ void auctionPoll(benchmark::State &state, int count) {
         auto *table = program.waitForWidget<VeskTable>(QStringLiteral("auctionTable"), 20000);
         if (!table || !program.waitFor([&] { return table->model() && table->model()->rowCount() == count; }, 20000))
             return state.SkipWithError("no table of all the auctions");
-        program.waitFor([] { return false; }, 500);
-
+        // The fetch that brought them has ended, so the polls timed below are their own.
         const auto provider = locator().get<RidovuviProvider>();
+        if (!program.waitFor([&] { return provider->initialized() && !provider->isFetching(); }))
+            return state.SkipWithError("the first fetch never ended");
+
         const std::size_t asked = program.calls(QStringLiteral("DutchAuctions")).size();
         bool fetching = false;
         const Timed unchanged = longestTurnUntil([&] { program.clock().skip(10'000); },
@@ -540,4 +609,11 @@ BENCHMARK(BM_AuctionPoll20k)->Iterations(kOpenings)->UseManualTime()->Unit(bench
 
 } // namespace
 
-int main(int argc, char **argv) { return runWidgetBenchmarks<VeskApplication>(argc, argv); }
+int main(int argc, char **argv) {
+    // Figures taken on a display without the XTest extension would not hold
+    // the server's delivery: the run says which input it had.
+    return runWidgetBenchmarks<VeskApplication>(argc, argv, [] {
+        std::fprintf(stderr, "journey_bench on %s, input %s\n", qPrintable(QGuiApplication::platformName()),
+                     input().throughServer() ? "through the X server (XTest)" : "handed to the window (QTest)");
+    });
+}
