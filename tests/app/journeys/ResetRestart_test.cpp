@@ -44,7 +44,11 @@ TEST(ResetRestartJourney, AResetThatFailsAfterTheNodeWasStoppedStartsItAgainAndT
     auto *section = program.waitForWidget<SettingsReset>(QStringLiteral("settingsReset"));
     ASSERT_TRUE(section);
     program.click(section->checkbox(SettingsReset::blockchainData));
-    program.clickWhenShown(QStringLiteral("resetSelected"));
+    QWidget *resetSelected = program.waitForWidget(QStringLiteral("resetSelected"));
+    ASSERT_TRUE(resetSelected);
+    // Below the fold of the small window: scrolled to, as a person does.
+    StartedProgram::scrollIntoView(resetSelected);
+    program.click(resetSelected);
     auto *page = program.waitForWidget<ResetConfirmationPage>(QStringLiteral("resetConfirmationPage"));
     ASSERT_TRUE(page);
     ASSERT_TRUE(program.waitFor([&] { return page->deleteButton()->isVisible(); }));

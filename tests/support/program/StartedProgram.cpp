@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -465,6 +466,12 @@ bool StartedProgram::wholeInView(QWidget *w) {
         if (!view->rect().contains(r)) return false;
     }
     return true;
+}
+
+void StartedProgram::scrollIntoView(QWidget *w) {
+    for (QWidget *a = w ? w->parentWidget() : nullptr; a; a = a->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(a)) area->ensureWidgetVisible(w, 0, 0);
+    QCoreApplication::processEvents();
 }
 
 bool StartedProgram::listAuction(const QString &id) {

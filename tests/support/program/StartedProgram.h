@@ -181,6 +181,9 @@ public:
     // Whether the whole widget can be seen: inside the viewport of every
     // scroll view around it and inside the window.
     static bool wholeInView(QWidget *w);
+    // Scrolls every scroll view around the widget until it shows whole, as a
+    // person scrolls to a control below the fold before clicking it.
+    static void scrollIntoView(QWidget *w);
     // One running auction with that id (500 sats, priced from 10 down to 1)
     // added on the node, and the auction browser opened until its table
     // lists it; whether it did.
