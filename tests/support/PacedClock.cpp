@@ -17,7 +17,11 @@ PacedClock::~PacedClock() { wake_.stop(); }
 
 qint64 PacedClock::elapsedMs() const {
     const qint64 driven = FakeClock::elapsedMs();
-    return following_ ? driven : std::max(driven, real_.elapsed() + skipped_);
+    // Rounded up, and the timers fire once the rounded-down time reaches
+    // them: a timer started in the middle of a millisecond is never due
+    // earlier than on a real clock.
+    const qint64 real = (real_.nsecsElapsed() + 999'999) / 1'000'000 + skipped_;
+    return following_ ? driven : std::max(driven, real);
 }
 
 qint64 PacedClock::nowMs() const { return FakeClock::nowMs() + (elapsedMs() - FakeClock::elapsedMs()); }
@@ -40,7 +44,8 @@ void PacedClock::wakeForNextDue() {
         wake_.stop();
         return;
     }
-    const auto in = int(std::clamp<qint64>(due - elapsedMs(), 0, 24 * 3600 * 1000));
+    const qint64 now = std::max(FakeClock::elapsedMs(), real_.elapsed() + skipped_);
+    const auto in = int(std::clamp<qint64>(due - now, 0, 24 * 3600 * 1000));
     // A later timer keeps the wake that comes first.
     if (wake_.isActive() && wake_.remainingTime() <= in) return;
     wake_.start(in);
