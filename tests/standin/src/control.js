@@ -84,6 +84,8 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
       const mark = state.before();
       let result = route(parsed);
       if (result instanceof Promise) result = await result;
+      // A module's switch may change what announces nothing.
+      if (stateAction) state.unannounced();
       try {
         state.keepOrUndo(mark);
       } catch (err) {
