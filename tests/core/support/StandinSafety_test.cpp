@@ -343,7 +343,8 @@ TEST_F(StandinSafetyTest, AChangeRefusedOnAFullDiskLeavesNoTraceInMemoryOrOnDisk
 // Every call that changes what the daemon keeps, through either door, on a
 // world with the node running and something in each part: on a full disk each
 // is refused and the state read back is as before, in memory and, once space
-// returns and the daemon restarts, in its file.
+// returns and the daemon restarts, in its file. A call that fails for another
+// reason after it began changing things leaves no trace either.
 TEST_F(StandinSafetyTest, EveryStateChangingCallIsMadeWholeOrNotAtAll) {
     start({QStringLiteral("--binary=ridovuvi"), QStringLiteral("--sample-assets")});
     ASSERT_TRUE(pollUntil([&] { return connected("ridovuvi") && connected("enforcer"); }));
@@ -397,6 +398,29 @@ TEST_F(StandinSafetyTest, EveryStateChangingCallIsMadeWholeOrNotAtAll) {
             return status == 200 ? std::string("ok") : std::to_string(status) + ": " + answer.toStdString();
         };
     };
+
+    // Failing for its own reason, part-way through.
+    {
+        const Json before = world();
+        const struct {
+            const char *what;
+            std::function<std::string()> run;
+            std::string error;
+        } rows[] = {
+            {"TransferVelmora with more fee than the wallet holds",
+             rpc("ridovuvi.v1.RidovuviService/TransferVelmora",
+                 {{"assetId", gold}, {"dest", address}, {"amount", "5"}, {"feeSats", "999999999999"}}),
+             "failed_precondition: insufficient funds"},
+            {"a control setting a field no executable has",
+             control("/state/binaries/set", {{"name", "calbrys"}, {"fields", {{"nosuch", 1}}}}),
+             "400: {\"error\":\"binaries: no field \\\"nosuch\\\"\"}"},
+        };
+        for (const auto &r : rows) {
+            SCOPED_TRACE(r.what);
+            EXPECT_EQ(r.run(), r.error);
+            EXPECT_EQ(world(), before);
+        }
+    }
 
     const Json before = world();
     const Json fileBefore = kept();

@@ -237,8 +237,14 @@ export class Runtime {
             await rt.admit(call, req);
             const queued = rt.takeAnswer(path, 'message');
             const mark = rt.state.before();
-            let answer = queued ? fromJson(method.output, queued.message) : fn.call(impl, req, call);
-            if (answer instanceof Promise) answer = await answer;
+            let answer;
+            try {
+              answer = queued ? fromJson(method.output, queued.message) : fn.call(impl, req, call);
+              if (answer instanceof Promise) answer = await answer;
+            } catch (err) {
+              rt.state.undo(mark);
+              throw err;
+            }
             // In the turn of the change, before a stream that saw it can send it on.
             rt.keep(mark);
             if (queued?.delayMs) await call.sleep(queued.delayMs);

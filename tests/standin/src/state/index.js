@@ -95,6 +95,14 @@ export class State {
     }
   }
 
+  // A call that failed for its own reason part-way through leaves nothing of
+  // what it had changed by then either.
+  undo(mark) {
+    const announced = this.announced ?? new Set();
+    this.announced = undefined;
+    this.putBack(mark, announced);
+  }
+
   putBack(mark, announced) {
     putBack(mark.image);
     this.image = undefined;
