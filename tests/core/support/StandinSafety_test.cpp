@@ -145,6 +145,26 @@ std::string connectCall(int port, const QString &token, const QString &path, con
     return error.value("code", std::string()) + ": " + error.value("message", std::string());
 }
 
+// How a server stream went: the frames it sent, then how it ended.
+template <class T>
+std::string outcomeOf(ServerStream<T> stream) {
+    int frames = 0;
+    std::string end;
+    auto sub = stream.listen([&](const T &) { ++frames; },
+                             [&](std::exception_ptr e) {
+                                 try {
+                                     std::rethrow_exception(e);
+                                 } catch (const ConnectError &c) {
+                                     end = (c.codeName() + QStringLiteral(": ") + c.message()).toStdString();
+                                 } catch (...) {
+                                     end = "failed";
+                                 }
+                             },
+                             [&] { end = "ok"; });
+    if (!pollUntil([&] { return !end.empty(); }, 10000)) end = "no end";
+    return std::to_string(frames) + " frames, then " + end;
+}
+
 class StandinSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override { locator().reset(); }
@@ -343,7 +363,8 @@ TEST_F(StandinSafetyTest, AChangeRefusedOnAFullDiskLeavesNoTraceInMemoryOrOnDisk
 // Every call that changes what the daemon keeps, through either door, on a
 // world with the node running and something in each part: on a full disk each
 // is refused and the state read back is as before, in memory and, once space
-// returns and the daemon restarts, in its file. A call that fails for another
+// returns and the daemon restarts, in its file; a stream that changes it on its
+// way ends with the refusal. A call that fails for another
 // reason after it began changing things leaves no trace either.
 TEST_F(StandinSafetyTest, EveryStateChangingCallIsMadeWholeOrNotAtAll) {
     start({QStringLiteral("--binary=ridovuvi"), QStringLiteral("--sample-assets")});
@@ -382,6 +403,9 @@ TEST_F(StandinSafetyTest, EveryStateChangingCallIsMadeWholeOrNotAtAll) {
         if (saved.is_object()) saved.erase("savedAt");
         return saved;
     };
+    Json backup = {{"backupId", "b1"}, {"wallets", Json::array()}};
+    backup["wallets"].push_back({{"id", "w-restored"}, {"name", "restored"}});
+    daemon->post(QStringLiteral("/state/wallets/backups"), {{"backups", Json::array({backup})}});
     // Every change so far on disk, so the file is what the state is now.
     daemon->post(QStringLiteral("/state/sync/wallet-status"), {{"text", ""}});
 
@@ -428,6 +452,27 @@ TEST_F(StandinSafetyTest, EveryStateChangingCallIsMadeWholeOrNotAtAll) {
     daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 200}});
     const std::string full =
         "resource_exhausted: cannot save the daemon's state: no space left on the disk; the change is not kept";
+    // Streams that change the state on their way end with the refusal, having
+    // said nothing of the change they could not keep.
+    SingleDeletion nodeFiles;
+    nodeFiles.set_binary(BINARY_TYPE_RIDOVUVI);
+    nodeFiles.add_deletions(DELETION_TYPE_DATA);
+    const struct {
+        const char *what;
+        std::function<std::string()> run;
+        std::string outcome;
+    } streams[] = {
+        {"DeleteFiles, which stops the node first", [&] { return outcomeOf(orchestrator->deleteFiles({nodeFiles})); },
+         "0 frames, then " + full},
+        {"RestoreWalletBackupStream, whose last step adds the wallets",
+         [&] { return outcomeOf(orchestrator->wallet.restoreWalletBackupStream(QStringLiteral("b1"), QString())); },
+         "7 frames, then " + full},
+    };
+    for (const auto &r : streams) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.run(), r.outcome);
+        EXPECT_EQ(world(), before);
+    }
     const Json bmm = {{"sidechain", 7}};
     const Row rows[] = {
         {"DownloadBinary", rpc("orchestrator.v1.OrchestratorService/DownloadBinary", {{"name", "kalvo"}})},
