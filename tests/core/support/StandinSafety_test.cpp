@@ -121,6 +121,50 @@ QByteArray postRaw(int port, const QByteArray &path, const QByteArray &auth, qin
     return answer;
 }
 
+// One unary call in the Connect protocol's JSON form, as any client may send
+// it: "ok", or the error as "code: message".
+std::string connectCall(int port, const QString &token, const QString &path, const QByteArray &json,
+                        Json *answer = nullptr) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    if (!socket.waitForConnected(5000)) return "no connection";
+    socket.write("POST /" + path.toUtf8() +
+                 " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: application/json\r\n"
+                 "Connect-Protocol-Version: 1\r\nAuthorization: Bearer " +
+                 token.toUtf8() + "\r\nContent-Length: " + QByteArray::number(json.size()) + "\r\n\r\n" + json);
+    QByteArray raw;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000)) raw += socket.readAll();
+    raw += socket.readAll();
+    const Json body = Json::parse(raw.mid(raw.indexOf("\r\n\r\n") + 4).toStdString(), nullptr, false);
+    if (raw.startsWith("HTTP/1.1 200")) {
+        if (answer) *answer = body;
+        return "ok";
+    }
+    const Json &error = body;
+    if (!error.is_object()) return raw.left(300).toStdString();
+    return error.value("code", std::string()) + ": " + error.value("message", std::string());
+}
+
+// How a server stream went: the frames it sent, then how it ended.
+template <class T>
+std::string outcomeOf(ServerStream<T> stream) {
+    int frames = 0;
+    std::string end;
+    auto sub = stream.listen([&](const T &) { ++frames; },
+                             [&](std::exception_ptr e) {
+                                 try {
+                                     std::rethrow_exception(e);
+                                 } catch (const ConnectError &c) {
+                                     end = (c.codeName() + QStringLiteral(": ") + c.message()).toStdString();
+                                 } catch (...) {
+                                     end = "failed";
+                                 }
+                             },
+                             [&] { end = "ok"; });
+    if (!pollUntil([&] { return !end.empty(); }, 10000)) end = "no end";
+    return std::to_string(frames) + " frames, then " + end;
+}
+
 class StandinSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override { locator().reset(); }
@@ -314,6 +358,247 @@ TEST_F(StandinSafetyTest, AChangeRefusedOnAFullDiskLeavesNoTraceInMemoryOrOnDisk
     EXPECT_EQ(names, (QStringList{QStringLiteral("kept"), QStringLiteral("after")}));
     EXPECT_EQ(saved["sync"], Json::parse(fileBefore.toStdString())["sync"]);
     EXPECT_FALSE(running().contains(QStringLiteral("ridovuvi")));
+}
+
+// Every call that changes what the daemon keeps, through either door, on a
+// world with the node running and something in each part: on a full disk each
+// is refused and the state read back is as before, in memory and, once space
+// returns and the daemon restarts, in its file; a stream that changes it on its
+// way ends with the refusal. A call that fails for another
+// reason after it began changing things leaves no trace either.
+TEST_F(StandinSafetyTest, EveryStateChangingCallIsMadeWholeOrNotAtAll) {
+    start({QStringLiteral("--binary=ridovuvi"), QStringLiteral("--sample-assets")});
+    ASSERT_TRUE(pollUntil([&] { return connected("ridovuvi") && connected("enforcer"); }));
+    const QString token = daemon->token();
+    const auto call = [&](const char *path, const Json &body, Json *answer = nullptr) {
+        return connectCall(daemon->port(), token, QString::fromLatin1(path), QByteArray::fromStdString(body.dump()),
+                           answer);
+    };
+    const std::string walletId =
+        awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("kept"), 0, QString())).wallet_id();
+    daemon->post(QStringLiteral("/state/node/fund"), {{"sats", 10000000}});
+    daemon->post(QStringLiteral("/state/binaries/set"), {{"name", "kalvo"}, {"fields", Json::object()}});
+    ASSERT_EQ(call("ridovuvi.v1.RidovuviService/ReserveVelmora", {{"name", "Tin"}}), "ok");
+    ASSERT_EQ(call("bmm.v1.BMMService/CreateBid", {{"sidechain", 7}, {"bidSats", "100"}}), "ok");
+    std::string gold, silver, auction;
+    const Json world0 = daemon->get(QStringLiteral("/state"));
+    for (const Json &e : world0["velmora"]["registry"]) {
+        if (e["name"] == "Gold") gold = e["hash"];
+        if (e["name"] == "Silver") silver = e["hash"];
+    }
+    for (const Json &a : world0["auctions"])
+        if (a["status"] == "Active") auction = a["id"];
+    ASSERT_FALSE(gold.empty() || silver.empty() || auction.empty());
+    Json fresh;
+    ASSERT_EQ(call("ridovuvi.v1.RidovuviService/GetNewAddress", Json::object(), &fresh), "ok");
+    const Json address = fresh["address"];
+
+    const auto world = [&] {
+        Json s = daemon->get(QStringLiteral("/state"));
+        s.erase("logs"); // lines said about the attempt are no state
+        return s;
+    };
+    const auto kept = [&] {
+        Json saved = savedState();
+        if (saved.is_object()) saved.erase("savedAt");
+        return saved;
+    };
+    Json backup = {{"backupId", "b1"}, {"wallets", Json::array()}};
+    backup["wallets"].push_back({{"id", "w-restored"}, {"name", "restored"}});
+    daemon->post(QStringLiteral("/state/wallets/backups"), {{"backups", Json::array({backup})}});
+    // Every change so far on disk, so the file is what the state is now.
+    daemon->post(QStringLiteral("/state/sync/wallet-status"), {{"text", ""}});
+
+    struct Row {
+        const char *what;
+        std::function<std::string()> run; // "ok", "code: message", or the control's status
+    };
+    const auto rpc = [&](const char *path, Json body) { return [&, path, body] { return call(path, body); }; };
+    const auto control = [&](const char *path, Json body) {
+        return [&, path, body] {
+            int status = 0;
+            const QByteArray answer =
+                daemon->request("POST", QString::fromLatin1(path), QByteArray::fromStdString(body.dump()), &status);
+            return status == 200 ? std::string("ok") : std::to_string(status) + ": " + answer.toStdString();
+        };
+    };
+
+    // Failing for its own reason, part-way through.
+    {
+        const Json before = world();
+        const struct {
+            const char *what;
+            std::function<std::string()> run;
+            std::string error;
+        } rows[] = {
+            {"TransferVelmora with more fee than the wallet holds",
+             rpc("ridovuvi.v1.RidovuviService/TransferVelmora",
+                 {{"assetId", gold}, {"dest", address}, {"amount", "5"}, {"feeSats", "999999999999"}}),
+             "failed_precondition: insufficient funds"},
+            {"a control setting a field no executable has",
+             control("/state/binaries/set", {{"name", "calbrys"}, {"fields", {{"nosuch", 1}}}}),
+             "400: {\"error\":\"binaries: no field \\\"nosuch\\\"\"}"},
+        };
+        for (const auto &r : rows) {
+            SCOPED_TRACE(r.what);
+            EXPECT_EQ(r.run(), r.error);
+            EXPECT_EQ(world(), before);
+        }
+    }
+
+    const Json before = world();
+    const Json fileBefore = kept();
+    ASSERT_TRUE(fileBefore.is_object());
+    daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 200}});
+    const std::string full =
+        "resource_exhausted: cannot save the daemon's state: no space left on the disk; the change is not kept";
+    // Streams that change the state on their way end with the refusal, having
+    // said nothing of the change they could not keep.
+    SingleDeletion nodeFiles;
+    nodeFiles.set_binary(BINARY_TYPE_RIDOVUVI);
+    nodeFiles.add_deletions(DELETION_TYPE_DATA);
+    const struct {
+        const char *what;
+        std::function<std::string()> run;
+        std::string outcome;
+    } streams[] = {
+        {"DeleteFiles, which stops the node first", [&] { return outcomeOf(orchestrator->deleteFiles({nodeFiles})); },
+         "0 frames, then " + full},
+        {"RestoreWalletBackupStream, whose last step adds the wallets",
+         [&] { return outcomeOf(orchestrator->wallet.restoreWalletBackupStream(QStringLiteral("b1"), QString())); },
+         "7 frames, then " + full},
+    };
+    for (const auto &r : streams) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.run(), r.outcome);
+        EXPECT_EQ(world(), before);
+    }
+    const Json bmm = {{"sidechain", 7}};
+    const Row rows[] = {
+        {"DownloadBinary", rpc("orchestrator.v1.OrchestratorService/DownloadBinary", {{"name", "kalvo"}})},
+        {"StopBinary", rpc("orchestrator.v1.OrchestratorService/StopBinary", {{"name", "ridovuvi"}})},
+        {"RestartDaemon", rpc("orchestrator.v1.OrchestratorService/RestartDaemon", {{"name", "enforcer"}})},
+        {"RestartL1", rpc("orchestrator.v1.OrchestratorService/RestartL1", Json::object())},
+        {"SetBitcoinConfigNetwork",
+         rpc("orchestrator.v1.BitcoinConfService/SetBitcoinConfigNetwork", {{"network", "regtest"}})},
+        {"WriteBitcoinConfig",
+         rpc("orchestrator.v1.BitcoinConfService/WriteBitcoinConfig", {{"configContent", "signet=1\n"}})},
+        {"WriteEnforcerConfig",
+         rpc("orchestrator.v1.EnforcerConfService/WriteEnforcerConfig", {{"configContent", "a=1\n"}})},
+        {"SyncNodeRpcFromBitcoinConf",
+         rpc("orchestrator.v1.EnforcerConfService/SyncNodeRpcFromBitcoinConf", Json::object())},
+        {"WriteSidechainConfig", rpc("orchestrator.v1.SidechainConfService/WriteSidechainConfig",
+                                     {{"sidechainName", "ridovuvi"}, {"configContent", "a=1\n"}})},
+        {"SyncSidechainNetworkFromBitcoinConf",
+         rpc("orchestrator.v1.SidechainConfService/SyncSidechainNetworkFromBitcoinConf",
+             {{"sidechainName", "ridovuvi"}})},
+        {"GenerateWallet", rpc("walletmanager.v1.WalletManagerService/GenerateWallet", {{"name", "r"}})},
+        {"CreateElectrumWallet", rpc("walletmanager.v1.WalletManagerService/CreateElectrumWallet", {{"name", "r"}})},
+        {"UpdateWalletMetadata",
+         rpc("walletmanager.v1.WalletManagerService/UpdateWalletMetadata", {{"walletId", walletId}, {"name", "r"}})},
+        {"BMM Start", rpc("bmm.v1.BMMService/Start", {{"sidechain", 7}, {"maxBidSats", "1000"}})},
+        {"BMM Stop", rpc("bmm.v1.BMMService/Stop", bmm)},
+        {"BMM CreateBid", rpc("bmm.v1.BMMService/CreateBid", {{"sidechain", 7}, {"bidSats", "100"}})},
+        {"BMM ClearHistory", rpc("bmm.v1.BMMService/ClearHistory", bmm)},
+        {"GetNewAddress", rpc("ridovuvi.v1.RidovuviService/GetNewAddress", Json::object())},
+        {"GetNewEncryptionKey", rpc("ridovuvi.v1.RidovuviService/GetNewEncryptionKey", Json::object())},
+        {"GetNewVerifyingKey", rpc("ridovuvi.v1.RidovuviService/GetNewVerifyingKey", Json::object())},
+        {"Transfer", rpc("ridovuvi.v1.RidovuviService/Transfer",
+                         {{"address", address}, {"amountSats", "1000"}, {"feeSats", "10"}})},
+        {"Withdraw",
+         rpc("ridovuvi.v1.RidovuviService/Withdraw", {{"address", "tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"},
+                                                      {"amountSats", "1000"},
+                                                      {"sideFeeSats", "10"},
+                                                      {"mainFeeSats", "10"}})},
+        {"CallRaw connect_peer",
+         rpc("ridovuvi.v1.RidovuviService/CallRaw", {{"method", "connect_peer"}, {"paramsJson", "[\"192.0.2.1:1\"]"}})},
+        {"CallRaw get_new_address", rpc("ridovuvi.v1.RidovuviService/CallRaw", {{"method", "get_new_address"}})},
+        {"CallRaw get_new_encryption_key",
+         rpc("ridovuvi.v1.RidovuviService/CallRaw", {{"method", "get_new_encryption_key"}})},
+        {"CallRaw get_new_verifying_key",
+         rpc("ridovuvi.v1.RidovuviService/CallRaw", {{"method", "get_new_verifying_key"}})},
+        {"CallRaw stop", rpc("ridovuvi.v1.RidovuviService/CallRaw", {{"method", "stop"}})},
+        {"ReserveVelmora", rpc("ridovuvi.v1.RidovuviService/ReserveVelmora", {{"name", "Zinc"}})},
+        {"RegisterVelmora",
+         rpc("ridovuvi.v1.RidovuviService/RegisterVelmora", {{"plaintextName", "Tin"}, {"initialSupply", "5"}})},
+        {"TransferVelmora", rpc("ridovuvi.v1.RidovuviService/TransferVelmora",
+                                {{"assetId", gold}, {"dest", address}, {"amount", "5"}, {"feeSats", "10"}})},
+        {"AmmSwap", rpc("ridovuvi.v1.RidovuviService/AmmSwap",
+                        {{"assetSpend", gold}, {"assetReceive", silver}, {"amountSpend", "10"}})},
+        {"DutchAuctionCreate", rpc("ridovuvi.v1.RidovuviService/DutchAuctionCreate", {{"baseAsset", gold},
+                                                                                      {"quoteAsset", silver},
+                                                                                      {"baseAmount", "1"},
+                                                                                      {"initialPrice", "10"},
+                                                                                      {"finalPrice", "1"},
+                                                                                      {"startBlock", "0"},
+                                                                                      {"duration", "10"}})},
+        {"DutchAuctionBid",
+         rpc("ridovuvi.v1.RidovuviService/DutchAuctionBid", {{"dutchAuctionId", auction}, {"bidSize", "1000000"}})},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.run(), full);
+        EXPECT_EQ(world(), before);
+    }
+    const std::string refused =
+        "507: {\"error\":\"cannot save the daemon's state: no space left on the disk; the change is not "
+        "kept\",\"code\":\"resource_exhausted\"}";
+    const Row controls[] = {
+        {"binaries start", control("/state/binaries/start", {{"name", "kalvo"}})},
+        {"binaries stop", control("/state/binaries/stop", {{"name", "enforcer"}})},
+        {"binaries set", control("/state/binaries/set", {{"name", "bitcoind"}, {"fields", {{"error", "x"}}}})},
+        {"sync mine", control("/state/sync/mine", {{"count", 3}})},
+        {"sync pin", control("/state/sync/pin", {{"chain", "bitcoind"}, {"fields", {{"blocks", 5}}}})},
+        {"sync unpin", control("/state/sync/unpin", Json::object())},
+        {"sync wallet-status", control("/state/sync/wallet-status", {{"text", "x"}})},
+        {"downloads start", control("/state/downloads/start", {{"name", "kalvo"}})},
+        {"configs node-rpc-differs", control("/state/configs/node-rpc-differs", {{"on", true}})},
+        {"configs bitcoin", control("/state/configs/bitcoin", {{"fields", {{"network", "x"}}}})},
+        {"configs networks", control("/state/configs/networks", {{"ids", {"signet"}}})},
+        {"configs network", control("/state/configs/network", {{"id", "regtest"}})},
+        {"configs yssel-option", control("/state/configs/yssel-option", {{"id", "y2"}})},
+        {"configs bitcoin-conf", control("/state/configs/bitcoin-conf", {{"text", "a=1\n"}})},
+        {"configs enforcer", control("/state/configs/enforcer", {{"text", "a=1\n"}})},
+        {"configs sidechain", control("/state/configs/sidechain", {{"name", "ridovuvi"}, {"text", "a=1\n"}})},
+        {"wallets create", control("/state/wallets/create", {{"name", "r"}})},
+        {"wallets withhold", control("/state/wallets/withhold", {{"on", true}})},
+        {"wallets encrypt", control("/state/wallets/encrypt", {{"password", "p"}})},
+        {"wallets lock", control("/state/wallets/lock", Json::object())},
+        {"wallets balance", control("/state/wallets/balance", {{"confirmed", 99}})},
+        {"wallets clear", control("/state/wallets/clear", Json::object())},
+        {"wallets node-mode", control("/state/wallets/node-mode", {{"mode", 2}})},
+        {"node deposit", control("/state/node/deposit", {{"sats", 5}})},
+        {"node fund", control("/state/node/fund", {{"sats", 5}})},
+        {"node peers", control("/state/node/peers", {{"peers", Json::array()}})},
+        {"explorer treasury", control("/state/explorer/treasury", {{"treasury", {{"slot", 4}}}})},
+        {"explorer bundle", control("/state/explorer/bundle", {{"heightCreated", 3}})},
+        {"explorer block", control("/state/explorer/block", {{"height", 1}, {"fields", {{"a", 1}}}})},
+        {"explorer fill", control("/state/explorer/fill", {{"count", 1}})},
+        {"velmora grant", control("/state/velmora/grant", {{"name", "Lead"}, {"amount", 5}})},
+        {"velmora register", control("/state/velmora/register", {{"prefix", "R"}, {"count", 2}})},
+        {"amm pool",
+         control("/state/amm/pool", {{"asset0", "aa"}, {"asset1", "bb"}, {"reserve0", 5}, {"reserve1", 5}})},
+        {"auctions add",
+         control("/state/auctions/add", {{"initialPrice", 10}, {"finalPrice", 1}, {"startBlock", 0}, {"duration", 5}})},
+        {"auctions fill", control("/state/auctions/fill", {{"count", 2}})},
+        {"bmm other-bid", control("/state/bmm/other-bid", {{"sats", 5}})},
+        {"bmm fail-last", control("/state/bmm/fail-last", {{"error", "x"}})},
+        {"bmm replace-last", control("/state/bmm/replace-last", Json::object())},
+        {"bmm fee-rate", control("/state/bmm/fee-rate", {{"rate", 3}})},
+        {"bmm worth", control("/state/bmm/worth", {{"sats", 5}})},
+        {"bmm end-round", control("/state/bmm/end-round", {{"result", "won"}})},
+    };
+    for (const Row &r : controls) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.run(), refused);
+        EXPECT_EQ(world(), before);
+    }
+
+    // Space again, and a restart: the file holds none of it either.
+    daemon->post(QStringLiteral("/faults/disk"));
+    start({QStringLiteral("--binary=ridovuvi")});
+    EXPECT_EQ(kept(), fileBefore);
+    EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 1);
 }
 
 // Another local user can reach the port: what they send without the token is

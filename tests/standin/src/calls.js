@@ -220,6 +220,23 @@ export class Runtime {
     }
   }
 
+  // A change a stream makes on its way (a reset's stops, a restore's wallets)
+  // is made whole or not at all, as a unary call's: `fn` runs at once, and
+  // what it changed is on disk before the stream says so, or the stream ends
+  // with the error and the state is as it was.
+  whole(fn) {
+    const mark = this.state.before();
+    let result;
+    try {
+      result = fn();
+    } catch (err) {
+      this.state.undo(mark);
+      throw err;
+    }
+    this.keep(mark);
+    return result;
+  }
+
   // Wraps a service implementation; every method of the service must be present.
   wrap(service, impl) {
     const wrapped = {};
@@ -237,8 +254,14 @@ export class Runtime {
             await rt.admit(call, req);
             const queued = rt.takeAnswer(path, 'message');
             const mark = rt.state.before();
-            let answer = queued ? fromJson(method.output, queued.message) : fn.call(impl, req, call);
-            if (answer instanceof Promise) answer = await answer;
+            let answer;
+            try {
+              answer = queued ? fromJson(method.output, queued.message) : fn.call(impl, req, call);
+              if (answer instanceof Promise) answer = await answer;
+            } catch (err) {
+              rt.state.undo(mark);
+              throw err;
+            }
             // In the turn of the change, before a stream that saw it can send it on.
             rt.keep(mark);
             if (queued?.delayMs) await call.sleep(queued.delayMs);

@@ -91,7 +91,7 @@ export async function main(argv) {
   const services = [
     orchestratorService(state, rt),
     ...configServices(state),
-    walletManagerService(state),
+    walletManagerService(state, rt),
     explorerService(state),
     bmmService(state),
     ridovuviService(state),

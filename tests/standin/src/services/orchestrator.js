@@ -103,7 +103,7 @@ export function orchestratorService(state, rt) {
       } catch (err) {
         throw new ConnectError(err.message, Code.InvalidArgument);
       }
-      const stopping = state.resets.stopFirst(req.items);
+      const stopping = rt.whole(() => state.resets.stopFirst(req.items));
       if (stopping.length) {
         state.log(`DeleteFiles: stopping ${stopping.join(', ')} first`);
         for (let waited = 0; stopping.some((name) => state.binaries.rows.get(name)?.running) && waited < STOP_WAIT_MS; waited += 25) {

@@ -4,7 +4,7 @@ import { WalletManagerService } from '../../gen/walletmanager/v1/walletmanager_p
 import { Wallets } from '../state/wallets.js';
 import { paced, watch } from './watch.js';
 
-export function walletManagerService(state) {
+export function walletManagerService(state, rt) {
   const w = state.wallets;
   return [WalletManagerService, {
     getWalletStatus: () => w.status(),
@@ -61,7 +61,7 @@ export function walletManagerService(state) {
         frames.push({ status: { stepId: s.stepId, state: 2 } });
       }
       if (plan.noComplete) return paced(call, frames);
-      frames.push(() => {
+      frames.push(() => rt.whole(() => {
         for (const summary of backup.wallets ?? []) {
           if (!w.wallets.some((x) => x.id === summary.id)) {
             w.add({ id: summary.id, name: summary.name, walletType: 1, mnemonic: Wallets.mnemonic('') });
@@ -70,7 +70,7 @@ export function walletManagerService(state) {
         if (backup.activeWalletId) w.activeWalletId = backup.activeWalletId;
         w.changed();
         return { status: { complete: true, state: 2 } };
-      });
+      }));
       return paced(call, frames);
     },
     watchWalletData: (req, call) => watch(call, { topics: ['wallets'], frame: () => w.frame(), heartbeat: { heartbeat: true } }),

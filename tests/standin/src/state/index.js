@@ -90,13 +90,31 @@ export class State {
     try {
       this.saveNow();
     } catch (err) {
-      putBack(mark.image);
-      this.image = undefined;
-      this.mutations++;
-      // Streams that saw the change see the state as it is again.
-      for (const topic of announced) this.bus.emit(topic);
+      this.putBack(mark, announced);
       throw err;
     }
+  }
+
+  // A call that failed for its own reason part-way through leaves nothing of
+  // what it had changed by then either.
+  undo(mark) {
+    const announced = this.announced ?? new Set();
+    this.announced = undefined;
+    this.putBack(mark, announced);
+  }
+
+  putBack(mark, announced) {
+    putBack(mark.image);
+    this.image = undefined;
+    this.mutations++;
+    // Streams that saw the change see the state as it is again.
+    for (const topic of announced) this.bus.emit(topic);
+  }
+
+  // Something changed that announces nothing (a test's switch): the next
+  // mark copies the state afresh, so that no put-back undoes it.
+  unannounced() {
+    this.mutations++;
   }
 
   // The modules a restarted daemon reads back, in the order they are restored.

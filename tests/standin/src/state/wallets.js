@@ -250,7 +250,7 @@ export class Wallets {
       case 'lock': this.unlocked = !this.encrypted; this.changed(); break;
       case 'balance': this.balances.set(body.walletId ?? this.activeWalletId, { confirmed: 0, unconfirmed: 0, immature: 0, ...body }); this.changed(); break;
       case 'clear': this.wallets = []; this.activeWalletId = ''; this.balances.clear(); this.changed(); break;
-      case 'node-mode': this.nodeMode = { ...this.nodeMode, ...body }; return this.nodeMode;
+      case 'node-mode': this.nodeMode = { ...this.nodeMode, ...body }; this.changed(); return this.nodeMode;
       case 'backups': this.backups = (body.backups ?? []).map((b) => Wallets.backupFrom(b)); return { backups: this.backups.length };
       default: throw new Error(`wallets has no action "${action}"`);
     }
