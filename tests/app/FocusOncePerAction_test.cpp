@@ -190,6 +190,35 @@ TEST_F(FocusOncePerActionTest, TheConsolesFirstFocusNamesTheCommandField) {
 }
 
 namespace {
+class FocusOnFirstLoadTest : public FocusOncePerActionTest {
+public:
+    void SetUp() override {
+        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+    }
+};
+} // namespace
+
+// The program's first load, from its window to the home page past the
+// waiting page: the focus is told once, where it settles on the home page,
+// not first on the waiting page or the fillers the stack shows before it.
+TEST_F(FocusOnFirstLoadTest, TheFirstHomeLoadTellsTheFocusOnceWhereItSettles) {
+    window = program.openWindow(QSize(1300, 800));
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    home = program.openHome();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(program.waitFor([&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && home->isAncestorOf(f);
+    }));
+    ASSERT_TRUE(program.waitForStack());
+    EXPECT_EQ(spuriousFocus(), QStringList())
+        << "then on "
+        << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+}
+
+namespace {
 class FocusOnWelcomeTest : public FocusOncePerActionTest {
 public:
     bool withWallet() const override { return false; }
