@@ -197,6 +197,8 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
          },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
          [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("notificationsClearAll")) == nullptr; }},
+        {"Open configurator from a daemon's settings", [](FocusOncePerActionTest &t) { t.openConfiguratorEntry(); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); }, &FocusOncePerActionTest::editorShows},
         {"Help › Search Commands...",
          [](FocusOncePerActionTest &t) {
              t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);

@@ -54,7 +54,12 @@ void RouterOutlet::enter(QWidget *page) {
     QWidget *target = page->focusWidget();
     if (!target)
         if (auto *host = dynamic_cast<NestedRouteHost *>(page)) target = host->entryFocus();
-    (target ? target : page)->setFocus();
+    // Else its first control in Tab's order: the page itself names nothing.
+    for (QWidget *w = page->nextInFocusChain(); !target && w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+            w->isVisible() && w->isEnabled())
+            target = w;
+    (target ? target : page)->setFocus(Qt::OtherFocusReason);
 }
 
 bool RouterOutlet::eventFilter(QObject *watched, QEvent *event) {
