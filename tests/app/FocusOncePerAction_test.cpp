@@ -217,7 +217,11 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              t.program.find(QStringLiteral("chainSettingsClose"))->setFocus(Qt::TabFocusReason);
          },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
-         [](FocusOncePerActionTest &t) { return t.window->findChild<ChainSettingsModal *>() == nullptr; }},
+         [](FocusOncePerActionTest &t) {
+             for (VeskDialogRoute *open : VeskDialogRoute::openIn(t.window))
+                 if (open->findChild<ChainSettingsModal *>()) return false;
+             return true;
+         }},
     };
     for (const Action &a : actions) {
         SCOPED_TRACE(a.name);
