@@ -8,9 +8,18 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/AccessibilityListener.h"
 #include "tests/support/program/StartedProgram.h"
+#include "ui/frame/daemon/DaemonConnectionCard.h"
+#include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/pages/configeditors/BitcoinConfEditorPage.h"
+#include "ui/pages/configeditors/EnforcerConfEditorPage.h"
+#include "ui/pages/configeditors/SidechainConfEditorPage.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/nav/QtTab.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
@@ -89,8 +98,40 @@ public:
     void enterOn(const QString &objectName) {
         QWidget *w = program.find(objectName);
         ASSERT_TRUE(w) << objectName.toStdString();
+        enterOn(w);
+    }
+    void enterOn(QWidget *w) {
         w->setFocus(Qt::TabFocusReason);
         program.press(Qt::Key_Return);
+    }
+    // Down in the open menu until its lit entry is `text`.
+    void lightEntry(const QString &text) {
+        for (int i = 0; i < 12 && program.litEntry() != text; ++i) program.press(Qt::Key_Down);
+        ASSERT_EQ(program.litEntry(), text);
+    }
+    // The Daemon Status dialog, a card's settings over it and their menu,
+    // lit on "Open configurator".
+    void openConfiguratorEntry() {
+        enterOn(QStringLiteral("connectionMonitorArea"));
+        QWidget *settingsButton = nullptr;
+        ASSERT_TRUE(program.waitFor([&] {
+            if (auto *cards = window->findChild<DaemonStatusCards *>())
+                for (DaemonConnectionCard *card : cards->cards())
+                    if (card->isVisible() && card->settingsButton()) settingsButton = card->settingsButton();
+            return settingsButton != nullptr;
+        }));
+        enterOn(settingsButton);
+        ChainSettingsModal *settings = nullptr;
+        ASSERT_TRUE(program.waitFor([&] { return (settings = window->findChild<ChainSettingsModal *>()); }));
+        runQueuedEvents();
+        enterOn(settings->findChild<VeskRowMenuButton *>()->control());
+        ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
+        lightEntry(QStringLiteral("Open configurator"));
+    }
+    static bool editorShows(FocusOncePerActionTest &t) {
+        return (t.window->findChild<BitcoinConfEditorPage *>() || t.window->findChild<EnforcerConfEditorPage *>() ||
+                t.window->findChild<SidechainConfEditorPage *>()) &&
+               VeskDialogRoute::openIn(t.window).isEmpty();
     }
 
     AccessibilityListener listener;
@@ -156,10 +197,37 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
          },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
          [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("notificationsClearAll")) == nullptr; }},
+        {"Open configurator from a daemon's settings", [](FocusOncePerActionTest &t) { t.openConfiguratorEntry(); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); }, &FocusOncePerActionTest::editorShows},
+        {"Help › Search Commands...",
+         [](FocusOncePerActionTest &t) {
+             t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
+             t.program.press(Qt::Key_H, Qt::AltModifier);
+             t.lightEntry(QStringLiteral("Search Commands..."));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [](FocusOncePerActionTest &t) {
+             return t.program.paletteField() && QApplication::focusWidget() == t.program.paletteField();
+         }},
+        {"Close on a daemon's settings",
+         [](FocusOncePerActionTest &t) {
+             t.openConfiguratorEntry();
+             t.program.press(Qt::Key_Escape);
+             ASSERT_TRUE(t.program.waitFor([&] { return VeskMenuLayer::openIn(t.window) == nullptr; }));
+             t.program.find(QStringLiteral("chainSettingsClose"))->setFocus(Qt::TabFocusReason);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [](FocusOncePerActionTest &t) {
+             for (VeskDialogRoute *open : VeskDialogRoute::openIn(t.window))
+                 if (open->findChild<ChainSettingsModal *>()) return false;
+             return true;
+         }},
     };
     for (const Action &a : actions) {
         SCOPED_TRACE(a.name);
+        if (VeskMenuLayer *layer = VeskMenuLayer::openIn(window)) layer->close();
         for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
+        while (home->rootRouter().topPage() != home && home->rootRouter().pop()) {}
         home->tabRouter()->setActiveIndex(3);
         runQueuedEvents();
         if (a.before) a.before(*this);
@@ -187,6 +255,35 @@ TEST_F(FocusOncePerActionTest, TheConsolesFirstFocusNamesTheCommandField) {
     // The first is the Console tab itself, taking the Enter.
     EXPECT_EQ(events[1].name, "Command");
     EXPECT_EQ(events.back().name, "Command");
+}
+
+namespace {
+class FocusOnFirstLoadTest : public FocusOncePerActionTest {
+public:
+    void SetUp() override {
+        program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
+    }
+};
+} // namespace
+
+// The program's first load, from its window to the home page past the
+// waiting page: the focus is told once, where it settles on the home page,
+// not first on the waiting page or the fillers the stack shows before it.
+TEST_F(FocusOnFirstLoadTest, TheFirstHomeLoadTellsTheFocusOnceWhereItSettles) {
+    window = program.openWindow(QSize(1300, 800));
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    home = program.openHome();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(program.waitFor([&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && home->isAncestorOf(f);
+    }));
+    ASSERT_TRUE(program.waitForStack());
+    EXPECT_EQ(spuriousFocus(), QStringList())
+        << "then on "
+        << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
 }
 
 namespace {

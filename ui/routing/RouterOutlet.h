@@ -19,11 +19,18 @@ public:
     const std::shared_ptr<RootRouter> &router() const { return router_; }
     WaitingForDaemonPage *waitingPage() const { return waiting_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void sync();
+    // Hands the focus to a page that comes in.
+    void enter(QWidget *page);
 
     std::shared_ptr<RootRouter> router_;
     WaitingForDaemonPage *waiting_;
     QWidget *empty_;
+    // The window, until it shows, when a page came in before it did.
+    QPointer<QWidget> enterOnShow_;
     VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -217,6 +217,8 @@ void SidechainHomePage::showChildren(const std::vector<RouteValue> &children) {
     tabs_->setActiveIndex(childTab(children, tabs_->tabRoutes()));
 }
 
+QWidget *SidechainHomePage::entryFocus() const { return topNav_ ? topNav_->activeTab() : nullptr; }
+
 void SidechainHomePage::openResetSettings() {
     SidechainSettingsPage::setSection(1);
     tabs_->setActiveIndex(tabs_->indexOf(SidechainSettingsRoute::kName));

@@ -59,6 +59,8 @@ public:
     // The menu bar's menus and the palette's commands.
     HomeCommands *commands() const { return commands_; }
     void showChildren(const std::vector<RouteValue> &children) override;
+    // The top bar's entry of the tab shown.
+    QWidget *entryFocus() const override;
 
     // The bottom bar's actions: the settings tab on its Reset section; the
     // log page; the three configuration editors.

@@ -61,9 +61,10 @@ std::function<void()> DaemonStatusCards::closingDialog(std::function<void()> ope
     if (!open) return {};
     // The editor opens under the dialogs of the window: this one goes first,
     // or the editor would open unseen beneath it.
+    // The focus goes once, to the editor, not first back to the bar.
     return [self = QPointer<const QWidget>(this), open] {
-        if (self) VeskDialogRoute::closeOf(const_cast<QWidget *>(self.data()));
-        open();
+        if (self) VeskDialogRoute::closeOfThen(const_cast<QWidget *>(self.data()), open);
+        else open();
     };
 }
 

@@ -345,8 +345,11 @@ void ChainSettingsModal::runMenuItem(const QString &text) {
         detach(wipeAndReinstall(), QStringLiteral("ChainSettingsModal.wipeAndReinstall"));
     } else if (text == kConfigurator && onOpenConfigurator_) {
         const std::function<void()> open = onOpenConfigurator_;
-        requestClose();
-        open();
+        // Closing would cancel the daemon's reset stream half-way.
+        if (model().resetRunning()) return open();
+        // The focus goes once, to the editor, not first back to this
+        // dialog's button on the cards.
+        VeskDialogRoute::closeOfThen(this, open);
     }
 }
 

@@ -102,6 +102,11 @@ TopNav::TopNav(TabRouter *router, std::vector<TopNavRoute> routes, QWidget *trai
 
 int TopNav::activeIndex() const { return router_ ? router_->activeIndex() : -1; }
 
+QWidget *TopNav::activeTab() const {
+    const int active = activeIndex();
+    return active >= 0 && active < int(tabs_.size()) ? tabs_[std::size_t(active)] : nullptr;
+}
+
 void TopNav::follow() {
     const int active = activeIndex();
     for (std::size_t p = 0; p < routes_.size(); ++p) {

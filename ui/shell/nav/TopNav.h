@@ -37,6 +37,8 @@ public:
 
     const std::vector<TopNavRoute> &routes() const { return routes_; }
     QtTab *tab(int position) const { return tabs_.at(std::size_t(position)); }
+    // The entry of the tab shown (where Tab enters the bar), or null.
+    QWidget *activeTab() const;
     bool isUnderlined(int position) const;
     // The gap between entries: 16 in a compact window, else 30.
     int gap() const;

@@ -2,10 +2,13 @@
 
 #include "ui/theme/VeskContrast.h"
 #include "ui/widgets/containers/VeskMenu.h"
+#include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/core/WindowsHost.h"
+
+#include "ui/widgets/containers/VeskMenuLayer.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -141,6 +144,8 @@ void VeskMenuItem::select() {
     if (!isEnabledEntry()) return;
     auto action = onSelected_; // closing the menu deletes this entry
     QWidget *menuWindow = window();
-    VeskMenu::closeMenuOf(this);
+    VeskMenuLayer *layer = nullptr;
+    for (QWidget *w = this; w && !layer; w = w->parentWidget()) layer = qobject_cast<VeskMenuLayer *>(w);
+    if (layer) layer->closeForItem();
     VeskActionErrors::call(menuWindow, action);
 }

@@ -6,6 +6,8 @@
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -291,6 +293,26 @@ void VeskMenuLayer::close() {
     if (hadFocus && returnFocus_ && returnFocus_->isVisible()) returnFocus_->setFocus(Qt::PopupFocusReason);
     emit closed();
     deleteLater();
+}
+
+void VeskMenuLayer::closeForItem() {
+    const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    if (closed_ || !hadFocus || !returnFocus_) {
+        close();
+        return;
+    }
+    const QPointer<QWidget> back = std::exchange(returnFocus_, nullptr);
+    // A dialog the item opens returns the focus there, not to the gone layer.
+    setProperty(VeskDialogRoute::kReturnFocusProperty, QVariant::fromValue<QObject *>(back.data()));
+    close();
+    QMetaObject::invokeMethod(
+        back.data(),
+        [back] {
+            const QWidget *focus = QApplication::focusWidget();
+            if (back && back->isVisible() && back->isEnabled() && (!focus || !focus->isVisible()))
+                back->setFocus(Qt::PopupFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void VeskMenuLayer::mousePressEvent(QMouseEvent *event) {

@@ -52,6 +52,10 @@ public:
     // before stays lit when one of the new ones reads the same.
     void replaceItems(const QList<VeskMenuEntity *> &items);
     void close();
+    // Closes the menu for its chosen item, which runs next: the focus waits
+    // on the hidden layer, unheard, so that what the item opens takes it
+    // straight from there; where nothing took it, it goes back after.
+    void closeForItem();
     bool isClosed() const { return closed_; }
 
     // The entry lit now, if any.

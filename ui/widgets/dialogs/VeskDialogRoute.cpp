@@ -64,6 +64,9 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     // A tooltip speaks for a control the dialog now covers.
     VeskTooltip::dismissAllIn(overlay_->window());
     returnFocus_ = QApplication::focusWidget();
+    if (returnFocus_ && !returnFocus_->isVisible())
+        if (auto *to = qobject_cast<QWidget *>(returnFocus_->property(kReturnFocusProperty).value<QObject *>()))
+            returnFocus_ = to;
     // The page as it is now, blurred once; the barrier darkens it further.
     if (options_.blur) blurred_ = blurImage(lastingPicture(overlay_), 6);
     content_->setParent(this);

@@ -41,6 +41,9 @@ struct VeskDialogRouteOptions {
 class VeskDialogRoute : public QWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
+    // On a hidden widget that holds the focus for a moment (a menu closed for
+    // its chosen item): the widget a dialog opened then returns the focus to.
+    static constexpr const char *kReturnFocusProperty = "veskReturnFocus";
     // Opens the content `builder` makes in the window of `context` and gives
     // the value it is closed with (an invalid QVariant for none). A queued
     // answer of VeskDialogSeam is taken instead of showing anything.

@@ -6,6 +6,7 @@
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskText.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 
 #include <QApplication>
@@ -89,10 +90,8 @@ void MenuButton::open() {
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
     if (!overlay) return;
     QPointer<MenuButton> self(this);
-    // A chosen item runs once the focus is back where it was, so that a
-    // dialog it opens returns the focus there.
     auto entries = VeskMenuBar::buildMenuItems(menu_, [self] {
-        if (self) self->closeAndLeave();
+        if (self) self->closeForItem();
     });
     closeOthers();
     overlay->closeMenus();
@@ -142,6 +141,37 @@ void MenuButton::closeAndLeave() {
     const bool hadFocus = panelHasFocus();
     close();
     if (auto *bar = qobject_cast<VeskMenuBar *>(parentWidget()); bar && hadFocus && bar->before_) bar->leaveBar();
+}
+
+void MenuButton::closeForItem() {
+    if (!panel_) return;
+    if (!panelHasFocus()) {
+        closeAndLeave();
+        return;
+    }
+    auto *bar = qobject_cast<VeskMenuBar *>(parentWidget());
+    QPointer<QWidget> back = bar && bar->before_ ? bar->before_.data() : this;
+    if (bar) bar->before_ = nullptr;
+    // A dialog the item opens returns the focus there, not to the gone menu.
+    panel_->setProperty(VeskDialogRoute::kReturnFocusProperty, QVariant::fromValue<QObject *>(back.data()));
+    panel_->hide();
+    panel_->deleteLater();
+    panel_ = nullptr;
+    overPanel_ = false;
+    openedByHover_ = false;
+    update();
+    QAccessible::State expanded;
+    expanded.expanded = true;
+    VeskAccessible::notifyStateChanged(this, expanded);
+    aim_.notifyClosed(this);
+    QMetaObject::invokeMethod(
+        this,
+        [back] {
+            const QWidget *focus = QApplication::focusWidget();
+            if (back && back->isVisible() && back->isEnabled() && (!focus || !focus->isVisible()))
+                back->setFocus(Qt::PopupFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void MenuButton::toggle() {

@@ -77,6 +77,10 @@ private:
     // Closes the panel; the focus, when it was in the panel, goes back to
     // where it was before the menu bar took it.
     void closeAndLeave();
+    // Closes the menu for its chosen item, which runs next: the focus waits
+    // on the hidden menu, unheard, so that what the item opens takes it
+    // straight from there; where nothing took it, it goes back after.
+    void closeForItem();
 
     VeskMenuNode menu_;
     MenuAimController &aim_;
