@@ -225,6 +225,9 @@ export class Runtime {
   // what it changed is on disk before the stream says so, or the stream ends
   // with the error and the state is as it was.
   whole(fn) {
+    // A fresh copy: what the simulation changed without a word since the
+    // last one must not be put back with the stream's change.
+    this.state.unannounced();
     const mark = this.state.before();
     let result;
     try {
@@ -254,14 +257,8 @@ export class Runtime {
             await rt.admit(call, req);
             const queued = rt.takeAnswer(path, 'message');
             const mark = rt.state.before();
-            let answer;
-            try {
-              answer = queued ? fromJson(method.output, queued.message) : fn.call(impl, req, call);
-              if (answer instanceof Promise) answer = await answer;
-            } catch (err) {
-              rt.state.undo(mark);
-              throw err;
-            }
+            let answer = queued ? fromJson(method.output, queued.message) : fn.call(impl, req, call);
+            if (answer instanceof Promise) answer = await answer;
             // In the turn of the change, before a stream that saw it can send it on.
             rt.keep(mark);
             if (queued?.delayMs) await call.sleep(queued.delayMs);

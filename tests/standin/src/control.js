@@ -82,14 +82,8 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     try {
       const parsed = body ? JSON.parse(body) : {};
       const mark = state.before();
-      let result;
-      try {
-        result = route(parsed);
-        if (result instanceof Promise) result = await result;
-      } catch (err) {
-        state.undo(mark);
-        throw err;
-      }
+      let result = route(parsed);
+      if (result instanceof Promise) result = await result;
       // A module's switch may change what announces nothing.
       if (stateAction) state.unannounced();
       try {

@@ -188,11 +188,21 @@ export class Binaries {
         else this.stopFailures.set(name, String(body.message));
         break;
       case 'set': {
+        // Every field is checked before the row is made or changed: a refused
+        // setting leaves nothing behind.
+        const fields = Object.entries(body.fields ?? {});
+        const existed = this.rows.has(name);
         const row = this.add(name);
-        for (const [k, v] of Object.entries(body.fields ?? {})) {
-          if (!(k in row) || k === 'name') throw new Error(`binaries: no field "${k}"`);
-          row[k] = v;
+        for (const [k] of fields) {
+          if (k in row && k !== 'name') continue;
+          if (!existed) {
+            this.rows.delete(name);
+            // Whoever saw the row come sees it go.
+            this.state.changed('binaries');
+          }
+          throw new Error(`binaries: no field "${k}"`);
         }
+        for (const [k, v] of fields) row[k] = v;
         this.state.changed('binaries');
         break;
       }

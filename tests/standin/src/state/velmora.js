@@ -109,8 +109,11 @@ export class Velmora {
     if (!this.registry.some((e) => e.hash === id)) throw new ConnectError('unknown asset', Code.NotFound);
     if (!dest) throw new ConnectError('destination is required', Code.InvalidArgument);
     if (amount <= 0n) throw new ConnectError('amount must be above 0', Code.InvalidArgument);
-    this.take(id, amount, 'insufficient velmora');
+    // Both refusals come before anything is taken: a transfer refused for its
+    // fee keeps the asset whole.
+    if (amount > this.held(id)) throw new ConnectError('insufficient velmora', Code.FailedPrecondition);
     this.state.node.chargeFee(feeSats);
+    this.take(id, amount, 'insufficient velmora');
     // Sent to one of our own addresses, it comes straight back.
     if (this.state.node.ownAddresses.has(dest)) this.give(id, amount);
     const txid = this.state.node.addTx(1, dest, amount, feeSats);
