@@ -7,6 +7,7 @@
 #include "ui/config/VeskAppLook.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 #include "ui/widgets/settings/FontSizeSlider.h"
 #include "ui/widgets/settings/ToggleThemeButton.h"
@@ -127,7 +128,16 @@ void SettingsAppearance::sync() {
 
 QCoro::Task<void> SettingsAppearance::chooseStyle(VeskThemeStyle style) {
     QPointer<QWidget> window = this->window();
-    const bool hadFocus = isVisible() && isAncestorOf(QApplication::focusWidget());
+    QWidget *focus = QApplication::focusWidget();
+    // A menu closed for its chosen entry holds the focus, unheard, while the
+    // entry runs: it stands for the control it gives the focus back to.
+    for (QWidget *w = focus; w; w = w->parentWidget())
+        if (auto *back =
+                qobject_cast<QWidget *>(w->property(VeskDialogRoute::kReturnFocusProperty).value<QObject *>())) {
+            focus = back;
+            break;
+        }
+    const bool hadFocus = isVisible() && isAncestorOf(focus);
     // The look's owner draws the style in this turn and stores it behind.
     auto app = locator().maybeGet<VeskAppLook>();
     QCoro::Task<void> store = app ? app->loadStyle(style) : settings_->updateThemeStyle(style);
