@@ -28,8 +28,8 @@ void AssetExplorerTableModel::setRows(std::vector<VelmoraEntry> rows) {
 QList<VeskTableHeaderCell> AssetExplorerTableModel::headers() const {
     return {{QString(), Qt::AlignLeft | Qt::AlignVCenter, false, false, QStringLiteral("Favorite")},
             {QStringLiteral("Seq #")},
-            {QStringLiteral("Name")},
-            {QStringLiteral("Hash")},
+            {.name = QStringLiteral("Name"), .cutFirst = true},
+            {.name = QStringLiteral("Hash"), .cutFirst = true},
             {QStringLiteral("Encryption")},
             {QStringLiteral("Signing")},
             {QStringLiteral("Network")}};

@@ -51,9 +51,12 @@ VeskTableCell auctionStatusCell(const QString &status) {
         const VeskTextStyle style = VeskText::style(VeskText::Kind::primary13);
         const QFont font = style.font(theme, scale);
         const QFontMetricsF fm(font);
-        const qreal x = box.left() + dot + kDotGap;
-        const qreal room = qMax<qreal>(0, box.right() - x);
         QStaticText text = shapedStatusText(status, font);
+        // The cell is measured with an em space standing for the dot and its
+        // gap, which some looks' fonts draw narrower: the gap gives way
+        // before the word is cut.
+        const qreal x = qMax(box.left() + dot + 2, qMin(box.left() + dot + kDotGap, box.right() - text.size().width()));
+        const qreal room = qMax<qreal>(0, box.right() - x);
         if (text.size().width() > room) text = shapedStatusText(fm.elidedText(status, Qt::ElideRight, room), font);
         p.setFont(font);
         p.setPen(style.resolveColor(theme, theme.colors().text));

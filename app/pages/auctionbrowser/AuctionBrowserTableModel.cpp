@@ -37,9 +37,9 @@ QList<VeskTableHeaderCell> AuctionBrowserTableModel::headers() const {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     return {{QString(), Qt::AlignLeft | Qt::AlignVCenter, false, false, QStringLiteral("Favorite")},
             {QStringLiteral("Status")},
-            {QStringLiteral("Auction ID")},
-            {QStringLiteral("Base Asset")},
-            {QStringLiteral("Quote Asset")},
+            {.name = QStringLiteral("Auction ID"), .cutFirst = true},
+            {.name = QStringLiteral("Base Asset"), .cutFirst = true},
+            {.name = QStringLiteral("Quote Asset"), .cutFirst = true},
             {QStringLiteral("Amount"), right},
             {QStringLiteral("Price Range"), right},
             {QStringLiteral("Current"), right},

@@ -36,9 +36,9 @@ void DutchAuctionTableModel::setRows(DutchAuctionList rows) {
 
 QList<VeskTableHeaderCell> DutchAuctionTableModel::headers() const {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("ID")},
-            {QStringLiteral("Base Asset")},
-            {QStringLiteral("Quote Asset")},
+    return {{.name = QStringLiteral("ID"), .cutFirst = true},
+            {.name = QStringLiteral("Base Asset"), .cutFirst = true},
+            {.name = QStringLiteral("Quote Asset"), .cutFirst = true},
             {QStringLiteral("Base Amount"), right},
             {QStringLiteral("Current Price"), right},
             {QStringLiteral("Status")}};

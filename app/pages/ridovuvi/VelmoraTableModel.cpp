@@ -40,14 +40,18 @@ void VelmoraTableModel::setRows(VelmoraRows rows) {
 
 QList<VeskTableHeaderCell> VelmoraTableModel::headers() const {
     if (kind_ == Kind::myAssets)
-        return {{QStringLiteral("Name")},
-                {QStringLiteral("Hash")},
+        return {{.name = QStringLiteral("Name"), .cutFirst = true},
+                {.name = QStringLiteral("Hash"), .cutFirst = true},
                 {QStringLiteral("Amount"), Qt::AlignRight | Qt::AlignVCenter},
                 {QStringLiteral("Sequence ID")},
-                {QStringLiteral("Encryption Key")},
-                {QStringLiteral("Signing Key")}};
-    return {{QStringLiteral("Name")},       {QStringLiteral("Hash")},           {QStringLiteral("Sequence ID")},
-            {QStringLiteral("Commitment")}, {QStringLiteral("Encryption Key")}, {QStringLiteral("Signing Key")}};
+                {.name = QStringLiteral("Encryption Key"), .cutFirst = true},
+                {.name = QStringLiteral("Signing Key"), .cutFirst = true}};
+    return {{.name = QStringLiteral("Name"), .cutFirst = true},
+            {.name = QStringLiteral("Hash"), .cutFirst = true},
+            {QStringLiteral("Sequence ID")},
+            {.name = QStringLiteral("Commitment"), .cutFirst = true},
+            {.name = QStringLiteral("Encryption Key"), .cutFirst = true},
+            {.name = QStringLiteral("Signing Key"), .cutFirst = true}};
 }
 
 int VelmoraTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }

@@ -3,6 +3,7 @@
 #include "ui/theme/VeskContrast.h"
 #include "ui/widgets/components/VeskStatusDot.h"
 #include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -410,6 +412,23 @@ bool wholeTextReachable(const QString &kept, const QStringList &reachable) {
         if (whole.size() > kept.size() && whole.startsWith(kept.simplified())) return true;
     }
     return false;
+}
+
+// The whole text of a table's Status cell cut shorter than its shortest word
+// ("Act…" for "Active", which says nothing), where `box` is the cut text a
+// table's viewport drew; none for any other text.
+std::optional<QString> statusCutShort(const QWidget *viewport, const QRectF &box, const QString &kept) {
+    const auto *table = qobject_cast<const VeskTable *>(viewport->parentWidget());
+    if (!table || !table->model()) return std::nullopt;
+    const int row = table->rowAt(box.center()), column = table->columnAt(box.center());
+    if (row < 0 || column < 0) return std::nullopt;
+    if (table->model()->headers().value(column).name != QStringLiteral("Status")) return std::nullopt;
+    const QString whole = table->model()->cells(row, false).value(column).value;
+    static const QRegularExpression gaps(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
+    qsizetype shortest = whole.size();
+    for (const QString &word : whole.split(gaps, Qt::SkipEmptyParts)) shortest = std::min(shortest, word.size());
+    if (kept.simplified().size() >= shortest) return std::nullopt;
+    return whole;
 }
 
 // WCAG: text of 18 points (24 px), or 14 points bold (18.67 px), is large.
@@ -853,7 +872,14 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             }
             const bool elided = text.endsWith(kEllipsis) && !(source.trimmed().endsWith(kEllipsis)) &&
                                 !(hint && edit->placeholderText().trimmed().endsWith(kEllipsis));
-            if (elided) {
+            // A table's cell that runs on past the view's edge ends in "…"
+            // there; scrolling sideways shows it whole, and it is read there.
+            const auto *table = isScrollViewport(w) ? qobject_cast<const VeskTable *>(w->parentWidget()) : nullptr;
+            const int column = table ? table->columnAt(d.box.center()) : -1;
+            const bool cutAtScrollingEdge =
+                column >= 0 && table->headerCellRect(column).right() > w->width() &&
+                table->horizontalScrollBar()->value() < table->horizontalScrollBar()->maximum();
+            if (elided && !cutAtScrollingEdge) {
                 // A cut on purpose (and Qt's cut of a field's hint) still
                 // leaves the whole text within reach.
                 const QString kept = text.left(text.size() - 1).trimmed();
@@ -863,6 +889,9 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                     out.append({QStringLiteral("cut"), text, pathOf(w),
                                 QStringLiteral("shortened with an ellipsis, its whole text in no tooltip or "
                                                "accessible name")});
+                else if (const auto whole = isScrollViewport(w) ? statusCutShort(w, d.box, kept) : std::nullopt)
+                    out.append({QStringLiteral("cut"), text, pathOf(w),
+                                QStringLiteral("a status cut to under its shortest word, of \"%1\"").arg(*whole)});
             }
             // Contrast with what lies under it; a disabled control is drawn
             // faded by design, and the page under a dialog is dimmed.

@@ -336,6 +336,72 @@ TEST(LegibilityAuditTest, ACellUnderATablesOwnScrollBarIsReported) {
     }
 }
 
+// A long id beside a short status, in a table narrower than both.
+class IdAndStatus : public VeskTableModel {
+public:
+    IdAndStatus(QString statusHeader, QString status, bool cutId)
+        : statusHeader_(std::move(statusHeader)), status_(std::move(status)), cutId_(cutId) {}
+    QList<VeskTableHeaderCell> headers() const override {
+        VeskTableHeaderCell id{QStringLiteral("Auction ID")};
+        id.cutFirst = cutId_;
+        return {id, {statusHeader_}};
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    QList<VeskTableCell> cells(int, bool) const override {
+        VeskTableCell id = VeskTableCell::ofText(QStringLiteral("7f3ca8c840c07f2f37c2b729d0a45bc0ee2078e"));
+        id.monospace = true;
+        return {id, VeskTableCell::ofText(status_)};
+    }
+    QString rowId(int row) const override { return QString::number(row); }
+
+private:
+    QString statusHeader_, status_;
+    bool cutId_;
+};
+
+// A Status cell cut to under its shortest word ("Upc…" for "Upcoming")
+// says nothing even with its whole text in a tooltip; a status cut after its
+// first words, another column's word cut short, a status kept whole while
+// the id gives the width, or one cut at the view's edge only until the table
+// scrolls sideways (where it is read whole) are sound.
+TEST(LegibilityAuditTest, AStatusCutToUnderItsShortestWordIsReported) {
+    struct Case {
+        const char *name;
+        QString header;
+        QString status;
+        bool cutId;
+        int width;
+        bool found;
+    };
+    const Case cases[] = {
+        {"one word cut to letters", QStringLiteral("Status"), QStringLiteral("Upcoming"), false, 150, true},
+        {"the id gives its width instead", QStringLiteral("Status"), QStringLiteral("Upcoming"), true, 150, false},
+        {"cut after its first words", QStringLiteral("Status"), QStringLiteral("Block 232 · 11 minutes ago"), false,
+         150, false},
+        {"not a status", QStringLiteral("Kind"), QStringLiteral("Upcoming"), false, 150, false},
+        {"cut at the view's edge until it scrolls", QStringLiteral("Status"), QStringLiteral("Upcoming"), true, 125,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        auto *model = new IdAndStatus(c.header, c.status, c.cutId);
+        VeskTableOptions options;
+        options.fitToView = true;
+        auto *table = new VeskTable(model, options, w.root.get());
+        model->setParent(table);
+        table->setGeometry(10, 10, c.width, 160);
+        QList<LegibilityAudit::Finding> found = w.check();
+        LegibilityAudit::scrollThrough(w.root.get(), [&](QWidget *view, const QString &) {
+            QCoreApplication::processEvents();
+            found += LegibilityAudit(1.0).check(w.root.get(), view);
+        });
+        EXPECT_EQ(lines(found).contains(QStringLiteral("under its shortest word")), c.found)
+            << qPrintable(lines(found));
+        if (!c.found) EXPECT_FALSE(kinds(found).contains(QStringLiteral("cut"))) << qPrintable(lines(found));
+    }
+}
+
 // A page taller (or wider) than its window, with one fault where only
 // scrolling shows it: below the fold, past the right side, or far down a list
 // that lies below the page's own fold. The window as it opens shows none of

@@ -110,6 +110,32 @@ TEST(VeskTableSizingTest, ShrinkCutsTheWidestUnfixedColumnsToOneWidth) {
     for (const Case &c : cases) EXPECT_EQ(Sizer::shrink(c.widths, c.fixed, c.usable), c.expected) << c.name;
 }
 
+// Where a table marks the columns whose texts can be cut (ids, hashes,
+// names), only those give width: a status or an amount beside them keeps its
+// whole text, and when the marked ones reach the floor the table scrolls
+// sideways instead of cutting the status.
+TEST(VeskTableSizingTest, ShrinkTakesWidthFromTheColumnsMarkedToBeCutAlone) {
+    struct Case {
+        const char *name;
+        QList<qreal> widths;
+        QList<bool> cutFirst;
+        qreal usable;
+        qreal floor;
+        QList<qreal> expected;
+    };
+    const Case cases[] = {
+        {"a wide status keeps its width, the id gives", {200, 180}, {true, false}, 308, 60, {120, 180}},
+        {"two marked ones to one width", {300, 250, 150}, {true, true, false}, 416, 60, {125, 125, 150}},
+        {"marked at their floor: the rest stays whole", {300, 200}, {true, false}, 208, 120, {120, 200}},
+        {"a floor at twice the text", {400, 90}, {true, false}, 208, 120, {120, 90}},
+        {"none marked: the widest gives", {200, 180}, {false, false}, 308, 60, {150, 150}},
+    };
+    for (const Case &c : cases) {
+        const QList<bool> fixed(c.widths.size(), false);
+        EXPECT_EQ(Sizer::shrink(c.widths, fixed, c.usable, c.floor, c.cutFirst), c.expected) << c.name;
+    }
+}
+
 TEST(VeskTableSizingTest, FixedColumnUnderAnEmptyHeaderMeasuresSixtyAndStaysOutOfStretching) {
     const QList<VeskTableHeaderCell> headers{{QString(), Qt::AlignLeft, false, false},
                                              {QStringLiteral("Name"), Qt::AlignLeft, false, false}};

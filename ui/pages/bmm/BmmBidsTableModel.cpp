@@ -27,10 +27,10 @@ QString BmmBidsTableModel::rowIdOf(const bmm::v1::Bid &bid, int index) {
 
 QList<VeskTableHeaderCell> BmmBidsTableModel::headers() const {
     QList<VeskTableHeaderCell> h{{QStringLiteral("Bid (sats)"), Qt::AlignRight | Qt::AlignVCenter},
-                                 {QStringLiteral("Bidder")},
+                                 {.name = QStringLiteral("Bidder"), .cutFirst = true},
                                  {QStringLiteral("Sidechain block (h*)")}};
-    if (kind_ == Kind::nextBlock) h.append({QStringLiteral("Prev mainchain block")});
-    h.append({QStringLiteral("Mainchain txid")});
+    if (kind_ == Kind::nextBlock) h.append({.name = QStringLiteral("Prev mainchain block"), .cutFirst = true});
+    h.append({.name = QStringLiteral("Mainchain txid"), .cutFirst = true});
     h.append({kind_ == Kind::nextBlock ? QStringLiteral("Status") : QStringLiteral("Outcome")});
     return h;
 }

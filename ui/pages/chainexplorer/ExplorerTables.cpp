@@ -51,7 +51,7 @@ void RecentActivityTableModel::openRow(const QString &id) const {
 
 QList<VeskTableHeaderCell> RecentActivityTableModel::headers() const {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("Transaction")},
+    return {{.name = QStringLiteral("Transaction"), .cutFirst = true},
             {QStringLiteral("Kind")},
             {QStringLiteral("Value"), right},
             {QStringLiteral("Fee"), right},
@@ -112,7 +112,7 @@ QList<VeskTableHeaderCell> WithdrawalsTableModel::headers() const {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     return {{QStringLiteral("Amount"), right},
             {QStringLiteral("Mainchain fee"), right},
-            {QStringLiteral("Destination address")},
+            {.name = QStringLiteral("Destination address"), .cutFirst = true},
             {QStringLiteral("Bundle weight"), right}};
 }
 

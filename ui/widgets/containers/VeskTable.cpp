@@ -295,8 +295,12 @@ void VeskTable::autoSizeColumns(qreal available) {
     widths_ = Sizer::stretch(result.widths, result.fixed, usable);
     // Columns narrower than 60 at the text's size would show little but "…":
     // past that the table scrolls sideways.
-    if (options_.fitToView)
-        widths_ = Sizer::shrink(widths_, result.fixed, usable, Sizer::kMinWidth * qMin(scale, Sizer::kMaxTextScale));
+    if (options_.fitToView) {
+        QList<bool> cutFirst;
+        for (const VeskTableHeaderCell &h : headers_) cutFirst.append(h.cutFirst);
+        widths_ = Sizer::shrink(widths_, result.fixed, usable, Sizer::kMinWidth * qMin(scale, Sizer::kMaxTextScale),
+                                cutFirst);
+    }
     secondLines_ = secondLines;
     updateScrollRanges();
 }

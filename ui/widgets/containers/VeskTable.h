@@ -21,9 +21,11 @@ class VeskTooltip;
 struct VeskTableOptions {
     bool drawGrid = false;           // vertical lines between cells, square rows with dividers
     bool drawLastRowDivider = false; // the divider under the last row as well
-    // Columns wider together than the view give up width (down to 60 each),
-    // cutting their texts with an ellipsis, instead of scrolling sideways:
-    // no value then runs on under the scroll bar or out of the view.
+    // Columns wider together than the view give up width (the headers marked
+    // cutFirst alone where a table marks some; down to 60 each, grown with
+    // the text), cutting their texts with an ellipsis, before the table
+    // scrolls sideways: no value then runs on under the scroll bar or out of
+    // the view, and a status beside an id keeps its words.
     bool fitToView = false;
     std::optional<QString> emptyMessage;
 };

@@ -60,13 +60,16 @@ QList<qreal> VeskTableColumnSizer::stretch(QList<qreal> widths, const QList<bool
     return widths;
 }
 
-QList<qreal> VeskTableColumnSizer::shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor) {
+QList<qreal> VeskTableColumnSizer::shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor,
+                                          const QList<bool> &cutFirst) {
     const int n = int(widths.size());
+    const bool marked = std::any_of(cutFirst.begin(), cutFirst.end(), [](bool b) { return b; });
+    auto gives = [&](int i) { return !fixed.value(i) && (!marked || cutFirst.value(i)); };
     qreal room = usable - qMax(0, n - 1) * kGap;
     QList<qreal> free;
     for (int i = 0; i < n; ++i) {
-        if (fixed.value(i)) room -= widths[i];
-        else free.append(widths[i]);
+        if (gives(i)) free.append(widths[i]);
+        else room -= widths[i];
     }
     qreal sum = 0;
     for (qreal w : free) sum += w;
@@ -84,7 +87,7 @@ QList<qreal> VeskTableColumnSizer::shrink(QList<qreal> widths, const QList<bool>
         }
     }
     for (int i = 0; i < n; ++i)
-        if (!fixed.value(i)) widths[i] = qMin(widths[i], qMax(cap, qMin(widths[i], floor)));
+        if (gives(i)) widths[i] = qMin(widths[i], qMax(cap, qMin(widths[i], floor)));
     return widths;
 }
 

@@ -43,7 +43,10 @@ public:
     // Takes the width missing (gaps + widths − usable) from the widest
     // columns that are not fixed, cutting them to one common width, so that
     // the columns fit; none below `floor` (the table then scrolls sideways).
-    static QList<qreal> shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor = kMinWidth);
+    // When some columns are marked in `cutFirst`, only those give width and
+    // the others keep theirs whole.
+    static QList<qreal> shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor = kMinWidth,
+                               const QList<bool> &cutFirst = {});
 
     // Measurements in a look at a text scale.
     static qreal textWidth(const QString &text, const QFont &font, qreal padding);

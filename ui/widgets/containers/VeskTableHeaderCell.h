@@ -12,4 +12,8 @@ struct VeskTableHeaderCell {
     bool plain = false;
     // What a screen reader calls a header that shows no name (a column of stars).
     QString spokenName;
+    // Its texts keep their sense when cut (an id, a hash, a name, an
+    // address): a table that fits its view takes the width it lacks from
+    // these columns alone, so a status or an amount beside them stays whole.
+    bool cutFirst = false;
 };
