@@ -562,15 +562,9 @@ TEST_F(HomeKeyboardTest, TwoIdenticalNotificationsGiveEachOfTheirControlsANameOf
 class DeeperTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StandinDaemon &daemon = program.startDaemon();
-        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
-        home = program.openHome(QSize(1300, 800));
+        home = program.startJourney({.size = QSize(1300, 800), .fundSats = 100'000'000, .stack = true, .active = true});
         ASSERT_TRUE(home);
-        ASSERT_TRUE(program.waitForStack());
         window = program.window();
-        QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     // Enter on the control, as a keyboard user opens it.

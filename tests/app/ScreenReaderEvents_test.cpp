@@ -36,15 +36,9 @@ namespace {
 class ScreenReaderEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StandinDaemon &daemon = program.startDaemon();
-        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
-        home = program.openHome(QSize(1300, 800));
+        home = program.startJourney({.size = QSize(1300, 800), .fundSats = 100'000'000, .stack = true, .active = true});
         ASSERT_TRUE(home);
-        ASSERT_TRUE(program.waitForStack());
         window = program.window();
-        QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     // The name a screen reader reads now of the child of `widget`.

@@ -277,6 +277,10 @@ SidechainHomePage *StartedProgram::startJourney(const Journey &journey) {
     if (!page) return nullptr;
     if (journey.homeOnly && !shows({QStringLiteral("SidechainHomeRoute")})) return nullptr;
     if (journey.stack && !waitForStack()) return nullptr;
+    if (journey.active) {
+        QApplication::setActiveWindow(window());
+        if (!QTest::qWaitForWindowActive(window())) return nullptr;
+    }
     return page;
 }
 

@@ -118,6 +118,8 @@ public:
         qint64 fundSats = 0;
         bool homeOnly = false;
         bool stack = false;
+        // The window made the active one, as keys need.
+        bool active = false;
     };
     SidechainHomePage *startJourney(const Journey &journey);
 
