@@ -2,6 +2,7 @@
 // where the person looks, with the port and the program holding it, and the
 // web server hears nothing from the program. Once it goes, the program starts
 // its daemon and the person creates a wallet.
+#include "tests/support/WebServerOnPort.h"
 #include "tests/support/program/StartedProgram.h"
 
 #include "core/utils/Instance.h"
@@ -18,35 +19,16 @@
 
 namespace {
 
-bool accepts(int port) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    return socket.waitForConnected(200);
-}
-
-// Every request the web server read, one line each in its log.
-int requestsIn(const QString &serverLog) {
-    QFile file(serverLog);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    return int(file.readAll().count("HTTP/"));
-}
-
 TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarriesOnWhenItGoes) {
     StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
     const int port = instancePort();
     const QString serverLog = program.instance().base() + QStringLiteral("/web-server.log");
-    QProcess server;
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(serverLog);
-    server.start(QStringLiteral("python3"),
-                 {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
-    ASSERT_TRUE(server.waitForStarted(10'000));
-    ASSERT_TRUE(pollUntil([&] { return accepts(port); }, 20'000));
+    WebServerOnPort server(serverLog);
+    ASSERT_TRUE(server.start(port));
 
     ASSERT_TRUE(program.openWindow(QSize(1300, 800)));
     const QString told =
-        QStringLiteral("Port %1 is taken by another program: python3 (pid %2)").arg(port).arg(server.processId());
+        QStringLiteral("Port %1 is taken by another program: python3 (pid %2)").arg(port).arg(server.pid());
     auto *bar = program.waitForWidget<DaemonTroubleBar>(QStringLiteral("daemonTroubleBar"), 30'000);
     ASSERT_TRUE(bar) << program.logTail().toStdString();
     ASSERT_TRUE(program.waitFor([&] { return bar->text() == told; }, 30'000)) << bar->text().toStdString() << "\n"
@@ -65,7 +47,7 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
     const QDeadlineTimer heldLimit(30'000);
     while (program.clock().skipped() - skippedBefore < 10'000 && !heldLimit.hasExpired())
         program.clock().skipUntil([] { return false; }, 500, 500);
-    EXPECT_EQ(requestsIn(serverLog), 0) << QFile(serverLog).exists();
+    EXPECT_EQ(server.requests(), 0) << QFile(serverLog).exists();
     EXPECT_EQ(bar->text(), told);
     // The providers wait quietly: the one warning naming the port and the
     // program was all, and nothing more is written while nothing changes.
@@ -74,8 +56,7 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
                   QStringLiteral("level=warning msg=\"Craveld: port %1 is taken by python3").arg(port)),
               1);
 
-    server.kill();
-    server.waitForFinished(10'000);
+    server.stop();
     const auto setUpShown = [&] { return program.showsText(QStringLiteral("Set up your wallet")); };
     const QDeadlineTimer realLimit(90'000);
     while (!setUpShown() && !realLimit.hasExpired()) program.clock().skipUntil(setUpShown, 250, 250);
@@ -92,14 +73,8 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
 TEST(HeldPortFirstRunJourney, PicturesOfTheWaitingPageWithTheHeldPortInEveryLook) {
     PICTURES_ONLY();
     StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
-    QProcess server;
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("python3"),
-                 {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(instancePort()),
-                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
-    ASSERT_TRUE(server.waitForStarted(10'000));
-    ASSERT_TRUE(pollUntil([&] { return accepts(instancePort()); }, 20'000));
+    WebServerOnPort server;
+    ASSERT_TRUE(server.start(instancePort()));
     ASSERT_TRUE(program.openWindow(StartedProgram::kSmallWindow));
     auto *bar = program.waitForWidget<DaemonTroubleBar>(QStringLiteral("daemonTroubleBar"), 30'000);
     ASSERT_TRUE(bar);
@@ -118,8 +93,7 @@ TEST(HeldPortFirstRunJourney, PicturesOfTheWaitingPageWithTheHeldPortInEveryLook
                                  .arg(toName(style), dark ? QStringLiteral("dark") : QStringLiteral("light"))
                                  .arg(qRound(scale * 100)));
             }
-    server.kill();
-    server.waitForFinished(10'000);
+    server.stop();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // holds the port, says so in the bottom bar with the port's number and once
 // in debug.log; when that program ends, the program starts its own daemon
 // again and the window recovers by itself.
+#include "tests/support/WebServerOnPort.h"
 #include "tests/support/program/StartedProgram.h"
 
 #include "core/utils/Instance.h"
@@ -22,12 +23,6 @@ namespace {
 
 using Json = StandinDaemon::Json;
 
-bool accepts(int port) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    return socket.waitForConnected(200);
-}
-
 TEST(PortConflictJourney, AWebServerOnThePortIsNeverTakenForTheDaemonAndTheBottomBarSaysSoUntilItGoes) {
     StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
     program.prepareDaemonState([](StandinDaemon &daemon) {
@@ -42,21 +37,13 @@ TEST(PortConflictJourney, AWebServerOnThePortIsNeverTakenForTheDaemonAndTheBotto
     // The daemon dies; a start of it waits until the web server has the port.
     program.holdDaemonStart();
     ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
-    ASSERT_TRUE(pollUntil([&] { return !accepts(port); }, 10'000));
-    QProcess server;
-    // Its request log (a file: a full pipe would stall it) counts what we send it.
-    const QString serverLog = program.instance().base() + QStringLiteral("/web-server.log");
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(serverLog);
-    server.start(QStringLiteral("python3"),
-                 {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                  QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
-    ASSERT_TRUE(server.waitForStarted(10'000));
-    ASSERT_TRUE(pollUntil([&] { return accepts(port); }, 20'000));
+    ASSERT_TRUE(pollUntil([&] { return !WebServerOnPort::accepts(port); }, 10'000));
+    WebServerOnPort server(program.instance().base() + QStringLiteral("/web-server.log"));
+    ASSERT_TRUE(server.start(port));
     program.releaseDaemonStart();
 
     const QString shown =
-        QStringLiteral("Port %1 is taken by another program: python3 (pid %2)").arg(port).arg(server.processId());
+        QStringLiteral("Port %1 is taken by another program: python3 (pid %2)").arg(port).arg(server.pid());
     // The look at the port is real work (its owner, a call to it): on a busy
     // machine it may take longer than any stretch of the program's time, so
     // the wait is bounded in real time.
@@ -79,12 +66,9 @@ TEST(PortConflictJourney, AWebServerOnThePortIsNeverTakenForTheDaemonAndTheBotto
     EXPECT_EQ(log.count(QStringLiteral("level=warning msg=\"Craveld: port %1 is taken by python3").arg(port)), 1)
         << program.logTail().toStdString();
     EXPECT_EQ(program.bottomBarLine(), shown);
-    QFile requests(serverLog);
-    ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
-    EXPECT_EQ(requests.readAll().count("HTTP/"), 0) << "the web server was sent nothing";
+    EXPECT_EQ(server.requests(), 0) << "the web server was sent nothing";
 
-    server.kill();
-    server.waitForFinished(10'000);
+    server.stop();
     // The program's next look at the port starts its daemon, whose own start
     // runs in real time.
     const auto newDaemonAnswers = [&] {

@@ -3,6 +3,7 @@
 // goes, so neither outlives its time frozen in or over the dialog.
 #include "core/utils/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ui/HoverEvents.h"
 #include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
@@ -18,11 +19,6 @@
 #include <memory>
 
 namespace {
-
-void enter(QWidget *w) {
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(w, &e);
-}
 
 // A box of one fill: the same pixels whatever the look.
 class Box : public QWidget {

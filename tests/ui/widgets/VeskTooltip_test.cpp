@@ -1,4 +1,5 @@
 #include "tests/support/FakeClock.h"
+#include "tests/support/ui/HoverEvents.h"
 #include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 #include "ui/widgets/feedback/VeskTooltipBubble.h"
@@ -8,14 +9,6 @@
 #include <memory>
 
 namespace {
-void enter(QWidget *w) {
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(w, &e);
-}
-void leave(QWidget *w) {
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(w, &e);
-}
 
 struct Fixture {
     FakeClock clock;
