@@ -69,8 +69,9 @@ void ChainSettingsCard::showSection() {
     // A section that scrolls its own body is given the body's whole height,
     // so the page's one scroll bar moves it.
     section_ = sectionView_->findChild<QScrollArea *>();
-    if (section_ && section_->widget()) {
-        section_->widget()->installEventFilter(this);
+    sectionBody_ = section_ ? section_->widget() : nullptr;
+    if (sectionBody_) {
+        sectionBody_->installEventFilter(this);
         fitSection();
     }
     // The new section's controls come after the segments for Tab.
@@ -87,7 +88,10 @@ void ChainSettingsCard::fitSection() {
 }
 
 bool ChainSettingsCard::eventFilter(QObject *watched, QEvent *event) {
-    if (section_ && watched == section_->widget() &&
+    // The body is compared, not asked of the scroll view: while the view is
+    // being destroyed its body still sends events, and the view is no
+    // longer a scroll view then.
+    if (sectionBody_ && watched == sectionBody_ &&
         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
         fitSection();
     return QWidget::eventFilter(watched, event);

@@ -45,4 +45,5 @@ private:
     QVBoxLayout *content_ = nullptr;
     QWidget *sectionView_ = nullptr;
     QPointer<QScrollArea> section_; // the section's own scroll view, if it has one
+    QPointer<QWidget> sectionBody_; // what it scrolls, watched for its height
 };

@@ -205,6 +205,9 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         for (const auto &w : app->written + dorvane->written) keys << w.first;
         EXPECT_EQ(keys, QStringList{c.key});
         EXPECT_TRUE(c.drawn(holder));
+        // The gate is this round's: the next round's writes must not wait on it.
+        app->gate = nullptr;
+        dorvane->gate = nullptr;
         window.reset();
         ownLook.reset();
         TearDown();
