@@ -679,7 +679,8 @@ TEST_F(DebugWindowTest, ExecuteFromTheKeyboardKeepsTheFocusThroughTheCall) {
     for (size_t run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         pressKey(Qt::Key_Return);
-        ASSERT_TRUE(execute->isLoading());
+        // Busy, or (on a quick answer) already answered: the press ran the call.
+        ASSERT_TRUE(execute->isLoading() || rawCalls("getblockcount") == run);
         EXPECT_EQ(QApplication::focusWidget(), execute) << "the busy button gave the focus away";
         // Until the button reads "Execute" again, as a person waits for it.
         ASSERT_TRUE(pollUntil(
