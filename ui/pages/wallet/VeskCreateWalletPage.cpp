@@ -17,6 +17,7 @@
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -326,6 +327,9 @@ void VeskCreateWalletPage::refresh(const VeskCreateWalletViewModel &m) {
 }
 
 void VeskCreateWalletPage::revealRestoreError() {
+    // Where the line has pushed the buttons, not where they were: the layouts
+    // it set off may not all have run yet on a busy machine.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget *w = restore_->parentWidget(); w; w = w->parentWidget()) {
         if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
             scroll->ensureWidgetVisible(restore_, 0, 24);
