@@ -34,6 +34,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
+#include "tests/support/OfflinePrices.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TempEnv.h"
@@ -112,6 +113,7 @@ struct StartupTest : ::testing::Test {
     void SetUp() override {
         Environment::overrideInTest(true);
         locator().reset();
+        registerOfflinePriceEndpoints();
         SidechainStartup::resetForTests();
         instance.useFreeInstancePort();
         StandinDaemon::Options options;

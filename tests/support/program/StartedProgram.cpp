@@ -6,6 +6,7 @@
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/OfflinePrices.h"
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/TimeScale.h"
@@ -86,6 +87,7 @@ StartedProgram::StartedProgram(Options options)
     clock_ = std::make_unique<PacedClock>();
     Environment::overrideInTest(!options_.streams);
     locator().reset();
+    registerOfflinePriceEndpoints();
     SidechainStartup::resetForTests();
     Shutdown::resetForTests();
     Shutdown::setExitProcess([this](int code) { exitCodes_.push_back(code); });

@@ -57,7 +57,10 @@ protected:
         locator().registerSingleton(balances);
         locator().registerLazySingleton<BalanceProvider>(
             [this] { return std::static_pointer_cast<BalanceProvider>(balances); });
-        locator().registerSingleton(std::make_shared<PriceProvider>());
+        // No price source: the bar is drawn without a price, and no read leaves the machine.
+        PriceProvider::Options prices = PriceProvider::defaultOptions();
+        prices.resolveSource = [] { return PriceSourcePtr{}; };
+        locator().registerSingleton(std::make_shared<PriceProvider>(prices));
     }
     void TearDown() override {
         delete window;
