@@ -6,16 +6,23 @@
 #include "app/pages/assetexplorer/AssetDetailsPanel.h"
 #include "app/pages/assetexplorer/AssetExplorerTabPage.h"
 #include "core/providers/chain/BalanceProvider.h"
+#include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
+#include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/AccessibilityListener.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/notifications/NotificationToastOverlay.h"
+#include "ui/frame/notifications/VeskNotification.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
+#include "ui/shell/VeskApp.h"
+#include "ui/shell/VeskAppState.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
@@ -197,6 +204,77 @@ TEST_F(ScreenReaderEventsTest, TheAddressFieldAndTheMenuBarSayWhatTheyShow) {
         EXPECT_EQ(keys, QStringList{QStringLiteral("Alt+") + menu->mnemonic().toUpper()})
             << menu->node().label.toStdString();
     }
+}
+
+// A notification is told once as it appears, by the show of one object of
+// the notification role that reads its title and words, and the focus stays
+// where the person had it. Nothing tells it again while it stays: not the
+// next ones arriving (up to three show), the pointer resting on it, nor a
+// text size and a look that lay the toasts out anew, which keep every word
+// of each in view.
+TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus) {
+    auto *balance = program.find<BalanceDisplay>(QStringLiteral("balanceDisplay"));
+    ASSERT_TRUE(balance);
+    balance->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    const auto notifications = locator().get<NotificationProvider>();
+    struct Sent {
+        QString title, message;
+    };
+    const Sent sent[] = {
+        {QStringLiteral("Deposit received on Ridovuvi"), QStringLiteral("0.0002,5000 BTC is in your Ridovuvi wallet.")},
+        {QStringLiteral("Swap Successful"), QStringLiteral("Swapped 1.0000,0000 BTC for 20 Gold; the pool's fee was "
+                                                           "0.0030,0000 BTC and the new price is shown on the page.")},
+        {QStringLiteral("Copied"), QStringLiteral("Value copied to clipboard")},
+    };
+    QList<QPointer<VeskNotification>> cards;
+    NotificationToastOverlay *overlay = nullptr;
+    const auto shows = [&](QWidget *card) { return listener.count(QAccessible::ObjectShow, card); };
+    for (const Sent &s : sent) {
+        notifications->add(s.message, DialogType::success, s.title);
+        ASSERT_TRUE(program.waitFor([&] {
+            overlay = program.find<NotificationToastOverlay>(QStringLiteral("notificationToastOverlay"));
+            return overlay && !overlay->cards().isEmpty() && overlay->cards().first()->title() == s.title &&
+                   overlay->cards().first()->isVisible();
+        }));
+        VeskNotification *card = overlay->cards().first();
+        cards << card;
+        runQueuedEvents();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
+        EXPECT_EQ(iface->role(), QAccessible::Notification);
+        const QString read = iface->text(QAccessible::Name) + QLatin1Char(' ') + iface->text(QAccessible::Description);
+        EXPECT_TRUE(read.contains(s.title) && read.contains(s.message)) << read.toStdString();
+        for (const auto &c : std::as_const(cards))
+            EXPECT_EQ(c ? shows(c) : -1, 1) << "the show of \"" << (c ? c->title().toStdString() : "") << "\"";
+    }
+    ASSERT_EQ(overlay->cards().size(), 3);
+
+    program.hover(cards.first());
+    runQueuedEvents();
+    auto &app = VeskApp::of(window->findChild<QWidget *>(QStringLiteral("sidechainAppContent")));
+    awaitTask(app.loadFontScale(1.25));
+    awaitTask(app.loadStyle(VeskThemeStyle::win95));
+    for (const auto &c : std::as_const(cards)) ASSERT_TRUE(c && c->isVisible()) << "a toast left before its time";
+    QString cut;
+    const auto wordsFit = [&] {
+        cut.clear();
+        for (const auto &c : std::as_const(cards))
+            if (!c) cut += QStringLiteral("a toast left before its time\n");
+            else if (c->height() != c->heightForWidth(VeskNotification::kWidth))
+                cut += QStringLiteral("\"%1\" keeps %2 px of the %3 its words take\n")
+                           .arg(c->title())
+                           .arg(c->height())
+                           .arg(c->heightForWidth(VeskNotification::kWidth));
+        return cut.isEmpty();
+    };
+    EXPECT_TRUE(program.waitFor(wordsFit, 3000)) << cut.toStdString();
+    runQueuedEvents();
+    for (const auto &c : std::as_const(cards))
+        if (c) EXPECT_EQ(shows(c), 1) << "told again: \"" << c->title().toStdString() << "\"";
+    EXPECT_TRUE(listener.focusEvents().empty())
+        << "told the focus on " << listener.focusEvents().front().name.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), balance);
 }
 
 // Enter on a row of the asset table opens Asset Details beside it; Escape

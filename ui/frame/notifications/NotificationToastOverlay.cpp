@@ -41,6 +41,13 @@ QList<VeskNotification *> NotificationToastOverlay::cards() const {
     return out;
 }
 
+bool NotificationToastOverlay::event(QEvent *event) {
+    // A card's words take another height (a text size, a look): the column
+    // is laid out again in place, the cards shown as they were.
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(event);
+}
+
 bool NotificationToastOverlay::eventFilter(QObject *watched, QEvent *event) {
     if (watched == page_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
                              event->type() == QEvent::Show || event->type() == QEvent::Hide))

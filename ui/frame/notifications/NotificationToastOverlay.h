@@ -30,6 +30,7 @@ public:
     QList<VeskNotification *> cards() const;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -58,7 +58,9 @@ QColor VeskNotification::tintOf(DialogType type) {
 }
 
 void VeskNotification::setPlace(const QString &place) {
-    closeButton_->setAccessibleName(QStringLiteral("Close ") + title_ + place);
+    // Set anew on every arrival and leave: only a new place is told.
+    const QString name = QStringLiteral("Close ") + title_ + place;
+    if (closeButton_->accessibleName() != name) closeButton_->setAccessibleName(name);
 }
 
 void VeskNotification::close() {
@@ -82,6 +84,13 @@ QSize VeskNotification::sizeHint() const { return QSize(kWidth, heightForWidth(k
 
 void VeskNotification::resizeEvent(QResizeEvent *) {
     content_->setGeometry(cardRect().toAlignedRect().adjusted(kPadding, kPadding, -kPadding, -kPadding));
+}
+
+bool VeskNotification::event(QEvent *event) {
+    // The content has no layout of the card's to tell: its new height is
+    // passed on to the overlay, which places the cards.
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return VeskWidget::event(event);
 }
 
 void VeskNotification::showEvent(QShowEvent *event) {
