@@ -209,9 +209,9 @@ TEST_F(ScreenReaderEventsTest, TheAddressFieldAndTheMenuBarSayWhatTheyShow) {
 // A notification is told once as it appears, by the show of one object of
 // the notification role that reads its title and words, and the focus stays
 // where the person had it. Nothing tells it again while it stays: not the
-// next ones arriving (up to three show), the pointer resting on it, nor a
-// text size and a look that lay the toasts out anew, which keep every word
-// of each in view.
+// next ones arriving (up to three show, the oldest leaving), the pointer
+// resting on it, nor a text size and a look that lay the toasts out anew,
+// which keep every word of each in view.
 TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus) {
     auto *balance = program.find<BalanceDisplay>(QStringLiteral("balanceDisplay"));
     ASSERT_TRUE(balance);
@@ -227,6 +227,7 @@ TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus
         {QStringLiteral("Swap Successful"), QStringLiteral("Swapped 1.0000,0000 BTC for 20 Gold; the pool's fee was "
                                                            "0.0030,0000 BTC and the new price is shown on the page.")},
         {QStringLiteral("Copied"), QStringLiteral("Value copied to clipboard")},
+        {QStringLiteral("Success"), QStringLiteral("Sent 0.1000,0000 BTC")},
     };
     QList<QPointer<VeskNotification>> cards;
     NotificationToastOverlay *overlay = nullptr;
@@ -240,6 +241,8 @@ TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus
         }));
         VeskNotification *card = overlay->cards().first();
         cards << card;
+        // Three show at once: the oldest leaves.
+        if (cards.size() > NotificationProvider::kMaxToasts) EXPECT_FALSE(overlay->cards().contains(cards.takeFirst()));
         runQueuedEvents();
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
         EXPECT_EQ(iface->role(), QAccessible::Notification);
@@ -272,6 +275,10 @@ TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus
     runQueuedEvents();
     for (const auto &c : std::as_const(cards))
         if (c) EXPECT_EQ(shows(c), 1) << "told again: \"" << c->title().toStdString() << "\"";
+    int notificationShows = 0;
+    for (const AccessibilityListener::Heard &h : listener.events())
+        notificationShows += h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification;
+    EXPECT_EQ(notificationShows, std::size(sent)) << "one show for each notification";
     EXPECT_TRUE(listener.focusEvents().empty())
         << "told the focus on " << listener.focusEvents().front().name.toStdString();
     EXPECT_EQ(QApplication::focusWidget(), balance);

@@ -110,7 +110,7 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
     if (!iface || !iface->isValid()) return;
     const QAccessible::Id id = QAccessible::uniqueId(iface);
     const Kept now = read(iface);
-    events_.push_back({type, now.name, now.where, id});
+    events_.push_back({type, now.name, now.where, id, iface->role()});
 
     if (type == QAccessible::Focus) {
         const QString what = describe(iface);

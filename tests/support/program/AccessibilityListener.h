@@ -32,6 +32,7 @@ public:
         QString name;   // of the object, read when the event came
         QString widget; // object name or class of the widget, or of the item's widget
         QAccessible::Id id = 0;
+        QAccessible::Role role = QAccessible::NoRole;
     };
     const std::vector<Heard> &events() const { return events_; }
     std::vector<Heard> focusEvents() const;
