@@ -310,3 +310,30 @@ TEST_F(FocusOnWelcomeTest, CreatingAWalletMovesTheFocusOnceToContinue) {
     }));
     EXPECT_EQ(spuriousFocus(), QStringList());
 }
+
+// Enter on "Continue" once the wallet is made: the focus goes once, to the
+// home page's Home tab, where the first home load places it, not first to
+// the waiting page or the stack's empty filler the way passes through.
+TEST_F(FocusOnWelcomeTest, ContinueToTheHomePageMovesTheFocusOnceToTheHomeTab) {
+    QWidget *create = program.waitForWidget(QStringLiteral("createTile"), 20000);
+    ASSERT_TRUE(create);
+    enterOn(create);
+    QWidget *next = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (next = program.find(QStringLiteral("continueButton"))); }));
+    ASSERT_TRUE(program.waitFor([&] { return QApplication::focusWidget() == next; }));
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor(
+        [&] {
+            home = program.home();
+            QWidget *f = QApplication::focusWidget();
+            return home && home->isVisible() && f && home->isAncestorOf(f);
+        },
+        20000));
+    ASSERT_TRUE(program.waitForStack());
+    EXPECT_EQ(QApplication::focusWidget(), home->entryFocus())
+        << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+    EXPECT_EQ(spuriousFocus(), QStringList());
+}

@@ -3,6 +3,8 @@
 #include "core/utils/Async.h"
 #include "ui/routing/RootRouter.h"
 
+#include <utility>
+
 NavigationResolver::NavigationResolver(RootRouter &router, RouteValue route, QObject *parent)
     : QObject(parent), router_(&router), route_(std::move(route)), decided_(new Completion(this)) {}
 
@@ -11,10 +13,14 @@ NavigationResolver::~NavigationResolver() = default;
 void NavigationResolver::next(bool proceed) {
     if (decision_) return;
     decision_ = proceed;
-    if (redirect_ && router_) router_->removeEntry(*redirect_);
-    redirect_.reset();
+    if (!proceed) {
+        if (redirect_ && router_) router_->removeEntry(*redirect_);
+        redirect_.reset();
+    }
     decided_->complete();
 }
+
+std::optional<quint64> NavigationResolver::takeDetour() { return std::exchange(redirect_, std::nullopt); }
 
 void NavigationResolver::redirectUntil(RouteValue route) {
     if (decision_ || !router_) return;

@@ -13,8 +13,10 @@ class RootRouter;
 
 // One guard's hold on a pending navigation. The guard ends it once: next(true)
 // lets it go on, next(false) rejects it. redirectUntil pushes another route
-// and keeps the navigation pending; that route is removed when the
-// navigation ends, and leaving it before then rejects the navigation.
+// and keeps the navigation pending; leaving that route before then rejects
+// the navigation. A rejected navigation's detour goes at once; one let
+// through stays until the router has placed the route it held (takeDetour),
+// so the window never shows an empty stack in between.
 class NavigationResolver : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,9 @@ public:
 
     // The decision, once there is one.
     QCoro::Task<bool> result();
+    // The detour still on the stack after the navigation was let through,
+    // for the router to remove; none after the first call.
+    std::optional<quint64> takeDetour();
 
 private:
     QPointer<RootRouter> router_;

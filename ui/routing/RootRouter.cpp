@@ -45,25 +45,32 @@ std::shared_ptr<Completion> RootRouter::push(RouteValue route) {
 
 QCoro::Task<void> RootRouter::pushGuarded(RouteValue route, std::shared_ptr<Completion> left) {
     QPointer<RootRouter> self(this);
-    bool passed = false;
+    Passage passage;
     try {
-        passed = co_await passGuards(route);
+        passage = co_await passGuards(route);
     } catch (...) {
         left->complete();
         throw;
     }
-    if (!self || !passed) {
+    if (!self || !passage.passed) {
+        if (self) removeEntries(passage.detours);
         left->complete();
         co_return;
     }
     if (!pushEntry(std::move(route), left).id) left->complete();
+    removeEntries(passage.detours);
 }
 
 QCoro::Task<bool> RootRouter::navigate(RouteValue route) {
     QPointer<RootRouter> self(this);
-    const bool passed = co_await passGuards(route);
-    if (!self || !passed) co_return false;
+    const Passage passage = co_await passGuards(route);
+    if (!self) co_return false;
+    const bool shown = passage.passed && land(std::move(route));
+    removeEntries(passage.detours);
+    co_return shown;
+}
 
+bool RootRouter::land(RouteValue route) {
     for (std::size_t i = stack_.size(); i-- > 0;) {
         if (stack_[i].route.name != route.name) continue;
         const QPointer<QWidget> page = stack_[i].page;
@@ -73,15 +80,19 @@ QCoro::Task<bool> RootRouter::navigate(RouteValue route) {
             if (auto *host = dynamic_cast<NestedRouteHost *>(page.data())) host->showChildren(route.initialChildren);
         emit stackChanged();
         finishEntries(std::move(above));
-        co_return true;
+        return true;
     }
-    co_return pushEntry(std::move(route)).id != 0;
+    return pushEntry(std::move(route)).id != 0;
 }
 
-QCoro::Task<bool> RootRouter::passGuards(RouteValue route) {
+QCoro::Task<RootRouter::Passage> RootRouter::passGuards(RouteValue route) {
     QPointer<RootRouter> self(this);
     const auto guards = entryFor(route.name).guards;
-    if (guards.empty()) co_return true;
+    Passage passage;
+    if (guards.empty()) {
+        passage.passed = true;
+        co_return passage;
+    }
     // Counts this navigation among the running ones until it returns or is destroyed.
     struct Guarding {
         QPointer<RootRouter> router;
@@ -108,11 +119,14 @@ QCoro::Task<bool> RootRouter::passGuards(RouteValue route) {
             resolver->next(false);
         }
         // With the router gone nothing would decide a navigation still pending.
-        if (!self) co_return false;
+        if (!self) co_return passage;
         const bool proceed = co_await resolver->result();
-        if (!self || !proceed) co_return false;
+        if (!self) co_return passage;
+        if (const std::optional<quint64> detour = resolver->takeDetour()) passage.detours.push_back(*detour);
+        if (!proceed) co_return passage;
     }
-    co_return true;
+    passage.passed = true;
+    co_return passage;
 }
 
 RootRouter::Pushed RootRouter::pushEntry(RouteValue route, std::shared_ptr<Completion> left) {
@@ -146,6 +160,10 @@ bool RootRouter::removePage(const QWidget *page) {
         return true;
     }
     return false;
+}
+
+void RootRouter::removeEntries(const std::vector<quint64> &ids) {
+    for (const quint64 id : ids) removeEntry(id);
 }
 
 void RootRouter::removeEntry(quint64 id) {

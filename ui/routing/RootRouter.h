@@ -85,7 +85,16 @@ signals:
 
 private:
     const RouteEntry &entryFor(const QString &name) const;
-    QCoro::Task<bool> passGuards(RouteValue route);
+    // Whether every guard let the navigation through, and the detours shown
+    // on the way, which stay until the route has come in or been refused.
+    struct Passage {
+        bool passed = false;
+        std::vector<quint64> detours;
+    };
+    QCoro::Task<Passage> passGuards(RouteValue route);
+    // Returns to the route where it is on the stack, else pushes it; whether it shows.
+    bool land(RouteValue route);
+    void removeEntries(const std::vector<quint64> &ids);
     QCoro::Task<void> pushGuarded(RouteValue route, std::shared_ptr<Completion> left);
     void finishEntries(std::vector<StackEntry> removed);
 

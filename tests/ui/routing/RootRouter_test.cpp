@@ -1,6 +1,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/Polling.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/ui/routing/RouterTestSupport.h"
 #include "ui/routing/RouterOutlet.h"
 #include "ui/routing/WaitingForDaemonPage.h"
@@ -149,6 +150,51 @@ TEST_F(RootRouterTest, ARedirectStaysUntilTheGuardDecidesAndLeavingItRejects) {
     EXPECT_FALSE(shown);
     EXPECT_TRUE(router->stack().empty());
     EXPECT_TRUE(held->isResolved());
+}
+
+// A detour let through while a later guard still decides stays on screen
+// until that guard has: the window never drops to the waiting page or the
+// empty filler in between, each of which would take the focus of the page.
+TEST_F(RootRouterTest, ADetourLetThroughStaysOnScreenUntilTheLaterGuardsDecide) {
+    const struct {
+        const char *what;
+        bool laterPasses;
+        QStringList stack;
+        QStringList shown;
+    } cases[] = {
+        {"the route comes in", true, {"Home"}, {"Detour", "Home"}},
+        {"a later guard refuses it", false, {}, {"Detour", "routerEmptyPage"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<NavigationResolver> first;
+        std::shared_ptr<NavigationResolver> later;
+        auto redirecting = std::make_shared<ScriptedGuard>("RedirectingGuard",
+                                                           [&first](auto resolver, RootRouter &) -> QCoro::Task<void> {
+                                                               first = resolver;
+                                                               resolver->redirectUntil(RouteValue("Detour"));
+                                                               co_return;
+                                                           });
+        auto holding =
+            std::make_shared<ScriptedGuard>("HoldingGuard", [&later](auto resolver, RootRouter &) -> QCoro::Task<void> {
+                later = resolver;
+                co_return;
+            });
+        auto router = makeRouter({redirecting, holding});
+        QStringList shown;
+        RouterOutlet outlet(router);
+        ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({"Detour"}); }));
+        shown << outlet.currentWidget()->objectName();
+        QObject::connect(&outlet, &QStackedWidget::currentChanged, &outlet,
+                         [&] { shown << outlet.currentWidget()->objectName(); });
+
+        first->next(true);
+        ASSERT_TRUE(pollUntil([&] { return later != nullptr; }));
+        EXPECT_EQ(router->stackNames(), QStringList({"Detour"}));
+        later->next(c.laterPasses);
+        ASSERT_TRUE(pollUntil([&] { return router->stackNames() == c.stack; }));
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST_F(RootRouterTest, ANavigationPendingOnADetourEndsRejectedWhenItsRouterIsDestroyed) {
