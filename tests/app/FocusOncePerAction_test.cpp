@@ -222,6 +222,22 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
                  if (open->findChild<ChainSettingsModal *>()) return false;
              return true;
          }},
+        // From the card look to another: the settings page is laid out anew.
+        // Last, as the rows before it are set up in the card look.
+        {"Choose a Style",
+         [](FocusOncePerActionTest &t) {
+             t.enterOn(t.program.findNamed<QtTab>(QStringLiteral("Settings")));
+             QWidget *style = t.program.waitForWidget(QStringLiteral("styleDropdown"));
+             ASSERT_TRUE(style);
+             t.enterOn(style);
+             ASSERT_TRUE(t.program.waitFor([&] { return VeskMenuLayer::openIn(t.window) != nullptr; }));
+             t.lightEntry(QStringLiteral("Yssel"));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [layerOpen](FocusOncePerActionTest &t) {
+             QWidget *f = QApplication::focusWidget();
+             return !layerOpen(t) && f && f->objectName() == QStringLiteral("styleDropdown") && f->isVisible();
+         }},
     };
     for (const Action &a : actions) {
         SCOPED_TRACE(a.name);
