@@ -196,7 +196,12 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              t.program.find(QStringLiteral("notificationsClearAll"))->setFocus(Qt::TabFocusReason);
          },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
-         [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("notificationsClearAll")) == nullptr; }},
+         // Settled once the emptied panel has closed and given the focus back
+         // to the bell, not as soon as Clear all has gone.
+         [layerOpen](FocusOncePerActionTest &t) {
+             return !layerOpen(t) &&
+                    QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
+         }},
         {"Open configurator from a daemon's settings", [](FocusOncePerActionTest &t) { t.openConfiguratorEntry(); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); }, &FocusOncePerActionTest::editorShows},
         {"Help › Search Commands...",
