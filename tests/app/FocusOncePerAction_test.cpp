@@ -196,7 +196,12 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              t.program.find(QStringLiteral("notificationsClearAll"))->setFocus(Qt::TabFocusReason);
          },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
-         [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("notificationsClearAll")) == nullptr; }},
+         // Settled once the emptied panel has closed and given the focus back
+         // to the bell, not as soon as Clear all has gone.
+         [layerOpen](FocusOncePerActionTest &t) {
+             return !layerOpen(t) &&
+                    QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
+         }},
         {"Open configurator from a daemon's settings", [](FocusOncePerActionTest &t) { t.openConfiguratorEntry(); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); }, &FocusOncePerActionTest::editorShows},
         {"Help › Search Commands...",
@@ -221,6 +226,22 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              for (VeskDialogRoute *open : VeskDialogRoute::openIn(t.window))
                  if (open->findChild<ChainSettingsModal *>()) return false;
              return true;
+         }},
+        // From the card look to another: the settings page is laid out anew.
+        // Last, as the rows before it are set up in the card look.
+        {"Choose a Style",
+         [](FocusOncePerActionTest &t) {
+             t.enterOn(t.program.findNamed<QtTab>(QStringLiteral("Settings")));
+             QWidget *style = t.program.waitForWidget(QStringLiteral("styleDropdown"));
+             ASSERT_TRUE(style);
+             t.enterOn(style);
+             ASSERT_TRUE(t.program.waitFor([&] { return VeskMenuLayer::openIn(t.window) != nullptr; }));
+             t.lightEntry(QStringLiteral("Yssel"));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [layerOpen](FocusOncePerActionTest &t) {
+             QWidget *f = QApplication::focusWidget();
+             return !layerOpen(t) && f && f->objectName() == QStringLiteral("styleDropdown") && f->isVisible();
          }},
     };
     for (const Action &a : actions) {

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QString notificationTimeAgo(const QDateTime &time, const QDateTime &now) {
     const qint64 seconds = time.secsTo(now);
@@ -141,9 +142,10 @@ QSize NotificationPanel::sizeHint() const {
 void NotificationPanel::refresh() {
     const QList<NotificationItem> &history = provider_->history();
 
+    // Goes below with the rows that go.
+    QWidget *clearAllGone = nullptr;
     if (history.isEmpty() && clearAll_) {
-        clearAll_->hide();
-        clearAll_->deleteLater();
+        clearAllGone = clearAll_;
         clearAll_ = nullptr;
     } else if (!history.isEmpty() && !clearAll_) {
         VeskButtonOptions ghost;
@@ -209,9 +211,17 @@ void NotificationPanel::refresh() {
     rows_ = next;
     placeRows();
     if (heir) heir->dismissButton()->setFocus(Qt::OtherFocusReason);
-    for (NotificationRow *row : std::as_const(gone)) {
-        row->hide();
-        row->deleteLater();
+    // A control that goes with the focus in it hands the focus on to the next
+    // one that shows: the one holding it goes last, so none of those going
+    // with it (Clear all, the rows cleared with it) takes the focus on its way.
+    QList<QWidget *> going(gone.begin(), gone.end());
+    if (clearAllGone) going << clearAllGone;
+    std::stable_partition(going.begin(), going.end(), [now = QApplication::focusWidget()](QWidget *w) {
+        return !(now && (w == now || w->isAncestorOf(now)));
+    });
+    for (QWidget *w : std::as_const(going)) {
+        w->hide();
+        w->deleteLater();
     }
     if (anchor.row && rows_.contains(anchor.row))
         scroll_->verticalScrollBar()->setValue(anchor.row->y() - anchor.fromTop);

@@ -7,7 +7,6 @@
 #include "ui/config/VeskAppLook.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/core/VeskThemeWatcher.h"
-#include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 #include "ui/widgets/settings/FontSizeSlider.h"
 #include "ui/widgets/settings/ToggleThemeButton.h"
@@ -15,9 +14,6 @@
 #include "ui/widgets/settings/VeskSettingsGroup.h"
 #include "ui/widgets/settings/VeskSettingsRow.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -127,30 +123,11 @@ void SettingsAppearance::sync() {
 }
 
 QCoro::Task<void> SettingsAppearance::chooseStyle(VeskThemeStyle style) {
-    QPointer<QWidget> window = this->window();
-    QWidget *focus = QApplication::focusWidget();
-    // A menu closed for its chosen entry holds the focus, unheard, while the
-    // entry runs: it stands for the control it gives the focus back to.
-    for (QWidget *w = focus; w; w = w->parentWidget())
-        if (auto *back =
-                qobject_cast<QWidget *>(w->property(VeskDialogRoute::kReturnFocusProperty).value<QObject *>())) {
-            focus = back;
-            break;
-        }
-    const bool hadFocus = isVisible() && isAncestorOf(focus);
-    // The look's owner draws the style in this turn and stores it behind.
+    // The look's owner draws the style in this turn and stores it behind; a
+    // look that lays the settings tab out anew keeps the keys on its Style
+    // control (SidechainSettingsPage).
     auto app = locator().maybeGet<VeskAppLook>();
     QCoro::Task<void> store = app ? app->loadStyle(style) : settings_->updateThemeStyle(style);
-    // The new look rebuilds the page: the keys go on from its Style control,
-    // not from wherever Qt handed the focus when the old one went.
-    if (hadFocus && window)
-        QTimer::singleShot(0, window, [window] {
-            for (auto *again : window->findChildren<QWidget *>(QStringLiteral("styleDropdown")))
-                if (again->isVisible()) {
-                    again->setFocus(Qt::OtherFocusReason);
-                    return;
-                }
-        });
     co_await stored(std::move(store));
 }
 

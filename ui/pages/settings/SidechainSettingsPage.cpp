@@ -2,8 +2,11 @@
 
 #include "ui/pages/settings/ChainSettingsCard.h"
 #include "ui/routing/PlaceholderPage.h"
+#include "ui/widgets/core/VeskTabOrder.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/settings/VeskSettingsScaffold.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +27,34 @@ SidechainSettingsPage::SectionBuilders &builders() {
 }
 
 const QString kSubtitle = QStringLiteral("Manage your Ridovuvi settings");
+
+// The control of `body` the keys are on: the focused one, or the one a menu
+// closed for its chosen entry gives the focus back to (the menu holds it,
+// hidden, while the entry runs). Null when neither lies in the body.
+QWidget *keysIn(QWidget *body) {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && !focus->isVisible())
+        for (QWidget *w = focus; w; w = w->parentWidget())
+            if (auto *back =
+                    qobject_cast<QWidget *>(w->property(VeskDialogRoute::kReturnFocusProperty).value<QObject *>())) {
+                focus = back;
+                break;
+            }
+    return focus && body->isAncestorOf(focus) ? focus : nullptr;
+}
+
+// Where the keys go on in the new body: the control of the same name as the
+// one they were on (or as its nearest named holder), else the first control.
+QWidget *keysAgainIn(QWidget *body, QWidget *was, QWidget *oldBody) {
+    for (QWidget *w = was; w && w != oldBody; w = w->parentWidget()) {
+        if (w->objectName().isEmpty()) continue;
+        for (QWidget *again : body->findChildren<QWidget *>(w->objectName()))
+            if (again->isVisible() && again->isEnabled()) return again;
+        break;
+    }
+    const QList<QWidget *> controls = veskReadingOrder(body);
+    return controls.isEmpty() ? nullptr : controls.first();
+}
 
 } // namespace
 
@@ -79,11 +110,22 @@ void SidechainSettingsPage::setSelectedIndex(int index) {
 
 void SidechainSettingsPage::build() {
     cardLook_ = theme().style() == VeskThemeStyle::dorvaneV2;
-    delete body_;
+    QWidget *old = body_;
+    QWidget *keys = old ? keysIn(old) : nullptr;
+    if (old) layout()->removeWidget(old);
     const auto select = [this](int i) { setSelectedIndex(i); };
     if (cardLook_) body_ = new ChainSettingsCard(kSubtitle, sections(), selected_, select);
     else body_ = new VeskSettingsScaffold(kSubtitle, sections(), selected_, select);
     layout()->addWidget(body_);
+    // The new body takes the keys before the old one goes: a focused control
+    // that goes first passes the focus on to whatever follows the page (the
+    // bottom bar), where a screen reader names it before it comes back.
+    if (keys) {
+        body_->show();
+        layout()->activate();
+        if (QWidget *again = keysAgainIn(body_, keys, old)) again->setFocus(Qt::OtherFocusReason);
+    }
+    delete old;
 }
 
 void SidechainSettingsPage::themeChanged() {

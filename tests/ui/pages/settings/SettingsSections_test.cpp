@@ -56,6 +56,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -477,6 +478,71 @@ TEST_F(SettingsInfoTest, TheSettingsTabShowsTheProductsSections) {
     EXPECT_EQ(about->findChild<VeskSelectableText *>("buildVersion")->text(),
               SettingsInfo::Texts::ofThisBuild("Ridovuvi").versionText);
     // Other tests build the tab without these sections' providers.
+    SidechainSettingsPage::setSectionBuilders({});
+}
+
+// A Style between the card look and the others lays the tab out anew, also
+// when its write fails and the old look comes back: the keys stay on the
+// Style control, which takes the focus as it comes, not passed on first by
+// the going one to whatever follows the page.
+TEST_F(SettingsInfoTest, ALookThatRebuildsTheTabMovesTheFocusOnceToItsNewStyleControl) {
+    struct Case {
+        const char *name;
+        VeskThemeStyle chosen;
+        bool writeFails;
+        int layouts; // the tab is laid out anew this often
+    };
+    const Case cases[] = {
+        {"to another look", VeskThemeStyle::win95, false, 1},
+        {"to the card look", VeskThemeStyle::dorvaneV2, false, 1},
+        // Drawn at once, then taken back as its write fails.
+        {"refused, back to the card look", VeskThemeStyle::yssel, true, 2},
+    };
+    installSettingsSections(BINARY_TYPE_RIDOVUVI, "Ridovuvi");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KitLookAndScaleKept kept;
+        const VeskThemeStyle from =
+            c.chosen == VeskThemeStyle::dorvaneV2 ? VeskThemeStyle::vesk : VeskThemeStyle::dorvaneV2;
+        awaitTask(dorvane->setString("dorvane_settings", QStringLiteral(R"({"themeStyle":"%1"})").arg(toName(from))));
+        dorvane->failWritesWith = c.writeFails ? QStringLiteral("disk full") : QString();
+        locator().registerSingleton(awaitTask(SettingsProvider::create()));
+        auto state = std::make_shared<VeskAppState>(QColor(Qt::blue), &VeskTheme::application());
+        ASSERT_TRUE(pollUntil([&] { return state->isLoaded(); }, 3000));
+        locator().unregister<VeskAppLook>();
+        locator().registerSingleton<VeskAppLook>(state);
+        auto *page = new SidechainSettingsPage;
+        window = keyboardWindow(900, 700);
+        auto *column = new QVBoxLayout(window.get());
+        column->addWidget(page);
+        // What follows the page in the window, as the bottom bar does.
+        column->addWidget(new QPushButton(QStringLiteral("Balance")));
+        QWidget *style = page->findChild<QWidget *>(QStringLiteral("styleDropdown"));
+        ASSERT_TRUE(style);
+        focusOn(style);
+        ASSERT_EQ(QApplication::focusWidget(), style);
+        QStringList moves;
+        QObject::connect(qApp, &QApplication::focusChanged, window.get(), [&](QWidget *, QWidget *now) {
+            moves << (!now                          ? QStringLiteral("nowhere")
+                      : now->objectName().isEmpty() ? QString::fromLatin1(now->metaObject()->className())
+                                                    : now->objectName());
+        });
+
+        auto *appearance = page->findChild<SettingsAppearance *>();
+        awaitTask(appearance->chooseStyle(c.chosen));
+        runQueuedEvents();
+        EXPECT_EQ(VeskTheme::application().data().style(), c.writeFails ? from : c.chosen);
+        EXPECT_EQ(moves.join(", ").toStdString(),
+                  QStringList(c.layouts, QStringLiteral("styleDropdown")).join(", ").toStdString());
+        QWidget *now = QApplication::focusWidget();
+        EXPECT_TRUE(now && now->isVisible() && page->isAncestorOf(now) &&
+                    now->objectName() == QStringLiteral("styleDropdown"));
+        window.reset();
+        locator().unregister<VeskAppLook>();
+        locator().registerSingleton<VeskAppLook>(look);
+        locator().unregister<SettingsProvider>();
+        dorvane->failWritesWith.clear();
+    }
     SidechainSettingsPage::setSectionBuilders({});
 }
 
