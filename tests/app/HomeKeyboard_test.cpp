@@ -237,7 +237,9 @@ TEST_F(HomeKeyboardTest, TabReadsEveryPageFromTheMenuBarThroughThePageToTheBotto
         home->tabRouter()->setActiveIndex(tab);
         QCoreApplication::processEvents();
         ASSERT_TRUE(window->isActiveWindow()) << "opening page " << tab << " took the window's activation";
-        if (tab == 8) ASSERT_NO_FATAL_FAILURE(registryRead());
+        if (tab == 8) {
+            ASSERT_NO_FATAL_FAILURE(registryRead());
+        }
         // Pages fill in from the daemon's answers: walk until the page has settled.
         const auto [walked, expected] = settledWalk(tab);
         EXPECT_EQ(walked, expected) << "page " << tab;
