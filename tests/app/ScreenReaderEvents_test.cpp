@@ -22,6 +22,7 @@
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/VeskApp.h"
 #include "ui/shell/VeskAppState.h"
+#include "ui/shell/nav/QtTab.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/containers/VeskTable.h"
@@ -29,6 +30,7 @@
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/menubar/MenuButton.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
+#include "ui/widgets/settings/ToggleThemeButton.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -204,6 +206,30 @@ TEST_F(ScreenReaderEventsTest, TheAddressFieldAndTheMenuBarSayWhatTheyShow) {
         EXPECT_EQ(keys, QStringList{QStringLiteral("Alt+") + menu->mnemonic().toUpper()})
             << menu->node().label.toStdString();
     }
+}
+
+// The Mode button is named by the mode it shows: each press is told as the
+// new name and what the next press gives, on the button that keeps the focus.
+TEST_F(ScreenReaderEventsTest, TheModeButtonTellsEachNewMode) {
+    // The settings' entry is the top bar's last, an icon.
+    program.click(program.findNamed<QtTab>(QStringLiteral("Settings")));
+    auto *mode = program.waitForWidget<ToggleThemeButton>(QStringLiteral("toggleThemeButton"));
+    ASSERT_TRUE(mode);
+    QWidget *button = mode->button();
+    button->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        const QString before = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        listener.clearEvents();
+        program.press(Qt::Key_Space);
+        ASSERT_TRUE(program.waitFor(
+            [&] { return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name) != before; }));
+        runQueuedEvents();
+        EXPECT_GT(listener.count(QAccessible::NameChanged, button), 0) << before.toStdString() << " stayed told";
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
+    EXPECT_EQ(listener.faults(), QString());
 }
 
 // A notification is told once as it appears, by the show of one object of
