@@ -27,6 +27,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,7 +120,8 @@ public:
         enterOn(QStringLiteral("connectionMonitorArea"));
         QWidget *settingsButton = nullptr;
         ASSERT_TRUE(program.waitFor([&] {
-            if (auto *cards = window->findChild<DaemonStatusCards *>())
+            // A closed dialog's cards stay (hidden) until its deletion comes round.
+            for (DaemonStatusCards *cards : window->findChildren<DaemonStatusCards *>())
                 for (DaemonConnectionCard *card : cards->cards())
                     if (card->isVisible() && card->settingsButton() && card->title()->text().startsWith(daemon))
                         settingsButton = card->settingsButton();
@@ -127,9 +129,14 @@ public:
         })) << "no card of "
             << daemon.toStdString();
         enterOn(settingsButton);
-        ChainSettingsModal *settings = nullptr;
-        ASSERT_TRUE(program.waitFor([&] { return (settings = window->findChild<ChainSettingsModal *>()); }));
+        QPointer<ChainSettingsModal> settings;
+        ASSERT_TRUE(program.waitFor([&] {
+            for (VeskDialogRoute *open : VeskDialogRoute::openIn(window))
+                if (auto *modal = open->findChild<ChainSettingsModal *>()) settings = modal;
+            return settings != nullptr;
+        }));
         runQueuedEvents();
+        ASSERT_TRUE(settings);
         enterOn(settings->findChild<VeskRowMenuButton *>()->control());
         ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
         lightEntry(QStringLiteral("Open configurator"));
@@ -341,8 +348,10 @@ TEST_F(FocusOncePerActionTest, BackFromAConfiguratorReturnsToTheDaemonsSettings)
         program.press(Qt::Key_Escape);
         ASSERT_TRUE(program.waitFor([&] { return VeskDialogRoute::openIn(window).size() == 1; }));
         QWidget *settingsButton = nullptr;
-        for (DaemonConnectionCard *card : window->findChild<DaemonStatusCards *>()->cards())
-            if (card->title()->text().startsWith(way.daemon)) settingsButton = card->settingsButton();
+        for (DaemonStatusCards *cards : window->findChildren<DaemonStatusCards *>())
+            for (DaemonConnectionCard *card : cards->cards())
+                if (card->isVisible() && card->title()->text().startsWith(way.daemon))
+                    settingsButton = card->settingsButton();
         ASSERT_TRUE(settingsButton);
         EXPECT_TRUE(program.waitFor([&] { return QApplication::focusWidget() == settingsButton; }));
         program.press(Qt::Key_Escape);
