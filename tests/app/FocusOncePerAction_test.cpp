@@ -8,6 +8,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/program/AccessibilityListener.h"
 #include "tests/support/program/StartedProgram.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
@@ -21,13 +22,16 @@
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using Json = StandinDaemon::Json;
 
@@ -109,24 +113,55 @@ public:
         for (int i = 0; i < 12 && program.litEntry() != text; ++i) program.press(Qt::Key_Down);
         ASSERT_EQ(program.litEntry(), text);
     }
-    // The Daemon Status dialog, a card's settings over it and their menu,
-    // lit on "Open configurator".
-    void openConfiguratorEntry() {
+    // The Daemon Status dialog, a card's settings over it (the card whose
+    // title begins with `daemon`, else the last with settings) and their
+    // menu, lit on "Open configurator".
+    void openConfiguratorEntry(const QString &daemon = QString()) {
         enterOn(QStringLiteral("connectionMonitorArea"));
         QWidget *settingsButton = nullptr;
         ASSERT_TRUE(program.waitFor([&] {
-            if (auto *cards = window->findChild<DaemonStatusCards *>())
+            // A closed dialog's cards stay (hidden) until its deletion comes round.
+            for (DaemonStatusCards *cards : window->findChildren<DaemonStatusCards *>())
                 for (DaemonConnectionCard *card : cards->cards())
-                    if (card->isVisible() && card->settingsButton()) settingsButton = card->settingsButton();
+                    if (card->isVisible() && card->settingsButton() && card->title()->text().startsWith(daemon))
+                        settingsButton = card->settingsButton();
             return settingsButton != nullptr;
-        }));
+        })) << "no card of "
+            << daemon.toStdString();
         enterOn(settingsButton);
-        ChainSettingsModal *settings = nullptr;
-        ASSERT_TRUE(program.waitFor([&] { return (settings = window->findChild<ChainSettingsModal *>()); }));
+        QPointer<ChainSettingsModal> settings;
+        ASSERT_TRUE(program.waitFor([&] {
+            for (VeskDialogRoute *open : VeskDialogRoute::openIn(window))
+                if (auto *modal = open->findChild<ChainSettingsModal *>()) settings = modal;
+            return settings != nullptr;
+        }));
         runQueuedEvents();
+        ASSERT_TRUE(settings);
         enterOn(settings->findChild<VeskRowMenuButton *>()->control());
         ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
         lightEntry(QStringLiteral("Open configurator"));
+    }
+    // The configurator opened from a daemon's settings, with the focus in it.
+    void openConfigurator(const QString &daemon = QString()) {
+        ASSERT_NO_FATAL_FAILURE(openConfiguratorEntry(daemon));
+        program.press(Qt::Key_Return);
+        ASSERT_TRUE(program.waitFor([&] { return editorShows(*this) && editorBack(); }));
+        runQueuedEvents();
+    }
+    // The editor's "Back to settings" arrow: the app bar's, or the header's
+    // in the Dorvane v2 look's layout.
+    QWidget *editorBack() const {
+        QWidget *page = home ? home->rootRouter().topPage() : nullptr;
+        if (!page || page == home) return nullptr;
+        for (const char *name : {"appBarBack", "editorBack"})
+            if (auto *w = page->findChild<QWidget *>(QLatin1String(name)); w && w->isVisible()) return w;
+        return nullptr;
+    }
+    // The settings dialog shown on top, with Daemon Status under it.
+    ChainSettingsModal *settingsOverDaemonStatus() const {
+        const QList<VeskDialogRoute *> open = VeskDialogRoute::openIn(window);
+        if (open.size() != 2 || !open[0]->findChild<DaemonStatusCards *>()) return nullptr;
+        return open[1]->findChild<ChainSettingsModal *>();
     }
     static bool editorShows(FocusOncePerActionTest &t) {
         return (t.window->findChild<BitcoinConfEditorPage *>() || t.window->findChild<EnforcerConfEditorPage *>() ||
@@ -204,6 +239,15 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
          }},
         {"Open configurator from a daemon's settings", [](FocusOncePerActionTest &t) { t.openConfiguratorEntry(); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); }, &FocusOncePerActionTest::editorShows},
+        {"Back to settings from a configurator",
+         [](FocusOncePerActionTest &t) {
+             t.openConfigurator();
+             t.editorBack()->setFocus(Qt::TabFocusReason);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [](FocusOncePerActionTest &t) {
+             return t.settingsOverDaemonStatus() && t.home->rootRouter().topPage() == t.home;
+         }},
         {"Help › Search Commands...",
          [](FocusOncePerActionTest &t) {
              t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
@@ -261,6 +305,80 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
         EXPECT_EQ(spuriousFocus(), QStringList())
             << "then on "
             << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+    }
+}
+
+// "Back to settings" from a configurator brings back the daemon's settings
+// it was opened from, over Daemon Status, with the focus once on the menu
+// button that opened it; from there Escape goes back the way the person
+// came: to the card's settings button, then to the bottom bar.
+TEST_F(FocusOncePerActionTest, BackFromAConfiguratorReturnsToTheDaemonsSettings) {
+    // Both backends still syncing: their cards show in Daemon Status.
+    for (const char *chain : {"mainchain", "enforcer"})
+        program.daemon().post(QStringLiteral("/state/sync/pin"),
+                              Json{{"chain", chain}, {"fields", {{"blocks", 500}, {"headers", 800}}}});
+    struct Way {
+        const char *daemon;
+        bool byKeys;
+        std::optional<VeskThemeStyle> look;
+    };
+    const Way ways[] = {
+        {"Bitcoin Core", true, {}},
+        {"Bitcoin Core", false, {}},
+        {"Wardline Enforcer", true, {}},
+        {"Ridovuvi", true, {}},
+        {"Ridovuvi", false, {}},
+        // The classic layout of the own node's editor goes back by its app bar.
+        {"Ridovuvi", true, VeskThemeStyle::vesk},
+        {"Ridovuvi", false, VeskThemeStyle::vesk},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(std::string(way.daemon) + (way.byKeys ? " by keys" : " by the pointer") +
+                     (way.look ? " in the Vesk look" : ""));
+        std::optional<KitTestLook> look;
+        if (way.look) look.emplace(*way.look);
+        for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
+        while (home->rootRouter().topPage() != home && home->rootRouter().pop()) {}
+        runQueuedEvents();
+        ASSERT_NO_FATAL_FAILURE(openConfigurator(way.daemon));
+        QWidget *back = editorBack();
+        listener.clearEvents();
+        listener.clearFaults();
+        if (way.byKeys) {
+            back->setFocus(Qt::TabFocusReason);
+            runQueuedEvents();
+            listener.clearEvents();
+            program.press(Qt::Key_Return);
+        } else {
+            program.click(back);
+        }
+        ChainSettingsModal *settings = nullptr;
+        ASSERT_TRUE(program.waitFor([&] { return (settings = settingsOverDaemonStatus()); }))
+            << VeskDialogRoute::openIn(window).size() << " dialogs open";
+        ASSERT_TRUE(program.waitFor([&] { return home->rootRouter().topPage() == home; }));
+        EXPECT_TRUE(settings->titleText()->text().startsWith(way.daemon))
+            << settings->titleText()->text().toStdString();
+        QWidget *menu = settings->findChild<VeskRowMenuButton *>()->control();
+        EXPECT_EQ(QApplication::focusWidget(), menu);
+        if (way.byKeys) {
+            EXPECT_EQ(spuriousFocus(), QStringList())
+                << "then on "
+                << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+        }
+
+        program.press(Qt::Key_Escape);
+        ASSERT_TRUE(program.waitFor([&] { return VeskDialogRoute::openIn(window).size() == 1; }));
+        QWidget *settingsButton = nullptr;
+        for (DaemonStatusCards *cards : window->findChildren<DaemonStatusCards *>())
+            for (DaemonConnectionCard *card : cards->cards())
+                if (card->isVisible() && card->title()->text().startsWith(way.daemon))
+                    settingsButton = card->settingsButton();
+        ASSERT_TRUE(settingsButton);
+        EXPECT_TRUE(program.waitFor([&] { return QApplication::focusWidget() == settingsButton; }));
+        program.press(Qt::Key_Escape);
+        ASSERT_TRUE(program.waitFor([&] { return VeskDialogRoute::openIn(window).isEmpty(); }));
+        EXPECT_TRUE(program.waitFor(
+            [&] { return QApplication::focusWidget() == program.find(QStringLiteral("connectionMonitorArea")); }));
     }
 }
 

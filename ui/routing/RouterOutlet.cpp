@@ -4,6 +4,7 @@
 #include "ui/routing/RootRouter.h"
 #include "ui/routing/WaitingForDaemonPage.h"
 #include "ui/widgets/core/VeskScaffold.h"
+#include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,6 +52,10 @@ void RouterOutlet::enter(QWidget *page) {
     // it is not told again.
     const QWidget *now = QApplication::focusWidget();
     if (now && (now == page || page->isAncestorOf(now))) return;
+    // An open dialog over the page keeps it (the page has it back when the
+    // dialog closes): taken here, it would only be pulled back.
+    for (const VeskDialogRoute *dialog : VeskDialogRoute::openIn(this))
+        if (dialog->isAncestorOf(now)) return;
     QWidget *target = page->focusWidget();
     if (!target)
         if (auto *host = dynamic_cast<NestedRouteHost *>(page)) target = host->entryFocus();

@@ -68,3 +68,14 @@ QString VeskCreateWalletRouteArgs::toString() const {
            QStringLiteral(", initialScreen: ") + welcomeScreenText(initialScreen) + QStringLiteral(", homeRoute: ") +
            homeRoute.toString() + QLatin1Char('}');
 }
+
+bool ConfEditorRouteArgs::equals(const RouteArgs &other) const {
+    const auto *o = dynamic_cast<const ConfEditorRouteArgs *>(&other);
+    return o && o->back == back;
+}
+
+std::size_t ConfEditorRouteArgs::hash() const { return qHash(quintptr(back.get())); }
+
+QString ConfEditorRouteArgs::toString() const {
+    return QStringLiteral("ConfEditorRouteArgs{back: ") + callbackText(bool(back)) + QLatin1Char('}');
+}

@@ -69,3 +69,19 @@ public:
     std::size_t hash() const override;
     QString toString() const override;
 };
+
+// Arguments of the configuration editors' routes: where "Back to settings"
+// goes when something other than the page under the editor opened it. The
+// action brings that back and calls `leave`, which takes the editor away, at
+// the moment it chooses. Equal when they hold the same action object.
+class ConfEditorRouteArgs : public RouteArgs {
+public:
+    using Back = std::function<void(const std::function<void()> &leave)>;
+    explicit ConfEditorRouteArgs(Back back) : back(std::make_shared<const Back>(std::move(back))) {}
+
+    const std::shared_ptr<const Back> back;
+
+    bool equals(const RouteArgs &other) const override;
+    std::size_t hash() const override;
+    QString toString() const override;
+};

@@ -42,9 +42,19 @@ struct BackupWalletRoute : RouteValue {
 };
 
 RIDOVUVI_PLAIN_ROUTE(UnlockWalletRoute);
-RIDOVUVI_PLAIN_ROUTE(BitcoinConfEditorRoute);
-RIDOVUVI_PLAIN_ROUTE(EnforcerConfEditorRoute);
-RIDOVUVI_PLAIN_ROUTE(SidechainConfEditorRoute);
+
+// A configuration editor; its "Back to settings" leaves it to the page under
+// it, or, given an action, goes where that takes the person.
+#define RIDOVUVI_EDITOR_ROUTE(Name)                                                                                    \
+    struct Name : RouteValue {                                                                                         \
+        static inline const QString kName = QStringLiteral(#Name);                                                     \
+        explicit Name(ConfEditorRouteArgs::Back back = {})                                                             \
+            : RouteValue(kName, back ? std::make_shared<ConfEditorRouteArgs>(std::move(back)) : nullptr) {}            \
+    }
+
+RIDOVUVI_EDITOR_ROUTE(BitcoinConfEditorRoute);
+RIDOVUVI_EDITOR_ROUTE(EnforcerConfEditorRoute);
+RIDOVUVI_EDITOR_ROUTE(SidechainConfEditorRoute);
 RIDOVUVI_PLAIN_ROUTE(NetworkSwitchRoute);
 
 // The fixed tabs of the home page.

@@ -45,6 +45,15 @@ std::function<void()> backOn(RootRouter &router) {
     };
 }
 
+// "Back to settings": what opened the editor comes back, and the editor
+// leaves when that says.
+std::function<void()> editorBackOn(RootRouter &router, const RouteValue &route) {
+    std::function<void()> leave = backOn(router);
+    const auto *args = route.argsAs<ConfEditorRouteArgs>();
+    if (!args || !args->back || !*args->back) return leave;
+    return [back = args->back, leave] { (*back)(leave); };
+}
+
 } // namespace
 
 std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, ViewBuilder restoreOptions,
@@ -83,14 +92,14 @@ std::vector<RouteEntry> sidechainShellRoutes(const QStringList &moduleTabs, View
             args ? args->appName : route.pathParams.value(QStringLiteral("appName"), QStringLiteral("wallet"));
         return new BackupWalletPage(appName, backOn(router));
     }));
-    table.push_back(entry(BitcoinConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {
-        return new BitcoinConfEditorPage(backOn(router));
+    table.push_back(entry(BitcoinConfEditorRoute::kName, [](const RouteValue &route, RootRouter &router) {
+        return new BitcoinConfEditorPage(editorBackOn(router, route));
     }));
-    table.push_back(entry(EnforcerConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {
-        return new EnforcerConfEditorPage(backOn(router));
+    table.push_back(entry(EnforcerConfEditorRoute::kName, [](const RouteValue &route, RootRouter &router) {
+        return new EnforcerConfEditorPage(editorBackOn(router, route));
     }));
-    table.push_back(entry(SidechainConfEditorRoute::kName, [](const RouteValue &, RootRouter &router) {
-        return new SidechainConfEditorPage(editorProduct(), backOn(router));
+    table.push_back(entry(SidechainConfEditorRoute::kName, [](const RouteValue &route, RootRouter &router) {
+        return new SidechainConfEditorPage(editorProduct(), editorBackOn(router, route));
     }));
     table.push_back(entry(NetworkSwitchRoute::kName,
                           [](const RouteValue &, RootRouter &router) { return new NetworkSwitchPage(&router); }));

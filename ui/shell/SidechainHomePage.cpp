@@ -205,9 +205,9 @@ void SidechainHomePage::placeBottomNav(bool shown) {
     actions.openLogs = [this](const QString &title, const QString &logPath, BinaryType type) {
         openLogs(title, logPath, type);
     };
-    actions.openBitcoinConf = [this] { openBitcoinConf(); };
-    actions.openEnforcerConf = [this] { openEnforcerConf(); };
-    actions.openSidechainConf = [this] { openSidechainConf(); };
+    actions.openBitcoinConf = [this](BottomNav::ReturnToSettings back) { openBitcoinConf(std::move(back)); };
+    actions.openEnforcerConf = [this](BottomNav::ReturnToSettings back) { openEnforcerConf(std::move(back)); };
+    actions.openSidechainConf = [this](BottomNav::ReturnToSettings back) { openSidechainConf(std::move(back)); };
     auto *reset = new ResetButton([this] { openResetSettings(); });
     auto *bar = new BottomNav(ConnectionMonitor{rpc, rpc->chain()->name()}, actions, {reset});
     bottomBar_->layout()->addWidget(bar);
@@ -236,9 +236,15 @@ void SidechainHomePage::openLogs(const QString &title, const QString &logPath, s
     push(LogRoute(type, logPath, title));
 }
 
-void SidechainHomePage::openBitcoinConf() { push(BitcoinConfEditorRoute()); }
-void SidechainHomePage::openEnforcerConf() { push(EnforcerConfEditorRoute()); }
-void SidechainHomePage::openSidechainConf() { push(SidechainConfEditorRoute()); }
+void SidechainHomePage::openBitcoinConf(ConfEditorRouteArgs::Back back) {
+    push(BitcoinConfEditorRoute(std::move(back)));
+}
+void SidechainHomePage::openEnforcerConf(ConfEditorRouteArgs::Back back) {
+    push(EnforcerConfEditorRoute(std::move(back)));
+}
+void SidechainHomePage::openSidechainConf(ConfEditorRouteArgs::Back back) {
+    push(SidechainConfEditorRoute(std::move(back)));
+}
 
 void SidechainHomePage::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);

@@ -3,6 +3,7 @@
 #include "core/config/BinaryTables.h"
 #include "ui/routing/NestedRouteHost.h"
 #include "ui/routing/RouteEntry.h"
+#include "ui/routing/ShellRouteArgs.h"
 #include "ui/widgets/core/VeskConnectionGuard.h"
 
 #include <QPointer>
@@ -63,12 +64,13 @@ public:
     QWidget *entryFocus() const override;
 
     // The bottom bar's actions: the settings tab on its Reset section; the
-    // log page; the three configuration editors.
+    // log page; the three configuration editors, whose "Back to settings"
+    // goes where `back` takes the person, when given.
     void openResetSettings();
     void openLogs(const QString &title, const QString &logPath, std::optional<BinaryType> type);
-    void openBitcoinConf();
-    void openEnforcerConf();
-    void openSidechainConf();
+    void openBitcoinConf(ConfEditorRouteArgs::Back back = {});
+    void openEnforcerConf(ConfEditorRouteArgs::Back back = {});
+    void openSidechainConf(ConfEditorRouteArgs::Back back = {});
 
     // The Quit command: tells the daemon unless a shutdown already runs,
     // then closes the window.

@@ -100,6 +100,28 @@ TEST_F(Backdrop, ABlurredBackdropLeavesOutWhatOnlyPassesOverTheWindow) {
     }
 }
 
+// A blurred dialog that stays while the page under it changes (an editor
+// leaves as the dialog comes back over the page it opened from) takes its
+// picture again: of the page now there, without itself or a dialog over it.
+TEST_F(Backdrop, ABlurredDialogRetakesItsBackdropOfThePageNowUnderIt) {
+    control->hide();
+    const QImage without = backdrop();
+    control->show();
+    const QImage with = backdrop();
+    ASSERT_NE(without, with);
+    QPointer<VeskDialogRoute> status =
+        open(QStringLiteral("Daemon Status"), new QLabel(QStringLiteral("-")), VeskDialogRouteOptions{.blur = true});
+    ASSERT_TRUE(status);
+    control->hide();
+    QPointer<VeskDialogRoute> over = open(QStringLiteral("Settings"), new QLabel(QStringLiteral("-")), {});
+    ASSERT_TRUE(over);
+    EXPECT_EQ(status->grab(QRect(0, 0, 800, 120)).toImage(), with);
+    status->retakeBackdrop();
+    EXPECT_EQ(status->grab(QRect(0, 0, 800, 120)).toImage(), without);
+    over->close();
+    status->close();
+}
+
 TEST_F(Backdrop, AControlsTooltipGoesWhenADialogCoversItAndNoneShowsUnderIt) {
     auto *tip = VeskTooltip::attach(control, QStringLiteral("Settings"));
     enter(control);

@@ -83,19 +83,9 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
         startStop_ = new StartStopButton({}, noting(options_.onStart), noting(options_.onStop));
         header->addWidget(startStop_);
     }
-    if (const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&model_->connection())) {
-        const std::shared_ptr<RPCConnection> c = *rpc;
+    if (std::holds_alternative<std::shared_ptr<RPCConnection>>(model_->connection())) {
         settings_ = new VeskIconBoxButton(
-            VeskSvgAsset::settings,
-            [this, c] {
-                // An update started there closes it first: its failure shows here.
-                const auto failed = [card = QPointer<DaemonConnectionCard>(this)](const QString &error) {
-                    if (card) card->noteActionError(error);
-                };
-                detach(ChainSettingsModal::show(this, c, options_.onOpenConfigurator, options_.isRemote, failed),
-                       QStringLiteral("DaemonConnectionCard.settings"));
-            },
-            QStringLiteral("Settings"));
+            VeskSvgAsset::settings, [this] { openSettings(); }, QStringLiteral("Settings"));
         settings_->setObjectName(QStringLiteral("daemonCardSettings"));
         settings_->setAccessibleName(QStringLiteral("Settings"));
         header->addWidget(settings_);
@@ -114,6 +104,17 @@ DaemonConnectionCard::DaemonConnectionCard(Connection connection, Options option
 
     connect(model_, &ChangeNotifier::changed, &guard_, [this] { refresh(); });
     refresh();
+}
+
+void DaemonConnectionCard::openSettings() {
+    const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&model_->connection());
+    if (!rpc) return;
+    // An update started there closes it first: its failure shows here.
+    const auto failed = [card = QPointer<DaemonConnectionCard>(this)](const QString &error) {
+        if (card) card->noteActionError(error);
+    };
+    detach(ChainSettingsModal::show(this, *rpc, options_.onOpenConfigurator, options_.isRemote, failed),
+           QStringLiteral("DaemonConnectionCard.settings"));
 }
 
 void DaemonConnectionCard::setSyncInfo(std::optional<SyncInfo> info) {

@@ -42,6 +42,9 @@ public:
 
     DaemonConnectionCard(Connection connection, Options options, QWidget *parent = nullptr);
 
+    // Opens the daemon's settings dialog, as the settings button does (a
+    // per-daemon connection only).
+    void openSettings();
     // The dialog's view model changed what the card is given.
     void setSyncInfo(std::optional<SyncInfo> info);
     void setInfoMessage(std::optional<QString> message);

@@ -16,6 +16,7 @@
 #include "core/utils/Async.h"
 #include "core/utils/LogFailure.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/daemon/MainchainSyncStatus.h"
 #include "ui/frame/nav/BalanceDisplay.h"
 #include "ui/frame/nav/BottomNavIndicators.h"
@@ -24,6 +25,7 @@
 #include "ui/theme/VeskTheme.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskFocusRing.h"
@@ -303,12 +305,54 @@ void BottomNav::themeChanged() {
     if (monitor_) monitor_->refresh();
 }
 
-QCoro::Task<void> BottomNav::displayConnectionStatusDialog(QWidget *context, ConnectionMonitor connection,
-                                                           Actions actions) {
-    auto child = [connection, actions]() -> QWidget * {
-        auto render = [actions](BottomNavViewModel &vm, QWidget *current) -> QWidget * {
+namespace {
+
+QCoro::Task<void> openDaemonStatus(QPointer<QWidget> context, ConnectionMonitor connection, BottomNav::Actions actions,
+                                   VeskDialogRouteOptions options, std::shared_ptr<RPCConnection> kept);
+
+// Going back from an editor that a daemon's settings opened: Daemon Status
+// comes back with those settings over it, and the focus goes once, to the
+// settings' first control (their menu, which opened the editor), while the
+// editor still shows; only then the editor leaves, so the page under it
+// takes no focus on the way, and Daemon Status blurs that page instead.
+void returnToSettings(QPointer<QWidget> context, const ConnectionMonitor &connection, const BottomNav::Actions &actions,
+                      const std::shared_ptr<RPCConnection> &daemon, QPointer<QWidget> opener,
+                      const std::function<void()> &leave) {
+    if (!context) return leave();
+    VeskDialogRouteOptions options = VeskDialogs::themedOptions();
+    options.takeFocus = false;
+    const qsizetype before = VeskDialogRoute::openIn(context).size();
+    detach(openDaemonStatus(context, connection, actions, options, daemon),
+           logFailure(QStringLiteral("The daemon status dialog")));
+    QList<VeskDialogRoute *> open = VeskDialogRoute::openIn(context);
+    QPointer<VeskDialogRoute> status = open.size() > before ? open.last() : nullptr;
+    auto *cards = status ? status->findChild<DaemonStatusCards *>() : nullptr;
+    DaemonConnectionCard *card = cards ? cards->cardOf(daemon) : nullptr;
+    if (card) {
+        VeskDialogRoute::setReturnFocusOf(cards, opener);
+        card->openSettings();
+        open = VeskDialogRoute::openIn(context);
+        // Closed, the settings give the focus to the button that opens them.
+        if (open.last() != status) VeskDialogRoute::setReturnFocusOf(open.last()->content(), card->settingsButton());
+    } else if (status) {
+        // Nothing to come back to over it.
+        status->close();
+    }
+    leave();
+    if (status) status->retakeBackdrop();
+}
+
+QCoro::Task<void> openDaemonStatus(QPointer<QWidget> context, ConnectionMonitor connection, BottomNav::Actions actions,
+                                   VeskDialogRouteOptions options, std::shared_ptr<RPCConnection> kept) {
+    if (!context) co_return;
+    const auto settingsReturn = [context, connection, actions](const std::shared_ptr<RPCConnection> &daemon,
+                                                               QWidget *opener, const std::function<void()> &leave) {
+        returnToSettings(context, connection, actions, daemon, opener, leave);
+    };
+    auto child = [connection, actions, settingsReturn, kept]() -> QWidget * {
+        auto render = [actions, settingsReturn, kept](BottomNavViewModel &vm, QWidget *current) -> QWidget * {
             auto *cards = static_cast<DaemonStatusCards *>(current);
-            if (!cards) cards = new DaemonStatusCards(actions);
+            if (!cards) cards = new DaemonStatusCards(actions, settingsReturn, kept);
             cards->render(vm);
             return cards;
         };
@@ -319,5 +363,13 @@ QCoro::Task<void> BottomNav::displayConnectionStatusDialog(QWidget *context, Con
         builder->setMinimumSize(520, 360);
         return builder;
     };
-    co_await VeskDialogs::widgetDialog(context, QStringLiteral("Daemon Status"), child);
+    co_await VeskDialogs::widgetDialog(context, QStringLiteral("Daemon Status"), child, std::nullopt, 740, QString(),
+                                       options);
+}
+
+} // namespace
+
+QCoro::Task<void> BottomNav::displayConnectionStatusDialog(QWidget *context, ConnectionMonitor connection,
+                                                           Actions actions) {
+    return openDaemonStatus(context, std::move(connection), std::move(actions), VeskDialogs::themedOptions(), nullptr);
 }

@@ -96,11 +96,17 @@ class BottomNav : public VeskWidget {
 public:
     static constexpr int kHeight = 36;
 
+    // Going back from an editor a daemon's settings opened: brings those
+    // settings back and calls `leave`, which takes the editor away.
+    using ReturnToSettings = std::function<void(const std::function<void()> &leave)>;
+    // Opens an editor whose way back is `back`.
+    using OpenEditor = std::function<void(ReturnToSettings back)>;
+
     struct Actions {
         OpenLogsAction openLogs;
-        std::function<void()> openBitcoinConf;
-        std::function<void()> openEnforcerConf;
-        std::function<void()> openSidechainConf;
+        OpenEditor openBitcoinConf;
+        OpenEditor openEnforcerConf;
+        OpenEditor openSidechainConf;
     };
 
     BottomNav(ConnectionMonitor connection, Actions actions, QList<QWidget *> endWidgets = {},
@@ -113,7 +119,8 @@ public:
     // balances and prices); without it the home page leaves the bar out.
     static bool servicesReady();
 
-    // "Daemon Status": one card per daemon, redrawn while it is open.
+    // "Daemon Status": one card per daemon, redrawn while it is open. An
+    // editor opened from a card's settings goes back to those settings.
     static QCoro::Task<void> displayConnectionStatusDialog(QWidget *context, ConnectionMonitor connection,
                                                            Actions actions);
 

@@ -47,8 +47,10 @@ QString shapeOf(const void *connection, bool remote, const BinaryPtr &controlled
 
 } // namespace
 
-DaemonStatusCards::DaemonStatusCards(BottomNav::Actions actions, QWidget *parent)
-    : QWidget(parent), actions_(std::move(actions)) {
+DaemonStatusCards::DaemonStatusCards(BottomNav::Actions actions, SettingsReturn settingsReturn,
+                                     std::shared_ptr<RPCConnection> kept, QWidget *parent)
+    : QWidget(parent), actions_(std::move(actions)), settingsReturn_(std::move(settingsReturn)),
+      kept_(std::move(kept)) {
     setObjectName(QStringLiteral("daemonStatusCards"));
     setAttribute(Qt::WA_Hover);
     column_ = new QVBoxLayout(this);
@@ -57,14 +59,20 @@ DaemonStatusCards::DaemonStatusCards(BottomNav::Actions actions, QWidget *parent
     column_->addStretch(1);
 }
 
-std::function<void()> DaemonStatusCards::closingDialog(std::function<void()> open) const {
+std::function<void()> DaemonStatusCards::closingDialog(BottomNav::OpenEditor open,
+                                                       std::shared_ptr<RPCConnection> daemon) const {
     if (!open) return {};
     // The editor opens under the dialogs of the window: this one goes first,
     // or the editor would open unseen beneath it.
     // The focus goes once, to the editor, not first back to the bar.
-    return [self = QPointer<const QWidget>(this), open] {
-        if (self) VeskDialogRoute::closeOfThen(const_cast<QWidget *>(self.data()), open);
-        else open();
+    return [self = QPointer<const QWidget>(this), open, daemon, settingsReturn = settingsReturn_] {
+        if (!self) return open({});
+        auto *cards = const_cast<QWidget *>(self.data());
+        BottomNav::ReturnToSettings back;
+        if (settingsReturn)
+            back = [settingsReturn, daemon, opener = QPointer<QWidget>(VeskDialogRoute::returnFocusOf(cards))](
+                       const std::function<void()> &leave) { settingsReturn(daemon, opener, leave); };
+        VeskDialogRoute::closeOfThen(cards, [open, back] { open(back); });
     };
 }
 
@@ -95,7 +103,7 @@ std::array<DaemonStatusCards::Wanted, DaemonStatusCards::slotCount> DaemonStatus
                  !(bitcoind->connected() && mainchain && mainchain->allSyncsComplete());
     core.connection = bitcoind;
     core.options.syncInfo = mainchain;
-    core.options.onOpenConfigurator = closingDialog(actions_.openBitcoinConf);
+    core.options.onOpenConfigurator = closingDialog(actions_.openBitcoinConf, bitcoind);
     const BinaryPtr coreBinary = binaryOf(*bitcoind);
     controlled(core, coreBinary ? binaryNamed(coreBinary->name()) : nullptr);
 
@@ -109,7 +117,7 @@ std::array<DaemonStatusCards::Wanted, DaemonStatusCards::slotCount> DaemonStatus
     // Remote backends: the card shows the enforcer's error as information instead.
     enf.options.isRemote = !local;
     if (local) enf.options.infoMessage = vm.enforcerWaitingMessage();
-    enf.options.onOpenConfigurator = closingDialog(actions_.openEnforcerConf);
+    enf.options.onOpenConfigurator = closingDialog(actions_.openEnforcerConf, enforcerRpc);
     const BinaryPtr enforcerBinary = binaryOf(*enforcerRpc);
     controlled(enf, local && enforcerBinary ? binaryNamed(enforcerBinary->name()) : nullptr);
 
@@ -120,7 +128,7 @@ std::array<DaemonStatusCards::Wanted, DaemonStatusCards::slotCount> DaemonStatus
         if (vm.ownNodeWaitsForBitcoinCore())
             node.options.infoMessage = QStringLiteral("Waiting for Bitcoin Core header sync");
         else node.options.syncInfo = vm.additionalSyncInfo();
-        node.options.onOpenConfigurator = closingDialog(actions_.openSidechainConf);
+        node.options.onOpenConfigurator = closingDialog(actions_.openSidechainConf, own);
         const BinaryPtr b = binaryOf(*own);
         controlled(node, b ? binaryNamed(b->name()) : nullptr);
     }
@@ -142,6 +150,8 @@ void DaemonStatusCards::render(BottomNavViewModel &model) {
     for (int slot = 0; slot < slotCount; ++slot) {
         Wanted &want = wants[slot];
         Shown &shown = shown_[slot];
+        const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&want.connection);
+        if (kept_ && rpc && *rpc == kept_) want.shows = true;
         if (want.shows || (shown.card && !mayHide && shown.shape == want.shape)) {
             shown.hideWhenLeft = !want.shows;
             place(slot, std::move(want));
@@ -191,6 +201,15 @@ QList<DaemonConnectionCard *> DaemonStatusCards::cards() const {
     for (const Shown &shown : shown_)
         if (shown.card) out << shown.card.data();
     return out;
+}
+
+DaemonConnectionCard *DaemonStatusCards::cardOf(const std::shared_ptr<RPCConnection> &daemon) const {
+    for (const Shown &shown : shown_) {
+        if (!shown.card) continue;
+        const auto *rpc = std::get_if<std::shared_ptr<RPCConnection>>(&shown.card->model().connection());
+        if (rpc && daemon && *rpc == daemon) return shown.card.data();
+    }
+    return nullptr;
 }
 
 void DaemonStatusCards::leaveEvent(QEvent *event) {

@@ -16,16 +16,28 @@ class QVBoxLayout;
 // only when the dialog opens or while the pointer is elsewhere; with the
 // pointer over the cards it leaves when the pointer does, so a button never
 // moves under a click. The configurator actions close the dialog first, so the
-// editor they open is seen.
+// editor they open is seen; going back from the editor brings the dialog back
+// (through `settingsReturn`) with the daemon's settings over it.
 class DaemonStatusCards : public QWidget {
     Q_OBJECT
 public:
-    explicit DaemonStatusCards(BottomNav::Actions actions, QWidget *parent = nullptr);
+    // Brings Daemon Status back with the settings of `daemon` over it, the
+    // dialog giving the focus back to `opener` when it closes, and calls
+    // `leave` to take the editor away.
+    using SettingsReturn = std::function<void(const std::shared_ptr<RPCConnection> &daemon, QWidget *opener,
+                                              const std::function<void()> &leave)>;
+
+    // The card of `kept` shows while the dialog is open, whatever its state:
+    // its settings come back over it.
+    explicit DaemonStatusCards(BottomNav::Actions actions, SettingsReturn settingsReturn = {},
+                               std::shared_ptr<RPCConnection> kept = nullptr, QWidget *parent = nullptr);
 
     // Shows what the model says (the first call: the dialog opens).
     void render(BottomNavViewModel &model);
     // The cards shown, top to bottom.
     QList<DaemonConnectionCard *> cards() const;
+    // The card shown for that daemon, or null.
+    DaemonConnectionCard *cardOf(const std::shared_ptr<RPCConnection> &daemon) const;
 
 protected:
     void leaveEvent(QEvent *event) override;
@@ -46,12 +58,14 @@ private:
     };
 
     std::array<Wanted, slotCount> wanted(BottomNavViewModel &model) const;
-    std::function<void()> closingDialog(std::function<void()> open) const;
+    std::function<void()> closingDialog(BottomNav::OpenEditor open, std::shared_ptr<RPCConnection> daemon) const;
     void place(int slot, Wanted &&want);
     void remove(int slot);
     int layoutIndexOf(int slot) const;
 
     BottomNav::Actions actions_;
+    SettingsReturn settingsReturn_;
+    std::shared_ptr<RPCConnection> kept_;
     QVBoxLayout *column_;
     std::array<Shown, slotCount> shown_;
     bool opened_ = false;

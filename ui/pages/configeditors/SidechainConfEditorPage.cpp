@@ -145,12 +145,14 @@ QWidget *SidechainConfEditorPage::buildDorvaneV2(SidechainConfEditorViewModel &v
     hr->setContentsMargins(0, 0, 0, 0);
     hr->setSpacing(0);
     auto onBack = onBack_;
-    hr->addWidget(new VeskIconBoxButton(
+    auto *back = new VeskIconBoxButton(
         VeskSvgAsset::arrowLeft,
         [onBack] {
             if (onBack) onBack();
         },
-        QStringLiteral("Back to settings"), 28));
+        QStringLiteral("Back to settings"), 28);
+    back->setObjectName(QStringLiteral("editorBack"));
+    hr->addWidget(back);
     hr->addSpacing(12);
     hr->addWidget(VeskText::primary15(product_.name + QStringLiteral(" Conf Configurator"), boldText()), 1);
     secrets_ = ConfigEditorFrame::makeSecretsToggle(model);

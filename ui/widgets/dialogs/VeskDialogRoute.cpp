@@ -30,10 +30,10 @@ QImage blurImage(const QImage &src, int radius) {
 }
 
 // The window as it stays under a new dialog: its content and the dialogs
-// already open, without what only passes over it (toasts, tooltips, the
-// snackbar, the focus ring), which would stay frozen in the picture after
-// they went.
-QImage lastingPicture(VeskOverlayHost *overlay) {
+// already open (those under `dialog`, when it is open already), without what
+// only passes over it (toasts, tooltips, the snackbar, the focus ring), which
+// would stay frozen in the picture after they went.
+QImage lastingPicture(VeskOverlayHost *overlay, const QWidget *dialog = nullptr) {
     QWidget *window = overlay->window();
     QList<QWidget *> passing;
     for (auto kind : {VeskOverlayHost::Layer::focus, VeskOverlayHost::Layer::snackbar, VeskOverlayHost::Layer::toast,
@@ -47,6 +47,8 @@ QImage lastingPicture(VeskOverlayHost *overlay) {
     window->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     for (QObject *o : window->children()) {
         auto *child = qobject_cast<QWidget *>(o);
+        // The window's children are in their stacking order.
+        if (dialog && child == dialog) break;
         if (!child || child->isWindow() || !child->isVisible() || passing.contains(child)) continue;
         child->render(&p, child->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
@@ -74,7 +76,7 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     connect(overlay_, &VeskOverlayHost::resized, this, &VeskDialogRoute::relayout);
     relayout();
     content_->show();
-    takeFirstFocus();
+    if (options_.takeFocus) takeFirstFocus();
     connect(qApp, &QApplication::focusChanged, &guard_, [this](QWidget *old, QWidget *now) {
         // A control of the dialog that went away leaves the focus nowhere:
         // it comes back to the dialog once that control is gone.
@@ -172,22 +174,35 @@ QCoro::Task<QVariant> VeskDialogRoute::open(QWidget *context, const QString &tit
     co_return QVariant(*value);
 }
 
+VeskDialogRoute *VeskDialogRoute::holding(QWidget *widget) {
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *route = qobject_cast<VeskDialogRoute *>(w)) return route;
+    return nullptr;
+}
+
 bool VeskDialogRoute::closeOf(QWidget *widget, const QVariant &value) {
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *route = qobject_cast<VeskDialogRoute *>(w)) {
-            route->close(value);
-            return true;
-        }
-    }
-    return false;
+    VeskDialogRoute *route = holding(widget);
+    if (route) route->close(value);
+    return route;
 }
 
 void VeskDialogRoute::setDismissibleOf(QWidget *widget, bool dismissible) {
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (auto *route = qobject_cast<VeskDialogRoute *>(w)) {
-            route->options_.barrierDismissible = dismissible;
-            return;
-        }
+    if (VeskDialogRoute *route = holding(widget)) route->options_.barrierDismissible = dismissible;
+}
+
+QWidget *VeskDialogRoute::returnFocusOf(QWidget *widget) {
+    VeskDialogRoute *route = holding(widget);
+    return route ? route->returnFocus_.data() : nullptr;
+}
+
+void VeskDialogRoute::setReturnFocusOf(QWidget *widget, QWidget *to) {
+    if (VeskDialogRoute *route = holding(widget)) route->returnFocus_ = to;
+}
+
+void VeskDialogRoute::retakeBackdrop() {
+    if (!options_.blur || closed_) return;
+    blurred_ = blurImage(lastingPicture(overlay_, this), 6);
+    update();
 }
 
 QList<VeskDialogRoute *> VeskDialogRoute::openIn(QWidget *anyWidgetInWindow) {

@@ -29,6 +29,9 @@ struct VeskDialogRouteOptions {
     // its top edge (as far as the window allows) instead of centring anew, so
     // that a field at its top stays under the caret.
     bool keepTop = false;
+    // False: the focus stays where it is as the dialog opens, for a dialog
+    // that another, opened over it at once, takes the focus into.
+    bool takeFocus = true;
 };
 
 // A modal dialog inside its window: a barrier over the whole window with the
@@ -57,6 +60,12 @@ public:
     static void closeOfThen(QWidget *widget, const std::function<void()> &then);
     // The open dialogs of a window, oldest first.
     static QList<VeskDialogRoute *> openIn(QWidget *anyWidgetInWindow);
+    // Where the dialog that holds `widget` gives the focus back when it
+    // closes (null when none holds it), and setting it: for a dialog that
+    // comes back over the page its opener is on, after what it opened (and
+    // what held the focus as it opened again) is gone.
+    static QWidget *returnFocusOf(QWidget *widget);
+    static void setReturnFocusOf(QWidget *widget, QWidget *to);
     // Lets the dialog that holds `widget` close on a click outside and on
     // Escape, or not (while it runs work that must not be cut off).
     static void setDismissibleOf(QWidget *widget, bool dismissible);
@@ -66,6 +75,9 @@ public:
     bool isClosed() const { return closed_; }
     bool isDismissible() const { return options_.barrierDismissible; }
     void close(const QVariant &value = QVariant());
+    // A blurred dialog takes its picture of the window under it again: the
+    // page under it changed while it was open.
+    void retakeBackdrop();
     // The dialog's controls in Tab order.
     QList<QWidget *> tabChain() const;
 
@@ -84,6 +96,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    static VeskDialogRoute *holding(QWidget *widget);
     void takeFirstFocus();
     bool mayHoldFocus(QWidget *w) const;
     void keepFocusIn(QWidget *now);

@@ -82,10 +82,14 @@ QCoro::Task<QVariant> VeskDialogs::showVeskDialog(QWidget *context, const QStrin
 
 QCoro::Task<QVariant> VeskDialogs::widgetDialog(QWidget *context, const QString &title, Builder child,
                                                 std::optional<VeskDialogAction> action, int maxWidth,
-                                                const QString &subtitle) {
-    return showThemedDialog(context, title, [title, subtitle, child = std::move(child), action, maxWidth] {
-        return widgetDialogContent(title, subtitle, child(), action, maxWidth);
-    });
+                                                const QString &subtitle,
+                                                std::optional<VeskDialogRouteOptions> options) {
+    return VeskDialogRoute::open(
+        context, title,
+        [title, subtitle, child = std::move(child), action, maxWidth] {
+            return widgetDialogContent(title, subtitle, child(), action, maxWidth);
+        },
+        options.value_or(themedOptions()));
 }
 
 // GCC 12 destroys some temporaries of a co_await expression twice, so the

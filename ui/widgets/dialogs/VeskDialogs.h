@@ -38,10 +38,12 @@ public:
     static QCoro::Task<QVariant> showVeskDialog(QWidget *context, const QString &title, Builder builder);
     // A card with the title (and subtitle), a close button, the content and
     // the optional action button under it; scrolls when taller than the window
-    // and is never wider than maxWidth.
+    // and is never wider than maxWidth. Shown as a themed dialog unless other
+    // options are given.
     static QCoro::Task<QVariant> widgetDialog(QWidget *context, const QString &title, Builder child,
                                               std::optional<VeskDialogAction> action = std::nullopt, int maxWidth = 740,
-                                              const QString &subtitle = QString());
+                                              const QString &subtitle = QString(),
+                                              std::optional<VeskDialogRouteOptions> options = std::nullopt);
     static QCoro::Task<void> successDialog(QWidget *context, const QString &title, const QString &subtitle);
     // "Could not execute withdrawal" with the error as its subtitle.
     static QCoro::Task<void> errorDialog(QWidget *context, const QString &subtitle);

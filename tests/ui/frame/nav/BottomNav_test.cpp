@@ -463,7 +463,7 @@ TEST_F(BottomNavWidgets, OpenConfiguratorClosesTheDaemonStatusDialogBeforeTheEdi
     int opened = 0;
     QStringList dialogsWhenOpened;
     BottomNav::Actions actions;
-    actions.openBitcoinConf = [&] {
+    actions.openBitcoinConf = [&](const BottomNav::ReturnToSettings &) {
         ++opened;
         for (VeskDialogRoute *d : VeskDialogRoute::openIn(window)) dialogsWhenOpened << d->title();
     };
