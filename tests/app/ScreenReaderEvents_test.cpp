@@ -24,6 +24,7 @@
 #include "ui/shell/VeskAppState.h"
 #include "ui/shell/nav/QtTab.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
@@ -215,11 +216,13 @@ TEST_F(ScreenReaderEventsTest, TheModeButtonTellsEachNewMode) {
     program.click(program.findNamed<QtTab>(QStringLiteral("Settings")));
     auto *mode = program.waitForWidget<ToggleThemeButton>(QStringLiteral("toggleThemeButton"));
     ASSERT_TRUE(mode);
-    QWidget *button = mode->button();
+    VeskButton *button = mode->button();
     button->setFocus(Qt::TabFocusReason);
     runQueuedEvents();
     for (int press = 0; press < 3; ++press) {
         SCOPED_TRACE(press);
+        // The button takes the next press once the last mode is stored.
+        ASSERT_TRUE(program.waitFor([&] { return !button->isLoading(); }));
         const QString before = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
         listener.clearEvents();
         program.press(Qt::Key_Space);
@@ -268,7 +271,9 @@ TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus
         VeskNotification *card = overlay->cards().first();
         cards << card;
         // Three show at once: the oldest leaves.
-        if (cards.size() > NotificationProvider::kMaxToasts) EXPECT_FALSE(overlay->cards().contains(cards.takeFirst()));
+        if (cards.size() > NotificationProvider::kMaxToasts) {
+            EXPECT_FALSE(overlay->cards().contains(cards.takeFirst()));
+        }
         runQueuedEvents();
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card);
         EXPECT_EQ(iface->role(), QAccessible::Notification);
@@ -300,7 +305,9 @@ TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus
     EXPECT_TRUE(program.waitFor(wordsFit, 3000)) << cut.toStdString();
     runQueuedEvents();
     for (const auto &c : std::as_const(cards))
-        if (c) EXPECT_EQ(shows(c), 1) << "told again: \"" << c->title().toStdString() << "\"";
+        if (c) {
+            EXPECT_EQ(shows(c), 1) << "told again: \"" << c->title().toStdString() << "\"";
+        }
     int notificationShows = 0;
     for (const AccessibilityListener::Heard &h : listener.events())
         notificationShows += h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification;

@@ -318,7 +318,9 @@ TEST_F(SidechainCardsTest, TheReceiveCardShowsTheAddresssStartAndEndAtEveryTextS
             ASSERT_TRUE(title) << where;
             EXPECT_EQ(title->layoutLines(title->width()).size(), 1) << where;
             EXPECT_GE(title->height(), title->heightForWidth(title->width())) << where;
-            if (title->isCut()) EXPECT_EQ(title->toolTip(), "Receive on Sidechain") << where;
+            if (title->isCut()) {
+                EXPECT_EQ(title->toolTip(), "Receive on Sidechain") << where;
+            }
             EXPECT_EQ(receive->address()->copyButton()->copyText(), whole) << where;
             savePageShot(window.get(), b.id() + QStringLiteral("-") + QString::number(qRound(size * 100)) +
                                            QStringLiteral("-receive-card"));

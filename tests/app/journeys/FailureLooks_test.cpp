@@ -61,7 +61,7 @@ protected:
         PICTURES_ONLY();
         ASSERT_TRUE(program.startJourney({.size = QSize(1200, 600), .stack = true}));
         QApplication::setActiveWindow(program.window());
-        QTest::qWaitForWindowActive(program.window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
         VeskFocusRing::markKeyboardUse(program.window());
     }
     void use(const Look &l) {

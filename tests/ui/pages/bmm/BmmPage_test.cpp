@@ -442,7 +442,9 @@ TEST_F(BmmPageTest, TheHeadsSubtitleKeepsItsLineBesideOrAboveTheControls) {
         const QRect texts(subtitle->mapTo(page, QPoint(0, 0)), subtitle->size());
         const QRect bar(controls()->mapTo(page, QPoint(0, 0)), controls()->size());
         EXPECT_EQ(bar.left() > texts.right(), c.beside) << where;
-        if (!c.beside) EXPECT_GT(bar.top(), texts.bottom()) << where;
+        if (!c.beside) {
+            EXPECT_GT(bar.top(), texts.bottom()) << where;
+        }
     }
 }
 
