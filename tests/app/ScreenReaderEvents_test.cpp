@@ -147,6 +147,34 @@ TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn
     EXPECT_EQ(listener.faults(), QString());
 }
 
+// At the head the strip shows each new block first; the focused card
+// follows its block to the right, and the strip keeps it in view, so the
+// focus a listener is told of is on a card a person sees.
+TEST_F(ScreenReaderEventsTest, TheFocusedCardStaysInViewAsNewBlocksPushItRight) {
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 8; }));
+    strip->setFocus(Qt::TabFocusReason);
+    strip->setCurrentCard(1);
+    runQueuedEvents();
+    const QString block = strip->cardText(1).title;
+    const int shown = strip->viewport()->width() / strip->accessibleItemRect(1).width() + 1;
+    listener.clearEvents();
+    listener.clearFaults();
+
+    program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", shown}});
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardText(1).title.toInt() >= block.toInt() + shown; }, 20000));
+    runQueuedEvents();
+    const int now = strip->accessibleCurrentItem();
+    EXPECT_EQ(strip->cardText(now).title, block) << "the focus stays on block " << block.toStdString();
+    const QRect card = strip->accessibleItemRect(now);
+    EXPECT_TRUE(strip->viewport()->geometry().contains(card))
+        << "card " << now << " at " << card.x() << " of a strip " << strip->viewport()->width() << " px wide";
+    EXPECT_GT(listener.count(QAccessible::Focus, strip, now), 0) << "the move to card " << now << " is told";
+    EXPECT_EQ(listener.faults(), QString());
+}
+
 // The rows change while one holds the focus (a search for its asset's hash
 // is cleared, and the rows before it come back): the focus stays on its
 // asset wherever its row goes, and a listener hears where it went.

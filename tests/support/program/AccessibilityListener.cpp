@@ -117,6 +117,7 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         const QRect r = iface->rect();
         if (!visibleNow(iface)) focusFaults_ << QStringLiteral("focus on a hidden object: ") + what;
         else if (r.width() <= 0 || r.height() <= 0) focusFaults_ << QStringLiteral("focus on a 0×0 object: ") + what;
+        else if (iface->state().offscreen) focusFaults_ << QStringLiteral("focus on an object out of view: ") + what;
         if (now.name.trimmed().isEmpty()) focusFaults_ << QStringLiteral("focus on an unnamed object: ") + what;
         if (!iface->state().focused) focusFaults_ << QStringLiteral("focus on an object not focused: ") + what;
     }

@@ -17,8 +17,9 @@ class QAccessibleEvent;
 // - a name, description, value or state that changed with no event, or an
 //   event that told another than a fresh read gives, so the client holds
 //   one that is not true (staleFaults);
-// - a focus event on an object that is hidden, has no size, has no name or
-//   does not hold the focus when it is told it does (focusFaults).
+// - a focus event on an object that is hidden, scrolled out of view, has no
+//   size, has no name or does not hold the focus when it is told it does
+//   (focusFaults).
 // One listener at a time; it turns the events on while it lives.
 class AccessibilityListener {
 public:

@@ -190,6 +190,9 @@ void BlockStrip::refresh() {
         if (at != laid_.end()) current_ = int(at - laid_.begin()) + 1;
     }
     if (current_ >= cardCount()) current_ = cardCount() - 1;
+    // The focused card stays in view as it follows its block, also where the
+    // view follows the chain's head: the focus is never on a card out of sight.
+    if (current_ != wasCurrent && hasFocus()) ensureVisible(current_);
     viewport()->update();
     if (current_ != wasCurrent) VeskAccessible::notifyCurrentItem(this);
 }
