@@ -22,6 +22,8 @@
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
+#include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
@@ -107,6 +109,15 @@ public:
     void enterOn(QWidget *w) {
         w->setFocus(Qt::TabFocusReason);
         program.press(Qt::Key_Return);
+    }
+    // The focus on the control that Tab leaves for `w`, so that Tab comes
+    // into `w` as a person's Tab does.
+    static void focusBefore(QWidget *w) {
+        QWidget *before = w;
+        do before = before->previousInFocusChain();
+        while (before != w && (w->isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus) ||
+                               !before->isVisible() || !before->isEnabled()));
+        before->setFocus(Qt::TabFocusReason);
     }
     // Down in the open menu until its lit entry is `text`.
     void lightEntry(const QString &text) {
@@ -270,6 +281,36 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              for (VeskDialogRoute *open : VeskDialogRoute::openIn(t.window))
                  if (open->findChild<ChainSettingsModal *>()) return false;
              return true;
+         }},
+        // Tab into a table or the block strip: the control is told first,
+        // then the row or card in it that holds the focus, where a screen
+        // reader settles.
+        {"Tab into the explorer's recent transactions",
+         [](FocusOncePerActionTest &t) {
+             // A deposit in a new block: a row to stand on.
+             t.program.daemon().post(QStringLiteral("/state/node/deposit"), Json{{"sats", 25'000}});
+             t.program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
+             t.program.clickTab(QStringLiteral("Explorer"));
+             auto *table = t.program.waitForWidget<VeskTable>(QStringLiteral("explorerRecent"));
+             ASSERT_TRUE(table);
+             ASSERT_TRUE(t.program.waitFor([&] { return table->model() && table->model()->rowCount() > 0; }, 20000));
+             focusBefore(table);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Tab); },
+         [](FocusOncePerActionTest &t) {
+             return QApplication::focusWidget() == t.program.find(QStringLiteral("explorerRecent"));
+         }},
+        {"Tab into the block strip",
+         [](FocusOncePerActionTest &t) {
+             t.program.clickTab(QStringLiteral("Explorer"));
+             auto *strip = t.program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+             ASSERT_TRUE(strip);
+             ASSERT_TRUE(t.program.waitFor([&] { return strip->cardCount() > 1; }));
+             focusBefore(strip);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Tab); },
+         [](FocusOncePerActionTest &t) {
+             return QApplication::focusWidget() == t.program.find(QStringLiteral("explorerStrip"));
          }},
         // From the card look to another: the settings page is laid out anew.
         // Last, as the rows before it are set up in the card look.

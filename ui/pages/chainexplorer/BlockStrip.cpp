@@ -481,7 +481,7 @@ void BlockStrip::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     if (current_ < 0) current_ = 0;
     viewport()->update();
-    VeskAccessible::notifyCurrentItem(this);
+    VeskAccessible::notifyCurrentItemAfterFocusIn(this);
 }
 
 void BlockStrip::focusOutEvent(QFocusEvent *event) {

@@ -592,7 +592,9 @@ void VeskTable::focusInEvent(QFocusEvent *event) {
     if (currentRow_ < 0 && rowCount_ > 0) currentRow_ = qMin(rowCount_ - 1, verticalScrollBar()->value() / rowHeight());
     noteCurrentRow();
     viewport()->update();
-    announceFocus();
+    // Qt tells the table itself as focused once this returns: the cell that
+    // holds the focus is told after it, where a screen reader settles.
+    QTimer::singleShot(0, this, [this] { announceFocus(); });
 }
 
 void VeskTable::focusOutEvent(QFocusEvent *event) {
