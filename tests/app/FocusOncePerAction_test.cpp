@@ -282,6 +282,18 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
                  if (open->findChild<ChainSettingsModal *>()) return false;
              return true;
          }},
+        // The panel opens on its first control, Clear all, not first on itself.
+        {"Enter on the bell with a notification",
+         [](FocusOncePerActionTest &t) {
+             locator().get<NotificationProvider>()->add(QStringLiteral("Deposit"), DialogType::success,
+                                                        QStringLiteral("Deposit received"));
+             t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [layerOpen](FocusOncePerActionTest &t) {
+             return layerOpen(t) &&
+                    QApplication::focusWidget() == t.program.find(QStringLiteral("notificationsClearAll"));
+         }},
         // Tab into a table or the block strip: the control is told first,
         // then the row or card in it that holds the focus, where a screen
         // reader settles.
@@ -313,7 +325,7 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              return QApplication::focusWidget() == t.program.find(QStringLiteral("explorerStrip"));
          }},
         // From the card look to another: the settings page is laid out anew.
-        // Last, as the rows before it are set up in the card look.
+        // After the rows set up in the card look.
         {"Choose a Style",
          [](FocusOncePerActionTest &t) {
              t.enterOn(t.program.findNamed<QtTab>(QStringLiteral("Settings")));
@@ -327,6 +339,19 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
          [layerOpen](FocusOncePerActionTest &t) {
              QWidget *f = QApplication::focusWidget();
              return !layerOpen(t) && f && f->objectName() == QStringLiteral("styleDropdown") && f->isVisible();
+         }},
+        // The menu opens lit on the chosen look (Yssel, after the row above),
+        // not first on its first entry.
+        {"Enter on the Style dropdown",
+         [](FocusOncePerActionTest &t) {
+             t.enterOn(t.program.findNamed<QtTab>(QStringLiteral("Settings")));
+             QWidget *style = t.program.waitForWidget(QStringLiteral("styleDropdown"));
+             ASSERT_TRUE(style);
+             style->setFocus(Qt::TabFocusReason);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [layerOpen](FocusOncePerActionTest &t) {
+             return layerOpen(t) && t.program.litEntry() == QStringLiteral("Yssel");
          }},
     };
     for (const Action &a : actions) {

@@ -30,6 +30,7 @@ void VeskMenu::setItems(const QList<VeskMenuEntity *> &items) {
         e->deleteLater();
     }
     items_ = items;
+    chosen_ = nullptr;
     for (VeskMenuEntity *e : items_) {
         layout()->addWidget(e);
         e->show();
@@ -66,6 +67,12 @@ void VeskMenu::paintEvent(QPaintEvent *) {
 void VeskMenu::addAccessibleState(QAccessible::State &state) const {
     for (VeskMenuEntity *e : items_)
         if (auto *item = qobject_cast<VeskMenuItem *>(e); item && item->isHovered()) state.focused = false;
+}
+
+QWidget *VeskMenu::accessibleCurrentChild() const {
+    for (VeskMenuEntity *e : items_)
+        if (auto *item = qobject_cast<VeskMenuItem *>(e); item && item->isHovered()) return item;
+    return nullptr;
 }
 
 bool VeskMenu::closeMenuOf(QWidget *widget) {

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 class VeskMenuEntity;
+class VeskMenuItem;
 
 // Which point of a menu lies on the point it is opened at: (-1, -1) its
 // top-left corner, (1, -1) its top-right corner.
@@ -47,6 +48,11 @@ public:
     void setAccessibleRole(QAccessible::Role role) { role_ = role; }
     // A lit item stands for the focus; the menu then reports none of its own.
     void addAccessibleState(QAccessible::State &state) const override;
+    QWidget *accessibleCurrentChild() const override;
+    // The entry lit first when the menu opens from the keyboard (a dropdown's
+    // chosen one); none: the first entry.
+    void setChosenItem(VeskMenuItem *item) { chosen_ = item; }
+    VeskMenuItem *chosenItem() const { return chosen_; }
 
     // Closes the menu (route or anchored) that holds `widget`; false when none does.
     static bool closeMenuOf(QWidget *widget);
@@ -58,6 +64,7 @@ protected:
 
 private:
     QList<VeskMenuEntity *> items_;
+    VeskMenuItem *chosen_ = nullptr;
     std::optional<qreal> width_;
     qreal leastWidth_ = 0;
     QAccessible::Role role_ = QAccessible::PopupMenu;

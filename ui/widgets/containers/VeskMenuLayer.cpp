@@ -81,13 +81,19 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
         focus->installEventFilter(this);
     } else {
         returnFocus_ = focus;
-        setFocus(Qt::PopupFocusReason);
-        // Opened from the keyboard, the first entry is lit at once; a panel
-        // of controls (the notifications) starts on its first control.
-        if (VeskFocusRing::usedFromKeyboard(overlay_->window())) {
-            if (!enabledItems().isEmpty()) moveActive(1);
-            else if (const QList<QWidget *> stops = controls(); !stops.isEmpty())
-                stops.first()->setFocus(Qt::TabFocusReason);
+        // Opened from the keyboard, the chosen entry (else the first) is lit
+        // at once; a panel of controls (the notifications) starts on its first
+        // control, which takes the focus straight away: a screen reader hears
+        // the focus once, not first on the panel.
+        const bool keys = VeskFocusRing::usedFromKeyboard(overlay_->window());
+        const QList<VeskMenuItem *> items = enabledItems();
+        const QList<QWidget *> stops = keys && items.isEmpty() ? controls() : QList<QWidget *>();
+        if (!stops.isEmpty()) {
+            stops.first()->setFocus(Qt::TabFocusReason);
+        } else {
+            setFocus(Qt::PopupFocusReason);
+            if (keys && !items.isEmpty())
+                setActiveItem(items.contains(menu_->chosenItem()) ? menu_->chosenItem() : items.first());
         }
         connect(qApp, &QApplication::focusChanged, &guard_, [this](QWidget *old, QWidget *now) {
             // A control of the panel that went away leaves the focus nowhere.

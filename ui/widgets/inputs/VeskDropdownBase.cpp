@@ -265,6 +265,8 @@ void VeskDropdownBase::open() {
     auto *menu = new VeskMenu(items);
     // The choices open at least as wide as the button they drop from.
     menu->setLeastWidth(width());
+    // The chosen entry is lit when the menu opens from the keyboard.
+    if (shown_ && *shown_ < items.size()) menu->setChosenItem(qobject_cast<VeskMenuItem *>(items[*shown_]));
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);
     layer_ = new VeskMenuLayer(overlay, menu, mapToGlobal(QPoint(0, height())), VeskAlignment::topLeft(),
                                mapToGlobal(QPoint(0, 0)).y());
@@ -276,9 +278,6 @@ void VeskDropdownBase::open() {
         changed.collapsed = true;
         VeskAccessible::notifyStateChanged(this, changed);
     });
-    // The chosen entry is lit when the menu opens from the keyboard.
-    if (layer_->activeItem() && shown_ && *shown_ < items.size())
-        layer_->setActiveItem(static_cast<VeskMenuItem *>(items[*shown_]));
     open_ = true;
     update();
     QAccessible::State changed;
