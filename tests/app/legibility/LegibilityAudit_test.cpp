@@ -398,7 +398,9 @@ TEST(LegibilityAuditTest, AStatusCutToUnderItsShortestWordIsReported) {
         });
         EXPECT_EQ(lines(found).contains(QStringLiteral("under its shortest word")), c.found)
             << qPrintable(lines(found));
-        if (!c.found) EXPECT_FALSE(kinds(found).contains(QStringLiteral("cut"))) << qPrintable(lines(found));
+        if (!c.found) {
+            EXPECT_FALSE(kinds(found).contains(QStringLiteral("cut"))) << qPrintable(lines(found));
+        }
     }
 }
 

@@ -59,7 +59,9 @@ TEST(PacedClockTest, WakesTheLoopOnlyWhenATimerIsDue) {
         ASSERT_TRUE(pollUntil([&] { return fired > 0; }, 5000));
         runEventLoopFor(20);
         EXPECT_EQ(fired, 1);
-        if (c.skipMs == 0) EXPECT_GE(firedAfter, c.delayMs);
+        if (c.skipMs == 0) {
+            EXPECT_GE(firedAfter, c.delayMs);
+        }
         EXPECT_LE(events.count, 3) << "woken only for the timer";
     }
 }

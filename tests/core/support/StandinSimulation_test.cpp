@@ -293,7 +293,9 @@ TEST_F(StandinSimulationTest, AStateFileThatCannotBeUsedStopsTheDaemonOrIsSetAsi
             EXPECT_THROW(refused.start(), std::runtime_error);
             EXPECT_TRUE(refused.output().contains(QStringLiteral("not started, so that nothing replaces it")))
                 << refused.output().toStdString();
-            if (c.file != QByteArrayLiteral("<folder>")) EXPECT_EQ(readAll(stateFile()), *c.file);
+            if (c.file != QByteArrayLiteral("<folder>")) {
+                EXPECT_EQ(readAll(stateFile()), *c.file);
+            }
         }
         start({QStringLiteral("--fresh-state")}, dorvaneDir);
         const QString log = daemon->output();

@@ -175,7 +175,9 @@ TEST(ProgressBarTest, TheTextsLineFitsTheBarAtEveryTextSize) {
                     shown.resize(400, shown.sizeHint().height());
                     const QRectF track = shown.trackRect();
                     EXPECT_LE(track.bottom(), shown.height()) << "the track lies in the widget";
-                    if (scale == 1.0) EXPECT_EQ(track.height(), bar.height);
+                    if (scale == 1.0) {
+                        EXPECT_EQ(track.height(), bar.height);
+                    }
                     if (scale <= 1.0 && bar.options.compact) continue;
                     const std::vector<DrawnTexts::Text> drawn = DrawnTexts::of(&shown);
                     bool inner = false;

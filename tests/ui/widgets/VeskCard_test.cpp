@@ -96,7 +96,9 @@ TEST(VeskCardTest, TheTitleBarHoldsItsGrownIconButtonAndItsWrappedTitle) {
             EXPECT_GE(more->height(), more->minimumSizeHint().height());
             EXPECT_TRUE(bar->rect().contains(QRect(title->mapTo(bar, QPoint(0, 0)), title->size())));
             EXPECT_GE(title->height(), title->heightForWidth(title->width()));
-            if (scale == 1.0 && width == 560) EXPECT_EQ(bar->height(), 33);
+            if (scale == 1.0 && width == 560) {
+                EXPECT_EQ(bar->height(), 33);
+            }
         }
     }
     VeskTheme::application().setTextScale(1.0);

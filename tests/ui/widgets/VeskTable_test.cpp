@@ -427,7 +427,9 @@ TEST(VeskTableTest, RowsGrowWithTheirTextAndAStretchedTableDoesNotScrollSideways
         const QFontMetricsF small(Sizer::cellFont(table.theme(), 12, false, false, c.scale));
         const qreal text = c.twoLines ? main.height() + 1 + small.height() : main.height();
         EXPECT_GE(table.rowHeight(), text) << c.scale << " " << c.twoLines;
-        if (c.scale == 1.0) EXPECT_EQ(table.rowHeight(), 40);
+        if (c.scale == 1.0) {
+            EXPECT_EQ(table.rowHeight(), 40);
+        }
         EXPECT_EQ(table.rowRect(1).top() - table.rowRect(0).top(), table.rowHeight());
         EXPECT_EQ(table.verticalScrollBar()->maximum(),
                   30 * table.rowHeight() - (table.viewport()->height() - table.headerHeight()));

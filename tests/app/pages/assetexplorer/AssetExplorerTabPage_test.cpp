@@ -70,8 +70,9 @@ TEST_F(AssetExplorerTest, SpinnerFirstThenTheRegistryWithCountersSearchAndFavour
     daemon.post("/faults", {{"method", "ListRidovuvi"}, {"delayMs", 500}, {"times", 1}});
     open();
     ASSERT_TRUE(pollUntil([&] { return counters() == QStringList({"0", "1", "0", "0"}); }));
-    if (!daemon.answered("ListRidovuvi"))
+    if (!daemon.answered("ListRidovuvi")) {
         EXPECT_EQ(page->area()->currentIndex(), 0) << "the spinner, even with a favourite";
+    }
 
     const QString gold = grant("Gold", 5, {{"encryption_pubkey", "ek"}, {"signing_pubkey", "sk"}});
     const QString silver = grant("Silver", 5, {{"signingPubkey", "sk2"}});

@@ -117,7 +117,9 @@ TEST_F(DutchAuctionTabPageTest, ShowsTheNodesAuctionsAsReportedSearchesThemAndOp
     page = new DutchAuctionTabPage;
     (new QVBoxLayout(window.get()))->addWidget(page);
     rendered();
-    if (!daemon.answered("DutchAuctions")) EXPECT_TRUE(page->skeleton()->isSkeletonEnabled());
+    if (!daemon.answered("DutchAuctions")) {
+        EXPECT_TRUE(page->skeleton()->isSkeletonEnabled());
+    }
     EXPECT_TRUE(page->createPanel()->isVisibleTo(page)) << "the create panel is open at first";
     ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 3; }, kPageWaitMs));
     rendered();

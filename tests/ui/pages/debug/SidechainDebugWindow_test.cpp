@@ -102,7 +102,9 @@ protected:
     }
     void TearDown() override {
         VeskDialogSeam::reset();
-        if (!phrase.isEmpty()) EXPECT_FALSE(log.contains(phrase)) << "a seed phrase reached debug.log";
+        if (!phrase.isEmpty()) {
+            EXPECT_FALSE(log.contains(phrase)) << "a seed phrase reached debug.log";
+        }
         window.reset();
         binaries->dispose();
         locator().reset();
@@ -409,7 +411,9 @@ TEST_F(DebugWindowTest, ThePeerCountStandsBesideTheActionsOutsideDorvaneV2) {
         const int middle = count.center().y();
         EXPECT_EQ(middle >= last.top() && middle <= last.bottom(), c.besideActions)
             << "count " << count.y() << "+" << count.height() << ", buttons " << last.y() << "+" << last.height();
-        if (c.besideActions) EXPECT_LT(count.right(), first.left()) << "the count at the left of the row";
+        if (c.besideActions) {
+            EXPECT_LT(count.right(), first.left()) << "the count at the left of the row";
+        }
     }
 }
 
@@ -505,11 +509,15 @@ TEST_F(DebugWindowTest, ThePeerDialogsFieldAndButtonsRestWhileAnAttemptRuns) {
         QTest::mouseClick(connect, Qt::LeftButton);
         ASSERT_TRUE(pollUntil([&] { return connect->isLoading(); }, 2000));
         EXPECT_FALSE(field->editor()->isEnabled());
-        if (cancel) EXPECT_TRUE(cancel->isDisabled()) << "Cancel rests while connecting";
+        if (cancel) {
+            EXPECT_TRUE(cancel->isDisabled()) << "Cancel rests while connecting";
+        }
         over = true;
         ASSERT_TRUE(pollUntil([&] { return !connect->isLoading(); }, 2000));
         EXPECT_TRUE(field->editor()->isEnabled());
-        if (cancel) EXPECT_FALSE(cancel->isDisabled());
+        if (cancel) {
+            EXPECT_FALSE(cancel->isDisabled());
+        }
         ASSERT_TRUE(field->errorLine());
         EXPECT_TRUE(field->errorLine()->text().contains(QStringLiteral("refused")));
         delete dialog;

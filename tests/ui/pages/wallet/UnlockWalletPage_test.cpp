@@ -61,8 +61,9 @@ TEST_F(UnlockWalletPageTest, TypingThePasswordUnlocksByItselfAndClosesOnlyThisPa
     EXPECT_FALSE(text.contains(kPassword.chopped(1))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("length"), Qt::CaseInsensitive)) << text.toStdString();
     for (const QString &line : log.lines())
-        if (line.contains(QStringLiteral("Wrong password")))
+        if (line.contains(QStringLiteral("Wrong password"))) {
             EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\d")))) << line.toStdString();
+        }
 }
 
 TEST_F(UnlockWalletPageTest, OnlyTheAttemptForTheNewestTextCountsAndItsFailureIsOnlyLogged) {
