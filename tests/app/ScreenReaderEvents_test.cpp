@@ -15,6 +15,7 @@
 #include "tests/support/program/AccessibilityListener.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/frame/nav/BalanceDisplay.h"
+#include "ui/frame/nav/BottomNav.h"
 #include "ui/frame/notifications/NotificationToastOverlay.h"
 #include "ui/frame/notifications/VeskNotification.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
@@ -28,6 +29,7 @@
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/menubar/MenuButton.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
@@ -235,6 +237,27 @@ TEST_F(ScreenReaderEventsTest, TheAddressFieldAndTheMenuBarSayWhatTheyShow) {
         EXPECT_EQ(keys, QStringList{QStringLiteral("Alt+") + menu->mnemonic().toUpper()})
             << menu->node().label.toStdString();
     }
+}
+
+// The bottom bar's status names its button: a new block that leaves the
+// status as it was tells no name change, so a screen reader repeats nothing.
+TEST_F(ScreenReaderEventsTest, ANewBlockLeavesTheUnchangedStatusUntold) {
+    BottomNav *bar = program.bottomBar();
+    ASSERT_TRUE(bar);
+    QWidget *area = program.find(QStringLiteral("connectionMonitorArea"));
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(program.waitFor([&] { return area->accessibleName() == QStringLiteral("All binaries connected"); }));
+    runQueuedEvents();
+    listener.clearEvents();
+    for (int block = 0; block < 2; ++block) {
+        const QString before = bar->monitor()->loaders()->blockCount()->text();
+        program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
+        ASSERT_TRUE(program.waitFor([&] { return bar->monitor()->loaders()->blockCount()->text() != before; }, 20000));
+    }
+    runQueuedEvents();
+    EXPECT_EQ(area->accessibleName(), QStringLiteral("All binaries connected"));
+    EXPECT_EQ(listener.count(QAccessible::NameChanged, area), 0);
+    EXPECT_EQ(listener.faults(), QString());
 }
 
 // The Mode button is named by the mode it shows: each press is told as the

@@ -233,7 +233,8 @@ void BottomNavMonitor::refresh() {
     // A text cut short is read whole in the tooltip.
     const bool cut = showText && status_->sizeHint().width() > maxWidth;
     area_->setToolTip(showText && !compact_ && !cut ? QStringLiteral("Open daemon status dialog") : status);
-    area_->setAccessibleName(status);
+    // Qt tells every call as a change; a screen reader would hear each block.
+    if (area_->accessibleName() != status) area_->setAccessibleName(status);
     loaders_->refresh();
 }
 

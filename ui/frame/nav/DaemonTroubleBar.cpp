@@ -56,7 +56,7 @@ void DaemonTroubleBar::refresh() {
     const QString text = show ? *trouble : QString();
     const bool changed = text != text_->text();
     text_->setText(text);
-    setAccessibleName(text);
+    if (changed) setAccessibleName(text);
     // Never a window of its own: only once it sits in the window's column.
     if (parentWidget()) setVisible(show);
     if (show && changed) VeskAccessible::announce(text_);
