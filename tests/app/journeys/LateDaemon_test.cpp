@@ -40,7 +40,13 @@ TEST_P(LateDaemonJourney, TheBootGoesOnOnceTheDaemonAnswersAndTheHomePageShowsTh
 
     held.letGo(program);
     // The daemon's own start runs in real time, the program's retries on its clock.
+    // Its ready line is read first, so a look never waits for a daemon not yet up.
     const auto answers = [&] {
+        int port = 0;
+        int control = 0;
+        for (const QString &line : program.daemonOutput().split(QLatin1Char('\n')))
+            StandinDaemon::parseReadyLine(line, &port, &control);
+        if (port == 0) return false;
         try {
             return program.daemon().get(QStringLiteral("/status")).value("pid", 0) > 0;
         } catch (const std::exception &) {
@@ -49,7 +55,8 @@ TEST_P(LateDaemonJourney, TheBootGoesOnOnceTheDaemonAnswersAndTheHomePageShowsTh
     };
     const QDeadlineTimer realLimit(60'000);
     while (!answers() && !realLimit.hasExpired()) program.clock().skipUntil(answers, 250, 250);
-    ASSERT_TRUE(answers()) << program.logTail().toStdString();
+    ASSERT_TRUE(answers()) << program.logTail().toStdString() << "\nthe daemon's output:\n"
+                           << program.daemonOutput().right(4000).toStdString();
 
     // The window open all along comes to the home page by itself.
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}, 30'000)) << program.logTail().toStdString();
