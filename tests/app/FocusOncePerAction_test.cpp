@@ -42,23 +42,21 @@ namespace {
 class FocusOncePerActionTest : public ::testing::Test {
 public:
     void SetUp() override {
-        StandinDaemon &daemon = program.startDaemon();
         if (!withWallet()) {
+            program.startDaemon();
             window = program.openWindow(QSize(1300, 800));
             ASSERT_TRUE(window);
             QApplication::setActiveWindow(window);
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             return;
         }
-        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
         // The Console's command line needs a tool to talk to.
-        installHelperAs(program.instance().dataDir(), "cli_tool", QStringLiteral("ridovuvi-cli"));
-        home = program.openHome(QSize(1300, 800));
+        home = program.startJourney(
+            {.size = QSize(1300, 800), .stack = true, .active = true, .beforeOpen = [this](StandinDaemon &) {
+                 installHelperAs(program.instance().dataDir(), "cli_tool", QStringLiteral("ridovuvi-cli"));
+             }});
         ASSERT_TRUE(home);
-        ASSERT_TRUE(program.waitForStack());
         window = program.window();
-        QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         runQueuedEvents();
     }
 

@@ -52,16 +52,13 @@ class KeyboardOnlyJourney : public ::testing::Test {
 protected:
     void SetUp() override {
         VeskClipboard::install(&clipboard);
-        StandinDaemon &daemon = program.startDaemon();
-        daemon.post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
-        placeCli(daemon.port());
-        home = program.openHome(QSize(1300, 800));
+        home = program.startJourney({.size = QSize(1300, 800),
+                                     .fundSats = 100'000'000,
+                                     .stack = true,
+                                     .active = true,
+                                     .beforeOpen = [this](StandinDaemon &daemon) { placeCli(daemon.port()); }});
         ASSERT_TRUE(home);
-        ASSERT_TRUE(program.waitForStack());
         window = program.window();
-        QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         VeskFocusRing::markKeyboardUse(window);
     }
     void TearDown() override { VeskClipboard::install(nullptr); }

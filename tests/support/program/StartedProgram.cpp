@@ -275,6 +275,7 @@ SidechainHomePage *StartedProgram::startJourney(const Journey &journey) {
     standin.post(QStringLiteral("/state/wallets/create"), StandinDaemon::Json{{"name", "Main"}});
     if (journey.fundSats > 0)
         standin.post(QStringLiteral("/state/node/fund"), StandinDaemon::Json{{"sats", journey.fundSats}});
+    if (journey.beforeOpen) journey.beforeOpen(standin);
     SidechainHomePage *page = openHome(journey.size);
     if (!page) return nullptr;
     if (journey.homeOnly && !shows({QStringLiteral("SidechainHomeRoute")})) return nullptr;

@@ -120,6 +120,9 @@ public:
         bool stack = false;
         // The window made the active one, as keys need.
         bool active = false;
+        // Runs once the daemon holds the wallet, before the window opens
+        // (to place a tool beside it, for instance).
+        std::function<void(StandinDaemon &)> beforeOpen;
     };
     SidechainHomePage *startJourney(const Journey &journey);
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/models/LookEnums.h"
 #include "ui/theme/VeskTheme.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <string>
 
 // Switches the application's look for one test and restores it afterwards.
 class KitTestLook {
@@ -38,6 +40,22 @@ private:
     VeskThemeData look_;
     qreal scale_;
 };
+
+// Runs `check(where)` in each of the four styles (light) at 100 % and 200 %
+// text, with that look and size set; `where` names them for the failures.
+// The look and size are as they were again afterwards.
+template <class Check>
+void inEveryLookAtBothSizes(Check &&check) {
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95})
+        for (const qreal scale : {1.0, 2.0}) {
+            const std::string where = toName(style).toStdString() + " at " + std::to_string(int(scale * 100)) + " %";
+            KitTestLook look(style);
+            VeskTheme::application().setTextScale(scale);
+            check(where);
+        }
+}
 
 // Deletes what deleteLater() queued (processEvents alone leaves it).
 inline void flushDeletes() {

@@ -175,40 +175,34 @@ TEST_F(BottomNavWidgets, TheFocusRingGoesRoundEachControlNotAcrossItsText) {
     allUp();
     syncAll();
     awaitTask(balances->fetch());
-    KitLookAndScaleKept kept;
-    for (const VeskThemeStyle style :
-         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95})
-        for (const qreal scale : {1.0, 2.0}) {
-            const std::string where = toName(style).toStdString() + " at " + std::to_string(int(scale * 100)) + " %";
-            KitTestLook look(style);
-            VeskTheme::application().setTextScale(scale);
-            auto window = keyboardWindow(1300, 200);
-            auto *col = new QVBoxLayout(window.get());
-            col->setContentsMargins(0, 0, 0, 0);
-            col->addStretch(1);
-            auto *bar = new BottomNav(monitor(), {}, {}, nullptr);
-            col->addWidget(bar);
-            settleBar();
-            ASSERT_TRUE(bar->monitor()->statusText()->isVisible()) << where;
-            int reached = 0;
-            for (VeskWidget *control : bar->findChildren<VeskWidget *>()) {
-                if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus)) continue;
-                VeskFocusRing::markKeyboardUse(control);
-                focusOn(control);
-                QCoreApplication::processEvents();
-                VeskFocusRing *ring = VeskFocusRing::current();
-                if (!ring || ring->target() != control) continue;
-                ++reached;
-                const QRectF r = ring->ringRect().translated(ring->parentWidget()->mapTo(window.get(), QPoint(0, 0)));
-                const QRectF outline(control->mapTo(window.get(), QPoint(0, 0)), control->size());
-                const qreal out = VeskFocusRing::kGap + VeskFocusRing::kWidth / 2;
-                EXPECT_EQ(r, outline.adjusted(-out, -out, out, out))
-                    << where << ": the ring of " << control->objectName().toStdString() << " at " << r.x() << ','
-                    << r.y() << ' ' << r.width() << 'x' << r.height() << " round " << outline.x() << ',' << outline.y()
-                    << ' ' << outline.width() << 'x' << outline.height();
-            }
-            EXPECT_GE(reached, 2) << where << ": the balance and the connection status take the focus";
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        auto window = keyboardWindow(1300, 200);
+        auto *col = new QVBoxLayout(window.get());
+        col->setContentsMargins(0, 0, 0, 0);
+        col->addStretch(1);
+        auto *bar = new BottomNav(monitor(), {}, {}, nullptr);
+        col->addWidget(bar);
+        settleBar();
+        ASSERT_TRUE(bar->monitor()->statusText()->isVisible()) << where;
+        int reached = 0;
+        for (VeskWidget *control : bar->findChildren<VeskWidget *>()) {
+            if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus)) continue;
+            VeskFocusRing::markKeyboardUse(control);
+            focusOn(control);
+            QCoreApplication::processEvents();
+            VeskFocusRing *ring = VeskFocusRing::current();
+            if (!ring || ring->target() != control) continue;
+            ++reached;
+            const QRectF r = ring->ringRect().translated(ring->parentWidget()->mapTo(window.get(), QPoint(0, 0)));
+            const QRectF outline(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+            const qreal out = VeskFocusRing::kGap + VeskFocusRing::kWidth / 2;
+            EXPECT_EQ(r, outline.adjusted(-out, -out, out, out))
+                << where << ": the ring of " << control->objectName().toStdString() << " at " << r.x() << ',' << r.y()
+                << ' ' << r.width() << 'x' << r.height() << " round " << outline.x() << ',' << outline.y() << ' '
+                << outline.width() << 'x' << outline.height();
         }
+        EXPECT_GE(reached, 2) << where << ": the balance and the connection status take the focus";
+    });
 }
 
 // While two chains sync at the largest text size, in the widest font, the

@@ -40,6 +40,16 @@ protected:
     }
     static QString status(BitcoinConfEditorPage *page) { return page->textPanel()->status()->text(); }
     static QString shownText(BitcoinConfEditorPage *page) { return page->textPanel()->editor()->toPlainText(); }
+    // Save while the daemon's next write fails for a full disk: the notice
+    // that then shows, or nullptr when none does.
+    EditorNotice *saveOntoAFullDisk(BitcoinConfEditorPage *page) {
+        daemon->post("/faults", {{"method", "WriteBitcoinConfig"},
+                                 {"error", {{"code", "unavailable"}, {"message", "disk full"}}},
+                                 {"times", 1}});
+        page->frame()->saveButton()->click();
+        EditorNotice *notice = page->frame()->saveErrorNotice();
+        return waitFor([&] { return notice->isVisibleTo(window.get()); }) ? notice : nullptr;
+    }
 };
 
 TEST_F(BitcoinEditorPageTest, EditThenSaveWritesTheExactTextAndKeepsTheFocus) {
@@ -78,12 +88,8 @@ TEST_F(BitcoinEditorPageTest, AWriteFaultKeepsTheEditsAndRetrySaves) {
     auto *page = open();
     typeInto(page->browser(), "maxmempool", "500");
     const QString text = page->model().workingConfigText();
-    daemon->post("/faults", {{"method", "WriteBitcoinConfig"},
-                             {"error", {{"code", "unavailable"}, {"message", "disk full"}}},
-                             {"times", 1}});
-    page->frame()->saveButton()->click();
-    EditorNotice *notice = page->frame()->saveErrorNotice();
-    ASSERT_TRUE(waitFor([&] { return notice->isVisibleTo(window.get()); }));
+    EditorNotice *notice = saveOntoAFullDisk(page);
+    ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->text().startsWith("Failed to save configuration: "));
     EXPECT_TRUE(notice->text().contains("disk full"));
     EXPECT_EQ(page->frame()->mainIndex(), 2) << "the panels and the edits stay";
@@ -106,12 +112,8 @@ TEST_F(BitcoinEditorPageTest, SaveIsDescribedByWhetherTheEditsAreSaved) {
     EXPECT_EQ(described(), "Saved");
     typeInto(page->browser(), "maxmempool", "500");
     EXPECT_EQ(described(), "Modified");
-    daemon->post("/faults", {{"method", "WriteBitcoinConfig"},
-                             {"error", {{"code", "unavailable"}, {"message", "disk full"}}},
-                             {"times", 1}});
-    page->frame()->saveButton()->click();
-    EditorNotice *notice = page->frame()->saveErrorNotice();
-    ASSERT_TRUE(waitFor([&] { return notice->isVisibleTo(window.get()); }));
+    EditorNotice *notice = saveOntoAFullDisk(page);
+    ASSERT_TRUE(notice);
     EXPECT_TRUE(waitFor([&] { return described() == notice->text(); })) << described().toStdString();
     notice->button()->click();
     EXPECT_TRUE(waitFor([&] { return described() == "Saved"; })) << described().toStdString();

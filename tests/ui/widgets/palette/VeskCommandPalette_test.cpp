@@ -141,30 +141,24 @@ TEST_F(CommandPaletteTest, AClickOutsideClosesWithoutRunning) {
 // middle, in every look at 100 % and 200 %: the dialog keeps the palette's
 // own width instead of the narrower width of the "No matching results" line.
 TEST_F(CommandPaletteTest, WithNoResultTheBoxStaysInTheMiddleWhereItOpened) {
-    KitLookAndScaleKept kept;
     window.reset(testWindow(1200, 600));
-    for (const VeskThemeStyle style :
-         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95})
-        for (const qreal scale : {1.0, 2.0}) {
-            const std::string where = toName(style).toStdString() + " at " + std::to_string(int(scale * 100)) + " %";
-            KitTestLook look(style);
-            VeskTheme::application().setTextScale(scale);
-            VeskCommandPalette *p = open();
-            ASSERT_TRUE(p) << where;
-            const auto box = [&] { return QRect(p->mapTo(window.get(), QPoint(0, 0)), p->size()); };
-            const QRect opened = box();
-            EXPECT_EQ(opened.center().x(), window->rect().center().x()) << where;
-            type(p, "zzqqxx");
-            ASSERT_TRUE(p->showsNoResults()) << where;
-            EXPECT_EQ(box().left(), opened.left()) << where;
-            EXPECT_EQ(box().top(), opened.top()) << where;
-            EXPECT_EQ(box().width(), opened.width()) << where;
-            EXPECT_TRUE(p->parentWidget()->rect().contains(p->geometry()))
-                << where << ": the palette whole in the dialog's box";
-            VeskDialogRoute::openIn(window.get()).last()->close();
-            openTask.reset();
-            flushDeletes();
-        }
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        VeskCommandPalette *p = open();
+        ASSERT_TRUE(p) << where;
+        const auto box = [&] { return QRect(p->mapTo(window.get(), QPoint(0, 0)), p->size()); };
+        const QRect opened = box();
+        EXPECT_EQ(opened.center().x(), window->rect().center().x()) << where;
+        type(p, "zzqqxx");
+        ASSERT_TRUE(p->showsNoResults()) << where;
+        EXPECT_EQ(box().left(), opened.left()) << where;
+        EXPECT_EQ(box().top(), opened.top()) << where;
+        EXPECT_EQ(box().width(), opened.width()) << where;
+        EXPECT_TRUE(p->parentWidget()->rect().contains(p->geometry()))
+            << where << ": the palette whole in the dialog's box";
+        VeskDialogRoute::openIn(window.get()).last()->close();
+        openTask.reset();
+        flushDeletes();
+    });
 }
 
 // At the largest text size a label wider than its row is cut with an
