@@ -109,26 +109,32 @@ void MenuButton::open() {
     update();
     aim_.notifyOpened(this, panelRect());
     closeOthers();
-    QAccessible::State expanded;
-    expanded.expanded = true;
-    VeskAccessible::notifyStateChanged(this, expanded);
+    tellExpandedChanged();
 }
 
 void MenuButton::close() {
     if (panel_) {
         const bool hadFocus = panel_->hasFocus();
-        panel_->hide();
-        panel_->deleteLater();
-        panel_ = nullptr;
-        overPanel_ = false;
-        openedByHover_ = false;
-        update();
+        dropPanel();
         if (hadFocus) setFocus(Qt::PopupFocusReason);
-        QAccessible::State expanded;
-        expanded.expanded = true;
-        VeskAccessible::notifyStateChanged(this, expanded);
+        tellExpandedChanged();
     }
     aim_.notifyClosed(this);
+}
+
+void MenuButton::dropPanel() {
+    panel_->hide();
+    panel_->deleteLater();
+    panel_ = nullptr;
+    overPanel_ = false;
+    openedByHover_ = false;
+    update();
+}
+
+void MenuButton::tellExpandedChanged() {
+    QAccessible::State expanded;
+    expanded.expanded = true;
+    VeskAccessible::notifyStateChanged(this, expanded);
 }
 
 bool MenuButton::panelHasFocus() const {
@@ -154,15 +160,8 @@ void MenuButton::closeForItem() {
     if (bar) bar->before_ = nullptr;
     // A dialog the item opens returns the focus there, not to the gone menu.
     panel_->setProperty(VeskDialogRoute::kReturnFocusProperty, QVariant::fromValue<QObject *>(back.data()));
-    panel_->hide();
-    panel_->deleteLater();
-    panel_ = nullptr;
-    overPanel_ = false;
-    openedByHover_ = false;
-    update();
-    QAccessible::State expanded;
-    expanded.expanded = true;
-    VeskAccessible::notifyStateChanged(this, expanded);
+    dropPanel();
+    tellExpandedChanged();
     aim_.notifyClosed(this);
     QMetaObject::invokeMethod(
         this,

@@ -81,6 +81,10 @@ private:
     // on the hidden menu, unheard, so that what the item opens takes it
     // straight from there; where nothing took it, it goes back after.
     void closeForItem();
+    // Hides and lets go of the open panel.
+    void dropPanel();
+    // Tells assistive technology the menu opened or closed.
+    void tellExpandedChanged();
 
     VeskMenuNode menu_;
     MenuAimController &aim_;
