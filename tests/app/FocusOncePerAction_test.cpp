@@ -477,7 +477,7 @@ TEST_F(FocusOnFirstLoadTest, TheFirstHomeLoadTellsTheFocusOnceWhereItSettles) {
     ASSERT_TRUE(window);
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    home = program.openHome();
+    home = program.waitForHome();
     ASSERT_TRUE(home);
     ASSERT_TRUE(program.waitFor([&] {
         QWidget *f = QApplication::focusWidget();

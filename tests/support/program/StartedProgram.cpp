@@ -257,6 +257,10 @@ QWidget *StartedProgram::openWindow(QSize size) {
 
 SidechainHomePage *StartedProgram::openHome(QSize size) {
     if (!openWindow(size)) return nullptr;
+    return waitForHome();
+}
+
+SidechainHomePage *StartedProgram::waitForHome() {
     SidechainHomePage *page = nullptr;
     const bool shown = pollUntil(
         [&] {

@@ -109,6 +109,8 @@ public:
     QWidget *window() const { return window_; }
     // The window and then the home page, past the route guards.
     SidechainHomePage *openHome(QSize size = {});
+    // The home page of the window already open, once it shows.
+    SidechainHomePage *waitForHome();
     // How most journeys begin: the stand-in started with a wallet named Main
     // (its node funded when fundSats is given), then the home page at that
     // size; with homeOnly, the home page is the only route; with stack, the
