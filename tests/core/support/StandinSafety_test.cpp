@@ -21,13 +21,19 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using Json = StandinDaemon::Json;
 using namespace orchestrator::v1;
@@ -675,6 +681,80 @@ TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndThe
         },
         60000));
     EXPECT_EQ(daemon->calls().size(), 10000u);
+}
+
+// A request of another local user announcing a body of 100 GB, without the
+// token: refused from its head, it may push only a little more at the daemon
+// before the connection ends, on either port and whatever way it sends the body.
+// What it got written is the daemon's discard allowance plus what the two
+// kernels buffer; a daemon that drains a refused body reads on without end.
+TEST_F(StandinSafetyTest, ARefusedRequestIsCutOffAfterALittleWhateverItAnnounces) {
+    start();
+    const qint64 cap = qint64(512) << 20;
+    const qint64 allowed = qint64(24) << 20;
+    const struct {
+        const char *what;
+        bool control;
+        QByteArray head;
+        QByteArray status;
+    } cases[] = {
+        {"RPC port, a Connect call with a length", false,
+         "POST /walletmanager.v1.WalletManagerService/GenerateWallet HTTP/1.1\r\nHost: x\r\n"
+         "Content-Type: application/proto\r\nContent-Length: 107374182400\r\n\r\n",
+         "HTTP/1.1 401"},
+        {"RPC port, chunked, a wrong token", false,
+         "POST /zelq.mainchain.v1.ValidatorService/GetChainTip HTTP/1.1\r\nHost: x\r\n"
+         "Authorization: Bearer 0123\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "HTTP/1.1 401"},
+        {"control port, with a length", true,
+         "POST /state/wallets/create HTTP/1.1\r\nHost: x\r\nContent-Length: 107374182400\r\n\r\n", "HTTP/1.1 401"},
+        {"control port, chunked", true, "POST /token/rotate HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "HTTP/1.1 401"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(c.control ? daemon->controlPort() : daemon->port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ASSERT_EQ(::send(fd, c.head.constData(), size_t(c.head.size()), MSG_NOSIGNAL), c.head.size());
+        // The refusal comes from the head alone, before any body.
+        QByteArray answer;
+        while (!answer.contains("\r\n\r\n")) {
+            char buffer[4096];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            answer.append(buffer, n);
+        }
+        EXPECT_TRUE(answer.startsWith(c.status)) << answer.toStdString();
+        // Then the body, as fast as the daemon takes it, until it hangs up.
+        // (A daemon that stops reading without hanging up fails here after the
+        // send timeout, which only guards against a test that never ends.)
+        const timeval stuck{20, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &stuck, sizeof stuck);
+        QByteArray chunk(1 << 20, 'x');
+        // Well-formed chunks, so that no parser error ends it early.
+        if (c.head.contains("chunked")) chunk = "100000\r\n" + chunk + "\r\n";
+        qint64 accepted = 0;
+        int error = 0;
+        while (accepted < cap) {
+            const ssize_t n = ::send(fd, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
+            if (n <= 0) {
+                error = errno;
+                break;
+            }
+            accepted += n;
+        }
+        ::close(fd);
+        EXPECT_LT(accepted, allowed) << "the daemon took " << accepted << " bytes of a refused body";
+        EXPECT_TRUE(error == EPIPE || error == ECONNRESET) << "the daemon hung up: " << std::strerror(error);
+    }
+    // The owner is served as before.
+    EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
+    EXPECT_TRUE(daemon->get(QStringLiteral("/state"))["wallets"]["wallets"].empty());
 }
 
 // A long flood of log lines, the daemon's own and an executable's: each file

@@ -11,8 +11,9 @@ const DRAIN_BYTES = 64 * 1024;
 const LINGER_MS = 2000;
 
 // A Connect or gRPC error, as a client of that protocol reads it.
-export function answerError(req, res, { code, grpcStatus, httpStatus, message }) {
+export function answerError(req, res, { code, grpcStatus, httpStatus, message }, close = false) {
   const type = String(req.headers['content-type'] ?? '');
+  if (close) res.setHeader('connection', 'close');
   if (type.startsWith('application/connect+')) {
     // Streams carry their error in the end-of-stream message.
     const json = Buffer.from(JSON.stringify({ error: { code, message } }));
@@ -32,39 +33,34 @@ export function answerError(req, res, { code, grpcStatus, httpStatus, message })
   }
 }
 
-// What a refused request goes on sending is dropped unread; past a little, no
-// more is taken in and the connection is ended once the answer is out (and
-// closed a moment later, so that the answer is not lost in a reset while the
-// sender still writes).
-function discardBody(req, res) {
-  let seen = 0;
-  const cut = () => {
-    if (req.stream) {
-      req.stream.close(http2.constants.NGHTTP2_CANCEL);
-      return;
-    }
-    const socket = req.socket;
-    if (!socket || socket.destroyed) return;
-    // Nothing more is taken in: the sender's writes wait in the kernel until the close.
-    socket.pause();
-    socket.end();
-    setTimeout(() => socket.destroy(), LINGER_MS).unref();
-  };
+// What a refused request goes on sending is never handed to the parser: a
+// body small enough to come whole (a length up to DRAIN_BYTES) is let through
+// so that the connection serves the next request; any other (a larger length,
+// or chunked) ends the connection once the answer is out, after at most
+// DRAIN_BYTES more are taken in and thrown away (so that the answer is not lost
+// in a reset while the sender still writes), or LINGER_MS if it sends nothing.
+export function cutsConnection(req) {
+  if (req.stream) return false;
+  if (req.headers['transfer-encoding'] !== undefined) return true;
+  const length = req.headers['content-length'];
+  return length !== undefined && !(Number(length) <= DRAIN_BYTES);
+}
+
+export function discardBody(req, res, conn) {
   req.on('error', () => {});
-  const onData = (chunk) => {
-    seen += chunk.length;
-    if (seen <= DRAIN_BYTES) return;
-    req.off('data', onData);
-    if (res.writableFinished) cut();
-    else res.once('finish', cut);
-  };
-  req.on('data', onData);
-  req.resume();
+  if (req.stream) {
+    // HTTP/2: the stream's flow-control window bounds what can come before the cancel.
+    const cancel = () => req.stream.close(http2.constants.NGHTTP2_CANCEL);
+    if (res.writableFinished) cancel();
+    else res.once('finish', cancel);
+    return;
+  }
+  if (cutsConnection(req)) conn?.discard(DRAIN_BYTES, LINGER_MS);
 }
 
 // Answers and returns true when the request is refused by its head; `calls`
 // gets a line for it (without a body).
-export function refuseByHead(req, res, { auth, calls }, path) {
+export function refuseByHead(req, res, conn, { auth, calls }, path) {
   const verdict = auth.check(req.headers.authorization);
   const length = Number(req.headers['content-length'] ?? 0);
   let error;
@@ -79,7 +75,7 @@ export function refuseByHead(req, res, { auth, calls }, path) {
     return false;
   }
   calls.push({ time: Date.now(), method: path, httpVersion: req.httpVersion === '2.0' ? '2' : '1.1', auth: verdict, payload: null, error: { code: error.code, message: error.message } });
-  discardBody(req, res);
-  answerError(req, res, error);
+  discardBody(req, res, conn);
+  answerError(req, res, error, cutsConnection(req));
   return true;
 }

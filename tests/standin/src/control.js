@@ -2,17 +2,17 @@
 // loopback port, for the owner of the daemon only (every request carries the
 // control token of .standin-control.cookie). See README.md beside this folder
 // for the list of commands.
-import http from 'node:http';
 import { Code } from '@connectrpc/connect';
-import { MAX_BODY_BYTES } from './admission.js';
+import { MAX_BODY_BYTES, cutsConnection, discardBody } from './admission.js';
 import { savingError } from './calls.js';
 import { simulateDisk } from './durable.js';
+import { Server } from './server.js';
 
 function jsonReplacer(_key, value) {
   return typeof value === 'bigint' ? value.toString() : value;
 }
 
-export function startControl({ port, rt, server, auth, state, info, log, enforcer }) {
+export async function startControl({ port, rt, server, auth, state, info, log, enforcer }) {
   const routes = {
     'GET /status': () => ({ ...info(), counters: server.counters, openConnections: server.connections.size, openStreams: rt.open.size }),
     'GET /token': () => ({ token: auth.token }),
@@ -50,10 +50,12 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     'POST /faults/disk': (b) => (simulateDisk({ freeBytes: b.freeBytes ?? null, chunkBytes: b.chunkBytes ?? null }), {}),
   };
 
-  const handle = async (req, res) => {
+  const handle = async (req, res, conn) => {
     const url = new URL(req.url, 'http://control');
     if (!auth.controlAllowed(req.headers.authorization)) {
-      req.resume();
+      // Refused from its head, as on the RPC port: nothing of the body is read.
+      discardBody(req, res, conn);
+      if (cutsConnection(req)) res.setHeader('connection', 'close');
       res.writeHead(401, { 'content-type': 'application/json', 'www-authenticate': 'Bearer' });
       res.end(JSON.stringify({ error: "the control token is missing or wrong" }));
       return;
@@ -108,15 +110,17 @@ export function startControl({ port, rt, server, auth, state, info, log, enforce
     }
   };
 
-  const control = http.createServer((req, res) => {
-    handle(req, res).catch((err) => {
-      res.writeHead(500);
-      res.end(String(err?.message ?? err));
-    });
+  const control = new Server({
+    log,
+    http2: false,
+    handler: (req, res, conn) => {
+      handle(req, res, conn).catch((err) => {
+        res.writeHead(500);
+        res.end(String(err?.message ?? err));
+      });
+    },
   });
-  return new Promise((resolve, reject) => {
-    control.once('error', reject);
-    control.listen(port, '127.0.0.1', () => resolve(control));
-  });
+  await control.listen(port);
+  return control;
 }
 

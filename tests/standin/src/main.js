@@ -108,7 +108,7 @@ export async function main(argv) {
   const enforcer = new Enforcer({ rt, state });
   const handler = (req, res, conn) => {
     const pathname = new URL(req.url, 'http://standin').pathname;
-    if (refuseByHead(req, res, rt, pathname.replace(/^\//, ''))) return true;
+    if (refuseByHead(req, res, conn, rt, pathname.replace(/^\//, ''))) return true;
     const cut = rt.takeCut(pathname);
     if (cut) cutAnswer(req, res, conn, cut);
     return enforcer.handle(req, res) || rt.answerRaw(req, res, pathname) || adapter(req, res);
@@ -125,7 +125,7 @@ export async function main(argv) {
   try {
     control = await startControl({
       port: opts.controlPort, rt, server, auth, state, log, enforcer,
-      info: () => ({ pid: process.pid, port, controlPort: control.address().port, dorvaneDir: opts.dorvaneDir, cookiePath: auth.cookiePath }),
+      info: () => ({ pid: process.pid, port, controlPort: control.port, dorvaneDir: opts.dorvaneDir, cookiePath: auth.cookiePath }),
     });
   } catch (err) {
     log(listenFailure(err, 'control', opts.controlPort), 'error');
@@ -180,7 +180,6 @@ export async function main(argv) {
     state.flush();
     server.close();
     control.close();
-    control.closeAllConnections?.();
     process.exit(0);
   };
   process.on('SIGINT', () => stop('SIGINT'));
@@ -206,5 +205,5 @@ export async function main(argv) {
 
   // Last, so that whoever waits for this line finds the daemon fully up (signal
   // handlers included): programs that start the stand-in read the ports from it.
-  stdoutLines.write(`listening 127.0.0.1:${port} control ${control.address().port}\n`);
+  stdoutLines.write(`listening 127.0.0.1:${port} control ${control.port}\n`);
 }

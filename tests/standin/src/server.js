@@ -20,6 +20,7 @@ class Connection {
     this.stalled = false;
     this.held = []; // writes held back while stalled
     this.relay = undefined;
+    this.discarding = undefined; // bytes still taken in after a refusal
   }
 
   // A Duplex that the HTTP servers see in place of the socket.
@@ -48,6 +49,11 @@ class Connection {
     relay.setNoDelay = (on) => (socket.setNoDelay(on), relay);
     relay.setKeepAlive = (...a) => (socket.setKeepAlive(...a), relay);
     socket.on('data', (chunk) => {
+      if (conn.discarding !== undefined) {
+        conn.discarding -= chunk.length;
+        if (conn.discarding < 0) socket.destroy();
+        return;
+      }
       if (!relay.push(chunk)) socket.pause();
     });
     socket.on('end', () => relay.push(null));
@@ -68,6 +74,18 @@ class Connection {
     this.socket.resume();
   }
 
+  // After a refusal: what arrives from now on is counted and thrown away, never
+  // handed to the parser; past `limit` bytes, or `lingerMs` from now, the
+  // connection is closed (the answer is out by then, or the peer does not read it).
+  discard(limit, lingerMs) {
+    if (this.discarding !== undefined) return;
+    this.discarding = limit;
+    const timer = setTimeout(() => this.socket.destroy(), lingerMs);
+    timer.unref();
+    this.socket.once('close', () => clearTimeout(timer));
+    if (!this.stalled) this.socket.resume();
+  }
+
   drop(reset) {
     if (reset && typeof this.socket.resetAndDestroy === 'function') this.socket.resetAndDestroy();
     else this.socket.destroy();
@@ -75,8 +93,9 @@ class Connection {
 }
 
 export class Server {
-  // handler(req, res, conn): the request handler of both HTTP versions.
-  constructor({ handler, log }) {
+  // handler(req, res, conn): the request handler of both HTTP versions
+  // (HTTP/1.1 alone without `http2`).
+  constructor({ handler, log, http2: withHttp2 = true }) {
     this.log = log;
     this.connections = new Set();
     this.nextId = 1;
@@ -90,8 +109,8 @@ export class Server {
       handler(req, res, req.socket?.[CONN] ?? req.stream?.session?.[CONN]);
     };
     this.h1 = http.createServer({ keepAliveTimeout: 65000 }, onRequest('1.1'));
-    this.h2 = http2.createServer({}, onRequest('2'));
-    this.h2.on('session', (session) => {
+    this.h2 = withHttp2 ? http2.createServer({}, onRequest('2')) : undefined;
+    this.h2?.on('session', (session) => {
       const conn = this.pendingH2;
       this.pendingH2 = undefined;
       if (!conn) return;
@@ -135,7 +154,7 @@ export class Server {
     const onData = (chunk) => {
       buffered = Buffer.concat([buffered, chunk]);
       const n = Math.min(buffered.length, PREFACE.length);
-      const isH2 = buffered.subarray(0, n).equals(PREFACE.subarray(0, n));
+      const isH2 = !!this.h2 && buffered.subarray(0, n).equals(PREFACE.subarray(0, n));
       if (isH2 && buffered.length < PREFACE.length) return;
       socket.off('data', onData);
       socket.pause();
@@ -197,7 +216,7 @@ export class Server {
     this.drop(false);
     this.tcp.close();
     this.h1.close();
-    this.h2.close();
+    this.h2?.close();
   }
 }
 
