@@ -711,46 +711,61 @@ TEST_F(StandinSafetyTest, ARefusedRequestIsCutOffAfterALittleWhateverItAnnounces
         {"control port, chunked", true, "POST /token/rotate HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
          "HTTP/1.1 401"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+    struct Outcome {
+        QByteArray answer;
+        qint64 accepted = 0;
+        int error = 0;
+    };
+    // One connection: the head, the answer to it, then the body as fast as the
+    // daemon takes it until it hangs up. (A daemon that stops reading and never
+    // hangs up fails after the send timeout, which only keeps the test finite.)
+    const auto send = [cap](int port, QByteArray head, Outcome *out) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_GE(fd, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(quint16(c.control ? daemon->controlPort() : daemon->port()));
+        address.sin_port = htons(quint16(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-        ASSERT_EQ(::send(fd, c.head.constData(), size_t(c.head.size()), MSG_NOSIGNAL), c.head.size());
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL) != head.size()) {
+            out->error = errno;
+            if (fd >= 0) ::close(fd);
+            return;
+        }
         // The refusal comes from the head alone, before any body.
-        QByteArray answer;
-        while (!answer.contains("\r\n\r\n")) {
+        while (!out->answer.contains("\r\n\r\n")) {
             char buffer[4096];
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0) break;
-            answer.append(buffer, n);
+            out->answer.append(buffer, n);
         }
-        EXPECT_TRUE(answer.startsWith(c.status)) << answer.toStdString();
-        // Then the body, as fast as the daemon takes it, until it hangs up.
-        // (A daemon that stops reading without hanging up fails here after the
-        // send timeout, which only guards against a test that never ends.)
         const timeval stuck{20, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &stuck, sizeof stuck);
         QByteArray chunk(1 << 20, 'x');
         // Well-formed chunks, so that no parser error ends it early.
-        if (c.head.contains("chunked")) chunk = "100000\r\n" + chunk + "\r\n";
-        qint64 accepted = 0;
-        int error = 0;
-        while (accepted < cap) {
+        if (head.contains("chunked")) chunk = "100000\r\n" + chunk + "\r\n";
+        while (out->accepted < cap) {
             const ssize_t n = ::send(fd, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
             if (n <= 0) {
-                error = errno;
+                out->error = errno;
                 break;
             }
-            accepted += n;
+            out->accepted += n;
         }
         ::close(fd);
-        EXPECT_LT(accepted, allowed) << "the daemon took " << accepted << " bytes of a refused body";
-        EXPECT_TRUE(error == EPIPE || error == ECONNRESET) << "the daemon hung up: " << std::strerror(error);
+    };
+    // All at once, as a flood comes.
+    std::vector<Outcome> outcomes(std::size(cases));
+    std::vector<std::thread> senders;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        senders.emplace_back(send, cases[i].control ? daemon->controlPort() : daemon->port(), cases[i].head,
+                             &outcomes[i]);
+    for (auto &t : senders) t.join();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Outcome &o = outcomes[i];
+        EXPECT_TRUE(o.answer.startsWith(cases[i].status)) << o.answer.toStdString();
+        EXPECT_LT(o.accepted, allowed) << "the daemon took " << o.accepted << " bytes of a refused body";
+        EXPECT_TRUE(o.error == EPIPE || o.error == ECONNRESET) << "the daemon hung up: " << std::strerror(o.error);
     }
     // The owner is served as before.
     EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);

@@ -36,9 +36,10 @@ export function answerError(req, res, { code, grpcStatus, httpStatus, message },
 // What a refused request goes on sending is never handed to the parser: a
 // body small enough to come whole (a length up to DRAIN_BYTES) is let through
 // so that the connection serves the next request; any other (a larger length,
-// or chunked) ends the connection once the answer is out, after at most
-// DRAIN_BYTES more are taken in and thrown away (so that the answer is not lost
-// in a reset while the sender still writes), or LINGER_MS if it sends nothing.
+// or chunked) is answered with "connection: close": at most DRAIN_BYTES more are
+// taken in and thrown away, then nothing, and the connection is closed LINGER_MS
+// after the refusal (not at once: a reset while the sender still writes could
+// cost it the answer).
 export function cutsConnection(req) {
   if (req.stream) return false;
   if (req.headers['transfer-encoding'] !== undefined) return true;

@@ -29,7 +29,7 @@ class Connection {
     const conn = this;
     const relay = new Duplex({
       read() {
-        if (!conn.stalled) socket.resume();
+        if (!conn.stalled && conn.discarding === undefined) socket.resume();
       },
       write(chunk, encoding, callback) {
         if (conn.stalled) conn.held.push([chunk, encoding, callback]);
@@ -51,7 +51,9 @@ class Connection {
     socket.on('data', (chunk) => {
       if (conn.discarding !== undefined) {
         conn.discarding -= chunk.length;
-        if (conn.discarding < 0) socket.destroy();
+        // Enough: nothing more is taken in; the sender's writes wait in the
+        // kernel until the close (a reset now could cost it the answer).
+        if (conn.discarding < 0) socket.pause();
         return;
       }
       if (!relay.push(chunk)) socket.pause();
@@ -75,8 +77,9 @@ class Connection {
   }
 
   // After a refusal: what arrives from now on is counted and thrown away, never
-  // handed to the parser; past `limit` bytes, or `lingerMs` from now, the
-  // connection is closed (the answer is out by then, or the peer does not read it).
+  // handed to the parser; past `limit` bytes nothing more is read, and
+  // `lingerMs` from now the connection is closed (the answer is out by then,
+  // or the peer does not read it).
   discard(limit, lingerMs) {
     if (this.discarding !== undefined) return;
     this.discarding = limit;
