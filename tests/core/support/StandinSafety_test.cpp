@@ -683,6 +683,33 @@ TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndThe
     EXPECT_EQ(daemon->calls().size(), 10000u);
 }
 
+// A Start that follows a Stop runs the executable, whatever the gap between
+// them: the stop still under way when the start comes never ends it
+// afterwards. The daemon's step clock is held and moved on by hand, so each
+// gap is what the row says, on any machine.
+TEST_F(StandinSafetyTest, AStartAfterAStopStartsAtAnyGap) {
+    start();
+    const auto clock = [&](const Json &body) { daemon->post(QStringLiteral("/state/binaries/clock"), body); };
+    for (const int gapMs : {0, 50, 100, 300}) {
+        SCOPED_TRACE("gap " + std::to_string(gapMs) + " ms");
+        clock({{"hold", true}});
+        // Each gap from a running node.
+        awaitTask(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true));
+        clock({{"advanceMs", 5000}});
+        ASSERT_TRUE(connected("ridovuvi"));
+        awaitTask(orchestrator->stopBinary(QStringLiteral("ridovuvi"), true));
+        clock({{"advanceMs", gapMs}});
+        awaitTask(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true));
+        // Long past every step of both.
+        clock({{"advanceMs", 5000}});
+        clock({{"hold", false}});
+        EXPECT_EQ(running().join(QLatin1Char(' ')).toStdString(), "bitcoind enforcer ridovuvi");
+        EXPECT_TRUE(connected("ridovuvi"));
+        // Started again, not left stopping: it is connected after the start's own step.
+        EXPECT_FALSE(daemon->get(QStringLiteral("/state"))["binaries"]["ridovuvi"]["stopping"].get<bool>());
+    }
+}
+
 // A request of another local user announcing a body of 100 GB, without the
 // token: refused from its head, it may push only a little more at the daemon
 // before the connection ends, on either port and whatever way it sends the body.

@@ -21,12 +21,63 @@ const DEFAULTS = {
 const START_MS = 300;
 const STOP_MS = 200;
 
+// The clock of the starts' and stops' steps: real time, or held by a test, which
+// then moves it on by hand (POST /state/binaries/clock), so that a step is
+// provably pending, or provably done, whatever the machine's speed.
+class StepClock {
+  constructor() {
+    this.held = false;
+    this.now = 0; // while held: the time moved on so far
+    this.waiting = new Set(); // { due, fn } while held
+  }
+
+  set(ms, fn) {
+    if (!this.held) return setTimeout(fn, ms);
+    const step = { due: this.now + ms, fn };
+    this.waiting.add(step);
+    return step;
+  }
+
+  clear(handle) {
+    if (this.waiting.delete(handle)) return;
+    clearTimeout(handle?.timer ?? handle);
+  }
+
+  advance(ms) {
+    const until = this.now + ms;
+    for (;;) {
+      const next = [...this.waiting].filter((s) => s.due <= until).sort((a, b) => a.due - b.due)[0];
+      if (!next) break;
+      this.waiting.delete(next);
+      this.now = next.due;
+      next.fn();
+    }
+    this.now = until;
+  }
+
+  // Let go: what waits runs after what is left of its time.
+  hold(on) {
+    if (on === this.held) return;
+    this.held = on;
+    if (on) {
+      this.now = 0;
+      return;
+    }
+    for (const step of this.waiting) step.timer = setTimeout(step.fn, Math.max(0, step.due - this.now));
+    this.waiting.clear();
+  }
+}
+
 export class Binaries {
   constructor(state) {
     this.state = state;
     this.rows = new Map();
     for (const name of Object.keys(DEFAULTS)) this.add(name);
     this.timers = new Set();
+    // The step under way of each executable (name -> timer): a later start or
+    // stop replaces it, so an earlier change never undoes a later one.
+    this.pending = new Map();
+    this.clock = new StepClock();
     // StopBinary refusals by name: name -> message.
     this.stopFailures = new Map();
     // Executables that ran when the state was saved: started again once the daemon listens.
@@ -84,13 +135,24 @@ export class Binaries {
   rolledBack(undone) {
     for (const t of undone.timers) {
       if (this.timers.has(t)) continue;
-      clearTimeout(t);
+      this.clock.clear(t);
     }
   }
 
-  later(ms, fn) {
-    const t = setTimeout(() => { this.timers.delete(t); fn(); }, ms);
+  // The next step of `name`, in place of the one under way.
+  later(name, ms, fn) {
+    const before = this.pending.get(name);
+    if (before) {
+      this.clock.clear(before);
+      this.timers.delete(before);
+    }
+    const t = this.clock.set(ms, () => {
+      this.timers.delete(t);
+      this.pending.delete(name);
+      fn();
+    });
     this.timers.add(t);
+    this.pending.set(name, t);
   }
 
   start(name) {
@@ -102,8 +164,10 @@ export class Binaries {
     this.state.logs.newRun(name);
     this.state.logs.write(name, `${row.displayName} starting (pid ${row.pid})`);
     this.state.changed('binaries');
-    this.later(START_MS, () => {
-      if (!row.running || row.stopping) return;
+    this.later(name, START_MS, () => {
+      // The row as it is now (a refused call may have put back a copy).
+      const row = this.rows.get(name);
+      if (!row?.running) return;
       Object.assign(row, { initializing: false, connected: true, healthy: true });
       this.state.logs.write(name, `${row.displayName} ready on port ${row.port}`);
       this.state.changed('binaries');
@@ -111,27 +175,31 @@ export class Binaries {
     });
   }
 
-  stop(name) {
+  // `then`: what follows once it has stopped (a restart's start), unless a
+  // later start or stop comes first.
+  stop(name, then) {
     const row = this.get(name);
-    if (!row.running) return;
-    row.stopping = true;
-    this.state.logs.write(name, `${row.displayName} shutting down`);
-    this.state.changed('binaries');
-    this.later(STOP_MS, () => {
+    if (!row.running) {
+      then?.();
+      return;
+    }
+    if (!row.stopping) {
+      row.stopping = true;
+      this.state.logs.write(name, `${row.displayName} shutting down`);
+      this.state.changed('binaries');
+    }
+    this.later(name, STOP_MS, () => {
+      const row = this.rows.get(name);
+      if (!row) return;
       Object.assign(row, { running: false, stopping: false, initializing: false, connected: false, healthy: false, pid: 0, startedAt: 0 });
       this.state.changed('binaries');
       this.state.changed('sync');
+      then?.();
     });
   }
 
   restart(name) {
-    const row = this.get(name);
-    if (row.running) {
-      this.stop(name);
-      this.later(STOP_MS + 10, () => this.start(name));
-    } else {
-      this.start(name);
-    }
+    this.stop(name, () => this.start(name));
   }
 
   markDownloaded(name) {
@@ -183,6 +251,10 @@ export class Binaries {
     switch (action) {
       case 'start': this.start(name); break;
       case 'stop': this.stop(name); break;
+      case 'clock':
+        if (body.hold !== undefined) this.clock.hold(!!body.hold);
+        if (body.advanceMs !== undefined) this.clock.advance(Number(body.advanceMs));
+        return { held: this.clock.held };
       case 'stop-fails':
         if (body.message == null) this.stopFailures.delete(name);
         else this.stopFailures.set(name, String(body.message));
