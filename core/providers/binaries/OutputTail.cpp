@@ -1,9 +1,11 @@
 #include "core/providers/binaries/OutputTail.h"
 
+#include "core/utils/Clock.h"
 #include "core/utils/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 
 OutputTail::OutputTail(QString path) : path_(std::move(path)) {}
 
@@ -43,4 +45,44 @@ bool OutputTail::trimIfOversized(const QString &path) {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() <= kMaxFileBytes) return false;
     return QFile::resize(path, 0);
+}
+
+OutputBound::OutputBound(QString folder, QObject *parent)
+    : QObject(parent), folder_(std::move(folder)), watcher_(new QFileSystemWatcher(this)), timer_(new Timer(this)) {
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { look(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() > kMaxBytes) QFile::resize(path, 0);
+        // Replaced or removed: watched again when it comes back.
+        if (!info.exists()) look();
+    });
+    timer_->setInterval(kLookMs);
+    connect(timer_, &Timer::timeout, this, [this] { look(); });
+    look();
+}
+
+void OutputBound::look() {
+    QStringList wanted;
+    const QFileInfo folder(folder_);
+    // Not there yet: the folder above tells when it comes.
+    if (!folder.isDir() && QFileInfo(folder.path()).isDir()) wanted << folder.path();
+    if (folder.isDir()) {
+        wanted << folder_;
+        const QDir dir(folder_);
+        for (const QString &name :
+             dir.entryList({QStringLiteral("*.stdout.log"), QStringLiteral("*.stderr.log")}, QDir::Files)) {
+            const QString path = dir.filePath(name);
+            if (QFileInfo(path).size() > kMaxBytes) QFile::resize(path, 0);
+            wanted << path;
+        }
+    }
+    const QStringList watched = watcher_->files() + watcher_->directories();
+    QStringList missing;
+    for (const QString &path : wanted)
+        if (!watched.contains(path)) missing << path;
+    const bool allWatched = !wanted.isEmpty() && (missing.isEmpty() || watcher_->addPaths(missing).isEmpty());
+    if (folder.isDir() && watched.contains(folder.path())) watcher_->removePath(folder.path());
+    // Without change reports, a look now and then instead.
+    if (allWatched) timer_->stop();
+    else if (!timer_->isActive()) timer_->start();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QFile>
+#include <QObject>
 #include <QString>
 #include <QStringDecoder>
+
+class QFileSystemWatcher;
+class Timer;
 
 // Follows a file that a daemon appends its output to. The daemon writes into
 // the file, not into a pipe of ours, so it keeps running (and writing) after
@@ -37,4 +41,30 @@ private:
     QFile file_;
     QStringDecoder decoder_{QStringDecoder::Utf8};
     QString held_;
+};
+
+// Keeps every daemon output file in a folder (<name>.stdout.log,
+// <name>.stderr.log) bounded, whoever writes it: a daemon whose output a tail
+// follows, one adopted from an earlier run, or one that runs on from an
+// earlier run without either (it still appends to the file it was given, and
+// nobody reads it). A file past kMaxBytes is emptied as soon as it changes;
+// the daemon, appending, goes on at its start. The bound lies above the
+// tail's own (it empties its file once it has read it), so a followed file
+// loses no line to it.
+class OutputBound : public QObject {
+public:
+    static constexpr qint64 kMaxBytes = 2 * OutputTail::kMaxFileBytes;
+    // While the folder cannot be watched (not there yet, or no watches left): a look this often.
+    static constexpr int kLookMs = 5000;
+
+    explicit OutputBound(QString folder, QObject *parent = nullptr);
+
+    const QString &folder() const { return folder_; }
+    // Watches the output files there now and empties those past the bound.
+    void look();
+
+private:
+    QString folder_;
+    QFileSystemWatcher *watcher_;
+    Timer *timer_;
 };

@@ -52,6 +52,8 @@ QCoro::Task<void> noNiceShutdown() { co_return; }
 ProcessManager::ProcessManager(QString appDir, std::shared_ptr<PidFileManager> pids, QObject *parent)
     : ChangeNotifier(parent), appDir_(std::move(appDir)), pids_(std::move(pids)), log_(Logger::fromLocator()),
       console_(makeDevelopmentLogger(Logger::Level::Info)) {
+    // The output files stay bounded also for a daemon that is neither followed nor adopted.
+    new OutputBound(appDir_ + QStringLiteral("/logs"), this);
     upChecks_[BINARY_TYPE_CRAVELD] = [] { return tcpUpCheck(instancePort()); };
     portProbes_[BINARY_TYPE_CRAVELD] = [] {
         // Only a craveld of ours is asked with the token; any other program
