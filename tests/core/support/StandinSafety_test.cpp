@@ -1087,7 +1087,7 @@ TEST_F(StandinSafetyTest, AnUnusableStateIsNeverReplacedUnasked) {
         SCOPED_TRACE(attempt);
         StandinDaemon refused(dorvaneDir());
         EXPECT_THROW(refused.start(), std::runtime_error);
-        // The reason in brackets is the JSON reader's own.
+        // The reason in brackets: where the fault is and what kind.
         const QString reason =
             QStringLiteral("craveld: error: saved state %1 is unusable (not JSON: ").arg(stateFile());
         const QString rest =
@@ -1117,6 +1117,65 @@ TEST_F(StandinSafetyTest, AnUnusableStateIsNeverReplacedUnasked) {
             << daemon->output().toStdString();
         daemon->stop();
         QFile::remove(stateFile());
+    }
+}
+
+// The refusal of a damaged state says where the fault is and what kind it is,
+// never what the file holds there: it holds seed phrases, and the refusal
+// reaches the daemon's log, the program's log and its window.
+TEST_F(StandinSafetyTest, ADamagedStateIsToldByPlaceAndKindNeverByWhatItHolds) {
+    start();
+    awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("w"), 0, QString()));
+    const auto listed = awaitTask(orchestrator->wallet.listWallets());
+    ASSERT_EQ(listed.wallets_size(), 1);
+    const QByteArray phrase = QByteArray::fromStdString(listed.wallets(0).master_mnemonic());
+    daemon->stop();
+    const QByteArray saved = bytesOf(stateFile());
+    const qsizetype at = saved.indexOf(phrase);
+    ASSERT_GT(at, 0) << "an unsealed store keeps its phrases in the file";
+    // Two letters into the phrase's seventh word.
+    qsizetype inside = at;
+    for (int spaces = 0; spaces < 6; ++spaces) inside = saved.indexOf(' ', inside) + 1;
+    inside += 2;
+    const auto column = [](qsizetype offset) { return QStringLiteral("at line 1, column %1").arg(offset + 1); };
+
+    const struct {
+        const char *what;
+        QByteArray file;
+        QString told;
+    } cases[] = {
+        {"a letter for the quote that opens the phrase", QByteArray(saved).replace(at - 1, 1, "X"),
+         QStringLiteral("not JSON: an unexpected character ") + column(at - 1)},
+        {"a quote inside the phrase", QByteArray(saved).insert(inside, '"'),
+         QStringLiteral("not JSON: an unexpected character ") + column(inside + 1)},
+        {"a control character inside the phrase", QByteArray(saved).insert(inside, '\x01'),
+         QStringLiteral("not JSON: a control character inside a text ") + column(inside)},
+        {"cut off inside the phrase", saved.left(inside),
+         QStringLiteral("not JSON: the text ends early ") + column(inside)},
+        {"the phrase where a name belongs",
+         QByteArray(saved).replace(R"("activeWalletId":")", R"("activeWalletId":[")" + phrase + R"("],"x":")"),
+         QStringLiteral("(wallets: not a text)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(stateFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.file);
+        }
+        QFile::remove(daemonLog());
+        StandinDaemon refused(dorvaneDir());
+        EXPECT_THROW(refused.start(), std::runtime_error);
+        const QString output = refused.output();
+        EXPECT_TRUE(output.contains(QStringLiteral("saved state %1 is unusable (").arg(stateFile())))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains(c.told)) << output.toStdString();
+        // No piece of the phrase: not two letters on either side of any of its spaces.
+        for (const QByteArray &said : {output.toUtf8(), bytesOf(daemonLog())}) {
+            for (qsizetype space = phrase.indexOf(' '); space > 0; space = phrase.indexOf(' ', space + 1))
+                EXPECT_FALSE(said.contains(phrase.mid(space - 2, 5))) << said.toStdString();
+        }
+        EXPECT_EQ(bytesOf(stateFile()), c.file) << "kept as it was";
     }
 }
 

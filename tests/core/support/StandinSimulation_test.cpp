@@ -272,7 +272,7 @@ TEST_F(StandinSimulationTest, AStateFileThatCannotBeUsedStopsTheDaemonOrIsSetAsi
         {"a later version", QByteArrayLiteral(R"({"format":"craveld-standin-state","version":99})"),
          QStringLiteral("is unusable (version 99, not 1): starting fresh")},
         {"a part that does not read", QByteArray::fromStdString(spoiled.dump()),
-         QStringLiteral("is unusable (node: not an integer text: \"lots\"): starting fresh")},
+         QStringLiteral("is unusable (node: not an integer text): starting fresh")},
         {"a folder in its place", QByteArrayLiteral("<folder>"), QStringLiteral("is unusable (not a regular file)")},
     };
     for (const auto &c : cases) {

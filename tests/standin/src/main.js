@@ -13,7 +13,7 @@ import { cutAnswer } from './cuts.js';
 import { Server } from './server.js';
 import { seedSampleAssets } from './sampleAssets.js';
 import { State } from './state/index.js';
-import { StateFile } from './stateFile.js';
+import { Damage, StateFile } from './stateFile.js';
 import { bmmService } from './services/bmm.js';
 import { configServices } from './services/configs.js';
 import { Enforcer } from './services/enforcer.js';
@@ -76,7 +76,7 @@ export async function main(argv) {
       state.restore(outcome.data);
       outcome = { restored: true };
     } catch (err) {
-      outcome = { unreadable: err.message };
+      outcome = { unreadable: err instanceof Damage ? err.message : 'a part that does not read' };
       state = makeState();
     }
   }

@@ -13,33 +13,147 @@ const MAX_BYTES = 64 * 1024 * 1024;
 const SAVE_DELAY_MS = 200;
 const RETRY_MS = 1000;
 
+// A fault of the saved file, told by its place and kind, never by what the
+// file holds there: it holds seed phrases, and the refusal reaches logs and
+// the program's window. Only these messages leave a failed restore as they are.
+export class Damage extends Error {}
+
 // Typed reading of a saved value; a wrong shape throws, which makes the whole file unusable.
 export const read = {
   big(v) {
-    if (typeof v !== 'string' || !/^-?\d+$/.test(v)) throw new Error(`not an integer text: ${JSON.stringify(v)}`);
+    if (typeof v !== 'string' || !/^-?\d+$/.test(v)) throw new Damage('not an integer text');
     return BigInt(v);
   },
   int(v) {
-    if (!Number.isSafeInteger(v)) throw new Error(`not an integer: ${JSON.stringify(v)}`);
+    if (!Number.isSafeInteger(v)) throw new Damage('not an integer');
     return v;
   },
   text(v) {
-    if (typeof v !== 'string') throw new Error(`not a text: ${JSON.stringify(v)}`);
+    if (typeof v !== 'string') throw new Damage('not a text');
     return v;
   },
   bool(v) {
-    if (typeof v !== 'boolean') throw new Error(`not a boolean: ${JSON.stringify(v)}`);
+    if (typeof v !== 'boolean') throw new Damage('not a boolean');
     return v;
   },
   list(v) {
-    if (!Array.isArray(v)) throw new Error('not a list');
+    if (!Array.isArray(v)) throw new Damage('not a list');
     return v;
   },
   object(v) {
-    if (v === null || typeof v !== 'object' || Array.isArray(v)) throw new Error('not an object');
+    if (v === null || typeof v !== 'object' || Array.isArray(v)) throw new Damage('not an object');
     return v;
   },
 };
+
+// Where and what the first syntax fault of a text that JSON.parse refused is
+// ({ at, kind }), found by walking the text as the JSON grammar does; the
+// parser's own message quotes the characters around the fault.
+export function jsonFault(text) {
+  let i = 0;
+  const fail = (kind) => {
+    throw new Damage(i >= text.length ? 'the text ends early' : kind);
+  };
+  const space = () => {
+    while (i < text.length && ' \t\n\r'.includes(text[i])) i++;
+  };
+  const expect = (c, kind) => {
+    if (text[i] !== c) fail(kind);
+    i++;
+  };
+  const string = () => {
+    expect('"', 'an unexpected character');
+    for (;;) {
+      if (i >= text.length) fail('');
+      const code = text.charCodeAt(i);
+      if (code === 0x22) { i++; return; }
+      if (code < 0x20) fail('a control character inside a text');
+      if (code === 0x5c) {
+        i++;
+        if (i >= text.length) fail('');
+        if (text[i] === 'u') {
+          for (let k = 1; k <= 4; k++) {
+            i++;
+            if (i >= text.length) fail('');
+            if (!/[0-9a-fA-F]/.test(text[i])) fail('a bad escape inside a text');
+          }
+        } else if (!'"\\/bfnrt'.includes(text[i])) {
+          fail('a bad escape inside a text');
+        }
+      }
+      i++;
+    }
+  };
+  const digits = () => {
+    const from = i;
+    while (i < text.length && text[i] >= '0' && text[i] <= '9') i++;
+    if (i === from) fail('a bad number');
+  };
+  const number = () => {
+    if (text[i] === '-') i++;
+    if (text[i] === '0') i++;
+    else digits();
+    if (text[i] === '.') { i++; digits(); }
+    if (text[i] === 'e' || text[i] === 'E') {
+      i++;
+      if (text[i] === '+' || text[i] === '-') i++;
+      digits();
+    }
+  };
+  const value = () => {
+    space();
+    const c = text[i];
+    if (c === '{') {
+      i++;
+      space();
+      if (text[i] === '}') { i++; return; }
+      for (;;) {
+        space();
+        string();
+        space();
+        expect(':', 'an unexpected character');
+        value();
+        space();
+        if (text[i] === '}') { i++; return; }
+        expect(',', 'an unexpected character');
+      }
+    }
+    if (c === '[') {
+      i++;
+      space();
+      if (text[i] === ']') { i++; return; }
+      for (;;) {
+        value();
+        space();
+        if (text[i] === ']') { i++; return; }
+        expect(',', 'an unexpected character');
+      }
+    }
+    if (c === '"') return string();
+    if (c === '-' || (c >= '0' && c <= '9')) return number();
+    for (const word of ['true', 'false', 'null']) {
+      if (text.startsWith(word, i)) { i += word.length; return; }
+    }
+    fail('an unexpected character');
+  };
+  try {
+    value();
+    space();
+    if (i < text.length) fail('more after the end of the JSON text');
+  } catch (err) {
+    if (err instanceof Damage) return { at: i, kind: err.message };
+    // Nested deeper than the walk can follow.
+    return { at: i, kind: 'values nested too deeply' };
+  }
+  return { at: undefined, kind: 'a fault the walk does not find' };
+}
+
+// "at line L, column C" of an offset (both counted from 1).
+function place(text, at) {
+  const before = text.slice(0, at);
+  const line = before.split('\n').length;
+  return `at line ${line}, column ${at - before.lastIndexOf('\n')}`;
+}
 
 export class StateFile {
   // log(message, level): the daemon's log.
@@ -66,11 +180,14 @@ export class StateFile {
     let data;
     try {
       data = JSON.parse(text);
-    } catch (err) {
-      return { unreadable: `not JSON: ${err.message}` };
+    } catch {
+      const fault = jsonFault(text);
+      return { unreadable: `not JSON: ${fault.kind}${fault.at === undefined ? '' : ` ${place(text, fault.at)}`}` };
     }
     if (data === null || typeof data !== 'object' || data.format !== FORMAT) return { unreadable: 'not a state file of the stand-in' };
-    if (data.version !== VERSION) return { unreadable: `version ${JSON.stringify(data.version)}, not ${VERSION}` };
+    if (data.version !== VERSION) {
+      return { unreadable: Number.isSafeInteger(data.version) ? `version ${data.version}, not ${VERSION}` : `a version that is no whole number, not ${VERSION}` };
+    }
     return { data };
   }
 

@@ -2,7 +2,7 @@
 // plain data, changing it through its own methods and announcing every change on
 // the bus under its topic (watch streams wait on these topics).
 import { EventEmitter } from 'node:events';
-import { FORMAT, VERSION } from '../stateFile.js';
+import { Damage, FORMAT, VERSION } from '../stateFile.js';
 import { capture, putBack } from '../undo.js';
 import { Amm } from './amm.js';
 import { Auctions } from './auctions.js';
@@ -134,11 +134,12 @@ export class State {
   // Throws on any part that does not read; the caller then starts fresh.
   restore(data) {
     for (const [name, m] of Object.entries(this.kept)) {
-      if (data[name] === undefined) throw new Error(`no ${name} part`);
+      if (data[name] === undefined) throw new Damage(`no ${name} part`);
       try {
         m.restore(data[name]);
       } catch (err) {
-        throw new Error(`${name}: ${err.message}`);
+        // Any other message may quote what the file holds (an unknown name, a phrase).
+        throw new Damage(`${name}: ${err instanceof Damage ? err.message : 'a value that does not read'}`);
       }
     }
   }
