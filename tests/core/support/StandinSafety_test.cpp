@@ -637,7 +637,7 @@ TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndThe
          "HTTP/1.1 401", R"({"code":"unauthenticated","message":"token invalid"})"},
         {"the token, a body over the limit", "/walletmanager.v1.WalletManagerService/GenerateWallet", token,
          tenMegabytes, "HTTP/1.1 413",
-         R"j({"code":"resource_exhausted","message":"the request body of 10485760 bytes is larger than the daemon takes (4194304 bytes)"})j"},
+         R"j({"code":"resource_exhausted","message":"the request body is larger than the daemon takes (4194304 bytes)"})j"},
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.what);
@@ -1177,6 +1177,76 @@ TEST_F(StandinSafetyTest, ADamagedStateIsToldByPlaceAndKindNeverByWhatItHolds) {
         }
         EXPECT_EQ(bytesOf(stateFile()), c.file) << "kept as it was";
     }
+}
+
+// The owner's own body over the limit is refused once, in the caller's
+// protocol, with the same words whether its size is in the head or only
+// found while reading it (chunked), on the RPC port and the control's.
+TEST_F(StandinSafetyTest, ABodyTooLargeIsRefusedWithTheSameWordsOnEveryPath) {
+    start();
+    const QByteArray token = "Bearer " + bytesOf(daemon->cookiePath());
+    const QByteArray words = "the request body is larger than the daemon takes (4194304 bytes)";
+    const QByteArray rpcAnswer = R"({"code":"resource_exhausted","message":")" + words + "\"}";
+    const QByteArray controlAnswer = R"({"error":")" + words + "\"}";
+    const qint64 size = 5 << 20;
+    const struct {
+        const char *what;
+        bool control;
+        QByteArray head;
+        bool chunked;
+        QByteArray answer;
+    } cases[] = {
+        {"a Connect call with a length", false,
+         "POST /walletmanager.v1.WalletManagerService/GenerateWallet HTTP/1.1\r\nContent-Type: application/json\r\n",
+         false, rpcAnswer},
+        {"a Connect call, chunked", false,
+         "POST /walletmanager.v1.WalletManagerService/GenerateWallet HTTP/1.1\r\nContent-Type: application/json\r\n",
+         true, rpcAnswer},
+        {"the enforcer's JSON, chunked", false,
+         "POST /zelq.mainchain.v1.ValidatorService/GetChainTip HTTP/1.1\r\nContent-Type: application/json\r\n", true,
+         rpcAnswer},
+        {"the control, with a length", true, "POST /state/wallets/create HTTP/1.1\r\n", false, controlAnswer},
+        {"the control, chunked", true, "POST /state/wallets/create HTTP/1.1\r\n", true, controlAnswer},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray request =
+            c.head + "Host: x\r\nAuthorization: " + (c.control ? daemon->controlAuthorization() : token) + "\r\n" +
+            (c.chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                       : "Content-Length: " + QByteArray::number(size) + "\r\n") +
+            "\r\n";
+        // A JSON text as long as the size, so that only its size is wrong.
+        const QByteArray body = R"({"name":")" + QByteArray(size - 11, 'n') + "\"}";
+        if (c.chunked) {
+            for (qsizetype at = 0; at < body.size(); at += 1 << 16) {
+                const QByteArray part = body.mid(at, 1 << 16);
+                request += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+            }
+            request += "0\r\n\r\n";
+        } else {
+            request += body;
+        }
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(c.control ? daemon->controlPort() : daemon->port()));
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(request);
+        QByteArray answer;
+        const auto whole = [&] {
+            const qsizetype end = answer.indexOf("\r\n\r\n");
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?i)content-length: (\\d+)"))
+                                                  .match(QString::fromLatin1(answer.left(end)));
+            return end >= 0 && m.hasMatch() && answer.size() - end - 4 >= m.captured(1).toLongLong();
+        };
+        while (!whole() && socket.state() == QAbstractSocket::ConnectedState) {
+            socket.waitForBytesWritten(100);
+            socket.waitForReadyRead(100);
+            answer += socket.readAll();
+        }
+        answer += socket.readAll();
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(300).toStdString();
+        EXPECT_TRUE(answer.endsWith("\r\n\r\n" + c.answer)) << answer.left(300).toStdString();
+    }
+    EXPECT_TRUE(daemon->get(QStringLiteral("/state"))["wallets"]["wallets"].empty()) << "nothing was made";
 }
 
 } // namespace

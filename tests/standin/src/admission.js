@@ -6,6 +6,10 @@
 import http2 from 'node:http2';
 
 export const MAX_BODY_BYTES = 4 * 1024 * 1024;
+// The one refusal of a body over the limit, on every path (its size in the
+// head or found while reading, RPC or control); each tells it in its protocol.
+export const TOO_LARGE = `the request body is larger than the daemon takes (${MAX_BODY_BYTES} bytes)`;
+const TOO_LARGE_ERROR = { code: 'resource_exhausted', grpcStatus: 8, httpStatus: 413, message: TOO_LARGE };
 // What is drained (never kept) after a refusal before the connection is closed.
 const DRAIN_BYTES = 64 * 1024;
 const LINGER_MS = 2000;
@@ -47,7 +51,7 @@ export function cutsConnection(req) {
   return length !== undefined && !(Number(length) <= DRAIN_BYTES);
 }
 
-export function discardBody(req, res, conn) {
+export function discardBody(req, res, conn, cut = cutsConnection(req)) {
   req.on('error', () => {});
   if (req.stream) {
     // HTTP/2: the stream's flow-control window bounds what can come before the cancel.
@@ -56,7 +60,7 @@ export function discardBody(req, res, conn) {
     else res.once('finish', cancel);
     return;
   }
-  if (cutsConnection(req)) conn?.discard(DRAIN_BYTES, LINGER_MS);
+  if (cut) conn?.discard(DRAIN_BYTES, LINGER_MS);
 }
 
 // Answers and returns true when the request is refused by its head; `calls`
@@ -68,10 +72,7 @@ export function refuseByHead(req, res, conn, { auth, calls }, path) {
   if (verdict !== 'ok') {
     error = { code: 'unauthenticated', grpcStatus: 16, httpStatus: 401, message: 'token invalid' };
   } else if (length > MAX_BODY_BYTES) {
-    error = {
-      code: 'resource_exhausted', grpcStatus: 8, httpStatus: 413,
-      message: `the request body of ${length} bytes is larger than the daemon takes (${MAX_BODY_BYTES} bytes)`,
-    };
+    error = TOO_LARGE_ERROR;
   } else {
     return false;
   }
@@ -79,4 +80,41 @@ export function refuseByHead(req, res, conn, { auth, calls }, path) {
   discardBody(req, res, conn);
   answerError(req, res, error, cutsConnection(req));
   return true;
+}
+
+// The body of a request that passed its head, read whole up to the limit:
+// resolves to it, or to null when it is larger (then `refuse` has answered,
+// and the rest is dropped as after a refusal by the head) or the request
+// ended without it.
+export function readBody(req, res, conn, refuse) {
+  return new Promise((resolve) => {
+    const chunks = [];
+    let seen = 0;
+    let done = false;
+    const finish = (body) => {
+      if (done) return;
+      done = true;
+      resolve(body);
+    };
+    req.on('data', (chunk) => {
+      if (done) return;
+      seen += chunk.length;
+      if (seen <= MAX_BODY_BYTES) {
+        chunks.push(chunk);
+        return;
+      }
+      chunks.length = 0;
+      finish(null);
+      discardBody(req, res, conn, true);
+      refuse();
+    });
+    req.on('end', () => finish(Buffer.concat(chunks)));
+    req.on('error', () => finish(null));
+    req.on('close', () => finish(null));
+  });
+}
+
+// The refusal of a body found too large while reading it, in the caller's protocol.
+export function refuseTooLarge(req, res) {
+  answerError(req, res, TOO_LARGE_ERROR, !req.stream);
 }

@@ -162,17 +162,14 @@ export class Runtime {
     if (!answer) return false;
     const auth = this.auth.check(req.headers.authorization);
     this.calls.push({ time: Date.now(), method: path, httpVersion: req.httpVersion === '2.0' ? '2' : '1.1', auth, payload: null, rawResponse: answer.bytes.toString('base64') });
-    // The request body is not read, only drained; the answer goes once it ended.
-    req.resume();
-    req.on('end', () => {
-      if (auth !== 'ok') {
-        res.writeHead(401, { 'content-type': 'application/json' });
-        res.end(JSON.stringify({ code: 'unauthenticated', message: 'token invalid' }));
-        return;
-      }
-      res.writeHead(200, { 'content-type': 'application/proto', 'content-length': answer.bytes.length });
-      res.end(answer.bytes);
-    });
+    // The request body (read whole before) is not looked at.
+    if (auth !== 'ok') {
+      res.writeHead(401, { 'content-type': 'application/json' });
+      res.end(JSON.stringify({ code: 'unauthenticated', message: 'token invalid' }));
+      return true;
+    }
+    res.writeHead(200, { 'content-type': 'application/proto', 'content-length': answer.bytes.length });
+    res.end(answer.bytes);
     return true;
   }
 

@@ -3,7 +3,7 @@
 // control token of .standin-control.cookie). See README.md beside this folder
 // for the list of commands.
 import { Code } from '@connectrpc/connect';
-import { MAX_BODY_BYTES, cutsConnection, discardBody } from './admission.js';
+import { MAX_BODY_BYTES, TOO_LARGE, cutsConnection, discardBody, readBody } from './admission.js';
 import { savingError } from './calls.js';
 import { simulateDisk } from './durable.js';
 import { Server } from './server.js';
@@ -60,16 +60,20 @@ export async function startControl({ port, rt, server, auth, state, info, log, e
       res.end(JSON.stringify({ error: "the control token is missing or wrong" }));
       return;
     }
-    let body = '';
-    for await (const chunk of req) {
-      body += chunk;
-      if (body.length > MAX_BODY_BYTES) {
-        res.writeHead(413, { 'content-type': 'application/json', connection: 'close' });
-        res.end(JSON.stringify({ error: `the request body is larger than the control takes (${MAX_BODY_BYTES} bytes)` }));
-        req.socket.destroy();
-        return;
-      }
+    const tooLarge = () => {
+      const answer = Buffer.from(JSON.stringify({ error: TOO_LARGE }));
+      res.writeHead(413, { 'content-type': 'application/json', 'content-length': answer.length, connection: 'close' });
+      res.end(answer);
+    };
+    // Refused alike whether the head tells the size or reading finds it.
+    if (Number(req.headers['content-length'] ?? 0) > MAX_BODY_BYTES) {
+      discardBody(req, res, conn, true);
+      tooLarge();
+      return;
     }
+    const bytes = await readBody(req, res, conn, tooLarge);
+    if (bytes === null) return;
+    const body = bytes.toString('utf8');
     let route = routes[`${req.method} ${url.pathname}`];
     const stateAction = url.pathname.match(/^\/state\/([a-z]+)\/([a-z-]+)$/);
     if (!route && req.method === 'POST' && stateAction) {

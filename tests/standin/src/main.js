@@ -1,7 +1,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { connectNodeAdapter } from '@connectrpc/connect-node';
-import { MAX_BODY_BYTES, refuseByHead } from './admission.js';
+import { MAX_BODY_BYTES, readBody, refuseByHead, refuseTooLarge } from './admission.js';
 import { parseArgs } from './args.js';
 import { Auth } from './auth.js';
 import { removeDeadTemps } from './durable.js';
@@ -101,17 +101,25 @@ export async function main(argv) {
       for (const [service, impl] of services) router.service(service, rt.wrap(service, impl));
     },
     contextValues: contextValuesFor,
-    // A body without a length in its head is cut off there.
+    // Read before the adapter gets it (readBody); this only backs that up.
     readMaxBytes: MAX_BODY_BYTES,
   });
 
   const enforcer = new Enforcer({ rt, state });
-  const handler = (req, res, conn) => {
+  const handler = async (req, res, conn) => {
     const pathname = new URL(req.url, 'http://standin').pathname;
-    if (refuseByHead(req, res, conn, rt, pathname.replace(/^\//, ''))) return true;
+    if (refuseByHead(req, res, conn, rt, pathname.replace(/^\//, ''))) return;
+    // The whole body first, up to the limit (a size the head does not tell is
+    // found here), refused alike on every path; then each reader gets it.
+    const body = await readBody(req, res, conn, () => refuseTooLarge(req, res));
+    if (body === null) return;
+    req.iterator = () => (async function* () {
+      if (body.length) yield body;
+    })();
     const cut = rt.takeCut(pathname);
     if (cut) cutAnswer(req, res, conn, cut);
-    return enforcer.handle(req, res) || rt.answerRaw(req, res, pathname) || adapter(req, res);
+    if (enforcer.handle(req, res, body) || rt.answerRaw(req, res, pathname)) return;
+    adapter(req, res);
   };
   const server = new Server({ handler, log });
   let port;

@@ -109,7 +109,11 @@ export class Server {
 
     const onRequest = (version) => (req, res) => {
       this.counters.requests[version]++;
-      handler(req, res, req.socket?.[CONN] ?? req.stream?.session?.[CONN]);
+      Promise.resolve(handler(req, res, req.socket?.[CONN] ?? req.stream?.session?.[CONN])).catch((err) => {
+        log?.(`request ${req.method} ${req.url} failed: ${err?.message ?? err}`, 'error');
+        if (!res.headersSent) res.writeHead(500);
+        res.end();
+      });
     };
     this.h1 = http.createServer({ keepAliveTimeout: 65000 }, onRequest('1.1'));
     this.h2 = withHttp2 ? http2.createServer({}, onRequest('2')) : undefined;

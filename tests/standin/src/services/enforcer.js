@@ -3,7 +3,6 @@
 // listed methods exist; answers come from the simulated chain unless a test
 // queued its own (POST /enforcer/answer).
 import crypto from 'node:crypto';
-import { MAX_BODY_BYTES } from '../admission.js';
 
 const METHODS = {
   'zelq.crypto.v1.CryptoService': ['HmacSha512', 'Ripemd160', 'Secp256k1SecretKeyToPublicKey', 'Secp256k1Sign', 'Secp256k1Verify'],
@@ -62,49 +61,35 @@ export class Enforcer {
     }
   }
 
-  // Answers the request when it is one of ours; false when it is not.
-  handle(req, res) {
+  // Answers the request (its body read whole) when it is one of ours; false when it is not.
+  handle(req, res, body) {
     const url = new URL(req.url, 'http://rpc');
     if (!Enforcer.isPath(url.pathname)) return false;
     const path = url.pathname.slice(1);
     const [service, method] = path.split('/');
-    let raw = '';
-    let size = 0;
-    let over = false;
-    req.setEncoding('utf8');
-    req.on('data', (chunk) => {
-      if (over) return;
-      raw += chunk;
-      size += Buffer.byteLength(chunk);
-      if (size <= MAX_BODY_BYTES) return;
-      // A body without a length in its head is cut off at the limit.
-      over = true;
-      raw = '';
-      send(res, 413, JSON.stringify({ code: 'resource_exhausted', message: `the request body is larger than the daemon takes (${MAX_BODY_BYTES} bytes)` }));
-      if (req.stream) req.stream.close();
-      else req.socket?.destroy();
-    });
-    req.on('end', () => {
-      if (over) return;
-      const auth = this.rt.auth.check(req.headers.authorization);
-      let payload = raw;
-      try {
-        payload = raw === '' ? null : JSON.parse(raw);
-      } catch {
-        // recorded as the text it was
-      }
-      this.rt.calls.push({ time: Date.now(), method: path, httpVersion: req.httpVersion === '2.0' ? '2' : '1.1', auth, payload });
-      if (req.method !== 'POST') return send(res, 405, JSON.stringify({ code: 'unimplemented', message: 'POST only' }));
-      if (auth !== 'ok') return send(res, 401, JSON.stringify({ code: 'unauthenticated', message: 'token invalid' }));
-      if (!METHODS[service].includes(method)) return send(res, 404, JSON.stringify({ code: 'unimplemented', message: `no method ${path}` }));
-      const queued = this.takeAnswer(path);
-      if (queued) return send(res, queued.status, queued.body);
-      if (!String(req.headers['content-type'] ?? '').startsWith('application/json')) {
-        return send(res, 415, JSON.stringify({ code: 'invalid_argument', message: 'send application/json' }));
-      }
-      if (typeof payload !== 'object') return send(res, 400, JSON.stringify({ code: 'invalid_argument', message: 'the body is not JSON' }));
-      send(res, 200, JSON.stringify(this.simulated(method, payload)));
-    });
+    this.answer(req, res, body, path, service, method);
     return true;
+  }
+
+  answer(req, res, body, path, service, method) {
+    const raw = body.toString('utf8');
+    const auth = this.rt.auth.check(req.headers.authorization);
+    let payload = raw;
+    try {
+      payload = raw === '' ? null : JSON.parse(raw);
+    } catch {
+      // recorded as the text it was
+    }
+    this.rt.calls.push({ time: Date.now(), method: path, httpVersion: req.httpVersion === '2.0' ? '2' : '1.1', auth, payload });
+    if (req.method !== 'POST') return send(res, 405, JSON.stringify({ code: 'unimplemented', message: 'POST only' }));
+    if (auth !== 'ok') return send(res, 401, JSON.stringify({ code: 'unauthenticated', message: 'token invalid' }));
+    if (!METHODS[service].includes(method)) return send(res, 404, JSON.stringify({ code: 'unimplemented', message: `no method ${path}` }));
+    const queued = this.takeAnswer(path);
+    if (queued) return send(res, queued.status, queued.body);
+    if (!String(req.headers['content-type'] ?? '').startsWith('application/json')) {
+      return send(res, 415, JSON.stringify({ code: 'invalid_argument', message: 'send application/json' }));
+    }
+    if (typeof payload !== 'object') return send(res, 400, JSON.stringify({ code: 'invalid_argument', message: 'the body is not JSON' }));
+    send(res, 200, JSON.stringify(this.simulated(method, payload)));
   }
 }
