@@ -1249,4 +1249,23 @@ TEST_F(StandinSafetyTest, ABodyTooLargeIsRefusedWithTheSameWordsOnEveryPath) {
     EXPECT_TRUE(daemon->get(QStringLiteral("/state"))["wallets"]["wallets"].empty()) << "nothing was made";
 }
 
+// A stream that waits between its frames adds no listener to its call for
+// each wait: a reset of three executables' files (fifteen frames, each
+// followed by a pause) leaves Node's warning of a listener leak unsaid.
+TEST_F(StandinSafetyTest, AStreamThatPausesBetweenFramesAddsNoListenerPerPause) {
+    start();
+    std::vector<SingleDeletion> items;
+    for (const BinaryType binary : {BINARY_TYPE_BITCOIND, BINARY_TYPE_ENFORCER, BINARY_TYPE_RIDOVUVI}) {
+        SingleDeletion d;
+        d.set_binary(binary);
+        for (const DeletionType kind : {DELETION_TYPE_DATA, DELETION_TYPE_WALLET, DELETION_TYPE_SETTINGS,
+                                        DELETION_TYPE_LOGS, DELETION_TYPE_SOFTWARE})
+            d.add_deletions(kind);
+        items.push_back(d);
+    }
+    EXPECT_EQ(outcomeOf(orchestrator->deleteFiles(items)), "15 frames, then ok");
+    EXPECT_FALSE(daemon->errorOutput().contains(QStringLiteral("MaxListenersExceededWarning")))
+        << daemon->errorOutput().toStdString();
+}
+
 } // namespace

@@ -32,10 +32,19 @@ function faultError(fault) {
   return new ConnectError(fault.error.message ?? '', parseCode(fault.error.code));
 }
 
+// Its abort listener goes with it when the time is up: a stream that pauses
+// between frames must not add one to its call for every pause.
 function sleep(ms, signal) {
   return new Promise((resolve) => {
-    const timer = setTimeout(resolve, ms);
-    signal?.addEventListener('abort', () => { clearTimeout(timer); resolve(); }, { once: true });
+    const onAbort = () => {
+      clearTimeout(timer);
+      resolve();
+    };
+    const timer = setTimeout(() => {
+      signal?.removeEventListener('abort', onAbort);
+      resolve();
+    }, ms);
+    signal?.addEventListener('abort', onAbort, { once: true });
   });
 }
 
