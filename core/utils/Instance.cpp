@@ -1,5 +1,7 @@
 #include "core/utils/Instance.h"
 
+#include "core/utils/Logger.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -193,9 +195,18 @@ QCoro::Task<void> openUrl(QString uri) {
 
 QCoro::Task<void> openFile(QString file) {
     if (!QFileInfo::exists(file)) co_return;
-    QStringList args;
-    args.append(QFileInfo(file).absolutePath());
-    co_await openUrlProcessRunner()(xdgOpen(), args);
+    const QString folder = QFileInfo(file).absolutePath();
+    const QStringList args{folder};
+    const ProcessResult r = co_await openUrlProcessRunner()(xdgOpen(), args);
+    if (r.exitCode == 0) co_return;
+    // A machine with no file manager (a server's desktop): the person is told
+    // where the folder is, instead of a click that does nothing.
+    Logger::fromLocator()->w(QStringLiteral("%1 %2 failed (exit code %3): %4")
+                                 .arg(xdgOpen(), folder)
+                                 .arg(r.exitCode)
+                                 .arg(r.errorOutput.trimmed()));
+    throw OpenUrlException(
+        QStringLiteral("No file manager could be opened; the folder is %1").arg(folder).toStdString());
 }
 
 QString fileManagerName() { return QStringLiteral("File Manager"); }

@@ -61,6 +61,7 @@ ProcessRunner &openUrlProcessRunner();
 // Opens an http, https or mailto link with the desktop's handler; any other
 // scheme is refused. Throws OpenUrlException.
 QCoro::Task<void> openUrl(QString uri);
-// Shows the file's folder in the file manager; does nothing when the file is missing.
+// Shows the file's folder in the file manager; does nothing when the file is
+// missing. Throws OpenUrlException (and logs a line) when none could be opened.
 QCoro::Task<void> openFile(QString file);
 QString fileManagerName();
