@@ -198,9 +198,12 @@ QCoro::Task<void> openFile(QString file) {
     const QString folder = QFileInfo(file).absolutePath();
     const QStringList args{folder};
     const ProcessResult r = co_await openUrlProcessRunner()(xdgOpen(), args);
-    if (r.exitCode == 0) co_return;
-    // A machine with no file manager (a server's desktop): the person is told
-    // where the folder is, instead of a click that does nothing.
+    // Other exit codes are ignored (a file manager that opened may still end
+    // so); xdg-open itself missing (-1), or finding no tool to open the folder
+    // with (3) or failing to (4), means nothing opened: on such a machine (a
+    // server's desktop) the person is told where the folder is, instead of a
+    // click that does nothing.
+    if (r.exitCode != -1 && r.exitCode != 3 && r.exitCode != 4) co_return;
     Logger::fromLocator()->w(QStringLiteral("%1 %2 failed (exit code %3): %4")
                                  .arg(xdgOpen(), folder)
                                  .arg(r.exitCode)

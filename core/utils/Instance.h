@@ -62,6 +62,7 @@ ProcessRunner &openUrlProcessRunner();
 // scheme is refused. Throws OpenUrlException.
 QCoro::Task<void> openUrl(QString uri);
 // Shows the file's folder in the file manager; does nothing when the file is
-// missing. Throws OpenUrlException (and logs a line) when none could be opened.
+// missing. Its exit status is ignored, but when no file manager could be
+// opened at all it throws OpenUrlException (and logs a line).
 QCoro::Task<void> openFile(QString file);
 QString fileManagerName();
