@@ -1,5 +1,7 @@
 #include "core/utils/Instance.h"
 
+#include "core/utils/Logger.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -193,9 +195,21 @@ QCoro::Task<void> openUrl(QString uri) {
 
 QCoro::Task<void> openFile(QString file) {
     if (!QFileInfo::exists(file)) co_return;
-    QStringList args;
-    args.append(QFileInfo(file).absolutePath());
-    co_await openUrlProcessRunner()(xdgOpen(), args);
+    const QString folder = QFileInfo(file).absolutePath();
+    const QStringList args{folder};
+    const ProcessResult r = co_await openUrlProcessRunner()(xdgOpen(), args);
+    // Other exit codes are ignored (a file manager that opened may still end
+    // so); xdg-open itself missing (-1), or finding no tool to open the folder
+    // with (3) or failing to (4), means nothing opened: on such a machine (a
+    // server's desktop) the person is told where the folder is, instead of a
+    // click that does nothing.
+    if (r.exitCode != -1 && r.exitCode != 3 && r.exitCode != 4) co_return;
+    Logger::fromLocator()->w(QStringLiteral("%1 %2 failed (exit code %3): %4")
+                                 .arg(xdgOpen(), folder)
+                                 .arg(r.exitCode)
+                                 .arg(r.errorOutput.trimmed()));
+    throw OpenUrlException(
+        QStringLiteral("No file manager could be opened; the folder is %1").arg(folder).toStdString());
 }
 
 QString fileManagerName() { return QStringLiteral("File Manager"); }

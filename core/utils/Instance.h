@@ -61,6 +61,8 @@ ProcessRunner &openUrlProcessRunner();
 // Opens an http, https or mailto link with the desktop's handler; any other
 // scheme is refused. Throws OpenUrlException.
 QCoro::Task<void> openUrl(QString uri);
-// Shows the file's folder in the file manager; does nothing when the file is missing.
+// Shows the file's folder in the file manager; does nothing when the file is
+// missing. Its exit status is ignored, but when no file manager could be
+// opened at all it throws OpenUrlException (and logs a line).
 QCoro::Task<void> openFile(QString file);
 QString fileManagerName();

@@ -241,6 +241,23 @@ void SecretHold::reset(const QString &value) {
     values.push_back(value);
 }
 
+QString hideTypedText(const QString &text, const QString &typed) {
+    if (typed.isEmpty() || !text.contains(typed, Qt::CaseInsensitive)) return text;
+    const auto joins = [&](qsizetype at) { return at >= 0 && at < text.size() && text.at(at).isLetterOrNumber(); };
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(typed, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(typed, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + typed.size();
+        if (at < copied || joins(at - 1) || joins(end)) continue;
+        out += QStringView(text).mid(copied, at - copied);
+        out += QLatin1String(kRedacted);
+        copied = end;
+    }
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
 QString redactCredentials(const QString &text) {
     const QString known = hideRememberedValues(text);
     // Most lines carry no credential word at all.

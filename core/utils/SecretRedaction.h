@@ -57,6 +57,13 @@ private:
     QString value_;
 };
 
+// Hides what a person typed (a password of any length) where it stands as a
+// word of its own in a text from outside, such as a daemon's error that
+// repeats it, in any letter case. Only that text is passed here, never the
+// program's own words, and a word that merely contains the typed text stays:
+// hiding part of a word would tell how the typed text begins.
+QString hideTypedText(const QString &text, const QString &typed);
+
 // Hides every run of 12 or more words of the BIP-39 English list, in any
 // letter case, however the words are separated (blanks, quotes, commas, line
 // breaks, list numbers): a seed phrase written without a key in front.

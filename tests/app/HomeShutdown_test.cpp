@@ -141,6 +141,13 @@ TEST_F(HomeShutdownTest, TheMenuBarsQuitTellsTheDaemonOnce) {
     expectLeaveLoggedAtInfo(QStringLiteral("quit"));
 }
 
+// The menu shows "Quit Ridovuvi Ctrl+Q": the keys do what the entry does.
+TEST_F(HomeShutdownTest, CtrlQQuitsAsTheMenusQuitDoes) {
+    ASSERT_EQ(runUntilExit([&] { program.press(Qt::Key_Q, Qt::ControlModifier); }, 30000), 0);
+    expectOneFarewell();
+    expectLeaveLoggedAtInfo(QStringLiteral("quit"));
+}
+
 // The farewell can end before the close that started it has returned: the
 // daemon's answer may already be waiting when the request has been written.
 // Without an orchestrator client it ends that way every time.

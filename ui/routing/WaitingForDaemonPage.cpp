@@ -1,5 +1,9 @@
 #include "ui/routing/WaitingForDaemonPage.h"
 
+#include "core/boot/CraveldState.h"
+#include "core/interfaces/BackendStateSource.h"
+#include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/ServiceLocator.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 
@@ -7,7 +11,7 @@
 
 namespace {
 
-std::pair<QWidget *, VeskTextView *> waitingBody() {
+WaitingForDaemonPage::Parts waitingBody() {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(32, 32, 32, 32);
@@ -18,31 +22,72 @@ std::pair<QWidget *, VeskTextView *> waitingBody() {
     auto *title = VeskText::primary20(WaitingForDaemonPage::kTitle, centred);
     title->setObjectName(QStringLiteral("waitingForDaemonTitle"));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addWidget(new VeskCircularProgressIndicator, 0, Qt::AlignHCenter);
+    auto *spinner = new VeskCircularProgressIndicator;
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
     VeskTextOptions wrapped = centred;
-    wrapped.maxLines = 6;
+    wrapped.maxLines = 8;
     auto *error = VeskText::secondary13(QString(), wrapped);
     error->setObjectName(QStringLiteral("waitingForDaemonError"));
     column->addWidget(error);
     column->addStretch(1);
-    return {body, error};
+    return {body, spinner, error};
 }
 
 } // namespace
 
 WaitingForDaemonPage::WaitingForDaemonPage(QWidget *parent) : WaitingForDaemonPage(waitingBody(), parent) {}
 
-WaitingForDaemonPage::WaitingForDaemonPage(std::pair<QWidget *, VeskTextView *> parts, QWidget *parent)
-    : VeskScaffold(parts.first, &VeskColor::background, nullptr, parent), error_(parts.second) {
+WaitingForDaemonPage::WaitingForDaemonPage(Parts parts, QWidget *parent)
+    : VeskScaffold(parts.body, &VeskColor::background, nullptr, parent), spinner_(parts.spinner), error_(parts.error) {
     setObjectName(QStringLiteral("waitingForDaemonPage"));
     setAccessibleName(kTitle);
     error_->setVisible(false);
+    if (locator().isRegistered<BinaryProvider>() && locator().isRegistered<BackendStateSource>()) {
+        craveld_ = std::make_shared<CraveldState>();
+        connect(craveld_.get(), &ChangeNotifier::changed, this, &WaitingForDaemonPage::refresh);
+    }
+    refresh();
+}
+
+WaitingForDaemonPage::~WaitingForDaemonPage() {
+    if (craveld_) craveld_->dispose();
+}
+
+std::optional<QString> WaitingForDaemonPage::trouble() const {
+    if (!craveld_) return std::nullopt;
+    try {
+        const auto cause = craveld_->trouble();
+        if (!cause) return std::nullopt;
+        const BinaryPtr binary = craveld_->binary();
+        const auto binaries = locator().get<BinaryProvider>();
+        // The provider asks the port again and retries a failing start by
+        // itself: the person learns what it waits for.
+        QString next;
+        if (binaries->portConflict(*binary))
+            next = QStringLiteral("Ridovuvi starts its daemon as soon as the port is free.");
+        else if (cause->contains(QStringLiteral(" is not installed: ")))
+            next = QStringLiteral("Ridovuvi starts it as soon as the file is there.");
+        else next = QStringLiteral("Ridovuvi keeps trying to start it.");
+        return *cause + QStringLiteral("\n\n") + next;
+    } catch (const std::exception &) {
+        // No daemon descriptor: nothing to tell.
+        return std::nullopt;
+    }
+}
+
+void WaitingForDaemonPage::refresh() {
+    const auto cause = trouble();
+    const QString text = cause.value_or(guardError_);
+    spinner_->setVisible(!cause);
+    if (error_->text() == text) return;
+    error_->setText(text);
+    error_->setVisible(!text.isEmpty());
+    setAccessibleDescription(text);
 }
 
 void WaitingForDaemonPage::setError(const QString &error) {
-    error_->setText(error);
-    error_->setVisible(!error.isEmpty());
-    setAccessibleDescription(error);
+    guardError_ = error;
+    refresh();
 }
 
 QString WaitingForDaemonPage::error() const { return error_->text(); }

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
@@ -83,6 +84,18 @@ HomeCommands::HomeCommands(SidechainHomePage &page)
       search_(locator().maybeGet<CodeSearchService>()), homepage_(locator().maybeGet<HomepageProvider>()) {
     if (!search_) search_ = std::make_shared<CodeSearchService>();
     bar_ = new VeskMenuBar(menus());
+    // Each command's keys work in the whole window, as its menu entry shows
+    // them (Ctrl+Q); the palette's own keys have their own listener.
+    for (const ShellCommand &command : ShellCommands::all(context())) {
+        if (command.id == ShellCommands::kOpenPalette || command.keys.isEmpty()) continue;
+        const std::function<void()> run = bind(command);
+        if (!run) continue;
+        for (const QKeyCombination &keys : command.keys) {
+            auto *shortcut = new QShortcut(QKeySequence(keys), &page_);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, run);
+        }
+    }
     // The index loads once the page is up; the palette searches what is there.
     QTimer::singleShot(0, this,
                        [search = search_] { detach(search->loadFiles(), QStringLiteral("code search index")); });

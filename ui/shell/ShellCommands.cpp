@@ -83,7 +83,7 @@ QList<ShellCommand> all(const ShellCommandContext &context) {
                          .category = name,
                          .menu = ShellMenu::node,
                          .menuGroup = 1,
-                         .shortcutLabel = VeskMenuShortcut{Qt::Key_Q, Qt::MetaModifier},
+                         .keys = {QKeyCombination(Qt::ControlModifier, Qt::Key_Q)},
                          .action = ShellAction::quit}
          << ShellCommand{.id = kOpenPalette,
                          .label = QStringLiteral("Search Commands..."),

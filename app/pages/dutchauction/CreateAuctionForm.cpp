@@ -20,7 +20,7 @@ VeskTextField *formField(DutchAuctionViewModel &model, const QString &label, con
     o.label = label;
     o.hintText = hint;
     DutchAuctionViewModel *m = &model;
-    o.onChanged = [m, member](const QString &text) { m->editForm().*member = text; };
+    o.onChanged = [m, member](const QString &text) { m->editForm(member, text); };
     auto *field = new VeskTextField(o);
     field->setObjectName(QString::fromLatin1(name));
     field->setAccessibleName(label);

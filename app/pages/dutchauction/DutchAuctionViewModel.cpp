@@ -14,7 +14,12 @@
 DutchAuctionViewModel::DutchAuctionViewModel(QObject *parent)
     : BaseViewModel(parent), notifications_(locator().maybeGet<NotificationSink>()), rpc_(locator().get<RidovuviRPC>()),
       provider_(locator().get<RidovuviProvider>()), log_(Logger::fromLocator()) {
-    connect(provider_.get(), &ChangeNotifier::changed, this, &DutchAuctionViewModel::notifyListeners);
+    connect(provider_.get(), &ChangeNotifier::changed, this, [this] {
+        // An open panel follows its row: the node's price and amount move.
+        if (detailsAuction_)
+            if (auto now = auctionById(detailsAuction_->id)) detailsAuction_ = std::move(*now);
+        notifyListeners();
+    });
     detach(provider_->fetch(), QStringLiteral("RidovuviProvider.fetch"));
 }
 
@@ -68,9 +73,7 @@ void DutchAuctionViewModel::showDetailsById(const QString &id) {
     if (const std::optional<DutchAuctionEntry> auction = auctionById(id)) showDetails(*auction);
 }
 
-QCoro::Task<void> DutchAuctionViewModel::createDutchAuction() {
-    if (isCreating_) co_return;
-    createError_.reset();
+std::optional<DutchAuctionParams> DutchAuctionViewModel::parsedForm() const {
     const auto number = [](const QString &text) { return parseWholeNumber(text.trimmed()); };
     const QString baseAsset = form_.baseAsset.trimmed();
     const QString quoteAsset = form_.quoteAsset.trimmed();
@@ -80,13 +83,8 @@ QCoro::Task<void> DutchAuctionViewModel::createDutchAuction() {
     const std::optional<qint64> initialPrice = number(form_.initialPrice);
     const std::optional<qint64> finalPrice = number(form_.finalPrice);
     if (baseAsset.isEmpty() || quoteAsset.isEmpty() || !baseAmount || !startBlock || !duration || !initialPrice ||
-        !finalPrice) {
-        createError_ = QString::fromLatin1(kInvalidFormText);
-        notifyListeners();
-        co_return;
-    }
-    isCreating_ = true;
-    notifyListeners();
+        !finalPrice)
+        return std::nullopt;
     DutchAuctionParams params;
     params.startBlock = *startBlock;
     params.duration = *duration;
@@ -95,6 +93,31 @@ QCoro::Task<void> DutchAuctionViewModel::createDutchAuction() {
     params.quoteAsset = quoteAsset;
     params.initialPrice = *initialPrice;
     params.finalPrice = *finalPrice;
+    return params;
+}
+
+void DutchAuctionViewModel::editForm(QString Form::*field, const QString &text) {
+    if (form_.*field == text) return;
+    form_.*field = text;
+    // The form's own error goes once its cause is mended; the node's words stay until the next press.
+    if (createError_ == QString::fromLatin1(kInvalidFormText) && parsedForm()) {
+        createError_.reset();
+        notifyListeners();
+    }
+}
+
+QCoro::Task<void> DutchAuctionViewModel::createDutchAuction() {
+    if (isCreating_) co_return;
+    createError_.reset();
+    const std::optional<DutchAuctionParams> parsed = parsedForm();
+    if (!parsed) {
+        createError_ = QString::fromLatin1(kInvalidFormText);
+        notifyListeners();
+        co_return;
+    }
+    isCreating_ = true;
+    notifyListeners();
+    const DutchAuctionParams params = *parsed;
     QPointer<DutchAuctionViewModel> self(this);
     const auto rpc = rpc_;
     const auto provider = provider_;

@@ -2,6 +2,7 @@
 
 #include "core/classes/BaseViewModel.h"
 #include "core/rpcs/ridovuvi/DutchAuctionEntry.h"
+#include "core/rpcs/ridovuvi/DutchAuctionParams.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
 
 #include <memory>
@@ -60,8 +61,9 @@ public:
     std::optional<DutchAuctionEntry> auctionById(const QString &id) const;
 
     const Form &form() const { return form_; }
-    // Every edit of a form field; no redraw is needed for it.
-    Form &editForm() { return form_; }
+    // Every edit of a form field; only the form's own error going away
+    // needs a redraw.
+    void editForm(QString Form::*field, const QString &text);
     bool isCreating() const { return isCreating_; }
     const std::optional<QString> &createError() const { return createError_; }
     QCoro::Task<void> createDutchAuction();
@@ -70,6 +72,8 @@ public:
     void dispose() override;
 
 private:
+    // The form's values, when every field is there and each number whole.
+    std::optional<DutchAuctionParams> parsedForm() const;
     void tell(const QString &message, bool failure, const QString &title);
 
     const std::shared_ptr<NotificationSink> notifications_;

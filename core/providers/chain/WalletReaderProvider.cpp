@@ -169,8 +169,6 @@ QCoro::Task<std::optional<WalletReaderProvider::Seed>> WalletReaderProvider::fet
 }
 
 QCoro::Task<bool> WalletReaderProvider::unlockWallet(QString password) {
-    // A daemon may echo the password in its error ("unlock failed for …").
-    const SecretHold hold(password);
     QPointer<WalletReaderProvider> self(this);
     const auto log = log_;
     try {
@@ -179,10 +177,11 @@ QCoro::Task<bool> WalletReaderProvider::unlockWallet(QString password) {
         co_await withUnaryTimeLimit(kCallLimitMs, [&] { return rpc->wallet.unlockWallet(password); });
     } catch (const ConnectError &e) {
         if (e.code() == ConnectCode::unauthenticated) co_return false;
-        log->e(kWalletReaderPrefix + QStringLiteral("unlock failed: ") + errorText(e));
+        // A daemon may echo the password in its error ("unlock failed for …").
+        log->e(kWalletReaderPrefix + QStringLiteral("unlock failed: ") + hideTypedText(errorText(e), password));
         throw;
     } catch (const std::exception &e) {
-        log->e(kWalletReaderPrefix + QStringLiteral("unlock failed: ") + errorText(e));
+        log->e(kWalletReaderPrefix + QStringLiteral("unlock failed: ") + hideTypedText(errorText(e), password));
         throw;
     }
     if (!self) co_return true;

@@ -23,6 +23,8 @@
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
+#include "ui/widgets/feedback/VeskToastCard.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -90,12 +92,16 @@ protected:
         savedRunner = openUrlProcessRunner();
         openUrlProcessRunner() = [this](const QString &program, const QStringList &args) -> QCoro::Task<ProcessResult> {
             opened << (QFileInfo(program).fileName() + QLatin1Char(' ') + args.join(QLatin1Char(' ')));
-            co_return ProcessResult{};
+            co_return noFileManager ? ProcessResult{-1, QStringLiteral("execvp: No such file or directory")}
+                                    : ProcessResult{};
         };
         home = program.startJourney({.size = QSize(1300, 800), .homeOnly = true});
         ASSERT_TRUE(home);
     }
     void TearDown() override { openUrlProcessRunner() = savedRunner; }
+
+    // A machine where xdg-open finds no file manager (a server's desktop).
+    bool noFileManager = false;
 
     bool paletteOpen() const { return program.paletteField() != nullptr; }
     QStringList windowTitles() const {
@@ -234,6 +240,25 @@ TEST_F(CommandsJourney, EveryPaletteAndMenuCommandLandsWhereItShouldAndQuitEndsT
     ASSERT_EQ(farewell.size(), 1u);
     EXPECT_EQ(farewell[0]["payload"].value("onlyIfLast", false), true);
     EXPECT_FALSE(program.window()->isVisible());
+}
+
+// Where no file manager can be opened, "Open Logs in File Manager" says so
+// in the window, with the folder the person can open by other means, and
+// writes a line to the log.
+TEST_F(CommandsJourney, OpenLogsWhereNoFileManagerExistsSaysSoAndLogsALine) {
+    noFileManager = true;
+    const QString folder = QFileInfo(program.startup().logFile).absolutePath();
+    runFromMenu(QStringLiteral("node.logFolder"));
+    ASSERT_TRUE(program.waitFor([&] { return !opened.isEmpty(); })) << "xdg-open was not asked";
+    const QString told = QStringLiteral("No file manager could be opened; the folder is ") + folder;
+    const auto toasts = [&] {
+        QStringList out;
+        for (VeskToastCard *card : program.window()->findChildren<VeskToastCard *>()) out << card->message();
+        return out;
+    };
+    EXPECT_TRUE(program.waitFor([&] { return toasts().contains(told); })) << toasts().join('|').toStdString();
+    EXPECT_TRUE(program.logTail(1000).contains(QStringLiteral("execvp: No such file or directory")))
+        << program.logTail().toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ui/PageShots.h"
 #include "ui/frame/nav/DaemonTroubleBar.h"
+#include "ui/routing/WaitingForDaemonPage.h"
 #include "ui/theme/VeskTheme.h"
 
 #include <QDeadlineTimer>
@@ -29,11 +30,15 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
     ASSERT_TRUE(program.openWindow(QSize(1300, 800)));
     const QString told =
         QStringLiteral("Port %1 is taken by another program: python3 (pid %2)").arg(port).arg(server.pid());
-    auto *bar = program.waitForWidget<DaemonTroubleBar>(QStringLiteral("daemonTroubleBar"), 30'000);
-    ASSERT_TRUE(bar) << program.logTail().toStdString();
-    ASSERT_TRUE(program.waitFor([&] { return bar->text() == told; }, 30'000)) << bar->text().toStdString() << "\n"
-                                                                              << program.logTail().toStdString();
-    EXPECT_EQ(StartedProgram::spokenName(bar), told);
+    // Said in the waiting page's centre (the strip along its foot stays hidden).
+    auto *page = program.waitForWidget<WaitingForDaemonPage>(QStringLiteral("waitingForDaemonPage"), 30'000);
+    ASSERT_TRUE(page) << program.logTail().toStdString();
+    const auto said = [&] { return page->error().section(QLatin1Char('\n'), 0, 0); };
+    ASSERT_TRUE(program.waitFor([&] { return said() == told; }, 30'000)) << page->error().toStdString() << "\n"
+                                                                         << program.logTail().toStdString();
+    EXPECT_TRUE(page->accessibleDescription().startsWith(told));
+    auto *bar = program.window()->findChild<DaemonTroubleBar *>();
+    ASSERT_TRUE(bar);
 
     // Ten seconds of the program's time with the port held (its retries and
     // polls come round several times), within a bound of real time.
@@ -48,7 +53,7 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
     while (program.clock().skipped() - skippedBefore < 10'000 && !heldLimit.hasExpired())
         program.clock().skipUntil([] { return false; }, 500, 500);
     EXPECT_EQ(server.requests(), 0) << QFile(serverLog).exists();
-    EXPECT_EQ(bar->text(), told);
+    EXPECT_EQ(said(), told);
     // The providers wait quietly: the one warning naming the port and the
     // program was all, and nothing more is written while nothing changes.
     EXPECT_EQ(warnings(), warningsBefore) << program.logTail().toStdString();
@@ -76,8 +81,9 @@ TEST(HeldPortFirstRunJourney, PicturesOfTheWaitingPageWithTheHeldPortInEveryLook
     WebServerOnPort server;
     ASSERT_TRUE(server.start(instancePort()));
     ASSERT_TRUE(program.openWindow(StartedProgram::kSmallWindow));
-    auto *bar = program.waitForWidget<DaemonTroubleBar>(QStringLiteral("daemonTroubleBar"), 30'000);
-    ASSERT_TRUE(bar);
+    auto *page = program.waitForWidget<WaitingForDaemonPage>(QStringLiteral("waitingForDaemonPage"), 30'000);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(program.waitFor([&] { return page->error().startsWith(QStringLiteral("Port ")); }, 30'000));
     for (VeskThemeStyle style :
          {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95})
         for (bool dark : {false, true})

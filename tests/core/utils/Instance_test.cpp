@@ -232,6 +232,12 @@ TEST_F(OpenLinks, OpenFileShowsTheParentFolderOfAnExistingFileAndIgnoresItsExitC
 
     awaitTask(openFile(QDir(tmp.path()).filePath(QStringLiteral("missing.log"))));
     EXPECT_EQ(calls.size(), 1u);
+
+    // Nothing opened at all: xdg-open missing, or finding no file manager.
+    for (const int code : {-1, 3, 4}) {
+        answer = ProcessResult{code, QStringLiteral("no method available for opening")};
+        EXPECT_THROW(awaitTask(openFile(file)), OpenUrlException) << code;
+    }
 }
 
 TEST(TestMode, TheVariableCountsWhenPresentEvenEmpty) {

@@ -83,6 +83,27 @@ TEST(SecretRedactionTest, APasswordIsHiddenExactlyWhileItIsHeld) {
     EXPECT_EQ(redactSecrets(line), line);
 }
 
+TEST(SecretRedactionTest, TypedTextIsHiddenWhereItStandsAsAWordAndNeverPartOfOne) {
+    const struct {
+        const char *typed;
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {"Zq7", "unlock failed for password zq7 (as typed: Zq7)",
+         "unlock failed for password [redacted] (as typed: [redacted])"},
+        {"a", "bad password: a", "bad password: [redacted]"},
+        {"wrong-secret", "password=wrong-secret.", "password=[redacted]."},
+        // Hiding part of a word tells how the typed text begins.
+        {"wron", "Wrong password", "Wrong password"},
+        {"wrong", "wrongful attempt", "wrongful attempt"},
+        {"", "nothing typed", "nothing typed"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(hideTypedText(QString::fromUtf8(c.text), QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown))
+            << c.typed;
+    }
+}
+
 TEST(SecretRedactionTest, HidesSecretArgumentsInBothForms) {
     const QStringList in = {QStringLiteral("--binary=ridovuvi"),  QStringLiteral("-rpcpassword=hunter2"),
                             QStringLiteral("--wallet-password"),  QStringLiteral("s3cret"),

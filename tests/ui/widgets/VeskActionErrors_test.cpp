@@ -1,3 +1,4 @@
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "tests/support/ui/KitTestLook.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskMenu.h"
@@ -96,5 +97,17 @@ TEST(VeskActionErrorsTest, AFailingMenuEntryClosesTheMenuAndGoesToTheWindowsHand
     EXPECT_NO_THROW(click(entry));
     EXPECT_EQ(handled, std::vector<QString>{"wallet is locked"});
     EXPECT_EQ(VeskMenuLayer::openIn(window.get()), nullptr);
+}
+// A call the gate held back because the daemon's port is not ours is told
+// as what it means to the person, not in the gate's own words.
+TEST(VeskActionErrorsTest, ACallHeldBackFromTheDaemonsPortIsToldAsTheDaemonNotRunning) {
+    DaemonAdmission::guard(30452);
+    const QString refusal = DaemonAdmission::refusal(QUrl(QStringLiteral("http://127.0.0.1:30452/"))).value();
+    const QString told = VeskActionErrors::describe(
+        std::make_exception_ptr(std::runtime_error(("[unavailable] " + refusal).toStdString())));
+    DaemonAdmission::reset();
+    EXPECT_EQ(told, QStringLiteral("The daemon is not running, so nothing was sent to it"));
+    EXPECT_EQ(VeskActionErrors::describe(std::make_exception_ptr(std::runtime_error("wallet is locked"))),
+              QStringLiteral("wallet is locked"));
 }
 } // namespace

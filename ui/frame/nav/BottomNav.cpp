@@ -34,6 +34,8 @@
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
+#include "ui/widgets/feedback/VeskTooltip.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -170,6 +172,13 @@ BottomNavMonitor::BottomNavMonitor(ConnectionMonitor connection, OpenLogsAction 
             area_ = new VeskTappable(area, openDialog);
             area_->setObjectName(QStringLiteral("connectionMonitorArea"));
             area_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            // The system's tooltip opens below the pointer, which at the
+            // window's foot is below the window: the kit's bubble stays inside
+            // it, above the bar, and long enough to read a cut status whole.
+            area_->installEventFilter(this);
+            VeskTooltipOptions tipOptions;
+            tipOptions.displayTimeMs = 8000;
+            areaTip_ = new VeskTooltip(area_, QString(), tipOptions);
             row->addWidget(area_, 1);
             row->addSpacing(8);
             loaders_ = new ChainLoaders(vm);
@@ -191,6 +200,12 @@ BottomNavViewModel &BottomNavMonitor::model() const {
 
 bool BottomNavMonitor::glows() const {
     return !model().initializingAny() && model().connectionColor() == QColor::fromRgba(BottomNavViewModel::kRed);
+}
+
+bool BottomNavMonitor::eventFilter(QObject *watched, QEvent *event) {
+    // Told by the kit's bubble instead.
+    if (watched == area_ && event->type() == QEvent::ToolTip) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void BottomNavMonitor::resizeEvent(QResizeEvent *event) {
@@ -233,6 +248,7 @@ void BottomNavMonitor::refresh() {
     // A text cut short is read whole in the tooltip.
     const bool cut = showText && status_->sizeHint().width() > maxWidth;
     area_->setToolTip(showText && !compact_ && !cut ? QStringLiteral("Open daemon status dialog") : status);
+    areaTip_->setMessage(area_->toolTip());
     // Qt tells every call as a change; a screen reader would hear each block.
     if (area_->accessibleName() != status) area_->setAccessibleName(status);
     loaders_->refresh();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 
+class VeskTooltip;
 class BottomNavBalance;
 class ElectrumScanStatus;
 class MainchainSyncStatus;
@@ -78,9 +79,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *builder_ = nullptr;
+    VeskTooltip *areaTip_ = nullptr;
     VeskSvgView *icon_ = nullptr;
     VeskTextView *status_ = nullptr;
     VeskTappable *area_ = nullptr;

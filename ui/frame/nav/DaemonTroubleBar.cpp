@@ -6,6 +6,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/frame/nav/BottomNavViewModel.h"
+#include "ui/routing/WaitingForDaemonPage.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -52,7 +53,8 @@ void DaemonTroubleBar::refresh() {
     }
     QWidget *page = pages_->currentWidget();
     const auto *bar = page ? page->findChild<BottomNav *>() : nullptr;
-    const bool show = trouble && !(bar && bar->isVisibleTo(page));
+    // The bottom bar and the waiting page's centre say it there.
+    const bool show = trouble && !(bar && bar->isVisibleTo(page)) && !qobject_cast<WaitingForDaemonPage *>(page);
     const QString text = show ? *trouble : QString();
     const bool changed = text != text_->text();
     text_->setText(text);

@@ -11,8 +11,8 @@ class VeskTextView;
 // Along the bottom of the pages that have no bottom bar (the set-up, the
 // unlock and the waiting pages): what keeps the daemon from running (its
 // port held by another program, its executable missing, its starts failing),
-// while it does. Hidden otherwise, and on a page that shows the bottom bar,
-// which says the same.
+// while it does. Hidden otherwise, and on a page that shows the bottom bar
+// or on the waiting page, which say the same.
 class DaemonTroubleBar : public VeskWidget {
     Q_OBJECT
 public:

@@ -11,6 +11,8 @@
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
 
+#include <cmath>
+
 using namespace bmm_rules;
 
 BMMViewModel::BMMViewModel(QObject *parent)
@@ -108,7 +110,13 @@ qint64 BMMViewModel::minBidSats() const { return bmm_rules::minBidSats(provider_
 
 void BMMViewModel::setMaxBidText(const QString &text) {
     maxBidText_ = text;
-    const MaxBidInput in = parseMaxBid(text);
+    MaxBidInput in = parseMaxBid(text);
+    // A max below the min bid shown beside it would have bids placed for
+    // less than the next block needs, without a word.
+    if (in.value && std::llround(*in.value * 1e8) < minBidSats()) {
+        in.error = QStringLiteral("Max bid must be at least the min bid, %1 BTC").arg(btcText(minBidSats()));
+        in.value.reset();
+    }
     const auto shownError = maxBidError_;
     maxBidError_ = in.error;
     if (in.value) provider_->setMaxBidAmount(*in.value);

@@ -31,10 +31,26 @@ RecentActivityTableModel::RecentActivityTableModel(Actions actions, QObject *par
 
 void RecentActivityTableModel::setActivities(const google::protobuf::RepeatedPtrField<Activity> &activities) {
     std::string bytes = bytesOf(activities);
-    if (bytes == bytes_ && !rows_.empty()) return;
+    if (bytes == bytes_ && !rows_.empty()) {
+        // The same rows, but their ages count on: the table is told of the
+        // status cells whose text moved, or it keeps drawing the old ones.
+        int first = -1, last = -1;
+        for (int row = 0; row < int(rows_.size()); ++row) {
+            QString now = ExplorerFormat::statusOf(rows_[std::size_t(row)]);
+            if (now == statuses_[std::size_t(row)]) continue;
+            statuses_[std::size_t(row)] = std::move(now);
+            if (first < 0) first = row;
+            last = row;
+        }
+        const int column = int(headers().size()) - 1;
+        if (first >= 0) emit dataChanged(index(first, column), index(last, column));
+        return;
+    }
     bytes_ = std::move(bytes);
     beginResetModel();
     rows_.assign(activities.begin(), activities.end());
+    statuses_.clear();
+    for (const Activity &a : rows_) statuses_.push_back(ExplorerFormat::statusOf(a));
     endResetModel();
 }
 

@@ -37,6 +37,8 @@ public:
 private:
     Actions actions_;
     std::vector<explorer::v1::Activity> rows_;
+    // Each row's status as last told to the table (its age moves).
+    std::vector<QString> statuses_;
     std::string bytes_;
 };
 

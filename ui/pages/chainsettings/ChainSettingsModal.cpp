@@ -23,6 +23,7 @@
 #include "ui/widgets/dialogs/VeskDialogActionButton.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
+#include "ui/widgets/feedback/VeskToast.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
@@ -345,8 +346,13 @@ void ChainSettingsModal::runMenuItem(const QString &text) {
         detach(wipeAndReinstall(), QStringLiteral("ChainSettingsModal.wipeAndReinstall"));
     } else if (text == kConfigurator && onOpenConfigurator_) {
         const std::function<void()> open = onOpenConfigurator_;
-        // Closing would cancel the daemon's reset stream half-way.
-        if (model().resetRunning()) return open();
+        // Closing would cancel the daemon's reset stream half-way, and the
+        // editor opened under this dialog would bring a second one on its
+        // way back: it waits for the reset, and the person is told.
+        if (model().resetRunning()) {
+            showVeskToast(this, QStringLiteral("The configurator can be opened once the reset to a block has ended"));
+            return;
+        }
         // The focus goes once, to the editor, not first back to this
         // dialog's button on the cards.
         VeskDialogRoute::closeOfThen(this, open);

@@ -4,6 +4,7 @@
 #include "ui/pages/messaging/MessageResultBox.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskKeepInView.h"
 #include "ui/widgets/core/QtPage.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSvg.h"
@@ -127,6 +128,9 @@ QCoro::Task<void> MessagingView::handle(Side &side, Call call) {
     }
     s->busy = false;
     render();
+    // A result can land below the fold (a large text size): Decrypt would
+    // seem to do nothing. It is followed into view as it lays out.
+    if (s->result) VeskKeepInView::start(s->resultBox);
     if (!s->error) co_return;
     // The card shows its new line on the next turn of the loop.
     co_await yieldToEventLoop();

@@ -210,7 +210,9 @@ QWidget *ResetConfirmationPage::build() {
     col->addWidget(content_, 1);
     col->addStretch(0);
 
-    auto *page = new VeskPage(VeskText::primary13(QString()), body, [this] { handleBack(); });
+    // Every state has its heading, "Nothing to delete." included.
+    heading_ = VeskText::primary13(QStringLiteral("Reset"));
+    auto *page = new VeskPage(heading_, body, [this] { handleBack(); });
     back_ = static_cast<VeskAppBar *>(page->appBar())->backButton();
     return page;
 }
@@ -315,7 +317,7 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     const int n = m.rowCount();
     cancel_->setVisible(!m.started());
     delete_->setVisible(!m.started() && n > 0);
-    delete_->setLabel((m.hasWallet() ? QStringLiteral("Reset %1 items") : QStringLiteral("Delete %1 items")).arg(n));
+    delete_->setLabel((m.hasWallet() ? QStringLiteral("Reset ") : QStringLiteral("Delete ")) + resetItemCount(n));
     continue_->setVisible(m.finished());
     // Start goes once it has worked: the focus it held moves on to Continue.
     const bool startHadFocus = startAgain_->hasFocus();

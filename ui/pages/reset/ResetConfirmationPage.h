@@ -41,6 +41,8 @@ public:
     VeskButton *startAgainButton() const { return startAgain_; }
     VeskTextView *restartText() const { return restart_; }
     VeskTextView *title() const { return title_; }
+    // The app bar's title: the page's heading in every state.
+    VeskTextView *heading() const { return heading_; }
     VeskTextView *statusText() const { return status_; }
     VeskTextView *messageText() const { return message_; }
     VeskTextView *streamErrorText() const { return streamError_; }
@@ -77,6 +79,7 @@ private:
     VeskTextView *message_ = nullptr;
     QWidget *content_ = nullptr;
     VeskSvgView *headerIcon_ = nullptr;
+    VeskTextView *heading_ = nullptr;
     VeskTextView *title_ = nullptr;
     LoadingIndicator *statusSpinner_ = nullptr;
     VeskTextView *status_ = nullptr;

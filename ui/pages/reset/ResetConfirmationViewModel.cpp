@@ -190,10 +190,13 @@ void ResetConfirmationViewModel::onFrame(const DeleteFilesResponse &frame) {
     stopping_ = false;
     const QString path = QString::fromStdString(frame.path());
     const QString error = QString::fromStdString(frame.error());
-    const Status status = error.isEmpty() ? Status::success : Status::error;
+    // A file gone before the daemon came to it is gone, as asked.
+    const bool gone = isAlreadyGone(error);
+    if (gone) log_->i(QStringLiteral("ResetConfirmationPage: already gone: ") + path);
+    const Status status = error.isEmpty() || gone ? Status::success : Status::error;
     auto report = [&](Item &item) {
         item.status = status;
-        item.error = error;
+        item.error = gone ? QString() : error;
     };
     bool found = false;
     for (int i = 0; i < items_.size(); ++i) {
@@ -352,6 +355,13 @@ ResetConfirmationViewModel::Header ResetConfirmationViewModel::header() const {
     return successCount() == 0 ? Header::failed : Header::partial;
 }
 
+QString resetItemCount(int n) { return n == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(n); }
+
+bool isAlreadyGone(const QString &error) {
+    return error.contains(QLatin1String("ENOENT")) ||
+           error.contains(QLatin1String("no such file or directory"), Qt::CaseInsensitive);
+}
+
 QStringList ResetConfirmationViewModel::previewPaths() const {
     QStringList out;
     for (const Item &item : items_) out.append(item.path);
@@ -359,13 +369,13 @@ QStringList ResetConfirmationViewModel::previewPaths() const {
 }
 
 QString ResetConfirmationViewModel::statusLine() const {
-    if (!started_) return QStringLiteral("The following %1 items will be %2:").arg(rowCount()).arg(verb());
+    if (!started_) return QStringLiteral("The following %1 will be %2:").arg(resetItemCount(rowCount())).arg(verb());
     if (!finished_) {
         if (stopping_) return QStringLiteral("Stopping binaries...");
         return QStringLiteral("Deleting: %1 / %2").arg(progressIndex_ + 1).arg(rowCount());
     }
-    QString line = (hasWallet() ? QStringLiteral("Reset") : QStringLiteral("Deleted")) +
-                   QStringLiteral(" %1 items").arg(successCount());
+    QString line = (hasWallet() ? QStringLiteral("Reset") : QStringLiteral("Deleted")) + QLatin1Char(' ') +
+                   resetItemCount(successCount());
     if (failedCount() >= 1) line += QStringLiteral(", %1 failed").arg(failedCount());
     return line;
 }

@@ -18,6 +18,11 @@ class OrchestratorRPC;
 class StreamSubscription;
 class Timer;
 
+// "1 item", "2 items".
+QString resetItemCount(int n);
+// The daemon's error for a file that was no longer there when it came to it.
+bool isAlreadyGone(const QString &error);
+
 // The state of a reset: the daemon gathers the files of the chosen deletions
 // (GatherFilesToDelete), the user confirms, the daemon deletes them and
 // reports each path (DeleteFiles). Only paths inside the executable's and

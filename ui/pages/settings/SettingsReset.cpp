@@ -112,6 +112,12 @@ std::vector<SingleDeletion> oneDeletion(BinaryType binary, const std::vector<Del
 } // namespace
 
 QCoro::Task<void> SettingsReset::executeReset() {
-    // The flags keep their values whatever the page answers.
-    co_await ResetConfirmationPage::push(this, oneDeletion(sidechain_, chosenKinds()), Logger::fromLocator());
+    QPointer<SettingsReset> self(this);
+    const bool ran =
+        co_await ResetConfirmationPage::push(this, oneDeletion(sidechain_, chosenKinds()), Logger::fromLocator());
+    // Left before it started, the choice stays; once a reset ran, the boxes
+    // would offer to delete again what is gone.
+    if (!self || !ran) co_return;
+    self->flags_.fill(false);
+    self->sync();
 }

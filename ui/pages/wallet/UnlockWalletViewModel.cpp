@@ -27,9 +27,6 @@ QCoro::Task<UnlockWalletViewModel::Outcome> UnlockWalletViewModel::decrypt(QStri
         co_return Outcome::notSent;
     }
     set(true, std::nullopt);
-    // The error line is shown under an obscured field: a daemon's error that
-    // repeats the password must not show it there in the clear.
-    const SecretHold hold(password);
     QPointer<UnlockWalletViewModel> self(this);
     const auto reader = reader_;
     std::optional<QString> failure;
@@ -37,8 +34,10 @@ QCoro::Task<UnlockWalletViewModel::Outcome> UnlockWalletViewModel::decrypt(QStri
     try {
         unlocked = co_await reader->unlockWallet(password);
     } catch (...) {
+        // The error line is shown under an obscured field: a daemon's error
+        // that repeats the password must not show it there in the clear.
         failure = QStringLiteral("Error unlocking wallet: ") +
-                  redactCredentials(extractConnectException(std::current_exception()));
+                  hideTypedText(redactCredentials(extractConnectException(std::current_exception())), password);
     }
     if (!self) co_return Outcome::notSent;
     if (failure) {
@@ -60,9 +59,9 @@ void UnlockWalletViewModel::passwordChanged(const QString &text) {
 }
 
 QCoro::Task<void> UnlockWalletViewModel::tryAutoDecrypt(QString text) {
-    // Held until this attempt's last line is written: the daemon's error may
-    // repeat the password, and the reader's own hold ends when it answers.
-    const SecretHold hold(text);
+    // What was typed is never held for the logger to hide wherever it shows:
+    // hidden inside the program's own words ("[redacted]g password") it would
+    // tell how the password begins. Only the daemon's words are cleared of it.
     QPointer<UnlockWalletViewModel> self(this);
     const auto reader = reader_;
     const auto log = log_;
@@ -71,7 +70,7 @@ QCoro::Task<void> UnlockWalletViewModel::tryAutoDecrypt(QString text) {
     try {
         unlocked = co_await reader->unlockWallet(text);
     } catch (...) {
-        failure = LogError(std::current_exception()).text;
+        failure = hideTypedText(LogError(std::current_exception()).text, text);
     }
     // The page is gone, or the user typed on: this attempt no longer counts.
     if (!self || self->isDisposed() || self->lastAutoAttempt_ != text) co_return;
@@ -79,10 +78,8 @@ QCoro::Task<void> UnlockWalletViewModel::tryAutoDecrypt(QString text) {
         log->e(QStringLiteral("Auto-decrypt error: ") + *failure + QLatin1Char('\n') + currentStackTrace());
         co_return;
     }
-    if (!unlocked) {
-        // Never the length: the lengths of the attempts give away the password's.
-        log->d(QStringLiteral("_tryAutoDecrypt: Wrong password"));
-        co_return;
-    }
+    // A wrong text writes no line: one line a key would count the password's
+    // letters, as its length would.
+    if (!unlocked) co_return;
     emit self->unlockedByTyping();
 }

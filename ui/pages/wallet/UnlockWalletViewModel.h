@@ -14,7 +14,7 @@ class WalletReaderProvider;
 // The state of the unlock page: whether a Decrypt runs and the error line.
 // Besides Decrypt (or Enter), every change of the typed text is tried on its
 // own; only the attempt for the newest text may unlock the page, and a wrong
-// one shows nothing (a debug line, with neither the text nor its length).
+// one shows nothing and writes no line.
 class UnlockWalletViewModel : public BaseViewModel {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "ui/widgets/core/VeskActionErrors.h"
 
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/utils/Logger.h"
 
 #include <QObject>
@@ -56,6 +57,9 @@ void VeskActionErrors::report(QWidget *from, std::exception_ptr error) {
 }
 
 QString VeskActionErrors::describe(std::exception_ptr error) {
+    // The gate's reason names its own rule; the person needs what it means.
+    if (DaemonAdmission::isRefusal(error))
+        return QStringLiteral("The daemon is not running, so nothing was sent to it");
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception &e) {

@@ -123,7 +123,9 @@ QString PathTreeModel::rowText(int row) const {
     case Row::Kind::node: break;
     }
     const bool folder = r.node->isDirectory || r.node->hasChildren();
-    return r.prefix + connector + r.node->name + (folder ? QStringLiteral("/") : QString());
+    // The file system's root is named "/" already: marked again it would read "//".
+    const bool marked = folder && !r.node->name.endsWith(QLatin1Char('/'));
+    return r.prefix + connector + r.node->name + (marked ? QStringLiteral("/") : QString());
 }
 
 bool PathTreeModel::isTappable(int row) const {

@@ -181,6 +181,49 @@ TEST_F(DutchAuctionTabPageTest, ShowsTheNodesAuctionsAsReportedSearchesThemAndOp
 // every panel it opens: the table is handed the list it already shows (the
 // provider's own without a search, the search's kept one with it) and is
 // told of nothing, until the auctions or the search change.
+// What the page says stays true: an open details panel follows its row as
+// the node's price and amount move, and the form's error goes once every
+// field is mended, without another press.
+TEST_F(DutchAuctionTabPageTest, TheDetailsPanelFollowsItsRowAndTheFormsErrorGoesOnceItsCauseIsMended) {
+    const auto answer = [&](qint64 amount, qint64 price) {
+        Json pair = auctionPair("abc", "gold", "Active", price);
+        pair[1]["base_amount"] = amount;
+        daemon.post(
+            "/answers",
+            {{"method", "DutchAuctions"}, {"message", {{"auctionsJson", Json::array({pair}).dump()}}}, {"times", 1}});
+    };
+    answer(120, 1920);
+    open();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }, kPageWaitMs));
+    clickRow(0);
+    ASSERT_TRUE(page->detailsPanel());
+    EXPECT_EQ(page->detailsPanel()->price()->value(), "1920");
+    answer(99, 1800);
+    awaitTask(locator().get<RidovuviProvider>()->fetch());
+    rendered();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->cells(0, false)[4].value == "1800"; }, kPageWaitMs));
+    ASSERT_TRUE(page->detailsPanel());
+    EXPECT_EQ(page->detailsPanel()->price()->value(), "1800");
+    QStringList shown;
+    for (auto *line : page->detailsPanel()->findChildren<VeskTextView *>()) shown << line->text();
+    EXPECT_TRUE(shown.contains("99")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("120")) << shown.join('|').toStdString();
+
+    page->createNewButton()->click();
+    rendered();
+    fillForm({gold, "btc", "10", "0", "5", "100", ""});
+    pressCreate();
+    ASSERT_TRUE(page->createForm()->errorLine()->isVisibleTo(page));
+    typeInto(page->createForm()->baseAmount(), "1.5");
+    rendered();
+    EXPECT_TRUE(page->createForm()->errorLine()->isVisibleTo(page)) << "still not mended";
+    typeInto(page->createForm()->baseAmount(), "15");
+    typeInto(page->createForm()->finalPrice(), "10");
+    rendered();
+    EXPECT_FALSE(page->createForm()->errorLine()->isVisibleTo(page)) << "mended, not yet pressed";
+    EXPECT_EQ(calls("DutchAuctionCreate"), 0);
+}
+
 TEST_F(DutchAuctionTabPageTest, TheTableIsGivenANewListOnlyWhenTheAuctionsOrTheSearchChanged) {
     const auto add = [&](const char *id) {
         daemon.post("/state/auctions/add",

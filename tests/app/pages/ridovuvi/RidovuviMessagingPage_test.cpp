@@ -42,6 +42,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -169,6 +171,37 @@ TEST_F(MessagingPageTest, ANameTypedResolvesToItsKeyIsRecordedOnceAndEncryptsAnd
     press(dec.button);
     EXPECT_FALSE(errorLine(dec).isEmpty());
     shootEveryLook(QStringLiteral("messaging-error"));
+}
+
+// At the largest text size in the window's smallest size the result lands
+// below the fold: it is brought into view, so Decrypt is seen to answer.
+TEST_F(MessagingPageTest, AResultBelowTheFoldIsBroughtIntoView) {
+    VeskTheme::application().setTextScale(2.0);
+    struct Restore {
+        ~Restore() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    MessagingView *view = open();
+    window->resize(1200, 600);
+    runQueuedEvents();
+    const Side &enc = view->encryptSide();
+    const Side &dec = view->decryptSide();
+    typeInto(enc.key, "GOLD");
+    typeInto(enc.message, "hello");
+    press(enc.button);
+    const std::string ciphertext = daemon.calls("EncryptMsg").back()["response"]["ciphertext"];
+    typeInto(dec.key, "GOLD");
+    typeInto(dec.message, QString::fromStdString(ciphertext));
+    press(dec.button);
+    ASSERT_EQ(shownResult(dec), "hello");
+    QScrollArea *scroll = nullptr;
+    for (QWidget *w = dec.resultBox->parentWidget(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(w);
+    ASSERT_TRUE(scroll);
+    const auto inView = [&] {
+        const QRect box(dec.resultBox->mapTo(scroll->viewport(), QPoint()), dec.resultBox->size());
+        return scroll->viewport()->rect().contains(box);
+    };
+    EXPECT_TRUE(pollUntil(inView)) << "scrolled to " << scroll->verticalScrollBar()->value();
 }
 
 struct MessagingClipboard : VeskClipboard {

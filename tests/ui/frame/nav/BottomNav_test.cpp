@@ -9,6 +9,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ui/HoverEvents.h"
 #include "tests/support/ui/KitKeyboard.h"
 #include "tests/support/ui/KitTestLook.h"
 #include "tests/ui/frame/nav/NavTestStack.h"
@@ -28,6 +29,8 @@
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
+#include "ui/widgets/feedback/VeskTooltipBubble.h"
 #include "ui/widgets/loaders/ProgressBar.h"
 
 #include <QAccessible>
@@ -165,6 +168,30 @@ TEST_F(BottomNavWidgets, AtTheLargestTextSizeTheStatusLineIsWholeOrInTheTooltip)
     EXPECT_LT(status->width(), status->sizeHint().width());
     EXPECT_EQ(bar->monitor()->area()->toolTip(), broken.connectionError);
     EXPECT_EQ(bar->monitor()->area()->accessibleName(), broken.connectionError);
+
+    // Read whole where the person looks: in a bubble inside the window above
+    // the bar (the system's own tooltip would open below the window), long
+    // enough to be read.
+    QEvent tip(QEvent::ToolTip);
+    EXPECT_TRUE(QCoreApplication::sendEvent(bar->monitor()->area(), &tip) && tip.isAccepted())
+        << "the system's tooltip is not asked for";
+    auto *bubbleTip = bar->monitor()->area()->findChild<VeskTooltip *>();
+    ASSERT_TRUE(bubbleTip);
+    enter(bar->monitor()->area());
+    clock.advance(400);
+    ASSERT_TRUE(bubbleTip->isShown());
+    EXPECT_EQ(bubbleTip->message(), broken.connectionError);
+    const int m = VeskTooltipBubble::kMargin;
+    const QRect drawn = bubbleTip->bubble()
+                            ->geometry()
+                            .adjusted(m, m, -m, -m)
+                            .translated(bubbleTip->bubble()->parentWidget()->mapTo(bar->window(), QPoint()));
+    EXPECT_TRUE(bar->window()->rect().contains(drawn))
+        << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << " in "
+        << bar->window()->width() << "x" << bar->window()->height();
+    clock.advance(3000);
+    EXPECT_TRUE(bubbleTip->isShown()) << "a long text stays up to be read";
+    leave(bar->monitor()->area());
 }
 
 // Reached from the keyboard, every control of the bar wears its focus ring

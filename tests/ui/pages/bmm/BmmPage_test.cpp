@@ -80,12 +80,19 @@ TEST_F(BmmPageTest, AutoBiddingStartsBidsEachBlockFollowsTheMaxBidAndStops) {
     ASSERT_TRUE(pollUntil([&] { return callCount("Start") == 1; }));
     EXPECT_EQ(lastPayload("Start", "maxBidSats"), "30000");
 
-    for (const char *bad : {"0", "-1"}) {
+    // Below the min bid shown beside it, a max bid would place bids of less.
+    const struct {
+        const char *bad;
+        const char *error;
+    } refused[] = {{"0", "Max bid must be above 0"},
+                   {"-1", "Max bid must be above 0"},
+                   {"0.000001", "Max bid must be at least the min bid, 0.00000282 BTC"}};
+    for (const auto &[bad, error] : refused) {
         clearCalls();
         typeInto(controls()->maxBid(), QString::fromLatin1(bad));
         ASSERT_TRUE(controls()->maxBid()->errorLine());
         EXPECT_TRUE(isShown(controls()->maxBid()->errorLine())) << bad;
-        EXPECT_EQ(controls()->maxBid()->errorLine()->text(), "Max bid must be above 0") << bad;
+        EXPECT_EQ(controls()->maxBid()->errorLine()->text(), QString::fromLatin1(error)) << bad;
         advance(*clock, 800);
         settle(100);
         EXPECT_EQ(callCount("Start"), 0) << bad;

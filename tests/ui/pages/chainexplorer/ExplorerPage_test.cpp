@@ -22,6 +22,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <map>
@@ -383,6 +384,27 @@ TEST_F(ExplorerPageTest, AnOpenDepositPanelsAgeMovesOnWithTheClock) {
     const std::optional<QString> after = detailValue("Age");
     ASSERT_TRUE(after);
     EXPECT_TRUE(after->contains(QStringLiteral("minutes"))) << after->toStdString();
+}
+
+// The table's ages count on with the clock, with no new activity: the table
+// is told of each row whose status text moved, so that it is drawn again.
+TEST_F(ExplorerPageTest, TheRecentTransactionsAgesMoveOnWithTheClock) {
+    daemon.post("/state/node/deposit", {{"sats", 25000}, {"outpoint", std::string(64, 'f') + ":0"}});
+    mine();
+    open();
+    auto *rows = tab()->chainBody()->recentRows();
+    ASSERT_TRUE(pollUntil([&] { return rows->find(QString(64, 'f')) != nullptr; }));
+    const auto status = [&] { return rows->cells(0, false).last().value; };
+    const QString before = status();
+    QSignalSpy told(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    for (int i = 0; i < 5; ++i) advance(*clock, 60 * 1000, 1000);
+    ASSERT_TRUE(pollUntil([&] { return status() != before; })) << before.toStdString();
+    EXPECT_TRUE(pollUntil([&] { return !told.isEmpty() || !reset.isEmpty(); }))
+        << "the table is not told: it keeps drawing " << before.toStdString();
+    if (!told.isEmpty()) {
+        EXPECT_EQ(told.last().at(1).value<QModelIndex>().column(), rows->headers().size() - 1);
+    }
 }
 
 // Escape closes the panel that Enter opened from the search field, a block

@@ -33,6 +33,8 @@
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include "ui/widgets/feedback/VeskToastCard.h"
+
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +93,7 @@ protected:
     }
     // Bitcoin Core's dialog, once the daemon has started Core and the
     // enforcer: it reports heights only when both have finished starting.
-    ChainSettingsModal *openCoreWithBothStarted() {
+    ChainSettingsModal *openCoreWithBothStarted(std::function<void()> configurator = {}) {
         for (const char *name : {"bitcoind", "enforcer"}) daemon.post("/state/binaries/start", {{"name", name}});
         const bool started = waitFor([&] {
             const auto rows = daemon.get(QStringLiteral("/state"))["binaries"];
@@ -103,7 +105,7 @@ protected:
         ConnectionState up;
         up.connected = true;
         core->setState(up);
-        return open(core);
+        return open(core, false, std::move(configurator));
     }
     // The dialog redraws on a queued event after its model notifies: that runs
     // before the test reads what the dialog shows.
@@ -302,6 +304,33 @@ TEST_F(ChainSettingsModalTest, AWiderHiddenTabLeavesTheShownOneInsideTheView) {
     modal->selectTab(1);
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_GE(modal->scrollArea()->widget()->width(), 1000);
+}
+
+// The configurator's editor opens under the window's dialogs, and these
+// settings cannot close while the daemon resets (that would stop it): asked
+// for meanwhile, the editor does not open under them (its Back would open a
+// second settings dialog); the person is told when it can be opened.
+TEST_F(ChainSettingsModalTest, TheConfiguratorWaitsForARunningResetToEndAndSaysSo) {
+    int opened = 0;
+    ChainSettingsModal *modal = openCoreWithBothStarted([&] { ++opened; });
+    ASSERT_NE(modal, nullptr);
+    modal->selectTab(2);
+    ASSERT_TRUE(waitFor([&] { return modal->model().coreHeight().has_value(); }));
+    modal->targetField()->lineEdit()->setText(QString::number(*modal->model().coreHeight() - 1));
+    VeskDialogSeam::answerNext(QVariant(true));
+    modal->resetButton()->click();
+    ASSERT_TRUE(waitFor([&] { return modal->model().resetRunning(); }));
+    modal->runMenuItem("Open configurator");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 0) << "opened under a settings dialog that stays";
+    QStringList toasts;
+    for (VeskToastCard *card : window->findChildren<VeskToastCard *>()) toasts << card->message();
+    EXPECT_TRUE(toasts.contains("The configurator can be opened once the reset to a block has ended"))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(waitFor([&] { return !modal->model().resetRunning(); }));
+    modal->runMenuItem("Open configurator");
+    ASSERT_TRUE(waitFor([&] { return gone<ChainSettingsModal>(); }));
+    EXPECT_EQ(opened, 1);
 }
 
 // A reset started from the keyboard disables the field that held the focus;

@@ -255,6 +255,40 @@ TEST_F(ResetConfirmationPageTest, WhatTheDaemonDoesNotDeleteIsReportedInWords) {
     }
 }
 
+// One file is one item, and a file gone before the daemon came to it (a
+// second reset, a person's own rm) is gone, as asked: neither failed nor
+// counted as left behind.
+TEST_F(ResetConfirmationPageTest, OneItemIsOneItemAndAFileAlreadyGoneCountsAsGone) {
+    const struct {
+        const char *what;
+        bool goneBefore;
+        QString button, before, after, title;
+    } cases[] = {
+        {"there", false, "Reset 1 item", "The following 1 item will be deleted or moved:", "Reset 1 item",
+         "Reset Complete"},
+        {"gone meanwhile", true, "Reset 1 item", "The following 1 item will be deleted or moved:", "Reset 1 item",
+         "Reset Complete"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        write(walletFile);
+        gatherAnswers("wallet", {walletFile});
+        auto *page = open(ridovuviDeletions({DELETION_TYPE_WALLET}));
+        ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
+        EXPECT_EQ(page->deleteButton()->label(), c.button);
+        EXPECT_EQ(page->statusText()->text(), c.before);
+        if (c.goneBefore) ASSERT_TRUE(QFile::remove(walletFile));
+        page->deleteButton()->click();
+        ASSERT_TRUE(waitFor([&] { return page->model().finished(); }));
+        EXPECT_EQ(page->statusText()->text(), c.after);
+        EXPECT_EQ(page->title()->text(), c.title);
+        EXPECT_EQ(page->model().failedCount(), 0);
+        EXPECT_FALSE(QFileInfo::exists(walletFile));
+        daemon.post("/state/resets/clear");
+        window.reset();
+    }
+}
+
 TEST_F(ResetConfirmationPageTest, APathTheDaemonReportsUnaskedBecomesARowAndIsLogged) {
     gatherAnswers("data", {blocks});
     daemon.post("/state/resets/switches", {{"unpreviewed", "/var/lib/elsewhere"}});
@@ -480,6 +514,8 @@ TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNot
     page = open(ridovuviDeletions({DELETION_TYPE_DATA}));
     ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
     EXPECT_EQ(page->messageText()->text(), "Nothing to delete.");
+    EXPECT_EQ(page->heading()->text(), "Reset") << "the page says what it is, above its one line";
+    EXPECT_TRUE(page->heading()->isVisibleTo(page));
     EXPECT_FALSE(page->deleteButton()->isVisible());
     QSignalSpy left(page, &ResetConfirmationPage::leaveRequested);
     page->backButton()->click();

@@ -649,6 +649,35 @@ TEST_F(SettingsSectionsTest, ObliterateHandsOneDeletionOfEveryKindToTheConfirmat
     page->cancelButton()->click();
     ASSERT_TRUE(pollUntil([&] { return !s->resetButton()->isLoading(); }));
     EXPECT_TRUE(s->flag(SettingsReset::obliterate));
+
+    // A reset that ran clears every box: ticked, they would offer to delete
+    // again what is gone ("Wallet files" included).
+    const QPointer<ResetConfirmationPage> left(page);
+    const QString file = instance.dataDir() + QStringLiteral("/wallet.json");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    daemon.post("/state/resets/files",
+                {{"name", "ridovuvi"}, {"kind", "wallet"}, {"paths", nlohmann::json::array({file.toStdString()})}});
+    s->resetButton()->click();
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            page = nullptr;
+            for (auto *p : window->findChildren<ResetConfirmationPage *>())
+                if (p != left) page = p;
+            return page && !page->model().gathering() && page->deleteButton()->isVisible();
+        },
+        10000));
+    page->deleteButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return page->model().finished(); }, 10000));
+    page->continueButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return !s->resetButton()->isLoading(); }));
+    for (int f = 0; f < SettingsReset::flagCount; ++f) {
+        EXPECT_FALSE(s->flag(SettingsReset::Flag(f))) << f;
+        EXPECT_FALSE(s->checkbox(SettingsReset::Flag(f))->value()) << f;
+    }
+    EXPECT_TRUE(s->resetButton()->isDisabled());
     provider->dispose();
 }
 } // namespace

@@ -43,7 +43,8 @@ TEST_F(UnlockWalletPageTest, TypingThePasswordUnlocksByItselfAndClosesOnlyThisPa
     EXPECT_EQ(field(page)->echoMode(), QLineEdit::Password);
     // Each keystroke tries the text so far; a wrong one fails without a word.
     QTest::keyClicks(field(page), kPassword.chopped(1));
-    ASSERT_TRUE(pollUntil([&] { return log.has(Logger::Level::Debug, "_tryAutoDecrypt: Wrong password"); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return callCount("UnlockWallet") == int(kPassword.size()) - 1 && unansweredCalls() == 0; }));
     EXPECT_FALSE(page->errorLine()->isVisibleTo(page));
     QTest::keyClicks(field(page), kPassword.right(1));
     runUntil([&] { return router->stackNames() == QStringList({kBelow}); });
@@ -53,11 +54,10 @@ TEST_F(UnlockWalletPageTest, TypingThePasswordUnlocksByItselfAndClosesOnlyThisPa
     EXPECT_EQ(callCount("UnlockWallet"), int(kPassword.size()));
     EXPECT_TRUE(reader->isWalletUnlocked());
 
-    // Only the newest text's answer counts: the shorter texts typed on were
-    // not reported, the one the user stopped at was, by neither its text nor
-    // its length (which would tell the password's).
+    // No wrong text typed on the way was reported: neither its text nor a
+    // line of its own (lines would count the password's letters).
     const QString text = logged();
-    EXPECT_EQ(log.count(Logger::Level::Debug, "_tryAutoDecrypt: Wrong password"), 1) << text.toStdString();
+    EXPECT_EQ(log.count(Logger::Level::Debug, "_tryAutoDecrypt: Wrong password"), 0) << text.toStdString();
     EXPECT_FALSE(text.contains(kPassword.chopped(1))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("length"), Qt::CaseInsensitive)) << text.toStdString();
     for (const QString &line : log.lines())
@@ -181,15 +181,12 @@ TEST_F(UnlockWalletPageTest, APasswordTheDaemonRepeatsReachesNeitherDebugLogNorT
         UnlockWalletPage *page = openUnlock();
         ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); }));
         const auto count = [&](const QString &line) { return int(debugLog.contents().count(line)); };
-        const QString wrong = QStringLiteral("_tryAutoDecrypt: Wrong password");
         const QString failed = QString::fromLatin1(c.logged);
-        const int wrongBefore = count(wrong), failedBefore = count(failed);
+        const int failedBefore = count(failed);
         // A wrong attempt first, typed key by key; then every attempt answered,
         // so that the daemon's one failure meets the next call.
         clearCalls();
         QTest::keyClicks(field(page), kPassword.chopped(1));
-        runUntil([&] { return count(wrong) > wrongBefore; });
-        ASSERT_GT(count(wrong), wrongBefore);
         ASSERT_TRUE(pollUntil(
             [&] { return callCount("UnlockWallet") == int(kPassword.size()) - 1 && unansweredCalls() == 0; }));
         fault("UnlockWallet", Json{{"code", "internal"}, {"message", echo.toStdString()}}, 1);
@@ -219,6 +216,68 @@ TEST_F(UnlockWalletPageTest, APasswordTheDaemonRepeatsReachesNeitherDebugLogNorT
     for (int typed = 1; typed <= kPassword.size(); ++typed)
         EXPECT_FALSE(text.contains(QStringLiteral("(length %1)").arg(typed))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("length"), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+TEST_F(UnlockWalletPageTest, NothingTypedReachesDebugLogInAnyFormWhateverItsLengthOrFirstLetters) {
+    DebugLogFile debugLog;
+    locator().unregister<Logger>();
+    locator().registerSingleton<Logger>(debugLog.logger());
+    reader->dispose();
+    locator().unregister<WalletReaderProvider>();
+    reader = std::make_shared<WalletReaderProvider>();
+    locator().registerSingleton(reader);
+    // Wrong passwords typed key by key: one that begins with the program's
+    // own word "wrong", and one too short for the held-value redaction. The
+    // daemon then repeats the typed text in an error, to an attempt typed
+    // and to a Decrypt pressed.
+    const struct {
+        const char *what;
+        QString typed;
+        bool pressDecrypt;
+    } cases[] = {
+        {"begins with a word the program writes", QStringLiteral("wrongful-secret-77"), false},
+        {"three characters, typed", QStringLiteral("Zq7"), false},
+        {"three characters, Decrypt pressed", QStringLiteral("Zq7"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        daemon.post("/reset", Json::object());
+        wallets("lock");
+        reader->clearState();
+        UnlockWalletPage *page = openUnlock();
+        ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); }));
+        const qsizetype before = debugLog.contents().size();
+        clearCalls();
+        // As a person types: each key's attempt answered before the next key.
+        for (int typed = 1; typed < c.typed.size(); ++typed) {
+            QTest::keyClick(field(page), c.typed.at(typed - 1).toLatin1());
+            ASSERT_TRUE(pollUntil([&] { return callCount("UnlockWallet") == typed && unansweredCalls() == 0; }));
+            settle(20);
+        }
+        const QString echo = QStringLiteral("unlock failed for password %1").arg(c.typed);
+        fault("UnlockWallet", Json{{"code", "internal"}, {"message", echo.toStdString()}}, 1);
+        if (c.pressDecrypt) {
+            field(page)->setText(c.typed);
+            QTest::keyClick(field(page), Qt::Key_Return);
+            runUntil([&] { return page->errorLine()->isVisibleTo(page); });
+            ASSERT_TRUE(pollUntil([&] { return page->errorLine()->isVisibleTo(page); }));
+            EXPECT_EQ(page->errorLine()->text(),
+                      QStringLiteral("Error unlocking wallet: unlock failed for password [redacted]"));
+        } else {
+            QTest::keyClicks(field(page), c.typed.right(1));
+        }
+        runUntil([&] { return debugLog.contents().mid(before).contains(QStringLiteral("unlock failed")); });
+        const QString added = debugLog.contents().mid(before);
+        EXPECT_TRUE(added.contains(QStringLiteral("unlock failed for password [redacted]"))) << added.toStdString();
+        EXPECT_FALSE(added.contains(c.typed, Qt::CaseInsensitive)) << added.toStdString();
+        // A typed prefix hidden inside the program's own words tells how the
+        // password begins; a line per key tells its length.
+        EXPECT_FALSE(added.contains(QStringLiteral("[redacted]g"))) << added.toStdString();
+        EXPECT_FALSE(added.contains(QStringLiteral("Wrong password"))) << added.toStdString();
+        router->pop();
+        router->pop();
+        flushDeletes();
+    }
 }
 
 TEST_F(UnlockWalletPageTest, TheHeaderIsCompactOnlyUnderDorvaneV2AndEveryLookIsDrawn) {

@@ -53,8 +53,8 @@ TEST_F(PathTreeTest, DrawsTheFiveRowExampleAndUnfoldsTheFolderOnAClick) {
     QCoreApplication::processEvents();
     const PathTreeModel &m = *view->treeModel();
 
-    // The root component comes first, marked as a folder: two slashes.
-    EXPECT_EQ(m.rowText(0), kLast + "//");
+    // The root component comes first, as the path it is ("/", not "//").
+    EXPECT_EQ(m.rowText(0), kLast + "/");
     const QString p = prefixOf(m, at("a"));
     const int a = m.rowOf(at("a"));
     ASSERT_GE(a, 0);
@@ -158,7 +158,7 @@ TEST_F(PathTreeTest, TheRootOfTheFileSystemDrawsAtOnceAndIsReadWhileTheLoopRuns)
     PathTreeView view({QStringLiteral("/")});
     PathTreeModel &m = *view.treeModel();
     ASSERT_EQ(m.rowCount(), 1) << "nothing below the given folder is read before drawing";
-    EXPECT_EQ(m.rowText(0), kLast + "//");
+    EXPECT_EQ(m.rowText(0), kLast + "/");
     ASSERT_TRUE(m.isTappable(0));
 
     int ticks = 0;
