@@ -75,6 +75,6 @@ QCoro::Task<void> ToggleThemeButton::press() {
     if (auto app = locator().maybeGet<VeskAppLook>()) {
         co_await app->chooseTheme(value);
     } else if (auto settings = locator().maybeGet<ClientSettings>()) {
-        co_await settings->setValue(ThemeSetting(value));
+        co_await settings->storeValue(ThemeSetting(value));
     }
 }

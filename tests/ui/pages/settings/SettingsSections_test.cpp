@@ -65,21 +65,14 @@
 using namespace orchestrator::v1;
 
 namespace {
-// The look's owner as the section sees it: it stores a style or font through
-// the settings provider; noted is the look it ends up showing.
-class RecordingLook : public VeskAppLook {
+// A look holder that draws and stores nothing, for the sections that only
+// need one to be there.
+class StillLook : public VeskAppLook {
 public:
-    QStringList events;
     QCoro::Task<void> chooseTheme(VeskThemeValues) override { co_return; }
-    QCoro::Task<void> loadFontScale(double) override { co_return; }
-    QCoro::Task<void> loadStyle(VeskThemeStyle s) override {
-        co_await locator().get<SettingsProvider>()->updateThemeStyle(s);
-        events << "style " + toName(s);
-    }
-    QCoro::Task<void> loadFont(VeskFontValues f) override {
-        co_await locator().get<SettingsProvider>()->updateFont(f);
-        events << "font " + toName(f);
-    }
+    QCoro::Task<void> chooseFontScale(double) override { co_return; }
+    QCoro::Task<void> chooseStyle(VeskThemeStyle) override { co_return; }
+    QCoro::Task<void> chooseFont(VeskFontValues) override { co_return; }
 };
 
 class SettingsSectionsTest : public ::testing::Test {
@@ -96,9 +89,11 @@ protected:
         locator().reset();
         Environment::overrideInTest(std::nullopt);
     }
+    // In a window of its own, drawn in the look of holder when one is given.
     template <class W>
-    W *put(W *w) {
+    W *put(W *w, VeskTheme *holder = nullptr) {
         window = keyboardWindow(900, 700);
+        if (holder) VeskTheme::attach(window.get(), holder);
         (new QVBoxLayout(window.get()))->addWidget(w);
         QCoreApplication::processEvents();
         return w;
@@ -113,14 +108,14 @@ protected:
         if (!pollUntil([&] { return ownLook->isLoaded(); }, 3000)) return nullptr;
         locator().unregister<VeskAppLook>();
         locator().registerSingleton<VeskAppLook>(ownLook);
-        return put(new SettingsAppearance);
+        return put(new SettingsAppearance, &holder);
     }
 
     TempInstance instance;
     std::shared_ptr<VeskAppState> ownLook;
     std::shared_ptr<MemoryStore> app = std::make_shared<MemoryStore>();
     std::shared_ptr<MemoryStore> dorvane = std::make_shared<MemoryStore>();
-    std::shared_ptr<RecordingLook> look = std::make_shared<RecordingLook>();
+    std::shared_ptr<StillLook> look = std::make_shared<StillLook>();
     std::shared_ptr<FakeBitcoinConf> conf;
     std::unique_ptr<QWidget> window;
 };
@@ -133,38 +128,42 @@ QString shownLabel(VeskDropdownButton<T> *d) {
 // --- Appearance -----------------------------------------------------------
 
 TEST_F(SettingsSectionsTest, AppearanceStoresEachChoiceThenSwitchesTheLook) {
-    awaitTask(dorvane->setString("dorvane_settings", R"({"themeStyle":"vesk"})"));
-    auto settings = awaitTask(SettingsProvider::create());
-    locator().registerSingleton(settings);
-    KitTestLook kit(VeskThemeStyle::vesk);
-    auto *section = put(new SettingsAppearance);
+    awaitTask(dorvane->setString("dorvane_settings", R"({"paranoidMode":true,"themeStyle":"vesk"})"));
+    VeskTheme holder{VeskThemeData::fallback()};
+    auto *section = appearanceOverTheWindowsLook(holder);
+    ASSERT_TRUE(section);
+    const auto settings = locator().get<SettingsProvider>();
 
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::vesk);
     EXPECT_EQ(shownLabel(section->fontDropdown()), "Inter");
     EXPECT_EQ(shownLabel(section->unitDropdown()), "BTC");
 
     awaitTask(section->chooseStyle(VeskThemeStyle::yssel));
-    EXPECT_EQ(settings->dorvaneSettings().themeStyle, "yssel");
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel);
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::yssel);
     awaitTask(section->chooseFont(VeskFontValues::ibmMono));
-    EXPECT_EQ(settings->font(), VeskFontValues::ibmMono);
+    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
     EXPECT_EQ(shownLabel(section->fontDropdown()), "IBM Plex Mono");
     awaitTask(section->chooseUnit(BitcoinUnit::sats));
     EXPECT_EQ(settings->bitcoinUnit(), BitcoinUnit::sats);
     EXPECT_EQ(shownLabel(section->unitDropdown()), "Satoshis");
-    EXPECT_EQ(look->events, (QStringList{"style yssel", "font ibmMono"}));
+    // The sibling's record keeps what else it holds.
+    EXPECT_EQ(dorvane->value("dorvane_settings"),
+              QStringLiteral(R"({"paranoidMode":true,"themeStyle":"yssel","openSidechainsInWindow":false})"));
+    EXPECT_EQ(app->value("font"), "ibmMono");
     EXPECT_EQ(app->value("bitcoin_unit"), "sats");
 
     // A store that fails leaves the old choice and the look alone.
     dorvane->failWritesWith = QStringLiteral("disk full");
     awaitTask(section->chooseStyle(VeskThemeStyle::win95));
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::yssel);
-    EXPECT_EQ(look->events.size(), 2);
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel);
 }
 
 // Each look control asks the window's own look, which draws the choice in
 // the turn of the input, while its write is still held, and then writes it
-// once: a font choice is not stored a second time behind the provider.
+// once and reads no store: a font choice is not stored a second time behind
+// the provider, nor read back after its write.
 TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
     struct Case {
         const char *control;
@@ -192,6 +191,7 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         ASSERT_TRUE(section);
         app->written.clear();
         dorvane->written.clear();
+        const int readsBefore = app->reads + dorvane->reads;
         Completion gate;
         app->gate = &gate;
         dorvane->gate = &gate;
@@ -205,6 +205,7 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         QStringList keys;
         for (const auto &w : app->written + dorvane->written) keys << w.first;
         EXPECT_EQ(keys, QStringList{c.key});
+        EXPECT_EQ(app->reads + dorvane->reads, readsBefore) << "nothing is read back";
         EXPECT_TRUE(c.drawn(holder));
         // The gate is this round's: the next round's writes must not wait on it.
         app->gate = nullptr;
@@ -229,7 +230,7 @@ TEST_F(SettingsSectionsTest, ALookChoiceWhoseWriteFailsIsDrawnAsBeforeAgain) {
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::dorvaneV2);
     awaitTask(section->chooseFont(VeskFontValues::ibmMono));
     EXPECT_EQ(holder.data().font(), VeskFontValues::inter);
-    EXPECT_EQ(shownLabel(section->fontDropdown()), "Inter");
+    EXPECT_EQ(section->fontDropdown()->value(), VeskFontValues::inter);
 }
 
 TEST_F(SettingsSectionsTest, TheFontAndUnitLabelsFollowTheLookAndTheNetwork) {
