@@ -25,7 +25,10 @@ public:
     };
 
     virtual ~VeskAppLook() = default;
-    // The light/dark/system choice of the Mode control, stored as "theme".
+    // The light/dark/system choice of the Mode control: stored as "theme",
+    // then the whole look is loaded from the settings with it, so that a
+    // style the sibling wallet stored shows too. A failed write reaches the
+    // caller and leaves the look as it was.
     virtual QCoro::Task<void> chooseTheme(VeskThemeValues value) = 0;
     // Drawn at once and then stored: the font and font scale in the app's
     // settings, the style in the sibling wallet's; a failed write draws the

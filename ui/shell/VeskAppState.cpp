@@ -10,7 +10,6 @@
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/config/PlatformBrightness.h"
 #include "ui/theme/VeskTheme.h"
 
 namespace {
@@ -35,11 +34,6 @@ QCoro::Task<void> storeStyle(VeskThemeStyle style) {
         record.themeStyle = name;
         return record;
     });
-}
-
-VeskThemeValues resolved(VeskThemeValues value) {
-    if (value != VeskThemeValues::system) return value;
-    return PlatformBrightness::isLight() ? VeskThemeValues::light : VeskThemeValues::dark;
 }
 
 VeskThemeData startupTheme() {
@@ -82,29 +76,34 @@ VeskThemeData VeskAppState::themeDataFromTheme(VeskThemeValues value, const QCol
     }
 }
 
-QCoro::Task<void> VeskAppState::loadTheme(std::optional<VeskThemeValues> value) {
+QCoro::Task<void> VeskAppState::loadTheme(std::optional<VeskThemeValues> value) { return reload(value, choices_); }
+
+QCoro::Task<void> VeskAppState::chooseTheme(VeskThemeValues value) {
     QPointer<VeskAppState> self(this);
     const int choicesBefore = choices_;
+    // A write that fails reaches the caller before anything is drawn.
+    co_await storeTheme(value);
+    if (!self) co_return;
+    co_await reload(value, choicesBefore);
+}
+
+QCoro::Task<void> VeskAppState::reload(std::optional<VeskThemeValues> value, int choicesBefore) {
+    QPointer<VeskAppState> self(this);
     const Values look = co_await VeskAppLook::load(value);
     if (!self) co_return;
-    // A choice drawn while the stores were read is newer than what they held.
-    if (value || self->choices_ == choicesBefore) {
-        themeValue_ = look.chosenTheme;
+    // A font, size or style drawn since, or whose write has not landed, is
+    // newer than what the stores held.
+    if (choices_ == choicesBefore && unsettled_ == 0) {
         fontScale_ = look.fontScale;
         style_ = look.style;
         theme_ = themeDataFromTheme(look.theme, accentColor_, look.font, look.style);
-        apply();
+    } else if (value) {
+        theme_ = themeDataFromTheme(look.theme, accentColor_, theme_.font(), style_);
+    } else {
+        co_return;
     }
-    if (value) co_await storeTheme(*value);
-}
-
-QCoro::Task<void> VeskAppState::chooseTheme(VeskThemeValues value) {
-    // Drawn with what is shown: this is the one holder of the other three.
-    ++choices_;
-    themeValue_ = value;
-    theme_ = themeDataFromTheme(resolved(value), accentColor_, theme_.font(), style_);
+    themeValue_ = look.chosenTheme;
     apply();
-    co_await storeTheme(value);
 }
 
 QCoro::Task<void> VeskAppState::loadFont(VeskFontValues font) {
@@ -167,11 +166,13 @@ QCoro::Task<void> VeskAppState::stored(QCoro::Task<void> write, std::function<bo
     QPointer<VeskAppState> self(this);
     const auto log = Logger::fromLocator();
     std::exception_ptr failure;
+    ++unsettled_;
     try {
         co_await std::move(write);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (self) --self->unsettled_;
     if (!failure) co_return;
     // A newer choice stays; only this one is taken back.
     if (self && stillShown(*self)) showPrevious(*self);

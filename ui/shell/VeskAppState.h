@@ -16,8 +16,9 @@ class VeskTheme;
 // Dorvane v2 style with an orange primary, then loads the stored theme, font,
 // font scale and style and draws them with the chain's colour as primary. It
 // drives the look holder every view reads (VeskTheme) and scales all text by
-// the font scale. It alone holds the look: a chosen look is drawn at once,
-// without a cross-fade, and then written once, with nothing read back.
+// the font scale. It alone holds the look, and each choice is written once,
+// with nothing read back: a font, size or style is drawn at once, without a
+// cross-fade, and then written; a theme is written, then the look reloaded.
 class VeskAppState : public QObject, public VeskAppLook {
     Q_OBJECT
 public:
@@ -37,10 +38,11 @@ public:
     bool isLoaded() const { return loaded_; }
 
     // Reloads the whole look from the settings, with value in place of the
-    // stored theme; a given value is then stored.
+    // stored theme; stores nothing.
     QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> value = std::nullopt);
-    // Draws the choice at once with the font, scale and style shown (nothing
-    // is read back), then stores it.
+    // Stores the choice as "theme", then reloads the whole look with it (a
+    // style the sibling wallet stored since is drawn too); a failed write
+    // reaches the caller and leaves the look as it was.
     QCoro::Task<void> chooseTheme(VeskThemeValues value) override;
     // Each switches the look without storing it.
     QCoro::Task<void> loadFont(VeskFontValues font);
@@ -75,6 +77,9 @@ private:
     QCoro::Task<void> stored(QCoro::Task<void> write, std::function<bool(const VeskAppState &)> stillShown,
                              std::function<void(VeskAppState &)> showPrevious, QString failureMessage);
     static QCoro::Task<void> writeFontScale(QPointer<VeskAppState> self, double scale);
+    // Loads the look with value in place of the stored theme and draws it,
+    // keeping a font, size or style chosen since choicesBefore was counted.
+    QCoro::Task<void> reload(std::optional<VeskThemeValues> value, int choicesBefore);
     void showFont(VeskFontValues font);
     void showStyle(VeskThemeStyle style);
     void showFontScale(double scale);
@@ -89,5 +94,7 @@ private:
     bool loaded_ = false;
     // Counts the choices drawn, so that a load that began before one keeps it.
     int choices_ = 0;
+    // Choices whose write has not landed yet.
+    int unsettled_ = 0;
     SerialQueue fontScaleWrites_;
 };

@@ -130,7 +130,7 @@ TEST_F(VeskAppStateTest, WhatEachSetterStores) {
     EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
     EXPECT_TRUE(store->written.isEmpty()) << "nor does a font switched";
 
-    awaitTask(state->loadTheme(VeskThemeValues::dark));
+    awaitTask(state->chooseTheme(VeskThemeValues::dark));
     EXPECT_TRUE(holder.data().isDark());
     awaitTask(state->chooseFont(VeskFontValues::ibmMono));
     EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
@@ -141,41 +141,65 @@ TEST_F(VeskAppStateTest, WhatEachSetterStores) {
     EXPECT_EQ(holder.data().colors().primary, QColor(0xFF, 0, 0));
 }
 
-// The look's button: the new look is drawn in the same turn, with the font,
-// scale and style the stores hold, while its write is still held.
-TEST_F(VeskAppStateTest, AChosenThemeIsDrawnBeforeItsWriteLandsWithTheStoredFontScaleAndStyle) {
+// The Mode press: the choice is stored first, then the whole look is loaded
+// from the settings with it, so a style another client stored since shows
+// too ("Applies to all clients").
+TEST_F(VeskAppStateTest, AChosenThemeIsStoredThenTheLookIsLoadedWithAStyleAnotherClientStored) {
     storeLook("dark", "ibmMono", "1.25", "win95");
     auto state = loadedState();
     awaitTask(sibling->setString(QStringLiteral("dorvane_settings"), QStringLiteral(R"({"themeStyle":"yssel"})")));
     Completion writeGate;
     store->gate = &writeGate;
-    auto pressed = state->loadTheme(VeskThemeValues::light);
-    EXPECT_FALSE(holder.data().isDark());
-    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
-    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel) << "a style stored since is read";
-    EXPECT_DOUBLE_EQ(holder.textScale(), 1.25);
-    EXPECT_TRUE(store->written.isEmpty());
+    auto pressed = state->chooseTheme(VeskThemeValues::light);
+    EXPECT_TRUE(holder.data().isDark()) << "nothing is drawn before the choice is stored";
     writeGate.complete();
     awaitTask(std::move(pressed));
     const QList<QPair<QString, QString>> expected = {{"theme", "light"}};
     EXPECT_EQ(store->written, expected);
+    EXPECT_FALSE(holder.data().isDark());
+    EXPECT_EQ(state->themeValue(), VeskThemeValues::light);
+    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel) << "the style the sibling stored";
+    EXPECT_DOUBLE_EQ(holder.textScale(), 1.25);
 }
 
-// A chosen theme or font is on screen before its write: once the write
-// lands, no store is read again.
+// With the settings on a full disk the choice is not stored and the look
+// stays as it was; once there is space again, the next press is stored.
+TEST_F(VeskAppStateTest, AThemeWhoseWriteFailsLeavesTheLookAsItWas) {
+    storeLook("dark", nullptr, nullptr, nullptr);
+    auto state = loadedState();
+    int redraws = 0;
+    QObject::connect(&holder, &VeskTheme::changed, [&] { ++redraws; });
+    store->failWritesWith = QStringLiteral("No space left on device");
+    EXPECT_THROW(awaitTask(state->chooseTheme(VeskThemeValues::light)), FileSystemError);
+    EXPECT_TRUE(holder.data().isDark());
+    EXPECT_EQ(state->themeValue(), VeskThemeValues::dark);
+    EXPECT_EQ(redraws, 0);
+
+    store->failWritesWith.clear();
+    awaitTask(state->chooseTheme(VeskThemeValues::light));
+    EXPECT_FALSE(holder.data().isDark());
+    EXPECT_EQ(store->value(QStringLiteral("theme")), QStringLiteral("light"));
+}
+
+// Once a chosen theme is written, it is not read back: the reload takes the
+// value chosen. A font chosen meanwhile, on screen already, stays.
 TEST_F(VeskAppStateTest, AChosenThemeOrFontReadsNothingBackAfterItsWrite) {
     storeLook("dark", "ibmMono", "1.25", "win95");
     auto state = loadedState();
     Completion writeGate;
     store->gate = &writeGate;
-    auto theme = state->loadTheme(VeskThemeValues::light);
+    auto theme = state->chooseTheme(VeskThemeValues::light);
     auto font = state->chooseFont(VeskFontValues::inter);
-    const int readsBeforeTheWrites = store->reads + sibling->reads;
+    const int readsBeforeTheWrites = store->reads;
     writeGate.complete();
     awaitTask(std::move(theme));
     awaitTask(std::move(font));
     EXPECT_EQ(store->written.size(), 2);
-    EXPECT_EQ(store->reads + sibling->reads, readsBeforeTheWrites);
+    const QStringList readAfter = store->readKeys.mid(readsBeforeTheWrites);
+    EXPECT_FALSE(readAfter.contains(QStringLiteral("theme"))) << readAfter.join(", ").toStdString();
+    EXPECT_FALSE(holder.data().isDark());
+    EXPECT_EQ(holder.data().font(), VeskFontValues::inter) << "the reload keeps a font chosen while it ran";
 }
 
 // Font, style and size as the settings page chooses them: drawn at once,

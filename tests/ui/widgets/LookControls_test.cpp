@@ -65,9 +65,9 @@ struct LookControlsTest : ::testing::Test {
     QStringList events;
 };
 
-// The press reloads the look first; the look stores the value behind it, so
-// the button writes nothing of its own.
-TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemReloadingTheLookBeforeAnyWrite) {
+// The press hands each value to the look's holder, which stores it before it
+// reloads the look; the button writes nothing of its own.
+TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemEachHandedToTheLooksHolder) {
     ToggleThemeButton toggle;
     QCoreApplication::processEvents();
     EXPECT_EQ(toggle.themeValue(), VeskThemeValues::system);

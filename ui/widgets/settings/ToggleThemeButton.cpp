@@ -70,8 +70,8 @@ QCoro::Task<void> ToggleThemeButton::press() {
     const VeskThemeValues value = next(theme_);
     theme_ = value;
     showValue();
-    // The look's owner shows the value at once and stores it behind; without
-    // one, the value is only stored.
+    // The look's holder stores the value, then reloads the look with it (a
+    // failed write leaves the look as it was); without one, it is only stored.
     if (auto app = locator().maybeGet<VeskAppLook>()) {
         co_await app->chooseTheme(value);
     } else if (auto settings = locator().maybeGet<ClientSettings>()) {

@@ -10,7 +10,7 @@ class VeskTooltip;
 
 // The light/dark/system toggle: shows the current choice and steps it on each
 // press (system → dark → light → system), handing the choice to the look's
-// owner, which draws it at once and stores it. Reads the stored choice
+// holder, which stores it and then reloads the look with it. Reads the stored choice
 // ("theme" of the app's ClientSettings in the locator) once when created.
 class ToggleThemeButton : public VeskWidget {
     Q_OBJECT

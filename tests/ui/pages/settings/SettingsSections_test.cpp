@@ -160,16 +160,18 @@ TEST_F(SettingsSectionsTest, AppearanceStoresEachChoiceThenSwitchesTheLook) {
     EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel);
 }
 
-// Each look control asks the window's own look, which draws the choice in
-// the turn of the input, while its write is still held, and then writes it
-// once and reads no store: a font choice is not stored a second time behind
-// the provider, nor read back after its write.
+// Each look control asks the window's own look, which writes the choice
+// once and reads nothing back: Font, Style and Size are drawn in the turn of
+// the input, while the write is still held, and read no store; Mode is
+// stored first and then the look is loaded with it, reading the font, size
+// and style but not the theme it wrote.
 TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
     struct Case {
         const char *control;
         std::function<void(SettingsAppearance *)> choose;
         std::function<bool(const VeskTheme &)> drawn;
         const char *key; // of the app's store, or of the sibling's
+        bool drawnAtOnce = true;
     };
     const QList<Case> cases = {
         {"Font", [](SettingsAppearance *s) { detach(s->chooseFont(VeskFontValues::ibmMono)); },
@@ -180,7 +182,7 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
          [](const VeskTheme &t) { return t.textScale() == 1.5; }, "font_scale"},
         {"Mode",
          [](SettingsAppearance *s) { s->findChild<ToggleThemeButton *>("toggleThemeButton")->button()->click(); },
-         [](const VeskTheme &t) { return !t.data().isDark(); }, "theme"},
+         [](const VeskTheme &t) { return !t.data().isDark(); }, "theme", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control);
@@ -192,12 +194,13 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         app->written.clear();
         dorvane->written.clear();
         const int readsBefore = app->reads + dorvane->reads;
+        const int appReadsBefore = app->reads;
         Completion gate;
         app->gate = &gate;
         dorvane->gate = &gate;
 
         c.choose(section);
-        EXPECT_TRUE(c.drawn(holder)) << "drawn in the turn of the input";
+        EXPECT_EQ(c.drawn(holder), c.drawnAtOnce) << "drawn in the turn of the input, or once stored";
         EXPECT_TRUE(app->written.isEmpty() && dorvane->written.isEmpty());
         gate.complete();
         ASSERT_TRUE(pollUntil([&] { return !app->written.isEmpty() || !dorvane->written.isEmpty(); }, 3000));
@@ -205,8 +208,9 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         QStringList keys;
         for (const auto &w : app->written + dorvane->written) keys << w.first;
         EXPECT_EQ(keys, QStringList{c.key});
-        EXPECT_EQ(app->reads + dorvane->reads, readsBefore) << "nothing is read back";
-        EXPECT_TRUE(c.drawn(holder));
+        if (c.drawnAtOnce) EXPECT_EQ(app->reads + dorvane->reads, readsBefore) << "nothing is read back";
+        ASSERT_TRUE(pollUntil([&] { return c.drawn(holder); }, 3000));
+        EXPECT_FALSE(app->readKeys.mid(appReadsBefore).contains(c.key)) << "not read back";
         // The gate is this round's: the next round's writes must not wait on it.
         app->gate = nullptr;
         dorvane->gate = nullptr;
