@@ -17,6 +17,11 @@ void VeskOnOff::setValue(bool value) {
     VeskAccessible::notifyStateChanged(this, changed);
 }
 
+void VeskOnOff::addAccessibleState(QAccessible::State &state) const {
+    state.checkable = true;
+    state.checked = value_;
+}
+
 void VeskOnOff::propose() {
     if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
 }

@@ -20,10 +20,8 @@ public:
     void setOnChanged(std::function<void(bool)> onChanged) { onChanged_ = std::move(onChanged); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
-    void addAccessibleState(QAccessible::State &state) const override {
-        state.checkable = true;
-        state.checked = value_;
-    }
+    // Checkable, and checked when on.
+    void addAccessibleState(QAccessible::State &state) const override;
     QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::toggleAction()}; }
     void doAccessibleAction(const QString &) override { propose(); }
 
