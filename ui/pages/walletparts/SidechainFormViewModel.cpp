@@ -12,8 +12,7 @@
 SidechainFormViewModel::SidechainFormViewModel(QObject *parent)
     : ChangeTrackingMixin(parent), rpc_(locator().get<SidechainRPC>()),
       balance_(locator().get<SidechainBalanceProvider>()),
-      transactions_(locator().get<SidechainTransactionsProvider>()), addresses_(locator().get<AddressProvider>()),
-      log_(Logger::fromLocator()) {}
+      transactions_(locator().get<SidechainTransactionsProvider>()), addresses_(locator().get<AddressProvider>()) {}
 
 void SidechainFormViewModel::followProviders() {
     const auto onChange = [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/classes/ChangeTrackingMixin.h"
+#include "core/utils/Logger.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class AddressProvider;
-class Logger;
 class SidechainBalanceProvider;
 class SidechainRPC;
 class SidechainTransactionsProvider;
@@ -47,13 +47,16 @@ protected:
     // the constructor of the form, once trackAll can run.
     void followProviders();
 
+    // The node, and the providers the form reads through.
     const std::shared_ptr<SidechainRPC> rpc_;
     const std::shared_ptr<SidechainBalanceProvider> balance_;
     const std::shared_ptr<SidechainTransactionsProvider> transactions_;
     const std::shared_ptr<AddressProvider> addresses_;
-    const std::shared_ptr<Logger> log_;
+    const std::shared_ptr<Logger> log_ = Logger::fromLocator();
+    // As typed.
     QString address_;
     QString amount_;
+    // The node's estimate, once it came.
     std::optional<double> sidechainFee_;
 
 private:
