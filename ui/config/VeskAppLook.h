@@ -25,6 +25,8 @@ public:
     };
 
     virtual ~VeskAppLook() = default;
+    // The theme as chosen, light, dark or system: what the Mode control shows.
+    virtual VeskThemeValues themeValue() const = 0;
     // The light/dark/system choice of the Mode control: stored as "theme",
     // then the whole look is loaded from the settings with it, so that a
     // style the sibling wallet stored shows too. A failed write reaches the

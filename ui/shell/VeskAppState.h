@@ -30,7 +30,7 @@ public:
 
     const VeskThemeData &theme() const { return theme_; }
     // The theme as chosen: light, dark or system (theme() has it resolved).
-    VeskThemeValues themeValue() const { return themeValue_; }
+    VeskThemeValues themeValue() const override { return themeValue_; }
     VeskThemeStyle style() const { return style_; }
     double fontScale() const { return fontScale_; }
     QColor accentColor() const { return accentColor_; }
@@ -88,7 +88,8 @@ private:
     QColor accentColor_;
     VeskTheme *holder_;
     VeskThemeData theme_;
-    VeskThemeValues themeValue_ = VeskThemeValues::dark;
+    // The setting's default until the stored one is read.
+    VeskThemeValues themeValue_ = VeskThemeValues::system;
     VeskThemeStyle style_ = VeskThemeStyle::dorvaneV2;
     double fontScale_ = 1.0;
     bool loaded_ = false;

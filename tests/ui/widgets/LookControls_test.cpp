@@ -29,7 +29,10 @@ namespace {
 class FakeAppLook : public VeskAppLook {
 public:
     FakeAppLook(QStringList &events, MemoryStore &store) : events_(events), store_(store) {}
+    VeskThemeValues shown = VeskThemeValues::system;
+    VeskThemeValues themeValue() const override { return shown; }
     QCoro::Task<void> chooseTheme(VeskThemeValues v) override {
+        shown = v;
         events_ << "load " + toName(v) + " with theme stored as " +
                        store_.value(QStringLiteral("theme")).value_or(QStringLiteral("nothing"));
         co_return;
@@ -58,11 +61,12 @@ struct LookControlsTest : ::testing::Test {
         locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(store, nullptr));
         locator().registerSingleton<DorvaneClientSettings>(
             std::make_shared<DorvaneClientSettings>(std::make_shared<MemoryStore>(), nullptr));
-        locator().registerSingleton<VeskAppLook>(std::make_shared<FakeAppLook>(events, *store));
+        locator().registerSingleton<VeskAppLook>(look);
     }
     void TearDown() override { locator().reset(); }
     std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
     QStringList events;
+    std::shared_ptr<FakeAppLook> look = std::make_shared<FakeAppLook>(events, *store);
 };
 
 // The press hands each value to the look's holder, which stores it before it
@@ -82,11 +86,21 @@ TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemEachHandedToTheL
     EXPECT_EQ(toggle.themeValue(), VeskThemeValues::system);
 }
 
-TEST_F(LookControlsTest, TheToggleStartsFromTheStoredValue) {
-    awaitTask(store->setString(QStringLiteral("theme"), QStringLiteral("light")));
-    ToggleThemeButton toggle;
-    ASSERT_TRUE(pollUntil([&] { return toggle.themeValue() == VeskThemeValues::light; }, 2000));
-    EXPECT_EQ(toggle.button()->options().icon, VeskSvgAsset::lightMode);
+// With the look's holder the toggle starts from the choice it holds; without
+// one (the kit's gallery), from the stored one.
+TEST_F(LookControlsTest, TheToggleStartsFromTheHoldersChoiceOrWithoutOneTheStoredValue) {
+    for (const bool withHolder : {true, false}) {
+        SCOPED_TRACE(withHolder ? "holder" : "store");
+        if (withHolder) {
+            look->shown = VeskThemeValues::light;
+        } else {
+            locator().unregister<VeskAppLook>();
+            awaitTask(store->setString(QStringLiteral("theme"), QStringLiteral("light")));
+        }
+        ToggleThemeButton toggle;
+        ASSERT_TRUE(pollUntil([&] { return toggle.themeValue() == VeskThemeValues::light; }, 2000));
+        EXPECT_EQ(toggle.button()->options().icon, VeskSvgAsset::lightMode);
+    }
 }
 
 TEST_F(LookControlsTest, AStoredScaleOf1_3ShowsAt125AndTheSameStepStoresNothing) {

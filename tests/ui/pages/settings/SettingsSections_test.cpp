@@ -69,6 +69,7 @@ namespace {
 // need one to be there.
 class StillLook : public VeskAppLook {
 public:
+    VeskThemeValues themeValue() const override { return VeskThemeValues::system; }
     QCoro::Task<void> chooseTheme(VeskThemeValues) override { co_return; }
     QCoro::Task<void> chooseFontScale(double) override { co_return; }
     QCoro::Task<void> chooseStyle(VeskThemeStyle) override { co_return; }
@@ -235,6 +236,16 @@ TEST_F(SettingsSectionsTest, ALookChoiceWhoseWriteFailsIsDrawnAsBeforeAgain) {
     awaitTask(section->chooseFont(VeskFontValues::ibmMono));
     EXPECT_EQ(holder.data().font(), VeskFontValues::inter);
     EXPECT_EQ(section->fontDropdown()->value(), VeskFontValues::inter);
+
+    // Mode on a full disk: the look stays, and so does the mode its button names.
+    auto *toggle = section->findChild<ToggleThemeButton *>(QStringLiteral("toggleThemeButton"));
+    const VeskThemeValues before = toggle->themeValue();
+    const bool dark = holder.data().isDark();
+    toggle->button()->click();
+    ASSERT_TRUE(pollUntil([&] { return !toggle->button()->isLoading(); }, 3000));
+    EXPECT_EQ(holder.data().isDark(), dark);
+    EXPECT_EQ(toggle->themeValue(), before) << "the button names the mode the look still has";
+    EXPECT_EQ(toggle->button()->accessibleName(), QStringLiteral("Mode: ") + ToggleThemeButton::modeName(before));
 }
 
 TEST_F(SettingsSectionsTest, TheFontAndUnitLabelsFollowTheLookAndTheNetwork) {
