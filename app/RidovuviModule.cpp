@@ -28,11 +28,12 @@ struct PortRow {
 };
 
 // On regtest and mainnet the node's ports are its signet ones moved up by
-// 10,000 and 20,000; its signet RPC port is the chain table's.
+// 10,000 and 20,000; its signet ports are the chain table's.
 PortRow portRow(const QString &network) {
     const qint64 shift = network == QLatin1String("regtest") ? 10000 : network == QLatin1String("mainnet") ? 20000 : 0;
-    const qint64 rpc = knownChain(orchestrator::v1::BINARY_TYPE_RIDOVUVI).port + shift;
-    return {rpc, QStringLiteral("0.0.0.0:%1").arg(4004 + shift), QStringLiteral("127.0.0.1:%1").arg(28004 + shift)};
+    const KnownChain &row = knownChain(orchestrator::v1::BINARY_TYPE_RIDOVUVI);
+    return {row.port + shift, QStringLiteral("0.0.0.0:%1").arg(row.netPort + shift),
+            QStringLiteral("127.0.0.1:%1").arg(row.zmqPort + shift)};
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "app/homepage/RidovuviWidgetCatalog.h"
 
-#include "app/homepage/SidechainBalanceCard.h"
-#include "app/homepage/SidechainReceiveCard.h"
-#include "app/homepage/SidechainSendCard.h"
-#include "app/homepage/TransactionHistoryBox.h"
 #include "ui/frame/homepage/QuoteBar.h"
+#include "ui/pages/walletparts/SidechainBalanceCard.h"
+#include "ui/pages/walletparts/SidechainReceiveCard.h"
+#include "ui/pages/walletparts/SidechainSendCard.h"
+#include "ui/pages/walletparts/TransactionHistoryBox.h"
 
 namespace {
 template <class Widget>

@@ -113,6 +113,10 @@ struct KnownChain {
     const char *description = "";
     const char *repoUrl = "";
     qint64 port = 0;
+    // The node's peer-to-peer and ZMQ ports beside its RPC port, where the
+    // program passes them itself (0: it does not), on the network port is for.
+    qint64 netPort = 0;
+    qint64 zmqPort = 0;
     int layer = 0;
     // The BIP300 slot and the interface colour (0xAARRGGBB) of a sidechain.
     int slot = 0;

@@ -19,3 +19,8 @@ QCoro::Task<std::optional<QString>> ClientSettings::readText(std::shared_ptr<Key
 QCoro::Task<void> ClientSettings::put(std::shared_ptr<KeyValueStore> store, QString key, QString text) {
     co_await store->setString(std::move(key), std::move(text));
 }
+
+QCoro::Task<void> ClientSettings::transform(std::shared_ptr<KeyValueStore> store, QString key,
+                                            KeyValueStore::Transform step) {
+    co_await store->update(std::move(key), std::move(step));
+}

@@ -45,12 +45,21 @@ public:
         return merged(store_, log_, std::move(setting), std::move(step));
     }
 
+    // mergeValue for a caller that already shows the value: nothing is read
+    // back after the write.
+    template <class S, class Merge>
+    QCoro::Task<void> storeMerged(S setting, Merge merge) const {
+        return transform(store_, setting.key(), mergeStep(setting, std::move(merge)));
+    }
+
 private:
     // The stored text, or nothing when absent or when the read failed (logged).
     static QCoro::Task<std::optional<QString>> readText(std::shared_ptr<KeyValueStore> store,
                                                         std::shared_ptr<Logger> log, QString key, QString description);
 
     static QCoro::Task<void> put(std::shared_ptr<KeyValueStore> store, QString key, QString text);
+    static QCoro::Task<void> transform(std::shared_ptr<KeyValueStore> store, QString key,
+                                       KeyValueStore::Transform step);
 
     // These hold their own references to the store and logger, so they never
     // touch the ClientSettings after an await.

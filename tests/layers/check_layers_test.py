@@ -21,7 +21,11 @@ FIXTURES = os.path.join(HERE, "fixtures")
 # binding reaching the router, the frame reaching a page other than the
 # settings dialog it may open, a module page reaching the shell, an include
 # written with ../ past the folder, one from an .inl file and one with a
-# comment between #include and its path.
+# comment between #include and its path. The four after them hide one each
+# from the reader: an include in an .inc and in a .tcc file that a header
+# includes (any file an include reaches is read, whatever its name), and one
+# after a raw string holding `" /*` and after a digit separator (1'0) followed
+# by a string holding `'/*` on its line, neither of which opens a comment.
 CASES = [
     (
         "clean",
@@ -160,6 +164,42 @@ CASES = [
     ),
     (
         "comment-include",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  ui/pages/home/HomePage.cpp includes app/RidovuviModule.h",
+        ],
+        ["cycle"],
+    ),
+    (
+        "inc-include",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  ui/widgets/containers/Table.inc includes app/RidovuviModule.h",
+        ],
+        ["cycle", "Table.h includes"],
+    ),
+    (
+        "tcc-include",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  ui/widgets/containers/Table.tcc includes app/RidovuviModule.h",
+        ],
+        ["cycle", "Table.h includes"],
+    ),
+    (
+        "raw-string-comment",
+        1,
+        [
+            "A lower layer includes a higher one (core < ui < app):",
+            "  ui/pages/home/HomePage.cpp includes app/RidovuviModule.h",
+        ],
+        ["cycle"],
+    ),
+    (
+        "digit-separator-comment",
         1,
         [
             "A lower layer includes a higher one (core < ui < app):",

@@ -6,6 +6,7 @@
 
 QCoro::Task<std::optional<QString>> MemoryStore::getString(QString key) {
     ++reads;
+    readKeys.append(key);
     if (readGate) co_await readGate->wait();
     if (!failReadsWith.isEmpty()) throw FileSystemError(failReadsWith.toStdString());
     co_return value(key);

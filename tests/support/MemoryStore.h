@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <limits>
 
 // A settings store in memory whose reads and writes can be made to fail, and
@@ -31,8 +32,9 @@ public:
     QList<QPair<QString, QString>> written;
     // Writes that started (reached the store), landed or not.
     int started = 0;
-    // Reads asked for, answered or not.
+    // Reads asked for, answered or not, and the key of each.
     int reads = 0;
+    QStringList readKeys;
 
 private:
     QList<QPair<QString, QString>> values_;

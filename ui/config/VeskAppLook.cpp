@@ -15,6 +15,7 @@ QCoro::Task<VeskAppLook::Values> VeskAppLook::load(std::optional<VeskThemeValues
     VeskThemeValues theme = value.value_or(VeskThemeValues::system);
     const auto settings = locator().maybeGet<ClientSettings>();
     if (!value && settings) theme = (co_await settings->getValue(ThemeSetting())).value();
+    look.chosenTheme = theme;
     if (theme == VeskThemeValues::system)
         theme = PlatformBrightness::isLight() ? VeskThemeValues::light : VeskThemeValues::dark;
     look.theme = theme;

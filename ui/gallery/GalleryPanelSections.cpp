@@ -3,7 +3,6 @@
 #include "ui/gallery/GalleryComponentSections.h"
 #include "ui/gallery/GalleryParts.h"
 
-#include "core/providers/settings/SettingsProvider.h"
 #include "ui/frame/dialogs/DepositWithdrawHelp.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/BulletPoint.h"
@@ -208,10 +207,8 @@ void galleryStatusSection(QVBoxLayout *body) {
 }
 
 void gallerySettingsSection(QVBoxLayout *body) {
-    // A provider of its own: the gallery has no stores, so a move snaps back.
-    auto *scale = new SettingsProvider;
-    auto *slider = new FontSizeSlider(scale);
-    scale->setParent(slider);
+    // The gallery has no look holder, so a move snaps back.
+    auto *slider = new FontSizeSlider;
     body->addWidget(line({new ToggleThemeButton, note(QStringLiteral("theme")), slider}));
     QList<VeskSettingsSection> sections{
         {QStringLiteral("General"),

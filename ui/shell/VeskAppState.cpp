@@ -1,7 +1,8 @@
 #include "ui/shell/VeskAppState.h"
 
-#include "core/providers/settings/SettingsProvider.h"
 #include "core/settings/ClientSettings.h"
+#include "core/settings/DorvaneClientSettings.h"
+#include "core/settings/DorvaneSettingValue.h"
 #include "core/settings/FontScaleSetting.h"
 #include "core/settings/FontSetting.h"
 #include "core/settings/ThemeSetting.h"
@@ -9,37 +10,30 @@
 #include "core/utils/Errors.h"
 #include "core/utils/Logger.h"
 #include "core/utils/ServiceLocator.h"
-#include "ui/config/PlatformBrightness.h"
 #include "ui/theme/VeskTheme.h"
-
-#include <QPointer>
 
 namespace {
 
-// The look shows the value already: nothing is read back.
+// The look shows each value already: nothing is read back.
 QCoro::Task<void> storeTheme(VeskThemeValues value) {
     if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->storeValue(ThemeSetting(value));
 }
 
-// The provider shows the font in the settings and stores it; without one,
-// the font is only stored.
 QCoro::Task<void> storeFont(VeskFontValues font) {
-    if (const auto provider = locator().maybeGet<SettingsProvider>()) co_await provider->updateFont(font);
-    else if (const auto settings = locator().maybeGet<ClientSettings>())
-        co_await settings->storeValue(FontSetting(font));
+    if (const auto settings = locator().maybeGet<ClientSettings>()) co_await settings->storeValue(FontSetting(font));
 }
 
+QCoro::Task<void> nothingToDo() { co_return; }
+
+// The sibling's record keeps its other members as the sibling last wrote them.
+// Not a coroutine: GCC 12 destroys a temporary of an awaited expression twice.
 QCoro::Task<void> storeStyle(VeskThemeStyle style) {
-    if (const auto provider = locator().maybeGet<SettingsProvider>()) co_await provider->updateThemeStyle(style);
-}
-
-QCoro::Task<void> storeFontScale(double scale) {
-    if (const auto provider = locator().maybeGet<SettingsProvider>()) co_await provider->updateFontScale(scale);
-}
-
-VeskThemeValues resolved(VeskThemeValues value) {
-    if (value != VeskThemeValues::system) return value;
-    return PlatformBrightness::isLight() ? VeskThemeValues::light : VeskThemeValues::dark;
+    const auto sibling = locator().maybeGet<DorvaneClientSettings>();
+    if (!sibling) return nothingToDo();
+    return sibling->storeMerged(DorvaneSettingValue(), [name = toName(style)](DorvaneSettings record) {
+        record.themeStyle = name;
+        return record;
+    });
 }
 
 VeskThemeData startupTheme() {
@@ -82,66 +76,107 @@ VeskThemeData VeskAppState::themeDataFromTheme(VeskThemeValues value, const QCol
     }
 }
 
-QCoro::Task<void> VeskAppState::loadTheme(std::optional<VeskThemeValues> value) {
+QCoro::Task<void> VeskAppState::loadTheme(std::optional<VeskThemeValues> value) { return reload(value, choices_); }
+
+QCoro::Task<void> VeskAppState::chooseTheme(VeskThemeValues value) {
     QPointer<VeskAppState> self(this);
     const int choicesBefore = choices_;
+    // A write that fails reaches the caller before anything is drawn.
+    co_await storeTheme(value);
+    if (!self) co_return;
+    co_await reload(value, choicesBefore);
+}
+
+QCoro::Task<void> VeskAppState::reload(std::optional<VeskThemeValues> value, int choicesBefore) {
+    QPointer<VeskAppState> self(this);
     const Values look = co_await VeskAppLook::load(value);
     if (!self) co_return;
-    // A choice drawn while the stores were read is newer than what they held.
-    if (value || self->choices_ == choicesBefore) {
+    // A font, size or style drawn since, or whose write has not landed, is
+    // newer than what the stores held.
+    if (choices_ == choicesBefore && unsettled_ == 0) {
         fontScale_ = look.fontScale;
         style_ = look.style;
         theme_ = themeDataFromTheme(look.theme, accentColor_, look.font, look.style);
-        apply();
+    } else if (value) {
+        theme_ = themeDataFromTheme(look.theme, accentColor_, theme_.font(), style_);
+    } else {
+        co_return;
     }
-    if (value) co_await storeTheme(*value);
-}
-
-QCoro::Task<void> VeskAppState::chooseTheme(VeskThemeValues value) {
-    // Drawn with what is shown: this is the one owner of the other three.
-    ++choices_;
-    theme_ = themeDataFromTheme(resolved(value), accentColor_, theme_.font(), style_);
+    themeValue_ = look.chosenTheme;
     apply();
-    co_await storeTheme(value);
 }
 
 QCoro::Task<void> VeskAppState::loadFont(VeskFontValues font) {
-    const VeskFontValues previous = theme_.font();
     showFont(font);
-    return stored(
-        storeFont(font), [font](const VeskAppState &s) { return s.theme_.font() == font; },
-        [previous](VeskAppState &s) { s.showFont(previous); });
+    return nothingToDo();
 }
 
 QCoro::Task<void> VeskAppState::loadStyle(VeskThemeStyle style) {
-    const VeskThemeStyle previous = style_;
     showStyle(style);
-    return stored(
-        storeStyle(style), [style](const VeskAppState &s) { return s.style_ == style; },
-        [previous](VeskAppState &s) { s.showStyle(previous); });
+    return nothingToDo();
 }
 
 QCoro::Task<void> VeskAppState::loadFontScale(double scale) {
+    showFontScale(nearestVeskFontScale(scale));
+    return nothingToDo();
+}
+
+QCoro::Task<void> VeskAppState::chooseFont(VeskFontValues font) {
+    const VeskFontValues previous = theme_.font();
+    if (font == previous) return nothingToDo();
+    showFont(font);
+    return stored(
+        storeFont(font), [font](const VeskAppState &s) { return s.theme_.font() == font; },
+        [previous](VeskAppState &s) { s.showFont(previous); }, QStringLiteral("Failed to update font"));
+}
+
+QCoro::Task<void> VeskAppState::chooseStyle(VeskThemeStyle style) {
+    const VeskThemeStyle previous = style_;
+    if (style == previous) return nothingToDo();
+    showStyle(style);
+    return stored(
+        storeStyle(style), [style](const VeskAppState &s) { return s.style_ == style; },
+        [previous](VeskAppState &s) { s.showStyle(previous); }, QStringLiteral("Failed to update theme style"));
+}
+
+QCoro::Task<void> VeskAppState::chooseFontScale(double scale) {
     const double previous = fontScale_;
     const double step = nearestVeskFontScale(scale);
+    if (step == previous) return nothingToDo();
     showFontScale(step);
+    QPointer<VeskAppState> self(this);
     return stored(
-        storeFontScale(step), [step](const VeskAppState &s) { return s.fontScale_ == step; },
-        [previous](VeskAppState &s) { s.showFontScale(previous); });
+        fontScaleWrites_.run([self, step] { return writeFontScale(self, step); }),
+        [step](const VeskAppState &s) { return s.fontScale_ == step; },
+        [previous](VeskAppState &s) { s.showFontScale(previous); }, QStringLiteral("Failed to update font scale"));
+}
+
+QCoro::Task<void> VeskAppState::writeFontScale(QPointer<VeskAppState> self, double scale) {
+    // Scales chosen in one go (a slider dragged) all show before the first
+    // write starts; each then finds a newer one shown and leaves it to the
+    // last write.
+    co_await yieldToEventLoop();
+    if (!self || self->fontScale_ != scale) co_return;
+    if (const auto settings = locator().maybeGet<ClientSettings>())
+        co_await settings->storeValue(FontScaleSetting(scale));
 }
 
 QCoro::Task<void> VeskAppState::stored(QCoro::Task<void> write, std::function<bool(const VeskAppState &)> stillShown,
-                                       std::function<void(VeskAppState &)> showPrevious) {
+                                       std::function<void(VeskAppState &)> showPrevious, QString failureMessage) {
     QPointer<VeskAppState> self(this);
+    const auto log = Logger::fromLocator();
     std::exception_ptr failure;
+    ++unsettled_;
     try {
         co_await std::move(write);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (self) --self->unsettled_;
     if (!failure) co_return;
     // A newer choice stays; only this one is taken back.
     if (self && stillShown(*self)) showPrevious(*self);
+    log->e(failureMessage, LogError(failure));
     std::rethrow_exception(failure);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/utils/Async.h"
 #include "ui/config/VeskAppLook.h"
 #include "ui/theme/VeskThemeData.h"
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -14,8 +16,9 @@ class VeskTheme;
 // Dorvane v2 style with an orange primary, then loads the stored theme, font,
 // font scale and style and draws them with the chain's colour as primary. It
 // drives the look holder every view reads (VeskTheme) and scales all text by
-// the font scale. A chosen look is drawn at once, without a cross-fade, and
-// then written once.
+// the font scale. It alone holds the look, and each choice is written once,
+// with nothing read back: a font, size or style is drawn at once, without a
+// cross-fade, and then written; a theme is written, then the look reloaded.
 class VeskAppState : public QObject, public VeskAppLook {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ public:
     explicit VeskAppState(QColor accentColor, VeskTheme *holder = nullptr, QObject *parent = nullptr);
 
     const VeskThemeData &theme() const { return theme_; }
+    // The theme as chosen: light, dark or system (theme() has it resolved).
+    VeskThemeValues themeValue() const override { return themeValue_; }
     VeskThemeStyle style() const { return style_; }
     double fontScale() const { return fontScale_; }
     QColor accentColor() const { return accentColor_; }
@@ -33,17 +38,24 @@ public:
     bool isLoaded() const { return loaded_; }
 
     // Reloads the whole look from the settings, with value in place of the
-    // stored theme; a given value is then stored.
+    // stored theme; stores nothing.
     QCoro::Task<void> loadTheme(std::optional<VeskThemeValues> value = std::nullopt);
-    // Draws the choice at once with the font, scale and style shown (nothing
-    // is read back), then stores it.
+    // Stores the choice as "theme", then reloads the whole look with it (a
+    // style the sibling wallet stored since is drawn too); a failed write
+    // reaches the caller and leaves the look as it was.
     QCoro::Task<void> chooseTheme(VeskThemeValues value) override;
-    // Each draws at once, then stores through the registered SettingsProvider
-    // (the font, without one, straight into the app's settings).
-    QCoro::Task<void> loadFont(VeskFontValues font) override;
-    QCoro::Task<void> loadStyle(VeskThemeStyle style) override;
+    // Each switches the look without storing it.
+    QCoro::Task<void> loadFont(VeskFontValues font);
+    QCoro::Task<void> loadStyle(VeskThemeStyle style);
     // The allowed scale nearest to scale.
-    QCoro::Task<void> loadFontScale(double scale) override;
+    QCoro::Task<void> loadFontScale(double scale);
+    // Each switches the look and then stores the choice once (an unchanged
+    // one does nothing); a failed write is logged and draws the previous
+    // value again if no newer choice was made meanwhile. Of the font scales
+    // chosen while an earlier one is being written, only the newest is.
+    QCoro::Task<void> chooseFont(VeskFontValues font) override;
+    QCoro::Task<void> chooseStyle(VeskThemeStyle style) override;
+    QCoro::Task<void> chooseFontScale(double scale) override;
     // A new primary redraws the current look in it.
     void setAccentColor(QColor color);
 
@@ -63,7 +75,11 @@ private:
     // Awaits the write of a choice already drawn; when it fails, draws what
     // was shown before if the choice is still shown, and fails.
     QCoro::Task<void> stored(QCoro::Task<void> write, std::function<bool(const VeskAppState &)> stillShown,
-                             std::function<void(VeskAppState &)> showPrevious);
+                             std::function<void(VeskAppState &)> showPrevious, QString failureMessage);
+    static QCoro::Task<void> writeFontScale(QPointer<VeskAppState> self, double scale);
+    // Loads the look with value in place of the stored theme and draws it,
+    // keeping a font, size or style chosen since choicesBefore was counted.
+    QCoro::Task<void> reload(std::optional<VeskThemeValues> value, int choicesBefore);
     void showFont(VeskFontValues font);
     void showStyle(VeskThemeStyle style);
     void showFontScale(double scale);
@@ -72,9 +88,14 @@ private:
     QColor accentColor_;
     VeskTheme *holder_;
     VeskThemeData theme_;
+    // The setting's default until the stored one is read.
+    VeskThemeValues themeValue_ = VeskThemeValues::system;
     VeskThemeStyle style_ = VeskThemeStyle::dorvaneV2;
     double fontScale_ = 1.0;
     bool loaded_ = false;
     // Counts the choices drawn, so that a load that began before one keeps it.
     int choices_ = 0;
+    // Choices whose write has not landed yet.
+    int unsettled_ = 0;
+    SerialQueue fontScaleWrites_;
 };

@@ -1,7 +1,7 @@
 #include "app/pages/amm/AmmTabPage.h"
 
 #include "app/pages/amm/AmmQuote.h"
-#include "app/pages/ridovuvi/FormColumn.h"
+#include "app/pages/assetparts/FormColumn.h"
 #include "core/formats/Ticker.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"

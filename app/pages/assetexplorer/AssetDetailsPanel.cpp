@@ -1,22 +1,13 @@
 #include "app/pages/assetexplorer/AssetDetailsPanel.h"
 
-#include "ui/widgets/containers/VeskDetailGroup.h"
+#include "app/pages/assetparts/EntryDetailsBody.h"
 #include "ui/widgets/core/VeskStackedDetail.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 
-#include <QVBoxLayout>
-
 namespace {
 
 QWidget *panelBody(const VelmoraEntry &entry) {
-    auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
-    auto *name = VeskText::primary24(entry.plaintextName.value_or(QStringLiteral("-")));
-    name->setObjectName(QStringLiteral("assetDetailsName"));
-    col->addWidget(name);
     QList<QWidget *> lines;
     const auto assetLines = AssetDetailsPanel::assetLines(entry);
     for (const auto &[label, value] : assetLines) lines << new VeskStackedDetail(label, value, value);
@@ -25,9 +16,8 @@ QWidget *panelBody(const VelmoraEntry &entry) {
         none->setObjectName(QStringLiteral("assetDetailsNoMetadata"));
         lines << none;
     }
-    col->addWidget(new VeskDetailGroup(lines, VeskDetailFill::sunken));
-    col->addStretch(1);
-    return body;
+    return entryDetailsBody(entry.plaintextName.value_or(QStringLiteral("-")), QStringLiteral("assetDetailsName"),
+                            lines);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/pages/ridovuvi/ReceiveVelmoraTab.h"
 
-#include "app/pages/ridovuvi/FormColumn.h"
+#include "app/pages/assetparts/FormColumn.h"
 #include "app/pages/ridovuvi/RidovuviViewModel.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/containers/VeskCard.h"

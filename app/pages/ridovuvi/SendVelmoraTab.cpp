@@ -1,6 +1,6 @@
 #include "app/pages/ridovuvi/SendVelmoraTab.h"
 
-#include "app/pages/ridovuvi/FormColumn.h"
+#include "app/pages/assetparts/FormColumn.h"
 #include "app/pages/ridovuvi/RidovuviViewModel.h"
 #include "core/formats/TextCut.h"
 #include "ui/widgets/buttons/VeskButton.h"

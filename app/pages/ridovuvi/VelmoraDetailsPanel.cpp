@@ -1,28 +1,16 @@
 #include "app/pages/ridovuvi/VelmoraDetailsPanel.h"
 
-#include "ui/widgets/containers/VeskDetailGroup.h"
+#include "app/pages/assetparts/EntryDetailsBody.h"
 #include "ui/widgets/core/VeskStackedDetail.h"
-#include "ui/widgets/core/VeskText.h"
-#include "ui/widgets/core/VeskTextView.h"
-
-#include <QVBoxLayout>
 
 namespace {
 
 QWidget *detailsBody(const VelmoraEntry &entry) {
-    auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
-    auto *name = VeskText::primary24(entry.plaintextName.value_or(QStringLiteral("<unknown>")));
-    name->setObjectName(QStringLiteral("velmoraDetailsName"));
-    col->addWidget(name);
     QList<QWidget *> lines;
     for (const auto &[label, value] : VelmoraDetailsPanel::detailLines(entry))
         lines << new VeskStackedDetail(label, value);
-    col->addWidget(new VeskDetailGroup(lines, VeskDetailFill::sunken));
-    col->addStretch(1);
-    return body;
+    return entryDetailsBody(entry.plaintextName.value_or(QStringLiteral("<unknown>")),
+                            QStringLiteral("velmoraDetailsName"), lines);
 }
 
 } // namespace

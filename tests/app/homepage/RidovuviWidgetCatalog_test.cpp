@@ -2,13 +2,13 @@
 // without touching it, and builders that make the real cards over the
 // registered providers.
 #include "app/homepage/RidovuviWidgetCatalog.h"
-#include "app/homepage/SidechainBalanceCard.h"
-#include "app/homepage/SidechainReceiveCard.h"
-#include "app/homepage/SidechainSendCard.h"
-#include "app/homepage/TransactionHistoryBox.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/SidechainCardProviders.h"
 #include "ui/frame/homepage/QuoteBar.h"
+#include "ui/pages/walletparts/SidechainBalanceCard.h"
+#include "ui/pages/walletparts/SidechainReceiveCard.h"
+#include "ui/pages/walletparts/SidechainSendCard.h"
+#include "ui/pages/walletparts/TransactionHistoryBox.h"
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
 #include <functional>

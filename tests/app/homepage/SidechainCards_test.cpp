@@ -3,10 +3,6 @@
 // address, what a send sends and shows, and the transaction table's sorting.
 #include "tests/ui/pages/parentchain/SidechainWalletFixture.h"
 
-#include "app/homepage/SidechainBalanceCard.h"
-#include "app/homepage/SidechainReceiveCard.h"
-#include "app/homepage/SidechainSendCard.h"
-#include "app/homepage/TransactionHistoryBox.h"
 #include "core/formats/BitcoinFormatting.h"
 #include "core/providers/settings/FormatterProvider.h"
 #include "core/providers/settings/SettingsProvider.h"
@@ -15,6 +11,10 @@
 #include "tests/support/FakeSidechainRPC.h"
 #include "ui/pages/walletparts/AddressCopyField.h"
 #include "ui/pages/walletparts/BalanceRow.h"
+#include "ui/pages/walletparts/SidechainBalanceCard.h"
+#include "ui/pages/walletparts/SidechainReceiveCard.h"
+#include "ui/pages/walletparts/SidechainSendCard.h"
+#include "ui/pages/walletparts/TransactionHistoryBox.h"
 #include "ui/pages/walletparts/TransactionTable.h"
 #include "ui/pages/walletparts/TransactionTableModel.h"
 #include "ui/theme/VeskTheme.h"

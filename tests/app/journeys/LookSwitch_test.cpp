@@ -1,5 +1,5 @@
-// The look's button: the look changes in the turn of the click, with what
-// the stores hold, and the settings file is written behind it.
+// The look's button: the choice is written to the settings file first, then
+// the look is loaded from the settings with it.
 #include "tests/support/AwaitTask.h"
 #include "tests/support/program/StartedProgram.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(LookSwitchJourney, TheModeButtonShowsTheLookInTheTurnOfTheClickAndStoresItBehind) {
+TEST(LookSwitchJourney, TheModeButtonStoresTheChoiceAndThenShowsTheLook) {
     StartedProgram program;
     ASSERT_TRUE(program.startJourney({}));
     // The settings tab opens on its first section, Appearance, from the top bar's last entry.
@@ -34,10 +34,10 @@ TEST(LookSwitchJourney, TheModeButtonShowsTheLookInTheTurnOfTheClickAndStoresItB
     ASSERT_TRUE(program.waitFor([&] { return !toggle->button()->isLoading(); }));
     // The click alone, so that no turn of the loop runs after it.
     toggle->button()->click();
-    EXPECT_FALSE(VeskTheme::application().data().isDark()) << "the look waits for the disk";
+    EXPECT_TRUE(VeskTheme::application().data().isDark()) << "the look waits for the disk";
     EXPECT_EQ(stored(), QStringLiteral("dark")) << "written in the click's turn";
     ASSERT_TRUE(program.waitFor([&] { return stored() == QStringLiteral("light"); })) << stored().toStdString();
-    EXPECT_FALSE(VeskTheme::application().data().isDark());
+    EXPECT_TRUE(program.waitFor([&] { return !VeskTheme::application().data().isDark(); }));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "core/settings/ClientSettings.h"
 #include "core/settings/DorvaneClientSettings.h"
+#include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/MemoryStore.h"
 #include "tests/support/Polling.h"
 #include "ui/config/PlatformBrightness.h"
@@ -124,9 +126,13 @@ TEST_F(VeskAppStateTest, WhatEachSetterStores) {
     awaitTask(state->loadTheme());
     EXPECT_TRUE(store->written.isEmpty()) << "scale, style and a plain reload store nothing";
 
-    awaitTask(state->loadTheme(VeskThemeValues::dark));
-    EXPECT_TRUE(holder.data().isDark());
     awaitTask(state->loadFont(VeskFontValues::ibmMono));
+    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
+    EXPECT_TRUE(store->written.isEmpty()) << "nor does a font switched";
+
+    awaitTask(state->chooseTheme(VeskThemeValues::dark));
+    EXPECT_TRUE(holder.data().isDark());
+    awaitTask(state->chooseFont(VeskFontValues::ibmMono));
     EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
     const QList<QPair<QString, QString>> expected = {{"theme", "dark"}, {"font", "ibmMono"}};
     EXPECT_EQ(store->written, expected);
@@ -135,41 +141,160 @@ TEST_F(VeskAppStateTest, WhatEachSetterStores) {
     EXPECT_EQ(holder.data().colors().primary, QColor(0xFF, 0, 0));
 }
 
-// The look's button: the new look is drawn in the same turn, with the font,
-// scale and style the stores hold, while its write is still held.
-TEST_F(VeskAppStateTest, AChosenThemeIsDrawnBeforeItsWriteLandsWithTheStoredFontScaleAndStyle) {
+// The Mode press: the choice is stored first, then the whole look is loaded
+// from the settings with it, so a style another client stored since shows
+// too ("Applies to all clients").
+TEST_F(VeskAppStateTest, AChosenThemeIsStoredThenTheLookIsLoadedWithAStyleAnotherClientStored) {
     storeLook("dark", "ibmMono", "1.25", "win95");
     auto state = loadedState();
     awaitTask(sibling->setString(QStringLiteral("dorvane_settings"), QStringLiteral(R"({"themeStyle":"yssel"})")));
     Completion writeGate;
     store->gate = &writeGate;
-    auto pressed = state->loadTheme(VeskThemeValues::light);
-    EXPECT_FALSE(holder.data().isDark());
-    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
-    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel) << "a style stored since is read";
-    EXPECT_DOUBLE_EQ(holder.textScale(), 1.25);
-    EXPECT_TRUE(store->written.isEmpty());
+    auto pressed = state->chooseTheme(VeskThemeValues::light);
+    EXPECT_TRUE(holder.data().isDark()) << "nothing is drawn before the choice is stored";
     writeGate.complete();
     awaitTask(std::move(pressed));
     const QList<QPair<QString, QString>> expected = {{"theme", "light"}};
     EXPECT_EQ(store->written, expected);
+    EXPECT_FALSE(holder.data().isDark());
+    EXPECT_EQ(state->themeValue(), VeskThemeValues::light);
+    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel) << "the style the sibling stored";
+    EXPECT_DOUBLE_EQ(holder.textScale(), 1.25);
 }
 
-// A chosen theme or font is on screen before its write: once the write
-// lands, no store is read again.
+// With the settings on a full disk the choice is not stored and the look
+// stays as it was; once there is space again, the next press is stored.
+TEST_F(VeskAppStateTest, AThemeWhoseWriteFailsLeavesTheLookAsItWas) {
+    storeLook("dark", nullptr, nullptr, nullptr);
+    auto state = loadedState();
+    int redraws = 0;
+    QObject::connect(&holder, &VeskTheme::changed, [&] { ++redraws; });
+    store->failWritesWith = QStringLiteral("No space left on device");
+    EXPECT_THROW(awaitTask(state->chooseTheme(VeskThemeValues::light)), FileSystemError);
+    EXPECT_TRUE(holder.data().isDark());
+    EXPECT_EQ(state->themeValue(), VeskThemeValues::dark);
+    EXPECT_EQ(redraws, 0);
+
+    store->failWritesWith.clear();
+    awaitTask(state->chooseTheme(VeskThemeValues::light));
+    EXPECT_FALSE(holder.data().isDark());
+    EXPECT_EQ(store->value(QStringLiteral("theme")), QStringLiteral("light"));
+}
+
+// Once a chosen theme is written, it is not read back: the reload takes the
+// value chosen. A font chosen meanwhile, on screen already, stays.
 TEST_F(VeskAppStateTest, AChosenThemeOrFontReadsNothingBackAfterItsWrite) {
     storeLook("dark", "ibmMono", "1.25", "win95");
     auto state = loadedState();
     Completion writeGate;
     store->gate = &writeGate;
-    auto theme = state->loadTheme(VeskThemeValues::light);
-    auto font = state->loadFont(VeskFontValues::inter);
-    const int readsBeforeTheWrites = store->reads + sibling->reads;
+    auto theme = state->chooseTheme(VeskThemeValues::light);
+    auto font = state->chooseFont(VeskFontValues::inter);
+    const int readsBeforeTheWrites = store->reads;
     writeGate.complete();
     awaitTask(std::move(theme));
     awaitTask(std::move(font));
     EXPECT_EQ(store->written.size(), 2);
-    EXPECT_EQ(store->reads + sibling->reads, readsBeforeTheWrites);
+    const QStringList readAfter = store->readKeys.mid(readsBeforeTheWrites);
+    EXPECT_FALSE(readAfter.contains(QStringLiteral("theme"))) << readAfter.join(", ").toStdString();
+    EXPECT_FALSE(holder.data().isDark());
+    EXPECT_EQ(holder.data().font(), VeskFontValues::inter) << "the reload keeps a font chosen while it ran";
+}
+
+// Font, style and size as the settings page chooses them: drawn at once,
+// written once, an unchanged choice writes nothing, and a failed write is
+// logged, reaches the caller and draws the previous value again.
+TEST_F(VeskAppStateTest, EachChoiceIsDrawnAtOnceWrittenOnceAndTakenBackWhenItsWriteFails) {
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<void>(VeskAppState &)> chooseShown, chooseNew;
+        std::function<bool(const VeskTheme &)> drawnNew;
+        MemoryStore *written;
+        QString key, text, failure;
+    };
+    const QList<Case> cases = {
+        {"font", [](VeskAppState &s) { return s.chooseFont(VeskFontValues::inter); },
+         [](VeskAppState &s) { return s.chooseFont(VeskFontValues::ibmMono); },
+         [](const VeskTheme &t) { return t.data().font() == VeskFontValues::ibmMono; }, store.get(), "font", "ibmMono",
+         "Failed to update font"},
+        {"style", [](VeskAppState &s) { return s.chooseStyle(VeskThemeStyle::dorvaneV2); },
+         [](VeskAppState &s) { return s.chooseStyle(VeskThemeStyle::win95); },
+         [](const VeskTheme &t) { return t.data().style() == VeskThemeStyle::win95; }, sibling.get(),
+         "dorvane_settings", R"({"paranoidMode":false,"themeStyle":"win95","openSidechainsInWindow":false})",
+         "Failed to update theme style"},
+        {"size", [](VeskAppState &s) { return s.chooseFontScale(1.05); },
+         [](VeskAppState &s) { return s.chooseFontScale(1.75); },
+         [](const VeskTheme &t) { return t.textScale() == 1.75; }, store.get(), "font_scale", "1.75",
+         "Failed to update font scale"},
+    };
+    CapturedLog log;
+    locator().registerSingleton<Logger>(log.logger());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = loadedState();
+        store->written.clear();
+        sibling->written.clear();
+        const int reads = store->reads + sibling->reads;
+        awaitTask(c.chooseShown(*state));
+        EXPECT_TRUE(store->written.isEmpty() && sibling->written.isEmpty()) << "unchanged";
+
+        auto chosen = c.chooseNew(*state);
+        EXPECT_TRUE(c.drawnNew(holder));
+        awaitTask(std::move(chosen));
+        EXPECT_EQ(c.written->written, (QList<QPair<QString, QString>>{{c.key, c.text}}));
+        EXPECT_EQ(store->reads + sibling->reads, reads) << "nothing is read back";
+
+        awaitTask(c.chooseShown(*state));
+        store->failWritesWith = sibling->failWritesWith = QStringLiteral("disk full");
+        log.clear();
+        EXPECT_THROW(awaitTask(c.chooseNew(*state)), FileSystemError);
+        EXPECT_FALSE(c.drawnNew(holder)) << "drawn as before";
+        EXPECT_EQ(log.lines(), QStringList{"level=error msg=\"" + c.failure + "\" error=\"disk full\""});
+        store->failWritesWith = sibling->failWritesWith = QString();
+    }
+}
+
+// The sibling wallet's record keeps the members it holds besides the style.
+TEST_F(VeskAppStateTest, AStyleIsWrittenIntoTheSiblingsRecordAsItStands) {
+    auto state = loadedState();
+    awaitTask(sibling->setString(QStringLiteral("dorvane_settings"),
+                                 QStringLiteral(R"({"paranoidMode":true,"openSidechainsInWindow":true})")));
+    awaitTask(state->chooseStyle(VeskThemeStyle::win95));
+    EXPECT_EQ(sibling->value(QStringLiteral("dorvane_settings")),
+              QStringLiteral(R"({"paranoidMode":true,"themeStyle":"win95","openSidechainsInWindow":true})"));
+}
+
+TEST_F(VeskAppStateTest, ScalesChosenInOneGoAreEachDrawnAndOnlyTheLastIsWritten) {
+    auto state = loadedState();
+    std::vector<double> seen;
+    QObject::connect(&holder, &VeskTheme::changed, [&] { seen.push_back(holder.textScale()); });
+    auto first = state->chooseFontScale(1.1);
+    auto second = state->chooseFontScale(1.25);
+    auto third = state->chooseFontScale(1.5);
+    EXPECT_EQ(seen, (std::vector<double>{1.1, 1.25, 1.5}));
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    awaitTask(std::move(third));
+    EXPECT_EQ(store->written, (QList<QPair<QString, QString>>{{"font_scale", "1.5"}}));
+    EXPECT_EQ(state->fontScale(), 1.5);
+}
+
+TEST_F(VeskAppStateTest, AFailedScaleWriteKeepsANewerChoice) {
+    auto state = loadedState();
+    Completion gate;
+    store->gate = &gate;
+    store->failWritesWith = QStringLiteral("disk full");
+    store->failingWrites = 1;
+    auto older = state->chooseFontScale(1.5);
+    ASSERT_TRUE(pollUntil([&] { return store->started == 1; }));
+    auto newer = state->chooseFontScale(2.0);
+    gate.complete();
+    EXPECT_THROW(awaitTask(std::move(older)), FileSystemError);
+    awaitTask(std::move(newer));
+    EXPECT_EQ(state->fontScale(), 2.0);
+    EXPECT_DOUBLE_EQ(holder.textScale(), 2.0);
+    EXPECT_EQ(store->value(QStringLiteral("font_scale")), QStringLiteral("2.0"));
 }
 
 TEST_F(VeskAppStateTest, TheSystemValueHasNoThemeData) {

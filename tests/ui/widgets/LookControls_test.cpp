@@ -1,4 +1,3 @@
-#include "core/providers/settings/SettingsProvider.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/DorvaneClientSettings.h"
 #include "core/utils/ServiceLocator.h"
@@ -8,6 +7,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ui/KitTestLook.h"
 #include "ui/config/VeskAppLook.h"
+#include "ui/shell/VeskAppState.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskSlider.h"
@@ -23,27 +24,28 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The root application's look setters, noting what the store held when
-// called; as the look's owner does, a scale is then stored through the
-// settings provider.
+// The root application's look choices, noting what the store held when
+// called.
 class FakeAppLook : public VeskAppLook {
 public:
     FakeAppLook(QStringList &events, MemoryStore &store) : events_(events), store_(store) {}
+    VeskThemeValues shown = VeskThemeValues::system;
+    VeskThemeValues themeValue() const override { return shown; }
     QCoro::Task<void> chooseTheme(VeskThemeValues v) override {
+        shown = v;
         events_ << "load " + toName(v) + " with theme stored as " +
                        store_.value(QStringLiteral("theme")).value_or(QStringLiteral("nothing"));
         co_return;
     }
-    QCoro::Task<void> loadFontScale(double s) override {
-        events_ << "scale " + QString::number(s) + " with font_scale stored as " +
-                       store_.value(QStringLiteral("font_scale")).value_or(QStringLiteral("nothing"));
-        if (auto provider = locator().maybeGet<SettingsProvider>()) co_await provider->updateFontScale(s);
+    QCoro::Task<void> chooseFontScale(double s) override {
+        events_ << "scale " + QString::number(s);
+        co_return;
     }
-    QCoro::Task<void> loadStyle(VeskThemeStyle s) override {
+    QCoro::Task<void> chooseStyle(VeskThemeStyle s) override {
         events_ << "style " + toName(s);
         co_return;
     }
-    QCoro::Task<void> loadFont(VeskFontValues f) override {
+    QCoro::Task<void> chooseFont(VeskFontValues f) override {
         events_ << "font " + toName(f);
         co_return;
     }
@@ -59,16 +61,17 @@ struct LookControlsTest : ::testing::Test {
         locator().registerSingleton<ClientSettings>(std::make_shared<ClientSettings>(store, nullptr));
         locator().registerSingleton<DorvaneClientSettings>(
             std::make_shared<DorvaneClientSettings>(std::make_shared<MemoryStore>(), nullptr));
-        locator().registerSingleton<VeskAppLook>(std::make_shared<FakeAppLook>(events, *store));
+        locator().registerSingleton<VeskAppLook>(look);
     }
     void TearDown() override { locator().reset(); }
     std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
     QStringList events;
+    std::shared_ptr<FakeAppLook> look = std::make_shared<FakeAppLook>(events, *store);
 };
 
-// The press reloads the look first; the look stores the value behind it, so
-// the button writes nothing of its own.
-TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemReloadingTheLookBeforeAnyWrite) {
+// The press hands each value to the look's holder, which stores it before it
+// reloads the look; the button writes nothing of its own.
+TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemEachHandedToTheLooksHolder) {
     ToggleThemeButton toggle;
     QCoreApplication::processEvents();
     EXPECT_EQ(toggle.themeValue(), VeskThemeValues::system);
@@ -83,31 +86,47 @@ TEST_F(LookControlsTest, ThreePressesFromSystemGoDarkLightSystemReloadingTheLook
     EXPECT_EQ(toggle.themeValue(), VeskThemeValues::system);
 }
 
-TEST_F(LookControlsTest, TheToggleStartsFromTheStoredValue) {
-    awaitTask(store->setString(QStringLiteral("theme"), QStringLiteral("light")));
-    ToggleThemeButton toggle;
-    ASSERT_TRUE(pollUntil([&] { return toggle.themeValue() == VeskThemeValues::light; }, 2000));
-    EXPECT_EQ(toggle.button()->options().icon, VeskSvgAsset::lightMode);
+// With the look's holder the toggle starts from the choice it holds; without
+// one (the kit's gallery), from the stored one.
+TEST_F(LookControlsTest, TheToggleStartsFromTheHoldersChoiceOrWithoutOneTheStoredValue) {
+    for (const bool withHolder : {true, false}) {
+        SCOPED_TRACE(withHolder ? "holder" : "store");
+        if (withHolder) {
+            look->shown = VeskThemeValues::light;
+        } else {
+            locator().unregister<VeskAppLook>();
+            awaitTask(store->setString(QStringLiteral("theme"), QStringLiteral("light")));
+        }
+        ToggleThemeButton toggle;
+        ASSERT_TRUE(pollUntil([&] { return toggle.themeValue() == VeskThemeValues::light; }, 2000));
+        EXPECT_EQ(toggle.button()->options().icon, VeskSvgAsset::lightMode);
+    }
 }
 
 TEST_F(LookControlsTest, AStoredScaleOf1_3ShowsAt125AndTheSameStepStoresNothing) {
     awaitTask(store->setString(QStringLiteral("font_scale"), QStringLiteral("1.3")));
     store->written.clear();
-    auto provider = awaitTask(SettingsProvider::create());
-    locator().registerSingleton(provider);
-    FontSizeSlider slider(provider.get());
-    EXPECT_EQ(slider.slider()->value(), 4);
-    EXPECT_EQ(slider.percentLabel()->text(), "125%");
-    slider.change(4.2);
+    // The window's own look, drawn on a holder of the slider's window.
+    VeskTheme holder{VeskThemeData::fallback()};
+    QWidget window;
+    VeskTheme::attach(&window, &holder);
+    auto state = std::make_shared<VeskAppState>(QColor(Qt::blue), &holder);
+    ASSERT_TRUE(pollUntil([&] { return state->isLoaded(); }, 2000));
+    locator().unregister<VeskAppLook>();
+    locator().registerSingleton<VeskAppLook>(state);
+    auto *slider = new FontSizeSlider(&window);
+    EXPECT_EQ(slider->slider()->value(), 4);
+    EXPECT_EQ(slider->percentLabel()->text(), "125%");
+    slider->change(4.2);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(events.isEmpty());
     EXPECT_TRUE(store->written.isEmpty());
-    slider.change(5);
+    slider->change(5);
+    // The window switches first, then the step is stored.
+    EXPECT_DOUBLE_EQ(holder.textScale(), 1.5);
+    EXPECT_EQ(store->value(QStringLiteral("font_scale")), QStringLiteral("1.3"));
     ASSERT_TRUE(pollUntil([&] { return !store->written.isEmpty(); }, 2000));
-    // The window switches first, then the provider stores the step.
-    EXPECT_EQ(events, QStringList{"scale 1.5 with font_scale stored as 1.3"});
     EXPECT_EQ(store->written.last(), qMakePair(QStringLiteral("font_scale"), QStringLiteral("1.5")));
-    EXPECT_EQ(slider.percentLabel()->text(), "150%");
+    EXPECT_EQ(slider->percentLabel()->text(), "150%");
     EXPECT_EQ(FontSizeSlider::percentText(0.8), "80%");
 }
 

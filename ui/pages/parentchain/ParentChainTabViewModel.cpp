@@ -18,40 +18,12 @@
 #include <QPointer>
 #include <QWidget>
 
-ParentChainTabViewModel::ParentChainTabViewModel(QObject *parent)
-    : ChangeTrackingMixin(parent), rpc_(locator().get<SidechainRPC>()),
-      balance_(locator().get<SidechainBalanceProvider>()),
-      transactions_(locator().get<SidechainTransactionsProvider>()), addresses_(locator().get<AddressProvider>()),
-      log_(Logger::fromLocator()) {
+ParentChainTabViewModel::ParentChainTabViewModel(QObject *parent) : SidechainFormViewModel(parent) {
     initChangeTracker();
     trackAll();
     detach(estimateSidechainFee(), "ParentChainTabViewModel.estimateSidechainFee");
     detach(estimateMainchainFee(), "ParentChainTabViewModel.estimateMainchainFee");
-    // A change reaches the page at once; the tracking keeps an unchanged value from redrawing it.
-    const auto onChange = [this] {
-        trackAll();
-        notifyIfChanged();
-    };
-    listeners_ << connect(transactions_.get(), &ChangeNotifier::changed, this, onChange);
-    listeners_ << connect(balance_.get(), &ChangeNotifier::changed, this, onChange);
-    listeners_ << connect(addresses_.get(), &ChangeNotifier::changed, this, onChange);
-    // The deposit card's error follows the connection.
-    listeners_ << connect(rpc_.get(), &ChangeNotifier::changed, this, onChange);
-}
-
-void ParentChainTabViewModel::setAddress(const QString &text) {
-    if (text == address_) return;
-    address_ = text;
-    notifyListeners();
-}
-
-void ParentChainTabViewModel::setAmount(const QString &text) {
-    amount_ = text;
-    // Before the balance has loaded its 0.0 is no limit: the typed amount stays.
-    if (balance_->initialized()) {
-        if (const std::optional<QString> capped = cappedAmountText(text, maxAmount())) amount_ = *capped;
-    }
-    notifyListeners();
+    followProviders();
 }
 
 void ParentChainTabViewModel::setLabel(const QString &text) {
@@ -74,8 +46,6 @@ std::optional<QString> ParentChainTabViewModel::depositError() const {
     return addresses_->depositAddressError();
 }
 
-QString ParentChainTabViewModel::sidechainName() const { return sidechainNameOf(*rpc_); }
-
 std::optional<double> ParentChainTabViewModel::pegAmount() const { return parseDecimal(amount_); }
 
 double ParentChainTabViewModel::maxAmount() const {
@@ -91,10 +61,6 @@ QCoro::Task<void> ParentChainTabViewModel::estimateMainchainFee() {
     mainchainFee_ = kMainchainFee;
     notifyListeners();
     co_return;
-}
-
-QCoro::Task<void> ParentChainTabViewModel::estimateSidechainFee() {
-    return holdSidechainFeeOf(this, &sidechainFee_, rpc_, kFeeLimitMs);
 }
 
 QCoro::Task<void> ParentChainTabViewModel::executePegOut(QWidget *context) {
@@ -186,10 +152,4 @@ void ParentChainTabViewModel::trackAll() {
     // The card shows the error too: a new one must reach it even with the address unchanged.
     const std::optional<QString> error = depositError();
     track(QStringLiteral("depositError"), error ? QVariant(*error) : QVariant());
-}
-
-void ParentChainTabViewModel::dispose() {
-    for (const auto &c : listeners_) disconnect(c);
-    listeners_.clear();
-    ChangeTrackingMixin::dispose();
 }

@@ -40,8 +40,8 @@ VeskSettingsRow *row(const QString &title, const QString &description, QWidget *
     return new VeskSettingsRow(title, o);
 }
 
-// A failed store is the provider's to report (it shows the old value again and
-// logs); the section only redraws.
+// A failed store is reported where it failed (the look's holder or the
+// provider draws the old value again and logs); the section only redraws.
 QCoro::Task<void> stored(QCoro::Task<void> task) {
     try {
         co_await std::move(task);
@@ -66,7 +66,7 @@ SettingsAppearance::SettingsAppearance(QWidget *parent)
       font_(new VeskDropdownButton<VeskFontValues>(
           {}, std::nullopt,
           [this](VeskFontValues f) { detach(chooseFont(f), QStringLiteral("SettingsAppearance.chooseFont")); })),
-      slider_(new FontSizeSlider(settings_.get())),
+      slider_(new FontSizeSlider),
       unit_(new VeskDropdownButton<BitcoinUnit>(
           {}, std::nullopt,
           [this](BitcoinUnit u) { detach(chooseUnit(u), QStringLiteral("SettingsAppearance.chooseUnit")); })),
@@ -106,14 +106,15 @@ void SettingsAppearance::showEvent(QShowEvent *event) {
 }
 
 void SettingsAppearance::sync() {
-    style_->setValue(veskBundleForId(settings_->dorvaneSettings().themeStyle).style);
+    // The look shown is the one its holder drew.
+    style_->setValue(watcher_->data().style());
     // Labels follow the look (its font's name) and the network (the coin's names).
     const auto fonts = fontItems(watcher_->data());
     if (labelsOf(fonts) != fontLabels_) {
         fontLabels_ = labelsOf(fonts);
         font_->setItems(fonts);
     }
-    font_->setValue(settings_->font());
+    font_->setValue(watcher_->data().font());
     const auto units = unitItems();
     if (labelsOf(units) != unitLabels_) {
         unitLabels_ = labelsOf(units);
@@ -123,19 +124,21 @@ void SettingsAppearance::sync() {
 }
 
 QCoro::Task<void> SettingsAppearance::chooseStyle(VeskThemeStyle style) {
-    // The look's owner draws the style in this turn and stores it behind; a
+    // The look's holder draws the style in this turn and stores it behind; a
     // look that lays the settings tab out anew keeps the keys on its Style
     // control (SidechainSettingsPage).
     auto app = locator().maybeGet<VeskAppLook>();
-    QCoro::Task<void> store = app ? app->loadStyle(style) : settings_->updateThemeStyle(style);
+    if (!app) co_return;
+    // Named, not built inside the co_await: GCC 12 destroys a temporary task
+    // of an awaited expression twice.
+    QCoro::Task<void> store = app->chooseStyle(style);
     co_await stored(std::move(store));
 }
 
 QCoro::Task<void> SettingsAppearance::chooseFont(VeskFontValues font) {
     auto app = locator().maybeGet<VeskAppLook>();
-    // Named, not built inside the co_await: GCC 12 destroys a temporary task
-    // of an awaited expression twice.
-    QCoro::Task<void> store = app ? app->loadFont(font) : settings_->updateFont(font);
+    if (!app) co_return;
+    QCoro::Task<void> store = app->chooseFont(font);
     co_await stored(std::move(store));
 }
 

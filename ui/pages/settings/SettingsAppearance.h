@@ -19,9 +19,10 @@ class VeskDropdownButton;
 
 // The Appearance section of the settings tab: light or dark, the look (shared
 // with the sibling wallet), the font, the text size and the unit of coin
-// amounts. A choice of look goes to the look's owner (VeskAppLook), which
-// draws it at once and stores it through the SettingsProvider; the unit goes
-// to the provider. The section redraws whenever the provider notifies.
+// amounts. A choice of look goes to the look's one holder (VeskAppLook),
+// which draws it at once and stores it; the unit goes to the SettingsProvider.
+// The section shows the look drawn, and redraws whenever it or the unit
+// changes.
 class SettingsAppearance : public QWidget {
     Q_OBJECT
 public:

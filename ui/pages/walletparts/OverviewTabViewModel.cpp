@@ -17,34 +17,11 @@
 #include <QPointer>
 #include <QWidget>
 
-OverviewTabViewModel::OverviewTabViewModel(QObject *parent)
-    : ChangeTrackingMixin(parent), rpc_(locator().get<SidechainRPC>()),
-      balance_(locator().get<SidechainBalanceProvider>()),
-      transactions_(locator().get<SidechainTransactionsProvider>()), addresses_(locator().get<AddressProvider>()),
-      log_(Logger::fromLocator()) {
+OverviewTabViewModel::OverviewTabViewModel(QObject *parent) : SidechainFormViewModel(parent) {
     initChangeTracker();
     trackAll();
     detach(estimateSidechainFee(), "OverviewTabViewModel.estimateSidechainFee");
-    listeners_ << connect(transactions_.get(), &ChangeNotifier::changed, this,
-                          &OverviewTabViewModel::onProvidersChanged);
-    listeners_ << connect(balance_.get(), &ChangeNotifier::changed, this, &OverviewTabViewModel::onProvidersChanged);
-    listeners_ << connect(addresses_.get(), &ChangeNotifier::changed, this, &OverviewTabViewModel::onProvidersChanged);
-    listeners_ << connect(rpc_.get(), &ChangeNotifier::changed, this, &OverviewTabViewModel::onProvidersChanged);
-}
-
-void OverviewTabViewModel::setAddress(const QString &text) {
-    if (text == address_) return;
-    address_ = text;
-    notifyListeners();
-}
-
-void OverviewTabViewModel::setAmount(const QString &text) {
-    amount_ = text;
-    // Before the balance has loaded its 0.0 is no limit: the typed amount stays.
-    if (balanceInitialized()) {
-        if (const std::optional<QString> capped = cappedAmountText(text, maxAmount())) amount_ = *capped;
-    }
-    notifyListeners();
+    followProviders();
 }
 
 double OverviewTabViewModel::balance() const { return balance_->balance(); }
@@ -64,8 +41,6 @@ std::optional<QString> OverviewTabViewModel::receiveError() const {
 
 bool OverviewTabViewModel::allConnected() const { return rpc_->connected(); }
 
-QString OverviewTabViewModel::sidechainName() const { return sidechainNameOf(*rpc_); }
-
 QString OverviewTabViewModel::ticker() const { return activeTicker().symbol; }
 
 std::optional<double> OverviewTabViewModel::sendAmount() const { return parseDecimal(amount_); }
@@ -73,10 +48,6 @@ std::optional<double> OverviewTabViewModel::sendAmount() const { return parseDec
 double OverviewTabViewModel::maxAmount() const {
     const double max = balance() - sidechainFee_.value_or(0.0);
     return max < 0 ? 0.0 : max; // NaN stays NaN
-}
-
-QCoro::Task<void> OverviewTabViewModel::estimateSidechainFee() {
-    return holdSidechainFeeOf(this, &sidechainFee_, rpc_, kFeeLimitMs);
 }
 
 QCoro::Task<void> OverviewTabViewModel::executeSendOnSidechain(QWidget *context) {
@@ -146,12 +117,6 @@ QCoro::Task<QString> OverviewTabViewModel::doSidechainSend(QString address, doub
     }
 }
 
-// A change reaches the cards at once; the tracking keeps an unchanged value from redrawing them.
-void OverviewTabViewModel::onProvidersChanged() {
-    trackAll();
-    notifyIfChanged();
-}
-
 void OverviewTabViewModel::trackAll() {
     track(QStringLiteral("balance"), balance());
     track(QStringLiteral("pendingBalance"), pendingBalance());
@@ -163,10 +128,4 @@ void OverviewTabViewModel::trackAll() {
     // The receive card shows the error too: a new one must reach it even with the address unchanged.
     const std::optional<QString> error = receiveError();
     track(QStringLiteral("receiveError"), error ? QVariant(*error) : QVariant());
-}
-
-void OverviewTabViewModel::dispose() {
-    for (const auto &c : listeners_) disconnect(c);
-    listeners_.clear();
-    ChangeTrackingMixin::dispose();
 }

@@ -14,6 +14,8 @@ VeskThemeWatcher::VeskThemeWatcher(QWidget *owner, std::function<void()> onChang
 
 const VeskThemeData &VeskThemeWatcher::data() const { return VeskTheme::of(owner_); }
 
+qreal VeskThemeWatcher::textScale() const { return VeskTheme::holderFor(owner_).textScale(); }
+
 void VeskThemeWatcher::subscribe() {
     VeskTheme *now = &VeskTheme::holderFor(owner_);
     if (now == holder_) return;

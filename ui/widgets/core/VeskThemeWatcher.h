@@ -19,6 +19,8 @@ public:
     VeskThemeWatcher(QWidget *owner, std::function<void()> onChange);
 
     const VeskThemeData &data() const;
+    // The text scale of the look that applies.
+    qreal textScale() const;
     // Whether the change being reported may have moved sizes: another style,
     // font, text scale or holder. Colours alone (light or dark, the accent)
     // move none.

@@ -2,7 +2,6 @@
 
 #include "ui/theme/VeskBoxShadow.h"
 #include "ui/theme/VeskContrast.h"
-#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskSvg.h"
 #include "ui/widgets/core/VeskText.h"
 
@@ -22,21 +21,12 @@ QColor pressedTone(const QColor &c) {
 } // namespace
 
 VeskCheckbox::VeskCheckbox(bool value, std::function<void(bool)> onChanged, const QString &label, QWidget *parent)
-    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), label_(label) {
+    : VeskOnOff(value, std::move(onChanged), parent), label_(label) {
     setObjectName(QStringLiteral("veskCheckbox"));
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setKeyActivation(VeskKeys::space);
 }
 
-void VeskCheckbox::setValue(bool value) {
-    if (value == value_) return;
-    value_ = value;
-    update();
-    QAccessible::State changed;
-    changed.checked = true;
-    VeskAccessible::notifyStateChanged(this, changed);
-}
+void VeskCheckbox::showValue() { update(); }
 
 qreal VeskCheckbox::boxSide() const { return kBox * textScale(); }
 
@@ -57,10 +47,6 @@ void VeskCheckbox::keyPressChanged(bool down) {
     update();
 }
 
-void VeskCheckbox::propose() {
-    if (onChanged_) VeskActionErrors::call(this, [f = onChanged_, v = !value_] { f(v); });
-}
-
 QFont VeskCheckbox::labelFont() const { return VeskText::style(VeskText::Kind::primary12).font(theme(), textScale()); }
 
 QSize VeskCheckbox::sizeHint() const {
@@ -75,13 +61,13 @@ QColor VeskCheckbox::boxFill() const {
     const auto &chrome = theme().chrome();
     const auto &c = theme().colors();
     if (chrome.bevel) return c.surfaceSecondary;
-    if (chrome.terminal) return value_ ? c.primary : QColor(Qt::transparent);
+    if (chrome.terminal) return value() ? c.primary : QColor(Qt::transparent);
     // The checked box in the accent reads at 3:1 on the look's fills, its
     // tick in the accent's caption colour at 3:1 on it.
     const QColor accent = VeskContrast::nearestShadeOnAll(
         c.primary, {c.primaryButtonText, c.background, c.surface, c.surfaceSecondary, c.popover},
         VeskContrast::kNonText);
-    QColor fill = value_ ? (chrome.modernControls ? accent : c.text) : c.surface;
+    QColor fill = value() ? (chrome.modernControls ? accent : c.text) : c.surface;
     return pressed_ ? pressedTone(fill) : fill;
 }
 
@@ -116,16 +102,16 @@ void VeskCheckbox::paintEvent(QPaintEvent *) {
         // The empty box is known by its outline alone: a whole pixel in a
         // shade of the border colour that reads at 3:1 on the look's fills
         // (half a pixel of the border colour all but vanished).
-        if (!value_)
+        if (!value())
             d.border = VeskBorder::all(
                 VeskContrast::nearestShadeOnAll(c.border, {c.surface, c.background, c.surfaceSecondary, c.popover},
                                                 VeskContrast::kNonText),
                 1);
-        if (!(value_ && chrome.modernControls)) VeskBoxShadow{c.shadow, QPointF(0, 1), 0.5, 0}.paint(p, box, 4);
+        if (!(value() && chrome.modernControls)) VeskBoxShadow{c.shadow, QPointF(0, 1), 0.5, 0}.paint(p, box, 4);
     }
     d.paint(p, box);
     p.restore();
-    if (value_) {
+    if (value()) {
         // The tick is drawn at its own size, so that it stays sharp.
         const QColor tick = chrome.bevel ? c.text : chrome.modernControls ? c.primaryButtonText : c.background;
         const qreal s = textScale();

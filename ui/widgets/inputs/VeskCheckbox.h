@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/widgets/core/VeskAccessible.h"
-#include "ui/widgets/core/VeskWidget.h"
+#include "ui/widgets/inputs/VeskOnOff.h"
 
 #include <functional>
 
@@ -9,15 +8,12 @@
 // over 100 %, as the kit's icons do. Controlled: it shows `value` and proposes
 // the negation through onChanged; the owner sets the new value. Space flips
 // it; a screen reader hears a check box named by its label.
-class VeskCheckbox : public VeskWidget, public VeskAccessibleSource {
+class VeskCheckbox : public VeskOnOff {
     Q_OBJECT
 public:
     VeskCheckbox(bool value, std::function<void(bool)> onChanged, const QString &label = QString(),
                  QWidget *parent = nullptr);
 
-    bool value() const { return value_; }
-    void setValue(bool value);
-    void setOnChanged(std::function<void(bool)> onChanged) { onChanged_ = std::move(onChanged); }
     bool isPressed() const { return pressed_; }
     QString label() const { return label_; }
 
@@ -31,28 +27,18 @@ public:
     QSize sizeHint() const override;
 
     std::optional<FocusShape> focusShape() const override;
-    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
     QString accessibleText() const override { return label_; }
-    void addAccessibleState(QAccessible::State &state) const override {
-        state.checkable = true;
-        state.checked = value_;
-    }
-    QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::toggleAction()}; }
-    void doAccessibleAction(const QString &) override { propose(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressChanged(bool down) override;
-    void keyActivated() override { propose(); }
+    void showValue() override;
 
 private:
     QFont labelFont() const;
-    void propose();
 
-    bool value_;
-    std::function<void(bool)> onChanged_;
     QString label_;
     bool pressed_ = false;
 };

@@ -3,7 +3,6 @@
 #include "ui/theme/VeskBoxShadow.h"
 #include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskAnimation.h"
-#include "ui/widgets/inputs/VeskOnOff.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,13 +18,11 @@ QColor mix(const QColor &a, const QColor &b, qreal t) {
 } // namespace
 
 VeskSwitch::VeskSwitch(bool value, std::function<void(bool)> onChanged, QWidget *parent)
-    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), animation_(new VeskAnimation(180, this)) {
+    : VeskOnOff(value, std::move(onChanged), parent), animation_(new VeskAnimation(180, this)) {
     setObjectName(QStringLiteral("veskSwitch"));
-    setCursor(Qt::PointingHandCursor);
     animation_->setValue(value ? 1 : 0);
     connect(animation_, &VeskAnimation::ticked, this, qOverload<>(&QWidget::update));
     setFixedSize(trackSize());
-    setKeyActivation(VeskKeys::space);
 }
 
 std::optional<VeskWidget::FocusShape> VeskSwitch::focusShape() const {
@@ -33,9 +30,10 @@ std::optional<VeskWidget::FocusShape> VeskSwitch::focusShape() const {
     return FocusShape{QRectF(QPointF(0, 0), QSizeF(t)), theme().chrome().terminal ? 3 : t.height() / 2.0};
 }
 
-void VeskSwitch::propose() { VeskOnOff::propose(this, onChanged_, value_); }
-
-void VeskSwitch::setValue(bool value) { VeskOnOff::set(this, value_, value, animation_); }
+void VeskSwitch::showValue() {
+    if (value()) animation_->forward();
+    else animation_->reverse();
+}
 
 void VeskSwitch::themeChanged() {
     setFixedSize(trackSize());

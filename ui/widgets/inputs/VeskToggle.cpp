@@ -1,11 +1,9 @@
 #include "ui/widgets/inputs/VeskToggle.h"
 
 #include "ui/theme/VeskContrast.h"
-#include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskText.h"
-#include "ui/widgets/inputs/VeskOnOff.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -24,10 +22,8 @@ constexpr qreal kPillLabelGap = 8;
 QSizeF VeskToggle::pillSize() const { return QSizeF(kPillW, kPillH) * textScale(); }
 
 VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QString &label, QWidget *parent)
-    : VeskWidget(parent), value_(value), onChanged_(std::move(onChanged)), label_(label),
-      animation_(new VeskAnimation(200, this)) {
+    : VeskOnOff(value, std::move(onChanged), parent), label_(label), animation_(new VeskAnimation(200, this)) {
     setObjectName(QStringLiteral("veskToggle"));
-    setCursor(Qt::PointingHandCursor);
     if (label_.isEmpty()) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     } else {
@@ -40,7 +36,6 @@ VeskToggle::VeskToggle(bool value, std::function<void(bool)> onChanged, const QS
     VeskElision::markOnPurpose(this);
     animation_->setValue(value ? 1 : 0);
     connect(animation_, &VeskAnimation::ticked, this, qOverload<>(&QWidget::update));
-    setKeyActivation(VeskKeys::space);
 }
 
 std::optional<VeskWidget::FocusShape> VeskToggle::focusShape() const {
@@ -48,9 +43,10 @@ std::optional<VeskWidget::FocusShape> VeskToggle::focusShape() const {
     return FocusShape{QRectF(rect()), theme().chrome().borderRadius};
 }
 
-void VeskToggle::propose() { VeskOnOff::propose(this, onChanged_, value_); }
-
-void VeskToggle::setValue(bool value) { VeskOnOff::set(this, value_, value, animation_); }
+void VeskToggle::showValue() {
+    if (value()) animation_->forward();
+    else animation_->reverse();
+}
 
 QFont VeskToggle::labelFont() const { return VeskText::style(VeskText::Kind::primary13).font(theme(), textScale()); }
 
@@ -147,10 +143,10 @@ void VeskToggle::paintEvent(QPaintEvent *) {
     // where it is too light for either (the orange under a white knob).
     const QColor on = VeskContrast::nearestShadeOnAll(
         c.primary, {QColor(Qt::white), c.background, c.surface, c.surfaceSecondary, c.popover}, VeskContrast::kNonText);
-    p.setBrush(value_ ? on : c.textSecondary);
+    p.setBrush(value() ? on : c.textSecondary);
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     const QRectF knob = knobRect();
-    p.setBrush(value_ ? QColor(Qt::white) : c.background);
+    p.setBrush(value() ? QColor(Qt::white) : c.background);
     const qreal side = qMin(knob.width(), knob.height());
     p.drawEllipse(QRectF(knob.center().x() - side / 2, knob.center().y() - side / 2, side, side));
 }

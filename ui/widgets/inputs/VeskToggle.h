@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/widgets/core/VeskAccessible.h"
-#include "ui/widgets/core/VeskWidget.h"
+#include "ui/widgets/inputs/VeskOnOff.h"
 
 #include <functional>
 
@@ -12,15 +11,12 @@ class VeskAnimation;
 // hears a check box named by its label. Where its row is narrow the label
 // wraps at its blanks and hyphens, never wider than one line needs; a word
 // wider than the row is cut with an ellipsis, the whole label its tooltip.
-class VeskToggle : public VeskWidget, public VeskAccessibleSource {
+class VeskToggle : public VeskOnOff {
     Q_OBJECT
 public:
     VeskToggle(bool value, std::function<void(bool)> onChanged, const QString &label = QString(),
                QWidget *parent = nullptr);
 
-    bool value() const { return value_; }
-    void setValue(bool value);
-    void setOnChanged(std::function<void(bool)> onChanged) { onChanged_ = std::move(onChanged); }
     QRectF pillRect() const;
     QRectF knobRect() const;
     // 30 x 20 at 100 %, growing with the text size.
@@ -32,21 +28,14 @@ public:
     int heightForWidth(int width) const override;
 
     std::optional<FocusShape> focusShape() const override;
-    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
     QString accessibleText() const override { return label_; }
-    void addAccessibleState(QAccessible::State &state) const override {
-        state.checkable = true;
-        state.checked = value_;
-    }
-    QStringList accessibleActionNames() const override { return {QAccessibleActionInterface::toggleAction()}; }
-    void doAccessibleAction(const QString &) override { propose(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void themeChanged() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyActivated() override { propose(); }
+    void showValue() override;
 
 private:
     QFont labelFont() const;
@@ -55,10 +44,7 @@ private:
     bool labelCut(int width) const;
     void offerWholeLabel();
     static constexpr int kLeastChars = 3;
-    void propose();
 
-    bool value_;
-    std::function<void(bool)> onChanged_;
     QString label_;
     VeskAnimation *animation_;
 };

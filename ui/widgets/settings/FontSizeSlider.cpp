@@ -1,12 +1,12 @@
 #include "ui/widgets/settings/FontSizeSlider.h"
 
-#include "core/providers/settings/SettingsProvider.h"
 #include "core/settings/FontScaleSetting.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/VeskAppLook.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
 #include "ui/widgets/inputs/VeskSlider.h"
 
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ int stepIndex(double scale) {
 }
 } // namespace
 
-FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent) : VeskWidget(parent), settings_(settings) {
+FontSizeSlider::FontSizeSlider(QWidget *parent) : VeskWidget(parent) {
     setObjectName(QStringLiteral("fontSizeSlider"));
     slider_ = new VeskSlider(
         0, [this](qreal v) { change(v); }, 0, 7, 7);
@@ -38,14 +38,14 @@ FontSizeSlider::FontSizeSlider(SettingsProvider *settings, QWidget *parent) : Ve
     row->addWidget(slider_, 0, Qt::AlignVCenter);
     row->addWidget(percent_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    if (settings_) connect(settings_, &ChangeNotifier::changed, &guard_, [this] { sync(); });
+    watcher_ = new VeskThemeWatcher(this, [this] { sync(); });
     sync();
 }
 
 QString FontSizeSlider::percentText(double step) { return QString::number(std::lround(step * 100)) + QLatin1Char('%'); }
 
 void FontSizeSlider::sync() {
-    const int i = stepIndex(settings_ ? settings_->fontScale() : 1.0);
+    const int i = stepIndex(watcher_->textScale());
     slider_->setValue(i);
     percent_->setText(percentText(kSteps[i]));
 }
@@ -53,13 +53,11 @@ void FontSizeSlider::sync() {
 void FontSizeSlider::change(double sliderValue) {
     const int i = qBound(0, int(std::lround(sliderValue)), int(kSteps.size()) - 1);
     const double step = kSteps[i];
-    if (!settings_ || step == nearestVeskFontScale(settings_->fontScale())) return;
-    VeskActionErrors::run(this, [this, step] { return apply(step); });
-}
-
-QCoro::Task<void> FontSizeSlider::apply(double step) {
-    // The look's owner draws the step and stores it; without one (a kit
-    // gallery, a test), the provider only stores it.
-    if (auto app = locator().maybeGet<VeskAppLook>()) return app->loadFontScale(step);
-    return settings_->updateFontScale(step);
+    if (step == nearestVeskFontScale(watcher_->textScale())) return;
+    auto app = locator().maybeGet<VeskAppLook>();
+    if (!app) {
+        sync();
+        return;
+    }
+    VeskActionErrors::run(this, [app, step] { return app->chooseFontScale(step); });
 }

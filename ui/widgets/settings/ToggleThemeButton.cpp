@@ -21,8 +21,18 @@ ToggleThemeButton::ToggleThemeButton(QWidget *parent) : VeskWidget(parent) {
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(button_);
+    if (const auto app = locator().maybeGet<VeskAppLook>()) theme_ = app->themeValue();
+    else detach(loadStored());
     showValue();
-    detach(loadStored());
+}
+
+void ToggleThemeButton::themeChanged() {
+    // A look loaded or reloaded since may hold another choice.
+    if (const auto app = locator().maybeGet<VeskAppLook>(); app && !button_->isLoading()) {
+        theme_ = app->themeValue();
+        showValue();
+    }
+    VeskWidget::themeChanged();
 }
 
 VeskThemeValues ToggleThemeButton::next(VeskThemeValues value) {
@@ -70,11 +80,24 @@ QCoro::Task<void> ToggleThemeButton::press() {
     const VeskThemeValues value = next(theme_);
     theme_ = value;
     showValue();
-    // The look's owner shows the value at once and stores it behind; without
-    // one, the value is only stored.
-    if (auto app = locator().maybeGet<VeskAppLook>()) {
-        co_await app->chooseTheme(value);
-    } else if (auto settings = locator().maybeGet<ClientSettings>()) {
-        co_await settings->setValue(ThemeSetting(value));
+    const auto app = locator().maybeGet<VeskAppLook>();
+    if (!app) {
+        if (const auto settings = locator().maybeGet<ClientSettings>())
+            co_await settings->storeValue(ThemeSetting(value));
+        co_return;
     }
+    QPointer<ToggleThemeButton> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await app->chooseTheme(value);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The holder's choice: the new one, or the one it still has when the
+    // write failed.
+    if (self) {
+        self->theme_ = app->themeValue();
+        self->showValue();
+    }
+    if (failure) std::rethrow_exception(failure);
 }

@@ -8,10 +8,13 @@
 class VeskButton;
 class VeskTooltip;
 
-// The light/dark/system toggle: shows the current choice and steps it on each
-// press (system → dark → light → system), handing the choice to the look's
-// owner, which draws it at once and stores it. Reads the stored choice
-// ("theme" of the app's ClientSettings in the locator) once when created.
+// The light/dark/system toggle: steps the choice on each press (system → dark
+// → light → system) and hands it to the look's holder (VeskAppLook), which
+// stores it and then reloads the look with it. It shows the choice the holder
+// has: the new one at once on a press, the one still held when its write
+// fails. Without a holder (the kit's gallery) it reads the stored choice
+// ("theme" of the app's ClientSettings in the locator) once when created and
+// stores each press.
 class ToggleThemeButton : public VeskWidget {
     Q_OBJECT
 public:
@@ -22,6 +25,9 @@ public:
     static VeskThemeValues next(VeskThemeValues value);
     // "Light", "Dark" or "System".
     static QString modeName(VeskThemeValues value);
+
+protected:
+    void themeChanged() override;
 
 private:
     QCoro::Task<void> loadStored();

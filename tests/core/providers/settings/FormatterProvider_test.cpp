@@ -43,11 +43,11 @@ TEST_F(Formatter, FollowsTheChosenUnitAndRenotifiesOnEverySettingsChange) {
     EXPECT_EQ(formatter.formatBTC(1.5), "150 000 000 sats");
     EXPECT_EQ(formatter.formatSats(std::numeric_limits<qint64>::min()), "-9 223 372 036 854 775 808 sats");
 
-    awaitTask(settings->updateFont(VeskFontValues::ibmMono));
+    awaitTask(settings->updateBitcoinUnit(BitcoinUnit::btc));
     EXPECT_EQ(notified, 2);
 
     formatter.dispose();
-    awaitTask(settings->updateBitcoinUnit(BitcoinUnit::btc));
+    awaitTask(settings->updateBitcoinUnit(BitcoinUnit::sats));
     EXPECT_EQ(notified, 2);
 }
 

@@ -65,21 +65,15 @@
 using namespace orchestrator::v1;
 
 namespace {
-// The look's owner as the section sees it: it stores a style or font through
-// the settings provider; noted is the look it ends up showing.
-class RecordingLook : public VeskAppLook {
+// A look holder that draws and stores nothing, for the sections that only
+// need one to be there.
+class StillLook : public VeskAppLook {
 public:
-    QStringList events;
+    VeskThemeValues themeValue() const override { return VeskThemeValues::system; }
     QCoro::Task<void> chooseTheme(VeskThemeValues) override { co_return; }
-    QCoro::Task<void> loadFontScale(double) override { co_return; }
-    QCoro::Task<void> loadStyle(VeskThemeStyle s) override {
-        co_await locator().get<SettingsProvider>()->updateThemeStyle(s);
-        events << "style " + toName(s);
-    }
-    QCoro::Task<void> loadFont(VeskFontValues f) override {
-        co_await locator().get<SettingsProvider>()->updateFont(f);
-        events << "font " + toName(f);
-    }
+    QCoro::Task<void> chooseFontScale(double) override { co_return; }
+    QCoro::Task<void> chooseStyle(VeskThemeStyle) override { co_return; }
+    QCoro::Task<void> chooseFont(VeskFontValues) override { co_return; }
 };
 
 class SettingsSectionsTest : public ::testing::Test {
@@ -96,9 +90,11 @@ protected:
         locator().reset();
         Environment::overrideInTest(std::nullopt);
     }
+    // In a window of its own, drawn in the look of holder when one is given.
     template <class W>
-    W *put(W *w) {
+    W *put(W *w, VeskTheme *holder = nullptr) {
         window = keyboardWindow(900, 700);
+        if (holder) VeskTheme::attach(window.get(), holder);
         (new QVBoxLayout(window.get()))->addWidget(w);
         QCoreApplication::processEvents();
         return w;
@@ -113,14 +109,14 @@ protected:
         if (!pollUntil([&] { return ownLook->isLoaded(); }, 3000)) return nullptr;
         locator().unregister<VeskAppLook>();
         locator().registerSingleton<VeskAppLook>(ownLook);
-        return put(new SettingsAppearance);
+        return put(new SettingsAppearance, &holder);
     }
 
     TempInstance instance;
     std::shared_ptr<VeskAppState> ownLook;
     std::shared_ptr<MemoryStore> app = std::make_shared<MemoryStore>();
     std::shared_ptr<MemoryStore> dorvane = std::make_shared<MemoryStore>();
-    std::shared_ptr<RecordingLook> look = std::make_shared<RecordingLook>();
+    std::shared_ptr<StillLook> look = std::make_shared<StillLook>();
     std::shared_ptr<FakeBitcoinConf> conf;
     std::unique_ptr<QWidget> window;
 };
@@ -133,44 +129,50 @@ QString shownLabel(VeskDropdownButton<T> *d) {
 // --- Appearance -----------------------------------------------------------
 
 TEST_F(SettingsSectionsTest, AppearanceStoresEachChoiceThenSwitchesTheLook) {
-    awaitTask(dorvane->setString("dorvane_settings", R"({"themeStyle":"vesk"})"));
-    auto settings = awaitTask(SettingsProvider::create());
-    locator().registerSingleton(settings);
-    KitTestLook kit(VeskThemeStyle::vesk);
-    auto *section = put(new SettingsAppearance);
+    awaitTask(dorvane->setString("dorvane_settings", R"({"paranoidMode":true,"themeStyle":"vesk"})"));
+    VeskTheme holder{VeskThemeData::fallback()};
+    auto *section = appearanceOverTheWindowsLook(holder);
+    ASSERT_TRUE(section);
+    const auto settings = locator().get<SettingsProvider>();
 
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::vesk);
     EXPECT_EQ(shownLabel(section->fontDropdown()), "Inter");
     EXPECT_EQ(shownLabel(section->unitDropdown()), "BTC");
 
     awaitTask(section->chooseStyle(VeskThemeStyle::yssel));
-    EXPECT_EQ(settings->dorvaneSettings().themeStyle, "yssel");
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel);
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::yssel);
     awaitTask(section->chooseFont(VeskFontValues::ibmMono));
-    EXPECT_EQ(settings->font(), VeskFontValues::ibmMono);
+    EXPECT_EQ(holder.data().font(), VeskFontValues::ibmMono);
     EXPECT_EQ(shownLabel(section->fontDropdown()), "IBM Plex Mono");
     awaitTask(section->chooseUnit(BitcoinUnit::sats));
     EXPECT_EQ(settings->bitcoinUnit(), BitcoinUnit::sats);
     EXPECT_EQ(shownLabel(section->unitDropdown()), "Satoshis");
-    EXPECT_EQ(look->events, (QStringList{"style yssel", "font ibmMono"}));
+    // The sibling's record keeps what else it holds.
+    EXPECT_EQ(dorvane->value("dorvane_settings"),
+              QStringLiteral(R"({"paranoidMode":true,"themeStyle":"yssel","openSidechainsInWindow":false})"));
+    EXPECT_EQ(app->value("font"), "ibmMono");
     EXPECT_EQ(app->value("bitcoin_unit"), "sats");
 
     // A store that fails leaves the old choice and the look alone.
     dorvane->failWritesWith = QStringLiteral("disk full");
     awaitTask(section->chooseStyle(VeskThemeStyle::win95));
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::yssel);
-    EXPECT_EQ(look->events.size(), 2);
+    EXPECT_EQ(holder.data().style(), VeskThemeStyle::yssel);
 }
 
-// Each look control asks the window's own look, which draws the choice in
-// the turn of the input, while its write is still held, and then writes it
-// once: a font choice is not stored a second time behind the provider.
+// Each look control asks the window's own look, which writes the choice
+// once and reads nothing back: Font, Style and Size are drawn in the turn of
+// the input, while the write is still held, and read no store; Mode is
+// stored first and then the look is loaded with it, reading the font, size
+// and style but not the theme it wrote.
 TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
     struct Case {
         const char *control;
         std::function<void(SettingsAppearance *)> choose;
         std::function<bool(const VeskTheme &)> drawn;
         const char *key; // of the app's store, or of the sibling's
+        bool drawnAtOnce = true;
     };
     const QList<Case> cases = {
         {"Font", [](SettingsAppearance *s) { detach(s->chooseFont(VeskFontValues::ibmMono)); },
@@ -181,7 +183,7 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
          [](const VeskTheme &t) { return t.textScale() == 1.5; }, "font_scale"},
         {"Mode",
          [](SettingsAppearance *s) { s->findChild<ToggleThemeButton *>("toggleThemeButton")->button()->click(); },
-         [](const VeskTheme &t) { return !t.data().isDark(); }, "theme"},
+         [](const VeskTheme &t) { return !t.data().isDark(); }, "theme", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control);
@@ -192,12 +194,14 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         ASSERT_TRUE(section);
         app->written.clear();
         dorvane->written.clear();
+        const int readsBefore = app->reads + dorvane->reads;
+        const int appReadsBefore = app->reads;
         Completion gate;
         app->gate = &gate;
         dorvane->gate = &gate;
 
         c.choose(section);
-        EXPECT_TRUE(c.drawn(holder)) << "drawn in the turn of the input";
+        EXPECT_EQ(c.drawn(holder), c.drawnAtOnce) << "drawn in the turn of the input, or once stored";
         EXPECT_TRUE(app->written.isEmpty() && dorvane->written.isEmpty());
         gate.complete();
         ASSERT_TRUE(pollUntil([&] { return !app->written.isEmpty() || !dorvane->written.isEmpty(); }, 3000));
@@ -205,7 +209,9 @@ TEST_F(SettingsSectionsTest, EachLookChoiceIsDrawnInItsTurnAndWrittenOnce) {
         QStringList keys;
         for (const auto &w : app->written + dorvane->written) keys << w.first;
         EXPECT_EQ(keys, QStringList{c.key});
-        EXPECT_TRUE(c.drawn(holder));
+        if (c.drawnAtOnce) EXPECT_EQ(app->reads + dorvane->reads, readsBefore) << "nothing is read back";
+        ASSERT_TRUE(pollUntil([&] { return c.drawn(holder); }, 3000));
+        EXPECT_FALSE(app->readKeys.mid(appReadsBefore).contains(c.key)) << "not read back";
         // The gate is this round's: the next round's writes must not wait on it.
         app->gate = nullptr;
         dorvane->gate = nullptr;
@@ -229,7 +235,17 @@ TEST_F(SettingsSectionsTest, ALookChoiceWhoseWriteFailsIsDrawnAsBeforeAgain) {
     EXPECT_EQ(section->styleDropdown()->value(), VeskThemeStyle::dorvaneV2);
     awaitTask(section->chooseFont(VeskFontValues::ibmMono));
     EXPECT_EQ(holder.data().font(), VeskFontValues::inter);
-    EXPECT_EQ(shownLabel(section->fontDropdown()), "Inter");
+    EXPECT_EQ(section->fontDropdown()->value(), VeskFontValues::inter);
+
+    // Mode on a full disk: the look stays, and so does the mode its button names.
+    auto *toggle = section->findChild<ToggleThemeButton *>(QStringLiteral("toggleThemeButton"));
+    const VeskThemeValues before = toggle->themeValue();
+    const bool dark = holder.data().isDark();
+    toggle->button()->click();
+    ASSERT_TRUE(pollUntil([&] { return !toggle->button()->isLoading(); }, 3000));
+    EXPECT_EQ(holder.data().isDark(), dark);
+    EXPECT_EQ(toggle->themeValue(), before) << "the button names the mode the look still has";
+    EXPECT_EQ(toggle->button()->accessibleName(), QStringLiteral("Mode: ") + ToggleThemeButton::modeName(before));
 }
 
 TEST_F(SettingsSectionsTest, TheFontAndUnitLabelsFollowTheLookAndTheNetwork) {

@@ -1,4 +1,4 @@
-#include "app/homepage/SidechainReceiveCard.h"
+#include "ui/pages/walletparts/SidechainReceiveCard.h"
 
 #include "core/utils/Logger.h"
 #include "core/utils/StartupMarks.h"

@@ -1,4 +1,4 @@
-#include "app/homepage/TransactionHistoryBox.h"
+#include "ui/pages/walletparts/TransactionHistoryBox.h"
 
 #include "ui/pages/walletparts/TransactionTable.h"
 #include "ui/widgets/inputs/VeskTextField.h"

@@ -1,4 +1,4 @@
-#include "app/homepage/SidechainSendCard.h"
+#include "ui/pages/walletparts/SidechainSendCard.h"
 
 #include "ui/pages/walletparts/SendAddressHint.h"
 #include "ui/viewmodels/TabPage.h"

@@ -1,4 +1,4 @@
-#include "app/pages/ridovuvi/FormColumn.h"
+#include "app/pages/assetparts/FormColumn.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

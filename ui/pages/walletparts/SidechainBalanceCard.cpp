@@ -1,4 +1,4 @@
-#include "app/homepage/SidechainBalanceCard.h"
+#include "ui/pages/walletparts/SidechainBalanceCard.h"
 
 #include "core/providers/settings/FormatterProvider.h"
 #include "core/utils/Logger.h"
