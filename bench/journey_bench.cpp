@@ -341,17 +341,24 @@ BENCHMARK(BM_ModeButtonPress)->Iterations(StepTimes::kMinSteps)->UseManualTime()
 
 void BM_OpenAssetExplorer5k(benchmark::State &state) {
     std::vector<Timed> runs;
+    int listedAtClick = 0;
     for (auto _ : state) {
         StartedProgram program;
         if (!openHome(program, kAssets)) return state.SkipWithError("no home page");
-        // The registry has come once, as a person who looked at the home page a moment.
+        // As a person who opens the program and clicks Explorer once the
+        // bottom bar says the stack is connected: nothing here asks for the
+        // registry, only what the program asked for by itself is there.
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), true);
         if (!tab) return state.SkipWithError("no asset explorer entry");
-        const auto provider = locator().get<RidovuviProvider>();
-        if (!program.waitFor(
-                [&] { return provider->entries().size() == std::size_t(kAssets) && !provider->isFetching(); }, 20000))
-            return state.SkipWithError("the registry of 5,000 never came");
+        if (!program.waitForStack()) return state.SkipWithError("the stack never came up");
         input().pointAt(tab);
+        // Whether the daemon had answered the program's listing by the click
+        // (from its call log: a lookup here would make the provider).
+        for (const Json &call : program.calls(QStringLiteral("ListRidovuvi")))
+            if (call.contains("response")) {
+                ++listedAtClick;
+                break;
+            }
         auto table = [&]() -> QWidget * { return program.find<VeskTable>(QStringLiteral("assetTable")); };
         const Timed t = timeToPaint([&] { click(tab); },
                                     [&] {
@@ -365,6 +372,7 @@ void BM_OpenAssetExplorer5k(benchmark::State &state) {
         state.SetIterationTime(t.resultMs / 1000);
     }
     reportOpenings(state, runs);
+    state.counters["listed_at_click"] = listedAtClick;
 }
 BENCHMARK(BM_OpenAssetExplorer5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
