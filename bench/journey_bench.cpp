@@ -24,6 +24,7 @@
 #include "bench/ServerInput.h"
 #include "bench/WidgetBenchMain.h"
 #include "core/providers/chain/SyncProvider.h"
+#include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/config/PlatformBrightness.h"
@@ -231,6 +232,17 @@ ServerInput &input() {
 
 // A person's click at the widget's centre.
 void click(QWidget *widget) { input().click(widget); }
+
+// The asset poll as the provider's 10 s timer makes it: a fetch started in
+// this turn. Its timer is not skipped to: a clock moved by ten seconds fires
+// every other timer due meanwhile (the balance's, the streams' watchdogs, the
+// prices') in the same stretch, which the running program never does, and
+// the poll could end inside that stretch, untimed. Waits first (untimed) for a
+// fetch under way to end, as the poll would be dropped behind it.
+bool readyToPoll(StartedProgram &program, RidovuviProvider &provider) {
+    return program.waitFor([&] { return !provider.isFetching(); }, 20000);
+}
+void pollNow(RidovuviProvider &provider) { detach(provider.fetch(), "journey_bench.poll"); }
 
 QWidget *topTab(StartedProgram &program, const QString &label, bool second) {
     SidechainHomePage *page = program.home();
@@ -441,9 +453,11 @@ void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
         if (!program.waitFor([&] { return table->model()->rowCount() == kAssets; }))
             return state.SkipWithError("the search did not clear");
         program.daemon().post(QStringLiteral("/state/velmora/register"), Json{{"prefix", "more"}, {"count", 1}});
-        const Timed poll = timeToPaint([&] { program.clock().skip(10'000); },
-                                       [&] { return table->model()->rowCount() == kAssets + 1; }, [&] { return table; },
-                                       [&] { return table; });
+        const auto provider = locator().get<RidovuviProvider>();
+        if (!readyToPoll(program, *provider)) return state.SkipWithError("a fetch never ended");
+        const Timed poll =
+            timeToPaint([&] { pollNow(*provider); }, [&] { return table->model()->rowCount() == kAssets + 1; },
+                        [&] { return table; }, [&] { return table; });
         if (!poll.ok) return state.SkipWithError("the poll's new row was not painted");
         polls.push_back(poll);
     }
@@ -548,8 +562,8 @@ Timed longestTurnUntil(const std::function<void()> &input, const std::function<b
 // The auction browser open over count auctions (active, upcoming and
 // ended ones); the auctions' poll answering first as before, then with one
 // auction more. The longest turn of each poll is what a person would feel as
-// the window not answering; the poll's own turns are those after the clock's
-// skip (poll_turn), which also fires every other timer due in ten seconds.
+// the window not answering; poll_turn is the longest of the turns after the
+// one that started the poll.
 void auctionPoll(benchmark::State &state, int count) {
     std::vector<Timed> same;
     std::vector<Timed> changed;
@@ -579,20 +593,16 @@ void auctionPoll(benchmark::State &state, int count) {
             return state.SkipWithError("the first fetch never ended");
 
         const std::size_t asked = program.calls(QStringLiteral("DutchAuctions")).size();
-        bool fetching = false;
-        const Timed unchanged = longestTurnUntil([&] { program.clock().skip(10'000); },
-                                                 [&] {
-                                                     fetching = fetching || provider->isFetching();
-                                                     return fetching && !provider->isFetching();
-                                                 },
-                                                 500);
+        const Timed unchanged =
+            longestTurnUntil([&] { pollNow(*provider); }, [&] { return !provider->isFetching(); }, 500);
         if (!unchanged.ok || program.calls(QStringLiteral("DutchAuctions")).size() <= asked)
             return state.SkipWithError("the unchanged poll did not run");
         same.push_back(unchanged);
 
         add(1, 0, 1'000'000);
+        if (!readyToPoll(program, *provider)) return state.SkipWithError("a fetch never ended");
         const Timed poll =
-            timeToPaint([&] { program.clock().skip(10'000); }, [&] { return table->model()->rowCount() == count + 1; },
+            timeToPaint([&] { pollNow(*provider); }, [&] { return table->model()->rowCount() == count + 1; },
                         [&] { return table; }, [&] { return table; });
         if (!poll.ok) return state.SkipWithError("the poll's new auction was not painted");
         changed.push_back(poll);
