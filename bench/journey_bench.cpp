@@ -1,7 +1,8 @@
 // What a person does in the started program (the program as app/main.cpp
 // starts it, against the stand-in daemon with a wallet), timed from the input
 // to the paint that shows its result (on a real display the input goes
-// through the X server, see ServerInput): the Mode button pressed, the asset
+// through the X server and the paint counts once its pixels are there, see
+// ServerInput): the Mode button pressed, the asset
 // explorer opened over a registry of 5,000 assets, the block explorer opened,
 // the first key of a search over the 5,000 typed, the registry's poll
 // answering with one asset more while the explorer shows, keys typed into
@@ -167,6 +168,8 @@ public:
     }
     // The input's own turn ended at this many ms.
     double inputEnd() const { return t_.longestTurnMs; }
+    // The ms since the input.
+    double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
     // Turns the event loop once; the ms since the input at the turn's end.
     double turn() {
         const qint64 turnStart = clock_.nsecsElapsed();
@@ -185,6 +188,11 @@ private:
     Timed &t_;
     QElapsedTimer clock_;
 };
+
+ServerInput &serverInput() {
+    static ServerInput in;
+    return in;
+}
 
 // After input(), turns the event loop until `shown` (the widget that shows
 // the result, or the one named shownName) has been painted since done() was
@@ -206,6 +214,14 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     Timed t;
     TurnClock clock(t, input);
     double elapsed = clock.inputEnd();
+    // A paint is seen as it starts: the result's time is taken once its
+    // pixels are on the screen (a round trip to the X server after the turn
+    // that painted it). The frame's is the end of its turn: a round trip
+    // there would hold the program's loop, in this process, on the way.
+    const auto shownAt = [&] {
+        serverInput().awaitPixels();
+        return clock.now();
+    };
     if (frameWatch.paints > 0) t.frameMs = elapsed;
     while (elapsed < timeoutMs) {
         if (!frameWatch.target) frameWatch.target = frame();
@@ -216,7 +232,7 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
         const bool painted = resultWatch.paints > paintsAsked;
         paintsAsked = resultWatch.paints;
         if (painted && done()) {
-            t.resultMs = elapsed;
+            t.resultMs = shownAt();
             t.ok = true;
             break;
         }
@@ -225,10 +241,7 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     return t;
 }
 
-ServerInput &input() {
-    static ServerInput in;
-    return in;
-}
+ServerInput &input() { return serverInput(); }
 
 // A person's click at the widget's centre.
 void click(QWidget *widget) { input().click(widget); }
