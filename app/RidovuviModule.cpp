@@ -100,7 +100,9 @@ QString RidovuviModule::defaultConf(const QString &network) const {
 
 // The asset providers (RidovuviProvider, AssetAnalyticsProvider,
 // FavoritesProvider, PriceAlertProvider) register here, lazily and in that
-// order; each comes to life when a page first asks for it.
+// order; each comes to life when it is first asked for: the RidovuviProvider
+// once the main window has painted its first frame (startListings), the
+// others when a page asks.
 QCoro::Task<void> RidovuviModule::registerChainProviders(ServiceLocator &locator) const {
     if (!locator.isRegistered<RidovuviProvider>())
         locator.registerLazySingleton<RidovuviProvider>([] { return std::make_shared<RidovuviProvider>(); });
@@ -113,6 +115,14 @@ QCoro::Task<void> RidovuviModule::registerChainProviders(ServiceLocator &locator
     if (!locator.isRegistered<PriceAlertProvider>())
         locator.registerLazySingleton<PriceAlertProvider>([] { return std::make_shared<PriceAlertProvider>(); });
     co_return;
+}
+
+// The registry, the auctions and the wallet's holdings are asked for from the
+// first frame on (every 500 ms until the node answers, then every 10 s), so
+// that the asset pages open on their rows instead of "Total Assets 0" and a
+// spinner while a registry of thousands is fetched.
+void RidovuviModule::startListings() const {
+    if (locator().isRegistered<RidovuviProvider>()) locator().get<RidovuviProvider>();
 }
 
 QStringList RidovuviModule::defaultHomepageWidgets() const {

@@ -16,6 +16,7 @@ public:
     QString defaultConf(const QString &network) const override;
 
     QCoro::Task<void> registerChainProviders(ServiceLocator &locator) const override;
+    void startListings() const override;
     QStringList defaultHomepageWidgets() const override;
     HomepageCatalog homepageCatalog() const override;
     QStringList tabRoutes() const override;

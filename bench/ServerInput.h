@@ -28,6 +28,11 @@ public:
     // A key pressed and released on the widget that has the focus; `key` is a
     // digit, a letter or Backspace.
     void key(QWidget *focused, Qt::Key key);
+    // Returns once the X server has carried out every request the program
+    // sent so far, the images of its paints too: their pixels are on the
+    // screen, not only painted into the window's buffer. A round trip on the
+    // program's own connection; offscreen it returns at once.
+    void awaitPixels();
 
 private:
     _XDisplay *display_ = nullptr;

@@ -1,7 +1,8 @@
 // What a person does in the started program (the program as app/main.cpp
 // starts it, against the stand-in daemon with a wallet), timed from the input
 // to the paint that shows its result (on a real display the input goes
-// through the X server, see ServerInput): the Mode button pressed, the asset
+// through the X server and the paint counts once its pixels are there, see
+// ServerInput): the Mode button pressed, the asset
 // explorer opened over a registry of 5,000 assets, the block explorer opened,
 // the first key of a search over the 5,000 typed, the registry's poll
 // answering with one asset more while the explorer shows, keys typed into
@@ -24,6 +25,7 @@
 #include "bench/ServerInput.h"
 #include "bench/WidgetBenchMain.h"
 #include "core/providers/chain/SyncProvider.h"
+#include "core/utils/Async.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/program/StartedProgram.h"
 #include "ui/config/PlatformBrightness.h"
@@ -166,6 +168,8 @@ public:
     }
     // The input's own turn ended at this many ms.
     double inputEnd() const { return t_.longestTurnMs; }
+    // The ms since the input.
+    double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
     // Turns the event loop once; the ms since the input at the turn's end.
     double turn() {
         const qint64 turnStart = clock_.nsecsElapsed();
@@ -184,6 +188,11 @@ private:
     Timed &t_;
     QElapsedTimer clock_;
 };
+
+ServerInput &serverInput() {
+    static ServerInput in;
+    return in;
+}
 
 // After input(), turns the event loop until `shown` (the widget that shows
 // the result, or the one named shownName) has been painted since done() was
@@ -205,6 +214,14 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     Timed t;
     TurnClock clock(t, input);
     double elapsed = clock.inputEnd();
+    // A paint is seen as it starts: the result's time is taken once its
+    // pixels are on the screen (a round trip to the X server after the turn
+    // that painted it). The frame's is the end of its turn: a round trip
+    // there would hold the program's loop, in this process, on the way.
+    const auto shownAt = [&] {
+        serverInput().awaitPixels();
+        return clock.now();
+    };
     if (frameWatch.paints > 0) t.frameMs = elapsed;
     while (elapsed < timeoutMs) {
         if (!frameWatch.target) frameWatch.target = frame();
@@ -215,7 +232,7 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
         const bool painted = resultWatch.paints > paintsAsked;
         paintsAsked = resultWatch.paints;
         if (painted && done()) {
-            t.resultMs = elapsed;
+            t.resultMs = shownAt();
             t.ok = true;
             break;
         }
@@ -224,13 +241,21 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     return t;
 }
 
-ServerInput &input() {
-    static ServerInput in;
-    return in;
-}
+ServerInput &input() { return serverInput(); }
 
 // A person's click at the widget's centre.
 void click(QWidget *widget) { input().click(widget); }
+
+// The asset poll as the provider's 10 s timer makes it: a fetch started in
+// this turn. Its timer is not skipped to: a clock moved by ten seconds fires
+// every other timer due meanwhile (the balance's, the streams' watchdogs, the
+// prices') in the same stretch, which the running program never does, and
+// the poll could end inside that stretch, untimed. Waits first (untimed) for a
+// fetch under way to end, as the poll would be dropped behind it.
+bool readyToPoll(StartedProgram &program, RidovuviProvider &provider) {
+    return program.waitFor([&] { return !provider.isFetching(); }, 20000);
+}
+void pollNow(RidovuviProvider &provider) { detach(provider.fetch(), "journey_bench.poll"); }
 
 QWidget *topTab(StartedProgram &program, const QString &label, bool second) {
     SidechainHomePage *page = program.home();
@@ -341,17 +366,24 @@ BENCHMARK(BM_ModeButtonPress)->Iterations(StepTimes::kMinSteps)->UseManualTime()
 
 void BM_OpenAssetExplorer5k(benchmark::State &state) {
     std::vector<Timed> runs;
+    int listedAtClick = 0;
     for (auto _ : state) {
         StartedProgram program;
         if (!openHome(program, kAssets)) return state.SkipWithError("no home page");
-        // The registry has come once, as a person who looked at the home page a moment.
+        // As a person who opens the program and clicks Explorer once the
+        // bottom bar says the stack is connected: nothing here asks for the
+        // registry, only what the program asked for by itself is there.
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), true);
         if (!tab) return state.SkipWithError("no asset explorer entry");
-        const auto provider = locator().get<RidovuviProvider>();
-        if (!program.waitFor(
-                [&] { return provider->entries().size() == std::size_t(kAssets) && !provider->isFetching(); }, 20000))
-            return state.SkipWithError("the registry of 5,000 never came");
+        if (!program.waitForStack()) return state.SkipWithError("the stack never came up");
         input().pointAt(tab);
+        // Whether the daemon had answered the program's listing by the click
+        // (from its call log: a lookup here would make the provider).
+        for (const Json &call : program.calls(QStringLiteral("ListRidovuvi")))
+            if (call.contains("response")) {
+                ++listedAtClick;
+                break;
+            }
         auto table = [&]() -> QWidget * { return program.find<VeskTable>(QStringLiteral("assetTable")); };
         const Timed t = timeToPaint([&] { click(tab); },
                                     [&] {
@@ -365,6 +397,7 @@ void BM_OpenAssetExplorer5k(benchmark::State &state) {
         state.SetIterationTime(t.resultMs / 1000);
     }
     reportOpenings(state, runs);
+    state.counters["listed_at_click"] = listedAtClick;
 }
 BENCHMARK(BM_OpenAssetExplorer5k)->Iterations(kOpenings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -433,9 +466,11 @@ void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
         if (!program.waitFor([&] { return table->model()->rowCount() == kAssets; }))
             return state.SkipWithError("the search did not clear");
         program.daemon().post(QStringLiteral("/state/velmora/register"), Json{{"prefix", "more"}, {"count", 1}});
-        const Timed poll = timeToPaint([&] { program.clock().skip(10'000); },
-                                       [&] { return table->model()->rowCount() == kAssets + 1; }, [&] { return table; },
-                                       [&] { return table; });
+        const auto provider = locator().get<RidovuviProvider>();
+        if (!readyToPoll(program, *provider)) return state.SkipWithError("a fetch never ended");
+        const Timed poll =
+            timeToPaint([&] { pollNow(*provider); }, [&] { return table->model()->rowCount() == kAssets + 1; },
+                        [&] { return table; }, [&] { return table; });
         if (!poll.ok) return state.SkipWithError("the poll's new row was not painted");
         polls.push_back(poll);
     }
@@ -540,8 +575,8 @@ Timed longestTurnUntil(const std::function<void()> &input, const std::function<b
 // The auction browser open over count auctions (active, upcoming and
 // ended ones); the auctions' poll answering first as before, then with one
 // auction more. The longest turn of each poll is what a person would feel as
-// the window not answering; the poll's own turns are those after the clock's
-// skip (poll_turn), which also fires every other timer due in ten seconds.
+// the window not answering; poll_turn is the longest of the turns after the
+// one that started the poll.
 void auctionPoll(benchmark::State &state, int count) {
     std::vector<Timed> same;
     std::vector<Timed> changed;
@@ -571,20 +606,16 @@ void auctionPoll(benchmark::State &state, int count) {
             return state.SkipWithError("the first fetch never ended");
 
         const std::size_t asked = program.calls(QStringLiteral("DutchAuctions")).size();
-        bool fetching = false;
-        const Timed unchanged = longestTurnUntil([&] { program.clock().skip(10'000); },
-                                                 [&] {
-                                                     fetching = fetching || provider->isFetching();
-                                                     return fetching && !provider->isFetching();
-                                                 },
-                                                 500);
+        const Timed unchanged =
+            longestTurnUntil([&] { pollNow(*provider); }, [&] { return !provider->isFetching(); }, 500);
         if (!unchanged.ok || program.calls(QStringLiteral("DutchAuctions")).size() <= asked)
             return state.SkipWithError("the unchanged poll did not run");
         same.push_back(unchanged);
 
         add(1, 0, 1'000'000);
+        if (!readyToPoll(program, *provider)) return state.SkipWithError("a fetch never ended");
         const Timed poll =
-            timeToPaint([&] { program.clock().skip(10'000); }, [&] { return table->model()->rowCount() == count + 1; },
+            timeToPaint([&] { pollNow(*provider); }, [&] { return table->model()->rowCount() == count + 1; },
                         [&] { return table; }, [&] { return table; });
         if (!poll.ok) return state.SkipWithError("the poll's new auction was not painted");
         changed.push_back(poll);

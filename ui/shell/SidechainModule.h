@@ -50,6 +50,10 @@ public:
     virtual HomepageCatalog homepageCatalog() const { return {}; }
     // Starts the product's own chain-event watchers; the default starts none.
     virtual Disposer watchChainEvents() const;
+    // Asks for what the product's pages list, once the main window's first
+    // frame is painted, so that a page a person opens from the home page finds
+    // its rows there; the default asks for nothing.
+    virtual void startListings() const {}
 
     // The names of the product's tab routes, in tab order, and the tabs.
     virtual QStringList tabRoutes() const = 0;

@@ -191,6 +191,8 @@ QCoro::Task<QWidget *> runMainWindow(std::shared_ptr<SidechainModule> module, st
     installSettingsSections(chain->type(), chain->name());
     startHomePageCalls();
     auto *window = new SidechainMainWindow(chain->name());
+    // After the first frame, not before it: the window shows first.
+    QObject::connect(window, &SidechainMainWindow::firstFramePainted, window, [module] { module->startListings(); });
     window->show();
     window->activateWindow();
     logger->d(QStringLiteral("SidechainStartup: main window shown") + StartupMarks::stamp());
