@@ -113,8 +113,8 @@ QString lines(const QList<LegibilityAudit::Finding> &findings) {
 
 const QString kLong = QStringLiteral("Block 229 · 2 minutes ago, confirmed by every node");
 
-// A text cut on purpose is read only when its whole text is within reach:
-// in its tooltip or accessible name.
+// A text cut on purpose is read only when its whole text is where the
+// pointer is: in its tooltip. A name only a screen reader hears is not.
 TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
     struct Case {
         const char *name;
@@ -128,7 +128,7 @@ TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
         {"cut on purpose, nothing holds the rest", true, {}, {}, true},
         {"cut on purpose, a tooltip of another text", true, QStringLiteral("Block"), {}, true},
         {"cut on purpose, the whole text in the tooltip", true, kLong, {}, false},
-        {"cut on purpose, the whole text as its name", true, {}, kLong, false},
+        {"cut on purpose, the whole text only as its name", true, {}, kLong, true},
     };
     for (const Case &c : cases) {
         Window w;
