@@ -997,6 +997,21 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                         QStringLiteral("%1x%2 px of it under the bar").arg(both.width()).arg(both.height())});
         }
     }
+    // A toast stacked past the window's foot (or head) cannot be read: toasts
+    // that do not fit wait inside the window.
+    for (QWidget *layer : host->layers(VeskOverlayHost::Layer::toast)) {
+        if (!layer->isVisible()) continue;
+        for (QWidget *card : layer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!card->isVisibleTo(window)) continue;
+            const QRect at(card->mapTo(window, QPoint(0, 0)), card->size());
+            if (at.top() >= 0 && at.bottom() < window->height()) continue;
+            out.append({QStringLiteral("outside"), controlText(card), pathOf(card),
+                        QStringLiteral("a toast at %1..%2 of a window %3 high")
+                            .arg(at.top())
+                            .arg(at.bottom())
+                            .arg(window->height())});
+        }
+    }
     // A tooltip over an open menu hides the entries it lies on.
     for (const QWidget *t : tooltips) {
         const QRect tr(t->mapTo(window, QPoint(0, 0)), t->size());

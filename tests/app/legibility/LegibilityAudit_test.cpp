@@ -225,6 +225,30 @@ TEST(LegibilityAuditTest, AControlPastTheWindowOrItsBoxIsReported) {
     }
 }
 
+// A toast stacked past the window's foot is reported; one inside is not.
+TEST(LegibilityAuditTest, AToastPastTheWindowsFootIsReported) {
+    struct Case {
+        const char *name;
+        int top;
+        bool found;
+    };
+    const Case cases[] = {{"inside", 120, false}, {"past the foot", 170, true}};
+    for (const Case &c : cases) {
+        Window w;
+        w.root->show();
+        auto *layer = new QWidget;
+        VeskOverlayHost::of(w.root.get())->add(layer, VeskOverlayHost::Layer::toast);
+        layer->setGeometry(0, 0, 400, 260);
+        auto *card = new QWidget(layer);
+        card->setGeometry(60, c.top, 320, 60);
+        layer->show();
+        card->show();
+        const auto found = w.check();
+        EXPECT_EQ(lines(found).contains(QStringLiteral("a toast at")), c.found) << c.name << "\n"
+                                                                                << qPrintable(lines(found));
+    }
+}
+
 // A scroll view narrower than what it holds: its vertical bar lies over the
 // right end of the content unless the view can scroll it out from under.
 TEST(LegibilityAuditTest, AControlOrTextUnderAScrollBarIsReported) {
