@@ -51,8 +51,10 @@ constexpr QChar kEllipsis(0x2026);
 // One text as a widget drew it, in the widget's coordinates.
 struct DrawnText {
     QString text;
-    QRectF box;  // advance by ascent and descent
-    QRectF clip; // where the painter let it draw (empty: anywhere)
+    QRectF box;           // advance by ascent and descent
+    QRectF ink;           // where its glyphs put ink (a "j"'s dot and tail included)
+    bool clipped = false; // the widget set a clip of its own (a cell's, a strip's)
+    QRectF clip;          // where the painter let it draw (empty: anywhere)
     QColor color;
     qreal opacity = 1;
     qreal pixelSize = 0;
@@ -130,12 +132,19 @@ public:
             width = qMax<qreal>(0, width - QFontMetricsF(ti.font()).horizontalAdvance(trailing));
         }
         d.box = t.mapRect(QRectF(p.x(), p.y() - ti.ascent(), width, ti.ascent() + ti.descent()));
+        // Box-drawing glyphs reach the line above and below by design.
+        const bool boxDrawing = std::any_of(trimmed.cbegin(), trimmed.cend(),
+                                            [](QChar c) { return c.unicode() >= 0x2500 && c.unicode() <= 0x257F; });
+        const QRectF tight = QFontMetricsF(ti.font()).tightBoundingRect(trimmed);
+        if (!tight.isEmpty() && !boxDrawing)
+            d.ink = t.mapRect(QRectF(p.x(), p.y() + tight.top(), width, tight.height()));
         QRectF clip;
         if (painter->hasClipping()) clip = t.mapRect(painter->clipBoundingRect());
         const QRegion system = systemClip();
         if (!system.isEmpty())
             clip = clip.isEmpty() ? QRectF(system.boundingRect()) : clip.intersected(system.boundingRect());
         d.clip = clip;
+        d.clipped = painter->hasClipping();
         d.color = painter->pen().color();
         d.opacity = painter->opacity();
         const QFontInfo info(ti.font());
@@ -882,6 +891,17 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             const bool cutX =
                 !hint && (d.box.left() < whole.left() - 2 || (!scrollsAtEnd && d.box.right() > whole.right() + 2));
             const bool cutY = d.box.top() < whole.top() - tolY || d.box.bottom() > whole.bottom() + tolY;
+            // A clip through the glyphs themselves ("ıust now": a "j" without
+            // its dot) within the box's tolerance still cuts the text.
+            const bool glyphCut = !cutY && !d.ink.isEmpty() && d.clipped && !d.clip.isEmpty() &&
+                                  (d.ink.top() < whole.top() - 1 || d.ink.bottom() > whole.bottom() + 1);
+            if (glyphCut)
+                out.append({QStringLiteral("cut"), text, pathOf(w),
+                            QStringLiteral("glyphs cut at %1..%2, their ink %3..%4")
+                                .arg(qRound(whole.top()))
+                                .arg(qRound(whole.bottom()))
+                                .arg(qRound(d.ink.top()))
+                                .arg(qRound(d.ink.bottom()))});
             if (cutX || cutY) {
                 out.append({QStringLiteral("cut"), text, pathOf(w),
                             QStringLiteral("drawn %1,%2 %3x%4 in room %5,%6 %7x%8")
