@@ -781,13 +781,11 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             }
         }
 
-        // Field text drawn smaller than the kit's regular field text; the
-        // amount field is small by design.
+        // Field text drawn smaller than the kit's regular field text, the
+        // amount fields' included.
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
-            bool amount = false;
-            for (QWidget *a = w; a && !amount; a = a->parentWidget()) amount = qobject_cast<NumericField *>(a);
             const int px = QFontInfo(w->font()).pixelSize();
-            if (!amount && px < qRound(12 * textScale_)) {
+            if (px < qRound(12 * textScale_)) {
                 QString shown;
                 if (auto *e = qobject_cast<QLineEdit *>(w))
                     shown = e->text().isEmpty() ? e->placeholderText() : e->text();
