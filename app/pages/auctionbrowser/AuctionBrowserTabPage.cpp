@@ -76,6 +76,8 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     sort_->setObjectName(QStringLiteral("auctionSort"));
     sort_->setAccessibleName(QStringLiteral("Sort auctions"));
     sort_->setFixedWidth(150);
+    // At larger text the choice is cut to the button, whole in its tooltip.
+    sort_->setCutsToFit(true);
 
     auto *refresh = asset_page_parts::refreshButton([m] {
         if (m) detach(m->refresh(), "AuctionBrowserViewModel.refresh");

@@ -15,12 +15,14 @@
 #include "ui/widgets/inputs/VeskToggle.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHash>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,7 @@
 #include <QSet>
 #include <QTextEdit>
 #include <QTextItem>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -48,8 +51,10 @@ constexpr QChar kEllipsis(0x2026);
 // One text as a widget drew it, in the widget's coordinates.
 struct DrawnText {
     QString text;
-    QRectF box;  // advance by ascent and descent
-    QRectF clip; // where the painter let it draw (empty: anywhere)
+    QRectF box;           // advance by ascent and descent
+    QRectF ink;           // where its glyphs put ink (a "j"'s dot and tail included)
+    bool clipped = false; // the widget set a clip of its own (a cell's, a strip's)
+    QRectF clip;          // where the painter let it draw (empty: anywhere)
     QColor color;
     qreal opacity = 1;
     qreal pixelSize = 0;
@@ -127,12 +132,19 @@ public:
             width = qMax<qreal>(0, width - QFontMetricsF(ti.font()).horizontalAdvance(trailing));
         }
         d.box = t.mapRect(QRectF(p.x(), p.y() - ti.ascent(), width, ti.ascent() + ti.descent()));
+        // Box-drawing glyphs reach the line above and below by design.
+        const bool boxDrawing = std::any_of(trimmed.cbegin(), trimmed.cend(),
+                                            [](QChar c) { return c.unicode() >= 0x2500 && c.unicode() <= 0x257F; });
+        const QRectF tight = QFontMetricsF(ti.font()).tightBoundingRect(trimmed);
+        if (!tight.isEmpty() && !boxDrawing)
+            d.ink = t.mapRect(QRectF(p.x(), p.y() + tight.top(), width, tight.height()));
         QRectF clip;
         if (painter->hasClipping()) clip = t.mapRect(painter->clipBoundingRect());
         const QRegion system = systemClip();
         if (!system.isEmpty())
             clip = clip.isEmpty() ? QRectF(system.boundingRect()) : clip.intersected(system.boundingRect());
         d.clip = clip;
+        d.clipped = painter->hasClipping();
         d.color = painter->pen().color();
         d.opacity = painter->opacity();
         const QFontInfo info(ti.font());
@@ -381,23 +393,39 @@ QColor backgroundUnder(const QImage &img, const QRect &r, const QColor &fg) {
     return b;
 }
 
-// The texts a person can still reach when a widget cuts its own: its tooltip
-// and the name it gives assistive technology, also its parents' (a label in a
-// button), and the names of the parts it draws itself (a table's cells).
-QStringList reachableTexts(const QWidget *w) {
+// The texts a person can still reach with the pointer when a widget cuts its
+// own: its tooltip, also its parents' (a label in a button), and the tooltip
+// of the item drawn at `at` (a list's row). A name only a screen reader hears
+// is out of the pointer's reach.
+QStringList reachableTexts(const QWidget *w, const QPointF &at) {
     QStringList out;
     int depth = 0;
     for (const QWidget *x = w; x && depth < 4; x = x->parentWidget(), ++depth) {
-        out << x->toolTip() << x->accessibleName() << x->accessibleDescription();
+        out << x->toolTip();
         for (const VeskTooltip *t : x->findChildren<VeskTooltip *>(QString(), Qt::FindDirectChildrenOnly))
             out << t->message();
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(x));
-        if (!iface) continue;
-        for (int i = 0; i < iface->childCount() && i < 4000; ++i) {
-            QAccessibleInterface *part = iface->child(i);
-            if (!part || part->object()) continue; // widgets speak for themselves
-            out << part->text(QAccessible::Name) << part->text(QAccessible::Description);
-        }
+    }
+    // What the widget shows when the pointer rests there (a list it draws
+    // itself tips a cut row's label).
+    {
+        auto *target = const_cast<QWidget *>(w);
+        QHelpEvent help(QEvent::ToolTip, at.toPoint(), target->mapToGlobal(at.toPoint()));
+        QCoreApplication::sendEvent(target, &help);
+        if (QToolTip::isVisible()) out << QToolTip::text();
+        QToolTip::hideText();
+    }
+    // An item view's row holds its whole text in its own tooltip.
+    if (const auto *view = isScrollViewport(w) ? qobject_cast<const QAbstractItemView *>(w->parentWidget()) : nullptr;
+        view && view->model())
+        out << view->model()->data(view->indexAt(at.toPoint()), Qt::ToolTipRole).toString();
+    // A table's cell or header, in the tooltip the table shows over it.
+    if (const auto *table = isScrollViewport(w) ? qobject_cast<const VeskTable *>(w->parentWidget()) : nullptr) {
+        // A row scrolled partly under the header is the one at the header's foot.
+        const int column = table->columnAt(at);
+        const bool header = at.y() < table->headerHeight();
+        const int row = header ? table->rowAt(QPointF(at.x(), table->headerHeight())) : table->rowAt(at);
+        out << table->cellToolTip(row, column).value_or(QString());
+        if (header) out << table->headerToolTip(column).value_or(QString());
     }
     out.removeAll(QString());
     return out;
@@ -405,11 +433,16 @@ QStringList reachableTexts(const QWidget *w) {
 
 // Whether `kept`, the part of a text before its ellipsis, is the start of a
 // longer text a person can reach.
+// An id cut in the middle keeps both its ends: the whole starts with the part
+// before the ellipsis and ends with the part after it.
 bool wholeTextReachable(const QString &kept, const QStringList &reachable) {
+    const QString shown = kept.simplified();
+    const qsizetype cut = shown.indexOf(kEllipsis);
+    const QString head = cut < 0 ? shown : shown.left(cut), tail = cut < 0 ? QString() : shown.mid(cut + 1);
     for (const QString &r : reachable) {
         const QString whole = r.simplified();
-        if (whole.endsWith(kEllipsis)) continue;
-        if (whole.size() > kept.size() && whole.startsWith(kept.simplified())) return true;
+        if (whole.contains(kEllipsis)) continue;
+        if (whole.size() > shown.size() && whole.startsWith(head) && whole.endsWith(tail)) return true;
     }
     return false;
 }
@@ -748,13 +781,11 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             }
         }
 
-        // Field text drawn smaller than the kit's regular field text; the
-        // amount field is small by design.
+        // Field text drawn smaller than the kit's regular field text, the
+        // amount fields' included.
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) {
-            bool amount = false;
-            for (QWidget *a = w; a && !amount; a = a->parentWidget()) amount = qobject_cast<NumericField *>(a);
             const int px = QFontInfo(w->font()).pixelSize();
-            if (!amount && px < qRound(12 * textScale_)) {
+            if (px < qRound(12 * textScale_)) {
                 QString shown;
                 if (auto *e = qobject_cast<QLineEdit *>(w))
                     shown = e->text().isEmpty() ? e->placeholderText() : e->text();
@@ -858,6 +889,17 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             const bool cutX =
                 !hint && (d.box.left() < whole.left() - 2 || (!scrollsAtEnd && d.box.right() > whole.right() + 2));
             const bool cutY = d.box.top() < whole.top() - tolY || d.box.bottom() > whole.bottom() + tolY;
+            // A clip through the glyphs themselves ("ıust now": a "j" without
+            // its dot) within the box's tolerance still cuts the text.
+            const bool glyphCut = !cutY && !d.ink.isEmpty() && d.clipped && !d.clip.isEmpty() &&
+                                  (d.ink.top() < whole.top() - 1 || d.ink.bottom() > whole.bottom() + 1);
+            if (glyphCut)
+                out.append({QStringLiteral("cut"), text, pathOf(w),
+                            QStringLiteral("glyphs cut at %1..%2, their ink %3..%4")
+                                .arg(qRound(whole.top()))
+                                .arg(qRound(whole.bottom()))
+                                .arg(qRound(d.ink.top()))
+                                .arg(qRound(d.ink.bottom()))});
             if (cutX || cutY) {
                 out.append({QStringLiteral("cut"), text, pathOf(w),
                             QStringLiteral("drawn %1,%2 %3x%4 in room %5,%6 %7x%8")
@@ -870,11 +912,13 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                                 .arg(qRound(whole.width()))
                                 .arg(qRound(whole.height()))});
             }
-            const bool elided = text.endsWith(kEllipsis) && !(source.trimmed().endsWith(kEllipsis)) &&
-                                !(hint && edit->placeholderText().trimmed().endsWith(kEllipsis));
             // A table's cell that runs on past the view's edge ends in "…"
             // there; scrolling sideways shows it whole, and it is read there.
+            // An id a table shows cut in the middle is cut as well.
             const auto *table = isScrollViewport(w) ? qobject_cast<const VeskTable *>(w->parentWidget()) : nullptr;
+            const bool elided = (table ? text.contains(kEllipsis) : text.endsWith(kEllipsis)) &&
+                                !(source.trimmed().endsWith(kEllipsis)) &&
+                                !(hint && edit->placeholderText().trimmed().endsWith(kEllipsis));
             const int column = table ? table->columnAt(d.box.center()) : -1;
             const bool cutAtScrollingEdge =
                 column >= 0 && table->headerCellRect(column).right() > w->width() &&
@@ -882,10 +926,11 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             if (elided && !cutAtScrollingEdge) {
                 // A cut on purpose (and Qt's cut of a field's hint) still
                 // leaves the whole text within reach.
-                const QString kept = text.left(text.size() - 1).trimmed();
+                const QString kept = (text.endsWith(kEllipsis) ? text.left(text.size() - 1) : text).trimmed();
                 if (!(onPurpose || hint) || kept.size() < 2)
                     out.append({QStringLiteral("cut"), text, pathOf(w), QStringLiteral("shortened with an ellipsis")});
-                else if (!wholeTextReachable(kept, reachableTexts(w)))
+                else if (!wholeTextReachable(kept,
+                                             reachableTexts(w, (d.clip.isEmpty() ? d.box : d.clip & d.box).center())))
                     out.append({QStringLiteral("cut"), text, pathOf(w),
                                 QStringLiteral("shortened with an ellipsis, its whole text in no tooltip or "
                                                "accessible name")});
@@ -968,6 +1013,21 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             reported.insert(t.w);
             out.append({QStringLiteral("under scroll bar"), t.text, pathOf(t.w),
                         QStringLiteral("%1x%2 px of it under the bar").arg(both.width()).arg(both.height())});
+        }
+    }
+    // A toast stacked past the window's foot (or head) cannot be read: toasts
+    // that do not fit wait inside the window.
+    for (QWidget *layer : host->layers(VeskOverlayHost::Layer::toast)) {
+        if (!layer->isVisible()) continue;
+        for (QWidget *card : layer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!card->isVisibleTo(window)) continue;
+            const QRect at(card->mapTo(window, QPoint(0, 0)), card->size());
+            if (at.top() >= 0 && at.bottom() < window->height()) continue;
+            out.append({QStringLiteral("outside"), controlText(card), pathOf(card),
+                        QStringLiteral("a toast at %1..%2 of a window %3 high")
+                            .arg(at.top())
+                            .arg(at.bottom())
+                            .arg(window->height())});
         }
     }
     // A tooltip over an open menu hides the entries it lies on.

@@ -113,8 +113,8 @@ QString lines(const QList<LegibilityAudit::Finding> &findings) {
 
 const QString kLong = QStringLiteral("Block 229 · 2 minutes ago, confirmed by every node");
 
-// A text cut on purpose is read only when its whole text is within reach:
-// in its tooltip or accessible name.
+// A text cut on purpose is read only when its whole text is where the
+// pointer is: in its tooltip. A name only a screen reader hears is not.
 TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
     struct Case {
         const char *name;
@@ -128,7 +128,7 @@ TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
         {"cut on purpose, nothing holds the rest", true, {}, {}, true},
         {"cut on purpose, a tooltip of another text", true, QStringLiteral("Block"), {}, true},
         {"cut on purpose, the whole text in the tooltip", true, kLong, {}, false},
-        {"cut on purpose, the whole text as its name", true, {}, kLong, false},
+        {"cut on purpose, the whole text only as its name", true, {}, kLong, true},
     };
     for (const Case &c : cases) {
         Window w;
@@ -171,6 +171,59 @@ TEST(LegibilityAuditTest, ATextDrawnInPartsIsWholeAndEachPartReadsOnItsOwnFill) 
 // A kit text too narrow for a word breaks it, and an amount too narrow for
 // its digits breaks at its separator: both are cut; lines broken between
 // words or after a hyphen are not.
+// "Block 284 · just now" painted in a strip's cell clipped to a band around
+// its line: the band shaves `shave` px off the foot of the line's box
+// (ascent and descent).
+class ShavedLine : public QWidget {
+public:
+    ShavedLine(int shave, QWidget *parent) : QWidget(parent), shave_(shave) {
+        QFont f = font();
+        f.setPixelSize(26);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const QFontMetricsF fm(font());
+        const qreal top = (height() - fm.height()) / 2;
+        p.setClipRect(QRectF(0, top, width(), fm.height() - shave_));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(4, top + fm.ascent()), QStringLiteral("Block 284 · just now"));
+    }
+
+private:
+    int shave_;
+};
+
+// A clip through the glyphs (a "j" drawn without its dot and tail) is a cut,
+// though it lies within the line box's tolerance; a clip at the box is not.
+TEST(LegibilityAuditTest, AGlyphCutAtItsBoxIsReported) {
+    const QFontMetricsF fm([] {
+        QFont f;
+        f.setPixelSize(26);
+        return f;
+    }());
+    const QRectF ink = fm.tightBoundingRect(QStringLiteral("Block 284 · just now"));
+    // Shaved 2 px into the "j"'s tail (within the box's tolerance of a fifth), or at the box.
+    const int intoInk = int(std::ceil(fm.descent() - ink.bottom())) + 2;
+    struct Case {
+        const char *name;
+        int shave;
+        bool found;
+    };
+    const Case cases[] = {{"clipped at its box", 0, false}, {"clipped through its glyphs", intoInk, true}};
+    for (const Case &c : cases) {
+        Window w;
+        auto *line = new ShavedLine(c.shave, w.root.get());
+        line->setGeometry(10, 10, 360, 60);
+        const auto found = w.check();
+        EXPECT_EQ(lines(found).contains(QStringLiteral("glyphs cut")), c.found) << c.name << "\n"
+                                                                                << qPrintable(lines(found));
+    }
+}
+
 TEST(LegibilityAuditTest, ATextBrokenInsideAWordOrANumberIsReported) {
     struct Case {
         const char *text;
@@ -222,6 +275,30 @@ TEST(LegibilityAuditTest, AControlPastTheWindowOrItsBoxIsReported) {
         const auto found = w.check();
         EXPECT_EQ(kinds(found).contains(QStringLiteral("outside")), c.found) << c.name << "\n"
                                                                              << qPrintable(lines(found));
+    }
+}
+
+// A toast stacked past the window's foot is reported; one inside is not.
+TEST(LegibilityAuditTest, AToastPastTheWindowsFootIsReported) {
+    struct Case {
+        const char *name;
+        int top;
+        bool found;
+    };
+    const Case cases[] = {{"inside", 120, false}, {"past the foot", 170, true}};
+    for (const Case &c : cases) {
+        Window w;
+        w.root->show();
+        auto *layer = new QWidget;
+        VeskOverlayHost::of(w.root.get())->add(layer, VeskOverlayHost::Layer::toast);
+        layer->setGeometry(0, 0, 400, 260);
+        auto *card = new QWidget(layer);
+        card->setGeometry(60, c.top, 320, 60);
+        layer->show();
+        card->show();
+        const auto found = w.check();
+        EXPECT_EQ(lines(found).contains(QStringLiteral("a toast at")), c.found) << c.name << "\n"
+                                                                                << qPrintable(lines(found));
     }
 }
 

@@ -118,52 +118,6 @@ QList<Look> allLooks() {
     return out;
 }
 
-// What the design fixes as it is drawn, by the kind of finding and a part of
-// the widget's path (or of the text).
-struct Kept {
-    const char *kind;
-    const char *where;
-    const char *reason;
-};
-const Kept kKept[] = {
-    {"contrast", "DividerDot", "the bottom bar's \"|\" is drawn in the look's divider colour: a separator, not text"},
-    {"contrast", "saveStatus", "\"• Saved\" is drawn in green 0xFF2AB517 in every look"},
-    {"contrast", "usefulGroup", "the useful options' category names are orange 0xFFF7931E on orange at 10 %"},
-    {"contrast", "#category-",
-     "the editors' other category boxes head with the category name in the accent colour on the accent colour at 10 %"},
-    {"contrast", "noticeText", "the editors' banner text is in the info colour on the info colour at 10 %"},
-    {"cut", "auctionSort",
-     "the sort dropdown is \"150 px wide\" and the closed button's choice is \"one line cut with an ellipsis\""},
-    {"cut", "bmmMaxBid",
-     "\"Max bid:\" is a field in a box of 140 px with 12 px of padding at each side: at 150 % a bid of ten "
-     "digits scrolls in it as typed"},
-    {"cut", "methodList",
-     "\"The list column is 250 pixels wide; each method is a row in the monospaced font\": a long method name at "
-     "150 % is cut with an ellipsis"},
-    {"contrast", "auctionSort",
-     "Windows 95: the sort dropdown's caption is the look's text colour, black, over the title bar's fixed blue "
-     "gradient (0xFF000080 to 0xFF1084D0): under 4.5:1 at its lighter end"},
-    {"contrast", "enforcerResult",
-     "the reset page is pushed over the chain settings dialog, whose outcome line (shaded for the dialog's fill) is "
-     "read through it on the page's background"},
-    {"contrast", "methodList",
-     "the chosen RPC method is drawn in the accent colour on the accent at a low opacity: about 3.4:1 in the light "
-     "looks"},
-    {"cut", "connectionStatus",
-     "the bottom bar's status is \"on one line cut with an ellipsis, at most 140 wide when `compact` and 200 otherwise\""},
-};
-
-bool listed(const Kept *list, std::size_t n, const LegibilityAudit::Finding &f) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const Kept &k = list[i];
-        if (f.kind == QLatin1String(k.kind) &&
-            (f.where.contains(QLatin1String(k.where)) || f.text.contains(QLatin1String(k.where))))
-            return true;
-    }
-    return false;
-}
-bool kept(const LegibilityAudit::Finding &f) { return listed(kKept, std::size(kKept), f); }
-
 // The looks by name, and the texts each look is read in: one test each, so
 // that ctest runs them side by side.
 const char *const kLookNames[] = {"vesk-light", "vesk-dark",       "win95",         "yssel-light",
@@ -283,10 +237,7 @@ protected:
     }
 
     QList<LegibilityAudit::Finding> audit(QWidget *target, qreal size, QWidget *part = nullptr) const {
-        QList<LegibilityAudit::Finding> out;
-        for (const auto &f : LegibilityAudit(size).check(target, part))
-            if (!kept(f)) out.append(f);
-        return out;
+        return LegibilityAudit(size).check(target, part);
     }
 
     // Lets layouts and deferred sizing settle, then reads the window (or

@@ -1,3 +1,4 @@
+#include "tests/support/FakeClock.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ui/KitKeyboard.h"
 #include "tests/support/ui/KitTestLook.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskClipboard.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
+#include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -649,3 +651,69 @@ TEST(VeskTableKeyboardTest, AnEmptyBodyIsNoTabStop) {
     EXPECT_NE(QApplication::focusWidget(), plain) << "the focus moves on when the rows go";
 }
 } // namespace
+
+namespace {
+// One row: a long name, an id the model shortened (its whole id copied),
+// and a short amount, in columns narrower than the name.
+class CutCellsModel : public VeskTableModel {
+public:
+    QList<VeskTableHeaderCell> headers() const override {
+        return {{QStringLiteral("Name")}, {QStringLiteral("Id")}, {QStringLiteral("Amount")}};
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1; }
+    QList<VeskTableCell> cells(int, bool) const override {
+        VeskTableCell id = VeskTableCell::ofText(QStringLiteral("8e30") + QChar(0x2026) + QStringLiteral("64f5"));
+        id.copyValue = kWholeId;
+        id.monospace = true;
+        return {VeskTableCell::ofText(kLongName), id, VeskTableCell::ofText(QStringLiteral("12"))};
+    }
+    QString rowId(int) const override { return QStringLiteral("r"); }
+    static inline const QString kLongName = QStringLiteral("Block 457 · 14 minutes ago, confirmed by every node");
+    static inline const QString kWholeId = QStringLiteral("8e308539c4a1d0f7e2b6a9c3d5e8f1a264f5");
+};
+} // namespace
+
+// A cell cut to its column, or an id the model shortened, has its whole text
+// in a tooltip over it where the pointer rests and where the keys move; a
+// whole cell has none.
+TEST(VeskTableTest, ACutCellShowsItsWholeTextInATooltipUnderThePointerAndTheKeys) {
+    struct Case {
+        const char *name;
+        int column;
+        std::optional<QString> whole;
+    };
+    const Case cases[] = {
+        {"a value cut to its column", 0, CutCellsModel::kLongName},
+        {"an id the model shortened", 1, CutCellsModel::kWholeId},
+        {"a whole value", 2, std::nullopt},
+    };
+    FakeClock clock;
+    for (const bool byKeys : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byKeys ? " by the keys" : " by the pointer"));
+            auto window = keyboardWindow(360, 200);
+            CutCellsModel model;
+            VeskTableOptions options;
+            options.fitToView = true;
+            auto *table = new VeskTable(&model, options);
+            (new QVBoxLayout(window.get()))->addWidget(table);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(table->cellToolTip(0, c.column), c.whole);
+            if (byKeys) {
+                focusOn(table, Qt::BacktabFocusReason);
+                for (int i = 0; i <= c.column; ++i) pressKey(Qt::Key_Right);
+                ASSERT_EQ(table->currentColumn(), c.column);
+            } else {
+                QMouseEvent move(QEvent::MouseMove, table->cellRect(0, c.column).center(),
+                                 table->viewport()->mapToGlobal(table->cellRect(0, c.column).center()), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(table->viewport(), &move);
+            }
+            clock.advance(400);
+            QStringList shown;
+            for (VeskTooltip *t : table->viewport()->findChildren<VeskTooltip *>())
+                if (t->isShown()) shown << t->message();
+            EXPECT_EQ(shown, c.whole ? QStringList{*c.whole} : QStringList{});
+        }
+    }
+}

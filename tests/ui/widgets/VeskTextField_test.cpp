@@ -317,7 +317,8 @@ TEST(NumericFieldTest, IsASmallBitcoinFieldWithItsLabel) {
     NumericField field(QStringLiteral("Amount"), QStringLiteral("0.00"));
     EXPECT_EQ(field.options().type, TextFieldType::bitcoin);
     EXPECT_EQ(field.options().size, TextFieldSize::small);
-    EXPECT_EQ(field.editorFont().pixelSize(), 10);
+    // Lower than a regular field, its text no smaller than the kit's field text.
+    EXPECT_EQ(field.editorFont().pixelSize(), 12);
     EXPECT_EQ(toText(TextFieldType::bitcoin), "TextFieldType.bitcoin");
 }
 } // namespace

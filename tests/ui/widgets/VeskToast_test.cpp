@@ -56,6 +56,43 @@ TEST(VeskToastTest, ToastsStackTopRightOldestFirstAndEachLeavesFourSecondsAfterI
     EXPECT_FALSE(host->layer(VeskToastPosition::topRight));
 }
 
+// More toasts than the window has room for stack inside it: those past its
+// foot wait, each showing (and starting its four seconds) once the toasts
+// above it leave.
+TEST(VeskToastTest, ToastsThatWouldRunPastTheWindowsFootWaitInsideIt) {
+    FakeClock clock;
+    std::unique_ptr<QWidget> window(testWindow(1000, 300));
+    for (int i = 0; i < 6; ++i) showVeskToast(window.get(), QStringLiteral("Toast %1").arg(i));
+    clock.advance(300);
+    VeskToastHost *host = VeskToastHost::of(VeskOverlayHost::of(window.get()));
+    const auto shown = [&] {
+        QStringList out;
+        for (auto *card : host->cards()) {
+            if (!card->isVisibleTo(window.get())) continue;
+            const QRect g(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+            // (A card sliding in comes from the window's side.)
+            EXPECT_TRUE(g.top() >= 0 && g.bottom() < window->height())
+                << qPrintable(card->message()) << " lies past the window's foot";
+            out << card->message();
+        }
+        return out;
+    };
+    const QStringList first = shown();
+    ASSERT_GE(first.size(), 1);
+    ASSERT_LT(first.size(), 6) << "six toasts do not fit 300 px";
+    EXPECT_EQ(first.first(), "Toast 0");
+    // The first leave after their four seconds; the next come up in order.
+    clock.advance(4000 + 220 - 300);
+    const QStringList next = shown();
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_EQ(next.first(), QStringLiteral("Toast %1").arg(first.size()));
+    // Each of them stays its four seconds from when it showed.
+    clock.advance(3000);
+    EXPECT_EQ(shown().first(), next.first());
+    for (int i = 0; i < 10 && !host->cards().isEmpty(); ++i) clock.advance(4300);
+    EXPECT_TRUE(host->cards().isEmpty()) << "every toast showed and left";
+}
+
 TEST(VeskToastTest, TheCrossHidesACardAtOnceAndRemovesIt220msLater) {
     FakeClock clock;
     std::unique_ptr<QWidget> window(testWindow(1000, 700));

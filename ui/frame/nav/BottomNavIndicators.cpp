@@ -15,9 +15,11 @@
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <cmath>
 
 namespace {
 constexpr QRgb kIndicatorGreen = kVeskHealthyGreen;
@@ -68,9 +70,11 @@ QSize DividerDot::sizeHint() const {
 
 void DividerDot::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    p.setFont(dotFont());
-    p.setPen(theme().colors().divider);
-    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("|"));
+    // A separator, not a word: a rule the height of the text's capitals,
+    // in the look's divider colour.
+    const QFontMetricsF fm(dotFont());
+    const qreal h = fm.capHeight() + fm.descent();
+    p.fillRect(QRectF(std::round(width() / 2.0), (height() - h) / 2, 1, h), theme().colors().divider);
 }
 
 UpdateIndicator::UpdateIndicator(QWidget *parent) : QWidget(parent) {

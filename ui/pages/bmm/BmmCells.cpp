@@ -27,7 +27,7 @@ VeskTableCell shortId(const QString &shown, const QString &whole) {
 VeskTableCell dot(const QString &text, VeskStatusTone tone, std::optional<QString> copyValue) {
     VeskTableCell cell;
     // The dot's width is measured with the text.
-    cell.value = QStringLiteral("   ") + text;
+    cell.value = QStringLiteral("     ") + text;
     cell.copyValue = copyValue ? copyValue : std::optional<QString>(text);
     cell.paint = [text, tone](QPainter &p, const QRectF &content, const VeskThemeData &theme) {
         // The dot grows with the text beside it, 8 px before the text.

@@ -1,5 +1,6 @@
 #include "ui/pages/configeditors/EditorNotice.h"
 
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -64,7 +65,16 @@ void EditorNotice::applyColours() {
     VeskTextStyle s = text_->textStyle();
     s.role = nullptr;
     // Orange text reads poorly on light fills; the palette's orange text does.
-    s.color = tone_ == Tone::warning ? theme().colors().orangeText : c;
+    // The others keep their hue, shaded where it reads under 4.5:1 on the
+    // notice's tint over the look's fills.
+    const VeskColor &colors = theme().colors();
+    QColor tint = c;
+    tint.setAlphaF(0.1f);
+    s.color = tone_ == Tone::warning
+                  ? colors.orangeText
+                  : VeskContrast::nearestShadeOnAll(
+                        c, {VeskContrast::over(tint, colors.background), VeskContrast::over(tint, colors.surface)},
+                        VeskContrast::kText);
     text_->setTextStyle(s);
 }
 

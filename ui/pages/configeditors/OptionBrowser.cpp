@@ -3,11 +3,13 @@
 #include "ui/pages/configeditors/EditorText.h"
 
 #include "ui/pages/configeditors/OptionBrowserLayout.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSeparator.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
 #include "ui/widgets/core/VeskWidget.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
@@ -122,14 +124,13 @@ OptionBrowser::OptionBrowser(QList<OptionRowSpec> specs, QString noMatchText, Op
         if (g.useful) {
             bl->setContentsMargins(0, 0, 0, 0);
             auto *title = VeskText::primary20(g.category, boldText(kOrange));
+            titles_.append({title, true});
             bl->addWidget(title);
             bl->addSpacing(8);
         } else {
             bl->setContentsMargins(0, 0, 0, 0);
             auto *title = VeskText::primary15(g.category, boldText());
-            VeskTextStyle s = title->textStyle();
-            s.role = &VeskColor::primary;
-            title->setTextStyle(s);
+            titles_.append({title, false});
             auto *strip = new QWidget;
             auto *sl = new QVBoxLayout(strip);
             sl->setContentsMargins(12, 8, 12, 8);
@@ -147,11 +148,31 @@ OptionBrowser::OptionBrowser(QList<OptionRowSpec> specs, QString noMatchText, Op
         box->setAccessibleName(g.category);
     }
     listLayout_->addStretch(1);
+    watcher_ = new VeskThemeWatcher(this, [this] { applyTitleColours(); });
+    applyTitleColours();
     scroll_ = new VeskScrollArea;
     scroll_->setContent(list);
     stack_->addWidget(scroll_);
     col->addWidget(stack_, 1);
     applyQuery();
+}
+
+void OptionBrowser::applyTitleColours() {
+    // Each title keeps its box's hue (orange, or the accent), shaded where it
+    // would read under 4.5:1 on its box's tint over the look's fills.
+    const VeskColor &c = watcher_->data().colors();
+    const auto onTint = [&](const QColor &hue) {
+        const QColor tint = withAlpha(hue, 0.1);
+        return VeskContrast::nearestShadeOnAll(
+            hue, {VeskContrast::over(tint, c.background), VeskContrast::over(tint, c.surface)}, VeskContrast::kText);
+    };
+    const QColor useful = onTint(kOrange), category = onTint(c.primary);
+    for (const auto &[title, isUseful] : std::as_const(titles_)) {
+        VeskTextStyle s = title->textStyle();
+        s.role = nullptr;
+        s.color = isUseful ? useful : category;
+        title->setTextStyle(s);
+    }
 }
 
 OptionBrowser::Group &OptionBrowser::group(bool useful, const QString &category) {

@@ -11,6 +11,7 @@ class QStackedWidget;
 class VeskScrollArea;
 class VeskTextField;
 class VeskTextView;
+class VeskThemeWatcher;
 
 // The option browser of the table-driven editors: a search field over the
 // option table, the useful options in a highlighted box (grouped by category
@@ -49,6 +50,7 @@ private:
         QList<OptionRow *> rows;
     };
     void applyQuery();
+    void applyTitleColours();
     Group &group(bool useful, const QString &category);
 
     const QList<OptionRowSpec> specs_;
@@ -63,4 +65,6 @@ private:
     QBoxLayout *usefulLayout_ = nullptr;
     QBoxLayout *listLayout_ = nullptr;
     VeskScrollArea *scroll_ = nullptr;
+    QList<std::pair<VeskTextView *, bool>> titles_; // each box's title, and whether it heads a useful group
+    VeskThemeWatcher *watcher_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/pages/configeditors/EditorText.h"
 #include "ui/theme/VeskColor.h"
+#include "ui/theme/VeskContrast.h"
 
 #include "ui/pages/configeditors/ConfigEditorBase.h"
 #include "ui/theme/VeskFonts.h"
@@ -97,7 +98,10 @@ WorkingTextPanel::WorkingTextPanel(QString title, QString hint, std::function<vo
         shown_ = editor_->toPlainText();
         if (onEdited_) onEdited_(shown_);
     });
-    watcher_ = new VeskThemeWatcher(this, [this] { applyFont(); });
+    watcher_ = new VeskThemeWatcher(this, [this] {
+        applyFont();
+        applyStatusColour();
+    });
     applyFont();
 }
 
@@ -150,13 +154,22 @@ void WorkingTextPanel::applyFont() {
     editor_->setPalette(p);
 }
 
+void WorkingTextPanel::applyStatusColour() {
+    VeskTextStyle s = status_->textStyle();
+    s.role = nullptr;
+    // The word's own hue, shaded where it would read under 4.5:1 on the
+    // look's fills (the green and the orange are too light for light looks).
+    const VeskColor &c = watcher_->data().colors();
+    s.color = VeskContrast::nearestShadeOnAll(unsaved_ ? kModified : kSaved,
+                                              {c.background, c.surface, c.surfaceSecondary}, VeskContrast::kText);
+    status_->setTextStyle(s);
+}
+
 void WorkingTextPanel::refresh(const ConfigEditorBase &m) {
     const bool unsaved = m.hasUnsavedChanges();
     status_->setText(unsaved ? QStringLiteral("• Modified") : QStringLiteral("• Saved"));
-    VeskTextStyle s = status_->textStyle();
-    s.role = nullptr;
-    s.color = unsaved ? kModified : kSaved;
-    status_->setTextStyle(s);
+    unsaved_ = unsaved;
+    applyStatusColour();
 
     stack_->setCurrentIndex(m.hasWorkingConfig() ? 1 : 0);
     const bool masked = m.textIsMasked();

@@ -44,6 +44,7 @@ private:
     // title, the note and the status in one row, else under them.
     void placeNote();
     void applyFont();
+    void applyStatusColour();
     void showHeader();
 
     std::function<void(const QString &)> onEdited_;
@@ -55,6 +56,7 @@ private:
     VeskTextView *status_ = nullptr;
     VeskTextView *maskNote_ = nullptr;
     bool noteBeside_ = true;
+    bool unsaved_ = false;
     QString shown_;
     bool setting_ = false;
     VeskThemeWatcher *watcher_ = nullptr;

@@ -4,11 +4,13 @@
 #include "core/utils/Async.h"
 #include "ui/pages/debug/DebugPanel.h"
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskClipboard.h"
+#include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSelectableText.h"
@@ -30,6 +32,16 @@
 
 namespace {
 constexpr int kListWidth = 250;
+
+// The method names, each whole in its row's tooltip: a long name is cut with
+// an ellipsis in the list's fixed width at a large text size.
+class MethodNames : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QVariant data(const QModelIndex &index, int role) const override {
+        return QStringListModel::data(index, role == Qt::ToolTipRole ? int(Qt::DisplayRole) : role);
+    }
+};
 
 // "Run <method>?" with a destructive "Run" and "Cancel"; true only for Run.
 QCoro::Task<bool> confirmRun(QWidget *context, QString method) {
@@ -84,7 +96,7 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     searchOptions.onChanged = [this](const QString &) { applyFilter(); };
     search_ = new VeskTextField(searchOptions);
     search_->setObjectName(QStringLiteral("methodSearch"));
-    shown_ = new QStringListModel(this);
+    shown_ = new MethodNames(this);
     list_ = new QListView;
     list_->setObjectName(QStringLiteral("methodList"));
     list_->setAccessibleName(QStringLiteral("RPC methods"));
@@ -95,6 +107,7 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     VeskFocusRing::wearRing(list_);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
+    VeskElision::markOnPurpose(list_);
     VeskScrollArea::useKitScrollBars(list_);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
         if (index.isValid() && model_->selected() != index.data().toString()) selectMethod(index.data().toString());
@@ -188,10 +201,15 @@ void SidechainRPCMethodsTab::styleList() {
     // The chosen method: the accent at 10 % behind it, its name in the accent.
     const VeskTheme &theme = VeskTheme::holderFor(this);
     QPalette listPalette = list_->palette();
-    QColor accent = VeskTheme::of(this).colors().primary;
-    listPalette.setColor(QPalette::HighlightedText, accent);
-    accent.setAlphaF(0.1f);
-    listPalette.setColor(QPalette::Highlight, accent);
+    const VeskColor &c = VeskTheme::of(this).colors();
+    QColor tint = c.primary;
+    tint.setAlphaF(0.1f);
+    // The accent's hue, shaded where it reads under 4.5:1 on its tint.
+    listPalette.setColor(QPalette::HighlightedText,
+                         VeskContrast::nearestShadeOnAll(
+                             c.primary, {VeskContrast::over(tint, c.background), VeskContrast::over(tint, c.surface)},
+                             VeskContrast::kText));
+    listPalette.setColor(QPalette::Highlight, tint);
     list_->setPalette(listPalette);
     VeskTextStyle monoStyle;
     monoStyle.monospace = true;

@@ -1,5 +1,6 @@
 #include "ui/shell/nav/SideNavItemView.h"
 
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 
@@ -79,6 +80,19 @@ void SideNavItemView::paintEvent(QPaintEvent *) {
     // The bevelled look's surface is its background: the selected entry shows pressed in.
     if (selected_ && theme().chrome().bevel) d.border = theme().chrome().bevel->sunken();
     d.paint(p, r);
+    // The chosen section's fill is a shade off the background in most looks
+    // (1.03:1 in Yssel dark): a bar in the accent at its leading edge marks
+    // it at 3:1 on both.
+    const auto &c = theme().colors();
+    if (selected_ &&
+        VeskContrast::ratio(VeskContrast::over(d.color, c.background), c.background) < VeskContrast::kNonText) {
+        const QColor bar = VeskContrast::nearestShadeOnAll(
+            c.primary, {c.background, VeskContrast::over(d.color, c.background)}, VeskContrast::kNonText);
+        const qreal w = 3, inset = std::min<qreal>(8, r.height() / 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(bar);
+        p.drawRoundedRect(QRectF(r.left(), r.top() + inset, w, r.height() - 2 * inset), w / 2, w / 2);
+    }
     const QFont f = labelFont();
     const QFontMetricsF fm(f);
     const QMarginsF pad = padding();

@@ -34,7 +34,8 @@ constexpr qreal kButton = 28;
 VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWidget *parent)
     : QAbstractScrollArea(parent), model_(model), options_(options),
       watcher_(new VeskThemeWatcher(this, [this] { lookChanged(); })),
-      buttonTooltip_(new VeskTooltip(viewport(), QStringLiteral("More actions"), {}, false)) {
+      buttonTooltip_(new VeskTooltip(viewport(), QStringLiteral("More actions"), {}, false)),
+      cellTooltip_(new VeskTooltip(viewport(), QString(), {}, false)) {
     setObjectName(QStringLiteral("veskTable"));
     setFrameShape(QFrame::NoFrame);
     VeskScrollArea::useKitScrollBars(this);
@@ -541,6 +542,26 @@ void VeskTable::moveCurrentColumn(int direction) {
         bar->setValue(bar->value() + int(std::ceil(cell.right())) - viewport()->width());
     viewport()->update();
     announceFocus();
+    tipCell(currentRow_, currentColumn_);
+}
+
+void VeskTable::tipCell(int row, int column) {
+    const QPoint cell(column, row);
+    if (cell == tippedCell_) return;
+    tippedCell_ = cell;
+    const std::optional<QString> whole = column < 0          ? std::nullopt
+                                         : row == kHeaderRow ? headerToolTip(column)
+                                         : row >= 0          ? cellToolTip(row, column)
+                                                             : std::nullopt;
+    if (!whole) {
+        cellTooltip_->hoverLeave();
+        return;
+    }
+    cellTooltip_->dismiss();
+    cellTooltip_->setMessage(*whole);
+    const QRectF box = row == kHeaderRow ? headerCellRect(column) : cellRect(row, column);
+    cellTooltip_->setTarget(box.toAlignedRect() & viewport()->rect());
+    cellTooltip_->hoverEnter();
 }
 
 void VeskTable::activateCurrentCell() {
@@ -599,6 +620,7 @@ void VeskTable::focusInEvent(QFocusEvent *event) {
 
 void VeskTable::focusOutEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusOutEvent(event);
+    if (!viewport()->underMouse()) tipCell(-1, -1);
     viewport()->update();
 }
 
@@ -702,6 +724,7 @@ void VeskTable::updatePointer(const QPointF &pos) {
     }
     const int column = columnAt(pos);
     const bool onCell = row >= 0 && column >= 0 && column < model_->cells(row, false).size();
+    tipCell(onButton ? -1 : pos.y() < headerHeight() ? kHeaderRow : row, onCell || row < 0 ? column : -1);
     viewport()->setCursor(onCell || onButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -714,6 +737,7 @@ bool VeskTable::viewportEvent(QEvent *event) {
         return true;
     }
     case QEvent::Leave:
+        tipCell(-1, -1);
         if (hoveredRow_ != -1 || hoveredButton_) {
             hoveredRow_ = -1;
             if (hoveredButton_) buttonTooltip_->hoverLeave();

@@ -98,6 +98,13 @@ public:
     int rowAt(const QPointF &viewportPos) const;
     int columnAt(const QPointF &viewportPos) const;
     QColor rowFill(int row) const;
+    // The whole text of a cell the table draws cut (shortened to its width,
+    // or an id the model shortened), shown in a tooltip over the cell while
+    // the pointer rests on it or the keys move to it; none for a whole cell.
+    std::optional<QString> cellToolTip(int row, int column) const;
+    // The same for a header's name.
+    std::optional<QString> headerToolTip(int column) const;
+    static constexpr int kHeaderRow = -2; // tipCell's row for the header
     int hoveredRow() const { return hoveredRow_; }
 
     // What the pointer does, callable directly.
@@ -223,6 +230,9 @@ private:
     std::optional<qreal> lastTextScale_;
     QString lastFontFamily_;
     VeskTooltip *buttonTooltip_;
+    VeskTooltip *cellTooltip_;
+    QPoint tippedCell_{-1, -1}; // the cell (column, row) whose tooltip shows or waits
+    void tipCell(int row, int column);
     mutable CellFonts cellFonts_[2]; // proportional, monospaced
     struct HeaderHeight {
         bool dorvane = false;

@@ -23,6 +23,8 @@ constexpr qreal kCellPad = 12;
 // two letters and the ellipsis at 13 points.
 constexpr qreal kMinTextRoom = 24;
 
+constexpr QChar kEllipsis(0x2026);
+
 // Where the label (and arrow) of a header or the text of a cell goes across.
 qreal alignedX(Qt::Alignment a, const QRectF &box, qreal contentWidth) {
     if (a & Qt::AlignRight) return box.right() - contentWidth;
@@ -119,6 +121,44 @@ void VeskTable::paintHeader(QPainter &p) {
     p.fillRect(QRectF(0, headerH - 1, qMax<qreal>(viewport()->width(), xOffset() + contentWidth()), 1), c.divider);
 }
 
+std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
+    if (!model_ || row < 0 || row >= rowCount_ || column < 0 || column >= widths_.size()) return std::nullopt;
+    const QList<VeskTableCell> cells = model_->cells(row, selectedRowId_ && *selectedRowId_ == model_->rowId(row));
+    if (column >= cells.size()) return std::nullopt;
+    const VeskTableCell &cell = cells[column];
+    // The room the cell's text is drawn in, as paintRow gives it.
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const QRectF box = cellRect(row, column);
+    QRectF content = box.adjusted(kCellPad, 0, -kCellPad, 0);
+    content.setRight(qMin(content.right(), viewport()->width() - kCellPad / 2));
+    const qreal avail = qMax<qreal>(0, content.width());
+    const CellFonts &fonts = cellFonts(theme(), cell.monospace, scale);
+    const auto cut = [&](const QString &text, bool small) {
+        return measuredWidth(fonts, small, text) - Sizer::kCellPadding > avail + 0.5;
+    };
+    const bool shortId = cell.copyValue && cell.value.contains(kEllipsis);
+    const bool secondCut = cell.secondaryValue && cut(*cell.secondaryValue, true);
+    if (!shortId && !cut(cell.value, false) && !secondCut) return std::nullopt;
+    QString whole = shortId ? *cell.copyValue : cell.value.trimmed();
+    if (cell.secondaryValue) whole += QLatin1Char('\n') + *cell.secondaryValue;
+    return whole;
+}
+
+std::optional<QString> VeskTable::headerToolTip(int column) const {
+    if (column < 0 || column >= headers_.size() || column >= widths_.size() || headers_[column].plain)
+        return std::nullopt;
+    // The room the name is drawn in, as paintHeader gives it.
+    const VeskTableHeaderCell &h = headers_[column];
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const QFontMetricsF fm(Sizer::cellFont(theme(), dorvaneStyle(theme()) ? 12 : 13, true, false, scale));
+    QRectF inner = headerCellRect(column).adjusted(kCellPad, 0, -kCellPad, 0);
+    inner.setRight(qMin(inner.right(), viewport()->width() - kCellPad / 2));
+    const bool sorted = h.sortable && sortColumn_ && *sortColumn_ == column;
+    const qreal room = qMax<qreal>(0, inner.width() - (sorted ? Sizer::kSortArrow * scale : 0));
+    if (fm.horizontalAdvance(h.name) <= room + 0.5) return std::nullopt;
+    return h.name;
+}
+
 const VeskTable::CellFonts &VeskTable::cellFonts(const VeskThemeData &t, bool monospace, qreal scale) const {
     CellFonts &f = cellFonts_[monospace ? 1 : 0];
     const QString family = t.fontFamily(monospace);
@@ -211,8 +251,13 @@ void VeskTable::paintRow(QPainter &p, int row) {
             // Shaped once and kept: a text that fits (most do) is drawn as it is.
             const qreal avail = qMax<qreal>(0, content.width());
             QStaticText value = shaped(fonts, false, cell.value);
+            // An id the model already shortened in the middle is cut again
+            // from its whole, in the middle too: one cut, its both ends kept.
+            const bool shortId = cell.copyValue && cell.value.contains(kEllipsis);
             if (value.size().width() > avail)
-                value = shaped(fonts, false, fm.elidedText(cell.value, Qt::ElideRight, avail));
+                value = shaped(fonts, false,
+                               shortId ? fm.elidedText(*cell.copyValue, Qt::ElideMiddle, avail)
+                                       : fm.elidedText(cell.value, Qt::ElideRight, avail));
             const qreal width = value.size().width();
             p.setPen(cell.textColor.value_or(c.text));
             p.setFont(main);

@@ -60,10 +60,9 @@ void VeskToastHost::enqueue(const QString &message, VeskToastVariant variant, Ve
         },
         layer);
     connect(entry->card, &VeskToastCard::progressChanged, this, &VeskToastHost::relayout);
-    entry->card->show();
+    entry->waiting = true;
     ++revision_;
     relayout();
-    start(entry);
 }
 
 void VeskToastHost::start(const std::shared_ptr<Entry> &entry) {
@@ -138,10 +137,10 @@ void VeskToastHost::relayout() {
     const QSize window = overlay_->window()->size();
     for (int pos = 0; pos < 3; ++pos) {
         QPointer<QWidget> &layer = layers_[pos];
-        QList<VeskToastCard *> cards;
+        QList<std::shared_ptr<Entry>> here;
         for (const auto &e : entries_)
-            if (int(e->position) == pos && e->card) cards.append(e->card);
-        if (cards.isEmpty()) {
+            if (int(e->position) == pos && e->card) here.append(e);
+        if (here.isEmpty()) {
             // An empty layer would only block the pointer.
             if (layer) {
                 layer->hide();
@@ -154,12 +153,29 @@ void VeskToastHost::relayout() {
         const bool right = pos != int(VeskToastPosition::topLeft);
         const bool top = pos != int(VeskToastPosition::bottomRight);
         const int room = kShadowRoom;
+        // The cards stack inside the window; those that would run past its
+        // far edge wait (the first always shows).
+        const int limit = (top ? window.height() - overlay_->toastTop() : window.height()) - 2 * kEdge;
         int y = room;
-        for (VeskToastCard *card : cards) {
+        bool full = false;
+        QList<std::shared_ptr<Entry>> starting;
+        for (const auto &e : here) {
+            VeskToastCard *card = e->card;
             const int h = card->heightForWidth(VeskToastCard::kWidth);
+            full = full || (y != room && y - room + h > limit);
+            if (full) {
+                card->hide();
+                continue;
+            }
             const int slide = int(std::lround((1 - card->progress()) * 0.4 * VeskToastCard::kWidth));
             card->setGeometry(room + slide, y, VeskToastCard::kWidth, h);
+            card->show();
+            if (e->waiting) starting.append(e);
             y += h + kGap;
+        }
+        for (const auto &e : starting) {
+            e->waiting = false;
+            start(e);
         }
         const int height = y - kGap + room;
         // Reaches the window's edge on the card side, so sliding cards are cut

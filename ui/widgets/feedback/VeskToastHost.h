@@ -41,6 +41,9 @@ private:
         VeskToastPosition position;
         Timer *timer = nullptr;
         bool visible = false;
+        // Past the window's foot: held back until the toasts above it leave,
+        // its four seconds starting once it shows.
+        bool waiting = false;
         QPointer<VeskToastCard> card;
     };
     explicit VeskToastHost(VeskOverlayHost *overlay);

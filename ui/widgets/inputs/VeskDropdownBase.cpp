@@ -211,7 +211,10 @@ void VeskDropdownBase::setCutsToFit(bool cuts) {
 
 QColor VeskDropdownBase::fillColor() const {
     if (theme().chrome().terminal) return theme().colors().background;
-    return hasValue_ ? QColor(Qt::transparent) : theme().colors().primary;
+    // A chosen value shows what lies under it, but a bevelled look's title
+    // bar is a gradient no text colour reads on: there it lies on the surface.
+    if (hasValue_) return theme().chrome().bevel ? theme().colors().surface : QColor(Qt::transparent);
+    return theme().colors().primary;
 }
 
 QColor VeskDropdownBase::chevronColor() const {

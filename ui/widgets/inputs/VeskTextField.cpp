@@ -282,7 +282,8 @@ QFont VeskTextField::editorFont() const {
                            : options_.monospace        ? t.fontFamily(true)
                                                        : t.defaultFontFamily();
     QFont f = VeskFonts::font(family, false);
-    f.setPixelSize(qMax(1, int(std::lround((options_.size == TextFieldSize::small ? 10 : 13) * textScale()))));
+    // A small field (an amount) is lower, its text no smaller than the kit's field text.
+    f.setPixelSize(qMax(1, int(std::lround((options_.size == TextFieldSize::small ? 12 : 13) * textScale()))));
     return f;
 }
 

@@ -2,6 +2,8 @@
 #include "tests/support/ui/KitTestLook.h"
 #include "ui/shell/nav/SideNav.h"
 #include "ui/shell/nav/SideNavItemView.h"
+#include "ui/theme/VeskContrast.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/settings/VeskSettingsScaffold.h"
 
 #include <QAccessible>
@@ -97,6 +99,37 @@ TEST(SideNavTest, OtherLooksHighlightOnSurfaceInBold) {
     EXPECT_EQ(nav.item(1)->backgroundColor(), c.surface);
     hover(nav.item(1), false);
     EXPECT_EQ(nav.item(1)->backgroundColor(), QColor(Qt::transparent));
+}
+
+// The chosen section is marked by more than a fill a shade off the
+// background (1.03:1 in Yssel dark): some of its drawing reaches 3:1 against
+// the background in every look, light and dark.
+TEST(SideNavTest, TheChosenSectionIsMarkedAtThreeToOneInEveryLook) {
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        for (const bool light : {true, false}) {
+            SCOPED_TRACE(std::string(toName(style).toUtf8()) + (light ? " light" : " dark"));
+            KitTestLook look(style, light);
+            const QColor background = VeskTheme::application().data().colors().background;
+            std::unique_ptr<QWidget> window(testWindow(300, 200));
+            window->setAutoFillBackground(true);
+            QPalette pal = window->palette();
+            pal.setColor(QPalette::Window, background);
+            window->setPalette(pal);
+            // No label: only the mark of the choice is measured.
+            auto *nav = new SideNav({{QString()}, {QString()}}, 200, {}, 0, window.get());
+            nav->show();
+            QCoreApplication::processEvents();
+            SideNavItemView *chosen = nav->item(0);
+            const QImage shot =
+                window->grab(QRect(chosen->mapTo(window.get(), QPoint(0, 0)), chosen->size())).toImage();
+            double best = 1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    best = std::max(best, VeskContrast::ratio(QColor(shot.pixel(x, y)), background));
+            EXPECT_GE(best, VeskContrast::kNonText);
+        }
+    }
 }
 
 TEST(SideNavTest, InstalledItIsTheSettingsLayoutsNavigation) {
