@@ -54,7 +54,7 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
     // Checked while our end is still open: the tables list the server's end
     // of this connection too.
     if (up) {
-        answer = DaemonOwner::refusal(QHostAddress(QHostAddress::LocalHost), quint16(port), localPort)
+        answer = DaemonOwner::refusal(QHostAddress(QHostAddress::LocalHost), quint16(port), localPort, false)
                      ? PortAnswer::Foreign
                      : PortAnswer::Ours;
     }
@@ -73,14 +73,18 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
     co_return answer;
 }
 
-bool listenerRuns(int port, const QString &program) {
+bool listenerRuns(int port, const QString &program) { return listenerRunning(port, program).has_value(); }
+
+std::optional<qint64> listenerRunning(int port, const QString &program) {
     const auto holder = PortHolder::find(quint16(port));
-    if (!holder || holder->otherUser || holder->pid <= 0) return false;
+    if (!holder || holder->otherUser || holder->pid <= 0) return std::nullopt;
     ProcessInfo info;
-    if (ProcessTable::read(holder->pid, info) != ProcessTable::Lookup::Found) return false;
+    if (ProcessTable::read(holder->pid, info) != ProcessTable::Lookup::Found) return std::nullopt;
     const ProcessIdentity identity = ProcessTable::identityOf(info);
-    return QFileInfo(identity.executable).fileName() == program ||
-           (!identity.script.isEmpty() && QFileInfo(identity.script).fileName() == program);
+    if (QFileInfo(identity.executable).fileName() == program ||
+        (!identity.script.isEmpty() && QFileInfo(identity.script).fileName() == program))
+        return holder->pid;
+    return std::nullopt;
 }
 
 QCoro::Task<bool> orchestratorAnswers(int port, int limitMs) {
