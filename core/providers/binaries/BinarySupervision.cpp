@@ -26,11 +26,13 @@ void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
         if (shuttingDown_ || disposed_ || stoppedByUser_.contains(name)) return;
         if (processes_->isRunning(*binary) || restartPending_.contains(name)) return;
         syncDaemonConnectionState(*binary, false);
+        // A start still in its window tells of its exit and schedules the next itself.
+        if (starting_.contains(name)) return;
         // An exit after the start's window is told as one inside it is, in
         // the daemon's own words (a start still in its window tells its own).
         // A daemon killed by a signal said nothing: it merely does not answer.
         const auto exit = processes_->exitTuple(name);
-        if (exit && exit->exitCode > 0 && !starting_.contains(name))
+        if (exit && exit->exitCode > 0)
             noteStartFailure(binary, std::make_exception_ptr(StateError(exit->text().toStdString())), true);
         log_->w(QStringLiteral("%1 exited unexpectedly, restarting in %2s").arg(name).arg(retryDelayMs(name) / 1000));
         scheduleDaemonRestart(binary);

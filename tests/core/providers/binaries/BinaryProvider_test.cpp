@@ -800,3 +800,48 @@ TEST_F(BinaryProviderTest, AFailedStartWithADaemonOfOursOnThePortUsesIt) {
     ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == 2; }))
         << "it went away: starts resume at 2 s";
 }
+
+// A daemon that exits with its own words after the start's window (a disk
+// gone two seconds in) is told in those words, as an exit inside the window
+// is; they stand through the restarts that fail alike, which come every 2 s
+// for a few, then less often, with the time of the next one at hand.
+TEST_F(BinaryProviderTest, AnExitAfterTheStartsWindowIsToldInItsOwnWordsAndRepeatedFailuresBackOff) {
+    FakeClock clock;
+    const QString path = instance.dataDir() + QStringLiteral("/assets/bin/craveld");
+    const QString gone = instance.base() + QStringLiteral("/disk-gone");
+    const QString words = QStringLiteral("craveld: error: the chain folder /srv/chains is on a disk that is gone");
+    auto craveld = fakeCraveld({QStringLiteral("--stderr"), words, QStringLiteral("--until-file"), gone,
+                                QStringLiteral("--exit"), QStringLiteral("1")});
+    create({craveld}, false);
+    startPastWindow(clock, craveld);
+    EXPECT_FALSE(provider->startFailure(*craveld));
+    {
+        QFile disk(gone);
+        ASSERT_TRUE(disk.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(pollUntil([&] { return provider->startFailure(*craveld).has_value(); }));
+    const QString told = QStringLiteral("craveld does not start: \"%1\" exited with code 1: %2").arg(path, words);
+    EXPECT_EQ(*provider->startFailure(*craveld), told);
+    EXPECT_FALSE(provider->nextRetryAt(*craveld));
+
+    // Each start from now on ends inside its window, with the same words.
+    std::vector<qint64> gaps;
+    qint64 last = clock.elapsedMs();
+    for (int i = 0; i < 9; ++i) {
+        const qint64 due = clock.nextDueMs();
+        ASSERT_GT(due, clock.elapsedMs());
+        if (due - last > BinaryProvider::kRestartDelayMs) {
+            ASSERT_TRUE(provider->nextRetryAt(*craveld)) << "failure " << i + 1;
+            EXPECT_EQ(*provider->nextRetryAt(*craveld), clock.nowMs() + (due - clock.elapsedMs()));
+        }
+        clock.advance(due - clock.elapsedMs());
+        ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == i + 1; }))
+            << "start " << i + 1;
+        gaps.push_back(due - last);
+        last = due;
+        EXPECT_EQ(provider->startFailure(*craveld).value_or(QString()), told) << "start " << i + 1;
+    }
+    EXPECT_EQ(gaps, (std::vector<qint64>{2'000, 2'000, 2'000, 2'000, 2'000, 2'000, 10'000, 30'000, 60'000}));
+    EXPECT_EQ(log.count(Level::Warning, QStringLiteral("Craveld: craveld does not start")), 1)
+        << "the reason is written once, when it begins";
+}
