@@ -845,3 +845,44 @@ TEST_F(BinaryProviderTest, AnExitAfterTheStartsWindowIsToldInItsOwnWordsAndRepea
     EXPECT_EQ(log.count(Level::Warning, QStringLiteral("Craveld: craveld does not start")), 1)
         << "the reason is written once, when it begins";
 }
+
+// A daemon taken over from an earlier run that exits is noticed as it exits,
+// as one we started is (the window turns then), and our own daemon is
+// started 2 s later.
+TEST_F(BinaryProviderTest, AnAdoptedDaemonThatExitsIsNoticedAtOnceAndOurOwnStarted2sLater) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--forever")});
+    QProcess earlier;
+    earlier.start(instance.dataDir() + QStringLiteral("/assets/bin/craveld"), {QStringLiteral("--forever")});
+    ASSERT_TRUE(earlier.waitForStarted());
+    strays.push_back(earlier.processId());
+    ProcessInfo info;
+    ASSERT_EQ(ProcessTable::read(earlier.processId(), info), ProcessTable::Lookup::Found);
+    QDir().mkpath(instance.dataDir() + QStringLiteral("/pids"));
+    {
+        QFile f(pidFile(QStringLiteral("craveld")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("%1\nstart=%2\nexe=%3")
+                    .arg(earlier.processId())
+                    .arg(info.startTime)
+                    .arg(info.executable)
+                    .toUtf8());
+    }
+    create({craveld}, false);
+    ASSERT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->adopted);
+    EXPECT_FALSE(provider->hasGone(*craveld));
+
+    earlier.kill();
+    earlier.waitForFinished();
+    ASSERT_TRUE(pollUntil([&] { return provider->hasGone(*craveld); })) << "no time of the clock passed";
+    EXPECT_TRUE(log.has(Level::Warning, QStringLiteral("Craveld exited unexpectedly, restarting in 2s")));
+    clock.advance(BinaryProvider::kRestartDelayMs - 1);
+    EXPECT_FALSE(provider->processManager().isRunning(*craveld));
+    clock.advance(1);
+    ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*craveld); }));
+    const auto ours = provider->processManager().process(QStringLiteral("Craveld"));
+    EXPECT_FALSE(ours->adopted);
+    EXPECT_NE(ours->pid, earlier.processId());
+    clock.advance(ProcessManager::kStartWindowMs);
+    EXPECT_TRUE(pollUntil([&] { return !provider->hasGone(*craveld); }));
+}
