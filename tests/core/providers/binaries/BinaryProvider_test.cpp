@@ -835,8 +835,10 @@ TEST_F(BinaryProviderTest, AnExitAfterTheStartsWindowIsToldInItsOwnWordsAndRepea
             EXPECT_EQ(*provider->nextRetryAt(*craveld), clock.nowMs() + (due - clock.elapsedMs()));
         }
         clock.advance(due - clock.elapsedMs());
-        ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == i + 1; }))
-            << "start " << i + 1;
+        ASSERT_TRUE(pollUntil([&] {
+            return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == i + 1;
+        })) << "start "
+            << i + 1;
         gaps.push_back(due - last);
         last = due;
         EXPECT_EQ(provider->startFailure(*craveld).value_or(QString()), told) << "start " << i + 1;
