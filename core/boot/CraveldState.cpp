@@ -50,7 +50,7 @@ std::optional<QString> CraveldState::trouble() const {
     const auto failure = binaries_->startFailure(*craveld);
     if (!failure) return std::nullopt;
     if (const auto at = nextRetryAt())
-        return QStringLiteral("%1\nTrying again at %2.").arg(*failure, at->toString(QStringLiteral("HH:mm:ss")));
+        return QStringLiteral("%1 (trying again at %2)").arg(*failure, at->toString(QStringLiteral("HH:mm:ss")));
     return failure;
 }
 
