@@ -142,11 +142,11 @@ QCoro::Task<void> boot(std::shared_ptr<SidechainRPC> connection, std::shared_ptr
     const QString key = binaryTypeToJsonKey(BINARY_TYPE_RIDOVUVI);
 
     const BinaryPtr craveld = firstOfType(*binaries, BINARY_TYPE_CRAVELD);
-    // One we took over from an earlier run is replaced by our own when it exits.
-    if (binaries->processManager().isRunning(*craveld)) addBootArgs(*craveld, key);
     // Supervision looks at the port first: the probe below is a call with our
     // token, for our daemon only.
     const PortAnswer port = co_await binaries->lookAtPort(craveld);
+    // One we took over (an earlier run's) is replaced by our own when it exits.
+    if (binaries->processManager().isRunning(*craveld)) addBootArgs(*craveld, key);
     if (!isPortConflict(port) && co_await backendIsReady(orchestrator)) {
         log->i(kPrefix + QStringLiteral("craveld already ready"));
         detach(hotStart(orchestrator, key, log));
