@@ -175,8 +175,6 @@ QCoro::Task<std::shared_ptr<BinaryProvider>> BinaryProvider::create(QString appD
             provider->log_->i(
                 QStringLiteral("Adopting %1 (PID %2) from previous session").arg(binary->name()).arg(record->pid));
             processes->adopt(binary, *identity);
-            // Its exit is noticed and our own started 2 s later, as for a daemon we started.
-            if (binary->type() == BINARY_TYPE_CRAVELD) provider->watchDaemonExit(binary);
         }
     }
     detach(provider->refreshMetadata(), QStringLiteral("BinaryProvider.refreshMetadata"));

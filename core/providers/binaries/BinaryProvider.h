@@ -129,7 +129,8 @@ public:
 
     // Asks who holds an own daemon's port and acts on it as before a start
     // (our daemon there is taken as the running one, another program is a
-    // conflict); answers Ours at once for a daemon that runs already.
+    // conflict); answers Ours at once for a daemon that runs already (one
+    // adopted from an earlier run), whose exit it then watches.
     QCoro::Task<PortAnswer> lookAtPort(BinaryPtr binary);
 
     // Refreshes every descriptor's metadata (also run every 300 s).

@@ -121,7 +121,13 @@ void BinaryProvider::clearPortConflict(const QString &name) {
 }
 
 QCoro::Task<PortAnswer> BinaryProvider::lookAtPort(BinaryPtr binary) {
-    if (processes_->isRunning(*binary)) co_return PortAnswer::Ours;
+    if (processes_->isRunning(*binary)) {
+        // One taken over from an earlier run: its exit is noticed and our own
+        // started 2 s later, as for a daemon we started, with this descriptor
+        // object (the one the boot gives its arguments).
+        watchDaemonExit(binary);
+        co_return PortAnswer::Ours;
+    }
     QPointer<BinaryProvider> self(this);
     const PortAnswer answer = co_await askPort(binary);
     if (!self || disposed_) co_return answer;

@@ -37,13 +37,17 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
     QTcpSocket socket;
     Completion done;
     bool up = false;
+    bool failed = false;
     quint16 localPort = 0;
     QObject::connect(&socket, &QTcpSocket::connected, &done, [&] {
         up = true;
         localPort = socket.localPort();
         done.complete();
     });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &done, [&] { done.complete(); });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &done, [&] {
+        failed = true;
+        done.complete();
+    });
     Timer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &Timer::timeout, &done, [&] { done.complete(); });
@@ -59,6 +63,13 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
                      : PortAnswer::Ours;
     }
     socket.abort();
+    // The look's time ran out before the kernel said yes or no (a busy
+    // machine, a clock that skipped ahead): the kernel's tables say whether
+    // anything listens, so that a held port is never taken for a free one.
+    if (!up && !failed) {
+        if (const auto holder = PortHolder::find(quint16(port)))
+            answer = holder->otherUser ? PortAnswer::Foreign : PortAnswer::Ours;
+    }
     // Any program of ours may listen there (a web server, another tool): only
     // one that answers the orchestrator's protocol with our token is the daemon.
     if (answer == PortAnswer::Ours) {

@@ -873,6 +873,10 @@ TEST_F(BinaryProviderTest, AnAdoptedDaemonThatExitsIsNoticedAtOnceAndOurOwnStart
     create({craveld}, false);
     ASSERT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->adopted);
     EXPECT_FALSE(provider->hasGone(*craveld));
+    // The boot looks at the port (our daemon runs) and gives the descriptor its arguments.
+    const BinaryPtr held = provider->binaries().first();
+    EXPECT_EQ(awaitTask(provider->lookAtPort(held)), PortAnswer::Ours);
+    held->addBootArg(QStringLiteral("--forever"));
 
     earlier.kill();
     earlier.waitForFinished();
