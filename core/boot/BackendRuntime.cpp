@@ -8,6 +8,7 @@
 #include "core/interfaces/SidechainRPC.h"
 #include "core/interfaces/WalletReaderSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/ProcessManager.h"
 #include "core/providers/network/NodeModeProvider.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/utils/Async.h"
@@ -51,6 +52,14 @@ BinaryPtr firstOfType(const BinaryProvider &binaries, BinaryType type) {
     throw StateError(("no descriptor of " + binaryTypeName(type) + " in the binary provider").toStdString());
 }
 
+// On the object the provider holds: its automatic restarts reuse it, also
+// the restart of a daemon that was running before us and exits.
+void addBootArgs(Binary &craveld, const QString &key) {
+    craveld.addBootArg(QStringLiteral("--binary=") + key);
+    craveld.addBootArg(QStringLiteral("--force-backend"));
+    craveld.addBootArg(QStringLiteral("--owner-pid=") + QString::number(QCoreApplication::applicationPid()));
+}
+
 void addStartupLog(BinaryProvider &binaries, const std::shared_ptr<SidechainRPC> &connection, const QString &text) {
     if (connection) binaries.addStartupLogForBinary(connection->binaryType(), text);
     binaries.addStartupLogForBinary(BINARY_TYPE_CRAVELD, text);
@@ -84,11 +93,8 @@ QCoro::Task<void> startCraveld(std::shared_ptr<BinaryProvider> binaries, std::sh
     }
     binaries->addStartupLogForBinary(BINARY_TYPE_CRAVELD, QStringLiteral("Starting craveld..."));
 
-    // On the object the provider holds: its automatic restarts reuse it.
     const BinaryPtr craveld = firstOfType(*binaries, BINARY_TYPE_CRAVELD);
-    craveld->addBootArg(QStringLiteral("--binary=") + key);
-    craveld->addBootArg(QStringLiteral("--force-backend"));
-    craveld->addBootArg(QStringLiteral("--owner-pid=") + QString::number(QCoreApplication::applicationPid()));
+    addBootArgs(*craveld, key);
 
     log->i(kPrefix + QStringLiteral("starting craveld with --binary=") + key + QStringLiteral(" --force-backend"));
     std::optional<QString> taken;
@@ -135,9 +141,12 @@ QCoro::Task<void> boot(std::shared_ptr<SidechainRPC> connection, std::shared_ptr
     const auto mirror = locator().maybeGet<BackendStateSource>();
     const QString key = binaryTypeToJsonKey(BINARY_TYPE_RIDOVUVI);
 
+    const BinaryPtr craveld = firstOfType(*binaries, BINARY_TYPE_CRAVELD);
     // Supervision looks at the port first: the probe below is a call with our
     // token, for our daemon only.
-    const PortAnswer port = co_await binaries->lookAtPort(firstOfType(*binaries, BINARY_TYPE_CRAVELD));
+    const PortAnswer port = co_await binaries->lookAtPort(craveld);
+    // One we took over (an earlier run's) is replaced by our own when it exits.
+    if (binaries->processManager().isRunning(*craveld)) addBootArgs(*craveld, key);
     if (!isPortConflict(port) && co_await backendIsReady(orchestrator)) {
         log->i(kPrefix + QStringLiteral("craveld already ready"));
         detach(hotStart(orchestrator, key, log));
@@ -157,6 +166,7 @@ QCoro::Task<void> boot(std::shared_ptr<SidechainRPC> connection, std::shared_ptr
             log->i(kPrefix + QStringLiteral("craveld is ready"));
         }
     }
+    binaries->noteDaemonAnswers(*firstOfType(*binaries, BINARY_TYPE_CRAVELD));
 
     registerNodeMode();
     const BackendBoot decision = co_await readBackendBoot();

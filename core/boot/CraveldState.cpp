@@ -5,12 +5,18 @@
 #include "core/utils/Errors.h"
 #include "core/utils/ServiceLocator.h"
 
+#include <QDateTime>
+
 using namespace orchestrator::v1;
 
 CraveldState::CraveldState(QObject *parent)
     : ChangeNotifier(parent), binaries_(locator().get<BinaryProvider>()), mirror_(locator().get<BackendStateSource>()) {
     fromBinaries_ = connect(binaries_.get(), &ChangeNotifier::changed, this, &ChangeNotifier::notifyListeners);
-    fromMirror_ = connect(mirror_.get(), &ChangeNotifier::changed, this, &ChangeNotifier::notifyListeners);
+    fromMirror_ = connect(mirror_.get(), &ChangeNotifier::changed, this, [this] {
+        // It answers: what was said of its failures is over.
+        if (connected()) binaries_->noteDaemonAnswers(*binary());
+        notifyListeners();
+    });
 }
 
 CraveldState::~CraveldState() {
@@ -38,8 +44,22 @@ std::optional<QString> CraveldState::startupError() const { return binaries_->co
 std::optional<QString> CraveldState::trouble() const {
     const BinaryPtr craveld = binary();
     if (const auto conflict = binaries_->portConflict(*craveld)) return conflict->text();
-    if (binaries_->isConnected(*craveld)) return std::nullopt;
-    return binaries_->startFailure(*craveld);
+    // A daemon restarted after a failure runs for a moment before it fails
+    // again: its reason stands until it answers.
+    if (connected()) return std::nullopt;
+    const auto failure = binaries_->startFailure(*craveld);
+    if (!failure) return std::nullopt;
+    if (const auto at = nextRetryAt())
+        return QStringLiteral("%1 (trying again at %2)").arg(*failure, at->toString(QStringLiteral("HH:mm:ss")));
+    return failure;
+}
+
+std::optional<QString> CraveldState::failureReason() const { return binaries_->startFailure(*binary()); }
+
+std::optional<QDateTime> CraveldState::nextRetryAt() const {
+    const auto at = binaries_->nextRetryAt(*binary());
+    if (!at) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*at);
 }
 
 std::optional<QString> CraveldState::connectionError() const {

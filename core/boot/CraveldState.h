@@ -3,6 +3,7 @@
 #include "core/classes/ChangeNotifier.h"
 #include "core/config/Binary.h"
 
+#include <QDateTime>
 #include <QMetaObject>
 #include <memory>
 #include <optional>
@@ -32,8 +33,15 @@ public:
     // "The orchestrator does not answer" while it does not and is not starting.
     std::optional<QString> connectionError() const;
     // Only what keeps the daemon from running, beyond its merely not
-    // answering yet: the port conflict or why its starts fail.
+    // answering yet: the port conflict, or why it fails (its own words, until
+    // it answers) and, once its restarts have backed off, when it is tried again.
     std::optional<QString> trouble() const;
+    // Why the daemon fails, in its own words (its missing executable, its
+    // standard error and exit code), until it answers; nothing otherwise.
+    std::optional<QString> failureReason() const;
+    // When the daemon is started again, while its restarts have backed off
+    // after repeated failures with the same reason.
+    std::optional<QDateTime> nextRetryAt() const;
 
     void dispose() override;
 

@@ -156,7 +156,8 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
     // daemon there; until its first look, a craveld of this user listening
     // there is taken as ours, anything else is sent nothing.
     DaemonAdmission::guard(quint16(instancePort()));
-    DaemonAdmission::setAdmitted(quint16(instancePort()), listenerRuns(instancePort(), QStringLiteral("craveld")));
+    DaemonAdmission::admit(quint16(instancePort()),
+                           listenerRunning(instancePort(), QStringLiteral("craveld")).value_or(0));
     co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, dataDir, rpcFactory, logger, router);
     if (!client) throw StateError("start-up: the dependency set-up made no node client");
 

@@ -434,11 +434,13 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     log->i(QStringLiteral("BinaryProvider: starting daemon %1 with args: %2")
                .arg(name, redactArguments(args).join(QLatin1Char(' '))));
     std::exception_ptr failure;
+    starting_.insert(name);
     try {
         co_await startProcess(binary, args);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (self) starting_.remove(name);
     if (failure) {
         if (!self || disposed_) std::rethrow_exception(failure);
         log->i(QStringLiteral("%1 did not stay up: %2").arg(name, errorText(failure)));
@@ -457,7 +459,9 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     if (rpc) rpc->onStartedWith(args);
     if (!self) co_return;
     processes_->pids().writeOwnerFile(*binary, QCoreApplication::applicationPid());
-    clearStartFailure(name);
+    // It runs: a reason it could not be started is over; how it last exited
+    // stands until it answers or exits for another reason.
+    if (auto it = startFailures_.find(name); it != startFailures_.end() && !it->second.exited) clearStartFailure(name);
     syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);
@@ -484,10 +488,8 @@ QCoro::Task<void> BinaryProvider::stopDaemonBinary(BinaryPtr binary) {
 
 void BinaryProvider::syncDaemonConnectionState(const Binary &binary, bool connected) {
     const auto rpc = rpcFor(binary);
-    if (!rpc) {
-        log_->i(QStringLiteral("_syncDaemonConnectionState: no RPC for ") + binary.name());
-        return;
-    }
+    // The daemons we run have no client of their own: their state is the process manager's.
+    if (!rpc) return;
     log_->i(QStringLiteral("_syncDaemonConnectionState: %1 connected=%2").arg(binary.name(), boolText(connected)));
     ConnectionState state = rpc->state();
     state.connected = connected;

@@ -68,6 +68,10 @@ public:
     static constexpr int kShutdownCallLimitMs = 5'000;
     // How often a port held by another program is asked again.
     static constexpr int kPortWaitMs = 5'000;
+    // Failures in a row with the same reason that are retried every 2 s;
+    // after them the retries back off (kBackoffMs, then its last step for good).
+    static constexpr int kSteadyRetries = 6;
+    static constexpr int kBackoffMs[] = {10'000, 30'000, 60'000};
 
     // Refreshes the local metadata of the descriptors, adopts the daemons of
     // an earlier run whose pid files still name them, and starts the metadata
@@ -110,15 +114,23 @@ public:
     std::optional<QString> connectionError(const Binary &binary) const;
     // Whether something other than our daemon holds the daemon's port now.
     std::optional<PortConflict> portConflict(const Binary &binary) const;
-    // Why an own daemon does not run while its starts fail (its executable
-    // missing, with the path, or its exit), until a start succeeds.
+    // Why an own daemon does not run, in its own words: its executable
+    // missing (with the path) until a start succeeds; its exit (its standard
+    // error and code), whether inside the start's window or minutes later,
+    // until it answers or exits for another reason.
     std::optional<QString> startFailure(const Binary &binary) const;
+    // When the next start of a daemon that keeps failing for the same reason
+    // is due (Clock::nowMs() time), while the retries have backed off.
+    std::optional<qint64> nextRetryAt(const Binary &binary) const;
+    // The daemon answers: what was said of its failures is over.
+    void noteDaemonAnswers(const Binary &binary);
     // An own daemon this provider ran has exited (or was stopped) and runs no more.
     bool hasGone(const Binary &binary) const;
 
     // Asks who holds an own daemon's port and acts on it as before a start
     // (our daemon there is taken as the running one, another program is a
-    // conflict); answers Ours at once for a daemon that runs already.
+    // conflict); answers Ours at once for a daemon that runs already (one
+    // adopted from an earlier run), whose exit it then watches.
     QCoro::Task<PortAnswer> lookAtPort(BinaryPtr binary);
 
     // Refreshes every descriptor's metadata (also run every 300 s).
@@ -145,7 +157,9 @@ private:
     void clearPortConflict(const QString &name);
     // Our clients may call the daemon's port while our daemon holds it.
     void updateAdmission();
-    void noteStartFailure(const BinaryPtr &binary, const std::exception_ptr &failure);
+    void noteStartFailure(const BinaryPtr &binary, const std::exception_ptr &failure, bool exited = false);
+    // The delay before the next automatic start after a failure.
+    int retryDelayMs(const QString &name) const;
     void clearStartFailure(const QString &name);
     // One automatic restart.
     QCoro::Task<void> restartOwnDaemon(BinaryPtr binary);
@@ -164,6 +178,17 @@ private:
     std::map<QString, PortConflict> portConflicts_;
     // Whether supervision has asked who holds a port yet.
     bool portLooked_ = false;
-    // Names whose last start failed, with what the window says of it.
-    std::map<QString, QString> startFailures_;
+    struct Failure {
+        QString text;
+        // The daemon exited (rather than could not be started at all).
+        bool exited = false;
+        // Failures in a row with this text.
+        int count = 0;
+    };
+    // Names whose daemon failed, with what the window says of it.
+    std::map<QString, Failure> startFailures_;
+    // Names whose start is inside its window: their exit is the start's to tell.
+    QSet<QString> starting_;
+    // Names whose next start has backed off, with when it is due.
+    std::map<QString, qint64> nextRetryAt_;
 };

@@ -26,7 +26,15 @@ void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
         if (shuttingDown_ || disposed_ || stoppedByUser_.contains(name)) return;
         if (processes_->isRunning(*binary) || restartPending_.contains(name)) return;
         syncDaemonConnectionState(*binary, false);
-        log_->w(QStringLiteral("%1 exited unexpectedly, restarting in %2s").arg(name).arg(kRestartDelayMs / 1000));
+        // A start still in its window tells of its exit and schedules the next itself.
+        if (starting_.contains(name)) return;
+        // An exit after the start's window is told as one inside it is, in
+        // the daemon's own words (a start still in its window tells its own).
+        // A daemon killed by a signal said nothing: it merely does not answer.
+        const auto exit = processes_->exitTuple(name);
+        if (exit && exit->exitCode > 0)
+            noteStartFailure(binary, std::make_exception_ptr(StateError(exit->text().toStdString())), true);
+        log_->w(QStringLiteral("%1 exited unexpectedly, restarting in %2s").arg(name).arg(retryDelayMs(name) / 1000));
         scheduleDaemonRestart(binary);
     });
 }
@@ -113,7 +121,13 @@ void BinaryProvider::clearPortConflict(const QString &name) {
 }
 
 QCoro::Task<PortAnswer> BinaryProvider::lookAtPort(BinaryPtr binary) {
-    if (processes_->isRunning(*binary)) co_return PortAnswer::Ours;
+    if (processes_->isRunning(*binary)) {
+        // One taken over from an earlier run: its exit is noticed and our own
+        // started 2 s later, as for a daemon we started, with this descriptor
+        // object (the one the boot gives its arguments).
+        watchDaemonExit(binary);
+        co_return PortAnswer::Ours;
+    }
     QPointer<BinaryProvider> self(this);
     const PortAnswer answer = co_await askPort(binary);
     if (!self || disposed_) co_return answer;
@@ -126,8 +140,11 @@ void BinaryProvider::updateAdmission() {
         if (binary->type() != orchestrator::v1::BINARY_TYPE_CRAVELD) continue;
         // Before its first look the start-up's own verdict stands.
         if (!portLooked_ && !processes_->isRunning(*binary)) return;
-        DaemonAdmission::setAdmitted(quint16(instancePort()),
-                                     processes_->isRunning(*binary) && !portConflicts_.count(binary->name()));
+        // The process that is our daemon; each connection then goes on only
+        // while that process holds the port's listener, whatever else runs.
+        const auto record = processes_->process(binary->name());
+        const qint64 pid = record && !portConflicts_.count(binary->name()) ? record->pid : 0;
+        DaemonAdmission::admit(quint16(instancePort()), pid);
         return;
     }
 }
@@ -135,14 +152,29 @@ void BinaryProvider::updateAdmission() {
 std::optional<QString> BinaryProvider::startFailure(const Binary &binary) const {
     auto it = startFailures_.find(binary.name());
     if (it == startFailures_.end()) return std::nullopt;
+    return it->second.text;
+}
+
+std::optional<qint64> BinaryProvider::nextRetryAt(const Binary &binary) const {
+    auto it = nextRetryAt_.find(binary.name());
+    if (it == nextRetryAt_.end()) return std::nullopt;
     return it->second;
+}
+
+void BinaryProvider::noteDaemonAnswers(const Binary &binary) { clearStartFailure(binary.name()); }
+
+int BinaryProvider::retryDelayMs(const QString &name) const {
+    auto it = startFailures_.find(name);
+    if (it == startFailures_.end() || it->second.count <= kSteadyRetries) return kRestartDelayMs;
+    const int step = std::min<int>(it->second.count - kSteadyRetries - 1, int(std::size(kBackoffMs)) - 1);
+    return kBackoffMs[step];
 }
 
 bool BinaryProvider::hasGone(const Binary &binary) const {
     return exitWatched_.contains(binary.name()) && !processes_->isRunning(binary);
 }
 
-void BinaryProvider::noteStartFailure(const BinaryPtr &binary, const std::exception_ptr &failure) {
+void BinaryProvider::noteStartFailure(const BinaryPtr &binary, const std::exception_ptr &failure, bool exited) {
     // The window names the file a person has to put in place, not only the
     // lookup's "Binary not found".
     QStringList paths;
@@ -160,12 +192,18 @@ void BinaryProvider::noteStartFailure(const BinaryPtr &binary, const std::except
         text = QStringLiteral("%1 does not start: %2").arg(binary->binary(), LogError(failure).text.trimmed());
     }
     auto it = startFailures_.find(binary->name());
-    if (it != startFailures_.end() && it->second == text) return;
-    startFailures_[binary->name()] = text;
+    if (it != startFailures_.end() && it->second.text == text) {
+        ++it->second.count;
+        it->second.exited = it->second.exited || exited;
+        return;
+    }
+    log_->w(QStringLiteral("%1: %2").arg(binary->name(), text));
+    startFailures_[binary->name()] = Failure{text, exited, 1};
     notifyListeners();
 }
 
 void BinaryProvider::clearStartFailure(const QString &name) {
+    nextRetryAt_.erase(name);
     if (startFailures_.erase(name)) notifyListeners();
 }
 
@@ -186,10 +224,16 @@ void BinaryProvider::scheduleDaemonRestart(BinaryPtr binary, PortAnswer port) {
     if (restartPending_.contains(name)) return;
     restartPending_.insert(name);
     // While another program holds the port nothing is started: the port is
-    // only asked again, less often.
-    const int delayMs = isPortConflict(port) ? kPortWaitMs : kRestartDelayMs;
+    // only asked again, less often. A daemon that keeps failing for the same
+    // reason is started less often too, and the window says when.
+    const int delayMs = isPortConflict(port) ? kPortWaitMs : retryDelayMs(name);
+    if (!isPortConflict(port) && delayMs > kRestartDelayMs) {
+        nextRetryAt_[name] = Clock::instance().nowMs() + delayMs;
+        notifyListeners();
+    }
     Timer::singleShot(delayMs, this, [this, binary, name] {
         restartPending_.remove(name);
+        if (nextRetryAt_.erase(name)) notifyListeners();
         if (disposed_ || shuttingDown_ || stoppedByUser_.contains(name) || processes_->isRunning(*binary)) return;
         detach(restartOwnDaemon(binary), QStringLiteral("BinaryProvider.restartOwnDaemon"));
     });

@@ -1,5 +1,6 @@
 #include "core/providers/binaries/PortHolder.h"
 
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/rpcs/transport/DaemonOwner.h"
 
 #include <QDir>
@@ -69,4 +70,16 @@ std::optional<PortHolder> PortHolder::find(quint16 port, const QStringList &tabl
         }
     }
     return std::nullopt;
+}
+
+bool PortHolder::holds(quint16 port, qint64 pid, const QString &procRoot) {
+    if (pid <= 0) return false;
+    std::vector<quint64> inodes;
+    for (const char *table : {"tcp", "tcp6"}) {
+        QFile file(procRoot + QStringLiteral("/%1/net/").arg(pid) + QLatin1String(table));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const DaemonOwner::Socket &s : DaemonOwner::parseTable(file.readAll()))
+            if (listensOnLoopback(s, port) && s.inode != 0) inodes.push_back(s.inode);
+    }
+    return DaemonAdmission::heldBy(pid, inodes, procRoot);
 }

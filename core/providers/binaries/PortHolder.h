@@ -22,4 +22,9 @@ struct PortHolder {
     static std::optional<PortHolder> find(quint16 port);
     // Tests read prepared TCP tables and a prepared /proc.
     static std::optional<PortHolder> find(quint16 port, const QStringList &tables, const QString &procRoot);
+
+    // Whether process pid (or one it started) holds a listener on 127.0.0.1
+    // (or any address) at port. Reads only that process's view of the TCP
+    // tables and its own open files, not every process on the machine.
+    static bool holds(quint16 port, qint64 pid, const QString &procRoot = QStringLiteral("/proc"));
 };

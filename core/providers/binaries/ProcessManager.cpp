@@ -4,6 +4,7 @@
 #include "core/providers/binaries/ChildProcess.h"
 #include "core/providers/binaries/OutputTail.h"
 #include "core/providers/binaries/PidFileManager.h"
+#include "core/providers/binaries/PortHolder.h"
 #include "core/providers/binaries/ProcessOutputRules.h"
 #include "core/providers/binaries/TcpUpCheck.h"
 #include "core/providers/logs/LogProvider.h"
@@ -18,8 +19,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
 #include <csignal>
+#include <unistd.h>
 
 using orchestrator::v1::BINARY_TYPE_CRAVELD;
 using orchestrator::v1::BINARY_TYPE_DORVANED;
@@ -56,11 +59,11 @@ ProcessManager::ProcessManager(QString appDir, std::shared_ptr<PidFileManager> p
     new OutputBound(appDir_ + QStringLiteral("/logs"), this);
     upChecks_[BINARY_TYPE_CRAVELD] = [] { return tcpUpCheck(instancePort()); };
     portProbes_[BINARY_TYPE_CRAVELD] = [] {
-        // Only a craveld of ours is asked with the token; any other program
-        // of this user on the port (a web server) is sent nothing.
+        // The listener's process decides, not how soon it answers: a craveld
+        // of this user is our daemon however slow; any other program of this
+        // user on the port (a web server) is not, and is sent nothing.
         return daemonOnPort(instancePort(), []() -> QCoro::Task<bool> {
-            if (!listenerRuns(instancePort(), QStringLiteral("craveld"))) co_return false;
-            co_return co_await orchestratorAnswers(instancePort());
+            co_return listenerRuns(instancePort(), QStringLiteral("craveld"));
         });
     };
 }
@@ -124,7 +127,18 @@ void ProcessManager::trimOutputFiles(const Binary &binary) const {
     OutputTail::trimIfOversized(outputFile(binary, Output::Stderr));
 }
 
+QString ExitTuple::text() const {
+    return QStringLiteral("\"%1\" exited with code %2: %3").arg(program).arg(exitCode).arg(message);
+}
+
 void ProcessManager::cancelAdoptionPoll(const QString &name) {
+    if (auto watch = exitWatches_.find(name); watch != exitWatches_.end()) {
+        const int fd = int(watch->second->socket());
+        watch->second->setEnabled(false);
+        watch->second->deleteLater();
+        ::close(fd);
+        exitWatches_.erase(watch);
+    }
     auto it = adoptedWatches_.find(name);
     if (it == adoptedWatches_.end()) return;
     it->second->stop();
@@ -232,19 +246,23 @@ QCoro::Task<qint64> ProcessManager::start(BinaryPtr binary, QStringList args, Ni
 
     if (race->error) std::rethrow_exception(race->error);
     if (race->exited) {
-        throw StateError(QStringLiteral("\"%1\" exited with code %2: %3")
-                             .arg(path)
-                             .arg(race->exit.exitCode)
-                             .arg(race->exit.message)
-                             .toStdString());
+        ExitTuple exit = race->exit;
+        exit.program = path;
+        throw StateError(exit.text().toStdString());
     }
     if (!self || disposed_) co_return pid;
     const ProcessIdentity settled = co_await settleIdentity(record.identity, path, race->up, upCheck);
     if (!self || disposed_) co_return pid;
     auto held = processes_.find(name);
-    // Another daemon was taken as this one meanwhile (it answers on the
+    if (held == processes_.end()) {
+        // It ended while we looked at what it became: its own exit says why.
+        const auto exit = exitTuple(name);
+        if (exit && exit->program == path) throw StateError(exit->text().toStdString());
+        throw StateError(QStringLiteral("\"%1\" exited").arg(path).toStdString());
+    }
+    // Another daemon of ours was taken as this one meanwhile (it holds the
     // port): ours is not the daemon, and no pid file may name it.
-    if (held == processes_.end() || held->second.child != handle)
+    if (held->second.child != handle)
         throw StateError(QStringLiteral("\"%1\" was superseded by another %2").arg(path, name).toStdString());
     held->second.identity = settled;
     log_->d(QStringLiteral("started \"%1\" with pid %2").arg(path).arg(pid));
@@ -383,6 +401,7 @@ QCoro::Task<void> ProcessManager::onExit(BinaryPtr binary, QPointer<ChildProcess
         ExitTuple tuple;
         tuple.exitCode = code;
         tuple.message = message;
+        tuple.program = path;
         auto race = races_.find(child.data());
         if (race != races_.end()) {
             if (auto r = race->second.lock()) {
@@ -413,6 +432,8 @@ void ProcessManager::adopt(BinaryPtr binary, ProcessIdentity identity) {
     record.niceShutdown = noNiceShutdown;
     record.identity = identity;
     processes_[name] = record;
+    // An exit recorded before speaks of another process.
+    exitTuples_.erase(name);
     trimOutputFiles(*binary);
 
     auto *timer = new Timer(this);
@@ -429,16 +450,41 @@ void ProcessManager::adopt(BinaryPtr binary, ProcessIdentity identity) {
             trimOutputFiles(*held.binary);
             return;
         }
-        const BinaryPtr gone = held.binary;
-        cancelAdoptionPoll(name);
-        log_->w(QStringLiteral("adopted %1 (pid %2) exited").arg(name).arg(pid));
-        processes_.erase(name);
-        pids_->deletePidFile(*gone);
-        if (auto logs = locator().maybeGet<LogProvider>()) logs->addExitMarker(gone->type(), name);
-        notifyIfLive();
+        dropAdopted(name, pid, QStringLiteral("adopted %1 (pid %2) exited").arg(name).arg(pid));
     });
     timer->start();
     adoptedWatches_[name] = timer;
+    watchExit(name, pid);
+    // Gone between its pid file's check and the handle.
+    if (!ProcessTable::isSame(identity)) {
+        dropAdopted(name, pid, QStringLiteral("adopted %1 (pid %2) exited").arg(name).arg(pid));
+        return;
+    }
+    notifyIfLive();
+}
+
+void ProcessManager::watchExit(const QString &name, qint64 pid) {
+    const int fd = ProcessTable::exitHandle(pid);
+    if (fd < 0) return;
+    auto *notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, name, pid] {
+        dropAdopted(name, pid, QStringLiteral("adopted %1 (pid %2) exited").arg(name).arg(pid));
+    });
+    exitWatches_[name] = notifier;
+}
+
+void ProcessManager::dropAdopted(const QString &name, qint64 pid, const QString &why) {
+    auto held = processes_.find(name);
+    if (disposed_ || held == processes_.end() || !held->second.adopted || held->second.pid != pid) {
+        cancelAdoptionPoll(name);
+        return;
+    }
+    const VeskProcess gone = held->second;
+    cancelAdoptionPoll(name);
+    log_->w(why);
+    processes_.erase(held);
+    if (!gone.onPort) pids_->deletePidFile(*gone.binary);
+    if (auto logs = locator().maybeGet<LogProvider>()) logs->addExitMarker(gone.binary->type(), name);
     notifyIfLive();
 }
 
@@ -452,14 +498,28 @@ void ProcessManager::adoptOnPort(BinaryPtr binary) {
     record.adopted = true;
     record.onPort = true;
     record.niceShutdown = noNiceShutdown;
+    // Which process it is, read once: from then on only that one is asked about.
+    const quint16 port = quint16(instancePort());
+    if (binary->type() == BINARY_TYPE_CRAVELD) {
+        const auto holder = PortHolder::find(port);
+        if (holder && !holder->otherUser && holder->pid > 0) record.pid = holder->pid;
+    }
     processes_[name] = record;
+    exitTuples_.erase(name);
     // A child of ours that is still ending no longer speaks for the name.
     latestChild_.erase(name);
 
     auto *timer = new Timer(this);
     timer->setInterval(kAdoptionPollMs);
     auto asking = std::make_shared<bool>(false);
-    connect(timer, &Timer::timeout, this, [this, name, probe = *probe, asking] {
+    const qint64 pid = record.pid;
+    connect(timer, &Timer::timeout, this, [this, name, probe = *probe, asking, pid, port] {
+        if (pid > 0) {
+            if (!PortHolder::holds(port, pid))
+                dropAdopted(name, pid,
+                            QStringLiteral("the %1 that held its port (pid %2) no longer does").arg(name).arg(pid));
+            return;
+        }
         // One question at a time: a slow answer is not asked again meanwhile.
         if (*asking) return;
         *asking = true;
@@ -467,6 +527,7 @@ void ProcessManager::adoptOnPort(BinaryPtr binary) {
     });
     timer->start();
     adoptedWatches_[name] = timer;
+    if (pid > 0) watchExit(name, pid);
     notifyIfLive();
 }
 
@@ -575,6 +636,13 @@ void ProcessManager::dispose() {
         timer->deleteLater();
     }
     adoptedWatches_.clear();
+    for (auto &[name, notifier] : exitWatches_) {
+        const int fd = int(notifier->socket());
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(fd);
+    }
+    exitWatches_.clear();
     // The daemons outlive us; only our handles on them go.
     for (auto &[name, record] : processes_)
         if (record.child) record.child->release();

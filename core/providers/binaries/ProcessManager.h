@@ -19,6 +19,7 @@ class ChildProcess;
 class Logger;
 class PidFileManager;
 class Timer;
+class QSocketNotifier;
 
 // One process we supervise: a child we started (held by its handle) or a
 // daemon of an earlier run that we adopted from its pid file.
@@ -31,8 +32,9 @@ struct VeskProcess {
     // What must still hold before we send it a signal.
     ProcessIdentity identity;
     QPointer<ChildProcess> child;
-    // Another daemon of this user that answers on the instance port, taken
-    // as ours: no pid of ours, nothing to signal; held while it answers.
+    // Another daemon of this user that listens on the instance port, taken
+    // as ours: nothing to signal; pid is the listener's process when it
+    // could be read (0 otherwise), held while that process holds the port.
     bool onPort = false;
 };
 
@@ -40,6 +42,10 @@ struct VeskProcess {
 struct ExitTuple {
     int exitCode = 0;
     QString message;
+    // The executable that exited.
+    QString program;
+    // What a start that saw this exit says: "\"<path>\" exited with code <n>: <message>".
+    QString text() const;
 };
 
 // The processes this application supervises itself (the orchestrator daemon,
@@ -83,9 +89,10 @@ public:
     // The nice step, then SIGTERM and SIGKILL while it lives; completes once
     // the record is gone.
     QCoro::Task<void> kill(BinaryPtr binary);
-    // Takes the daemon of this user that answers on the kind's port as the
-    // running one (nothing of it to signal); it is asked every 5 s and
-    // dropped once it no longer answers as ours.
+    // Takes the daemon of this user that listens on the kind's port as the
+    // running one (nothing of it to signal); dropped at once when its process
+    // ends, and when a look every 5 s finds that it no longer holds the port
+    // (asked of that process alone; without its pid, the port is asked).
     void adoptOnPort(BinaryPtr binary);
     // Who answers on the port of that kind of daemon; nothing for a kind
     // without a port.
@@ -123,6 +130,11 @@ private:
 
     void notifyIfLive();
     void cancelAdoptionPoll(const QString &name);
+    // Drops an adopted record the moment its process ends (where the kernel
+    // can tell: a pidfd); the 5-s poll remains the fallback.
+    void watchExit(const QString &name, qint64 pid);
+    // The adopted record of name with this pid is gone: dropped, told once.
+    void dropAdopted(const QString &name, qint64 pid, const QString &why);
     void trimOutputFiles(const Binary &binary) const;
     // A new handle with our listeners on (before its start, so that no early
     // output is missed). It outlives us while its daemon runs.
@@ -147,6 +159,7 @@ private:
     std::map<QString, ExitTuple> exitTuples_;
     std::map<QString, VeskProcess> processes_;
     std::map<QString, Timer *> adoptedWatches_;
+    std::map<QString, QSocketNotifier *> exitWatches_;
     // The newest child started under each name; only its exit speaks for the name.
     std::map<QString, QPointer<ChildProcess>> latestChild_;
     // The open start windows, by child: its exit ends the window.

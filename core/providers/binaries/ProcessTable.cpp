@@ -197,4 +197,11 @@ SignalResult signal(const ProcessIdentity &identity, int sig, QString *error) {
     return SignalResult::Failed;
 }
 
+int exitHandle(qint64 pid) {
+    if (pid <= 0) return -1;
+    const int fd = pidfdOpen(pid);
+    if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
+}
+
 } // namespace ProcessTable

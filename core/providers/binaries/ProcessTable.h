@@ -73,4 +73,9 @@ enum class SignalResult { Sent, NotOurs, Failed };
 // that the pid cannot change hands between the check and the signal.
 SignalResult signal(const ProcessIdentity &identity, int sig, QString *error = nullptr);
 
+// A handle that becomes readable when the process ends (a pidfd), -1 where
+// the kernel has none; the caller closes it. Open it before checking that
+// the pid still names the process meant, as signal() does.
+int exitHandle(qint64 pid);
+
 } // namespace ProcessTable

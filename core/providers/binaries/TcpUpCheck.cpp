@@ -37,13 +37,17 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
     QTcpSocket socket;
     Completion done;
     bool up = false;
+    bool failed = false;
     quint16 localPort = 0;
     QObject::connect(&socket, &QTcpSocket::connected, &done, [&] {
         up = true;
         localPort = socket.localPort();
         done.complete();
     });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &done, [&] { done.complete(); });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &done, [&] {
+        failed = true;
+        done.complete();
+    });
     Timer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &Timer::timeout, &done, [&] { done.complete(); });
@@ -54,11 +58,18 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
     // Checked while our end is still open: the tables list the server's end
     // of this connection too.
     if (up) {
-        answer = DaemonOwner::refusal(QHostAddress(QHostAddress::LocalHost), quint16(port), localPort)
+        answer = DaemonOwner::refusal(QHostAddress(QHostAddress::LocalHost), quint16(port), localPort, false)
                      ? PortAnswer::Foreign
                      : PortAnswer::Ours;
     }
     socket.abort();
+    // The look's time ran out before the kernel said yes or no (a busy
+    // machine, a clock that skipped ahead): the kernel's tables say whether
+    // anything listens, so that a held port is never taken for a free one.
+    if (!up && !failed) {
+        if (const auto holder = PortHolder::find(quint16(port)))
+            answer = holder->otherUser ? PortAnswer::Foreign : PortAnswer::Ours;
+    }
     // Any program of ours may listen there (a web server, another tool): only
     // one that answers the orchestrator's protocol with our token is the daemon.
     if (answer == PortAnswer::Ours) {
@@ -73,14 +84,18 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
     co_return answer;
 }
 
-bool listenerRuns(int port, const QString &program) {
+bool listenerRuns(int port, const QString &program) { return listenerRunning(port, program).has_value(); }
+
+std::optional<qint64> listenerRunning(int port, const QString &program) {
     const auto holder = PortHolder::find(quint16(port));
-    if (!holder || holder->otherUser || holder->pid <= 0) return false;
+    if (!holder || holder->otherUser || holder->pid <= 0) return std::nullopt;
     ProcessInfo info;
-    if (ProcessTable::read(holder->pid, info) != ProcessTable::Lookup::Found) return false;
+    if (ProcessTable::read(holder->pid, info) != ProcessTable::Lookup::Found) return std::nullopt;
     const ProcessIdentity identity = ProcessTable::identityOf(info);
-    return QFileInfo(identity.executable).fileName() == program ||
-           (!identity.script.isEmpty() && QFileInfo(identity.script).fileName() == program);
+    if (QFileInfo(identity.executable).fileName() == program ||
+        (!identity.script.isEmpty() && QFileInfo(identity.script).fileName() == program))
+        return holder->pid;
+    return std::nullopt;
 }
 
 QCoro::Task<bool> orchestratorAnswers(int port, int limitMs) {

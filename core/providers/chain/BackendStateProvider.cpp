@@ -7,6 +7,7 @@
 #include "core/interfaces/RidovuviRPC.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/ProtoEquality.h"
 #include "core/rpcs/transport/TaskTimeLimit.h"
@@ -183,7 +184,10 @@ void BackendStateProvider::onPollError(const std::exception_ptr &error) {
         orchestratorReachable_ = false;
         markAllDisconnected();
     }
-    log_->d(kBackendStatePrefix + QStringLiteral("listBinaries failed: ") + text);
+    // A poll held back from a port that is not our daemon's sent nothing:
+    // supervision has said why, once, and says when it changes.
+    if (!DaemonAdmission::isRefusal(error))
+        log_->d(kBackendStatePrefix + QStringLiteral("listBinaries failed: ") + text);
 }
 
 void BackendStateProvider::markAllDisconnected() {

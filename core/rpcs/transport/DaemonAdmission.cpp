@@ -1,14 +1,17 @@
 #include "core/rpcs/transport/DaemonAdmission.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QSet>
 #include <map>
 
-namespace {
-const QString kUntilOurs = QStringLiteral("until our daemon holds it");
+#include <unistd.h>
 
-// Guarded port → admitted.
-std::map<quint16, bool> &guarded() {
-    static std::map<quint16, bool> ports;
+namespace {
+// Guarded port → the admitted process (0: none).
+std::map<quint16, qint64> &guarded() {
+    static std::map<quint16, qint64> ports;
     return ports;
 }
 
@@ -17,33 +20,101 @@ bool isLoopback(const QString &host) {
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
 }
-} // namespace
 
-void DaemonAdmission::guard(quint16 port) { guarded().emplace(port, false); }
-
-void DaemonAdmission::setAdmitted(quint16 port, bool admitted) {
-    auto it = guarded().find(port);
-    if (it != guarded().end()) it->second = admitted;
+// The daemon is not running, as far as the person is concerned: what they
+// read when a call had nowhere to go.
+TransportError notRunning(quint16 port) {
+    return TransportError(QStringLiteral("The daemon is not running on port %1").arg(port),
+                          TransportError::Kind::notOurDaemon);
 }
 
-std::optional<QString> DaemonAdmission::refusal(const QUrl &url) {
-    const int port = url.port();
-    if (port <= 0) return std::nullopt;
-    auto it = guarded().find(quint16(port));
-    if (it == guarded().end() || it->second || !isLoopback(url.host())) return std::nullopt;
-    // Read as a daemon still on its way up (ErrorClassification), as a refused connection is.
-    return QStringLiteral("port %1 does not accept connections from us %2").arg(port).arg(kUntilOurs);
-}
-
-bool DaemonAdmission::isRefusal(const std::exception_ptr &error) {
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what()).contains(kUntilOurs);
-    } catch (...) {
-        return false;
+// The socket inodes open in one process ("socket:[123]" links of its fd folder).
+void socketsOf(const QString &procRoot, qint64 pid, QSet<quint64> *out) {
+    const QString fdDir = procRoot + QStringLiteral("/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fdDir).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64];
+        const QByteArray path = QFile::encodeName(fdDir + QLatin1Char('/') + fd);
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
+        if (n <= 8) continue;
+        const QByteArray link(target, int(n));
+        if (!link.startsWith("socket:[") || !link.endsWith(']')) continue;
+        bool ok = false;
+        const quint64 inode = link.mid(8, link.size() - 9).toULongLong(&ok);
+        if (ok) out->insert(inode);
     }
 }
 
+// The children of each thread of pid, as the kernel lists them.
+QList<qint64> childrenOf(const QString &procRoot, qint64 pid) {
+    QList<qint64> out;
+    const QString taskDir = procRoot + QStringLiteral("/%1/task").arg(pid);
+    for (const QString &task : QDir(taskDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(taskDir + QLatin1Char('/') + task + QStringLiteral("/children"));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray &word : file.readAll().simplified().split(' ')) {
+            bool ok = false;
+            const qint64 child = word.toLongLong(&ok);
+            if (ok && child > 0) out << child;
+        }
+    }
+    return out;
+}
+} // namespace
+
+void DaemonAdmission::guard(quint16 port) { guarded().emplace(port, 0); }
+
+void DaemonAdmission::admit(quint16 port, qint64 pid) {
+    auto it = guarded().find(port);
+    if (it != guarded().end()) it->second = pid > 0 ? pid : 0;
+}
+
+qint64 DaemonAdmission::admitted(quint16 port) {
+    auto it = guarded().find(port);
+    return it == guarded().end() ? 0 : it->second;
+}
+
+std::optional<TransportError> DaemonAdmission::refusal(const QUrl &url) {
+    const int port = url.port();
+    if (port <= 0) return std::nullopt;
+    auto it = guarded().find(quint16(port));
+    if (it == guarded().end() || it->second > 0 || !isLoopback(url.host())) return std::nullopt;
+    return notRunning(quint16(port));
+}
+
+std::optional<TransportError> DaemonAdmission::listenerRefusal(quint16 port,
+                                                               const std::vector<quint64> &listenerInodes) {
+    auto it = guarded().find(port);
+    if (it == guarded().end()) return std::nullopt;
+    if (it->second <= 0) return notRunning(port);
+    if (heldBy(it->second, listenerInodes)) return std::nullopt;
+    return TransportError(QStringLiteral("Port %1 is held by a program that is not our daemon").arg(port),
+                          TransportError::Kind::notOurDaemon);
+}
+
+bool DaemonAdmission::isRefusal(const std::exception_ptr &error) {
+    return TransportError::kindOf(error) != TransportError::Kind::failure;
+}
+
 void DaemonAdmission::reset() { guarded().clear(); }
+
+bool DaemonAdmission::heldBy(qint64 pid, const std::vector<quint64> &inodes, const QString &procRoot) {
+    if (pid <= 0 || inodes.empty()) return false;
+    QSet<quint64> open;
+    // The daemon, and what it started (a launcher that runs the daemon as its
+    // child rather than in its place), a few generations down.
+    QList<qint64> level{pid};
+    QSet<qint64> seen;
+    for (int depth = 0; depth < 4 && !level.isEmpty(); ++depth) {
+        QList<qint64> next;
+        for (qint64 p : level) {
+            if (seen.contains(p)) continue;
+            seen.insert(p);
+            socketsOf(procRoot, p, &open);
+            next << childrenOf(procRoot, p);
+        }
+        level = next;
+    }
+    for (quint64 inode : inodes)
+        if (!open.contains(inode)) return false;
+    return true;
+}

@@ -1,5 +1,7 @@
 #include "core/rpcs/transport/DaemonOwner.h"
 
+#include "core/rpcs/transport/DaemonAdmission.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -118,6 +120,7 @@ bool diagnose(int fd, int family, const inet_diag_sockid &id, quint32 states, bo
                       : m->idiag_state == kTcpEstablished ? DaemonOwner::kEstablished
                                                           : m->idiag_state;
             s.uid = m->idiag_uid;
+            s.inode = m->idiag_inode;
             out->push_back(s);
         }
         // The answer to a lookup of one socket is one message, without an end mark.
@@ -220,23 +223,35 @@ bool DaemonOwner::ownedBy(const std::vector<Socket> &sockets, const QHostAddress
     return found;
 }
 
-std::optional<QString> DaemonOwner::refusal(const QHostAddress &peer, quint16 port, quint16 localPort) {
+std::optional<TransportError> DaemonOwner::refusal(const QHostAddress &peer, quint16 port, quint16 localPort,
+                                                   bool admission) {
     if (!peer.isLoopback()) return std::nullopt;
-    if (g_tables.isEmpty()) {
-        if (const auto asked = askKernel(peer, port, localPort))
-            return ownedBy(*asked, peer, port, localPort, uint(geteuid())) ? std::nullopt
-                                                                           : std::optional(refusalText(port));
+    std::optional<std::vector<Socket>> sockets;
+    if (g_tables.isEmpty()) sockets = askKernel(peer, port, localPort);
+    if (!sockets) {
+        sockets.emplace();
+        for (const QString &path : tables()) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            // /proc files report no size: read to the end.
+            const std::vector<Socket> part = parseTable(file.readAll());
+            sockets->insert(sockets->end(), part.begin(), part.end());
+        }
     }
-    std::vector<Socket> sockets;
-    for (const QString &path : tables()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        // /proc files report no size: read to the end.
-        const std::vector<Socket> part = parseTable(file.readAll());
-        sockets.insert(sockets.end(), part.begin(), part.end());
+    if (!ownedBy(*sockets, peer, port, localPort, uint(geteuid())))
+        return TransportError(refusalText(port), TransportError::Kind::otherUser);
+    if (!admission) return std::nullopt;
+    return DaemonAdmission::listenerRefusal(port, listenerInodes(*sockets, peer, port));
+}
+
+std::vector<quint64> DaemonOwner::listenerInodes(const std::vector<Socket> &sockets, const QHostAddress &peer,
+                                                 quint16 port) {
+    std::vector<quint64> out;
+    for (const Socket &s : sockets) {
+        if (s.localPort != port || s.state != kListen || s.inode == 0) continue;
+        if (sameHost(s.local, peer) || isWildcard(s.local)) out.push_back(s.inode);
     }
-    if (ownedBy(sockets, peer, port, localPort, uint(geteuid()))) return std::nullopt;
-    return refusalText(port);
+    return out;
 }
 
 QString DaemonOwner::refusalText(quint16 port) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rpcs/transport/TransportError.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
@@ -38,9 +40,16 @@ public:
     static bool ownedBy(const std::vector<Socket> &sockets, const QHostAddress &peer, quint16 port, quint16 localPort,
                         uint uid);
 
-    // Nothing when the connection may carry the token, otherwise the refusal
-    // text. Peers off this machine are not checked: the tables only know ours.
-    static std::optional<QString> refusal(const QHostAddress &peer, quint16 port, quint16 localPort);
+    // Nothing when the connection may carry the token, otherwise the refusal.
+    // Peers off this machine are not checked: the tables only know ours. On
+    // a port the program guards (DaemonAdmission), the listeners that could
+    // have taken the connection must also be our daemon's, unless
+    // `admission` is false (supervision's own look at who holds the port).
+    static std::optional<TransportError> refusal(const QHostAddress &peer, quint16 port, quint16 localPort,
+                                                 bool admission = true);
+    // The inodes of the listeners on `port` that take connections to `peer`.
+    static std::vector<quint64> listenerInodes(const std::vector<Socket> &sockets, const QHostAddress &peer,
+                                               quint16 port);
     // The sockets that decide, asked of the kernel one by one: the listeners on
     // `port` and the server's end of our connection. Nothing when the kernel
     // cannot answer or does not know the connection (the tables decide then).

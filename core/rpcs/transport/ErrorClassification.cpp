@@ -1,6 +1,7 @@
 #include "core/rpcs/transport/ErrorClassification.h"
 
 #include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/TransportError.h"
 
 #include <QRegularExpression>
 
@@ -73,10 +74,13 @@ std::span<const char *const> transportPhrases() { return kTransportPhrases; }
 std::span<const char *const> http2ConnectionPhrases() { return kHttp2ConnectionPhrases; }
 
 bool isExpectedBootError(const std::exception &error) {
+    // A call we held back from a port that is not our daemon's: as a daemon on its way up.
+    if (const auto *t = dynamic_cast<const TransportError *>(&error); t && t->isRefusal()) return true;
     return containsAnyPhrase(errorText(error), kExpectedBootPhrases);
 }
 
 bool isExpectedBootError(const std::exception_ptr &error) {
+    if (TransportError::kindOf(error) != TransportError::Kind::failure) return true;
     return containsAnyPhrase(errorText(error), kExpectedBootPhrases);
 }
 

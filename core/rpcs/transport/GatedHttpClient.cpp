@@ -6,10 +6,10 @@
 namespace {
 class RefusedExchange : public HttpExchange {
 public:
-    explicit RefusedExchange(QString text) {
+    explicit RefusedExchange(TransportError refusal) {
         // Later, as a network failure would come: the caller has its exchange first.
         QMetaObject::invokeMethod(
-            this, [this, text] { deliverError(std::make_exception_ptr(TransportError(text))); }, Qt::QueuedConnection);
+            this, [this, refusal] { deliverError(std::make_exception_ptr(refusal)); }, Qt::QueuedConnection);
     }
 
 protected:

@@ -187,7 +187,7 @@ void Http1Exchange::ended(CURLcode code) {
     const int connectTimeoutMs = pool_->options.connectTimeoutMs;
     release();
     if (refusal_) {
-        deliverError(std::make_exception_ptr(TransportError(*refusal_)));
+        deliverError(std::make_exception_ptr(*refusal_));
     } else if (code != CURLE_OK) {
         deliverError(failure(code, osErrno, answered_, detail, connectTimeoutMs));
     } else {

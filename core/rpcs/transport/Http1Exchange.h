@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rpcs/transport/TransportError.h"
+
 #include "core/rpcs/transport/Http1Client.h"
 #include "core/rpcs/transport/HttpExchange.h"
 #include "core/rpcs/transport/LiveExchangeCount.h"
@@ -65,6 +67,6 @@ private:
     bool answered_ = false;
     bool reserved_ = false;
     QByteArray answer_;
-    std::optional<QString> refusal_;
+    std::optional<TransportError> refusal_;
     LiveExchangeCount counted_;
 };

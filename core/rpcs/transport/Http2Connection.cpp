@@ -462,7 +462,9 @@ void Http2Connection::onSocketGone() {
     fail(text);
 }
 
-void Http2Connection::fail(const QString &text) {
+void Http2Connection::fail(const QString &text) { fail(TransportError(text)); }
+
+void Http2Connection::fail(const TransportError &error) {
     if (state_ == State::Closed) return;
     state_ = State::Closed;
     pingTimer_->stop();
@@ -482,7 +484,7 @@ void Http2Connection::fail(const QString &text) {
     for (auto &ex : victims) {
         if (!ex) continue;
         ex->connection_ = nullptr;
-        ex->deliverError(transportError(text));
+        ex->deliverError(std::make_exception_ptr(error));
     }
     if (self) settlePingWaiters(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rpcs/transport/TransportError.h"
+
 #include "core/rpcs/transport/HttpMessage.h"
 
 #include <QObject>
@@ -90,6 +92,7 @@ private:
     void runPending();
     // Ends the connection, failing every stream and queued request with text.
     void fail(const QString &text);
+    void fail(const TransportError &error);
     void finishClose();
     void settlePingWaiters(bool acknowledged);
 

@@ -2,7 +2,7 @@
 
 #include "core/rpcs/transport/ConnectCodec.h"
 #include "core/rpcs/transport/ConnectError.h"
-#include "core/rpcs/transport/Http1Client.h"
+#include "core/rpcs/transport/HttpClients.h"
 #include "core/utils/Errors.h"
 #include "core/utils/JsonText.h"
 #include "core/utils/Logger.h"
@@ -146,7 +146,8 @@ QCoro::Task<HttpResponse> LocalAuth::postJsonOnce(std::shared_ptr<HttpClient> cl
 }
 
 QCoro::Task<HttpResponse> LocalAuth::postJsonWithAuth(QUrl uri, QByteArray body) {
-    std::shared_ptr<HttpClient> client = g_clientFactory ? g_clientFactory() : std::make_shared<Http1Client>();
+    // Through the daemon's gate like every other call: the token goes only to our daemon.
+    std::shared_ptr<HttpClient> client = g_clientFactory ? g_clientFactory() : closableUnaryHttpClient();
     std::exception_ptr failure;
     HttpResponse response;
     try {

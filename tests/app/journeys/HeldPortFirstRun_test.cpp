@@ -45,7 +45,9 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
     // Lines about calls held back from the port (what each provider would
     // otherwise write on each of its retries).
     const auto warnings = [&] {
-        return int(program.logTail(1'000'000).count(QStringLiteral("until our daemon holds it")));
+        const QString log = program.logTail(1'000'000);
+        return int(log.count(QStringLiteral("The daemon is not running on port")) +
+                   log.count(QStringLiteral("is held by a program that is not our daemon")));
     };
     const int warningsBefore = warnings();
     const qint64 skippedBefore = program.clock().skipped();

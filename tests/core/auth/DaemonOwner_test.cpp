@@ -86,7 +86,8 @@ TEST(DaemonOwner, OnlyTheSocketsThatCouldHaveTakenOurConnectionDecide) {
 TEST(DaemonOwner, PeersOffThisMachineAreNotChecked) {
     DaemonOwner::setTablesForTest({QStringLiteral("/nonexistent/tcp")});
     EXPECT_FALSE(DaemonOwner::refusal(QHostAddress("192.0.2.7"), 30400, 51000));
-    EXPECT_EQ(DaemonOwner::refusal(QHostAddress("127.0.0.1"), 30400, 51000), DaemonOwner::refusalText(30400))
+    EXPECT_EQ(DaemonOwner::refusal(QHostAddress("127.0.0.1"), 30400, 51000).value_or(TransportError("")).text(),
+              DaemonOwner::refusalText(30400))
         << "an unreadable table proves nothing";
     DaemonOwner::setTablesForTest({});
 }

@@ -101,6 +101,7 @@ StartedProgram::StartedProgram(Options options)
         controlPort_ = freePort();
         holdFile_ = instance_.base() + QStringLiteral("/hold-craveld");
         failFile_ = instance_.base() + QStringLiteral("/fail-craveld");
+        failLateFile_ = instance_.base() + QStringLiteral("/fail-craveld-late");
         placeDaemonWrapper();
     }
 }
@@ -168,9 +169,14 @@ void StartedProgram::placeDaemonWrapper() {
     script.write(QStringLiteral("#!/bin/sh\n"
                                 "# the test's stand-in, placed as scripts/run places it\n"
                                 "if [ -e '%4' ]; then echo 'craveld: cannot open its data folder' >&2; exit 1; fi\n"
+                                "if [ -e '%5' ]; then\n"
+                                "  while ! grep -qx \"$$\" '%6' 2>/dev/null; do sleep 0.05; done\n"
+                                "  echo 'craveld: cannot open its data folder' >&2; exit 1\n"
+                                "fi\n"
                                 "while [ -e '%1' ]; do sleep 0.05; done\n"
                                 "exec '%2'%3 \"$@\"\n")
-                     .arg(holdFile_, sourcePath(QStringLiteral("tests/standin/craveld")), quoted, failFile_)
+                     .arg(holdFile_, sourcePath(QStringLiteral("tests/standin/craveld")), quoted, failFile_,
+                          failLateFile_, instance_.dataDir() + QStringLiteral("/pids/craveld.pid"))
                      .toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
@@ -188,7 +194,15 @@ void StartedProgram::failDaemonStarts() {
     if (!fail.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot make the daemon's starts fail");
 }
 
-void StartedProgram::letDaemonStart() { QFile::remove(failFile_); }
+void StartedProgram::failDaemonStartsLate() {
+    QFile fail(failLateFile_);
+    if (!fail.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot make the daemon's starts fail");
+}
+
+void StartedProgram::letDaemonStart() {
+    QFile::remove(failFile_);
+    QFile::remove(failLateFile_);
+}
 
 StandinDaemon &StartedProgram::attachBootedDaemon() {
     const QString output = instance_.dataDir() + QStringLiteral("/logs/craveld.stdout.log");

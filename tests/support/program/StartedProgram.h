@@ -90,6 +90,9 @@ public:
     // While set, every start of the program's daemon ends at once with code 1
     // and a line on its standard error (a daemon that cannot start yet).
     void failDaemonStarts();
+    // The same, but each start ends only once it is over: once the program
+    // has written the pid file that names it (a daemon that fails a moment in).
+    void failDaemonStartsLate();
     void letDaemonStart();
     // The stand-in: the test's own, or the one the program started once it
     // is up (waits for its ready line; throws when none comes).
@@ -279,5 +282,6 @@ private:
     int controlPort_ = 0;
     QString holdFile_;
     QString failFile_;
+    QString failLateFile_;
     StrayWindowWatch strayWindows_;
 };

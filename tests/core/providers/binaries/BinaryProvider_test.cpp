@@ -800,3 +800,95 @@ TEST_F(BinaryProviderTest, AFailedStartWithADaemonOfOursOnThePortUsesIt) {
     ASSERT_TRUE(pollUntil([&] { return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == 2; }))
         << "it went away: starts resume at 2 s";
 }
+
+// A daemon that exits with its own words after the start's window (a disk
+// gone two seconds in) is told in those words, as an exit inside the window
+// is; they stand through the restarts that fail alike, which come every 2 s
+// for a few, then less often, with the time of the next one at hand.
+TEST_F(BinaryProviderTest, AnExitAfterTheStartsWindowIsToldInItsOwnWordsAndRepeatedFailuresBackOff) {
+    FakeClock clock;
+    const QString path = instance.dataDir() + QStringLiteral("/assets/bin/craveld");
+    const QString gone = instance.base() + QStringLiteral("/disk-gone");
+    const QString words = QStringLiteral("craveld: error: the chain folder /srv/chains is on a disk that is gone");
+    auto craveld = fakeCraveld({QStringLiteral("--stderr"), words, QStringLiteral("--until-file"), gone,
+                                QStringLiteral("--exit"), QStringLiteral("1")});
+    create({craveld}, false);
+    startPastWindow(clock, craveld);
+    EXPECT_FALSE(provider->startFailure(*craveld));
+    {
+        QFile disk(gone);
+        ASSERT_TRUE(disk.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(pollUntil([&] { return provider->startFailure(*craveld).has_value(); }));
+    const QString told = QStringLiteral("craveld does not start: \"%1\" exited with code 1: %2").arg(path, words);
+    EXPECT_EQ(*provider->startFailure(*craveld), told);
+    EXPECT_FALSE(provider->nextRetryAt(*craveld));
+
+    // Each start from now on ends inside its window, with the same words.
+    std::vector<qint64> gaps;
+    qint64 last = clock.elapsedMs();
+    for (int i = 0; i < 9; ++i) {
+        const qint64 due = clock.nextDueMs();
+        ASSERT_GT(due, clock.elapsedMs());
+        if (due - last > BinaryProvider::kRestartDelayMs) {
+            ASSERT_TRUE(provider->nextRetryAt(*craveld)) << "failure " << i + 1;
+            EXPECT_EQ(*provider->nextRetryAt(*craveld), clock.nowMs() + (due - clock.elapsedMs()));
+        }
+        clock.advance(due - clock.elapsedMs());
+        ASSERT_TRUE(pollUntil([&] {
+            return log.count(Level::Info, QStringLiteral("Craveld did not stay up")) == i + 1;
+        })) << "start "
+            << i + 1;
+        gaps.push_back(due - last);
+        last = due;
+        EXPECT_EQ(provider->startFailure(*craveld).value_or(QString()), told) << "start " << i + 1;
+    }
+    EXPECT_EQ(gaps, (std::vector<qint64>{2'000, 2'000, 2'000, 2'000, 2'000, 2'000, 10'000, 30'000, 60'000}));
+    EXPECT_EQ(log.count(Level::Warning, QStringLiteral("Craveld: craveld does not start")), 1)
+        << "the reason is written once, when it begins";
+}
+
+// A daemon taken over from an earlier run that exits is noticed as it exits,
+// as one we started is (the window turns then), and our own daemon is
+// started 2 s later.
+TEST_F(BinaryProviderTest, AnAdoptedDaemonThatExitsIsNoticedAtOnceAndOurOwnStarted2sLater) {
+    FakeClock clock;
+    auto craveld = fakeCraveld({QStringLiteral("--forever")});
+    QProcess earlier;
+    earlier.start(instance.dataDir() + QStringLiteral("/assets/bin/craveld"), {QStringLiteral("--forever")});
+    ASSERT_TRUE(earlier.waitForStarted());
+    strays.push_back(earlier.processId());
+    ProcessInfo info;
+    ASSERT_EQ(ProcessTable::read(earlier.processId(), info), ProcessTable::Lookup::Found);
+    QDir().mkpath(instance.dataDir() + QStringLiteral("/pids"));
+    {
+        QFile f(pidFile(QStringLiteral("craveld")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("%1\nstart=%2\nexe=%3")
+                    .arg(earlier.processId())
+                    .arg(info.startTime)
+                    .arg(info.executable)
+                    .toUtf8());
+    }
+    create({craveld}, false);
+    ASSERT_TRUE(provider->processManager().process(QStringLiteral("Craveld"))->adopted);
+    EXPECT_FALSE(provider->hasGone(*craveld));
+    // The boot looks at the port (our daemon runs) and gives the descriptor its arguments.
+    const BinaryPtr held = provider->binaries().first();
+    EXPECT_EQ(awaitTask(provider->lookAtPort(held)), PortAnswer::Ours);
+    held->addBootArg(QStringLiteral("--forever"));
+
+    earlier.kill();
+    earlier.waitForFinished();
+    ASSERT_TRUE(pollUntil([&] { return provider->hasGone(*craveld); })) << "no time of the clock passed";
+    EXPECT_TRUE(log.has(Level::Warning, QStringLiteral("Craveld exited unexpectedly, restarting in 2s")));
+    clock.advance(BinaryProvider::kRestartDelayMs - 1);
+    EXPECT_FALSE(provider->processManager().isRunning(*craveld));
+    clock.advance(1);
+    ASSERT_TRUE(pollUntil([&] { return provider->processManager().isRunning(*craveld); }));
+    const auto ours = provider->processManager().process(QStringLiteral("Craveld"));
+    EXPECT_FALSE(ours->adopted);
+    EXPECT_NE(ours->pid, earlier.processId());
+    clock.advance(ProcessManager::kStartWindowMs);
+    EXPECT_TRUE(pollUntil([&] { return !provider->hasGone(*craveld); }));
+}

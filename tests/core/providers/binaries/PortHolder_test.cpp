@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -51,6 +52,43 @@ TEST(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUser
     EXPECT_EQ(theirs->describe(), QStringLiteral("a process of another user (uid %1)").arg(geteuid() + 1));
 
     EXPECT_FALSE(PortHolder::find(30474, {table}, proc)) << "nobody listens there";
+}
+
+// Whether one process holds the port, asked of that process alone (its view
+// of the TCP tables, its open files and those of the processes it started):
+// the adoption's poll reads nothing of any other process on the machine.
+TEST(PortHolderTest, TellsWhetherOneProcessOrOneItStartedHoldsTheListener) {
+    QTemporaryDir dir;
+    const QString proc = dir.filePath(QStringLiteral("proc"));
+    const auto write = [](const QString &path, const QByteArray &content) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    write(proc + QStringLiteral("/4242/net/tcp"),
+          "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n" +
+              listener(30472, uint(geteuid()), 777) + listener(30475, uint(geteuid()), 888) +
+              listener(30476, uint(geteuid()), 999));
+    QDir().mkpath(proc + QStringLiteral("/4242/fd"));
+    QFile::link(QStringLiteral("socket:[777]"), proc + QStringLiteral("/4242/fd/3"));
+    // 888 is another program's; 999 is held by the child 4242 started.
+    QDir().mkpath(proc + QStringLiteral("/5000/fd"));
+    QFile::link(QStringLiteral("socket:[888]"), proc + QStringLiteral("/5000/fd/3"));
+    write(proc + QStringLiteral("/4242/task/4242/children"), "4300 ");
+    QDir().mkpath(proc + QStringLiteral("/4300/fd"));
+    QFile::link(QStringLiteral("socket:[999]"), proc + QStringLiteral("/4300/fd/5"));
+
+    struct Case {
+        quint16 port;
+        qint64 pid;
+        bool holds;
+    };
+    for (const Case c : {Case{30472, 4242, true}, Case{30475, 4242, false}, Case{30476, 4242, true},
+                         Case{30474, 4242, false}, Case{30472, 4300, false}, Case{30472, 0, false}}) {
+        SCOPED_TRACE(QStringLiteral("port %1, pid %2").arg(c.port).arg(c.pid).toStdString());
+        EXPECT_EQ(PortHolder::holds(c.port, c.pid, proc), c.holds);
+    }
 }
 
 } // namespace

@@ -288,7 +288,8 @@ TEST_F(ProcessManagerTest, KillRunsTheNiceStepFirstAndDropsTheRecord) {
     EXPECT_TRUE(log.has(Level::Warning, QStringLiteral("Process not found for binary Craveld")));
 }
 
-TEST_F(ProcessManagerTest, AnAdoptedProcessIsDroppedWithin5sOfItsDeath) {
+// Noticed as it dies, as a child's exit is, not at the next 5-s poll.
+TEST_F(ProcessManagerTest, AnAdoptedProcessIsDroppedAtItsDeath) {
     FakeClock clock;
     QProcess orphan;
     orphan.start(path, {QStringLiteral("--forever")});
@@ -308,10 +309,7 @@ TEST_F(ProcessManagerTest, AnAdoptedProcessIsDroppedWithin5sOfItsDeath) {
     EXPECT_TRUE(manager->isRunning(*craveld)) << "alive at the first poll";
     orphan.kill();
     orphan.waitForFinished();
-    clock.advance(4'999);
-    EXPECT_TRUE(manager->isRunning(*craveld));
-    clock.advance(1);
-    EXPECT_FALSE(manager->isRunning(*craveld));
+    EXPECT_TRUE(pollUntil([&] { return !manager->isRunning(*craveld); })) << "no time of the clock passed";
     EXPECT_EQ(notified, 2);
     EXPECT_EQ(log.count(Level::Warning, QStringLiteral("adopted Craveld (pid %1) exited").arg(identity->pid)), 1);
     EXPECT_FALSE(QFile::exists(pidFile()));
