@@ -102,11 +102,12 @@ TEST(VeskActionErrorsTest, AFailingMenuEntryClosesTheMenuAndGoesToTheWindowsHand
 // as what it means to the person, not in the gate's own words.
 TEST(VeskActionErrorsTest, ACallHeldBackFromTheDaemonsPortIsToldAsTheDaemonNotRunning) {
     DaemonAdmission::guard(30452);
-    const QString refusal = DaemonAdmission::refusal(QUrl(QStringLiteral("http://127.0.0.1:30452/"))).value();
-    const QString told = VeskActionErrors::describe(
-        std::make_exception_ptr(std::runtime_error(("[unavailable] " + refusal).toStdString())));
+    const auto refusal = DaemonAdmission::refusal(QUrl(QStringLiteral("http://127.0.0.1:30452/")));
     DaemonAdmission::reset();
-    EXPECT_EQ(told, QStringLiteral("The daemon is not running, so nothing was sent to it"));
+    ASSERT_TRUE(refusal.has_value());
+    const QString told = VeskActionErrors::describe(std::make_exception_ptr(*refusal));
+    EXPECT_EQ(told, QStringLiteral("The daemon is not running on port 30452, so nothing was sent to it"));
+    EXPECT_FALSE(told.contains(QStringLiteral("accept connections")));
     EXPECT_EQ(VeskActionErrors::describe(std::make_exception_ptr(std::runtime_error("wallet is locked"))),
               QStringLiteral("wallet is locked"));
 }

@@ -1,6 +1,6 @@
 #include "ui/widgets/core/VeskActionErrors.h"
 
-#include "core/rpcs/transport/DaemonAdmission.h"
+#include "core/rpcs/transport/TransportError.h"
 #include "core/utils/Logger.h"
 
 #include <QObject>
@@ -57,11 +57,13 @@ void VeskActionErrors::report(QWidget *from, std::exception_ptr error) {
 }
 
 QString VeskActionErrors::describe(std::exception_ptr error) {
-    // The gate's reason names its own rule; the person needs what it means.
-    if (DaemonAdmission::isRefusal(error))
-        return QStringLiteral("The daemon is not running, so nothing was sent to it");
     try {
         if (error) std::rethrow_exception(error);
+    } catch (const TransportError &e) {
+        // A call the gate held back: its words say why, and the person should
+        // know that nothing went out.
+        if (e.isRefusal()) return e.text() + QStringLiteral(", so nothing was sent to it");
+        return e.text();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
