@@ -16,6 +16,7 @@
 #include "tests/support/program/StartedProgram.h"
 #include "ui/frame/nav/BalanceDisplay.h"
 #include "ui/frame/nav/BottomNav.h"
+#include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/frame/notifications/NotificationToastOverlay.h"
 #include "ui/frame/notifications/VeskNotification.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
@@ -366,6 +367,48 @@ TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus
     EXPECT_TRUE(listener.focusEvents().empty())
         << "told the focus on " << listener.focusEvents().front().name.toStdString();
     EXPECT_EQ(QApplication::focusWidget(), balance);
+}
+
+// New blocks under a person who waits, the focus on a card of the block
+// strip, then with Daemon Status open: what each block changes is told
+// once, and nothing it leaves as it was is told again (the focused card,
+// the status, the other pages' hidden fields).
+TEST_F(ScreenReaderEventsTest, NewBlocksTellOnlyWhatChangedOnce) {
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 3; }));
+    strip->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    strip->setCurrentCard(2);
+    runQueuedEvents();
+    BottomNav *bar = program.bottomBar();
+    ASSERT_TRUE(bar);
+    const auto mine = [&](int blocks) {
+        for (int block = 0; block < blocks; ++block) {
+            const QString before = bar->monitor()->loaders()->blockCount()->text();
+            program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
+            ASSERT_TRUE(
+                program.waitFor([&] { return bar->monitor()->loaders()->blockCount()->text() != before; }, 20000));
+            runQueuedEvents();
+        }
+    };
+    listener.clearEvents();
+    listener.clearFaults();
+    ASSERT_NO_FATAL_FAILURE(mine(3));
+    EXPECT_EQ(listener.repeats().join(QLatin1Char('\n')), QString()) << "with the focus on a card";
+
+    QWidget *area = program.find(QStringLiteral("connectionMonitorArea"));
+    ASSERT_TRUE(area);
+    area->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return !window->findChildren<DaemonStatusCards *>().isEmpty(); }));
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    ASSERT_NO_FATAL_FAILURE(mine(3));
+    EXPECT_EQ(listener.repeats().join(QLatin1Char('\n')), QString()) << "with Daemon Status open";
+    EXPECT_EQ(listener.faults(), QString());
 }
 
 // Enter on a row of the asset table opens Asset Details beside it; Escape

@@ -1,5 +1,6 @@
 #include "ui/routing/WaitingForDaemonPage.h"
 
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 
@@ -42,7 +43,7 @@ WaitingForDaemonPage::WaitingForDaemonPage(std::pair<QWidget *, VeskTextView *> 
 void WaitingForDaemonPage::setError(const QString &error) {
     error_->setText(error);
     error_->setVisible(!error.isEmpty());
-    setAccessibleDescription(error);
+    VeskAccessible::setDescription(this, error);
 }
 
 QString WaitingForDaemonPage::error() const { return error_->text(); }
