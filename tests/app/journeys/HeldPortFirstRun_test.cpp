@@ -7,10 +7,12 @@
 
 #include "core/utils/Instance.h"
 #include "tests/support/Polling.h"
+#include "tests/support/program/AccessibilityListener.h"
 #include "tests/support/ui/PageShots.h"
 #include "ui/frame/nav/DaemonTroubleBar.h"
 #include "ui/theme/VeskTheme.h"
 
+#include <QAccessible>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +22,9 @@
 namespace {
 
 TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarriesOnWhenItGoes) {
+    // Nothing on the waiting page takes the focus: a screen reader hears the
+    // trouble as an alert, once.
+    AccessibilityListener listener;
     StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
     const int port = instancePort();
     const QString serverLog = program.instance().base() + QStringLiteral("/web-server.log");
@@ -34,6 +39,8 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
     ASSERT_TRUE(program.waitFor([&] { return bar->text() == told; }, 30'000)) << bar->text().toStdString() << "\n"
                                                                               << program.logTail().toStdString();
     EXPECT_EQ(StartedProgram::spokenName(bar), told);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bar)->role(), QAccessible::AlertMessage);
+    EXPECT_TRUE(program.waitFor([&] { return listener.told(told); })) << "the trouble is shown untold";
 
     // Ten seconds of the program's time with the port held (its retries and
     // polls come round several times), within a bound of real time.
@@ -49,6 +56,10 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
         program.clock().skipUntil([] { return false; }, 500, 500);
     EXPECT_EQ(server.requests(), 0) << QFile(serverLog).exists();
     EXPECT_EQ(bar->text(), told);
+    int alerts = 0;
+    for (const AccessibilityListener::Heard &h : listener.events())
+        alerts += h.type == QAccessible::ObjectShow && h.role == QAccessible::AlertMessage;
+    EXPECT_EQ(alerts, 1) << "told again while it stays as it was";
     // The providers wait quietly: the one warning naming the port and the
     // program was all, and nothing more is written while nothing changes.
     EXPECT_EQ(warnings(), warningsBefore) << program.logTail().toStdString();

@@ -270,6 +270,13 @@ void VeskAccessible::announce(QWidget *widget) {
     QAccessible::updateAccessibility(&e);
 }
 
+void VeskAccessible::announceChanged(QWidget *widget) {
+    if (announcementObserver) announcementObserver(widget);
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent e(widget, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&e);
+}
+
 void VeskAccessible::notifyCurrentItemAfterFocusIn(QWidget *widget) {
     if (!QAccessible::isActive()) return;
     // Qt reports the control itself as focused after its focus-in event.

@@ -74,6 +74,9 @@ void notifyCurrentItem(QWidget *widget);
 void notifyCurrentItemAfterFocusIn(QWidget *widget);
 // Announces a message shown without focus (toasts, snackbars).
 void announce(QWidget *widget);
+// An alert or notification that stays shown with new words: told by the
+// show of it again, the event a screen reader speaks such an object by.
+void announceChanged(QWidget *widget);
 // Sees every announcement, also while no assistive technology listens
 // (tests); nullptr for none. Returns the one it replaces.
 using AnnouncementObserver = void (*)(QWidget *widget);
