@@ -207,6 +207,19 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
          [](FocusOncePerActionTest &t) { t.enterOn(QStringLiteral("notificationBellButton")); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
          [layerOpen](FocusOncePerActionTest &t) { return !layerOpen(t); }},
+        // Not first on the closing panel's next row as it hides.
+        {"Escape from the bell panel with a notification",
+         [](FocusOncePerActionTest &t) {
+             locator().get<NotificationProvider>()->add(QStringLiteral("Deposit"), DialogType::success,
+                                                        QStringLiteral("Deposit received"));
+             t.enterOn(QStringLiteral("notificationBellButton"));
+             ASSERT_TRUE(t.program.waitFor([&] { return t.program.find(QStringLiteral("notificationsClearAll")); }));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
+         [layerOpen](FocusOncePerActionTest &t) {
+             return !layerOpen(t) &&
+                    QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
+         }},
         {"Escape from Daemon Status",
          [](FocusOncePerActionTest &t) { t.enterOn(QStringLiteral("connectionMonitorArea")); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
