@@ -527,6 +527,28 @@ TEST_F(FocusOnWelcomeTest, CreatingAWalletMovesTheFocusOnceToContinue) {
     EXPECT_EQ(spuriousFocus(), QStringList());
 }
 
+// While it makes the wallet, the create tile is named by what it shows and
+// told busy, each change as it comes, so a screen reader does not go on
+// reading "Create a new wallet" over "Generating your wallet".
+TEST_F(FocusOnWelcomeTest, TheBusyCreateTileTellsWhatItShows) {
+    QWidget *create = program.waitForWidget(QStringLiteral("createTile"), 20000);
+    ASSERT_TRUE(create);
+    create->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return program.find(QStringLiteral("continueButton")) != nullptr; }));
+    QStringList names;
+    int busyStates = 0;
+    for (const AccessibilityListener::Heard &h : listener.events())
+        if (h.widget == QStringLiteral("createTile")) {
+            if (h.type == QAccessible::NameChanged) names << h.name;
+            busyStates += h.type == QAccessible::StateChanged;
+        }
+    EXPECT_TRUE(names.contains(QStringLiteral("Generating your wallet"))) << names.join(", ").toStdString();
+    EXPECT_GE(busyStates, 1) << "the tile's busy state is untold";
+}
+
 // Enter on "Continue" once the wallet is made: the focus goes once, to the
 // home page's Home tab, where the first home load places it, not first to
 // the waiting page or the stack's empty filler the way passes through.
