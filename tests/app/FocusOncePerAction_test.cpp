@@ -220,6 +220,29 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              return !layerOpen(t) &&
                     QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
          }},
+        // Back to where Alt+H was pressed, not first by the menu bar's button.
+        {"Escape from an Alt+letter menu",
+         [](FocusOncePerActionTest &t) {
+             t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
+             t.program.press(Qt::Key_H, Qt::AltModifier);
+             ASSERT_TRUE(t.program.waitFor([&] { return !t.program.litEntry().isEmpty(); }));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
+         [](FocusOncePerActionTest &t) {
+             return t.program.litEntry().isEmpty() &&
+                    QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
+         }},
+        // Straight to the lit entry of the menu before.
+        {"Left from an open menu to the one before",
+         [](FocusOncePerActionTest &t) {
+             t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
+             t.program.press(Qt::Key_H, Qt::AltModifier);
+             t.lightEntry(QStringLiteral("Search Commands..."));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Left); },
+         [](FocusOncePerActionTest &t) {
+             return !t.program.litEntry().isEmpty() && t.program.litEntry() != QStringLiteral("Search Commands...");
+         }},
         {"Escape from Daemon Status",
          [](FocusOncePerActionTest &t) { t.enterOn(QStringLiteral("connectionMonitorArea")); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
