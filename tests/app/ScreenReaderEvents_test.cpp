@@ -458,4 +458,17 @@ TEST_F(ScreenReaderEventsTest, AnOpenCellMenuReportsOneFocusedObject) {
     program.press(Qt::Key_Escape);
 }
 
+// The command palette, opened and typed in: one object reports the focus,
+// its field, with the chosen row told as the field's selection.
+TEST_F(ScreenReaderEventsTest, TheOpenPaletteReportsOneFocusedObject) {
+    QWidget *field = program.openPalette();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("Set"));
+    runQueuedEvents();
+    QStringList focused;
+    collectFocused(QAccessible::queryAccessibleInterface(window), focused);
+    EXPECT_EQ(focused.size(), 1) << focused.join(QStringLiteral("\n")).toStdString();
+    program.press(Qt::Key_Escape);
+}
+
 } // namespace
