@@ -15,7 +15,10 @@
 class VeskTextView : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QAccessible::Role accessibleRole() const override { return role_; }
+    // An outcome shown beside the focus is a notification (or an alert, for
+    // a fault): a screen reader speaks it as it shows.
+    void setAccessibleRole(QAccessible::Role role) { role_ = role; }
     QString accessibleText() const override { return text_; }
     // A text the page named (an amount named by its label) reads its text as
     // the value of that name.
@@ -98,4 +101,5 @@ private:
     mutable Laid laid_;
     const Laid::AtWidth &laidAt(int width) const;
     bool tipWhileCut_ = false;
+    QAccessible::Role role_ = QAccessible::StaticText;
 };
