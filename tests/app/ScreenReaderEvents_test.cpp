@@ -458,6 +458,23 @@ TEST_F(ScreenReaderEventsTest, AnOpenCellMenuReportsOneFocusedObject) {
     program.press(Qt::Key_Escape);
 }
 
+// The objects read out on the home page by their code name (a widget's
+// object name, one word in camel case), found by walking the tree from `node`.
+void collectCodeNames(QAccessibleInterface *node, QStringList &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible) return;
+    const QString name = node->text(QAccessible::Name);
+    if (QObject *o = node->object();
+        o && !name.isEmpty() && name == o->objectName() && !name.contains(QLatin1Char(' ')) && name.toLower() != name)
+        out << AccessibilityListener::describe(node);
+    for (int i = 0; i < node->childCount(); ++i) collectCodeNames(node->child(i), out, depth + 1);
+}
+
+TEST_F(ScreenReaderEventsTest, NothingOnTheHomePageIsReadByItsCodeName) {
+    QStringList named;
+    collectCodeNames(QAccessible::queryAccessibleInterface(window), named);
+    EXPECT_EQ(named, QStringList());
+}
+
 // The command palette, opened and typed in: one object reports the focus,
 // its field, with the chosen row told as the field's selection.
 TEST_F(ScreenReaderEventsTest, TheOpenPaletteReportsOneFocusedObject) {
