@@ -475,6 +475,33 @@ TEST_F(ScreenReaderEventsTest, NothingOnTheHomePageIsReadByItsCodeName) {
     EXPECT_EQ(named, QStringList());
 }
 
+// The roles of the objects shown under `node` whose widget is named `objectName`.
+void collectRoles(QAccessibleInterface *node, const QString &objectName, QList<QAccessible::Role> &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible) return;
+    if (QObject *o = node->object(); o && o->objectName() == objectName) out << node->role();
+    for (int i = 0; i < node->childCount(); ++i) collectRoles(node->child(i), objectName, out, depth + 1);
+}
+
+// A screen reader jumps between headings: the home page's card titles and
+// the block panel's title are headings.
+TEST_F(ScreenReaderEventsTest, TitlesAreHeadings) {
+    QList<QAccessible::Role> cards;
+    collectRoles(QAccessible::queryAccessibleInterface(window), QStringLiteral("cardTitle"), cards);
+    ASSERT_FALSE(cards.isEmpty());
+    EXPECT_EQ(cards.count(QAccessible::Heading), cards.size());
+
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 1; }));
+    strip->setFocus(Qt::TabFocusReason);
+    strip->setCurrentCard(1);
+    program.press(Qt::Key_Return);
+    QWidget *title = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (title = program.find(QStringLiteral("sidePanelTitle"))); }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->role(), QAccessible::Heading);
+}
+
 // The command palette, opened and typed in: one object reports the focus,
 // its field, with the chosen row told as the field's selection.
 TEST_F(ScreenReaderEventsTest, TheOpenPaletteReportsOneFocusedObject) {

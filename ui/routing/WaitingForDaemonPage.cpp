@@ -18,6 +18,7 @@ std::pair<QWidget *, VeskTextView *> waitingBody() {
     centred.align = Qt::AlignHCenter;
     auto *title = VeskText::primary20(WaitingForDaemonPage::kTitle, centred);
     title->setObjectName(QStringLiteral("waitingForDaemonTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addWidget(new VeskCircularProgressIndicator, 0, Qt::AlignHCenter);
     VeskTextOptions wrapped = centred;

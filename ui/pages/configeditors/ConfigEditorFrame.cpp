@@ -66,6 +66,7 @@ ConfigEditorFrame::ConfigEditorFrame(Parts parts, std::function<ConfigEditorBase
     hr->setSpacing(12);
     auto *title = VeskText::primary24(parts.title);
     title->setObjectName(QStringLiteral("editorTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
     hr->addWidget(title, 1);
     for (QWidget *w : parts.leadingControls) hr->addWidget(w, 0, Qt::AlignVCenter);
     secrets_ = makeSecretsToggle(model_);

@@ -127,6 +127,7 @@ QWidget *ResetConfirmationPage::build() {
     headerIcon_ = new VeskSvgView(VeskSvgAsset::iconWarning, std::nullopt, true, QSizeF(24, 24));
     title_ = VeskText::primary20(QString(), {.bold = true});
     title_->setObjectName(QStringLiteral("resetTitle"));
+    title_->setAccessibleRole(QAccessible::Heading);
     header->addWidget(headerIcon_);
     header->addWidget(title_, 1);
     c->addLayout(header);

@@ -16,8 +16,9 @@ class VeskTextView : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
     QAccessible::Role accessibleRole() const override { return role_; }
-    // An outcome shown beside the focus is a notification (or an alert, for
-    // a fault): a screen reader speaks it as it shows.
+    // A page's or a card's title is a heading, which a screen reader jumps
+    // between; an outcome shown beside the focus is a notification (or an
+    // alert, for a fault), spoken as it shows.
     void setAccessibleRole(QAccessible::Role role) { role_ = role; }
     QString accessibleText() const override { return text_; }
     // A text the page named (an amount named by its label) reads its text as
