@@ -207,6 +207,42 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
          [](FocusOncePerActionTest &t) { t.enterOn(QStringLiteral("notificationBellButton")); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
          [layerOpen](FocusOncePerActionTest &t) { return !layerOpen(t); }},
+        // Not first on the closing panel's next row as it hides.
+        {"Escape from the bell panel with a notification",
+         [](FocusOncePerActionTest &t) {
+             locator().get<NotificationProvider>()->add(QStringLiteral("Deposit"), DialogType::success,
+                                                        QStringLiteral("Deposit received"));
+             t.enterOn(QStringLiteral("notificationBellButton"));
+             ASSERT_TRUE(t.program.waitFor([&] { return t.program.find(QStringLiteral("notificationsClearAll")); }));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
+         [layerOpen](FocusOncePerActionTest &t) {
+             return !layerOpen(t) &&
+                    QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
+         }},
+        // Back to where Alt+H was pressed, not first by the menu bar's button.
+        {"Escape from an Alt+letter menu",
+         [](FocusOncePerActionTest &t) {
+             t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
+             t.program.press(Qt::Key_H, Qt::AltModifier);
+             ASSERT_TRUE(t.program.waitFor([&] { return !t.program.litEntry().isEmpty(); }));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
+         [](FocusOncePerActionTest &t) {
+             return t.program.litEntry().isEmpty() &&
+                    QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
+         }},
+        // Straight to the lit entry of the menu before.
+        {"Left from an open menu to the one before",
+         [](FocusOncePerActionTest &t) {
+             t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
+             t.program.press(Qt::Key_H, Qt::AltModifier);
+             t.lightEntry(QStringLiteral("Search Commands..."));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Left); },
+         [](FocusOncePerActionTest &t) {
+             return !t.program.litEntry().isEmpty() && t.program.litEntry() != QStringLiteral("Search Commands...");
+         }},
         {"Escape from Daemon Status",
          [](FocusOncePerActionTest &t) { t.enterOn(QStringLiteral("connectionMonitorArea")); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Escape); },
@@ -512,6 +548,28 @@ TEST_F(FocusOnWelcomeTest, CreatingAWalletMovesTheFocusOnceToContinue) {
         return f && QAccessible::queryAccessibleInterface(f)->text(QAccessible::Name) == "Continue";
     }));
     EXPECT_EQ(spuriousFocus(), QStringList());
+}
+
+// While it makes the wallet, the create tile is named by what it shows and
+// told busy, each change as it comes, so a screen reader does not go on
+// reading "Create a new wallet" over "Generating your wallet".
+TEST_F(FocusOnWelcomeTest, TheBusyCreateTileTellsWhatItShows) {
+    QWidget *create = program.waitForWidget(QStringLiteral("createTile"), 20000);
+    ASSERT_TRUE(create);
+    create->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return program.find(QStringLiteral("continueButton")) != nullptr; }));
+    QStringList names;
+    int busyStates = 0;
+    for (const AccessibilityListener::Heard &h : listener.events())
+        if (h.widget == QStringLiteral("createTile")) {
+            if (h.type == QAccessible::NameChanged) names << h.name;
+            busyStates += h.type == QAccessible::StateChanged;
+        }
+    EXPECT_TRUE(names.contains(QStringLiteral("Generating your wallet"))) << names.join(", ").toStdString();
+    EXPECT_GE(busyStates, 1) << "the tile's busy state is untold";
 }
 
 // Enter on "Continue" once the wallet is made: the focus goes once, to the

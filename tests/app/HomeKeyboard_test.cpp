@@ -408,7 +408,7 @@ TreeFaults faultsOf(QWidget *root) {
         QAccessible::List,        QAccessible::ListItem,    QAccessible::Table,        QAccessible::ColumnHeader,
         QAccessible::Cell,        QAccessible::ScrollBar,   QAccessible::Link,         QAccessible::Indicator,
         QAccessible::ToolTip,     QAccessible::Animation,   QAccessible::AlertMessage, QAccessible::Notification,
-        QAccessible::LayeredPane,
+        QAccessible::LayeredPane, QAccessible::Heading,
     };
     TreeFaults faults;
     QHash<QString, int> names;

@@ -16,6 +16,7 @@
 #include "tests/support/program/StartedProgram.h"
 #include "ui/frame/nav/BalanceDisplay.h"
 #include "ui/frame/nav/BottomNav.h"
+#include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/frame/notifications/NotificationToastOverlay.h"
 #include "ui/frame/notifications/VeskNotification.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
@@ -368,6 +369,48 @@ TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus
     EXPECT_EQ(QApplication::focusWidget(), balance);
 }
 
+// New blocks under a person who waits, the focus on a card of the block
+// strip, then with Daemon Status open: what each block changes is told
+// once, and nothing it leaves as it was is told again (the focused card,
+// the status, the other pages' hidden fields).
+TEST_F(ScreenReaderEventsTest, NewBlocksTellOnlyWhatChangedOnce) {
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 3; }));
+    strip->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    strip->setCurrentCard(2);
+    runQueuedEvents();
+    BottomNav *bar = program.bottomBar();
+    ASSERT_TRUE(bar);
+    const auto mine = [&](int blocks) {
+        for (int block = 0; block < blocks; ++block) {
+            const QString before = bar->monitor()->loaders()->blockCount()->text();
+            program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
+            ASSERT_TRUE(
+                program.waitFor([&] { return bar->monitor()->loaders()->blockCount()->text() != before; }, 20000));
+            runQueuedEvents();
+        }
+    };
+    listener.clearEvents();
+    listener.clearFaults();
+    ASSERT_NO_FATAL_FAILURE(mine(3));
+    EXPECT_EQ(listener.repeats().join(QLatin1Char('\n')), QString()) << "with the focus on a card";
+
+    QWidget *area = program.find(QStringLiteral("connectionMonitorArea"));
+    ASSERT_TRUE(area);
+    area->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return !window->findChildren<DaemonStatusCards *>().isEmpty(); }));
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    ASSERT_NO_FATAL_FAILURE(mine(3));
+    EXPECT_EQ(listener.repeats().join(QLatin1Char('\n')), QString()) << "with Daemon Status open";
+    EXPECT_EQ(listener.faults(), QString());
+}
+
 // Enter on a row of the asset table opens Asset Details beside it; Escape
 // with the focus still on the row closes them, and the focus stays there.
 TEST_F(ScreenReaderEventsTest, EscapeFromTheAssetTableClosesAssetDetails) {
@@ -408,6 +451,63 @@ TEST_F(ScreenReaderEventsTest, AnOpenCellMenuReportsOneFocusedObject) {
     table->setFocus(Qt::BacktabFocusReason);
     program.press(Qt::Key_Menu);
     ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
+    runQueuedEvents();
+    QStringList focused;
+    collectFocused(QAccessible::queryAccessibleInterface(window), focused);
+    EXPECT_EQ(focused.size(), 1) << focused.join(QStringLiteral("\n")).toStdString();
+    program.press(Qt::Key_Escape);
+}
+
+// The objects read out on the home page by their code name (a widget's
+// object name, one word in camel case), found by walking the tree from `node`.
+void collectCodeNames(QAccessibleInterface *node, QStringList &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible) return;
+    const QString name = node->text(QAccessible::Name);
+    if (QObject *o = node->object();
+        o && !name.isEmpty() && name == o->objectName() && !name.contains(QLatin1Char(' ')) && name.toLower() != name)
+        out << AccessibilityListener::describe(node);
+    for (int i = 0; i < node->childCount(); ++i) collectCodeNames(node->child(i), out, depth + 1);
+}
+
+TEST_F(ScreenReaderEventsTest, NothingOnTheHomePageIsReadByItsCodeName) {
+    QStringList named;
+    collectCodeNames(QAccessible::queryAccessibleInterface(window), named);
+    EXPECT_EQ(named, QStringList());
+}
+
+// The roles of the objects shown under `node` whose widget is named `objectName`.
+void collectRoles(QAccessibleInterface *node, const QString &objectName, QList<QAccessible::Role> &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible) return;
+    if (QObject *o = node->object(); o && o->objectName() == objectName) out << node->role();
+    for (int i = 0; i < node->childCount(); ++i) collectRoles(node->child(i), objectName, out, depth + 1);
+}
+
+// A screen reader jumps between headings: the home page's card titles and
+// the block panel's title are headings.
+TEST_F(ScreenReaderEventsTest, TitlesAreHeadings) {
+    QList<QAccessible::Role> cards;
+    collectRoles(QAccessible::queryAccessibleInterface(window), QStringLiteral("cardTitle"), cards);
+    ASSERT_FALSE(cards.isEmpty());
+    EXPECT_EQ(cards.count(QAccessible::Heading), cards.size());
+
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 1; }));
+    strip->setFocus(Qt::TabFocusReason);
+    strip->setCurrentCard(1);
+    program.press(Qt::Key_Return);
+    QWidget *title = nullptr;
+    ASSERT_TRUE(program.waitFor([&] { return (title = program.find(QStringLiteral("sidePanelTitle"))); }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->role(), QAccessible::Heading);
+}
+
+// The command palette, opened and typed in: one object reports the focus,
+// its field, with the chosen row told as the field's selection.
+TEST_F(ScreenReaderEventsTest, TheOpenPaletteReportsOneFocusedObject) {
+    QWidget *field = program.openPalette();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, QStringLiteral("Set"));
     runQueuedEvents();
     QStringList focused;
     collectFocused(QAccessible::queryAccessibleInterface(window), focused);

@@ -4,6 +4,7 @@
 #include "core/interfaces/BackendStateSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 
@@ -21,6 +22,7 @@ WaitingForDaemonPage::Parts waitingBody() {
     centred.align = Qt::AlignHCenter;
     auto *title = VeskText::primary20(WaitingForDaemonPage::kTitle, centred);
     title->setObjectName(QStringLiteral("waitingForDaemonTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto *spinner = new VeskCircularProgressIndicator;
     column->addWidget(spinner, 0, Qt::AlignHCenter);
@@ -28,6 +30,7 @@ WaitingForDaemonPage::Parts waitingBody() {
     wrapped.maxLines = 8;
     auto *error = VeskText::secondary13(QString(), wrapped);
     error->setObjectName(QStringLiteral("waitingForDaemonError"));
+    error->setAccessibleRole(QAccessible::AlertMessage);
     column->addWidget(error);
     column->addStretch(1);
     return {body, spinner, error};
@@ -80,9 +83,12 @@ void WaitingForDaemonPage::refresh() {
     const QString text = cause.value_or(guardError_);
     spinner_->setVisible(!cause);
     if (error_->text() == text) return;
+    const bool wasShown = error_->isVisible();
     error_->setText(text);
     error_->setVisible(!text.isEmpty());
-    setAccessibleDescription(text);
+    VeskAccessible::setDescription(this, text);
+    // An alert: showing it tells it; new words while it shows are told alike.
+    if (wasShown && error_->isVisible()) VeskAccessible::announceChanged(error_);
 }
 
 void WaitingForDaemonPage::setError(const QString &error) {

@@ -127,7 +127,6 @@ SidechainHomePage::SidechainHomePage(Parts parts, RootRouter &router, QWidget *p
       scaffold_(new VeskScaffold(parts.body, &VeskColor::background, parts.topNav)), menuBar_(new QWidget),
       bottomBar_(parts.bottomBar) {
     setObjectName(QStringLiteral("SidechainHomePage"));
-    setAccessibleName(QStringLiteral("SidechainHomePage"));
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);

@@ -7,11 +7,13 @@
 
 #include "core/utils/Instance.h"
 #include "tests/support/Polling.h"
+#include "tests/support/program/AccessibilityListener.h"
 #include "tests/support/ui/PageShots.h"
 #include "ui/frame/nav/DaemonTroubleBar.h"
 #include "ui/routing/WaitingForDaemonPage.h"
 #include "ui/theme/VeskTheme.h"
 
+#include <QAccessible>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +23,9 @@
 namespace {
 
 TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarriesOnWhenItGoes) {
+    // Nothing on the waiting page takes the focus: a screen reader hears the
+    // trouble as an alert, once.
+    AccessibilityListener listener;
     StartedProgram program({.daemon = StartedProgram::Daemon::bootedByProgram});
     const int port = instancePort();
     const QString serverLog = program.instance().base() + QStringLiteral("/web-server.log");
@@ -39,6 +44,10 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
     EXPECT_TRUE(page->accessibleDescription().startsWith(told));
     auto *bar = program.window()->findChild<DaemonTroubleBar *>();
     ASSERT_TRUE(bar);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->findChild<QWidget *>(QStringLiteral("waitingForDaemonError")))
+                  ->role(),
+              QAccessible::AlertMessage);
+    EXPECT_TRUE(program.waitFor([&] { return listener.told(told); })) << "the trouble is shown untold";
 
     // Ten seconds of the program's time with the port held (its retries and
     // polls come round several times), within a bound of real time.
@@ -56,6 +65,10 @@ TEST(HeldPortFirstRunJourney, TheWindowSaysWhoHoldsThePortSendsItNothingAndCarri
         program.clock().skipUntil([] { return false; }, 500, 500);
     EXPECT_EQ(server.requests(), 0) << QFile(serverLog).exists();
     EXPECT_EQ(said(), told);
+    int alerts = 0;
+    for (const AccessibilityListener::Heard &hd : listener.events())
+        alerts += hd.type == QAccessible::ObjectShow && hd.role == QAccessible::AlertMessage;
+    EXPECT_EQ(alerts, 1) << "told again while it stays as it was";
     // The providers wait quietly: the one warning naming the port and the
     // program was all, and nothing more is written while nothing changes.
     EXPECT_EQ(warnings(), warningsBefore) << program.logTail().toStdString();

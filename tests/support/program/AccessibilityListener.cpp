@@ -107,10 +107,17 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         return;
     }
     QAccessibleInterface *iface = event->accessibleInterface();
-    if (!iface || !iface->isValid()) return;
+    if (!iface || !iface->isValid()) {
+        if (type == QAccessible::Focus)
+            focusFaults_ << QStringLiteral("focus on a defunct object of ") +
+                                (event->object() ? QString::fromLatin1(event->object()->metaObject()->className())
+                                                 : QStringLiteral("<none>"));
+        return;
+    }
     const QAccessible::Id id = QAccessible::uniqueId(iface);
     const Kept now = read(iface);
-    events_.push_back({type, now.name, now.where, id, iface->role()});
+    events_.push_back(
+        {type, now.name, (now.name + QLatin1Char(' ') + now.description).trimmed(), now.where, id, iface->role()});
 
     if (type == QAccessible::Focus) {
         const QString what = describe(iface);
@@ -120,6 +127,11 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         else if (iface->state().offscreen) focusFaults_ << QStringLiteral("focus on an object out of view: ") + what;
         if (now.name.trimmed().isEmpty()) focusFaults_ << QStringLiteral("focus on an unnamed object: ") + what;
         if (!iface->state().focused) focusFaults_ << QStringLiteral("focus on an object not focused: ") + what;
+        if (iface->role() == QAccessible::PopupMenu)
+            if (QAccessibleInterface *entry = iface->focusChild(); entry && entry != iface)
+                focusFaults_ << QStringLiteral("focus on a popup before its entry: ") + what;
+        if (id == lastFocus_) repeats_ << QStringLiteral("focus told again: ") + what;
+        lastFocus_ = id;
     }
     // A client reads an object whole the first time it hears of it; after
     // that it takes from each event only what the event is about, as Qt's
@@ -131,13 +143,25 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         return;
     }
     Kept &kept = *known;
+    const auto repeated = [&](const char *what, bool unchanged, const QString &is) {
+        if (unchanged)
+            repeats_ << QStringLiteral("%1 told again unchanged: \"%2\" of %3")
+                            .arg(QString::fromLatin1(what), is, describe(iface));
+    };
     switch (type) {
     case QAccessible::NameChanged:
+        repeated("name", kept.name == now.name && kept.value == now.value, now.name);
         kept.name = now.name;
         kept.value = now.value;
         break;
-    case QAccessible::DescriptionChanged: kept.description = now.description; break;
-    case QAccessible::ValueChanged: kept.value = now.value; break;
+    case QAccessible::DescriptionChanged:
+        repeated("description", kept.description == now.description, now.description);
+        kept.description = now.description;
+        break;
+    case QAccessible::ValueChanged:
+        repeated("value", kept.value == now.value, now.value);
+        kept.value = now.value;
+        break;
     // A text field tells the edit itself, before it makes it.
     case QAccessible::TextInserted: {
         const auto *e = static_cast<QAccessibleTextInsertEvent *>(event);
@@ -203,6 +227,19 @@ QStringList AccessibilityListener::staleFaults() const {
     return out;
 }
 
-void AccessibilityListener::clearFaults() { focusFaults_.clear(); }
+bool AccessibilityListener::told(const QString &words) const {
+    for (const Heard &h : events_)
+        if (h.type == QAccessible::ObjectShow &&
+            (h.role == QAccessible::AlertMessage || h.role == QAccessible::Notification) && h.said.contains(words))
+            return true;
+    return false;
+}
 
-QString AccessibilityListener::faults() const { return (staleFaults() + focusFaults_).join(QLatin1Char('\n')); }
+void AccessibilityListener::clearFaults() {
+    focusFaults_.clear();
+    repeats_.clear();
+}
+
+QString AccessibilityListener::faults() const {
+    return (staleFaults() + focusFaults_ + repeats_).join(QLatin1Char('\n'));
+}

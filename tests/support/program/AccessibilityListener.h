@@ -31,6 +31,7 @@ public:
     struct Heard {
         QAccessible::Event type;
         QString name;   // of the object, read when the event came
+        QString said;   // its name and description, as a screen reader reads it out
         QString widget; // object name or class of the widget, or of the item's widget
         QAccessible::Id id = 0;
         QAccessible::Role role = QAccessible::NoRole;
@@ -41,10 +42,15 @@ public:
     int count(QAccessible::Event type, QObject *object, int child = -1) const;
     void clearEvents() { events_.clear(); }
 
+    // Whether the show of an alert- or notification-role object that read
+    // `words` was heard.
+    bool told(const QString &words) const;
+
     QStringList staleFaults() const;
+    const QStringList &repeats() const { return repeats_; }
     const QStringList &focusFaults() const { return focusFaults_; }
     void clearFaults();
-    // Every fault of both kinds, one per line.
+    // Every fault of the three kinds, one per line.
     QString faults() const;
 
     // What a fresh read of the object says, in the client's words.
@@ -63,6 +69,8 @@ private:
     std::vector<Heard> events_;
     QHash<QAccessible::Id, Kept> kept_;
     QStringList focusFaults_;
+    QStringList repeats_;
+    QAccessible::Id lastFocus_ = 0;
     QAccessible::UpdateHandler previous_ = nullptr;
     bool wasActive_ = false;
 };

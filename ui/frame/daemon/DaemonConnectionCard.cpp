@@ -10,6 +10,7 @@
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
@@ -149,16 +150,17 @@ void DaemonConnectionCard::refresh() {
     icon_->setColor(
         VeskContrast::nearestShadeOnAll(iconColor_, {c.surface, c.background, c.popover}, VeskContrast::kNonText));
     // The colour is the only sign of the daemon's state: a screen reader hears it in words.
-    icon_->setAccessibleName(name + QStringLiteral(" daemon: ") +
-                             DaemonCardRules::iconMeaning(d, options_.infoMessage, options_.isRemote, downloading));
+    VeskAccessible::setName(icon_,
+                            name + QStringLiteral(" daemon: ") +
+                                DaemonCardRules::iconMeaning(d, options_.infoMessage, options_.isRemote, downloading));
     update_->setVisible(b && b->updateAvailable());
 
     const bool haveLogs = model_->haveLogs();
     logs_->setButtonDisabled(!haveLogs);
     // The dialog shows a card per daemon: each control is named with its daemon.
-    logs_->setAccessibleName(QStringLiteral("View ") + name + QStringLiteral(" logs"));
-    update_->setAccessibleName(QStringLiteral("Update ") + name);
-    if (settings_) settings_->setAccessibleName(name + QStringLiteral(" settings"));
+    VeskAccessible::setName(logs_, QStringLiteral("View ") + name + QStringLiteral(" logs"));
+    VeskAccessible::setName(update_, QStringLiteral("Update ") + name);
+    if (settings_) VeskAccessible::setName(settings_, name + QStringLiteral(" settings"));
     logsHolder_->setToolTip(haveLogs ? QStringLiteral("View logs") : QStringLiteral("No logs available yet"));
 
     if (startStop_) startStop_->setState({name, downloading || d.initializingBinary, d.connected, d.stoppingBinary});

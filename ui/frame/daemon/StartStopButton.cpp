@@ -1,5 +1,7 @@
 #include "ui/frame/daemon/StartStopButton.h"
 
+#include "ui/widgets/core/VeskAccessible.h"
+
 #include <QHBoxLayout>
 
 StartStopButton::StartStopButton(State state, VeskButton::Action onStart, VeskButton::Action onStop, QWidget *parent)
@@ -50,6 +52,6 @@ void StartStopButton::apply() {
     button_->setLabel(stop ? QStringLiteral("Stop") : QStringLiteral("Start"));
     button_->setToolTip((stop ? QStringLiteral("Stop ") : QStringLiteral("Start ")) + state_.name);
     // Each card has one: named with its daemon, they differ for a screen reader.
-    button_->setAccessibleName(button_->toolTip());
+    VeskAccessible::setName(button_, button_->toolTip());
     button_->setLoading(stop ? state_.isStopping : state_.isInitializing);
 }

@@ -27,6 +27,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -249,8 +250,7 @@ void BottomNavMonitor::refresh() {
     const bool cut = showText && status_->sizeHint().width() > maxWidth;
     area_->setToolTip(showText && !compact_ && !cut ? QStringLiteral("Open daemon status dialog") : status);
     areaTip_->setMessage(area_->toolTip());
-    // Qt tells every call as a change; a screen reader would hear each block.
-    if (area_->accessibleName() != status) area_->setAccessibleName(status);
+    VeskAccessible::setName(area_, status);
     loaders_->refresh();
 }
 

@@ -17,6 +17,7 @@
 
 DaemonTroubleBar::DaemonTroubleBar(QStackedWidget *pages, QWidget *parent) : VeskWidget(parent), pages_(pages) {
     setObjectName(QStringLiteral("daemonTroubleBar"));
+    VeskAccessible::install();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
@@ -57,11 +58,14 @@ void DaemonTroubleBar::refresh() {
     const bool show = trouble && !(bar && bar->isVisibleTo(page)) && !qobject_cast<WaitingForDaemonPage *>(page);
     const QString text = show ? *trouble : QString();
     const bool changed = text != text_->text();
+    const bool wasShown = isVisible();
     text_->setText(text);
-    if (changed) setAccessibleName(text);
+    VeskAccessible::setName(this, text);
     // Never a window of its own: only once it sits in the window's column.
     if (parentWidget()) setVisible(show);
-    if (show && changed) VeskAccessible::announce(text_);
+    // Showing tells it (Qt's show event of an alert, which Orca speaks); new
+    // words while it shows are told the same way.
+    if (show && changed && wasShown && isVisible()) VeskAccessible::announceChanged(this);
 }
 
 void DaemonTroubleBar::paintEvent(QPaintEvent *) {

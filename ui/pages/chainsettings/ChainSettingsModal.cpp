@@ -166,6 +166,7 @@ QWidget *ChainSettingsModal::build() {
     header->setSpacing(8);
     title_ = VeskText::primary16(QString(), {.bold = true});
     title_->setObjectName(QStringLiteral("chainSettingsTitle"));
+    title_->setAccessibleRole(QAccessible::Heading);
     header->addWidget(title_, 1);
     menu_ = new VeskRowMenuButton(
         [this] {

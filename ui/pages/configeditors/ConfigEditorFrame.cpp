@@ -5,6 +5,7 @@
 #include "ui/pages/configeditors/ConfigEditorBase.h"
 #include "ui/pages/configeditors/EditorNotice.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskPage.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSelectableText.h"
@@ -65,6 +66,7 @@ ConfigEditorFrame::ConfigEditorFrame(Parts parts, std::function<ConfigEditorBase
     hr->setSpacing(12);
     auto *title = VeskText::primary24(parts.title);
     title->setObjectName(QStringLiteral("editorTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
     hr->addWidget(title, 1);
     for (QWidget *w : parts.leadingControls) hr->addWidget(w, 0, Qt::AlignVCenter);
     secrets_ = makeSecretsToggle(model_);
@@ -164,12 +166,16 @@ void ConfigEditorFrame::refresh(const ConfigEditorBase &m) {
     reset_->setButtonDisabled(!m.hasUnsavedChanges());
     save_->setLoading(m.loading());
     save_->setButtonDisabled(!m.canSave());
+    describeSave(save_, m, saveError_);
+}
+
+void ConfigEditorFrame::describeSave(QWidget *save, const ConfigEditorBase &m, const EditorNotice *saveError) {
     // Save tells a screen reader where the edits stand, as the status and
     // the notice tell the eye; a change of it is heard as it happens.
     QString status = m.hasUnsavedChanges() ? QStringLiteral("Modified") : QStringLiteral("Saved");
     if (m.loading()) status = QStringLiteral("Saving");
-    else if (!saveError_->isHidden()) status = saveError_->text();
-    if (save_->accessibleDescription() != status) save_->setAccessibleDescription(status);
+    else if (saveError && !saveError->isHidden()) status = saveError->text();
+    VeskAccessible::setDescription(save, status);
 }
 
 void ConfigEditorFrame::setPreview(const QString &text) {

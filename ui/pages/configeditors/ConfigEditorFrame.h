@@ -53,6 +53,9 @@ public:
     static EditorNotice *makeSaveErrorNotice(std::function<ConfigEditorBase &()> model);
     // Shows the save failure and the outside change of the editor's state.
     static void showNotices(const ConfigEditorBase &m, EditorNotice *saveError, EditorNotice *outside);
+    // Describes Save by where the edits stand (modified, saving, the failure
+    // the notice shows, saved), told to a screen reader as it changes.
+    static void describeSave(QWidget *save, const ConfigEditorBase &m, const EditorNotice *saveError);
     static const QString kOutsideChangeText;
 
 private:

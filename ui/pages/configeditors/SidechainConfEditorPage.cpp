@@ -253,6 +253,7 @@ void SidechainConfEditorPage::refresh(const SidechainConfEditorViewModel &m) {
         if (secrets_->value() != m.secretsShown()) secrets_->setValue(m.secretsShown());
         save_->setLoading(m.loading());
         save_->setButtonDisabled(!m.canSave());
+        ConfigEditorFrame::describeSave(save_, m, saveError_);
     }
     const QString preview = m.cliPreview();
     if (preview_->text() != preview) preview_->setText(preview);

@@ -69,6 +69,7 @@ DataDirSelectPage::DataDirSelectPage(BitcoinNetwork network, Picker picker, QWid
     col->setSpacing(12);
     auto *title = VeskText::primary24(titleFor(network), centred());
     title->setObjectName(QStringLiteral("dataDirTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
     col->addWidget(title);
     auto *subtitle = VeskText::secondary13(subtitleFor(network), centred());
     subtitle->setObjectName(QStringLiteral("dataDirSubtitle"));

@@ -42,6 +42,7 @@ QWidget *NetworkSwitchPage::build() {
         return o;
     }());
     title->setObjectName(QStringLiteral("networkSwitchTitle"));
+    title->setAccessibleRole(QAccessible::Heading);
     col->addWidget(title);
     message_ = VeskText::secondary13(QString());
     message_->setObjectName(QStringLiteral("networkSwitchMessage"));

@@ -127,6 +127,7 @@ QWidget *ResetConfirmationPage::build() {
     headerIcon_ = new VeskSvgView(VeskSvgAsset::iconWarning, std::nullopt, true, QSizeF(24, 24));
     title_ = VeskText::primary20(QString(), {.bold = true});
     title_->setObjectName(QStringLiteral("resetTitle"));
+    title_->setAccessibleRole(QAccessible::Heading);
     header->addWidget(headerIcon_);
     header->addWidget(title_, 1);
     c->addLayout(header);
@@ -247,9 +248,16 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     gathering_->setVisible(m.gathering());
     const bool failed = !m.gathering() && m.gatherError();
     const bool nothing = !m.gathering() && !failed && m.items().isEmpty();
-    message_->setVisible(failed || nothing);
+    // The outcome is spoken as it shows, the focus left on Back: its words
+    // are set before it shows, and told again if they change while it shows.
+    const bool messageShown = message_->isVisible();
+    const QString messageWas = message_->text();
+    message_->setAccessibleRole(failed ? QAccessible::AlertMessage : QAccessible::Notification);
     if (failed) message_->setText(QStringLiteral("Could not compute reset preview: ") + *m.gatherError());
     else if (nothing) message_->setText(QStringLiteral("Nothing to delete."));
+    message_->setVisible(failed || nothing);
+    if (messageShown && message_->isVisible() && message_->text() != messageWas)
+        VeskAccessible::announceChanged(message_);
     content_->setVisible(!m.gathering() && !failed && !nothing);
     // Rows left alone are listed also when nothing else is to be deleted.
     if (nothing) content_->setVisible(!m.excluded().isEmpty());

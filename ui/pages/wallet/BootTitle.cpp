@@ -24,6 +24,7 @@ BootTitle::BootTitle(const QString &title, const QString &subtitle, Kind kind, Q
       below_(new QSpacerItem(0, 30, QSizePolicy::Minimum, QSizePolicy::Fixed)), title_(VeskText::primary40(title)),
       subtitle_(VeskText::primary15(subtitle, centred())) {
     title_->setObjectName(QStringLiteral("bootTitle"));
+    title_->setAccessibleRole(QAccessible::Heading);
     subtitle_->setObjectName(QStringLiteral("bootSubtitle"));
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

@@ -10,6 +10,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskCollapsible.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskScaffold.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -296,10 +297,14 @@ void VeskCreateWalletPage::refresh(const VeskCreateWalletViewModel &m) {
     restoreCards_->refresh(kinds, m.selected());
 
     const bool busy = m.generating() || m.connecting();
-    createFace_->setLabel(m.connecting()   ? QStringLiteral("Connecting to dorvaned…")
-                          : m.generating() ? QStringLiteral("Generating your wallet")
-                                           : QStringLiteral("Create a new wallet"));
+    const QString createLabel = m.connecting()   ? QStringLiteral("Connecting to dorvaned…")
+                                : m.generating() ? QStringLiteral("Generating your wallet")
+                                                 : QStringLiteral("Create a new wallet");
+    createFace_->setLabel(createLabel);
     createFace_->setBusy(busy);
+    // A screen reader hears what the tile says as it changes, and that it is busy.
+    VeskAccessible::setName(createTap_, createLabel);
+    createTap_->setAccessibleBusy(busy);
     createFace_->setDimmed(busy);
     // Busy, the tile keeps the focus its press left on it and ignores
     // presses, as a busy button does: the focus then goes once, to the

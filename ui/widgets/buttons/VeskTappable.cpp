@@ -50,7 +50,16 @@ QString VeskTappable::accessibleText() const {
     return texts.join(QLatin1Char(' '));
 }
 
+void VeskTappable::setAccessibleBusy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    QAccessible::State changed;
+    changed.busy = true;
+    VeskAccessible::notifyStateChanged(this, changed);
+}
+
 void VeskTappable::addAccessibleState(QAccessible::State &state) const {
+    state.busy = busy_;
     if (role_ == QAccessible::PageTab || role_ == QAccessible::RadioButton) {
         state.selectable = true;
         state.selected = selected_;

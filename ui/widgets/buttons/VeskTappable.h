@@ -30,6 +30,8 @@ public:
     // How a screen reader sees it (a segment is a tab; a button by default).
     void setAccessibleRole(QAccessible::Role role) { role_ = role; }
     void setAccessibleSelected(bool selected) { selected_ = selected; }
+    // Busy with what a press started: told as a state of its own.
+    void setAccessibleBusy(bool busy);
 
     std::optional<FocusShape> focusShape() const override;
     QAccessible::Role accessibleRole() const override { return role_; }
@@ -59,5 +61,6 @@ private:
     bool pressed_ = false;
     bool tabStop_ = true;
     bool selected_ = false;
+    bool busy_ = false;
     QAccessible::Role role_ = QAccessible::Button;
 };

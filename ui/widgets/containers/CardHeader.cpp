@@ -15,6 +15,7 @@ CardHeader::CardHeader(const QString &title, const QString &subtitle, std::optio
     bold.bold = true;
     auto *t = VeskText::primary16(title, bold);
     t->setObjectName(QStringLiteral("cardTitle"));
+    t->setAccessibleRole(QAccessible::Heading);
     col->addWidget(t);
     VeskTextOptions line;
     line.ellipsis = false;

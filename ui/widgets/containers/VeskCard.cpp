@@ -201,6 +201,7 @@ void VeskCard::buildHeader() {
         o.color = QColor(Qt::white);
         auto *title = VeskText::primary15(options_.title, o);
         title->setObjectName(QStringLiteral("cardTitle"));
+        title->setAccessibleRole(QAccessible::Heading);
         row->addWidget(title, 1, Qt::AlignVCenter);
         if (options_.headerAction) row->addWidget(options_.headerAction, 0, Qt::AlignVCenter);
         if (options_.withCloseButton) {

@@ -295,8 +295,11 @@ void VeskMenuLayer::close() {
     closed_ = true;
     if (typedField_) typedField_->removeEventFilter(this);
     const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
-    hide();
+    // The focus goes back before the panel hides: hidden with the focus in
+    // it, it would hand the focus to its next control first, and a screen
+    // reader would hear that one on the way.
     if (hadFocus && returnFocus_ && returnFocus_->isVisible()) returnFocus_->setFocus(Qt::PopupFocusReason);
+    hide();
     emit closed();
     deleteLater();
 }

@@ -42,6 +42,7 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     s.ellipsis = true;
     auto *t = new VeskTextView(title, s);
     t->setObjectName(QStringLiteral("sidePanelTitle"));
+    t->setAccessibleRole(QAccessible::Heading);
     // One line beside buttons that grow with the text: a title cut short is
     // read whole in its tooltip.
     t->setToolTip(title);

@@ -575,7 +575,10 @@ void VeskTable::activateCurrentCell() {
     if (column >= 0 && column < cells.size() && cells[column].onTap) VeskActionErrors::call(this, cells[column].onTap);
 }
 
-void VeskTable::announceFocus() { VeskTableAccessible::focusMoved(this); }
+void VeskTable::announceFocus() {
+    const QAccessible::Id told = VeskTableAccessible::focusMoved(this, toldFocus_);
+    if (told) toldFocus_ = told;
+}
 
 void VeskTable::noteCurrentRow() {
     if (model_ && currentRow_ >= 0 && currentRow_ < model_->rowCount()) currentRowId_ = model_->rowId(currentRow_);
@@ -621,6 +624,7 @@ void VeskTable::focusInEvent(QFocusEvent *event) {
 void VeskTable::focusOutEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusOutEvent(event);
     if (!viewport()->underMouse()) tipCell(-1, -1);
+    toldFocus_ = 0;
     viewport()->update();
 }
 

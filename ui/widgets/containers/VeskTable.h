@@ -4,6 +4,7 @@
 #include "ui/widgets/containers/VeskTableHeaderCell.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -223,6 +224,9 @@ private:
     bool hoveredButton_ = false;
     int currentRow_ = -1;
     std::optional<QString> currentRowId_;
+    // The cell (or header) last told as focused while the table holds the
+    // focus: a refresh that leaves it where it was tells nothing again.
+    QAccessible::Id toldFocus_ = 0;
     int currentColumn_ = -1;
     int currentHeader_ = -1;
     bool inHeader_ = false;

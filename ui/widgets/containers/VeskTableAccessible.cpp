@@ -251,12 +251,15 @@ void VeskTableAccessible::install() {
     Q_UNUSED(installed);
 }
 
-void VeskTableAccessible::focusMoved(VeskTable *table) {
-    if (!QAccessible::isActive() || !table->hasFocus()) return;
+QAccessible::Id VeskTableAccessible::focusMoved(VeskTable *table, QAccessible::Id told) {
+    if (!QAccessible::isActive() || !table->hasFocus()) return 0;
     auto *iface = static_cast<TableInterface *>(QAccessible::queryAccessibleInterface(table));
-    if (!iface) return;
+    if (!iface) return 0;
     QAccessibleInterface *focused = iface->focusChild();
+    const QAccessible::Id id = QAccessible::uniqueId(focused ? focused : iface);
+    if (id == told) return id;
     QAccessibleEvent e(table, QAccessible::Focus);
     if (focused) e.setChild(iface->indexOfChild(focused));
     QAccessible::updateAccessibility(&e);
+    return id;
 }

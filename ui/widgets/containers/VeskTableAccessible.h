@@ -13,6 +13,7 @@ class VeskTable;
 namespace VeskTableAccessible {
 // Registers the table's interface factory with Qt (once).
 void install();
-// Tells assistive technology that the keyboard's place in `table` moved.
-void focusMoved(VeskTable *table);
+// Tells assistive technology that the keyboard's place in `table` moved,
+// unless it stands on `told`, the cell last told; returns where it stands.
+QAccessible::Id focusMoved(VeskTable *table, QAccessible::Id told = 0);
 } // namespace VeskTableAccessible

@@ -192,39 +192,47 @@ void VeskAccessible::install() {
     Q_UNUSED(installed);
 }
 
+void VeskAccessible::setName(QWidget *widget, const QString &name) {
+    if (widget->accessibleName() == name) return;
+    widget->setAccessibleName(name);
+    VeskAccessibleTracker::told(widget, QAccessible::NameChanged);
+}
+
+void VeskAccessible::setDescription(QWidget *widget, const QString &description) {
+    if (widget->accessibleDescription() == description) return;
+    widget->setAccessibleDescription(description);
+    VeskAccessibleTracker::told(widget, QAccessible::DescriptionChanged);
+}
+
 void VeskAccessible::notifyStateChanged(QWidget *widget, QAccessible::State changed) {
     if (!QAccessible::isActive()) return;
     QAccessibleStateChangeEvent e(widget, changed);
     QAccessible::updateAccessibility(&e);
-    VeskAccessibleTracker::told(widget);
+    VeskAccessibleTracker::told(widget, QAccessible::StateChanged);
 }
 
 void VeskAccessible::notifyNameChanged(QWidget *widget) {
-    if (!QAccessible::isActive()) return;
+    if (!QAccessible::isActive() || VeskAccessibleTracker::tellNow(widget)) return;
     QAccessibleEvent e(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
-    VeskAccessibleTracker::told(widget);
 }
 
 void VeskAccessible::notifyDescriptionChanged(QWidget *widget) {
-    if (!QAccessible::isActive()) return;
+    if (!QAccessible::isActive() || VeskAccessibleTracker::tellNow(widget)) return;
     QAccessibleEvent e(widget, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&e);
-    VeskAccessibleTracker::told(widget);
 }
 
 void VeskAccessible::notifyValueChanged(QWidget *widget) {
-    if (!QAccessible::isActive()) return;
+    if (!QAccessible::isActive() || VeskAccessibleTracker::tellNow(widget)) return;
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     if (!iface || !iface->valueInterface()) {
         QAccessibleEvent e(widget, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&e);
-        VeskAccessibleTracker::told(widget);
         return;
     }
     QAccessibleValueChangeEvent e(widget, iface->valueInterface()->currentValue());
     QAccessible::updateAccessibility(&e);
-    VeskAccessibleTracker::told(widget);
 }
 
 void VeskAccessible::notifyCurrentItem(QWidget *widget) {
@@ -259,6 +267,13 @@ void VeskAccessible::announce(QWidget *widget) {
     if (announcementObserver) announcementObserver(widget);
     if (!QAccessible::isActive()) return;
     QAccessibleEvent e(widget, QAccessible::Alert);
+    QAccessible::updateAccessibility(&e);
+}
+
+void VeskAccessible::announceChanged(QWidget *widget) {
+    if (announcementObserver) announcementObserver(widget);
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent e(widget, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&e);
 }
 

@@ -55,7 +55,14 @@ public:
 namespace VeskAccessible {
 // Registers the kit's interface factory with Qt (once; every kit control calls it).
 void install();
-// Tells assistive technology that what `widget` reports changed.
+// Sets the name or description `widget` reports, told once and only when it
+// changes: Qt tells every set as a change, and a page that sets it on each
+// refresh would make a screen reader say it again at each block.
+void setName(QWidget *widget, const QString &name);
+void setDescription(QWidget *widget, const QString &description);
+// Tells assistive technology that what `widget` reports changed: what it
+// says unlike what was last told, once (a kit control told of already is
+// not told again).
 void notifyStateChanged(QWidget *widget, QAccessible::State changed);
 void notifyNameChanged(QWidget *widget);
 void notifyDescriptionChanged(QWidget *widget);
@@ -67,6 +74,9 @@ void notifyCurrentItem(QWidget *widget);
 void notifyCurrentItemAfterFocusIn(QWidget *widget);
 // Announces a message shown without focus (toasts, snackbars).
 void announce(QWidget *widget);
+// An alert or notification that stays shown with new words: told by the
+// show of it again, the event a screen reader speaks such an object by.
+void announceChanged(QWidget *widget);
 // Sees every announcement, also while no assistive technology listens
 // (tests); nullptr for none. Returns the one it replaces.
 using AnnouncementObserver = void (*)(QWidget *widget);

@@ -54,8 +54,17 @@ VeskAccessibleTracker &VeskAccessibleTracker::instance() {
 }
 
 VeskAccessibleTracker::Said VeskAccessibleTracker::read(QAccessibleInterface *iface) {
-    return {iface->text(QAccessible::Name), iface->text(QAccessible::Description), iface->text(QAccessible::Value),
-            heard(iface->state())};
+    Said said{iface->text(QAccessible::Name),
+              iface->text(QAccessible::Description),
+              iface->text(QAccessible::Value),
+              heard(iface->state()),
+              {},
+              {}};
+    if (const QObject *o = iface->object(); o && o->isWidgetType()) {
+        said.ownName = static_cast<const QWidget *>(o)->accessibleName();
+        said.ownDescription = static_cast<const QWidget *>(o)->accessibleDescription();
+    }
+    return said;
 }
 
 void VeskAccessibleTracker::track(QWidget *widget, QAccessibleInterface *iface) {
@@ -71,11 +80,31 @@ void VeskAccessibleTracker::trackChild(QWidget *widget, int index, QAccessibleIn
     if (it != t.tracked_.end() && child) it->children.insert(index, read(child));
 }
 
-void VeskAccessibleTracker::told(QWidget *widget) {
+void VeskAccessibleTracker::told(QWidget *widget, QAccessible::Event what) {
     VeskAccessibleTracker &t = instance();
     const auto it = t.tracked_.find(widget);
     if (it == t.tracked_.end()) return;
-    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget)) it->self = read(iface);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface) return;
+    const Said now = read(iface);
+    switch (what) {
+    case QAccessible::NameChanged:
+        it->self.name = now.name;
+        // A value without a value interface is read with the name.
+        if (!iface->valueInterface()) it->self.value = now.value;
+        break;
+    case QAccessible::DescriptionChanged: it->self.description = now.description; break;
+    case QAccessible::ValueChanged: it->self.value = now.value; break;
+    case QAccessible::StateChanged: it->self.state = now.state; break;
+    default: it->self = now; break;
+    }
+}
+
+bool VeskAccessibleTracker::tellNow(QWidget *widget) {
+    VeskAccessibleTracker &t = instance();
+    if (!t.tracked_.contains(widget)) return false;
+    t.checkOne(widget);
+    return true;
 }
 
 void VeskAccessibleTracker::check() { instance().checkAll(); }
@@ -101,8 +130,11 @@ void VeskAccessibleTracker::tell(QWidget *widget, int child, QAccessibleInterfac
     };
     // A value without a value interface (the chosen entry of a list) is read
     // with the name; Qt's bridge passes on a value change only for numbers.
-    if (was.name != now.name || (was.value != now.value && !iface->valueInterface())) send(QAccessible::NameChanged);
-    if (was.description != now.description) send(QAccessible::DescriptionChanged);
+    // A name or description the page set anew was told by Qt as it was set.
+    const bool valueWithName = was.value != now.value && !iface->valueInterface();
+    if ((was.name != now.name && was.ownName == now.ownName) || valueWithName) send(QAccessible::NameChanged);
+    if (was.description != now.description && was.ownDescription == now.ownDescription)
+        send(QAccessible::DescriptionChanged);
     if (was.value != now.value && iface->valueInterface()) {
         QAccessibleValueChangeEvent e(iface, iface->valueInterface()->currentValue());
         QAccessible::updateAccessibility(&e);
@@ -118,29 +150,31 @@ void VeskAccessibleTracker::checkAll() {
     // Listeners read what they are told about, which may make new
     // interfaces and children: the loops go over copies of the keys.
     const QList<QWidget *> widgets = tracked_.keys();
-    for (QWidget *key : widgets) {
-        auto it = tracked_.find(key);
-        if (it == tracked_.end()) continue;
-        QWidget *w = it->widget;
-        // A hidden control is read afresh when it shows: it keeps what was said.
-        if (!w || !w->isVisible()) continue;
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
-        if (!iface || !iface->isValid()) continue;
-        const Said now = read(iface);
-        const Said was = std::exchange(it->self, now);
-        const QList<int> children = it->children.keys();
-        tell(w, -1, iface, was, now);
-        for (int index : children) {
-            it = tracked_.find(key);
-            if (it == tracked_.end()) break;
-            QAccessibleInterface *child = index < iface->childCount() ? iface->child(index) : nullptr;
-            if (!child || !child->isValid()) {
-                it->children.remove(index);
-                continue;
-            }
-            const Said childNow = read(child);
-            const Said childWas = std::exchange(it->children[index], childNow);
-            tell(w, index, child, childWas, childNow);
+    for (QWidget *key : widgets) checkOne(key);
+}
+
+void VeskAccessibleTracker::checkOne(QWidget *key) {
+    auto it = tracked_.find(key);
+    if (it == tracked_.end()) return;
+    QWidget *w = it->widget;
+    // A hidden control is read afresh when it shows: it keeps what was said.
+    if (!w || !w->isVisible()) return;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface || !iface->isValid()) return;
+    const Said now = read(iface);
+    const Said was = std::exchange(it->self, now);
+    const QList<int> children = it->children.keys();
+    tell(w, -1, iface, was, now);
+    for (int index : children) {
+        it = tracked_.find(key);
+        if (it == tracked_.end()) break;
+        QAccessibleInterface *child = index < iface->childCount() ? iface->child(index) : nullptr;
+        if (!child || !child->isValid()) {
+            it->children.remove(index);
+            continue;
         }
+        const Said childNow = read(child);
+        const Said childWas = std::exchange(it->children[index], childNow);
+        tell(w, index, child, childWas, childNow);
     }
 }

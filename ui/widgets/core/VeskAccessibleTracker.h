@@ -20,8 +20,13 @@ public:
     static void track(QWidget *widget, QAccessibleInterface *iface);
     // A child of a tracked widget was made.
     static void trackChild(QWidget *widget, int index, QAccessibleInterface *child);
-    // The widget told of its own change: what it says now was heard.
-    static void told(QWidget *widget);
+    // The widget told of its own change (a name, description or state
+    // event): what that event tells of it now was heard.
+    static void told(QWidget *widget, QAccessible::Event what);
+    // Tells now what the widget says unlike what was last told of it, once
+    // each; false when it is not tracked (no client has read it yet, or it
+    // is no kit control).
+    static bool tellNow(QWidget *widget);
     // Compares now rather than after the next repaint.
     static void check();
 
@@ -32,6 +37,9 @@ private:
     struct Said {
         QString name, description, value;
         QAccessible::State state;
+        // The name and description the page set on the widget: Qt tells
+        // each set itself.
+        QString ownName, ownDescription;
     };
     struct Tracked {
         QPointer<QWidget> widget;
@@ -42,6 +50,7 @@ private:
     static Said read(QAccessibleInterface *iface);
     static void tell(QWidget *widget, int child, QAccessibleInterface *iface, const Said &was, const Said &now);
     void checkAll();
+    void checkOne(QWidget *key);
 
     QHash<QWidget *, Tracked> tracked_;
     bool queued_ = false;

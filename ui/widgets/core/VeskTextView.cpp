@@ -103,10 +103,8 @@ void VeskTextView::setText(const QString &text) {
     updateGeometry();
     update();
     updateCutTip();
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent changed(this,
-                             accessibleName().isEmpty() ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    if (accessibleName().isEmpty()) VeskAccessible::notifyNameChanged(this);
+    else VeskAccessible::notifyDescriptionChanged(this);
 }
 
 void VeskTextView::setTextStyle(const VeskTextStyle &style) {

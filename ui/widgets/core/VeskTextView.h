@@ -15,7 +15,11 @@
 class VeskTextView : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QAccessible::Role accessibleRole() const override { return role_; }
+    // A page's or a card's title is a heading, which a screen reader jumps
+    // between; an outcome shown beside the focus is a notification (or an
+    // alert, for a fault), spoken as it shows.
+    void setAccessibleRole(QAccessible::Role role) { role_ = role; }
     QString accessibleText() const override { return text_; }
     // A text the page named (an amount named by its label) reads its text as
     // the value of that name.
@@ -98,4 +102,5 @@ private:
     mutable Laid laid_;
     const Laid::AtWidth &laidAt(int width) const;
     bool tipWhileCut_ = false;
+    QAccessible::Role role_ = QAccessible::StaticText;
 };

@@ -258,7 +258,7 @@ void VeskTextField::setError(std::optional<QString> error) {
     }
     box_->setError(error.has_value());
     // The error is read with the field.
-    editor()->setAccessibleDescription(error.value_or(QString()));
+    VeskAccessible::setDescription(editor(), error.value_or(QString()));
 }
 
 void VeskTextField::setLoading(std::optional<LoadingDetails> loading) {

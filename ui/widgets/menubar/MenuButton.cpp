@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 MenuButton::MenuButton(VeskMenuNode menu, MenuAimController &aim, QWidget *parent)
     : VeskWidget(parent), menu_(std::move(menu)), aim_(aim) {
@@ -77,6 +78,9 @@ void MenuButton::closeOthers() {
 }
 
 void MenuButton::openFromKeyboard() {
+    // From an open menu the focus goes straight to this one's entry, not by
+    // the other's title as it closes.
+    const QScopedValueRollback<bool> handing(handingFocus_, true);
     if (!panel_) open();
     if (!panel_) return;
     openedByHover_ = false;
@@ -116,7 +120,7 @@ void MenuButton::close() {
     if (panel_) {
         const bool hadFocus = panel_->hasFocus();
         dropPanel();
-        if (hadFocus) setFocus(Qt::PopupFocusReason);
+        if (hadFocus && !handingFocus_) setFocus(Qt::PopupFocusReason);
         tellExpandedChanged();
     }
     aim_.notifyClosed(this);
@@ -144,9 +148,9 @@ bool MenuButton::panelHasFocus() const {
 
 void MenuButton::closeAndLeave() {
     if (!panel_) return;
-    const bool hadFocus = panelHasFocus();
+    if (auto *bar = qobject_cast<VeskMenuBar *>(parentWidget()); bar && panelHasFocus() && bar->before_)
+        bar->leaveBar();
     close();
-    if (auto *bar = qobject_cast<VeskMenuBar *>(parentWidget()); bar && hadFocus && bar->before_) bar->leaveBar();
 }
 
 void MenuButton::closeForItem() {

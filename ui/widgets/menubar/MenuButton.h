@@ -90,6 +90,8 @@ private:
     MenuAimController &aim_;
     VeskTextView *text_;
     QPointer<MenuPanel> panel_;
+    // A menu opening from the keyboard takes the focus from the one it closes.
+    inline static bool handingFocus_ = false;
     bool overButton_ = false;
     bool overPanel_ = false;
     // The pointer opened the panel and no click came since.

@@ -232,9 +232,10 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
         if (!alone || event->isAutoRepeat()) return false;
         // Alt leaves the menus altogether, as in a stock menu bar.
         if (MenuButton *open = openMenu()) {
-            const bool keys = open->panelHasFocus() || holdsFocus();
+            // Back where the keys were before the menu closes, so the focus
+            // does not pass by the menu's title on the way.
+            if (open->panelHasFocus() || holdsFocus()) leaveBar();
             open->close();
-            if (keys) leaveBar();
             return false;
         }
         if (holdsFocus()) leaveBar();
@@ -275,9 +276,8 @@ bool VeskMenuBar::windowKey(QWidget *target, QKeyEvent *event) {
     }
     if (key == Qt::Key_Escape) {
         if (MenuButton *open = openMenu()) {
-            const bool keys = open->panelHasFocus();
+            if (open->panelHasFocus() && openedFromOutside_ && before_) leaveBar();
             open->close();
-            if (keys && openedFromOutside_ && before_) leaveBar();
             return true;
         }
         if (holdsFocus() && before_) {

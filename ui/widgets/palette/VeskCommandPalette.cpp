@@ -316,8 +316,8 @@ public:
         }
         s.selectable = true;
         s.selected = list_->palette().selectedIndex() == index_;
-        s.focusable = true;
-        s.focused = s.selected && list_->palette().queryField()->hasFocus();
+        // The field keeps the focus while the chosen row is told as the
+        // list's selection: one object reports the focus, the field.
         const QRect r = list_->rowRect(index_);
         s.offscreen = !list_->visibleRegion().intersects(r);
         return s;

@@ -6,6 +6,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "ui/config/VeskAppLook.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 
 #include <QHBoxLayout>
@@ -61,8 +62,8 @@ void ToggleThemeButton::showValue() {
     }
     // The picture alone does not say which mode it is, nor what a press does.
     const QString now = QStringLiteral("Mode: ") + modeName(theme_);
-    button_->setAccessibleName(now);
-    button_->setAccessibleDescription(QStringLiteral("Press for ") + modeName(next(theme_)));
+    VeskAccessible::setName(button_, now);
+    VeskAccessible::setDescription(button_, QStringLiteral("Press for ") + modeName(next(theme_)));
     tooltip_->setMessage(now + QStringLiteral(". Press for ") + modeName(next(theme_)) + QLatin1Char('.'));
 }
 

@@ -16,6 +16,7 @@
 #include "ui/widgets/inputs/VeskSwitch.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 
 namespace {
@@ -150,6 +151,27 @@ TEST_F(SidechainPageTest, TheDorvaneV2LookGetsItsOwnLayoutOverTheSameModel) {
     EXPECT_TRUE(page->moreActions());
     EXPECT_EQ(page->preview()->text(), page->model().cliPreview());
     EXPECT_EQ(page->settings()->addressField("rpc-port")->text(), page->model().settingValue("rpc-port"));
+}
+
+// In the Dorvane v2 layout too, Save is described by where the edits stand,
+// so a screen reader on it hears "Modified", then "Saved" once written.
+TEST_F(SidechainPageTest, InTheDorvaneV2LookSaveIsDescribedByWhetherTheEditsAreSaved) {
+    auto *page = open();
+    const VeskThemeData &now = VeskTheme::application().data();
+    VeskTheme::application().setData(
+        VeskThemeData::lightTheme(now.colors().primary, VeskFontValues::inter, VeskThemeStyle::dorvaneV2));
+    ASSERT_TRUE(
+        waitFor([&] { return page->isDorvaneV2Layout() && page->textPanel() && page->textPanel()->isVisible(); }));
+    const auto described = [page] {
+        return QAccessible::queryAccessibleInterface(page->saveButton())->text(QAccessible::Description);
+    };
+    EXPECT_EQ(described(), "Saved");
+    QLineEdit *port = page->settings()->addressField("rpc-port")->lineEdit();
+    focusOn(port, Qt::MouseFocusReason);
+    QTest::keyClicks(port, "7");
+    EXPECT_TRUE(waitFor([&] { return described() == "Modified"; })) << described().toStdString();
+    page->saveButton()->click();
+    EXPECT_TRUE(waitFor([&] { return described() == "Saved"; })) << described().toStdString();
 }
 
 // At the largest text size, in the room the main window leaves a page at

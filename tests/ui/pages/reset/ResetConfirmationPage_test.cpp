@@ -30,6 +30,7 @@
 #include "ui/widgets/reset/PathTreeModel.h"
 #include "ui/widgets/reset/PathTreeView.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -496,6 +497,9 @@ TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNot
     auto *page = open(ridovuviDeletions({DELETION_TYPE_DATA}), log.logger());
     ASSERT_TRUE(waitFor([&] { return !page->model().gathering(); }));
     EXPECT_EQ(page->messageText()->text(), "Could not compute reset preview: disk on fire");
+    // Shown beside the focus, the outcome is an alert a screen reader speaks as it shows.
+    const auto role = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->role(); };
+    EXPECT_EQ(role(page->messageText()), QAccessible::AlertMessage);
     EXPECT_TRUE(log.has(Logger::Level::Error, "Could not gather reset files: disk on fire"));
     EXPECT_FALSE(page->deleteButton()->isVisible());
 
@@ -516,6 +520,7 @@ TEST_F(ResetConfirmationPageTest, APreviewThatFailsOrTimesOutOrIsEmptyDeletesNot
     EXPECT_EQ(page->messageText()->text(), "Nothing to delete.");
     EXPECT_EQ(page->heading()->text(), "Reset") << "the page says what it is, above its one line";
     EXPECT_TRUE(page->heading()->isVisibleTo(page));
+    EXPECT_EQ(role(page->messageText()), QAccessible::Notification);
     EXPECT_FALSE(page->deleteButton()->isVisible());
     QSignalSpy left(page, &ResetConfirmationPage::leaveRequested);
     page->backButton()->click();
