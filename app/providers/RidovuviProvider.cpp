@@ -112,10 +112,17 @@ bool RidovuviProvider::dataHasChanged(const Snapshot &held, const Fetched &fetch
 }
 
 QCoro::Task<void> RidovuviProvider::fetch() {
-    if (isFetching_ || isDisposed()) co_return;
+    if (isDisposed()) co_return;
+    if (isFetching_) {
+        fetchAgain_ = true;
+        co_return;
+    }
     isFetching_ = true;
     QPointer<RidovuviProvider> self(this);
-    co_await fetchOnce();
+    do {
+        self->fetchAgain_ = false;
+        co_await self->fetchOnce();
+    } while (self && self->fetchAgain_ && !self->isDisposed());
     if (self) self->isFetching_ = false;
 }
 

@@ -235,6 +235,7 @@ TEST_F(HomeCommandsTest, ConsoleAndSettingsSwitchTabsAfterThePaletteClosed) {
     open();
     SidechainSettingsPage::setSection(2);
     page->tabRouter()->setActiveIndex(11);
+    ASSERT_TRUE(SidechainSettingsPage::live()) << log.lines().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(SidechainSettingsPage::live()->selectedIndex(), 2);
     page->tabRouter()->setActiveIndex(3);
     SidechainHomePage::openPalette();

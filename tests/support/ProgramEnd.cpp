@@ -1,5 +1,6 @@
 #include "tests/support/ProgramEnd.h"
 
+#include "core/rpcs/transport/HttpsGet.h"
 #include "core/rpcs/transport/LiveExchangeCount.h"
 #include "tests/support/Polling.h"
 
@@ -11,6 +12,9 @@ void settleCallsInFlight() {
     // Only the leak checker looks at what is left; elsewhere waiting would
     // only cost time.
     pollUntil([] { return LiveExchangeCount::now() == 0; }, 10'000);
+    // A fetch's connection kept for the next one (to a test's server that is
+    // gone, or one that never answered) closes while the loop still runs.
+    HttpsGet::closeKeptConnections();
     // A request that ended still has to reach its callers: its failure
     // resumes them through queued signals and zero-time timers, a few turns
     // of the loop each. Run the loop until it has nothing left to do.

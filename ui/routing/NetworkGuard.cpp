@@ -14,8 +14,7 @@ std::optional<QString> NetworkGuard::daemonStartFailure() {
     if (!binaries) return std::nullopt;
     for (const BinaryPtr &b : binaries->binaries()) {
         if (b->type() != orchestrator::v1::BINARY_TYPE_CRAVELD) continue;
-        if (const auto failure = binaries->startFailure(*b))
-            return *failure;
+        if (const auto failure = binaries->startFailure(*b)) return *failure;
     }
     return std::nullopt;
 }

@@ -54,8 +54,13 @@ LookedUpProxies *sharedProxies = nullptr;
 // One manager for the process: a manager of its own per fetch started an HTTP
 // thread, a proxy lookup and a connection every time, and the price is read
 // every 10 s for as long as the program runs.
-QNetworkAccessManager *sharedManager() {
+QPointer<QNetworkAccessManager> &managerMade() {
     static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+QNetworkAccessManager *sharedManager() {
+    QPointer<QNetworkAccessManager> &manager = managerMade();
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -65,6 +70,10 @@ QNetworkAccessManager *sharedManager() {
     return manager;
 }
 } // namespace
+
+void HttpsGet::closeKeptConnections() {
+    if (QNetworkAccessManager *manager = managerMade()) manager->clearConnectionCache();
+}
 
 QCoro::Task<HttpsGet::Reply> HttpsGet::fetch(QUrl url, Options options) {
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {

@@ -35,4 +35,9 @@ public:
     // a URL that is not https throws std::invalid_argument.
     static QCoro::Task<Reply> fetch(QUrl url, Options options);
     static QCoro::Task<Reply> fetch(QUrl url) { return fetch(std::move(url), Options()); }
+
+    // Closes the connections the fetches keep open for the next one (the
+    // network thread holds them until its manager goes): before the program
+    // ends, so that none is still open with its peer when the thread stops.
+    static void closeKeptConnections();
 };

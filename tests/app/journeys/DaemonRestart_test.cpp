@@ -1,7 +1,8 @@
 // The orchestrator daemon the program started dies while the home page is
 // shown: the bottom bar says so, the program starts the daemon again by
 // itself, and the window comes back to the same wallet without a person
-// doing anything.
+// doing anything, showing the balance the new daemon has (the coins changed
+// while it was down), not the one it had before.
 #include "tests/support/program/StartedProgram.h"
 
 #include "core/providers/chain/WalletReaderProvider.h"
@@ -9,6 +10,7 @@
 #include "ui/frame/nav/BalanceDisplay.h"
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/widgets/core/VeskSvgView.h"
+#include "ui/widgets/core/VeskTextView.h"
 
 #include <QDeadlineTimer>
 #include <csignal>
@@ -33,6 +35,10 @@ TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversW
     ASSERT_TRUE(balance);
     ASSERT_TRUE(program.waitFor([&] { return balance->confirmedText().startsWith(QStringLiteral("1.5000,0000 BTC")); }))
         << balance->confirmedText().toStdString();
+    auto *total = program.waitForWidget<VeskTextView>(QStringLiteral("balanceTotal"));
+    ASSERT_TRUE(total);
+    ASSERT_TRUE(program.waitFor([&] { return total->text() == QStringLiteral("1.5000,0000 BTC"); }))
+        << total->text().toStdString();
     const qint64 killed = program.daemon().get(QStringLiteral("/status")).value("pid", 0);
     ASSERT_GT(killed, 0);
 
@@ -46,6 +52,12 @@ TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversW
     EXPECT_EQ(program.bottomBar()->monitor()->icon()->tint(), QColor::fromRgba(BottomNavViewModel::kRed));
     EXPECT_TRUE(program.logTail(100000).contains(QStringLiteral("process exit handler for code=-9 binary=Craveld")))
         << program.logTail().toStdString();
+
+    // While it is down the node gets more coins: its saved state is what the
+    // new daemon starts from.
+    program.prepareDaemonState([](StandinDaemon &daemon) {
+        daemon.post(QStringLiteral("/state/node/fund"), Json{{"sats", 100'000'000}});
+    });
 
     // The program has started it again; once it is up the window recovers by itself.
     program.releaseDaemonStart();
@@ -80,8 +92,11 @@ TEST(DaemonRestartJourney, AKilledDaemonIsReportedRestartedAndTheWindowRecoversW
         << "the wallet is read from the new daemon";
     EXPECT_EQ(locator().get<WalletReaderProvider>()->activeWalletId().value_or(QString()).toStdString(), walletId);
     EXPECT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}, 1000));
-    ASSERT_TRUE(program.waitFor([&] { return balance->confirmedText().startsWith(QStringLiteral("1.5000,0000 BTC")); }))
+    // The new balance, in the frame and on the home page's balance card.
+    ASSERT_TRUE(program.waitFor([&] { return balance->confirmedText().startsWith(QStringLiteral("2.5000,0000 BTC")); }))
         << balance->confirmedText().toStdString();
+    ASSERT_TRUE(program.waitFor([&] { return total->text() == QStringLiteral("2.5000,0000 BTC"); }))
+        << total->text().toStdString();
 }
 
 } // namespace

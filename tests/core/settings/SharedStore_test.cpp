@@ -88,12 +88,14 @@ TEST_F(SharedStore, WaitingForTheSiblingsLockKeepsTheEventLoopRunning) {
         done = true;
     }(store, written));
 
+    // The loop turns (a timer fires again and again) while the write waits;
+    // the write itself waits for the lock however long that takes.
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(5);
-    EXPECT_FALSE(pollUntil([&] { return written; }, 150));
-    EXPECT_GE(ticks, 5) << "the event loop stalled while the lock was busy";
+    EXPECT_TRUE(pollUntil([&] { return ticks >= 5; })) << "the event loop stalled while the lock was busy";
+    EXPECT_FALSE(written);
     EXPECT_FALSE(QFileInfo::exists(settings));
 
     holder.closeWriteChannel();

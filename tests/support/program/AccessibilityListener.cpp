@@ -2,29 +2,19 @@
 
 #include <QAccessibleEvent>
 #include <QWidget>
-
-// Qt's offscreen platform, which the tests run on, never turns accessibility
-// on: no screen reader asks it to. Qt's own tests turn it on through the
-// platform's accessibility object; these are the two members they use, of
-// classes whose headers Qt keeps private.
-class QPlatformAccessibility {
-public:
-    void setActive(bool active);
-};
-class QPlatformIntegration {
-public:
-    QPlatformAccessibility *accessibility() const;
-};
-class QGuiApplicationPrivate {
-public:
-    static QPlatformIntegration *platform_integration;
-};
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 AccessibilityListener *listening = nullptr;
 
+// No platform turns accessibility on by itself under the tests: no screen
+// reader asks it to. Qt's own tests turn it on through the platform's
+// accessibility object, which each platform has its own of (xcb its AT-SPI
+// bridge), found through the platform's integration.
 void setPlatformActive(bool active) {
-    if (QPlatformIntegration *platform = QGuiApplicationPrivate::platform_integration)
+    if (QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration())
         if (QPlatformAccessibility *a = platform->accessibility()) a->setActive(active);
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/TypeInto.h"
 #include "ui/frame/daemon/DaemonConnectionCard.h"
 #include "ui/frame/nav/BottomNav.h"
+#include "ui/pages/settings/SidechainSettingsPage.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/AppRouter.h"
@@ -118,6 +119,9 @@ StartedProgram::~StartedProgram() {
     locator().reset();
     SidechainStartup::resetForTests();
     Shutdown::resetForTests();
+    // The start-up gave the settings tab its sections, which reach for the
+    // program's providers: a later test's settings page builds without them.
+    SidechainSettingsPage::setSectionBuilders({});
     QGuiApplication::setQuitOnLastWindowClosed(true);
     VeskTheme::application().setData(savedLook_);
     VeskTheme::application().setTextScale(savedScale_);

@@ -201,8 +201,15 @@ TEST_F(SyncProviderStandinTest, PollsEverySecondWhileSilentAndAHangingFetchIsCut
     clearCalls();
     for (int i = 0; i < 200 && callCount("GetSyncStatus") == 0; ++i) advance(clock, 100);
     ASSERT_EQ(callCount("GetSyncStatus"), 1);
-    advance(clock, 3'000);
-    EXPECT_TRUE(pollUntil([&] { return callCount("GetSyncStatus") == 4; })) << "one poll a second";
+    // Each second's poll is answered before the clock moves on: a poll that
+    // finds the last one still on its way (a loaded machine) is skipped.
+    for (int polls = 2; polls <= 4; ++polls) {
+        ASSERT_TRUE(pollUntil([&] { return !p.fetching(); }));
+        advance(clock, 1'000);
+        EXPECT_TRUE(pollUntil([&] { return callCount("GetSyncStatus") == polls; })) << "one poll a second";
+    }
+    ASSERT_TRUE(pollUntil([&] { return !p.fetching(); }));
+    EXPECT_EQ(callCount("GetSyncStatus"), 4);
 
     // A call that hangs is cut at 10 s; a fetch meanwhile returns at once.
     daemon.post("/faults", {{"method", "GetSyncStatus"}, {"delayMs", 600'000}});

@@ -3,6 +3,7 @@
 // With RIDOVUVI_PAGE_SHOTS=<dir> the pictures are written there to be looked at.
 #include "tests/ui/pages/bmm/BmmPageFixture.h"
 
+#include "tests/support/Polling.h"
 #include "tests/support/ui/PageShots.h"
 #include "ui/frame/wallet/WalletPicker.h"
 #include "ui/theme/VeskContrast.h"
@@ -23,8 +24,12 @@ protected:
         VeskTheme::application().setData(previousLook);
         BmmPageTest::TearDown();
     }
+    // After a change of look or text size the head is laid out over several
+    // turns of the event loop (the texts' new heights, then the head's choice
+    // of side by side or stacked); the picture and the checks wait for the
+    // turns to run out, not for a time that a loaded machine may not reach.
     void shoot(const QString &name) {
-        settle(40);
+        runQueuedEvents();
         const QImage image = window->grab().toImage();
         ASSERT_FALSE(image.isNull());
         savePageShot(window.get(), name);

@@ -273,17 +273,17 @@ TEST_F(ParentChainPageTest, TheDepositAddressReadsWholeInEveryLookAndTextSize) {
 }
 
 // The deposit address reaches the card in the turns after it arrives: the
-// fake clock stands still, so a card that waited on a timer would never show it.
+// program's timers run on the fake clock, which only moves in advance(), and
+// no time passes here, so a card that waited on a timer (the view model's
+// coalescing of a burst) would still show it loading.
 TEST_F(ParentChainPageTest, TheDepositAddressShowsAsItArrivesWithoutWaitingOnATimer) {
     open();
     ASSERT_TRUE(addresses);
     ASSERT_TRUE(pollUntil([&] { return !addresses->fetching() && addresses->depositAddress(); }, 10000));
-    const qint64 before = clock->elapsedMs();
-    settle(20);
+    runQueuedEvents();
 
-    EXPECT_EQ(clock->elapsedMs(), before);
     DepositTab *d = page->transfer()->deposit();
-    EXPECT_EQ(d->address()->field()->text(), *addresses->depositAddress());
+    EXPECT_EQ(d->address()->field()->text(), *addresses->depositAddress()) << "the card waits on a timer";
     EXPECT_FALSE(d->address()->field()->options().loading->enabled);
 }
 
