@@ -112,17 +112,10 @@ bool RidovuviProvider::dataHasChanged(const Snapshot &held, const Fetched &fetch
 }
 
 QCoro::Task<void> RidovuviProvider::fetch() {
-    if (isDisposed()) co_return;
-    if (isFetching_) {
-        fetchAgain_ = true;
-        co_return;
-    }
+    if (isFetching_ || isDisposed()) co_return;
     isFetching_ = true;
     QPointer<RidovuviProvider> self(this);
-    do {
-        self->fetchAgain_ = false;
-        co_await self->fetchOnce();
-    } while (self && self->fetchAgain_ && !self->isDisposed());
+    co_await fetchOnce();
     if (self) self->isFetching_ = false;
 }
 

@@ -86,8 +86,7 @@ public:
 
     // One refresh: UTXOs, registry, auctions, each on its own time limit.
     // Notifies only when something changed. Never throws; a call while one
-    // runs returns at once, and that one then refreshes once more as it ends
-    // (it may have read a part before what the caller asks about changed).
+    // runs returns at once.
     QCoro::Task<void> fetch();
     // Records name (as given) under its hash in the sibling's map, and as
     // owned when isMine; then fetches. Store failures reach the caller.
@@ -125,7 +124,6 @@ private:
     QSet<QString> utxoOwnedHashes_;
     bool utxosLoaded_ = false;
     bool isFetching_ = false;
-    bool fetchAgain_ = false;
     bool polling_ = false;
     std::optional<QString> auctionsError_;
     quint64 generation_ = 0;

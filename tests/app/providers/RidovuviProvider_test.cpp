@@ -180,23 +180,6 @@ TEST_F(RidovuviProviderTest, ANewBlockAndAChangeOfTheNodeClientEachFetchOnce) {
     sync->dispose();
 }
 
-// A fetch asked for while another is on its way, past the registry, runs again
-// once that one ends: an asset granted in between (a page opened after it
-// asks) shows without waiting for the next poll.
-TEST_F(RidovuviProviderTest, AFetchAskedForDuringAnotherRunsAgainAfterIt) {
-    startNode();
-    create();
-    clearCalls();
-    daemon.post("/faults", {{"method", "DutchAuctions"}, {"delayMs", 1000}, {"times", 1}});
-    detach(provider->fetch());
-    ASSERT_TRUE(pollUntil([&] { return callCount("ListRidovuvi") == 1; }));
-    const QString gold = grant("gold", 4);
-    detach(provider->fetch());
-    ASSERT_TRUE(pollUntil([&] { return !provider->isFetching() && entryHashes().contains(gold); }))
-        << entryHashes().join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(fetches(), 2);
-}
-
 TEST_F(RidovuviProviderTest, BadAnswersAndANodeThatNeverAnswersKeepTheLastLists) {
     startNode();
     const QString gold = grant("gold", 3);
