@@ -231,6 +231,27 @@ TEST(VeskTableTest, RowClicksSelectAndClearInCallbackOrder) {
     EXPECT_EQ(table.rowFill(4), VeskTheme::application().data().colors().surface);
 }
 
+// A click in the gap between two cells of a row is a click on the row like
+// any other: it selects it.
+TEST(VeskTableTest, AClickInTheGapBetweenTwoCellsSelectsTheRow) {
+    SampleModel model(5);
+    VeskTable table(&model);
+    table.resize(500, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    const qreal y = table.rowRect(3).center().y();
+    for (int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        table.setSelectedRowId(std::nullopt);
+        // Inside the gap that follows the column.
+        const QPoint gap(qRound(table.cellRect(3, column).right() + Sizer::kGap / 2), qRound(y));
+        ASSERT_EQ(table.rowAt(gap), 3);
+        ASSERT_EQ(table.columnAt(gap), -1);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, gap);
+        EXPECT_EQ(table.selectedRowId(), "id3");
+    }
+}
+
 // The sorted column's arrow is an icon beside the header text: at the largest
 // text size it is twice as large, and the column makes room for it.
 TEST(VeskTableTest, TheSortArrowGrowsWithTheText) {

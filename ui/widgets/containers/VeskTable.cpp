@@ -803,7 +803,9 @@ bool VeskTable::viewportEvent(QEvent *event) {
             const QList<VeskTableCell> cells =
                 model_ && column >= 0 ? model_->cells(pressedRow_, false) : QList<VeskTableCell>();
             if (pressedOnButton_ && actionButtonRect(pressedRow_).contains(pos)) openRowMenu(pressedRow_);
-            else if (column < cells.size() && cells[column].onTap) VeskActionErrors::call(this, cells[column].onTap);
+            // Between two cells there is no column: the click is on the row.
+            else if (column >= 0 && column < cells.size() && cells[column].onTap)
+                VeskActionErrors::call(this, cells[column].onTap);
             else if (model_) handleRowSelection(model_->rowId(pressedRow_));
         }
         pressedHeader_ = -1;
