@@ -29,6 +29,8 @@ BinaryLogStream::~BinaryLogStream() {
     if (subscription_) subscription_->cancel();
 }
 
+bool BinaryLogStream::waitingToReopen() const { return reopen_->isActive(); }
+
 void BinaryLogStream::start() {
     if (!subscription_ && !reopen_->isActive()) open();
 }

@@ -39,6 +39,8 @@ public:
     int opened() const { return opened_; }
     BinaryType type() const { return type_; }
     bool broken() const { return broken_; }
+    // The stream ended or failed and waits for its reopen's time.
+    bool waitingToReopen() const;
 
     void start();
 

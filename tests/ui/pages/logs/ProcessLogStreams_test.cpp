@@ -115,9 +115,11 @@ TEST_F(ProcessLogStreamsTest, ABrokenLogStreamIsNamedAboveTheLinesUntilItIsBack)
         bool linesMeanwhile;
     };
     const std::vector<Break> breaks = {
-        {"ended with an error, reopens refused",
+        {"ended with an error, reopens refused late",
          [&] {
-             daemon.post("/faults", {{"method", method}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
+             daemon.post(
+                 "/faults",
+                 {{"method", method}, {"delayMs", 500}, {"error", {{"code", "unavailable"}, {"message", "busy"}}}});
              daemon.post("/streams/end",
                          {{"method", method}, {"error", {{"code", "unavailable"}, {"message", "going away"}}}});
          },
@@ -153,8 +155,18 @@ TEST_F(ProcessLogStreamsTest, ABrokenLogStreamIsNamedAboveTheLinesUntilItIsBack)
         if (b.linesMeanwhile) {
             for (const char *name : {"bitcoind", "enforcer"})
                 daemon.post("/state/logs/write", {{"name", name}, {"line", "written while broken"}});
-            // Reopened after 5 s and refused: still broken, however long it waits.
+            // Reopened after 5 s and refused: still broken, however long it
+            // waits. The refusals arrive before the clock moves on, or the
+            // reopens would stand open long enough to count as back.
+            QList<int> opened;
+            for (BinaryLogStream *s : streams->all()) opened << s->opened();
             advance(BinaryLogStream::kReopenDelayMs + 200);
+            ASSERT_TRUE(pollUntil([&] {
+                const QList<BinaryLogStream *> all = streams->all();
+                for (qsizetype i = 0; i < all.size(); ++i)
+                    if (all[i]->opened() <= opened.value(i) || !all[i]->waitingToReopen()) return false;
+                return true;
+            })) << "the reopens were refused";
             advance(BinaryLogStream::kSettleMs + 200);
             EXPECT_TRUE(isShown(all->streamNotice()));
             EXPECT_EQ(rows(all), before);
