@@ -321,9 +321,14 @@ TEST_F(StandinDaemonTest, StreamFaultsAreVisibleToTheClient) {
             SCOPED_TRACE(std::to_string(c.afterFrames) + " frames over " + c.version);
             daemon->post(QStringLiteral("/streams/silence"),
                          {{"method", "ResetToBlock"}, {"afterFrames", c.afterFrames}});
+            const std::size_t calls = daemon->calls(QStringLiteral("ResetToBlock")).size();
             auto stream = openStream(kResetToBlock, request, c.version);
+            // First what comes before the silence: the call, open at the
+            // daemon, and its frames.
+            ASSERT_TRUE(pollUntil([&] { return daemon->calls(QStringLiteral("ResetToBlock")).size() > calls; }));
+            QByteArray got = readEnvelopes(*stream, c.afterFrames, 10000);
             // The reset's frames come 50 ms apart: a held stream shows in far less than this.
-            QByteArray got = readEnvelopes(*stream, c.afterFrames + 1, 500);
+            got = readEnvelopes(*stream, c.afterFrames + 1, 500, got);
             EXPECT_EQ(frames(got), run.mid(0, c.afterFrames));
             EXPECT_EQ(stream->state(), QProcess::Running) << "held open";
             EXPECT_EQ(daemon->post(QStringLiteral("/streams/silence"), {{"method", "ResetToBlock"}, {"on", false}})
