@@ -16,6 +16,7 @@
 #include "core/utils/StoreText.h"
 
 #include <QPointer>
+#include <qcoro/qcorofuture.h>
 
 using nlohmann::ordered_json;
 
@@ -55,8 +56,8 @@ RidovuviProvider::~RidovuviProvider() = default;
 
 QCoro::Task<void> RidovuviProvider::start() {
     QPointer<RidovuviProvider> self(this);
-    // Triggers during the migration are dropped as during a fetch: the start's
-    // own fetch follows at once.
+    // Triggers during the migration wait as during a fetch, for the start's
+    // own fetch, which follows at once.
     isFetching_ = true;
     co_await migrateOwnedHashes();
     if (!self) co_return;
@@ -112,10 +113,30 @@ bool RidovuviProvider::dataHasChanged(const Snapshot &held, const Fetched &fetch
 }
 
 QCoro::Task<void> RidovuviProvider::fetch() {
-    if (isFetching_ || isDisposed()) co_return;
+    if (isDisposed()) co_return;
+    if (isFetching_) {
+        // The running round may have read a part before what the caller asks
+        // about changed: one more round follows it, and every caller asking
+        // meanwhile returns once that round has read everything.
+        if (!nextRound_) {
+            nextRound_ = std::make_unique<QPromise<void>>();
+            nextRound_->start();
+        }
+        co_await nextRound_->future();
+        co_return;
+    }
     isFetching_ = true;
     QPointer<RidovuviProvider> self(this);
+    // Callers that asked before this round began (during the start's
+    // migration) are served by it.
+    const std::unique_ptr<QPromise<void>> served = std::move(nextRound_);
     co_await fetchOnce();
+    if (served) served->finish();
+    while (self && self->nextRound_ && !self->isDisposed()) {
+        const std::unique_ptr<QPromise<void>> round = std::move(self->nextRound_);
+        co_await self->fetchOnce();
+        round->finish();
+    }
     if (self) self->isFetching_ = false;
 }
 
@@ -265,6 +286,8 @@ QCoro::Task<void> RidovuviProvider::migrateOwnedHashes() {
 }
 
 void RidovuviProvider::dispose() {
+    // A round that will not run lets its callers go (its promise's end).
+    nextRound_.reset();
     stopTimer();
     disconnect(newBlockListener_);
     disconnect(clientListener_);

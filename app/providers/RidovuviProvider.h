@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QMetaObject>
+#include <QPromise>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -85,8 +86,9 @@ public:
     bool isFetching() const { return isFetching_; }
 
     // One refresh: UTXOs, registry, auctions, each on its own time limit.
-    // Notifies only when something changed. Never throws; a call while one
-    // runs returns at once.
+    // Notifies only when something changed. Never throws. A call while one
+    // runs asks for one more round after it, shared by every such call, and
+    // returns once that round ends.
     QCoro::Task<void> fetch();
     // Records name (as given) under its hash in the sibling's map, and as
     // owned when isMine; then fetches. Store failures reach the caller.
@@ -124,6 +126,8 @@ private:
     QSet<QString> utxoOwnedHashes_;
     bool utxosLoaded_ = false;
     bool isFetching_ = false;
+    // Asked for while a round runs; finished as the next round ends.
+    std::unique_ptr<QPromise<void>> nextRound_;
     bool polling_ = false;
     std::optional<QString> auctionsError_;
     quint64 generation_ = 0;

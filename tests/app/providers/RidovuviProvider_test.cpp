@@ -180,6 +180,37 @@ TEST_F(RidovuviProviderTest, ANewBlockAndAChangeOfTheNodeClientEachFetchOnce) {
     sync->dispose();
 }
 
+// A fetch asked for while another is on its way, past the registry, runs again
+// once that one ends, and its caller returns after that round, with what it
+// read: an asset granted in between shows without waiting for the next poll,
+// and a refresh that could not read the auctions has the reason to say.
+TEST_F(RidovuviProviderTest, AFetchAskedForDuringAnotherRunsAgainAfterItAndReturnsWithItsRound) {
+    startNode();
+    create();
+    clearCalls();
+    daemon.post("/faults", {{"method", "DutchAuctions"}, {"delayMs", 1000}, {"times", 1}});
+    detach(provider->fetch());
+    ASSERT_TRUE(pollUntil([&] { return callCount("DutchAuctions") == 1; }));
+    const QString gold = grant("gold", 4);
+    daemon.post("/faults", {{"method", "DutchAuctions"},
+                            {"times", 1},
+                            {"error", {{"code", "unavailable"}, {"message", "auctions are down"}}}});
+    // Two callers meanwhile share the one round that follows.
+    bool firstBack = false;
+    detach([](std::shared_ptr<RidovuviProvider> p, bool &back) -> QCoro::Task<void> {
+        co_await p->fetch();
+        back = true;
+    }(provider, firstBack));
+    awaitTask(provider->fetch());
+    EXPECT_TRUE(entryHashes().contains(gold)) << entryHashes().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(provider->auctionsError().has_value()) << "returned before its round read the auctions";
+    EXPECT_TRUE(provider->auctionsError()->contains(QStringLiteral("auctions are down")))
+        << provider->auctionsError()->toStdString();
+    EXPECT_TRUE(pollUntil([&] { return firstBack; }));
+    EXPECT_FALSE(provider->isFetching());
+    EXPECT_EQ(fetches(), 2);
+}
+
 TEST_F(RidovuviProviderTest, BadAnswersAndANodeThatNeverAnswersKeepTheLastLists) {
     startNode();
     const QString gold = grant("gold", 3);
