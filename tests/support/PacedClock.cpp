@@ -1,8 +1,10 @@
 #include "tests/support/PacedClock.h"
 
 #include "tests/support/Polling.h"
+#include "tests/support/TimeScale.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <algorithm>
 
 PacedClock::PacedClock() : FakeClock(QDateTime::currentMSecsSinceEpoch()) {
@@ -69,7 +71,12 @@ void PacedClock::skip(qint64 ms) {
 }
 
 bool PacedClock::skipUntil(const std::function<bool()> &done, qint64 limitMs, qint64 stepMs) {
-    for (qint64 moved = 0; moved < limitMs;) {
+    // On a busy machine real time keeps passing the next timer, and a step is
+    // then 1 ms for a poll's 30: a limit that never holds would take thirty
+    // times its length (a 30-s limit, the run's whole time). Real time bounds
+    // the wait too, as long as the limit but never under a minute.
+    const QDeadlineTimer realLimit(scaledMs(int(std::clamp<qint64>(limitMs, 60'000, 3'600'000))));
+    for (qint64 moved = 0; moved < limitMs && !realLimit.hasExpired();) {
         if (pollUntil(done, 30)) return true;
         const qint64 due = nextDueMs() - elapsedMs();
         const qint64 step = std::clamp<qint64>(due, 1, stepMs);

@@ -30,7 +30,8 @@ public:
     void skip(qint64 ms);
     // Skips in steps of at most stepMs, letting the program answer between
     // them (real time runs on), until done() holds or limitMs of this clock
-    // have been skipped. Gives done()'s last answer.
+    // have been skipped, or as much real time (at least a minute) has passed.
+    // Gives done()'s last answer.
     bool skipUntil(const std::function<bool()> &done, qint64 limitMs, qint64 stepMs = 250);
     // How far the clock is ahead of real time.
     qint64 skipped() const { return skipped_; }
