@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/wait.h>
 
 using Json = StandinDaemon::Json;
 
@@ -75,10 +77,37 @@ struct ProgramRunTest : ::testing::Test {
         return pollUntil([&] { return debugLog().contains(text); }, ms);
     }
     void signalProgram(int signo) { ::kill(pid_t(program.processId()), signo); }
-    // The exit code of a normal exit, or -1 (a crash, a signal or no exit in time).
+    // The exit code of a normal exit, or -1 (a crash, a signal or no exit in
+    // time). The program has ended once its main thread has: a thread of a
+    // system library caught in a network call can keep the kernel from
+    // reaping the process for a while longer (seconds, on some virtual
+    // machines), which is no part of the program's end; the code is then read
+    // where the kernel keeps it.
     int waitForExit(int ms) {
-        if (!pollUntil([&] { return program.state() == QProcess::NotRunning; }, ms)) return -1;
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        std::optional<int> ended;
+        const auto done = [&] {
+            if (program.state() == QProcess::NotRunning) return true;
+            ended = endedMainThreadStatus();
+            return ended.has_value();
+        };
+        if (!pollUntil(done, ms)) return -1;
+        if (program.state() == QProcess::NotRunning)
+            return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        // Reaped before the next start, which needs the process gone.
+        pollUntil([&] { return program.state() == QProcess::NotRunning; }, 60000);
+        return WIFEXITED(*ended) ? WEXITSTATUS(*ended) : -1;
+    }
+    // The wait status of the program's main thread once it has ended, while
+    // the process waits for its last threads (its state is Z).
+    std::optional<int> endedMainThreadStatus() const {
+        QFile file(QStringLiteral("/proc/%1/stat").arg(program.processId()));
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QByteArray stat = file.readAll();
+        // From the state on (after the name's closing parenthesis); the exit
+        // code is the 52nd field.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).trimmed().split(' ');
+        if (fields.size() < 50 || fields[0] != "Z") return std::nullopt;
+        return fields[49].toInt();
     }
     // Any answer from the daemon's RPC port.
     bool daemonAnswers() {
