@@ -13,6 +13,7 @@
 #include "core/utils/Instance.h"
 #include "core/utils/Logger.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -159,6 +160,16 @@ std::optional<qint64> BinaryProvider::nextRetryAt(const Binary &binary) const {
     auto it = nextRetryAt_.find(binary.name());
     if (it == nextRetryAt_.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<QString> BinaryProvider::trouble(const Binary &binary) const {
+    if (const auto conflict = portConflict(binary)) return conflict->text();
+    const auto failure = startFailure(binary);
+    if (!failure) return std::nullopt;
+    if (const auto at = nextRetryAt(binary))
+        return QStringLiteral("%1 (trying again at %2)")
+            .arg(*failure, QDateTime::fromMSecsSinceEpoch(*at).toString(QStringLiteral("HH:mm:ss")));
+    return failure;
 }
 
 void BinaryProvider::noteDaemonAnswers(const Binary &binary) { clearStartFailure(binary.name()); }
