@@ -1,8 +1,8 @@
 #include "ui/routing/WaitingForDaemonPage.h"
 
-#include "core/boot/CraveldState.h"
 #include "core/interfaces/BackendStateSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/CraveldState.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskText.h"

@@ -455,12 +455,6 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     }
 
     const auto rpc = rpcFor(*binary);
-    if (rpc) {
-        ConnectionState state = rpc->state();
-        state.initializingBinary = true;
-        state.connectionError.reset();
-        rpc->setState(state);
-    }
     addStartupLogForBinary(binary->type(), QStringLiteral("Starting %1...").arg(name));
     QStringList args = binary->extraBootArgs();
     if (rpc) args = co_await rpc->binaryArgs();
@@ -498,7 +492,6 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     // It runs: a reason it could not be started is over; how it last exited
     // stands until it answers or exits for another reason.
     if (auto it = startFailures_.find(name); it != startFailures_.end() && !it->second.exited) clearStartFailure(name);
-    syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);
 }
@@ -518,20 +511,7 @@ QCoro::Task<void> BinaryProvider::stopDaemonBinary(BinaryPtr binary) {
     auto processes = processes_;
     co_await processes->kill(binary);
     if (!self) co_return;
-    syncDaemonConnectionState(*binary, false);
     notifyListeners();
-}
-
-void BinaryProvider::syncDaemonConnectionState(const Binary &binary, bool connected) {
-    const auto rpc = rpcFor(binary);
-    // The daemons we run have no client of their own: their state is the process manager's.
-    if (!rpc) return;
-    log_->i(QStringLiteral("_syncDaemonConnectionState: %1 connected=%2").arg(binary.name(), boolText(connected)));
-    ConnectionState state = rpc->state();
-    state.connected = connected;
-    state.initializingBinary = false;
-    state.connectionError.reset();
-    rpc->setState(state);
 }
 
 void BinaryProvider::dispose() {

@@ -137,6 +137,12 @@ public:
     // adopted from an earlier run), whose exit it then watches.
     QCoro::Task<PortAnswer> lookAtPort(BinaryPtr binary);
 
+    // From now on nothing of ours calls the daemon's port unless supervision
+    // admits the process there as our daemon: until its first look, a craveld
+    // of this user listening there is taken as ours, anything else is sent
+    // nothing. Supervision alone decides what is admitted.
+    static void guardDaemonPort();
+
     // Refreshes every descriptor's metadata (also run every 300 s).
     QCoro::Task<void> refreshMetadata();
     void dispose() override;
@@ -151,7 +157,6 @@ private:
     QCoro::Task<void> stopDaemonBinary(BinaryPtr binary);
     QCoro::Task<qint64> startProcess(BinaryPtr binary, QStringList args);
     QCoro::Task<void> restartAfterUpdate(BinaryPtr binary, QString name);
-    void syncDaemonConnectionState(const Binary &binary, bool connected);
     void watchDaemonExit(BinaryPtr binary);
     void scheduleDaemonRestart(BinaryPtr binary, PortAnswer port = PortAnswer::Silent);
     // Who answers on the daemon's port (Silent for a kind without one).

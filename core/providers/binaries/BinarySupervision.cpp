@@ -26,7 +26,6 @@ void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
     connect(processes_.get(), &ChangeNotifier::changed, this, [this, binary, name] {
         if (shuttingDown_ || disposed_ || stoppedByUser_.contains(name)) return;
         if (processes_->isRunning(*binary) || restartPending_.contains(name)) return;
-        syncDaemonConnectionState(*binary, false);
         // A start still in its window tells of its exit and schedules the next itself.
         if (starting_.contains(name)) return;
         // An exit after the start's window is told as one inside it is, in
@@ -71,7 +70,6 @@ void BinaryProvider::takeAnsweringDaemon(const BinaryPtr &binary) {
     log_->i(QStringLiteral("%1: another %1 of this user answers on port %2; using it").arg(name).arg(instancePort()));
     processes_->adoptOnPort(binary);
     clearStartFailure(name);
-    syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);
 }
@@ -105,11 +103,6 @@ void BinaryProvider::notePortConflict(const BinaryPtr &binary, PortAnswer answer
                                  .arg(name)
                                  .arg(conflict.port)
                                  .arg(who));
-    if (const auto rpc = rpcFor(*binary)) {
-        ConnectionState state = rpc->state();
-        state.initializingBinary = false;
-        rpc->setState(state);
-    }
     notifyListeners();
 }
 
@@ -134,6 +127,12 @@ QCoro::Task<PortAnswer> BinaryProvider::lookAtPort(BinaryPtr binary) {
     if (!self || disposed_) co_return answer;
     onPortAnswer(binary, answer);
     co_return answer;
+}
+
+void BinaryProvider::guardDaemonPort() {
+    const auto port = quint16(instancePort());
+    DaemonAdmission::guard(port);
+    DaemonAdmission::admit(port, listenerRunning(instancePort(), QStringLiteral("craveld")).value_or(0));
 }
 
 void BinaryProvider::updateAdmission() {

@@ -1,4 +1,4 @@
-#include "core/boot/CraveldState.h"
+#include "core/providers/binaries/CraveldState.h"
 
 #include "core/interfaces/BackendStateSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
