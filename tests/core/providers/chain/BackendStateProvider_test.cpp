@@ -186,7 +186,9 @@ TEST_F(BackendStateStandinTest, ABootsStartAndFailedPollsGiveTheSameStateInEithe
         FakeClock clock;
         BackendStateProvider provider(orchestrator);
         provider.startWatching();
-        ASSERT_TRUE(pollUntil([&] { return chain->connected(); }));
+        // This provider's own first list (the client is connected from the last round already).
+        ASSERT_TRUE(pollUntil([&] { return provider.hasStatus() && provider.statusOf("ridovuvi"); }));
+        ASSERT_TRUE(chain->connected());
 
         daemon.post("/streams/silence", {{"method", "WatchBinaries"}, {"on", true}});
         daemon.post("/faults", {{"method", "ListBinaries"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}});
