@@ -83,12 +83,11 @@ QCoro::Task<void> waitUntilRunning(std::shared_ptr<BinaryProvider> binaries, Bin
 // Starts craveld as our child with the arguments that name the chain and
 // waits until it answers; throws when it does not.
 QCoro::Task<void> startCraveld(std::shared_ptr<BinaryProvider> binaries, std::shared_ptr<OrchestratorRPC> orchestrator,
-                               std::shared_ptr<SidechainRPC> connection, QString key, std::shared_ptr<Logger> log) {
+                               std::shared_ptr<BackendStateSource> mirror, std::shared_ptr<SidechainRPC> connection,
+                               QString key, std::shared_ptr<Logger> log) {
     if (connection) {
-        ConnectionState state = connection->state();
-        state.initializingBinary = true;
-        state.connectionError.reset();
-        connection->setState(state);
+        // The mirror writes the client's state; the chain reads as starting until its row comes.
+        if (mirror) mirror->noteStarting(connection);
         binaries->addStartupLogForBinary(connection->binaryType(), QStringLiteral("Starting craveld..."));
     }
     binaries->addStartupLogForBinary(BINARY_TYPE_CRAVELD, QStringLiteral("Starting craveld..."));
@@ -153,7 +152,7 @@ QCoro::Task<void> boot(std::shared_ptr<SidechainRPC> connection, std::shared_ptr
     } else {
         std::exception_ptr failure;
         try {
-            co_await startCraveld(binaries, orchestrator, connection, key, log);
+            co_await startCraveld(binaries, orchestrator, mirror, connection, key, log);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -17,9 +17,10 @@ using BinaryPtr = std::shared_ptr<Binary>;
 
 // The base of every per-daemon client (Bitcoin Core, the enforcer, the
 // sidechain node): which daemon it speaks for and a mirror of that daemon's
-// state as the orchestrator reports it. The backend state provider and the
-// binary provider write the state through setState(); pages and providers
-// read it and listen to changed(). One object per daemon for the whole process.
+// state as the orchestrator reports it. One writer sets the state through
+// setState(), the backend state mirror (BackendStateSource), which others
+// tell their facts; pages and providers read it and listen to changed(). One
+// object per daemon for the whole process.
 class RPCConnection : public ChangeNotifier {
     Q_OBJECT
 public:

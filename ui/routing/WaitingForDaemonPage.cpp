@@ -1,8 +1,10 @@
 #include "ui/routing/WaitingForDaemonPage.h"
 
-#include "core/boot/CraveldState.h"
+#include <QDateTime>
+
 #include "core/interfaces/BackendStateSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/CraveldState.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskText.h"
@@ -59,18 +61,25 @@ WaitingForDaemonPage::~WaitingForDaemonPage() {
 std::optional<QString> WaitingForDaemonPage::trouble() const {
     if (!craveld_) return std::nullopt;
     try {
-        const auto cause = craveld_->trouble();
+        auto cause = craveld_->trouble();
         if (!cause) return std::nullopt;
         const BinaryPtr binary = craveld_->binary();
         const auto binaries = locator().get<BinaryProvider>();
         // The provider asks the port again and retries a failing start by
-        // itself: the person learns what it waits for.
+        // itself: the person learns what it waits for, once (the next try's
+        // time goes here, not also after the daemon's words).
+        const auto at = craveld_->nextRetryAt();
+        const QString time = at ? at->toString(QStringLiteral("HH:mm:ss")) : QString();
+        const bool conflict = binaries->portConflict(*binary).has_value();
+        if (!conflict && at) cause = craveld_->failureReason().value_or(*cause);
         QString next;
-        if (binaries->portConflict(*binary))
-            next = QStringLiteral("Ridovuvi starts its daemon as soon as the port is free.");
+        if (conflict) next = QStringLiteral("Ridovuvi starts its daemon as soon as the port is free.");
         else if (cause->contains(QStringLiteral(" is not installed: ")))
-            next = QStringLiteral("Ridovuvi starts it as soon as the file is there.");
-        else next = QStringLiteral("Ridovuvi keeps trying to start it.");
+            next = at ? QStringLiteral("Ridovuvi looks for the file again at %1.").arg(time)
+                      : QStringLiteral("Ridovuvi starts it as soon as the file is there.");
+        else
+            next = at ? QStringLiteral("Ridovuvi tries again at %1.").arg(time)
+                      : QStringLiteral("Ridovuvi keeps trying to start it.");
         return *cause + QStringLiteral("\n\n") + next;
     } catch (const std::exception &) {
         // No daemon descriptor: nothing to tell.

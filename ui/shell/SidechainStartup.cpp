@@ -4,7 +4,7 @@
 #include "core/config/KnownBinaries.h"
 #include "core/config/SidechainRuntimeArgs.h"
 #include "core/interfaces/SidechainRPC.h"
-#include "core/providers/binaries/TcpUpCheck.h"
+#include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/chain/AddressProvider.h"
 #include "core/providers/chain/BalanceProvider.h"
 #include "core/providers/config/BackendSidechainConfProvider.h"
@@ -152,12 +152,8 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
         client = module->registerRPC(locator());
         return client;
     };
-    // Nothing of ours calls the daemon's port before supervision has found our
-    // daemon there; until its first look, a craveld of this user listening
-    // there is taken as ours, anything else is sent nothing.
-    DaemonAdmission::guard(quint16(instancePort()));
-    DaemonAdmission::admit(quint16(instancePort()),
-                           listenerRunning(instancePort(), QStringLiteral("craveld")).value_or(0));
+    // Nothing of ours calls the daemon's port before supervision has found our daemon there.
+    BinaryProvider::guardDaemonPort();
     co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, dataDir, rpcFactory, logger, router);
     if (!client) throw StateError("start-up: the dependency set-up made no node client");
 

@@ -10,6 +10,8 @@
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
+#include "core/rpcs/transport/DaemonAdmission.h"
+#include "core/rpcs/transport/TransportError.h"
 #include "core/rpcs/transport/UnaryTimeLimit.h"
 #include "core/utils/Async.h"
 #include "core/utils/Clock.h"
@@ -279,8 +281,14 @@ QCoro::Task<void> BinaryProvider::start(BinaryPtr binary) {
         const bool forceBackend = binary->chainLayer() == 2;
         log_->i(QStringLiteral("BinaryProvider: starting %1 via orchestrator (forceBackend=%2)")
                     .arg(*name, boolText(forceBackend)));
-        auto rpc = locator().get<OrchestratorRPC>();
-        co_await rpc->startWithL1(*name, forceBackend);
+        const auto rpc = locator().get<OrchestratorRPC>();
+        std::exception_ptr failure;
+        try {
+            co_await rpc->startWithL1(*name, forceBackend);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) std::rethrow_exception(explained(failure));
         co_return;
     }
     log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
@@ -295,8 +303,14 @@ QCoro::Task<void> BinaryProvider::stop(BinaryPtr binary) {
     }
     if (const auto name = orchestratorName(binary->type())) {
         log_->i(QStringLiteral("BinaryProvider: stopping %1 via orchestrator").arg(*name));
-        auto rpc = locator().get<OrchestratorRPC>();
-        co_await rpc->stopBinary(*name, binary->chainLayer() == 2);
+        const auto rpc = locator().get<OrchestratorRPC>();
+        std::exception_ptr failure;
+        try {
+            co_await rpc->stopBinary(*name, binary->chainLayer() == 2);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) std::rethrow_exception(explained(failure));
         co_return;
     }
     log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
@@ -312,8 +326,14 @@ QCoro::Task<void> BinaryProvider::restart(BinaryPtr binary) {
     }
     if (const auto name = orchestratorName(binary->type())) {
         log_->i(QStringLiteral("BinaryProvider: restarting %1 via orchestrator").arg(*name));
-        auto rpc = locator().get<OrchestratorRPC>();
-        co_await rpc->restartDaemon(*name, binary->chainLayer() == 2);
+        const auto rpc = locator().get<OrchestratorRPC>();
+        std::exception_ptr failure;
+        try {
+            co_await rpc->restartDaemon(*name, binary->chainLayer() == 2);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) std::rethrow_exception(explained(failure));
         co_return;
     }
     log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
@@ -321,8 +341,24 @@ QCoro::Task<void> BinaryProvider::restart(BinaryPtr binary) {
 
 QCoro::Task<void> BinaryProvider::restartL1() {
     log_->i(QStringLiteral("BinaryProvider: restarting L1 stack via orchestrator"));
-    auto rpc = locator().get<OrchestratorRPC>();
-    co_await rpc->restartL1();
+    const auto rpc = locator().get<OrchestratorRPC>();
+    std::exception_ptr failure;
+    try {
+        co_await rpc->restartL1();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(explained(failure));
+}
+
+std::exception_ptr BinaryProvider::explained(std::exception_ptr failure) const {
+    if (disposed_ || !DaemonAdmission::isRefusal(failure)) return failure;
+    for (const BinaryPtr &binary : binaries_) {
+        if (binary->type() != BINARY_TYPE_CRAVELD) continue;
+        if (const auto why = trouble(*binary))
+            return std::make_exception_ptr(TransportError(*why, TransportError::kindOf(failure)));
+    }
+    return failure;
 }
 
 QCoro::Task<void> BinaryProvider::update(BinaryPtr binary) {
@@ -419,12 +455,6 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     }
 
     const auto rpc = rpcFor(*binary);
-    if (rpc) {
-        ConnectionState state = rpc->state();
-        state.initializingBinary = true;
-        state.connectionError.reset();
-        rpc->setState(state);
-    }
     addStartupLogForBinary(binary->type(), QStringLiteral("Starting %1...").arg(name));
     QStringList args = binary->extraBootArgs();
     if (rpc) args = co_await rpc->binaryArgs();
@@ -462,7 +492,6 @@ QCoro::Task<void> BinaryProvider::startDaemonBinary(BinaryPtr binary) {
     // It runs: a reason it could not be started is over; how it last exited
     // stands until it answers or exits for another reason.
     if (auto it = startFailures_.find(name); it != startFailures_.end() && !it->second.exited) clearStartFailure(name);
-    syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);
 }
@@ -482,20 +511,7 @@ QCoro::Task<void> BinaryProvider::stopDaemonBinary(BinaryPtr binary) {
     auto processes = processes_;
     co_await processes->kill(binary);
     if (!self) co_return;
-    syncDaemonConnectionState(*binary, false);
     notifyListeners();
-}
-
-void BinaryProvider::syncDaemonConnectionState(const Binary &binary, bool connected) {
-    const auto rpc = rpcFor(binary);
-    // The daemons we run have no client of their own: their state is the process manager's.
-    if (!rpc) return;
-    log_->i(QStringLiteral("_syncDaemonConnectionState: %1 connected=%2").arg(binary.name(), boolText(connected)));
-    ConnectionState state = rpc->state();
-    state.connected = connected;
-    state.initializingBinary = false;
-    state.connectionError.reset();
-    rpc->setState(state);
 }
 
 void BinaryProvider::dispose() {

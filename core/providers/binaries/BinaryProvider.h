@@ -122,6 +122,10 @@ public:
     // When the next start of a daemon that keeps failing for the same reason
     // is due (Clock::nowMs() time), while the retries have backed off.
     std::optional<qint64> nextRetryAt(const Binary &binary) const;
+    // What keeps an own daemon from running, as the window says it: the port
+    // held by another program, else why it fails (startFailure) and, once its
+    // restarts have backed off, when it is tried again.
+    std::optional<QString> trouble(const Binary &binary) const;
     // The daemon answers: what was said of its failures is over.
     void noteDaemonAnswers(const Binary &binary);
     // An own daemon this provider ran has exited (or was stopped) and runs no more.
@@ -133,17 +137,26 @@ public:
     // adopted from an earlier run), whose exit it then watches.
     QCoro::Task<PortAnswer> lookAtPort(BinaryPtr binary);
 
+    // From now on nothing of ours calls the daemon's port unless supervision
+    // admits the process there as our daemon: until its first look, a craveld
+    // of this user listening there is taken as ours, anything else is sent
+    // nothing. Supervision alone decides what is admitted.
+    static void guardDaemonPort();
+
     // Refreshes every descriptor's metadata (also run every 300 s).
     QCoro::Task<void> refreshMetadata();
     void dispose() override;
 
 private:
     static std::shared_ptr<RPCConnection> rpcFor(const Binary &binary);
+    // The failure of a call to the orchestrator as its caller hears it: one
+    // held back because no daemon of ours is there says why it is not (its
+    // trouble), and stays of the same kind.
+    std::exception_ptr explained(std::exception_ptr failure) const;
     QCoro::Task<void> startDaemonBinary(BinaryPtr binary);
     QCoro::Task<void> stopDaemonBinary(BinaryPtr binary);
     QCoro::Task<qint64> startProcess(BinaryPtr binary, QStringList args);
     QCoro::Task<void> restartAfterUpdate(BinaryPtr binary, QString name);
-    void syncDaemonConnectionState(const Binary &binary, bool connected);
     void watchDaemonExit(BinaryPtr binary);
     void scheduleDaemonRestart(BinaryPtr binary, PortAnswer port = PortAnswer::Silent);
     // Who answers on the daemon's port (Silent for a kind without one).

@@ -13,6 +13,7 @@
 #include "core/utils/Instance.h"
 #include "core/utils/Logger.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -25,7 +26,6 @@ void BinaryProvider::watchDaemonExit(BinaryPtr binary) {
     connect(processes_.get(), &ChangeNotifier::changed, this, [this, binary, name] {
         if (shuttingDown_ || disposed_ || stoppedByUser_.contains(name)) return;
         if (processes_->isRunning(*binary) || restartPending_.contains(name)) return;
-        syncDaemonConnectionState(*binary, false);
         // A start still in its window tells of its exit and schedules the next itself.
         if (starting_.contains(name)) return;
         // An exit after the start's window is told as one inside it is, in
@@ -70,7 +70,6 @@ void BinaryProvider::takeAnsweringDaemon(const BinaryPtr &binary) {
     log_->i(QStringLiteral("%1: another %1 of this user answers on port %2; using it").arg(name).arg(instancePort()));
     processes_->adoptOnPort(binary);
     clearStartFailure(name);
-    syncDaemonConnectionState(*binary, true);
     notifyListeners();
     watchDaemonExit(binary);
 }
@@ -104,11 +103,6 @@ void BinaryProvider::notePortConflict(const BinaryPtr &binary, PortAnswer answer
                                  .arg(name)
                                  .arg(conflict.port)
                                  .arg(who));
-    if (const auto rpc = rpcFor(*binary)) {
-        ConnectionState state = rpc->state();
-        state.initializingBinary = false;
-        rpc->setState(state);
-    }
     notifyListeners();
 }
 
@@ -135,6 +129,12 @@ QCoro::Task<PortAnswer> BinaryProvider::lookAtPort(BinaryPtr binary) {
     co_return answer;
 }
 
+void BinaryProvider::guardDaemonPort() {
+    const auto port = quint16(instancePort());
+    DaemonAdmission::guard(port);
+    DaemonAdmission::admit(port, listenerRunning(instancePort(), QStringLiteral("craveld")).value_or(0));
+}
+
 void BinaryProvider::updateAdmission() {
     for (const BinaryPtr &binary : binaries_) {
         if (binary->type() != orchestrator::v1::BINARY_TYPE_CRAVELD) continue;
@@ -159,6 +159,16 @@ std::optional<qint64> BinaryProvider::nextRetryAt(const Binary &binary) const {
     auto it = nextRetryAt_.find(binary.name());
     if (it == nextRetryAt_.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<QString> BinaryProvider::trouble(const Binary &binary) const {
+    if (const auto conflict = portConflict(binary)) return conflict->text();
+    const auto failure = startFailure(binary);
+    if (!failure) return std::nullopt;
+    if (const auto at = nextRetryAt(binary))
+        return QStringLiteral("%1 (trying again at %2)")
+            .arg(*failure, QDateTime::fromMSecsSinceEpoch(*at).toString(QStringLiteral("HH:mm:ss")));
+    return failure;
 }
 
 void BinaryProvider::noteDaemonAnswers(const Binary &binary) { clearStartFailure(binary.name()); }

@@ -154,7 +154,7 @@ RPCConnection *BackendStateProvider::clientFor(const QString &name) const {
 RPCConnection *BackendStateProvider::syncConnectionState(const Row &row) {
     RPCConnection *client = clientFor(QString::fromStdString(row.name()));
     if (!client) return nullptr;
-    return client->setState(ConnectionState::fromStatusRow(row)) ? client : nullptr;
+    return writeFromRow(*client, ConnectionState::fromStatusRow(row)) ? client : nullptr;
 }
 
 void BackendStateProvider::syncBinaryPath(const Row &row) {
@@ -195,12 +195,7 @@ void BackendStateProvider::markAllDisconnected() {
         RPCConnection *client = clientFor(name);
         if (!client) continue;
         if (!client->connected() && !client->initializingBinary() && !client->stoppingBinary()) continue;
-        ConnectionState next = client->state();
-        next.connected = false;
-        next.initializingBinary = false;
-        next.stoppingBinary = false;
-        next.connectionError = kUnreachableText;
-        client->setState(next);
+        writeUnreachable(*client, kUnreachableText);
     }
     notifyListeners();
 }

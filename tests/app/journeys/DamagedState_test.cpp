@@ -35,10 +35,14 @@ TEST(DamagedStateJourney, TheDaemonsReasonShowsInTheWindowAndTheSavedStateSurviv
     }
     ASSERT_TRUE(program.openWindow(StartedProgram::kSmallWindow));
     const QString reason = QStringLiteral("saved state %1 is unusable").arg(stateFile);
+    // Whole, with what the person can do from here: a step with the file, not a flag of a command line.
+    const QString advice = QStringLiteral("move the file aside (rename it to state.json.unreadable): the next start "
+                                          "of the daemon then begins fresh");
     const bool shown = program.waitFor(
         [&] {
             for (const QString &t : program.shownTexts())
-                if (t.contains(reason)) return true;
+                if (t.contains(reason) && t.contains(advice) && !t.contains(QStringLiteral("--fresh-state")))
+                    return true;
             return false;
         },
         20000);

@@ -10,6 +10,7 @@
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -21,6 +22,8 @@ TEST(WaitingWordsJourney, TheCentreSaysTheCauseAndWhatHappensNextOnce) {
         std::function<void(StartedProgram &, std::unique_ptr<WebServerOnPort> &)> arrange;
         std::function<QString(StartedProgram &, WebServerOnPort *)> cause;
         QString next;
+        // Once its restarts have backed off: when the next try is, said once, after the cause.
+        bool backedOff = false;
     } cases[] = {
         {"the port held by another program",
          [](StartedProgram &, std::unique_ptr<WebServerOnPort> &server) {
@@ -37,6 +40,10 @@ TEST(WaitingWordsJourney, TheCentreSaysTheCauseAndWhatHappensNextOnce) {
          [](StartedProgram &program, std::unique_ptr<WebServerOnPort> &) { program.failDaemonStarts(); },
          [](StartedProgram &, WebServerOnPort *) { return QStringLiteral("craveld does not start: "); },
          QStringLiteral("Ridovuvi keeps trying to start it.")},
+        {"the daemon's starts failing for a while",
+         [](StartedProgram &program, std::unique_ptr<WebServerOnPort> &) { program.failDaemonStarts(); },
+         [](StartedProgram &, WebServerOnPort *) { return QStringLiteral("craveld does not start: "); },
+         QStringLiteral("Ridovuvi tries again at "), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,7 +57,16 @@ TEST(WaitingWordsJourney, TheCentreSaysTheCauseAndWhatHappensNextOnce) {
         ASSERT_TRUE(program.waitFor([&] { return page->error().startsWith(cause); }, 30'000))
             << page->error().toStdString() << "\n"
             << program.logTail().toStdString();
-        EXPECT_TRUE(page->error().endsWith(c.next)) << page->error().toStdString();
+        if (c.backedOff) {
+            const QRegularExpression told(QRegularExpression::escape(c.next) +
+                                          QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\z"));
+            EXPECT_TRUE(program.clock().skipUntil([&] { return told.match(page->error()).hasMatch(); }, 120'000, 100))
+                << page->error().toStdString();
+            EXPECT_FALSE(page->error().contains(QStringLiteral("trying again"))) << page->error().toStdString();
+            EXPECT_TRUE(page->error().startsWith(cause)) << page->error().toStdString();
+        } else {
+            EXPECT_TRUE(page->error().endsWith(c.next)) << page->error().toStdString();
+        }
         EXPECT_FALSE(page->error().contains(QStringLiteral("has not arrived yet")));
         EXPECT_FALSE(page->findChild<VeskCircularProgressIndicator *>()->isVisibleTo(page));
         auto *bar = program.window()->findChild<DaemonTroubleBar *>();

@@ -1090,11 +1090,11 @@ TEST_F(StandinSafetyTest, AnUnusableStateIsNeverReplacedUnasked) {
         // The reason in brackets: where the fault is and what kind.
         const QString reason =
             QStringLiteral("craveld: error: saved state %1 is unusable (not JSON: ").arg(stateFile());
-        const QString rest =
-            QStringLiteral("): not started, so that nothing replaces it; the file is kept as it is: move it away, or "
-                           "start craveld once with --fresh-state, which keeps it as %1.unreadable, to start with a "
-                           "new state")
-                .arg(stateFile());
+        // What a person can do from the window that shows this line: no flag to give.
+        const QString rest = QStringLiteral(
+            "): not started, so that nothing replaces it; to start with a new state, move the file aside (rename it "
+            "to state.json.unreadable): the next start of the daemon then begins fresh, and the file is kept as it "
+            "is until then");
         const QString output = refused.output();
         EXPECT_TRUE(output.contains(reason) && output.indexOf(rest) > output.indexOf(reason)) << output.toStdString();
         EXPECT_EQ(bytesOf(stateFile()), damaged);

@@ -192,11 +192,13 @@ export class StateFile {
   }
 
   // The line that refuses to start over an unusable file: it stays where it
-  // is, untouched, and the person hears what to do.
+  // is, untouched, and the person hears what to do. It reaches the window of
+  // whoever started the daemon, where no command line is at hand: the advice
+  // is a step taken with the file alone (--fresh-state does the same).
   refusal(outcome) {
     return `saved state ${this.file} is unusable (${outcome.unreadable}): not started, so that nothing replaces it; `
-      + 'the file is kept as it is: move it away, or start craveld once with --fresh-state, which keeps it as '
-      + `${this.asideName()}, to start with a new state`;
+      + `to start with a new state, move the file aside (rename it to ${path.basename(this.asideName())}): `
+      + 'the next start of the daemon then begins fresh, and the file is kept as it is until then';
   }
 
   // A name beside the file that no earlier kept copy has.

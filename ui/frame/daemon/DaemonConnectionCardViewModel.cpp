@@ -1,9 +1,9 @@
 #include "ui/frame/daemon/DaemonConnectionCardViewModel.h"
 
-#include "core/boot/CraveldState.h"
 #include "core/interfaces/RPCConnection.h"
 #include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/CraveldState.h"
 #include "core/providers/downloads/DownloadProvider.h"
 #include "core/providers/logs/LogProvider.h"
 #include "core/utils/ServiceLocator.h"

@@ -1,6 +1,5 @@
 #include "ui/frame/nav/BottomNav.h"
 
-#include "core/boot/CraveldState.h"
 #include "core/config/Binary.h"
 #include "core/config/KnownBinaries.h"
 #include "core/formats/BitcoinFormatting.h"
@@ -9,6 +8,7 @@
 #include "core/interfaces/SidechainRPC.h"
 #include "core/paths/BinaryPaths.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/CraveldState.h"
 #include "core/providers/chain/BalanceProvider.h"
 #include "core/providers/chain/SyncProvider.h"
 #include "core/providers/prices/PriceProvider.h"

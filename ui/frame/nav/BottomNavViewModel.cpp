@@ -1,6 +1,5 @@
 #include "ui/frame/nav/BottomNavViewModel.h"
 
-#include "core/boot/CraveldState.h"
 #include "core/config/Binary.h"
 #include "core/config/KnownBinaries.h"
 #include "core/formats/BitcoinFormatting.h"
@@ -8,6 +7,7 @@
 #include "core/interfaces/EnforcerRPC.h"
 #include "core/interfaces/RPCConnection.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/CraveldState.h"
 #include "core/providers/chain/SyncProvider.h"
 #include "core/providers/chain/WalletReaderProvider.h"
 #include "core/providers/downloads/DownloadProvider.h"

@@ -1,9 +1,9 @@
 #include "ui/frame/nav/DaemonStatusCards.h"
 
-#include "core/boot/CraveldState.h"
 #include "core/config/Binary.h"
 #include "core/interfaces/RPCConnection.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/CraveldState.h"
 #include "core/providers/network/NodeModeProvider.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"

@@ -1,8 +1,8 @@
 #include "ui/frame/nav/DaemonTroubleBar.h"
 
-#include "core/boot/CraveldState.h"
 #include "core/interfaces/BackendStateSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/providers/binaries/CraveldState.h"
 #include "core/utils/ServiceLocator.h"
 #include "ui/frame/nav/BottomNav.h"
 #include "ui/frame/nav/BottomNavViewModel.h"

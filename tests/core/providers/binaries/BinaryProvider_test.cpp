@@ -8,7 +8,9 @@
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/OrchestratorRPC.h"
 #include "core/rpcs/clients/RidovuviLive.h"
+#include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/rpcs/transport/LocalAuth.h"
+#include "core/rpcs/transport/TransportError.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
@@ -891,4 +893,61 @@ TEST_F(BinaryProviderTest, AnAdoptedDaemonThatExitsIsNoticedAtOnceAndOurOwnStart
     EXPECT_NE(ours->pid, earlier.processId());
     clock.advance(ProcessManager::kStartWindowMs);
     EXPECT_TRUE(pollUntil([&] { return !provider->hasGone(*craveld); }));
+}
+
+// Start, Stop or Restart on the card of a chain the orchestrator runs, while
+// no daemon of ours is there to ask: the call goes nowhere, and the person
+// reads why our daemon is not there (the same words the waiting page and the
+// bottom bar have), not merely that it does not run.
+TEST_F(BinaryProviderTest, AnActionForAChainTheDaemonRunsSaysWhyOurDaemonIsNotThere) {
+    const QString path = instance.dataDir() + QStringLiteral("/assets/bin/craveld");
+    struct Case {
+        const char *name;
+        std::function<BinaryPtr()> install;
+        PortAnswer port;
+        QString told;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [] { return std::make_shared<Craveld>(); }, PortAnswer::Silent,
+         QStringLiteral("craveld is not installed: %1 is missing").arg(path)},
+        {"failing",
+         [&] {
+             return fakeCraveld({QStringLiteral("--stderr"), QStringLiteral("craveld: error: the disk is gone"),
+                                 QStringLiteral("--exit"), QStringLiteral("1")});
+         },
+         PortAnswer::Silent,
+         QStringLiteral("craveld does not start: \"%1\" exited with code 1: craveld: error: the disk is gone")
+             .arg(path)},
+        {"port held", [&] { return fakeCraveld({}); }, PortAnswer::Taken,
+         QStringLiteral("Port %1 is taken by another program").arg(instancePort())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        FakeClock clock;
+        DaemonAdmission::guard(quint16(instancePort()));
+        locator().registerSingleton<OrchestratorRPC>(
+            std::make_shared<OrchestratorRPC>(QStringLiteral("127.0.0.1"), instancePort()));
+        const BinaryPtr craveld = c.install();
+        const auto ridovuvi = std::make_shared<Ridovuvi>();
+        create({craveld, ridovuvi}, false);
+        const PortAnswer port = c.port;
+        provider->processManager().setPortProbe(BINARY_TYPE_CRAVELD,
+                                                [port]() -> QCoro::Task<PortAnswer> { co_return port; });
+        EXPECT_THROW(awaitTask(provider->start(craveld)), std::exception);
+        for (const auto &action : std::vector<std::function<QCoro::Task<void>()>>{
+                 [&] { return provider->start(ridovuvi); }, [&] { return provider->stop(ridovuvi); },
+                 [&] { return provider->restart(ridovuvi); }, [&] { return provider->restartL1(); }}) {
+            try {
+                awaitTask(action());
+                ADD_FAILURE() << "the call went out";
+            } catch (const TransportError &e) {
+                EXPECT_TRUE(e.isRefusal()) << "nothing went out, and it says so by its kind";
+                EXPECT_TRUE(e.text().startsWith(c.told)) << e.text().toStdString();
+            }
+        }
+        provider->dispose();
+        provider.reset();
+        DaemonAdmission::reset();
+    }
 }

@@ -3,6 +3,7 @@
 #include "core/config/KnownBinaries.h"
 #include "core/rpcs/clients/BitcoindConnection.h"
 #include "core/rpcs/clients/EnforcerLive.h"
+#include "core/rpcs/clients/RidovuviLive.h"
 #include "tests/core/providers/ProviderTest.h"
 #include "tests/support/FakeBinaryList.h"
 
@@ -169,6 +170,49 @@ TEST_F(BackendStateStandinTest, FiveFailedPollsMarkLiveClientsUntilTheNextList) 
     EXPECT_TRUE(bitcoind->connected());
     EXPECT_FALSE(bitcoind->connectionError()) << "the next list clears the text";
     provider.dispose();
+}
+
+// The boot starts the daemon again (a second boot, after a restore) while the
+// mirror's polls fail. The chain's client has one writer, the mirror: it reads
+// as starting whichever came first, the boot's word or the fifth failed poll,
+// until the orchestrator's own row for it arrives.
+TEST_F(BackendStateStandinTest, ABootsStartAndFailedPollsGiveTheSameStateInEitherOrder) {
+    auto chain = std::make_shared<RidovuviLive>();
+    locator().registerSingleton<RidovuviRPC>(chain);
+    startBinary("ridovuvi");
+    for (const bool startFirst : {true, false}) {
+        SCOPED_TRACE(startFirst ? "the start, then the fifth failure" : "the fifth failure, then the start");
+        Environment::overrideInTest(false);
+        FakeClock clock;
+        BackendStateProvider provider(orchestrator);
+        provider.startWatching();
+        // This provider's own first list (the client is connected from the last round already).
+        ASSERT_TRUE(pollUntil([&] { return provider.hasStatus() && provider.statusOf("ridovuvi"); }));
+        ASSERT_TRUE(chain->connected());
+
+        daemon.post("/streams/silence", {{"method", "WatchBinaries"}, {"on", true}});
+        daemon.post("/faults", {{"method", "ListBinaries"}, {"error", {{"code", "unavailable"}, {"message", "down"}}}});
+        clearCalls();
+        for (int i = 0; i < 200 && callCount("ListBinaries") == 0; ++i) advance(clock, 100);
+        ASSERT_EQ(callCount("ListBinaries"), 1);
+        if (startFirst) provider.noteStarting(chain);
+        advance(clock, 4'000);
+        ASSERT_TRUE(pollUntil([&] { return !provider.isReachable(); }));
+        if (!startFirst) provider.noteStarting(chain);
+        EXPECT_TRUE(chain->initializingBinary());
+        EXPECT_FALSE(chain->connected());
+        EXPECT_FALSE(chain->connectionError()) << chain->connectionError()->toStdString();
+
+        // The daemon's own row decides from then on.
+        daemon.post("/streams/silence", {{"method", "WatchBinaries"}, {"on", false}});
+        daemon.control("DELETE", "/faults");
+        advance(clock, 1'000);
+        ASSERT_TRUE(pollUntil([&] { return provider.isReachable(); }));
+        EXPECT_TRUE(chain->connected());
+        EXPECT_FALSE(chain->initializingBinary());
+        provider.dispose();
+        Environment::overrideInTest(true);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/boot/CraveldState.h"
+#include "core/providers/binaries/CraveldState.h"
 
 #include "core/config/KnownBinaries.h"
 #include "core/providers/binaries/BinaryProvider.h"

@@ -1,4 +1,4 @@
-#include "core/boot/CraveldState.h"
+#include "core/providers/binaries/CraveldState.h"
 
 #include "core/interfaces/BackendStateSource.h"
 #include "core/providers/binaries/BinaryProvider.h"
@@ -43,15 +43,10 @@ std::optional<QString> CraveldState::startupError() const { return binaries_->co
 
 std::optional<QString> CraveldState::trouble() const {
     const BinaryPtr craveld = binary();
-    if (const auto conflict = binaries_->portConflict(*craveld)) return conflict->text();
     // A daemon restarted after a failure runs for a moment before it fails
-    // again: its reason stands until it answers.
-    if (connected()) return std::nullopt;
-    const auto failure = binaries_->startFailure(*craveld);
-    if (!failure) return std::nullopt;
-    if (const auto at = nextRetryAt())
-        return QStringLiteral("%1 (trying again at %2)").arg(*failure, at->toString(QStringLiteral("HH:mm:ss")));
-    return failure;
+    // again: its reason stands until it answers. A held port is said whatever answers.
+    if (!binaries_->portConflict(*craveld) && connected()) return std::nullopt;
+    return binaries_->trouble(*craveld);
 }
 
 std::optional<QString> CraveldState::failureReason() const { return binaries_->startFailure(*binary()); }
