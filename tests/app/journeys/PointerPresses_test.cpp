@@ -4,6 +4,7 @@
 #include "tests/app/legibility/PressAudit.h"
 #include "tests/support/program/StartedProgram.h"
 
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -124,6 +125,42 @@ TEST_F(PointerPresses, ClicksFromFieldToFieldOfTheCreationPanelKeepTheirPlace) {
 
     const QList<PressAudit::Finding> found = PressAudit::pressesThatMove(panel);
     EXPECT_TRUE(found.isEmpty()) << findings(found).toStdString();
+}
+
+// At the largest text size, where the scrolling forms hold more than they
+// show: each field scrolled so that only a strip of it shows, at the view's
+// top or foot, takes the focus from a click on that strip, and what is typed
+// lands in it (not in the field focused before, not on the form's frame).
+TEST_F(PointerPresses, AClickOnTheStripOfAFieldThatShowsFocusesItInEveryScrollingForm) {
+    struct Restore {
+        VeskThemeData data = VeskTheme::application().data();
+        qreal scale = VeskTheme::application().textScale();
+        ~Restore() {
+            VeskTheme::application().setData(data);
+            VeskTheme::application().setTextScale(scale);
+        }
+    } restore;
+    const struct {
+        VeskThemeStyle style;
+        bool dark;
+    } looks[] = {{VeskThemeStyle::yssel, true}, {VeskThemeStyle::win95, false}};
+    const char *const tabs[] = {"Dutch Auction", "Parent Chain", "AMM", "Messaging", "BMM", "Home"};
+    for (const auto &look : looks) {
+        const QColor primary(0xF7, 0x93, 0x1E);
+        VeskTheme::application().setData(look.dark
+                                             ? VeskThemeData::darkTheme(primary, VeskFontValues::inter, look.style)
+                                             : VeskThemeData::lightTheme(primary, VeskFontValues::inter, look.style));
+        VeskTheme::application().setTextScale(2.0);
+        for (const char *tab : tabs) {
+            SCOPED_TRACE(toName(look.style).toStdString() + " " + tab);
+            program.clickTab(QString::fromLatin1(tab));
+            QCoreApplication::processEvents();
+            QWidget *content = program.waitForWidget(QStringLiteral("sidechainAppContent"));
+            ASSERT_TRUE(content);
+            const QStringList lost = PressAudit::lostStripPresses(content);
+            EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 } // namespace
