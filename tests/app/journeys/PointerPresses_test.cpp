@@ -73,13 +73,25 @@ TEST_F(PointerPresses, AClickOnAPartlyHiddenSendSendsTheWithdrawal) {
     ASSERT_TRUE(program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
     ASSERT_EQ(program.calls(QStringLiteral("Withdraw")).size(), 1u);
 
-    // The person corrects the amount, the page scrolled so that only a strip
-    // of Send shows at the foot.
+    // The person corrects the amount in a window so low that the page
+    // scrolls round the card, scrolled so that only a strip of Send shows at
+    // the foot (in the window's own size, Send stays in view).
     program.type(program.find(QStringLiteral("withdrawAmount")), QStringLiteral("0.002"));
-    const int top = send->mapTo(view->widget(), QPoint(0, 0)).y();
-    view->verticalScrollBar()->setValue(top - view->viewport()->height() + 10);
-    QCoreApplication::processEvents();
-    const QRect shown = PressAudit::shownPart(send);
+    struct Restore {
+        qreal scale = VeskTheme::application().textScale();
+        ~Restore() { VeskTheme::application().setTextScale(scale); }
+    } restore;
+    VeskTheme::application().setTextScale(2.0);
+    program.window()->resize(StartedProgram::kSmallWindow.width(), program.window()->minimumSizeHint().height());
+    // Scrolled again until the page has settled round its new size.
+    QRect shown;
+    program.waitFor([&] {
+        const int top = send->mapTo(view->widget(), QPoint(0, 0)).y();
+        view->verticalScrollBar()->setValue(top - view->viewport()->height() + 10);
+        QCoreApplication::processEvents();
+        shown = PressAudit::shownPart(send);
+        return shown.height() > 2 && shown.height() < send->height();
+    });
     ASSERT_TRUE(shown.height() > 2 && shown.height() < send->height())
         << "Send shows " << shown.height() << " of its " << send->height() << " px";
     clickAt(shown.center());
@@ -161,6 +173,64 @@ TEST_F(PointerPresses, AClickOnTheStripOfAFieldThatShowsFocusesItInEveryScrollin
             EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
         }
     }
+}
+
+// Parent Chain in the window's own size, in every look at 100 % and 200 %:
+// Send and the withdrawal card's title show whole, before and after a refusal
+// whose words take two lines or more, which shows whole too.
+TEST_F(PointerPresses, SendAndTheWithdrawalCardsTitleShowWholeBeforeAndAfterARefusal) {
+    struct Restore {
+        VeskThemeData data = VeskTheme::application().data();
+        qreal scale = VeskTheme::application().textScale();
+        ~Restore() {
+            VeskTheme::application().setData(data);
+            VeskTheme::application().setTextScale(scale);
+        }
+    } restore;
+    program.clickTab(QStringLiteral("Parent Chain"));
+    auto *send = program.waitForWidget<VeskButton>(QStringLiteral("withdrawSend"));
+    QWidget *card = program.find(QStringLiteral("withdrawCard"));
+    ASSERT_TRUE(send && card);
+    const auto whole = [](QWidget *w) { return w && PressAudit::shownPart(w).size() == w->size(); };
+    const auto title = [card] { return card->findChild<QWidget *>(QStringLiteral("cardTitle")); };
+    const auto error = [card] { return card->findChild<QWidget *>(QStringLiteral("cardError")); };
+    const auto checkEveryLook = [&](bool refused) {
+        for (VeskThemeStyle style :
+             {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2})
+            for (qreal scale : {1.0, 2.0}) {
+                SCOPED_TRACE(toName(style).toStdString() + " " + std::to_string(int(scale * 100)) +
+                             (refused ? " refused" : ""));
+                VeskTheme::application().setData(
+                    VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, style));
+                VeskTheme::application().setTextScale(scale);
+                const auto shown = [&] {
+                    return whole(send) && whole(title()) && (!refused || (error() && whole(error())));
+                };
+                program.waitFor(shown, 3000);
+                EXPECT_TRUE(whole(send)) << "Send shows " << PressAudit::shownPart(send).height() << " of its "
+                                         << send->height() << " px";
+                EXPECT_TRUE(whole(title())) << "the card's title is cut";
+                if (refused) {
+                    EXPECT_TRUE(whole(error())) << "the refusal is cut";
+                }
+            }
+    };
+    checkEveryLook(false);
+
+    const QString why = QStringLiteral("the enforcer has not seen the parent chain's last blocks yet, so no "
+                                       "withdrawal can be placed in a bundle until it catches up with them");
+    program.daemon().post(
+        QStringLiteral("/faults"),
+        Json{{"method", "Withdraw"}, {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}}});
+    program.type(program.waitForWidget(QStringLiteral("withdrawAddress")), QStringLiteral("tb1qxyz0wm8hf7j3qnfj"));
+    program.type(program.waitForWidget(QStringLiteral("withdrawAmount")), QStringLiteral("0.001"));
+    StartedProgram::scrollIntoView(send);
+    program.click(send);
+    ASSERT_TRUE(program.waitFor([&] { return program.openDialog() != nullptr; })) << "no refusal shows";
+    program.openDialog()->close();
+    ASSERT_TRUE(program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
+    ASSERT_TRUE(error());
+    checkEveryLook(true);
 }
 
 } // namespace
