@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 QString pressedPath(const QWidget *w) {
@@ -106,28 +107,40 @@ QStringList PressAudit::lostStripPresses(QWidget *within, int strip) {
     for (VeskTextField *f : within->findChildren<VeskTextField *>())
         if (f->isVisible() && f->editor()->isEnabled() && !f->options().readOnly && scrollingViewAround(f)) fields << f;
     for (const QPointer<VeskTextField> &field : fields) {
-        for (const bool atTop : {true, false}) {
+        // The field's foot at the view's top, its label's foot at the view's
+        // top (the box whole below it), or its head at the view's foot.
+        enum class Strip { footAtTop, labelFootAtTop, headAtFoot };
+        for (const Strip kind : {Strip::footAtTop, Strip::labelFootAtTop, Strip::headAtFoot}) {
             QScrollArea *view = field ? scrollingViewAround(field) : nullptr;
             if (!view) continue;
+            auto *label = field->findChild<QWidget *>(QStringLiteral("fieldLabel"));
+            if (kind == Strip::labelFootAtTop && (!label || !label->isVisible() || label->height() <= strip)) continue;
             const int top = field->mapTo(view->widget(), QPoint(0, 0)).y();
-            // The field's foot at the view's top, or its head at the view's foot.
-            view->verticalScrollBar()->setValue(atTop ? top + field->height() - strip
-                                                      : top - view->viewport()->height() + strip);
+            int value = top - view->viewport()->height() + strip;
+            if (kind == Strip::footAtTop) value = top + field->height() - strip;
+            if (kind == Strip::labelFootAtTop)
+                value = label->mapTo(view->widget(), QPoint(0, 0)).y() + label->height() - strip;
+            view->verticalScrollBar()->setValue(value);
             pressTurns();
-            const QRect part = shownPart(field);
+            const QRect part = shownPart(kind == Strip::labelFootAtTop ? label : static_cast<QWidget *>(field));
             if (part.height() < 2 || part.height() >= field->height()) continue;
-            const QString where = QStringLiteral("%1 with %2 px at the view's %3")
-                                      .arg(pressedPath(field))
-                                      .arg(part.height())
-                                      .arg(atTop ? QStringLiteral("top") : QStringLiteral("foot"));
+            const QString where =
+                QStringLiteral("%1 with %2 px of %3 at the view's %4")
+                    .arg(pressedPath(field))
+                    .arg(part.height())
+                    .arg(kind == Strip::labelFootAtTop ? QStringLiteral("its label") : QStringLiteral("it"))
+                    .arg(kind == Strip::headAtFoot ? QStringLiteral("foot") : QStringLiteral("top"));
             // Another field had the focus, as after typing in it.
             for (const QPointer<VeskTextField> &other : fields)
                 if (other && other != field && other->isVisible()) {
                     other->editor()->setFocus(Qt::MouseFocusReason);
                     break;
                 }
-            // Above or below the editor, not on a button at its end.
-            const QPoint at(pressedPlace(field->editor()).x() + field->editor()->width() / 2, part.center().y());
+            // Above or below the editor, not on a button at its end; on the label, on its text.
+            const QPoint at(kind == Strip::labelFootAtTop
+                                ? part.left() + std::min(part.width() / 2, 20)
+                                : pressedPlace(field->editor()).x() + field->editor()->width() / 2,
+                            part.center().y());
             QWidget *there = window->childAt(at);
             if (there != field && !field->isAncestorOf(there)) {
                 out << where + QStringLiteral(": covered by ") + pressedPath(there);

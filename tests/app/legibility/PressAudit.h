@@ -28,7 +28,8 @@ public:
 
     // Scrolls each editable field inside `within` that sits in a scroll view
     // so that only a strip of `strip` px of it shows, at the view's top and
-    // then at its foot, with the focus on another field; clicks the middle of
+    // then at its foot (and so that only a strip of its label shows above its
+    // box), with the focus on another field; clicks the middle of
     // the strip and types. Returns a line for each strip whose click did not
     // give the field the focus, whose typing did not land in it, or whose
     // field's box did not then come whole into view.
