@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,10 +176,12 @@ TEST_F(PointerPresses, AClickOnTheStripOfAFieldThatShowsFocusesItInEveryScrollin
     }
 }
 
-// Parent Chain in the window's own size, in every look at 100 % and 200 %:
-// Send and the withdrawal card's title show whole, before and after a refusal
-// whose words take two lines or more, which shows whole too.
-TEST_F(PointerPresses, SendAndTheWithdrawalCardsTitleShowWholeBeforeAndAfterARefusal) {
+// The forms whose button ends them, in the window's own size, in every look
+// at 100 % and 200 %: the button (Parent Chain's Send, the creation panel's
+// Create Auction) and the title of the card or panel round it show whole,
+// before and after a refusal whose words may take two lines or more, which
+// shows whole too.
+TEST_F(PointerPresses, TheFormsButtonAndTitleShowWholeBeforeAndAfterARefusal) {
     struct Restore {
         VeskThemeData data = VeskTheme::application().data();
         qreal scale = VeskTheme::application().textScale();
@@ -187,50 +190,71 @@ TEST_F(PointerPresses, SendAndTheWithdrawalCardsTitleShowWholeBeforeAndAfterARef
             VeskTheme::application().setTextScale(scale);
         }
     } restore;
-    program.clickTab(QStringLiteral("Parent Chain"));
-    auto *send = program.waitForWidget<VeskButton>(QStringLiteral("withdrawSend"));
-    QWidget *card = program.find(QStringLiteral("withdrawCard"));
-    ASSERT_TRUE(send && card);
-    const auto whole = [](QWidget *w) { return w && PressAudit::shownPart(w).size() == w->size(); };
-    const auto title = [card] { return card->findChild<QWidget *>(QStringLiteral("cardTitle")); };
-    const auto error = [card] { return card->findChild<QWidget *>(QStringLiteral("cardError")); };
-    const auto checkEveryLook = [&](bool refused) {
-        for (VeskThemeStyle style :
-             {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2})
-            for (qreal scale : {1.0, 2.0}) {
-                SCOPED_TRACE(toName(style).toStdString() + " " + std::to_string(int(scale * 100)) +
-                             (refused ? " refused" : ""));
-                VeskTheme::application().setData(
-                    VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, style));
-                VeskTheme::application().setTextScale(scale);
-                const auto shown = [&] {
-                    return whole(send) && whole(title()) && (!refused || (error() && whole(error())));
-                };
-                program.waitFor(shown, 3000);
-                EXPECT_TRUE(whole(send)) << "Send shows " << PressAudit::shownPart(send).height() << " of its "
-                                         << send->height() << " px";
-                EXPECT_TRUE(whole(title())) << "the card's title is cut";
-                if (refused) {
-                    EXPECT_TRUE(whole(error())) << "the refusal is cut";
-                }
-            }
-    };
-    checkEveryLook(false);
-
     const QString why = QStringLiteral("the enforcer has not seen the parent chain's last blocks yet, so no "
                                        "withdrawal can be placed in a bundle until it catches up with them");
-    program.daemon().post(
-        QStringLiteral("/faults"),
-        Json{{"method", "Withdraw"}, {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}}});
-    program.type(program.waitForWidget(QStringLiteral("withdrawAddress")), QStringLiteral("tb1qxyz0wm8hf7j3qnfj"));
-    program.type(program.waitForWidget(QStringLiteral("withdrawAmount")), QStringLiteral("0.001"));
-    StartedProgram::scrollIntoView(send);
-    program.click(send);
-    ASSERT_TRUE(program.waitFor([&] { return program.openDialog() != nullptr; })) << "no refusal shows";
-    program.openDialog()->close();
-    ASSERT_TRUE(program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
-    ASSERT_TRUE(error());
-    checkEveryLook(true);
+    struct Case {
+        const char *tab, *button, *around, *title, *error;
+        std::function<void(VeskButton *)> refuse;
+    };
+    const Case cases[] = {
+        {"Parent Chain", "withdrawSend", "withdrawCard", "cardTitle", "cardError",
+         [&](VeskButton *send) {
+             program.daemon().post(QStringLiteral("/faults"),
+                                   Json{{"method", "Withdraw"},
+                                        {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}}});
+             program.type(program.waitForWidget(QStringLiteral("withdrawAddress")),
+                          QStringLiteral("tb1qxyz0wm8hf7j3qnfj"));
+             program.type(program.waitForWidget(QStringLiteral("withdrawAmount")), QStringLiteral("0.001"));
+             StartedProgram::scrollIntoView(send);
+             program.click(send);
+             ASSERT_TRUE(program.waitFor([&] { return program.openDialog() != nullptr; })) << "no refusal shows";
+             program.openDialog()->close();
+             ASSERT_TRUE(
+                 program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
+         }},
+        // Nothing filled in: the form refuses itself.
+        {"Dutch Auction", "createAuctionButton", "createAuctionPanel", "sidePanelTitle", "createAuctionError",
+         [&](VeskButton *create) {
+             StartedProgram::scrollIntoView(create);
+             program.click(create);
+         }},
+    };
+    const auto whole = [](QWidget *w) { return w && PressAudit::shownPart(w).size() == w->size(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab);
+        program.clickTab(QString::fromLatin1(c.tab));
+        auto *button = program.waitForWidget<VeskButton>(QString::fromLatin1(c.button));
+        QWidget *around = program.find(QString::fromLatin1(c.around));
+        ASSERT_TRUE(button && around);
+        const auto title = [&] { return around->findChild<QWidget *>(QString::fromLatin1(c.title)); };
+        const auto error = [&] {
+            QWidget *line = around->findChild<QWidget *>(QString::fromLatin1(c.error));
+            return line && line->isVisible() ? line : nullptr;
+        };
+        const auto checkEveryLook = [&](bool refused) {
+            for (VeskThemeStyle style :
+                 {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2})
+                for (qreal scale : {1.0, 2.0}) {
+                    SCOPED_TRACE(toName(style).toStdString() + " " + std::to_string(int(scale * 100)) +
+                                 (refused ? " refused" : ""));
+                    VeskTheme::application().setData(
+                        VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, style));
+                    VeskTheme::application().setTextScale(scale);
+                    const auto shown = [&] { return whole(button) && whole(title()) && (!refused || whole(error())); };
+                    program.waitFor(shown, 3000);
+                    EXPECT_TRUE(whole(button)) << c.button << " shows " << PressAudit::shownPart(button).height()
+                                               << " of its " << button->height() << " px";
+                    EXPECT_TRUE(whole(title())) << "the title is cut";
+                    if (refused) {
+                        EXPECT_TRUE(whole(error())) << "the refusal is cut";
+                    }
+                }
+        };
+        checkEveryLook(false);
+        c.refuse(button);
+        ASSERT_TRUE(program.waitFor([&] { return error() != nullptr; })) << "no refusal shows";
+        checkEveryLook(true);
+    }
 }
 
 } // namespace
