@@ -92,6 +92,11 @@ CreateAuctionForm::CreateAuctionForm(DutchAuctionViewModel &model, QWidget *pare
     col->addWidget(footer_);
 }
 
+QWidget *CreateAuctionForm::takeFooter() {
+    layout()->removeWidget(footer_);
+    return footer_;
+}
+
 void CreateAuctionForm::refresh() {
     const DutchAuctionViewModel::Form &f = model_.form();
     write(baseAsset_, f.baseAsset);

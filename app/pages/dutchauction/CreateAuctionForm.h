@@ -29,6 +29,9 @@ public:
     VeskTextField *finalPrice() const { return finalPrice_; }
     VeskTextView *errorLine() const { return error_; }
     VeskButton *createButton() const { return create_; }
+    // The error line and the button, for the panel to hold below what
+    // scrolls; they leave the form's own layout.
+    QWidget *takeFooter();
 
 private:
     DutchAuctionViewModel &model_;

@@ -76,6 +76,9 @@ QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
     createCol->addStretch(1);
     createPanel_ = new VeskSidePanel(QStringLiteral("Create Dutch Auction"), createBody, [m] { m->closePanel(); });
     createPanel_->setObjectName(QStringLiteral("createAuctionPanel"));
+    // Create Auction and its error line stay in view below the fields, which
+    // scroll: at the foot of the panel a strip of the button showed instead.
+    createPanel_->setFooter(form_->takeFooter());
 
     auto *body = new QWidget;
     row_ = new QHBoxLayout(body);

@@ -4,6 +4,7 @@
 #include "tests/app/legibility/PressAudit.h"
 #include "tests/support/program/StartedProgram.h"
 
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,13 +74,25 @@ TEST_F(PointerPresses, AClickOnAPartlyHiddenSendSendsTheWithdrawal) {
     ASSERT_TRUE(program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
     ASSERT_EQ(program.calls(QStringLiteral("Withdraw")).size(), 1u);
 
-    // The person corrects the amount, the page scrolled so that only a strip
-    // of Send shows at the foot.
+    // The person corrects the amount in a window so low that the page
+    // scrolls round the card, scrolled so that only a strip of Send shows at
+    // the foot (in the window's own size, Send stays in view).
     program.type(program.find(QStringLiteral("withdrawAmount")), QStringLiteral("0.002"));
-    const int top = send->mapTo(view->widget(), QPoint(0, 0)).y();
-    view->verticalScrollBar()->setValue(top - view->viewport()->height() + 10);
-    QCoreApplication::processEvents();
-    const QRect shown = PressAudit::shownPart(send);
+    struct Restore {
+        qreal scale = VeskTheme::application().textScale();
+        ~Restore() { VeskTheme::application().setTextScale(scale); }
+    } restore;
+    VeskTheme::application().setTextScale(2.0);
+    program.window()->resize(StartedProgram::kSmallWindow.width(), program.window()->minimumSizeHint().height());
+    // Scrolled again until the page has settled round its new size.
+    QRect shown;
+    program.waitFor([&] {
+        const int top = send->mapTo(view->widget(), QPoint(0, 0)).y();
+        view->verticalScrollBar()->setValue(top - view->viewport()->height() + 10);
+        QCoreApplication::processEvents();
+        shown = PressAudit::shownPart(send);
+        return shown.height() > 2 && shown.height() < send->height();
+    });
     ASSERT_TRUE(shown.height() > 2 && shown.height() < send->height())
         << "Send shows " << shown.height() << " of its " << send->height() << " px";
     clickAt(shown.center());
@@ -124,6 +138,123 @@ TEST_F(PointerPresses, ClicksFromFieldToFieldOfTheCreationPanelKeepTheirPlace) {
 
     const QList<PressAudit::Finding> found = PressAudit::pressesThatMove(panel);
     EXPECT_TRUE(found.isEmpty()) << findings(found).toStdString();
+}
+
+// At the largest text size, where the scrolling forms hold more than they
+// show: each field scrolled so that only a strip of it shows, at the view's
+// top or foot, takes the focus from a click on that strip, and what is typed
+// lands in it (not in the field focused before, not on the form's frame).
+TEST_F(PointerPresses, AClickOnTheStripOfAFieldThatShowsFocusesItInEveryScrollingForm) {
+    struct Restore {
+        VeskThemeData data = VeskTheme::application().data();
+        qreal scale = VeskTheme::application().textScale();
+        ~Restore() {
+            VeskTheme::application().setData(data);
+            VeskTheme::application().setTextScale(scale);
+        }
+    } restore;
+    const struct {
+        VeskThemeStyle style;
+        bool dark;
+    } looks[] = {{VeskThemeStyle::yssel, true}, {VeskThemeStyle::win95, false}};
+    const char *const tabs[] = {"Dutch Auction", "Parent Chain", "AMM", "Messaging", "BMM", "Home"};
+    for (const auto &look : looks) {
+        const QColor primary(0xF7, 0x93, 0x1E);
+        VeskTheme::application().setData(look.dark
+                                             ? VeskThemeData::darkTheme(primary, VeskFontValues::inter, look.style)
+                                             : VeskThemeData::lightTheme(primary, VeskFontValues::inter, look.style));
+        VeskTheme::application().setTextScale(2.0);
+        for (const char *tab : tabs) {
+            SCOPED_TRACE(toName(look.style).toStdString() + " " + tab);
+            program.clickTab(QString::fromLatin1(tab));
+            QCoreApplication::processEvents();
+            QWidget *content = program.waitForWidget(QStringLiteral("sidechainAppContent"));
+            ASSERT_TRUE(content);
+            const QStringList lost = PressAudit::lostStripPresses(content);
+            EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// The forms whose button ends them, in the window's own size, in every look
+// at 100 % and 200 %: the button (Parent Chain's Send, the creation panel's
+// Create Auction) and the title of the card or panel round it show whole,
+// before and after a refusal whose words may take two lines or more, which
+// shows whole too.
+TEST_F(PointerPresses, TheFormsButtonAndTitleShowWholeBeforeAndAfterARefusal) {
+    struct Restore {
+        VeskThemeData data = VeskTheme::application().data();
+        qreal scale = VeskTheme::application().textScale();
+        ~Restore() {
+            VeskTheme::application().setData(data);
+            VeskTheme::application().setTextScale(scale);
+        }
+    } restore;
+    const QString why = QStringLiteral("the enforcer has not seen the parent chain's last blocks yet, so no "
+                                       "withdrawal can be placed in a bundle until it catches up with them");
+    struct Case {
+        const char *tab, *button, *around, *title, *error;
+        std::function<void(VeskButton *)> refuse;
+    };
+    const Case cases[] = {
+        {"Parent Chain", "withdrawSend", "withdrawCard", "cardTitle", "cardError",
+         [&](VeskButton *send) {
+             program.daemon().post(QStringLiteral("/faults"),
+                                   Json{{"method", "Withdraw"},
+                                        {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}}});
+             program.type(program.waitForWidget(QStringLiteral("withdrawAddress")),
+                          QStringLiteral("tb1qxyz0wm8hf7j3qnfj"));
+             program.type(program.waitForWidget(QStringLiteral("withdrawAmount")), QStringLiteral("0.001"));
+             StartedProgram::scrollIntoView(send);
+             program.click(send);
+             ASSERT_TRUE(program.waitFor([&] { return program.openDialog() != nullptr; })) << "no refusal shows";
+             program.openDialog()->close();
+             ASSERT_TRUE(
+                 program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
+         }},
+        // Nothing filled in: the form refuses itself.
+        {"Dutch Auction", "createAuctionButton", "createAuctionPanel", "sidePanelTitle", "createAuctionError",
+         [&](VeskButton *create) {
+             StartedProgram::scrollIntoView(create);
+             program.click(create);
+         }},
+    };
+    const auto whole = [](QWidget *w) { return w && PressAudit::shownPart(w).size() == w->size(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab);
+        program.clickTab(QString::fromLatin1(c.tab));
+        auto *button = program.waitForWidget<VeskButton>(QString::fromLatin1(c.button));
+        QWidget *around = program.find(QString::fromLatin1(c.around));
+        ASSERT_TRUE(button && around);
+        const auto title = [&] { return around->findChild<QWidget *>(QString::fromLatin1(c.title)); };
+        const auto error = [&] {
+            QWidget *line = around->findChild<QWidget *>(QString::fromLatin1(c.error));
+            return line && line->isVisible() ? line : nullptr;
+        };
+        const auto checkEveryLook = [&](bool refused) {
+            for (VeskThemeStyle style :
+                 {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2})
+                for (qreal scale : {1.0, 2.0}) {
+                    SCOPED_TRACE(toName(style).toStdString() + " " + std::to_string(int(scale * 100)) +
+                                 (refused ? " refused" : ""));
+                    VeskTheme::application().setData(
+                        VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, style));
+                    VeskTheme::application().setTextScale(scale);
+                    const auto shown = [&] { return whole(button) && whole(title()) && (!refused || whole(error())); };
+                    program.waitFor(shown, 3000);
+                    EXPECT_TRUE(whole(button)) << c.button << " shows " << PressAudit::shownPart(button).height()
+                                               << " of its " << button->height() << " px";
+                    EXPECT_TRUE(whole(title())) << "the title is cut";
+                    if (refused) {
+                        EXPECT_TRUE(whole(error())) << "the refusal is cut";
+                    }
+                }
+        };
+        checkEveryLook(false);
+        c.refuse(button);
+        ASSERT_TRUE(program.waitFor([&] { return error() != nullptr; })) << "no refusal shows";
+        checkEveryLook(true);
+    }
 }
 
 } // namespace

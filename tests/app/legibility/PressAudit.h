@@ -25,6 +25,15 @@ public:
     };
 
     static QList<Finding> pressesThatMove(QWidget *within);
+
+    // Scrolls each editable field inside `within` that sits in a scroll view
+    // so that only a strip of `strip` px of it shows, at the view's top and
+    // then at its foot (and so that only a strip of its label shows above its
+    // box), with the focus on another field; clicks the middle of
+    // the strip and types. Returns a line for each strip whose click did not
+    // give the field the focus, whose typing did not land in it, or whose
+    // field's box did not then come whole into view.
+    static QStringList lostStripPresses(QWidget *within, int strip = 12);
     // The part of `w` that shows through the scroll views around it and its
     // window, in the window's coordinates; empty when none does.
     static QRect shownPart(const QWidget *w);

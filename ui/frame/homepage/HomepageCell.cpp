@@ -85,13 +85,22 @@ void HomepageCell::setDragged(bool dragged) {
     placeLayers();
 }
 
-int HomepageCell::heightAt(int width) const {
-    if (content_->hasHeightForWidth())
-        return qMax(content_->minimumSizeHint().height(), content_->heightForWidth(width));
-    return qMax(content_->minimumSizeHint().height(), content_->sizeHint().height());
+// A card held at a height of its own (the transaction history's) keeps it:
+// the cell's geometry cannot make the card smaller, so a lower cell cut its
+// foot off.
+int HomepageCell::heldHeight(int wanted) const {
+    return qBound(content_->minimumHeight(), qMax(content_->minimumSizeHint().height(), wanted),
+                  content_->maximumHeight());
 }
 
-QSize HomepageCell::sizeHint() const { return content_->sizeHint(); }
+int HomepageCell::heightAt(int width) const {
+    return heldHeight(content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height());
+}
+
+QSize HomepageCell::sizeHint() const {
+    const QSize hint = content_->sizeHint();
+    return QSize(hint.width(), heldHeight(hint.height()));
+}
 
 void HomepageCell::placeLayers() {
     content_->setGeometry(rect());

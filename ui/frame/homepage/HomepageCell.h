@@ -46,6 +46,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    int heldHeight(int wanted) const;
     void build();
     void placeLayers();
 

@@ -22,4 +22,5 @@ TransferTab::TransferTab(QWidget *parent) : VeskScrollArea(parent) {
     col->addStretch(1);
     setWidgetResizable(true);
     setContent(content);
+    withdraw_->fitInto(this);
 }

@@ -5,18 +5,22 @@
 
 class FeeRow;
 class NumericField;
+class QScrollArea;
 class VeskButton;
 class VeskCard;
 class VeskRowMenuButton;
 class VeskTextField;
 
 // The withdraw card: a peg-out from the sidechain wallet to a layer-1
-// address, with the summary of what it costs. A Send that ends in an error
-// scrolls the card's error line into view.
+// address, with the summary of what it costs. Its form scrolls inside the
+// card where the page's view is lower than the card, so that the card's
+// header (its title and error line) and Send stay in view.
 class WithdrawTab : public ViewModelWidget<ParentChainTabViewModel> {
     Q_OBJECT
 public:
     explicit WithdrawTab(QWidget *parent = nullptr);
+    // The page's scroll view the card is to fit in.
+    void fitInto(QScrollArea *page);
 
     VeskCard *card() const { return card_; }
     VeskTextField *addressField() const { return address_; }
@@ -35,6 +39,7 @@ protected:
 
 private:
     VeskCard *card_;
+    QWidget *view_;
     VeskTextField *address_;
     NumericField *amount_;
     VeskTextField *label_;

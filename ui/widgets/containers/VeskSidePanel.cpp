@@ -76,6 +76,8 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     col->addWidget(frame, 1);
 }
 
+void VeskSidePanel::setFooter(QWidget *footer) { layout()->addWidget(footer); }
+
 void VeskSidePanel::close() {
     QWidget *focus = QApplication::focusWidget();
     const bool focusInside = focus && isAncestorOf(focus);

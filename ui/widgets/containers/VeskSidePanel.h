@@ -25,6 +25,9 @@ public:
                   VeskRowMenuButton::ItemsBuilder itemsBuilder = {}, QWidget *parent = nullptr);
 
     QWidget *child() const { return child_; }
+    // A footer below the content that does not scroll with it: the control
+    // that ends a form (its button and error line) stays in view.
+    void setFooter(QWidget *footer);
     // The control that had the focus when the panel was opened.
     QWidget *opener() const { return opener_; }
     void close();

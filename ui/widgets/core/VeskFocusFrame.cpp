@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -38,7 +39,15 @@ void VeskFocusFrame::followRange() {
     const bool scrolls = view_ && view_->verticalScrollBar()->maximum() > 0;
     if (scrolls == (focusPolicy() != Qt::NoFocus)) return;
     if (!scrolls && hasFocus()) veskHandFocusOn(this);
-    setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+    // Not taken by a click as it passes: a press on a field's label on the
+    // way up to the frame went to the frame, not the field. A press that no
+    // control inside took reaches the frame's own handler below.
+    setFocusPolicy(scrolls ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void VeskFocusFrame::mousePressEvent(QMouseEvent *event) {
+    if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+    VeskWidget::mousePressEvent(event);
 }
 
 std::optional<VeskWidget::FocusShape> VeskFocusFrame::focusShape() const {

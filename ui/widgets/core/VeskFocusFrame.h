@@ -29,6 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     VeskFocusFrame(QWidget *content, QAbstractScrollArea *view, QWidget *parent);

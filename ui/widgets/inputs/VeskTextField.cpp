@@ -14,10 +14,12 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -368,6 +370,61 @@ void VeskTextField::themeChanged() {
     VeskWidget::themeChanged();
 }
 
+namespace {
+// Waits for the release of the press under way, once, then runs `done`.
+class AfterRelease : public QObject {
+public:
+    AfterRelease(QObject *owner, std::function<void()> done) : QObject(owner), done_(std::move(done)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            qApp->removeEventFilter(this);
+            // After the release has reached the field, which selects by it.
+            QTimer::singleShot(0, parent(), done_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> done_;
+};
+} // namespace
+
+// A press on the label, the box's padding or the error line, which take no
+// press themselves, is a press on the field: a strip of a field at a view's
+// edge shows little else. It went on to the form's frame, or nowhere, leaving
+// typing in the field focused before.
+void VeskTextField::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && editor()->isEnabled()) {
+        editor()->setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    VeskWidget::mousePressEvent(event);
+}
+
+// A click on the strip of a field at a view's edge focuses it; the person
+// then types where they cannot see. Once the press is released (a view that
+// moved under the press would put its release elsewhere), the field scrolls
+// into view, with its label where the view has room for both.
+void VeskTextField::revealAfterPress() {
+    auto reveal = [this] {
+        if (!editor()->hasFocus()) return;
+        for (QWidget *p = parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+            auto *area = qobject_cast<QScrollArea *>(p);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(this)) continue;
+            const bool whole = height() + 16 <= area->viewport()->height();
+            area->ensureWidgetVisible(whole ? static_cast<QWidget *>(this) : box_, 0, 8);
+        }
+    };
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) QTimer::singleShot(0, this, reveal);
+    else new AfterRelease(this, reveal);
+}
+
 bool VeskTextField::eventFilter(QObject *watched, QEvent *event) {
     if (watched == editor()) {
         if (event->type() == QEvent::FocusIn && line_ && line_->isReadOnly()) {
@@ -380,6 +437,8 @@ bool VeskTextField::eventFilter(QObject *watched, QEvent *event) {
                 edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
             });
         }
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            revealAfterPress();
         if (event->type() == QEvent::FocusIn) box_->setFocused(true);
         if (event->type() == QEvent::FocusOut) box_->setFocused(false);
         if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) offerWholeHint();

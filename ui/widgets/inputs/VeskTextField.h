@@ -79,9 +79,11 @@ protected:
     void themeChanged() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void offerWholeHint();
+    void revealAfterPress();
     // A read-only field's hint stands for what it is waiting for: once it
     // holds its text the hint is gone, also from what a screen reader reads
     // as the field's description.

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -359,6 +360,42 @@ TEST_F(HomepageViewTest, ACardThatGrowsAfterItsFirstShowingGetsItsNewHeight) {
         EXPECT_TRUE(pollUntil([&] { return placeOf("balance_card").height() == 160; })) << height;
         EXPECT_GT(placeOf("receive_card").top(), placeOf("balance_card").bottom()) << height;
     }
+}
+
+// A card held at a fixed height (the transaction history's 400 px) above
+// what its layout asks for, or at a minimum above it, is placed at that
+// height: placed at its layout's hint it was cut, its foot border and corners
+// gone.
+TEST_F(HomepageViewTest, ACardHeldAtAHeightGetsThatHeightWhole) {
+    struct Case {
+        const char *name;
+        std::function<void(QWidget *)> hold;
+        int height;
+    };
+    const Case cases[] = {
+        {"fixed", [](QWidget *w) { w->setFixedHeight(400); }, 400},
+        {"minimum", [](QWidget *w) { w->setMinimumHeight(300); }, 300},
+    };
+    for (const Case &c : cases)
+        for (int height : {700, 479}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(height));
+            HomepageCatalog catalog = testHomepageCatalog();
+            catalog.insert({"balance_card", "Balance Card", {WidgetSize::half}, std::nullopt, [&c](WidgetSize) {
+                                auto *card = new QWidget;
+                                auto *l = new QVBoxLayout(card);
+                                l->setContentsMargins(0, 0, 0, 0);
+                                auto *inner = new QWidget;
+                                inner->setMinimumHeight(120);
+                                l->addWidget(inner);
+                                c.hold(card);
+                                return card;
+                            }});
+            open(kTestDefaultCards, QSize(1200, height), catalog);
+            HomepageCell *cell = view->cell("balance_card");
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->height(), c.height);
+            EXPECT_GT(placeOf("receive_card").top(), placeOf("balance_card").bottom());
+        }
 }
 
 TEST_F(HomepageViewTest, ALookWithAnotherGapRebuildsTheFilledLayoutInPlace) {

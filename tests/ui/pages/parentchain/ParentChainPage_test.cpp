@@ -168,7 +168,7 @@ TEST_F(ParentChainPageTest, RefusedPegOutsShowTheirTextOnTheCardAndInTheDialogWi
 }
 
 TEST_F(ParentChainPageTest, ARefusalScrollsItsErrorIntoViewOfAWindowTooShortForTheWholeCard) {
-    page = show(new ParentChainPage, 1200, 380);
+    page = show(new ParentChainPage, 1200, 140);
     WithdrawTab *w = page->transfer()->withdraw();
     QScrollArea *scroll = page->transfer();
     QCoreApplication::processEvents();
