@@ -446,6 +446,48 @@ TEST(VeskTableTest, RowsGrowWithTheirTextAndAStretchedTableDoesNotScrollSideways
     VeskTheme::application().setTextScale(1.0);
 }
 
+// A row scrolled partly under the header (the text grown while the table was
+// scrolled to a row, or scrolled by part of a row) is drawn below the header
+// only: the header strip is the header alone, as with the rows at the top.
+TEST(VeskTableTest, ARowScrolledUnderTheHeaderIsNotDrawnOverIt) {
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style : {VeskThemeStyle::dorvaneV2, VeskThemeStyle::vesk}) {
+        KitTestLook look(style);
+        VeskTheme::application().setTextScale(1.0);
+        SampleModel model(30);
+        VeskTable table(&model);
+        table.resize(500, 300);
+        table.show();
+        QCoreApplication::processEvents();
+        const auto headerStrip = [&] {
+            return table.viewport()->grab(QRect(0, 0, table.viewport()->width(), table.headerHeight())).toImage();
+        };
+        struct Step {
+            const char *name;
+            std::function<void()> run;
+        };
+        const Step steps[] = {
+            {"scrolled by part of a row", [&] { table.verticalScrollBar()->setValue(table.rowHeight() * 3 / 2); }},
+            {"the text grown while scrolled to a row",
+             [&] {
+                 table.verticalScrollBar()->setValue(table.rowHeight() * 7);
+                 VeskTheme::application().setTextScale(2.0);
+                 QCoreApplication::processEvents();
+             }},
+        };
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.name);
+            step.run();
+            QCoreApplication::processEvents();
+            const QImage under = headerStrip();
+            table.verticalScrollBar()->setValue(0);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(under == headerStrip()) << "a row drawn over the header in look " << int(style);
+        }
+        VeskTheme::application().setTextScale(1.0);
+    }
+}
+
 TEST(VeskTableTest, DorvaneRowsGetTheActionsColumnOtherLooksDoNot) {
     class WithMenu : public SampleModel {
     public:

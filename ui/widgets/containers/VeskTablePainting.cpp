@@ -241,7 +241,9 @@ void VeskTable::paintRow(QPainter &p, int row) {
             content.setRight(viewRight);
         }
         p.save();
-        p.setClipRect(box);
+        // Within the body's clip: a row scrolled partly under the header
+        // (by part of a row, or rows grown with the text) stays under it.
+        p.setClipRect(box, Qt::IntersectClip);
         if (cell.paint) {
             cell.paint(p, content, t);
         } else {
