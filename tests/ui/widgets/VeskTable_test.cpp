@@ -488,6 +488,49 @@ TEST(VeskTableTest, ARowScrolledUnderTheHeaderIsNotDrawnOverIt) {
     }
 }
 
+// An id beside a status whose age moves on with the clock ("just now",
+// then "14 minutes ago"): the cells change in place, and the status column
+// grows with them, taking the width from the id, so the status stays whole.
+TEST(VeskTableTest, AStatusThatGrowsInPlaceKeepsItsWholeText) {
+    class Ages : public VeskTableModel {
+    public:
+        QList<VeskTableHeaderCell> headers() const override {
+            return {{.name = QStringLiteral("Transaction"), .cutFirst = true}, {QStringLiteral("Status")}};
+        }
+        int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+        QList<VeskTableCell> cells(int row, bool) const override {
+            VeskTableCell id = VeskTableCell::ofText(QStringLiteral("7f3ca8c840c07f2f37c2b729d0a45bc0ee20%1").arg(row));
+            id.monospace = true;
+            return {id, VeskTableCell::ofText(QStringLiteral("Block 457 · ") + age)};
+        }
+        QString rowId(int row) const override { return QString::number(row); }
+        void setAge(const QString &a) {
+            age = a;
+            emit dataChanged(index(0, 1), index(rowCount() - 1, 1));
+        }
+        QString age = QStringLiteral("just now");
+    };
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(scale);
+            VeskTheme::application().setTextScale(scale);
+            Ages model;
+            VeskTable table(&model, {.fitToView = true});
+            table.resize(int(420 * scale), 300);
+            table.show();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(table.cellToolTip(0, 1).has_value());
+            model.setAge(QStringLiteral("14 minutes ago"));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(table.cellToolTip(0, 1).has_value())
+                << "status cut in a column " << table.columnWidths()[1] << " wide";
+            EXPECT_TRUE(table.cellToolTip(0, 0).has_value()) << "the id gives the width";
+        }
+    }
+}
+
 TEST(VeskTableTest, DorvaneRowsGetTheActionsColumnOtherLooksDoNot) {
     class WithMenu : public SampleModel {
     public:
