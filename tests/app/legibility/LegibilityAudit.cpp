@@ -438,7 +438,10 @@ QStringList reachableTexts(const QWidget *w, const QPointF &at) {
 bool wholeTextReachable(const QString &kept, const QStringList &reachable) {
     const QString shown = kept.simplified();
     const qsizetype cut = shown.indexOf(kEllipsis);
-    const QString head = cut < 0 ? shown : shown.left(cut), tail = cut < 0 ? QString() : shown.mid(cut + 1);
+    QString head = cut < 0 ? shown : shown.left(cut);
+    const QString tail = cut < 0 ? QString() : shown.mid(cut + 1);
+    // The dots of an id its model cut its own way ("082b1995.…") are not its letters.
+    while (head.size() > 1 && head.endsWith(u'.')) head.chop(1);
     for (const QString &r : reachable) {
         const QString whole = r.simplified();
         if (whole.contains(kEllipsis)) continue;

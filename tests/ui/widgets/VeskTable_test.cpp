@@ -743,18 +743,23 @@ namespace {
 class CutCellsModel : public VeskTableModel {
 public:
     QList<VeskTableHeaderCell> headers() const override {
-        return {{QStringLiteral("Name")}, {QStringLiteral("Id")}, {QStringLiteral("Amount")}};
+        return {
+            {QStringLiteral("Name")}, {QStringLiteral("Id")}, {QStringLiteral("Amount")}, {QStringLiteral("Auction")}};
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1; }
     QList<VeskTableCell> cells(int, bool) const override {
         VeskTableCell id = VeskTableCell::ofText(QStringLiteral("8e30") + QChar(0x2026) + QStringLiteral("64f5"));
         id.copyValue = kWholeId;
         id.monospace = true;
-        return {VeskTableCell::ofText(kLongName), id, VeskTableCell::ofText(QStringLiteral("12"))};
+        // An id the model shortened its own way, then cut again by the table.
+        VeskTableCell auction = VeskTableCell::ofText(kWholeAuction.left(10) + QStringLiteral(".."));
+        auction.copyValue = kWholeAuction;
+        return {VeskTableCell::ofText(kLongName), id, VeskTableCell::ofText(QStringLiteral("12")), auction};
     }
     QString rowId(int) const override { return QStringLiteral("r"); }
     static inline const QString kLongName = QStringLiteral("Block 457 · 14 minutes ago, confirmed by every node");
     static inline const QString kWholeId = QStringLiteral("8e308539c4a1d0f7e2b6a9c3d5e8f1a264f5");
+    static inline const QString kWholeAuction = QStringLiteral("dc5f329f6a6e2c0b9d41a7e3f58c2b10d9e7a4c6");
 };
 } // namespace
 
@@ -771,6 +776,7 @@ TEST(VeskTableTest, ACutCellShowsItsWholeTextInATooltipUnderThePointerAndTheKeys
         {"a value cut to its column", 0, CutCellsModel::kLongName},
         {"an id the model shortened", 1, CutCellsModel::kWholeId},
         {"a whole value", 2, std::nullopt},
+        {"an id the model shortened its own way, cut again", 3, CutCellsModel::kWholeAuction},
     };
     FakeClock clock;
     for (const bool byKeys : {false, true}) {
