@@ -229,6 +229,11 @@ TEST(VeskTableTest, RowClicksSelectAndClearInCallbackOrder) {
     // The parent's configuration overwrites the selection.
     table.setSelectedRowId(QStringLiteral("id4"));
     EXPECT_EQ(table.rowFill(4), VeskTheme::application().data().colors().surface);
+    // A click in the gap between two cells lies on no column: it selects the row as well.
+    const QPoint gap(qRound(table.cellRect(1, 1).left() - Sizer::kGap / 2), row2.y() - table.rowHeight());
+    ASSERT_EQ(table.columnAt(gap), -1);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, gap);
+    EXPECT_EQ(table.selectedRowId(), "id1");
 }
 
 // The sorted column's arrow is an icon beside the header text: at the largest

@@ -808,7 +808,9 @@ bool VeskTable::viewportEvent(QEvent *event) {
             const QList<VeskTableCell> cells =
                 model_ && column >= 0 ? model_->cells(pressedRow_, false) : QList<VeskTableCell>();
             if (pressedOnButton_ && actionButtonRect(pressedRow_).contains(pos)) openRowMenu(pressedRow_);
-            else if (column < cells.size() && cells[column].onTap) VeskActionErrors::call(this, cells[column].onTap);
+            // A click between two cells (in their gap) lies on no column: it selects the row.
+            else if (column >= 0 && column < cells.size() && cells[column].onTap)
+                VeskActionErrors::call(this, cells[column].onTap);
             else if (model_) handleRowSelection(model_->rowId(pressedRow_));
         }
         pressedHeader_ = -1;
