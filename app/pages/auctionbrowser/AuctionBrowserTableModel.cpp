@@ -50,6 +50,18 @@ int AuctionBrowserTableModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(order_.size());
 }
 
+namespace {
+// An asset without a name shows its id cut short: the whole id is copied,
+// and shown where the cell is cut.
+VeskTableCell assetCell(const QString &shown, const QString &asset) {
+    VeskTableCell cell = VeskTableCell::ofText(shown);
+    QString start = shown;
+    while (start.endsWith(QLatin1Char('.'))) start.chop(1);
+    if (start.size() < shown.size() && !start.isEmpty() && asset.startsWith(start)) cell.copyValue = asset;
+    return cell;
+}
+} // namespace
+
 QList<VeskTableCell> AuctionBrowserTableModel::cells(int row, bool) const {
     const DutchAuctionEntry &auction = auctionAt(row);
     const Texts t = makeTexts_(auction);
@@ -61,8 +73,8 @@ QList<VeskTableCell> AuctionBrowserTableModel::cells(int row, bool) const {
     return {favoriteStarCell(favorites_[size_t(row)]),
             auctionStatusCell(t.status),
             id,
-            VeskTableCell::ofText(t.baseName),
-            VeskTableCell::ofText(t.quoteName),
+            assetCell(t.baseName, auction.baseAsset),
+            assetCell(t.quoteName, auction.quoteAsset),
             VeskTableCell::ofText(t.amount, Qt::AlignRight),
             VeskTableCell::ofText(t.priceRange, Qt::AlignRight),
             VeskTableCell::ofText(t.current, Qt::AlignRight),

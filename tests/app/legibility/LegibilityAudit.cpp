@@ -438,7 +438,10 @@ QStringList reachableTexts(const QWidget *w, const QPointF &at) {
 bool wholeTextReachable(const QString &kept, const QStringList &reachable) {
     const QString shown = kept.simplified();
     const qsizetype cut = shown.indexOf(kEllipsis);
-    const QString head = cut < 0 ? shown : shown.left(cut), tail = cut < 0 ? QString() : shown.mid(cut + 1);
+    QString head = cut < 0 ? shown : shown.left(cut);
+    const QString tail = cut < 0 ? QString() : shown.mid(cut + 1);
+    // The dots of an id its model cut its own way ("082b1995.…") are not its letters.
+    while (head.size() > 1 && head.endsWith(u'.')) head.chop(1);
     for (const QString &r : reachable) {
         const QString whole = r.simplified();
         if (whole.contains(kEllipsis)) continue;
@@ -835,6 +838,8 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             const bool visible = d.opacity * d.color.alphaF() > 0.05;
             if (visible) texts.append({w, text, d.box});
             if (!d.box.intersects(clips.scroll)) continue; // scrolled away
+            // Wholly outside its painter's clip (a table's row scrolled under its header).
+            if (d.clipped && !d.clip.isEmpty() && !d.clip.intersects(d.box)) continue;
             if (!visible) continue;
             // A scroll view's viewport scrolls what lies past it; only a clip
             // of the painter's own (a table's cell) cuts there.
@@ -866,9 +871,26 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                                     QStringLiteral("a cell cut under the %1 scroll bar")
                                         .arg(right ? QStringLiteral("vertical") : QStringLiteral("horizontal"))});
                 }
+                // A row scrolled partly under a table's header is drawn
+                // below it only: its text over the header's names reads as
+                // neither.
+                if (const auto *table = qobject_cast<const VeskTable *>(w->parentWidget()); table && visible) {
+                    const qreal headerBottom = table->headerHeight() - 1;
+                    const QRectF shows = (ownClip ? d.clip & d.box : d.box) & view;
+                    const bool inRows = ownClip && d.clip.bottom() > headerBottom + 1;
+                    if (inRows && shows.top() < headerBottom - 1 && shows.height() > 2)
+                        out.append({QStringLiteral("overlap"), text, pathOf(w),
+                                    QStringLiteral("a row's text drawn over the table's header (%1..%2 above %3)")
+                                        .arg(qRound(shows.top()))
+                                        .arg(qRound(shows.bottom()))
+                                        .arg(qRound(headerBottom))});
+                }
                 if (ownClip) {
                     const QRectF open = unscrollable(w, view);
-                    if (room.top() <= view.top()) room.setTop(std::min(room.top(), open.top()));
+                    // A table's rows scroll out of view under its header.
+                    const auto *table = qobject_cast<const VeskTable *>(w->parentWidget());
+                    const qreal top = table ? view.top() + table->headerHeight() : view.top();
+                    if (room.top() <= top) room.setTop(std::min(room.top(), open.top()));
                     if (room.bottom() >= view.bottom()) room.setBottom(std::max(room.bottom(), open.bottom()));
                     if (room.left() <= view.left()) room.setLeft(std::min(room.left(), open.left()));
                     if (room.right() >= view.right()) room.setRight(std::max(room.right(), open.right()));

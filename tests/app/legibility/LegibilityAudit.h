@@ -15,6 +15,7 @@ class QWidget;
 //   rectangle it may paint in, shortened with an ellipsis, broken inside a word
 //   or with lines below its own height;
 // - two controls that lie over each other (also a tooltip over an open menu);
+// - a table's row drawn over its header;
 // - a text cut on purpose (a table cell, a detail value) whose whole text no
 //   tooltip or accessible name holds;
 // - a control that reaches past the window, or past a box that cannot scroll

@@ -481,6 +481,59 @@ TEST(LegibilityAuditTest, AStatusCutToUnderItsShortestWordIsReported) {
     }
 }
 
+// Rows of one cell whose text a page paints itself, clipped either within
+// the table's own clip or to its cell alone (as the kit once clipped its
+// cells, so that a row scrolled partly under the header drew over it).
+class OwnPaintedRows : public VeskTableModel {
+public:
+    explicit OwnPaintedRows(bool cellAlone) : cellAlone_(cellAlone) {}
+    QList<VeskTableHeaderCell> headers() const override { return {{QStringLiteral("Transaction")}}; }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 20; }
+    QList<VeskTableCell> cells(int row, bool) const override {
+        VeskTableCell cell = VeskTableCell::ofText(QStringLiteral("Deposit %1").arg(row));
+        cell.paint = [text = cell.value, alone = cellAlone_](QPainter &p, const QRectF &box, const VeskThemeData &) {
+            if (alone) p.setClipRect(box);
+            p.setPen(Qt::black);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        };
+        return {cell};
+    }
+    QString rowId(int row) const override { return QString::number(row); }
+
+private:
+    bool cellAlone_;
+};
+
+// A row's text drawn over the table's header is reported; the same row
+// scrolled to a row's edge, or drawn within the table's clip, is sound.
+TEST(LegibilityAuditTest, ARowDrawnOverTheTablesHeaderIsReported) {
+    struct Case {
+        const char *name;
+        bool cellAlone;
+        qreal rowsScrolled;
+        bool found;
+    };
+    const Case cases[] = {
+        {"clipped to its cell alone, scrolled by half a row", true, 2.5, true},
+        {"clipped to its cell alone, scrolled to a row", true, 2, false},
+        {"within the table's clip, scrolled by half a row", false, 2.5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        auto *model = new OwnPaintedRows(c.cellAlone);
+        auto *table = new VeskTable(model, {}, w.root.get());
+        model->setParent(table);
+        table->setGeometry(10, 10, 300, 180);
+        w.root->show();
+        QCoreApplication::processEvents();
+        table->verticalScrollBar()->setValue(qRound(c.rowsScrolled * table->rowHeight()));
+        const auto found = w.check();
+        EXPECT_EQ(lines(found).contains(QStringLiteral("over the table's header")), c.found)
+            << qPrintable(lines(found));
+    }
+}
+
 // A page taller (or wider) than its window, with one fault where only
 // scrolling shows it: below the fold, past the right side, or far down a list
 // that lies below the page's own fold. The window as it opens shows none of

@@ -51,6 +51,7 @@
 #include "tests/support/StandinDaemon.h"
 #include "tests/support/TypeInto.h"
 #include "tests/support/program/StartedProgram.h"
+#include "ui/frame/nav/BalanceDisplay.h"
 #include "ui/pages/bmm/BmmControls.h"
 #include "ui/pages/bmm/BmmDialogs.h"
 #include "ui/pages/bmm/BmmPage.h"
@@ -633,6 +634,21 @@ protected:
         closeLayers(window, VeskOverlayHost::Layer::dialog);
     }
 
+    // The bar's balance while coins mature beside it (the stand-in's wallet
+    // reports none: the bar is told of some, as the node would).
+    void readMaturingBalance() {
+        home->tabRouter()->setActiveIndex(home->tabRouter()->indexOf(QStringLiteral("SidechainHomepageRoute")));
+        auto *display = visibleChild<BalanceDisplay>(window);
+        ASSERT_TRUE(display);
+        BalanceDisplay::Values values = display->values();
+        const BalanceDisplay::Values before = values;
+        values.maturingBalance = 0.25;
+        display->set(values);
+        ASSERT_TRUE(shown(display->maturingItem()));
+        read(QStringLiteral("SidechainHomepageRoute-maturing-balance"));
+        display->set(before);
+    }
+
     void report() {
         std::printf("%d screens read, %d of them scrolled\n", screens, scrolled);
         for (auto it = findings.cbegin(); it != findings.cend(); ++it)
@@ -674,6 +690,7 @@ TEST_P(PagesLegibleTest, EveryPageDialogAndWindow) {
     clock.start();
 
     readTabs();
+    readMaturingBalance();
     readInnerViews();
     // Between the smallest and the largest size the tabs and their views do.
     if (scale == 1.0 || scale == 2.0) {

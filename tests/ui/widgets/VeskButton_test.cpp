@@ -5,6 +5,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ui/KitTestLook.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/widgets/buttons/CopyButton.h"
 #include "ui/widgets/buttons/HelpButton.h"
 #include "ui/widgets/buttons/PasteButton.h"
@@ -172,6 +173,47 @@ TEST(VeskButtonTest, ADisabledButtonIsDrawnAtHalfOpacityAsAWhole) {
                 EXPECT_LE(off, 3) << qPrintable(toName(style)) << (light ? " light" : " dark") << " at " << at.x()
                                   << "," << at.y() << ": " << qPrintable(faded.name()) << " for "
                                   << qPrintable(full.name()) << " on " << qPrintable(page.name());
+            }
+        }
+    }
+}
+
+// A disabled button's caption still reads: faded with its face, it keeps
+// 4.5:1 against the face as drawn (on the page and on a card), in every look
+// and variant, as an enabled caption does.
+TEST(VeskButtonTest, ADisabledCaptionStillReadsOnItsFadedFace) {
+    const ButtonVariant variants[] = {ButtonVariant::primary, ButtonVariant::secondary, ButtonVariant::destructive,
+                                      ButtonVariant::outline, ButtonVariant::ghost};
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95}) {
+        for (const bool light : {true, false}) {
+            KitTestLook look(style, light);
+            const VeskColor &c = VeskTheme::application().data().colors();
+            for (const QColor under : {c.background, c.surface}) {
+                for (const ButtonVariant variant : variants) {
+                    VeskButtonOptions o;
+                    o.disabled = true;
+                    o.variant = variant;
+                    VeskButton button(QStringLiteral("Create Backup"), VeskButton::sync([] {}), o);
+                    button.resize(button.sizeHint());
+                    QImage image(button.size(), QImage::Format_RGB32);
+                    image.fill(under);
+                    button.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+                    // The face beside the caption, and the caption's ink furthest from it.
+                    const QColor face = image.pixelColor(4, image.height() / 2);
+                    double best = 1;
+                    QColor ink = face;
+                    for (int y = 2; y < image.height() - 2; ++y)
+                        for (int x = 8; x < image.width() - 8; ++x)
+                            if (const double r = VeskContrast::ratio(image.pixelColor(x, y), face); r > best) {
+                                best = r;
+                                ink = image.pixelColor(x, y);
+                            }
+                    EXPECT_GE(best, VeskContrast::kText)
+                        << qPrintable(toName(style)) << (light ? " light " : " dark ") << int(variant) << ": "
+                        << qPrintable(ink.name()) << " on " << qPrintable(face.name()) << " over "
+                        << qPrintable(under.name());
+                }
             }
         }
     }

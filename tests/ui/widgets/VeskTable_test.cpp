@@ -229,6 +229,11 @@ TEST(VeskTableTest, RowClicksSelectAndClearInCallbackOrder) {
     // The parent's configuration overwrites the selection.
     table.setSelectedRowId(QStringLiteral("id4"));
     EXPECT_EQ(table.rowFill(4), VeskTheme::application().data().colors().surface);
+    // A click in the gap between two cells lies on no column: it selects the row as well.
+    const QPoint gap(qRound(table.cellRect(1, 1).left() - Sizer::kGap / 2), row2.y() - table.rowHeight());
+    ASSERT_EQ(table.columnAt(gap), -1);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, gap);
+    EXPECT_EQ(table.selectedRowId(), "id1");
 }
 
 // A click in the gap between two cells of a row is a click on the row like
@@ -467,6 +472,91 @@ TEST(VeskTableTest, RowsGrowWithTheirTextAndAStretchedTableDoesNotScrollSideways
     VeskTheme::application().setTextScale(1.0);
 }
 
+// A row scrolled partly under the header (the text grown while the table was
+// scrolled to a row, or scrolled by part of a row) is drawn below the header
+// only: the header strip is the header alone, as with the rows at the top.
+TEST(VeskTableTest, ARowScrolledUnderTheHeaderIsNotDrawnOverIt) {
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style : {VeskThemeStyle::dorvaneV2, VeskThemeStyle::vesk}) {
+        KitTestLook look(style);
+        VeskTheme::application().setTextScale(1.0);
+        SampleModel model(30);
+        VeskTable table(&model);
+        table.resize(500, 300);
+        table.show();
+        QCoreApplication::processEvents();
+        const auto headerStrip = [&] {
+            return table.viewport()->grab(QRect(0, 0, table.viewport()->width(), table.headerHeight())).toImage();
+        };
+        struct Step {
+            const char *name;
+            std::function<void()> run;
+        };
+        const Step steps[] = {
+            {"scrolled by part of a row", [&] { table.verticalScrollBar()->setValue(table.rowHeight() * 3 / 2); }},
+            {"the text grown while scrolled to a row",
+             [&] {
+                 table.verticalScrollBar()->setValue(table.rowHeight() * 7);
+                 VeskTheme::application().setTextScale(2.0);
+                 QCoreApplication::processEvents();
+             }},
+        };
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.name);
+            step.run();
+            QCoreApplication::processEvents();
+            const QImage under = headerStrip();
+            table.verticalScrollBar()->setValue(0);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(under == headerStrip()) << "a row drawn over the header in look " << int(style);
+        }
+        VeskTheme::application().setTextScale(1.0);
+    }
+}
+
+// An id beside a status whose age moves on with the clock ("just now",
+// then "14 minutes ago"): the cells change in place, and the status column
+// grows with them, taking the width from the id, so the status stays whole.
+TEST(VeskTableTest, AStatusThatGrowsInPlaceKeepsItsWholeText) {
+    class Ages : public VeskTableModel {
+    public:
+        QList<VeskTableHeaderCell> headers() const override {
+            return {{.name = QStringLiteral("Transaction"), .cutFirst = true}, {QStringLiteral("Status")}};
+        }
+        int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+        QList<VeskTableCell> cells(int row, bool) const override {
+            VeskTableCell id = VeskTableCell::ofText(QStringLiteral("7f3ca8c840c07f2f37c2b729d0a45bc0ee20%1").arg(row));
+            id.monospace = true;
+            return {id, VeskTableCell::ofText(QStringLiteral("Block 457 · ") + age)};
+        }
+        QString rowId(int row) const override { return QString::number(row); }
+        void setAge(const QString &a) {
+            age = a;
+            emit dataChanged(index(0, 1), index(rowCount() - 1, 1));
+        }
+        QString age = QStringLiteral("just now");
+    };
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(scale);
+            VeskTheme::application().setTextScale(scale);
+            Ages model;
+            VeskTable table(&model, {.fitToView = true});
+            table.resize(int(420 * scale), 300);
+            table.show();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(table.cellToolTip(0, 1).has_value());
+            model.setAge(QStringLiteral("14 minutes ago"));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(table.cellToolTip(0, 1).has_value())
+                << "status cut in a column " << table.columnWidths()[1] << " wide";
+            EXPECT_TRUE(table.cellToolTip(0, 0).has_value()) << "the id gives the width";
+        }
+    }
+}
+
 TEST(VeskTableTest, DorvaneRowsGetTheActionsColumnOtherLooksDoNot) {
     class WithMenu : public SampleModel {
     public:
@@ -679,18 +769,23 @@ namespace {
 class CutCellsModel : public VeskTableModel {
 public:
     QList<VeskTableHeaderCell> headers() const override {
-        return {{QStringLiteral("Name")}, {QStringLiteral("Id")}, {QStringLiteral("Amount")}};
+        return {
+            {QStringLiteral("Name")}, {QStringLiteral("Id")}, {QStringLiteral("Amount")}, {QStringLiteral("Auction")}};
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1; }
     QList<VeskTableCell> cells(int, bool) const override {
         VeskTableCell id = VeskTableCell::ofText(QStringLiteral("8e30") + QChar(0x2026) + QStringLiteral("64f5"));
         id.copyValue = kWholeId;
         id.monospace = true;
-        return {VeskTableCell::ofText(kLongName), id, VeskTableCell::ofText(QStringLiteral("12"))};
+        // An id the model shortened its own way, then cut again by the table.
+        VeskTableCell auction = VeskTableCell::ofText(kWholeAuction.left(10) + QStringLiteral(".."));
+        auction.copyValue = kWholeAuction;
+        return {VeskTableCell::ofText(kLongName), id, VeskTableCell::ofText(QStringLiteral("12")), auction};
     }
     QString rowId(int) const override { return QStringLiteral("r"); }
     static inline const QString kLongName = QStringLiteral("Block 457 · 14 minutes ago, confirmed by every node");
     static inline const QString kWholeId = QStringLiteral("8e308539c4a1d0f7e2b6a9c3d5e8f1a264f5");
+    static inline const QString kWholeAuction = QStringLiteral("dc5f329f6a6e2c0b9d41a7e3f58c2b10d9e7a4c6");
 };
 } // namespace
 
@@ -707,6 +802,7 @@ TEST(VeskTableTest, ACutCellShowsItsWholeTextInATooltipUnderThePointerAndTheKeys
         {"a value cut to its column", 0, CutCellsModel::kLongName},
         {"an id the model shortened", 1, CutCellsModel::kWholeId},
         {"a whole value", 2, std::nullopt},
+        {"an id the model shortened its own way, cut again", 3, CutCellsModel::kWholeAuction},
     };
     FakeClock clock;
     for (const bool byKeys : {false, true}) {

@@ -11,6 +11,7 @@
 #include "ui/frame/nav/BottomNavIndicators.h"
 #include "ui/style/VeskStyleValues.h"
 #include "ui/theme/VeskColor.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/core/VeskSvgView.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 constexpr QRgb kGreen = kVeskHealthyGreen;
@@ -78,7 +80,40 @@ BalanceDisplay::BalanceDisplay(std::function<void()> onTap, QWidget *parent)
     maturing_->setToolTip(QStringLiteral("Maturing balance"));
     row->addWidget(maturing_);
 
+    applyMaturingColour();
+    // Amounts are read whole: on a bar short of room they keep their one
+    // line, and the connection status beside them gives way (cut, its whole
+    // text in its tooltip).
+    for (VeskTextView *amount : {confirmedText_, unconfirmedText_, maturingText_})
+        amount->setSizePolicy(QSizePolicy::Fixed, amount->sizePolicy().verticalPolicy());
     apply();
+}
+
+void BalanceDisplay::themeChanged() {
+    VeskWidget::themeChanged();
+    applyMaturingColour();
+    if (compactNow() != compact_) apply();
+}
+
+bool BalanceDisplay::compactNow() const {
+    // Larger text needs the room of a wider window: at 200 % the bar of a
+    // 1200 px window holds what a 600 px one does at 100 %.
+    return VeskStyleValues::compactBars(window()->width() / std::max<qreal>(1, textScale()));
+}
+
+void BalanceDisplay::applyMaturingColour() {
+    // The orange of the maturing amount, shaded in its own hue where it would
+    // read under 4.5:1 (its hourglass under 3:1) on the bar of a light look.
+    if (!maturingText_) return;
+    const VeskColor &c = theme().colors();
+    VeskTextStyle s = maturingText_->textStyle();
+    s.role = nullptr;
+    s.color =
+        VeskContrast::nearestShadeOnAll(QColor::fromRgba(kOrange), {c.background, c.surface}, VeskContrast::kText);
+    maturingText_->setTextStyle(s);
+    if (auto *icon = maturing_->findChild<VeskSvgView *>())
+        icon->setColor(VeskContrast::nearestShadeOnAll(QColor::fromRgba(kOrange), {c.background, c.surface},
+                                                       VeskContrast::kNonText));
 }
 
 QString BalanceDisplay::accessibleText() const {
@@ -95,7 +130,7 @@ void BalanceDisplay::keyActivated() {
 
 void BalanceDisplay::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (VeskStyleValues::compactBars(this) != compact_) apply();
+    if (compactNow() != compact_) apply();
 }
 
 void BalanceDisplay::set(const Values &values) {
@@ -108,7 +143,7 @@ QString BalanceDisplay::unconfirmedText() const { return unconfirmedText_->text(
 QString BalanceDisplay::maturingText() const { return maturingText_->text(); }
 
 void BalanceDisplay::apply() {
-    compact_ = VeskStyleValues::compactBars(this);
+    compact_ = compactNow();
     const Values &v = values_;
     const bool failed = v.readError.has_value();
     std::optional<QString> usd;

@@ -52,9 +52,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyActivated() override;
+    void themeChanged() override;
 
 private:
     void apply();
+    void applyMaturingColour();
+    bool compactNow() const;
 
     std::function<void()> onTap_;
     Values values_;
@@ -64,8 +67,8 @@ private:
     VeskSkeletonizer *skeleton_;
     QWidget *unconfirmed_;
     VeskTextView *unconfirmedText_;
-    QWidget *maturing_;
-    VeskTextView *maturingText_;
+    QWidget *maturing_ = nullptr;
+    VeskTextView *maturingText_ = nullptr;
 };
 
 // Forces a refresh: the sidechain's UTXOs (or a wallet rescan), then the

@@ -167,6 +167,7 @@ BottomNavMonitor::BottomNavMonitor(ConnectionMonitor connection, OpenLogsAction 
             oneLine.ellipsis = true;
             status_ = VeskText::primary12(QString(), oneLine);
             status_->setObjectName(QStringLiteral("connectionStatus"));
+            status_->installEventFilter(this);
             // Cut to the bar's room, read whole in the area's tooltip.
             VeskElision::markOnPurpose(status_);
             areaRow->addWidget(status_, 1);
@@ -206,6 +207,8 @@ bool BottomNavMonitor::glows() const {
 bool BottomNavMonitor::eventFilter(QObject *watched, QEvent *event) {
     // Told by the kit's bubble instead.
     if (watched == area_ && event->type() == QEvent::ToolTip) return true;
+    // Narrowed by the bar (its amounts keep their room), the status is cut.
+    if (watched == status_ && event->type() == QEvent::Resize) updateTip();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -246,12 +249,21 @@ void BottomNavMonitor::refresh() {
     // The widths hold the texts at 100 %; they grow with the text.
     const int maxWidth = int(std::lround((compact_ ? 140 : 200) * VeskTheme::holderFor(this).kitTextScale()));
     status_->setMaximumWidth(maxWidth);
-    // A text cut short is read whole in the tooltip.
-    const bool cut = showText && status_->sizeHint().width() > maxWidth;
-    area_->setToolTip(showText && !compact_ && !cut ? QStringLiteral("Open daemon status dialog") : status);
-    areaTip_->setMessage(area_->toolTip());
+    updateTip();
     VeskAccessible::setName(area_, status);
     loaders_->refresh();
+}
+
+void BottomNavMonitor::updateTip() {
+    if (!status_ || !area_) return;
+    // A text cut short (to its widest, or to the room the bar leaves it) is read whole in the tooltip.
+    const bool showText = !status_->isHidden();
+    const int room = std::min(status_->maximumWidth(), status_->width() > 0 ? status_->width() : QWIDGETSIZE_MAX);
+    const bool cut = showText && status_->sizeHint().width() > room;
+    const QString tip = showText && !compact_ && !cut ? QStringLiteral("Open daemon status dialog") : status_->text();
+    if (area_->toolTip() == tip) return;
+    area_->setToolTip(tip);
+    areaTip_->setMessage(tip);
 }
 
 BottomNav::BottomNav(ConnectionMonitor connection, Actions actions, QList<QWidget *> endWidgets, QWidget *parent)

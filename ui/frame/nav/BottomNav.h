@@ -82,6 +82,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The area's tooltip: the status whole wherever the bar cuts it.
+    void updateTip();
     QWidget *builder_ = nullptr;
     VeskTooltip *areaTip_ = nullptr;
     VeskSvgView *icon_ = nullptr;

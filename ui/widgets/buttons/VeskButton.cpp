@@ -1,6 +1,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 
 #include "core/utils/Async.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskFonts.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskAnimation.h"
@@ -23,6 +24,19 @@ constexpr qreal kSink = 1.5;
 QCoro::Task<void> runSync(std::function<void()> fn) {
     fn();
     co_return;
+}
+// A disabled button's caption (and icon): faded with its face, then shaded
+// in its own hue until it reads at 4.5:1 on that face as drawn, on the page,
+// a card or a dialog, so a disabled button still says what it would do.
+QColor disabledCaption(const QColor &caption, const QColor &face, const VeskColor &c) {
+    const auto faded = [](QColor color) {
+        color.setAlphaF(color.alphaF() * 0.5);
+        return color;
+    };
+    const auto on = [&](const QColor &under) { return VeskContrast::over(faded(face), under); };
+    return VeskContrast::nearestShadeOnAll(VeskContrast::over(faded(caption), on(c.background)),
+                                           {on(c.background), on(c.surface), on(c.popover), on(c.surfaceSecondary)},
+                                           VeskContrast::kText);
 }
 } // namespace
 
@@ -290,13 +304,18 @@ void VeskButton::paintEvent(QPaintEvent *) {
 
     const QRectF inner = face.marginsRemoved(padding());
     const QSizeF c = contentSize();
+    QColor caption = style.textColor;
+    if (isDisabled()) {
+        caption = disabledCaption(style.textColor, current, theme().colors());
+        p.setOpacity(1);
+    }
     qreal x = inner.left() + (inner.width() - c.width()) / 2;
     if (isLoading()) {
         x += spinnerSide() + kGap;
     } else if (options_.icon) {
         const QSizeF s = iconSize();
         VeskSvg::paint(p, QRectF(QPointF(x, inner.top() + (inner.height() - s.height()) / 2), s), *options_.icon,
-                       style.textColor);
+                       caption);
         x += s.width() + kGap;
     }
     const QString text = labelText();
@@ -304,7 +323,7 @@ void VeskButton::paintEvent(QPaintEvent *) {
         const QFont f = labelFont();
         const QFontMetricsF fm(f);
         p.setFont(f);
-        p.setPen(style.textColor);
+        p.setPen(caption);
         const qreal avail = inner.right() - x + 1;
         const QString shown = fm.horizontalAdvance(text) > avail ? fm.elidedText(text, Qt::ElideRight, avail) : text;
         p.drawText(QPointF(x, inner.top() + (inner.height() - fm.height()) / 2 + fm.ascent()), shown);

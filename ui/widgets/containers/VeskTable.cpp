@@ -53,6 +53,11 @@ VeskTable::VeskTable(VeskTableModel *model, const VeskTableOptions &options, QWi
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { rowsChanged(false); });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(false); });
     connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    // Cells changed in place (an age moving on with the clock) may need
+    // more room than their column had: sized again a turn later, once.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (lastWidth_) resizeColumnsLater();
+    });
     connect(model_, &QAbstractItemModel::dataChanged, this, &VeskTable::followCurrentRow);
     setFocusPolicy(Qt::StrongFocus);
     VeskTableAccessible::install();

@@ -139,7 +139,13 @@ std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
     const bool shortId = cell.copyValue && cell.value.contains(kEllipsis);
     const bool secondCut = cell.secondaryValue && cut(*cell.secondaryValue, true);
     if (!shortId && !cut(cell.value, false) && !secondCut) return std::nullopt;
-    QString whole = shortId ? *cell.copyValue : cell.value.trimmed();
+    // A value the model shortened its own way ("dc5f329f6a..") is the start
+    // of what it copies: that is its whole text.
+    QString shown = cell.value.trimmed();
+    while (shown.endsWith(QLatin1Char('.')) || shown.endsWith(kEllipsis)) shown.chop(1);
+    const bool shortened = cell.copyValue && cell.copyValue->size() > cell.value.trimmed().size() && !shown.isEmpty() &&
+                           cell.copyValue->startsWith(shown);
+    QString whole = shortId || shortened ? *cell.copyValue : cell.value.trimmed();
     if (cell.secondaryValue) whole += QLatin1Char('\n') + *cell.secondaryValue;
     return whole;
 }
@@ -241,7 +247,9 @@ void VeskTable::paintRow(QPainter &p, int row) {
             content.setRight(viewRight);
         }
         p.save();
-        p.setClipRect(box);
+        // Within the body's clip: a row scrolled partly under the header
+        // (by part of a row, or rows grown with the text) stays under it.
+        p.setClipRect(box, Qt::IntersectClip);
         if (cell.paint) {
             cell.paint(p, content, t);
         } else {

@@ -21,6 +21,7 @@
 #include "ui/frame/nav/BottomNavIndicators.h"
 #include "ui/frame/nav/DaemonStatusCards.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/buttons/VeskTappable.h"
@@ -537,6 +538,37 @@ TEST_F(BottomNavWidgets, BalanceTextsAndTooltips) {
 
     QTest::mouseClick(display, Qt::LeftButton);
     EXPECT_EQ(taps, 1);
+    delete host;
+}
+
+// The maturing amount keeps its orange hue but reads on the bar in every
+// look: its text at 4.5:1, its hourglass at 3:1.
+TEST_F(BottomNavWidgets, TheMaturingBalanceReadsOnTheBarInEveryLook) {
+    auto *host = testWindow(1300, 100);
+    auto *display = new BalanceDisplay([] {}, host);
+    display->show();
+    BalanceDisplay::Values v;
+    v.balance = 1.5;
+    v.maturingBalance = 0.1;
+    display->set(v);
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95}) {
+        for (const bool light : {true, false}) {
+            KitTestLook look(style, light);
+            QCoreApplication::processEvents();
+            const QColor bar = VeskTheme::application().data().colors().background;
+            auto *text = display->maturingItem()->findChild<VeskTextView *>();
+            auto *icon = display->maturingItem()->findChild<VeskSvgView *>();
+            ASSERT_TRUE(text && icon);
+            const QColor ink = text->textStyle().color.value_or(QColor());
+            EXPECT_GE(VeskContrast::ratio(ink, bar), VeskContrast::kText)
+                << qPrintable(toName(style)) << (light ? " light " : " dark ") << qPrintable(ink.name()) << " on "
+                << qPrintable(bar.name());
+            const QColor mark = icon->tint().value_or(QColor());
+            EXPECT_GE(VeskContrast::ratio(mark, bar), VeskContrast::kNonText)
+                << qPrintable(toName(style)) << (light ? " light " : " dark ") << qPrintable(mark.name());
+        }
+    }
     delete host;
 }
 
