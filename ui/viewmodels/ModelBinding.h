@@ -27,6 +27,9 @@ struct ModelBinding {
     // when `readyOnce`, for a model that outlives its pages).
     std::function<void(VM &)> ready = {};
     bool readyOnce = false;
+    // Renders in the turn of each change, not once per pass of the event loop
+    // (a page whose parts are read the moment its model changes).
+    bool atOnce = false;
 };
 
 // The builder of `binding`'s model, to be placed where the page shows it.
@@ -42,8 +45,10 @@ ViewModelBuilder<VM> *bindModel(ModelBinding<VM> binding, QWidget *parent = null
         render(m);
         return content;
     };
-    return new ViewModelBuilder<VM>(std::move(make), std::move(render), std::move(binding.ready), binding.readyOnce,
-                                    parent);
+    auto *builder = new ViewModelBuilder<VM>(std::move(make), std::move(render), std::move(binding.ready),
+                                             binding.readyOnce, parent);
+    if (binding.atOnce) builder->renderAtEachChange();
+    return builder;
 }
 
 // The same, filling `host` (a part of a page that keeps a model of its own: a card).
