@@ -13,8 +13,8 @@
 // every render writes the model into those same widgets, the first included,
 // so the page never shows a state before its model's first one, focus and
 // typed text survive each update, and nobody renders by hand. Renders follow
-// the model's changes once per pass of the event loop; the model is disposed
-// with the builder.
+// the model's changes once per pass of the event loop (`atOnce`: in the turn
+// of each change); the model is disposed with the builder.
 template <class VM>
 struct ModelBinding {
     // Makes the widgets from the model, once.
