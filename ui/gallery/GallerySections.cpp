@@ -3,7 +3,7 @@
 #include "ui/gallery/GalleryComponentSections.h"
 #include "ui/gallery/GalleryParts.h"
 #include "ui/theme/VeskTheme.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskSelectableText.h"
 #include "ui/widgets/core/VeskSvg.h"
@@ -149,31 +149,31 @@ void images(QVBoxLayout *body, const QString &file) {
 }
 
 void binding(QVBoxLayout *body) {
-    auto *page = new ViewModelBuilder<GalleryCounterModel>(
-        [] { return new GalleryCounterModel; },
-        [](GalleryCounterModel &m, QWidget *current) -> QWidget * {
-            if (!current) {
-                auto *w = new QWidget;
-                auto *l = new QHBoxLayout(w);
-                l->setContentsMargins(0, 0, 0, 0);
-                auto *label = VeskText::primary13(QString());
-                label->setObjectName(QStringLiteral("clicks"));
-                VeskButtonOptions secondary;
-                secondary.variant = ButtonVariant::secondary;
-                auto *button = new VeskButton(QStringLiteral("Click"), VeskButton::sync([&m] {
-                                                  m.click();
-                                                  galleryDid(QStringLiteral("Click pressed"));
-                                              }),
-                                              secondary);
-                l->addWidget(label);
-                l->addWidget(button);
-                l->addStretch();
-                current = w;
-            }
-            current->findChild<VeskTextView *>(QStringLiteral("clicks"))
-                ->setText(QStringLiteral("Rendered from the view model: %1 clicks").arg(m.clicks));
-            return current;
-        });
+    // A page built once from its model; every change of the model is written into it.
+    auto *label = VeskText::primary13(QString());
+    label->setObjectName(QStringLiteral("clicks"));
+    auto *page = bindModel<GalleryCounterModel>(
+        {.build =
+             [label](GalleryCounterModel &m) {
+                 auto *w = new QWidget;
+                 auto *l = new QHBoxLayout(w);
+                 l->setContentsMargins(0, 0, 0, 0);
+                 VeskButtonOptions secondary;
+                 secondary.variant = ButtonVariant::secondary;
+                 auto *button = new VeskButton(QStringLiteral("Click"), VeskButton::sync([&m] {
+                                                   m.click();
+                                                   galleryDid(QStringLiteral("Click pressed"));
+                                               }),
+                                               secondary);
+                 l->addWidget(label);
+                 l->addWidget(button);
+                 l->addStretch();
+                 return w;
+             },
+         .render =
+             [label](GalleryCounterModel &m) {
+                 label->setText(QStringLiteral("Rendered from the view model: %1 clicks").arg(m.clicks));
+             }});
     body->addWidget(page);
 }
 } // namespace

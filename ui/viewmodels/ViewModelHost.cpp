@@ -23,6 +23,12 @@ void ViewModelHost::adopt(ChangeNotifier *model) {
     connect(model, &ChangeNotifier::changed, this, &ViewModelHost::scheduleRender);
 }
 
+void ViewModelHost::renderAtEachChange() {
+    if (!model_) return;
+    disconnect(model_, &ChangeNotifier::changed, this, &ViewModelHost::scheduleRender);
+    connect(model_, &ChangeNotifier::changed, this, &ViewModelHost::renderNow);
+}
+
 void ViewModelHost::scheduleRender() {
     if (pending_) return;
     pending_ = true;

@@ -17,6 +17,9 @@ public:
 
     QWidget *content() const { return content_; }
     int renderCount() const { return renders_; }
+    // Renders in the turn of each change rather than once per pass of the
+    // event loop: for a page whose parts are read the moment its model changes.
+    void renderAtEachChange();
 
 signals:
     // After every render, for the ViewModelWidgets below.

@@ -1,3 +1,4 @@
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/viewmodels/ViewModelBuilder.h"
 #include "ui/viewmodels/ViewModelWidget.h"
 
@@ -141,6 +142,47 @@ TEST(ViewModelBuilderTest, NewBuilderKeepsTheModel) {
     EXPECT_EQ(&page.model(), before);
     EXPECT_EQ(created, 1);
     EXPECT_EQ(qobject_cast<QLabel *>(page.content())->text(), "second");
+}
+
+// A bound page builds its widgets once and writes every state of its model
+// into them, the one it was made with included, without a render by hand:
+// once per pass of the event loop, or in the turn of each change when asked.
+TEST(ModelBindingTest, BuildsOnceAndWritesEveryStateTheFirstIncluded) {
+    const struct {
+        bool atOnce;
+        const char *beforeThePass; // shown after two changes, before the event loop ran
+        int renders;
+    } cases[] = {{false, "7", 2}, {true, "9", 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.atOnce ? "at once" : "once a pass");
+        QWidget host;
+        QLabel *label = nullptr;
+        int builds = 0;
+        auto *builder = hostModel<CounterModel>(
+            &host, {.build =
+                        [&](CounterModel &) {
+                            ++builds;
+                            return label = new QLabel;
+                        },
+                    .render = [&](CounterModel &m) { label->setText(QString::number(m.count)); },
+                    .make =
+                        [] {
+                            auto *m = new CounterModel;
+                            m->count = 7;
+                            return m;
+                        },
+                    .atOnce = c.atOnce});
+        EXPECT_EQ(label->text(), "7");
+        builder->model().increment();
+        builder->model().increment();
+        EXPECT_EQ(label->text(), c.beforeThePass);
+        settle();
+        EXPECT_EQ(label->text(), "9");
+        EXPECT_EQ(builds, 1);
+        EXPECT_EQ(builder->renderCount(), c.renders);
+        EXPECT_EQ(builder->content(), label);
+        EXPECT_EQ(builder->parentWidget(), &host);
+    }
 }
 
 TEST(ViewModelWidgetTest, RendersFromTheNearestBuilderOfItsType) {

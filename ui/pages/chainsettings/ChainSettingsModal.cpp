@@ -110,22 +110,18 @@ ChainSettingsModal::ChainSettingsModal(std::shared_ptr<RPCConnection> connection
       onUpdateFailed_(std::move(onUpdateFailed)), isRemote_(isRemote) {
     setObjectName(QStringLiteral("chainSettingsModal"));
     setMaximumWidth(kMaxWidth);
-    QWidget *content = build();
-    builder_ = new ViewModelBuilder<ChainSettingsViewModel>(
-        [connection, isRemote] {
-            auto *m = new ChainSettingsViewModel(connection, isRemote);
-            m->open();
-            return m;
-        },
-        [this, content](ChainSettingsViewModel &m, QWidget *) {
-            render(m);
-            return content;
-        },
-        {}, false, this);
+    builder_ = bindModel<ChainSettingsViewModel>({.build = [this](ChainSettingsViewModel &) { return build(); },
+                                                  .render = [this](ChainSettingsViewModel &m) { render(m); },
+                                                  .make =
+                                                      [connection, isRemote] {
+                                                          auto *m = new ChainSettingsViewModel(connection, isRemote);
+                                                          m->open();
+                                                          return m;
+                                                      }},
+                                                 this);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(16, 16, 16, 16);
     l->addWidget(builder_);
-    render(model());
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/chainsettings/ChainSettingsViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "ui/pages/configeditors/DiffPanel.h"
 #include "ui/pages/configeditors/OptionBrowser.h"
 #include "ui/pages/configeditors/WorkingTextPanel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/feedback/VeskSnackBar.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
@@ -55,15 +55,10 @@ protected:
     // Builds the view model over `content` (built once) into `host`'s layout;
     // the model loads its configuration once shown. `name` names the load in the log.
     void bind(QWidget *host, QWidget *content, QString name) {
-        builder_ = new ViewModelBuilder<VM>([] { return new VM; },
-                                            [this, content](VM &m, QWidget *) {
-                                                render(m);
-                                                return content;
-                                            },
-                                            [name](VM &m) { detach(m.loadConfig(), name); }, true);
-        auto *l = new QVBoxLayout(host);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(builder_);
+        builder_ = hostModel<VM>(host, {.build = [content](VM &) { return content; },
+                                        .render = [this](VM &m) { render(m); },
+                                        .ready = [name](VM &m) { detach(m.loadConfig(), name); },
+                                        .readyOnce = true});
         VeskActionErrors::setHandler(
             this, [this](std::exception_ptr e) { showSnackBar(this, redactSecrets(VeskActionErrors::describe(e))); });
     }

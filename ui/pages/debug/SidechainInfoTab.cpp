@@ -4,6 +4,7 @@
 #include "ui/pages/debug/DebugPanel.h"
 #include "ui/pages/debug/SidechainInfoViewModel.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskText.h"
@@ -92,16 +93,15 @@ private:
 };
 } // namespace
 
-SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent)
-    : QWidget(parent), model_(new SidechainInfoViewModel(sidechain, this)), sidechain_(sidechain) {
+SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent) : QWidget(parent), sidechain_(sidechain) {
     setObjectName(QStringLiteral("sidechainInfoTab"));
     toggle_ = new VeskToggle(
-        false, [this](bool on) { model_->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
+        false, [this](bool on) { model()->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
     toggle_->setObjectName(QStringLiteral("infoAutoRefresh"));
     VeskButtonOptions refreshLook;
     refreshLook.variant = DebugPanel::actionsInHeader(this) ? ButtonVariant::outline : ButtonVariant::secondary;
     auto *refresh =
-        new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model_->load(); }), refreshLook);
+        new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model()->load(); }), refreshLook);
     refresh->setObjectName(QStringLiteral("infoRefresh"));
 
     auto *body = new QWidget;
@@ -112,7 +112,7 @@ SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent)
     errorText.ellipsis = false;
     error_ = VeskText::primary13(QString(), errorText);
     error_->setObjectName(QStringLiteral("infoError"));
-    retry_ = new VeskButton(QStringLiteral("Retry"), VeskButton::sync([this] { model_->load(); }));
+    retry_ = new VeskButton(QStringLiteral("Retry"), VeskButton::sync([this] { model()->load(); }));
     retry_->setObjectName(QStringLiteral("infoRetry"));
     failed_ = centred({VeskText::primary15(QStringLiteral("Failed to load information")), error_, retry_});
     auto *scroll = new VeskScrollArea;
@@ -126,25 +126,26 @@ SidechainInfoTab::SidechainInfoTab(QString sidechain, QWidget *parent)
 
     panel_ = new DebugPanel(QStringLiteral("Debug Information"), subtitleFor(QStringLiteral("sidechain")),
                             {toggle_, refresh}, body);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(panel_);
-    connect(model_, &SidechainInfoViewModel::changed, this, &SidechainInfoTab::render);
-    model_->load();
+    builder_ =
+        hostModel<SidechainInfoViewModel>(this, {.build = [this](SidechainInfoViewModel &) { return panel_; },
+                                                 .render = [this](SidechainInfoViewModel &m) { render(m); },
+                                                 .make = [sidechain] { return new SidechainInfoViewModel(sidechain); },
+                                                 .ready = [](SidechainInfoViewModel &m) { m.load(); },
+                                                 .atOnce = true});
 }
 
-SidechainInfoTab::~SidechainInfoTab() { model_->dispose(); }
+SidechainInfoViewModel *SidechainInfoTab::model() const { return &builder_->model(); }
 
-void SidechainInfoTab::render() {
+void SidechainInfoTab::render(const SidechainInfoViewModel &m) {
     // Until the node answered, the panel names no product.
-    const bool shown = !model_->loading() && !model_->error();
+    const bool shown = !m.loading() && !m.error();
     panel_->setSubtitle(subtitleFor(shown ? sidechain_ : QStringLiteral("sidechain")));
-    if (model_->loading()) {
+    if (m.loading()) {
         stack_->setCurrentWidget(loading_);
         return;
     }
-    if (model_->error()) {
-        error_->setText(*model_->error());
+    if (m.error()) {
+        error_->setText(*m.error());
         stack_->setCurrentWidget(failed_);
         return;
     }
@@ -163,7 +164,7 @@ void SidechainInfoTab::render() {
     const bool sideBySide = DebugPanel::actionsInHeader(this);
     auto *row = new QBoxLayout(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     row->setSpacing(sideBySide ? 12 : 25);
-    for (const auto &section : model_->sections()) {
+    for (const auto &section : m.sections()) {
         auto *box = new QWidget;
         auto *boxCol = new QVBoxLayout(box);
         boxCol->setContentsMargins(0, 0, 0, 0);

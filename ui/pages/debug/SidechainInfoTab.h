@@ -9,6 +9,8 @@ class SidechainInfoViewModel;
 class VeskButton;
 class VeskTextView;
 class VeskToggle;
+template <class T>
+class ViewModelBuilder;
 
 // "Information": what the node says about its chain and wallet, in three
 // sections, with auto-refresh and Refresh; a failure in words with Retry.
@@ -16,9 +18,8 @@ class SidechainInfoTab : public QWidget {
     Q_OBJECT
 public:
     explicit SidechainInfoTab(QString sidechain, QWidget *parent = nullptr);
-    ~SidechainInfoTab() override;
 
-    SidechainInfoViewModel *model() const { return model_; }
+    SidechainInfoViewModel *model() const;
     VeskToggle *autoRefresh() const { return toggle_; }
     VeskTextView *error() const { return error_; }
     VeskButton *retry() const { return retry_; }
@@ -27,9 +28,9 @@ public:
     QString valueOf(const QString &label) const;
 
 private:
-    void render();
+    void render(const SidechainInfoViewModel &m);
 
-    SidechainInfoViewModel *model_;
+    ViewModelBuilder<SidechainInfoViewModel> *builder_ = nullptr;
     QString sidechain_;
     DebugPanel *panel_;
     QStackedLayout *stack_;

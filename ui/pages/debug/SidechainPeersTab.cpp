@@ -10,6 +10,7 @@
 #include "ui/pages/debug/SidechainPeersViewModel.h"
 #include "ui/pages/debug/StringTableModel.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskActionErrors.h"
@@ -24,11 +25,11 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(new SidechainPeersViewModel(this)) {
+SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sidechainPeersTab"));
     const bool v2 = DebugPanel::actionsInHeader(this);
     toggle_ = new VeskToggle(
-        false, [this](bool on) { model_->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
+        false, [this](bool on) { model()->setAutoRefresh(on); }, QStringLiteral("Auto-refresh"));
     toggle_->setObjectName(QStringLiteral("peersAutoRefresh"));
     VeskButtonOptions second;
     second.variant = v2 ? ButtonVariant::primary : ButtonVariant::secondary;
@@ -38,7 +39,7 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(
     VeskButtonOptions refreshLook;
     refreshLook.variant = v2 ? ButtonVariant::outline : ButtonVariant::secondary;
     auto *refresh =
-        new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model_->load(); }), refreshLook);
+        new VeskButton(QStringLiteral("Refresh"), VeskButton::sync([this] { model()->load(); }), refreshLook);
     refresh->setObjectName(QStringLiteral("peersRefresh"));
 
     auto *body = new QWidget;
@@ -55,7 +56,7 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(
     error_ = VeskText::primary13(QString(), errorText);
     error_->setObjectName(QStringLiteral("peersError"));
     failedCol->addWidget(error_, 0, Qt::AlignHCenter);
-    auto *retry = new VeskButton(QStringLiteral("Retry"), VeskButton::sync([this] { model_->load(); }));
+    auto *retry = new VeskButton(QStringLiteral("Retry"), VeskButton::sync([this] { model()->load(); }));
     retry->setObjectName(QStringLiteral("peersRetry"));
     failedCol->addWidget(retry, 0, Qt::AlignHCenter);
     failedCol->addStretch();
@@ -87,31 +88,31 @@ SidechainPeersTab::SidechainPeersTab(QWidget *parent) : QWidget(parent), model_(
     stack_->addWidget(failed_);
     stack_->addWidget(content_);
 
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new DebugPanel(QStringLiteral("Peer Information"),
-                                  QStringLiteral("Connected peers and their details"), {toggle_, connect_, refresh},
-                                  body, nullptr, v2 ? nullptr : count_));
-    connect(model_, &SidechainPeersViewModel::changed, this, &SidechainPeersTab::render);
-    model_->load();
+    auto *panel =
+        new DebugPanel(QStringLiteral("Peer Information"), QStringLiteral("Connected peers and their details"),
+                       {toggle_, connect_, refresh}, body, nullptr, v2 ? nullptr : count_);
+    builder_ = hostModel<SidechainPeersViewModel>(this, {.build = [panel](SidechainPeersViewModel &) { return panel; },
+                                                         .render = [this](SidechainPeersViewModel &m) { render(m); },
+                                                         .ready = [](SidechainPeersViewModel &m) { m.load(); },
+                                                         .atOnce = true});
 }
 
-SidechainPeersTab::~SidechainPeersTab() { model_->dispose(); }
+SidechainPeersViewModel *SidechainPeersTab::model() const { return &builder_->model(); }
 
-void SidechainPeersTab::render() {
+void SidechainPeersTab::render(const SidechainPeersViewModel &m) {
     // The count goes with the table, wherever it stands.
-    count_->setVisible(!model_->loading() && !model_->error());
-    if (model_->loading()) {
+    count_->setVisible(!m.loading() && !m.error());
+    if (m.loading()) {
         stack_->setCurrentWidget(loading_);
         return;
     }
-    if (model_->error()) {
-        error_->setText(*model_->error());
+    if (m.error()) {
+        error_->setText(*m.error());
         stack_->setCurrentWidget(failed_);
         return;
     }
     QList<QStringList> rows;
-    for (const SidechainPeerInfo &peer : model_->peers()) rows.append({peer.address, peer.status});
+    for (const SidechainPeerInfo &peer : m.peers()) rows.append({peer.address, peer.status});
     rows_->setRows(rows);
     count_->setText(QString::number(rows.size()) + QStringLiteral(" peer(s) connected"));
     stack_->setCurrentWidget(content_);
@@ -152,7 +153,7 @@ QCoro::Task<void> SidechainPeersTab::showConnectDialog() {
 
 QCoro::Task<void> SidechainPeersTab::connectPeer(QString address) {
     QPointer<SidechainPeersTab> self(this);
-    SidechainPeersViewModel *model = model_;
+    SidechainPeersViewModel *model = this->model();
     try {
         co_await model->connectPeer(address);
     } catch (...) {
@@ -164,5 +165,5 @@ QCoro::Task<void> SidechainPeersTab::connectPeer(QString address) {
     }
     if (!self) co_return;
     showVeskToast(self, QStringLiteral("Connecting to ") + address + QStringLiteral("..."));
-    self->model_->load();
+    self->model()->load();
 }

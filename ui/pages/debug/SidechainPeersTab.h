@@ -11,15 +11,16 @@ class VeskButton;
 class VeskTable;
 class VeskTextView;
 class VeskToggle;
+template <class T>
+class ViewModelBuilder;
 
 // "Peers": the node's peers with auto-refresh, Refresh and "Connect Peer".
 class SidechainPeersTab : public QWidget {
     Q_OBJECT
 public:
     explicit SidechainPeersTab(QWidget *parent = nullptr);
-    ~SidechainPeersTab() override;
 
-    SidechainPeersViewModel *model() const { return model_; }
+    SidechainPeersViewModel *model() const;
     VeskTable *table() const { return table_; }
     StringTableModel *rows() const { return rows_; }
     VeskTextView *count() const { return count_; }
@@ -30,12 +31,12 @@ public:
     QCoro::Task<void> connectPeer(QString address);
 
 private:
-    void render();
+    void render(const SidechainPeersViewModel &m);
     // "Connect Peer": the dialog, one at a time, opened on the next turn.
     void openConnectDialog();
     QCoro::Task<void> showConnectDialog();
 
-    SidechainPeersViewModel *model_;
+    ViewModelBuilder<SidechainPeersViewModel> *builder_ = nullptr;
     QStackedLayout *stack_;
     QWidget *loading_, *failed_, *content_;
     StringTableModel *rows_;

@@ -6,6 +6,7 @@
 #include "ui/pages/debug/SidechainRPCMethodsViewModel.h"
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskTheme.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskActionErrors.h"
@@ -83,8 +84,7 @@ QCoro::Task<bool> confirmRun(QWidget *context, QString method) {
 }
 } // namespace
 
-SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
-    : QWidget(parent), model_(new SidechainRPCMethodsViewModel(this)) {
+SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sidechainRPCMethodsTab"));
 
     auto *left = new QWidget;
@@ -110,7 +110,7 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     VeskElision::markOnPurpose(list_);
     VeskScrollArea::useKitScrollBars(list_);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
-        if (index.isValid() && model_->selected() != index.data().toString()) selectMethod(index.data().toString());
+        if (index.isValid() && model()->selected() != index.data().toString()) selectMethod(index.data().toString());
     });
     count_ = VeskText::secondary12(QString());
     count_->setObjectName(QStringLiteral("methodCount"));
@@ -158,7 +158,7 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     resultRow->addStretch();
     VeskButtonOptions secondary;
     secondary.variant = ButtonVariant::secondary;
-    show_ = new VeskButton(QStringLiteral("Show"), VeskButton::sync([this] { model_->reveal(); }), secondary);
+    show_ = new VeskButton(QStringLiteral("Show"), VeskButton::sync([this] { model()->reveal(); }), secondary);
     show_->setObjectName(QStringLiteral("showResult"));
     copy_ = new VeskButton(
         QStringLiteral("Copy"), [this] { return copyResult(); }, secondary);
@@ -186,15 +186,15 @@ SidechainRPCMethodsTab::SidechainRPCMethodsTab(QWidget *parent)
     row->setSpacing(16);
     row->addWidget(left);
     row->addWidget(right, 1);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new DebugPanel(QStringLiteral("RPC Methods"), QStringLiteral("Call the node's methods"), {}, body));
-    connect(model_, &SidechainRPCMethodsViewModel::changed, this, &SidechainRPCMethodsTab::render);
+    auto *panel = new DebugPanel(QStringLiteral("RPC Methods"), QStringLiteral("Call the node's methods"), {}, body);
+    builder_ = hostModel<SidechainRPCMethodsViewModel>(
+        this, {.build = [panel](SidechainRPCMethodsViewModel &) { return panel; },
+               .render = [this](SidechainRPCMethodsViewModel &m) { render(m); },
+               .atOnce = true});
     // The list draws with its own font and colours: they follow the look.
     new VeskThemeWatcher(this, [this] { styleList(); });
     styleList();
     applyFilter();
-    render();
 }
 
 void SidechainRPCMethodsTab::styleList() {
@@ -218,16 +218,16 @@ void SidechainRPCMethodsTab::styleList() {
     list_->setFont(monoStyle.font(theme.data(), theme.kitTextScale()));
 }
 
-SidechainRPCMethodsTab::~SidechainRPCMethodsTab() { model_->dispose(); }
+SidechainRPCMethodsViewModel *SidechainRPCMethodsTab::model() const { return &builder_->model(); }
 
 QLabel *SidechainRPCMethodsTab::result() const { return result_; }
 
 void SidechainRPCMethodsTab::applyFilter() {
-    const QStringList shown = model_->filter(search_->text());
+    const QStringList shown = model()->filter(search_->text());
     shown_->setStringList(shown);
     count_->setText(QString::number(shown.size()) + QStringLiteral(" methods"));
-    if (model_->selected()) {
-        const qsizetype row = shown.indexOf(*model_->selected());
+    if (model()->selected()) {
+        const qsizetype row = shown.indexOf(*model()->selected());
         if (row >= 0) list_->setCurrentIndex(shown_->index(int(row)));
     }
 }
@@ -235,18 +235,18 @@ void SidechainRPCMethodsTab::applyFilter() {
 void SidechainRPCMethodsTab::selectMethod(const QString &method) {
     params_->setText(QString());
     secretParams_->setText(QString());
-    model_->select(method);
+    model()->select(method);
     const qsizetype row = shown_->stringList().indexOf(method);
     if (row >= 0) list_->setCurrentIndex(shown_->index(int(row)));
 }
 
-void SidechainRPCMethodsTab::render() {
-    if (!model_->selected()) {
+void SidechainRPCMethodsTab::render(const SidechainRPCMethodsViewModel &m) {
+    if (!m.selected()) {
         details_->setCurrentWidget(none_);
         return;
     }
     details_->setCurrentWidget(detail_);
-    const QString method = *model_->selected();
+    const QString method = *m.selected();
     heading_->setText(method);
     const bool secret = RpcMethodCall::takesSecretParameters(method);
     params_->setVisible(!secret);
@@ -254,34 +254,34 @@ void SidechainRPCMethodsTab::render() {
     // Busy, not disabled: it refuses presses all the same, but keeps the
     // focus of whoever pressed it from the keyboard, as a disabled control
     // would hand it to the parameters.
-    execute_->setLoading(model_->executing());
-    const std::optional<QString> text = model_->resultText();
+    execute_->setLoading(m.executing());
+    const std::optional<QString> text = m.resultText();
     resultRow_->setVisible(text.has_value());
     result_->setVisible(text.has_value());
-    show_->setVisible(model_->isMasked());
-    copy_->setButtonDisabled(!model_->copyText().has_value());
+    show_->setVisible(m.isMasked());
+    copy_->setButtonDisabled(!m.copyText().has_value());
     result_->setText(text.value_or(QString()));
     QPalette palette = result_->palette();
     const VeskColor &c = VeskTheme::of(this).colors();
-    palette.setColor(QPalette::WindowText, model_->isError() ? c.error : c.text);
+    palette.setColor(QPalette::WindowText, m.isError() ? c.error : c.text);
     result_->setPalette(palette);
 }
 
 QCoro::Task<void> SidechainRPCMethodsTab::execute() {
-    if (!model_->selected() || model_->executing()) co_return;
+    if (!model()->selected() || model()->executing()) co_return;
     QPointer<SidechainRPCMethodsTab> self(this);
-    const QString method = *model_->selected();
+    const QString method = *model()->selected();
     const QString parameters = RpcMethodCall::takesSecretParameters(method) ? secretParams_->text() : params_->text();
     if (RpcMethodCall::needsConfirmation(method)) {
         const bool run = co_await confirmRun(this, method);
         if (!self || !run) co_return;
     }
-    SidechainRPCMethodsViewModel *model = model_;
+    SidechainRPCMethodsViewModel *model = this->model();
     co_await model->execute(parameters);
 }
 
 QCoro::Task<void> SidechainRPCMethodsTab::copyResult() {
-    const std::optional<QString> text = model_->copyText();
+    const std::optional<QString> text = model()->copyText();
     if (!text) co_return;
     VeskClipboard::instance().setText(*text);
     showVeskToast(this, QStringLiteral("Copied to clipboard"));

@@ -13,6 +13,8 @@ class VeskButton;
 class VeskSelectableText;
 class VeskTextField;
 class VeskTextView;
+template <class T>
+class ViewModelBuilder;
 
 // "RPC Methods": the node's methods with a search, and the selected one's
 // parameters, Execute and answer. Calls that spend, mine, replace the seed
@@ -22,9 +24,8 @@ class SidechainRPCMethodsTab : public QWidget {
     Q_OBJECT
 public:
     explicit SidechainRPCMethodsTab(QWidget *parent = nullptr);
-    ~SidechainRPCMethodsTab() override;
 
-    SidechainRPCMethodsViewModel *model() const { return model_; }
+    SidechainRPCMethodsViewModel *model() const;
     VeskTextField *search() const { return search_; }
     VeskTextView *countLine() const { return count_; }
     VeskTextField *parameters() const { return params_; }
@@ -38,11 +39,11 @@ public:
 private:
     void applyFilter();
     void styleList();
-    void render();
+    void render(const SidechainRPCMethodsViewModel &m);
     QCoro::Task<void> execute();
     QCoro::Task<void> copyResult();
 
-    SidechainRPCMethodsViewModel *model_;
+    ViewModelBuilder<SidechainRPCMethodsViewModel> *builder_ = nullptr;
     VeskTextField *search_;
     QStringListModel *shown_;
     QListView *list_;

@@ -23,20 +23,16 @@ constexpr int kColumnWidth = 520;
 
 L1RestartPage::L1RestartPage(QString message, QWidget *parent) : QWidget(parent), message_(std::move(message)) {
     setObjectName(QStringLiteral("l1RestartPage"));
-    QWidget *content = build();
-    builder_ = new ViewModelBuilder<L1RestartViewModel>([] { return new L1RestartViewModel; },
-                                                        [this, content](L1RestartViewModel &m, QWidget *) {
-                                                            refresh(m);
-                                                            return content;
-                                                        },
-                                                        {}, false);
-    auto *page = new VeskPage(VeskText::secondary12(QString()), builder_, [this] { handleBack(); });
+    // The model is bound once the app bar is there: its back button follows the model too.
+    auto *body = new QWidget;
+    auto *page = new VeskPage(VeskText::secondary12(QString()), body, [this] { handleBack(); });
     appBar_ = qobject_cast<VeskAppBar *>(page->appBar());
     if (appBar_ && appBar_->backButton()) appBar_->backButton()->setAccessibleName(QStringLiteral("Back"));
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(page);
-    refresh(model());
+    builder_ = hostModel<L1RestartViewModel>(body, {.build = [this](L1RestartViewModel &) { return build(); },
+                                                    .render = [this](L1RestartViewModel &m) { refresh(m); }});
 }
 
 QWidget *L1RestartPage::build() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/l1restart/L1RestartViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/ModelBinding.h"
 
 #include <QWidget>
 

@@ -18,17 +18,8 @@ constexpr int kCardWidth = 520;
 
 NetworkSwitchPage::NetworkSwitchPage(RootRouter *router, QWidget *parent) : QWidget(parent), router_(router) {
     setObjectName(QStringLiteral("networkSwitchPage"));
-    QWidget *content = build();
-    builder_ = new ViewModelBuilder<NetworkSwitchViewModel>([] { return new NetworkSwitchViewModel; },
-                                                            [this, content](NetworkSwitchViewModel &m, QWidget *) {
-                                                                refresh(m);
-                                                                return content;
-                                                            },
-                                                            {}, false);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
-    refresh(model());
+    builder_ = hostModel<NetworkSwitchViewModel>(this, {.build = [this](NetworkSwitchViewModel &) { return build(); },
+                                                        .render = [this](NetworkSwitchViewModel &m) { refresh(m); }});
 }
 
 QWidget *NetworkSwitchPage::build() {

@@ -7,15 +7,11 @@
 
 ParentChainPage::ParentChainPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("parentChainPage"));
-    builder_ =
-        new ViewModelBuilder<ParentChainTabViewModel>([] { return new ParentChainTabViewModel; },
-                                                      [this](ParentChainTabViewModel &, QWidget *current) -> QWidget * {
-                                                          if (current) return current;
-                                                          transfer_ = new TransferTab;
-                                                          return new QtPage(transfer_);
-                                                      },
-                                                      {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+    // The tabs below read the model themselves (ViewModelWidget): the page only holds it.
+    builder_ = hostModel<ParentChainTabViewModel>(this, {.build =
+                                                             [this](ParentChainTabViewModel &) {
+                                                                 transfer_ = new TransferTab;
+                                                                 return new QtPage(transfer_);
+                                                             },
+                                                         .render = [](ParentChainTabViewModel &) {}});
 }

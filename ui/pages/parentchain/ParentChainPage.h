@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/parentchain/ParentChainTabViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/ModelBinding.h"
 
 #include <QWidget>
 

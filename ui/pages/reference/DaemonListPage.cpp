@@ -10,18 +10,8 @@
 
 DaemonListPage::DaemonListPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("daemonListPage"));
-    QWidget *content = build();
-    builder_ = new ViewModelBuilder<DaemonListViewModel>(
-        [] { return new DaemonListViewModel; },
-        // Every render updates the one widget tree and hands it back unchanged.
-        [this, content](DaemonListViewModel &m, QWidget *) {
-            refresh(m);
-            return content;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+    builder_ = hostModel<DaemonListViewModel>(this, {.build = [this](DaemonListViewModel &) { return build(); },
+                                                     .render = [this](DaemonListViewModel &m) { refresh(m); }});
 }
 
 QWidget *DaemonListPage::build() {

@@ -67,19 +67,11 @@ ResetConfirmationPage::ResetConfirmationPage(std::vector<orchestrator::v1::Singl
                                              std::shared_ptr<Logger> log, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("resetConfirmationPage"));
-    QWidget *content = build();
-    builder_ = new ViewModelBuilder<ResetConfirmationViewModel>(
-        [deletions = std::move(deletions), log = std::move(log)] {
-            return new ResetConfirmationViewModel(deletions, log);
-        },
-        [this, content](ResetConfirmationViewModel &m, QWidget *) {
-            refresh(m);
-            return content;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+    builder_ = hostModel<ResetConfirmationViewModel>(
+        this, {.build = [this](ResetConfirmationViewModel &) { return build(); },
+               .render = [this](ResetConfirmationViewModel &m) { refresh(m); },
+               .make = [deletions = std::move(deletions),
+                        log = std::move(log)] { return new ResetConfirmationViewModel(deletions, log); }});
 }
 
 QCoro::Task<bool> ResetConfirmationPage::push(QWidget *context, std::vector<orchestrator::v1::SingleDeletion> deletions,

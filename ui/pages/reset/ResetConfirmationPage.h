@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/reset/ResetConfirmationViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/ModelBinding.h"
 
 #include <QList>
 #include <QWidget>

@@ -35,12 +35,9 @@ BackupWalletPage::BackupWalletPage(QString appName, std::function<void()> onLeav
     form_ = buildForm();
     stack_->addWidget(form_);
     stack_->addWidget(buildSuccess());
-    builder_ = new ViewModelBuilder<BackupWalletViewModel>([appName] { return new BackupWalletViewModel(appName); },
-                                                           [this](BackupWalletViewModel &m, QWidget *) {
-                                                               refresh(m);
-                                                               return stack_;
-                                                           },
-                                                           {}, false);
+    builder_ = bindModel<BackupWalletViewModel>({.build = [this](BackupWalletViewModel &) { return stack_; },
+                                                 .render = [this](BackupWalletViewModel &m) { refresh(m); },
+                                                 .make = [appName] { return new BackupWalletViewModel(appName); }});
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 16, 0, 0);
     l->addWidget(builder_);

@@ -22,13 +22,8 @@ constexpr int kFieldWidth = 400;
 
 UnlockWalletPage::UnlockWalletPage(RootRouter *router, QWidget *parent) : VeskWidget(parent), router_(router) {
     setObjectName(QStringLiteral("UnlockWalletPage"));
-    QWidget *content = build();
-    builder_ = new ViewModelBuilder<UnlockWalletViewModel>([] { return new UnlockWalletViewModel; },
-                                                           [this, content](UnlockWalletViewModel &m, QWidget *) {
-                                                               refresh(m);
-                                                               return content;
-                                                           },
-                                                           {}, false);
+    builder_ = bindModel<UnlockWalletViewModel>({.build = [this](UnlockWalletViewModel &) { return build(); },
+                                                 .render = [this](UnlockWalletViewModel &m) { refresh(m); }});
     connect(&model(), &UnlockWalletViewModel::unlockedByTyping, this, &UnlockWalletPage::close);
     // No back arrow: the page is left only by unlocking.
     auto *appBar = new VeskAppBar(VeskText::secondary12(QString()));

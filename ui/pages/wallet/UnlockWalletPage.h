@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/pages/wallet/UnlockWalletViewModel.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QPointer>

@@ -56,24 +56,21 @@ VeskCreateWalletPage::VeskCreateWalletPage(Params params, RootRouter *router, QW
     : QWidget(parent), params_(std::move(params)), router_(router), current_(params_.initialScreen) {
     setObjectName(QStringLiteral("VeskCreateWalletPage"));
     QWidget *content = build();
-    builder_ =
-        new ViewModelBuilder<VeskCreateWalletViewModel>([] { return new VeskCreateWalletViewModel; },
-                                                        [this, content](VeskCreateWalletViewModel &m, QWidget *) {
-                                                            refresh(m);
-                                                            return content;
-                                                        },
-                                                        {}, false);
     appBar_ = new VeskAppBar(VeskText::secondary12(QString()), [this] {
         if (canPop()) popSelf();
     });
     if (appBar_->backButton()) appBar_->backButton()->setAccessibleName(QStringLiteral("Back"));
-    auto *scaffold = new VeskScaffold(builder_, &VeskColor::background, appBar_);
+    auto *body = new QWidget;
+    auto *scaffold = new VeskScaffold(body, &VeskColor::background, appBar_);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(scaffold);
     setScreen(current_);
     screenChanged_ = false;
-    refresh(model());
+    // Bound once the app bar and the screen are set: the render shows the back arrow for them.
+    builder_ =
+        hostModel<VeskCreateWalletViewModel>(body, {.build = [content](VeskCreateWalletViewModel &) { return content; },
+                                                    .render = [this](VeskCreateWalletViewModel &m) { refresh(m); }});
     detach(model().checkExistingWallet(), "VeskCreateWalletPage.checkExistingWallet");
 }
 
@@ -275,16 +272,16 @@ void VeskCreateWalletPage::setScreen(WelcomeScreen screen) {
     if (screen == WelcomeScreen::initial) initialDerivationSlot_->addWidget(derivation_);
     if (screen == WelcomeScreen::restore) restoreDerivationSlot_->addWidget(derivation_);
     screens_->setCurrentIndex(int(screen));
-    showBackButton();
+    if (builder_) showBackButton(model());
     QWidget *focus = screen == WelcomeScreen::restore ? seed_->editor() : nullptr;
     if (focus && isVisible()) focus->setFocus(Qt::OtherFocusReason);
 }
 
-void VeskCreateWalletPage::showBackButton() {
+void VeskCreateWalletPage::showBackButton(const VeskCreateWalletViewModel &m) {
     VeskButton *back = appBarBack();
-    if (!back || !builder_) return;
+    if (!back) return;
     const bool shown =
-        model().hasExistingWallet() && (current_ == WelcomeScreen::initial || current_ == params_.initialScreen);
+        m.hasExistingWallet() && (current_ == WelcomeScreen::initial || current_ == params_.initialScreen);
     back->setVisible(shown);
 }
 
@@ -328,7 +325,7 @@ void VeskCreateWalletPage::refresh(const VeskCreateWalletViewModel &m) {
                                              : QStringLiteral("Restoring your wallet"));
     restore_->setLoading(m.connecting());
     restore_->setButtonDisabled(m.connecting());
-    showBackButton();
+    showBackButton(m);
 }
 
 void VeskCreateWalletPage::revealRestoreError() {

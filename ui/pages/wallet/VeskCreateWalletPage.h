@@ -3,7 +3,7 @@
 #include "ui/pages/wallet/VeskCreateWalletViewModel.h"
 #include "ui/routing/RouteValue.h"
 #include "ui/routing/ShellRouteArgs.h"
-#include "ui/viewmodels/ViewModelBuilder.h"
+#include "ui/viewmodels/ModelBinding.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -70,7 +70,7 @@ private:
     VeskTextView *errorLine(const QString &name);
     QWidget *buildDerivation();
     void refresh(const VeskCreateWalletViewModel &model);
-    void showBackButton();
+    void showBackButton(const VeskCreateWalletViewModel &m);
     void revealRestoreError();
     WalletDerivationInput derivationInput() const;
     void runCreate();

@@ -53,15 +53,10 @@ WalletBackupRestoreOptions::WalletBackupRestoreOptions(Restart restart, QList<Bi
     stack_->addWidget(progress_);
     const Restart r = restart_;
     const QList<BinaryPtr> stops = binariesToStop_;
-    builder_ = new ViewModelBuilder<WalletRestoreViewModel>([r, stops] { return new WalletRestoreViewModel(r, stops); },
-                                                            [this](WalletRestoreViewModel &m, QWidget *) {
-                                                                refresh(m);
-                                                                return stack_;
-                                                            },
-                                                            {}, false);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+    builder_ =
+        hostModel<WalletRestoreViewModel>(this, {.build = [this](WalletRestoreViewModel &) { return stack_; },
+                                                 .render = [this](WalletRestoreViewModel &m) { refresh(m); },
+                                                 .make = [r, stops] { return new WalletRestoreViewModel(r, stops); }});
 }
 
 void WalletBackupRestoreOptions::showEvent(QShowEvent *event) {

@@ -5,7 +5,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "core/utils/StartupMarks.h"
 #include "ui/pages/walletparts/BalanceRow.h"
-#include "ui/viewmodels/TabPage.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskText.h"
@@ -21,8 +21,8 @@ const QString kWaiting = QStringLiteral("Waiting for velmoras to boot...");
 SidechainBalanceCard::SidechainBalanceCard(QWidget *parent)
     : QWidget(parent), formatter_(locator().get<FormatterProvider>()) {
     setObjectName(QStringLiteral("balanceCard"));
-    builder_ = hostModel<OverviewTabViewModel>(
-        this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { refresh(m); });
+    builder_ = hostModel<OverviewTabViewModel>(this, {.build = [this](OverviewTabViewModel &) { return build(); },
+                                                      .render = [this](OverviewTabViewModel &m) { refresh(m); }});
     // A new unit or format redraws the amounts.
     connect(formatter_.get(), &ChangeNotifier::changed, &guard_, [this] { refresh(model()); });
 }

@@ -3,15 +3,15 @@
 #include "core/utils/Logger.h"
 #include "core/utils/StartupMarks.h"
 #include "ui/pages/walletparts/AddressCopyField.h"
-#include "ui/viewmodels/TabPage.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/containers/VeskCard.h"
 
 #include <QVBoxLayout>
 
 SidechainReceiveCard::SidechainReceiveCard(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("receiveCard"));
-    builder_ = hostModel<OverviewTabViewModel>(
-        this, [this](OverviewTabViewModel &) { return build(); }, [this](OverviewTabViewModel &m) { refresh(m); });
+    builder_ = hostModel<OverviewTabViewModel>(this, {.build = [this](OverviewTabViewModel &) { return build(); },
+                                                      .render = [this](OverviewTabViewModel &m) { refresh(m); }});
 }
 
 QWidget *SidechainReceiveCard::build() {

@@ -1,7 +1,7 @@
 #include "ui/pages/walletparts/SidechainSendCard.h"
 
 #include "ui/pages/walletparts/SendAddressHint.h"
-#include "ui/viewmodels/TabPage.h"
+#include "ui/viewmodels/ModelBinding.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskText.h"
@@ -14,8 +14,8 @@
 
 SidechainSendCard::SidechainSendCard(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sendCard"));
-    builder_ = hostModel<OverviewTabViewModel>(
-        this, [this](OverviewTabViewModel &m) { return build(m); }, [this](OverviewTabViewModel &m) { refresh(m); });
+    builder_ = hostModel<OverviewTabViewModel>(this, {.build = [this](OverviewTabViewModel &m) { return build(m); },
+                                                      .render = [this](OverviewTabViewModel &m) { refresh(m); }});
 }
 
 QWidget *SidechainSendCard::build(OverviewTabViewModel &model) {

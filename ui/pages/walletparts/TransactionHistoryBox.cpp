@@ -8,27 +8,19 @@
 TransactionHistoryBox::TransactionHistoryBox(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("transactionHistory"));
     setFixedHeight(kHeight);
-    builder_ = new ViewModelBuilder<LatestWalletTransactionsViewModel>(
-        [] { return new LatestWalletTransactionsViewModel; },
-        [this](LatestWalletTransactionsViewModel &m, QWidget *current) -> QWidget * {
-            if (!current) {
-                VeskTextFieldOptions s;
-                s.hintText = QStringLiteral("Search with txid, address or amount");
-                s.onChanged = [this](const QString &text) { model().setSearchText(text); };
-                search_ = new VeskTextField(s);
-                search_->setObjectName(QStringLiteral("transactionSearch"));
-                search_->setAccessibleName(QStringLiteral("Search transactions"));
-                // Room for the whole hint at 100 % in every look's font.
-                search_->setMinimumWidth(310);
-                search_->setMaximumWidth(320);
-                table_ = new TransactionTable(search_, m);
-                current = table_;
-            }
-            table_->refresh();
-            return current;
-        },
-        {}, false, this);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(builder_);
+    builder_ = hostModel<LatestWalletTransactionsViewModel>(
+        this, {.build = [this](LatestWalletTransactionsViewModel &m) -> QWidget * {
+                   VeskTextFieldOptions s;
+                   s.hintText = QStringLiteral("Search with txid, address or amount");
+                   s.onChanged = [this](const QString &text) { model().setSearchText(text); };
+                   search_ = new VeskTextField(s);
+                   search_->setObjectName(QStringLiteral("transactionSearch"));
+                   search_->setAccessibleName(QStringLiteral("Search transactions"));
+                   // Room for the whole hint at 100 % in every look's font.
+                   search_->setMinimumWidth(310);
+                   search_->setMaximumWidth(320);
+                   table_ = new TransactionTable(search_, m);
+                   return table_;
+               },
+               .render = [this](LatestWalletTransactionsViewModel &) { table_->refresh(); }});
 }

@@ -2,11 +2,10 @@
 
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskAccessibleLeaf.h"
 #include "ui/widgets/core/VeskAccessibleTracker.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
-#include <QPointer>
 
 namespace {
 class TableInterface;
@@ -14,35 +13,28 @@ class TableInterface;
 QString headerName(const VeskTableHeaderCell &h) { return h.name.isEmpty() ? h.spokenName : h.name; }
 
 // One column header or one body cell of a table; not a widget of its own.
-class TablePart : public QAccessibleInterface, public QAccessibleActionInterface, public QAccessibleTableCellInterface {
+class TablePart : public VeskAccessibleLeaf<VeskTable>,
+                  public QAccessibleActionInterface,
+                  public QAccessibleTableCellInterface {
 public:
     // A header has row -1.
-    TablePart(VeskTable *table, int row, int column) : table_(table), row_(row), column_(column) {}
+    TablePart(VeskTable *table, int row, int column) : VeskAccessibleLeaf(table), row_(row), column_(column) {}
 
     bool isHeader() const { return row_ < 0; }
     bool isValid() const override {
-        if (!table_ || !table_->model()) return false;
-        const int columns = int(table_->model()->headers().size());
-        return column_ < columns && row_ < table_->model()->rowCount();
+        if (!owner_ || !owner_->model()) return false;
+        const int columns = int(owner_->model()->headers().size());
+        return column_ < columns && row_ < owner_->model()->rowCount();
     }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return table_ ? table_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(table_.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString &) override {}
     QAccessible::Role role() const override { return isHeader() ? QAccessible::ColumnHeader : QAccessible::Cell; }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return QString();
-        VeskTableModel *model = table_->model();
+        VeskTableModel *model = owner_->model();
         if (isHeader()) {
             if (t == QAccessible::Name) return headerName(model->headers()[column_]);
-            if (t == QAccessible::Description && table_->sortColumn() == column_)
-                return table_->sortAscending() ? QStringLiteral("sorted ascending")
+            if (t == QAccessible::Description && owner_->sortColumn() == column_)
+                return owner_->sortAscending() ? QStringLiteral("sorted ascending")
                                                : QStringLiteral("sorted descending");
             return QString();
         }
@@ -63,24 +55,24 @@ public:
             return s;
         }
         if (isHeader()) {
-            s.focusable = table_->headerSorts(column_);
-            s.focused = table_->hasFocus() && table_->headerHasKeys() && table_->currentHeader() == column_;
+            s.focusable = owner_->headerSorts(column_);
+            s.focused = owner_->hasFocus() && owner_->headerHasKeys() && owner_->currentHeader() == column_;
             return s;
         }
         s.focusable = true;
         s.selectable = true;
-        s.selected = table_->selectedRowId() == table_->model()->rowId(row_);
-        s.focused = table_->hasFocus() && !table_->headerHasKeys() && table_->currentRow() == row_ &&
-                    column_ == qMax(0, table_->currentColumn());
-        const QRectF r = table_->rowRect(row_);
-        s.offscreen = r.bottom() <= table_->headerHeight() || r.top() >= table_->viewport()->height();
+        s.selected = owner_->selectedRowId() == owner_->model()->rowId(row_);
+        s.focused = owner_->hasFocus() && !owner_->headerHasKeys() && owner_->currentRow() == row_ &&
+                    column_ == qMax(0, owner_->currentColumn());
+        const QRectF r = owner_->rowRect(row_);
+        s.offscreen = r.bottom() <= owner_->headerHeight() || r.top() >= owner_->viewport()->height();
         return s;
     }
 
     QRect rect() const override {
         if (!isValid()) return QRect();
-        const QRectF r = isHeader() ? table_->headerCellRect(column_) : table_->cellRect(row_, column_);
-        return QRect(table_->viewport()->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
+        const QRectF r = isHeader() ? owner_->headerCellRect(column_) : owner_->cellRect(row_, column_);
+        return QRect(owner_->viewport()->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override {
@@ -90,13 +82,13 @@ public:
         return nullptr;
     }
     QStringList actionNames() const override {
-        if (!isValid() || (isHeader() && !table_->headerSorts(column_))) return {};
+        if (!isValid() || (isHeader() && !owner_->headerSorts(column_))) return {};
         return {QAccessibleActionInterface::pressAction()};
     }
     void doAction(const QString &name) override {
         if (name != QAccessibleActionInterface::pressAction() || !actionNames().contains(name)) return;
-        if (isHeader()) table_->handleSort(column_);
-        else table_->handleRowSelection(table_->model()->rowId(row_));
+        if (isHeader()) owner_->handleSort(column_);
+        else owner_->handleRowSelection(owner_->model()->rowId(row_));
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
@@ -114,7 +106,6 @@ public:
     int column() const { return column_; }
 
 private:
-    QPointer<VeskTable> table_;
     int row_;
     int column_;
 };
@@ -122,7 +113,6 @@ private:
 class TableInterface : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TableInterface(VeskTable *table) : QAccessibleWidget(table, QAccessible::Table) {}
-    ~TableInterface() override { dropParts(); }
 
     VeskTable *table() const { return static_cast<VeskTable *>(widget()); }
     int columns() const { return table()->model() ? int(table()->model()->headers().size()) : 0; }
@@ -141,11 +131,8 @@ public:
         const int n = columns();
         if (column < 0 || column >= n || row < -1 || row >= rows()) return nullptr;
         const int index = (row + 1) * n + column;
-        if (const auto it = parts_.constFind(index); it != parts_.constEnd())
-            if (QAccessibleInterface *known = QAccessible::accessibleInterface(*it); known && known->isValid())
-                return known;
-        auto *made = new TablePart(table(), row, column);
-        parts_.insert(index, QAccessible::registerAccessibleInterface(made));
+        if (QAccessibleInterface *known = parts_.known(index)) return known;
+        auto *made = parts_.add(index, new TablePart(table(), row, column));
         VeskAccessibleTracker::trackChild(table(), index, made);
         return made;
     }
@@ -216,16 +203,11 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *) override { dropParts(); }
-
     // Rows come and go with the model: forget every part made so far.
-    void dropParts() {
-        for (QAccessible::Id id : std::as_const(parts_)) QAccessible::deleteAccessibleInterface(id);
-        parts_.clear();
-    }
+    void modelChange(QAccessibleTableModelChangeEvent *) override { parts_.drop(); }
 
 private:
-    mutable QHash<int, QAccessible::Id> parts_;
+    mutable VeskAccessibleLeaves parts_;
 };
 
 QList<QAccessibleInterface *> TablePart::columnHeaderCells() const {
@@ -243,13 +225,7 @@ QAccessibleInterface *factory(const QString &, QObject *object) {
 }
 } // namespace
 
-void VeskTableAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
+void VeskTableAccessible::install() { VeskAccessible::installFactory<factory>(); }
 
 QAccessible::Id VeskTableAccessible::focusMoved(VeskTable *table, QAccessible::Id told) {
     if (!QAccessible::isActive() || !table->hasFocus()) return 0;

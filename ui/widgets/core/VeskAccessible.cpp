@@ -1,30 +1,20 @@
 #include "ui/widgets/core/VeskAccessible.h"
 
+#include "ui/widgets/core/VeskAccessibleLeaf.h"
 #include "ui/widgets/core/VeskAccessibleTracker.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <utility>
 
 namespace {
 // One painted item of a kit control; not a widget of its own.
-class VeskAccessibleItem : public QAccessibleInterface {
+class VeskAccessibleItem : public VeskAccessibleLeaf<QWidget> {
 public:
     VeskAccessibleItem(QWidget *owner, VeskAccessibleSource *source, int index)
-        : owner_(owner), source_(source), index_(index) {}
+        : VeskAccessibleLeaf(owner), source_(source), index_(index) {}
     bool isValid() const override { return owner_ && index_ < source_->accessibleItemCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(owner_.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString &) override {}
     QAccessible::Role role() const override { return source_->accessibleItemRole(); }
     QString text(QAccessible::Text t) const override {
         return isValid() && t == QAccessible::Name ? source_->accessibleItemText(index_) : QString();
@@ -51,7 +41,6 @@ public:
     int index() const { return index_; }
 
 private:
-    QPointer<QWidget> owner_;
     VeskAccessibleSource *source_;
     int index_;
 };
@@ -63,9 +52,6 @@ class VeskAccessibleWidget : public QAccessibleWidget, public QAccessibleValueIn
 public:
     VeskAccessibleWidget(QWidget *w, VeskAccessibleSource *source)
         : QAccessibleWidget(w, source->accessibleRole()), source_(source) {}
-    ~VeskAccessibleWidget() override {
-        for (QAccessible::Id id : std::as_const(items_)) QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override {
         const int items = source_->accessibleItemCount();
@@ -74,11 +60,8 @@ public:
     QAccessibleInterface *child(int index) const override {
         if (source_->accessibleItemCount() < 0) return QAccessibleWidget::child(index);
         if (index < 0 || index >= childCount()) return nullptr;
-        if (const auto it = items_.constFind(index); it != items_.constEnd())
-            if (QAccessibleInterface *known = QAccessible::accessibleInterface(*it); known && known->isValid())
-                return known;
-        auto *item = new VeskAccessibleItem(widget(), source_, index);
-        items_.insert(index, QAccessible::registerAccessibleInterface(item));
+        if (QAccessibleInterface *known = items_.known(index)) return known;
+        auto *item = items_.add(index, new VeskAccessibleItem(widget(), source_, index));
         VeskAccessibleTracker::trackChild(widget(), index, item);
         return item;
     }
@@ -166,7 +149,7 @@ public:
     QVariant minimumStepSize() const override { return value().step; }
 
 private:
-    mutable QHash<int, QAccessible::Id> items_;
+    mutable VeskAccessibleLeaves items_;
 
     VeskAccessibleValue value() const { return source_->accessibleValue().value_or(VeskAccessibleValue{}); }
 
@@ -184,13 +167,7 @@ QAccessibleInterface *factory(const QString &, QObject *object) {
 }
 } // namespace
 
-void VeskAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
+void VeskAccessible::install() { installFactory<factory>(); }
 
 void VeskAccessible::setName(QWidget *widget, const QString &name) {
     if (widget->accessibleName() == name) return;

@@ -2,6 +2,7 @@
 
 #include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskSvgAsset.h"
+#include "ui/widgets/core/VeskAccessibleLeaf.h"
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskElision.h"
 #include "ui/widgets/core/VeskScrollArea.h"
@@ -14,7 +15,6 @@
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -226,11 +226,7 @@ QAccessibleInterface *paletteFactory(const QString &, QObject *object);
 
 PaletteResultList::PaletteResultList(VeskCommandPalette &palette) : palette_(palette) {
     setObjectName(QStringLiteral("paletteResults"));
-    static const bool installed = [] {
-        QAccessible::installFactory(paletteFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    VeskAccessible::installFactory<paletteFactory>();
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     // A label wider than its row (at a large text size) is cut with an
@@ -282,23 +278,14 @@ QRect PaletteResultList::rowRect(int index) const {
 
 namespace {
 // One row of the palette's list; not a widget of its own.
-class PaletteRowInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+class PaletteRowInterface : public VeskAccessibleLeaf<PaletteResultList>, public QAccessibleActionInterface {
 public:
-    PaletteRowInterface(PaletteResultList *list, int index) : list_(list), index_(index) {}
-    bool isValid() const override { return list_ && index_ < list_->palette().results().size(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString &) override {}
+    PaletteRowInterface(PaletteResultList *list, int index) : VeskAccessibleLeaf(list), index_(index) {}
+    bool isValid() const override { return owner_ && index_ < owner_->palette().results().size(); }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return QString();
-        const VeskCommandPaletteItem &item = list_->palette().results()[index_];
+        const VeskCommandPaletteItem &item = owner_->palette().results()[index_];
         if (t == QAccessible::Name) return VeskCommandPalette::shownLabel(item.label);
         if (t == QAccessible::Description) {
             QStringList parts;
@@ -315,17 +302,17 @@ public:
             return s;
         }
         s.selectable = true;
-        s.selected = list_->palette().selectedIndex() == index_;
+        s.selected = owner_->palette().selectedIndex() == index_;
         // The field keeps the focus while the chosen row is told as the
         // list's selection: one object reports the focus, the field.
-        const QRect r = list_->rowRect(index_);
-        s.offscreen = !list_->visibleRegion().intersects(r);
+        const QRect r = owner_->rowRect(index_);
+        s.offscreen = !owner_->visibleRegion().intersects(r);
         return s;
     }
     QRect rect() const override {
         if (!isValid()) return QRect();
-        const QRect r = list_->rowRect(index_);
-        return QRect(list_->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = owner_->rowRect(index_);
+        return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
     }
     void *interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
@@ -333,30 +320,24 @@ public:
     QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
     void doAction(const QString &name) override {
         if (name == QAccessibleActionInterface::pressAction() && isValid())
-            const_cast<VeskCommandPalette &>(list_->palette()).selectResult(index_);
+            const_cast<VeskCommandPalette &>(owner_->palette()).selectResult(index_);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
     int index() const { return index_; }
 
 private:
-    QPointer<PaletteResultList> list_;
     int index_;
 };
 
 class PaletteListInterface : public QAccessibleWidget {
 public:
     explicit PaletteListInterface(PaletteResultList *list) : QAccessibleWidget(list, QAccessible::List) {}
-    ~PaletteListInterface() override { drop(); }
     PaletteResultList *list() const { return static_cast<PaletteResultList *>(widget()); }
     int childCount() const override { return int(list()->palette().results().size()); }
     QAccessibleInterface *child(int index) const override {
         if (index < 0 || index >= childCount()) return nullptr;
-        if (const auto it = rows_.constFind(index); it != rows_.constEnd())
-            if (QAccessibleInterface *known = QAccessible::accessibleInterface(*it); known && known->isValid())
-                return known;
-        auto *row = new PaletteRowInterface(list(), index);
-        rows_.insert(index, QAccessible::registerAccessibleInterface(row));
-        return row;
+        if (QAccessibleInterface *known = rows_.known(index)) return known;
+        return rows_.add(index, new PaletteRowInterface(list(), index));
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
         const auto *row = dynamic_cast<const PaletteRowInterface *>(child);
@@ -370,13 +351,10 @@ public:
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return QStringLiteral("Results");
         return QAccessibleWidget::text(t);
     }
-    void drop() {
-        for (QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
-        rows_.clear();
-    }
+    void drop() { rows_.drop(); }
 
 private:
-    mutable QHash<int, QAccessible::Id> rows_;
+    mutable VeskAccessibleLeaves rows_;
 };
 
 QAccessibleInterface *paletteFactory(const QString &, QObject *object) {

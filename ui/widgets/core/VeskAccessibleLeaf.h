@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAccessible>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+// A painted part of a kit widget (an item of a strip, a cell of a table, a
+// row of the palette) as assistive technology sees it: no object of its own,
+// no children, its owner's interface as parent and its owner's window. A leaf
+// says only its role, text, state, place and actions.
+template <class Owner>
+class VeskAccessibleLeaf : public QAccessibleInterface {
+public:
+    explicit VeskAccessibleLeaf(Owner *owner) : owner_(owner) {}
+
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(owner_.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+protected:
+    QPointer<Owner> owner_;
+};
+
+// The leaves an interface has made, by index. Each is registered with Qt, so
+// the one a screen reader holds stays the same object until they are dropped
+// (rows came or went); dropped with the interface that made them.
+class VeskAccessibleLeaves {
+public:
+    VeskAccessibleLeaves() = default;
+    VeskAccessibleLeaves(const VeskAccessibleLeaves &) = delete;
+    VeskAccessibleLeaves &operator=(const VeskAccessibleLeaves &) = delete;
+    ~VeskAccessibleLeaves() { drop(); }
+
+    // The leaf made for `index` while it is still valid; nullptr: make it anew.
+    QAccessibleInterface *known(int index) const {
+        const auto it = ids_.constFind(index);
+        if (it == ids_.constEnd()) return nullptr;
+        QAccessibleInterface *leaf = QAccessible::accessibleInterface(*it);
+        return leaf && leaf->isValid() ? leaf : nullptr;
+    }
+    // Registers `leaf`, made for `index`, and returns it.
+    template <class Leaf>
+    Leaf *add(int index, Leaf *leaf) {
+        ids_.insert(index, QAccessible::registerAccessibleInterface(leaf));
+        return leaf;
+    }
+    void drop() {
+        for (QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
+        ids_.clear();
+    }
+
+private:
+    QHash<int, QAccessible::Id> ids_;
+};
+
+namespace VeskAccessible {
+// Registers `factory` with Qt once, however many widgets of its kind are made.
+template <QAccessible::InterfaceFactory factory>
+void installFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+} // namespace VeskAccessible
