@@ -35,6 +35,26 @@ std::optional<qint64> processHolding(quint64 inode, const QString &procRoot) {
     }
     return std::nullopt;
 }
+
+// The first listener on the port among the sockets, and which process of ours holds it.
+std::optional<PortHolder> holderAmong(const std::vector<DaemonOwner::Socket> &sockets, quint16 port,
+                                      const QString &procRoot) {
+    for (const DaemonOwner::Socket &s : sockets) {
+        if (!listensOnLoopback(s, port)) continue;
+        PortHolder holder;
+        holder.uid = s.uid;
+        holder.otherUser = s.uid != uint(geteuid());
+        if (!holder.otherUser && s.inode != 0) {
+            if (const auto pid = processHolding(s.inode, procRoot)) {
+                holder.pid = *pid;
+                QFile comm(procRoot + QStringLiteral("/%1/comm").arg(*pid));
+                if (comm.open(QIODevice::ReadOnly)) holder.program = QString::fromUtf8(comm.readAll()).trimmed();
+            }
+        }
+        return holder;
+    }
+    return std::nullopt;
+}
 } // namespace
 
 QString PortHolder::describe() const {
@@ -47,6 +67,10 @@ QString PortHolder::describe() const {
 }
 
 std::optional<PortHolder> PortHolder::find(quint16 port) {
+    // The kernel names the port's listeners at once; the tables list every
+    // socket of the machine and are read only when it cannot answer.
+    if (const auto listeners = DaemonOwner::listeners(port))
+        return holderAmong(*listeners, port, QStringLiteral("/proc"));
     return find(port, {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}, QStringLiteral("/proc"));
 }
 
@@ -54,20 +78,7 @@ std::optional<PortHolder> PortHolder::find(quint16 port, const QStringList &tabl
     for (const QString &table : tables) {
         QFile file(table);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        for (const DaemonOwner::Socket &s : DaemonOwner::parseTable(file.readAll())) {
-            if (!listensOnLoopback(s, port)) continue;
-            PortHolder holder;
-            holder.uid = s.uid;
-            holder.otherUser = s.uid != uint(geteuid());
-            if (!holder.otherUser && s.inode != 0) {
-                if (const auto pid = processHolding(s.inode, procRoot)) {
-                    holder.pid = *pid;
-                    QFile comm(procRoot + QStringLiteral("/%1/comm").arg(*pid));
-                    if (comm.open(QIODevice::ReadOnly)) holder.program = QString::fromUtf8(comm.readAll()).trimmed();
-                }
-            }
-            return holder;
-        }
+        if (auto holder = holderAmong(DaemonOwner::parseTable(file.readAll()), port, procRoot)) return holder;
     }
     return std::nullopt;
 }
@@ -75,6 +86,16 @@ std::optional<PortHolder> PortHolder::find(quint16 port, const QStringList &tabl
 bool PortHolder::holds(quint16 port, qint64 pid, const QString &procRoot) {
     if (pid <= 0) return false;
     std::vector<quint64> inodes;
+    // Asked of the kernel, the port's listeners come alone; the process's
+    // tables list every socket of the machine (read every poll, they cost
+    // more than all the rest of the program at rest).
+    if (procRoot == QLatin1String("/proc")) {
+        if (const auto listeners = DaemonOwner::listeners(port)) {
+            for (const DaemonOwner::Socket &s : *listeners)
+                if (listensOnLoopback(s, port) && s.inode != 0) inodes.push_back(s.inode);
+            return DaemonAdmission::heldBy(pid, inodes, procRoot);
+        }
+    }
     for (const char *table : {"tcp", "tcp6"}) {
         QFile file(procRoot + QStringLiteral("/%1/net/").arg(pid) + QLatin1String(table));
         if (!file.open(QIODevice::ReadOnly)) continue;
