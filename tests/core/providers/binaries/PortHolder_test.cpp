@@ -53,6 +53,14 @@ TEST(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUser
     EXPECT_EQ(theirs->describe(), QStringLiteral("a process of another user (uid %1)").arg(geteuid() + 1));
 
     EXPECT_FALSE(PortHolder::find(30474, {table}, proc)) << "nobody listens there";
+
+    // The socket passed to another process (its holder ended, a child kept it): found there, not where it was.
+    ASSERT_TRUE(QFile::remove(proc + QStringLiteral("/4242/fd/3")));
+    ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/5151/fd")));
+    QFile::link(QStringLiteral("socket:[777]"), proc + QStringLiteral("/5151/fd/4"));
+    const auto moved = PortHolder::find(30472, {table}, proc);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->pid, 5151);
 }
 
 // Whether one process holds the port, asked of that process alone (its view
