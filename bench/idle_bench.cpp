@@ -1,9 +1,9 @@
 // The program at rest: the home page shown against the stand-in daemon with
 // Bitcoin Core, the enforcer and the Ridovuvi node up, a wallet made, every
-// stream open and no block arriving (the stand-in mines none on its own).
+// stream open, and either no block arriving or a block every 5 s.
 // After the page became usable and a settling pause, the program is watched
 // for IDLE_SECONDS (default 60): its CPU time as a share of one core (goal:
-// below 0.3 %) and its wake-ups per second, counted as the context switches
+// below 0.2 %) and its wake-ups per second, counted as the context switches
 // of all its threads (each wake-up of a sleeping thread ends in one), with
 // the main thread's apart.
 //   build/bench/idle_bench
@@ -88,10 +88,12 @@ double switchesBetween(const Sample &a, const Sample &b, std::optional<qint64> o
     return n;
 }
 
-void BM_IdleHomePage(benchmark::State &state) {
+// blockIntervalMs: a new mainchain block that often (0: none arrives).
+void idleHomePage(benchmark::State &state, int blockIntervalMs) {
     TempInstance instance;
     instance.useFreeInstancePort();
     StandinDaemon::Options options;
+    options.blockIntervalMs = blockIntervalMs;
     options.extraArgs << QStringLiteral("--port") << QString::number(instancePort());
     StandinDaemon daemon(instance.dorvaneDir(), options);
     daemon.start();
@@ -137,7 +139,13 @@ void BM_IdleHomePage(benchmark::State &state) {
         program.waitForFinished(5000);
     }
 }
+void BM_IdleHomePage(benchmark::State &state) { idleHomePage(state, 0); }
 BENCHMARK(BM_IdleHomePage)->Iterations(1)->Unit(benchmark::kSecond);
+
+// At rest as a person leaves it: the chain goes on, a block every 5 s, and
+// the program follows it (the daemon is one it found running: adopted).
+void BM_IdleHomePageBlockEvery5s(benchmark::State &state) { idleHomePage(state, 5000); }
+BENCHMARK(BM_IdleHomePageBlockEvery5s)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

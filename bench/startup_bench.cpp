@@ -3,6 +3,7 @@
 // window), median of 5 runs each. Headless (offscreen); the program runs
 // against the stand-in daemon on its instance port in a temporary home.
 //   build/bench/startup_bench
+// VELMORAS=<path> measures another build of the program.
 #include "core/utils/Instance.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
@@ -111,7 +112,9 @@ void BM_RidovuviMainWindow(benchmark::State &state) {
     const QString log = QDir(instance.instance.dataDir()).filePath(QStringLiteral("debug.log"));
     // Only lines this run added count.
     const qint64 before = QFileInfo(log).size();
-    measure(state, buildPath(QStringLiteral("bin/velmoras")), {}, [&](QProcess &) {
+    const QString program = qEnvironmentVariableIsSet("VELMORAS") ? qEnvironmentVariable("VELMORAS")
+                                                                  : buildPath(QStringLiteral("bin/velmoras"));
+    measure(state, program, {}, [&](QProcess &) {
         QFile f(log);
         if (!f.open(QIODevice::ReadOnly) || !f.seek(before)) return false;
         return f.readAll().contains("SidechainMainWindow: first frame painted");

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <map>
 
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -28,12 +29,20 @@ TransportError notRunning(quint16 port) {
                           TransportError::Kind::notOurDaemon);
 }
 
-// The socket inodes open in one process ("socket:[123]" links of its fd folder).
+// The socket inodes open in one process ("socket:[123]" links of its fd
+// folder), read with readdir and readlink alone: a folder listing that looks
+// at each entry costs a stat per open file, and every new connection asks.
 void socketsOf(const QString &procRoot, qint64 pid, QSet<quint64> *out) {
-    const QString fdDir = procRoot + QStringLiteral("/%1/fd").arg(pid);
-    for (const QString &fd : QDir(fdDir).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+    QByteArray path = QFile::encodeName(procRoot + QStringLiteral("/%1/fd").arg(pid));
+    DIR *dir = ::opendir(path.constData());
+    if (!dir) return;
+    path += '/';
+    const qsizetype base = path.size();
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        path.truncate(base);
+        path.append(entry->d_name);
         char target[64];
-        const QByteArray path = QFile::encodeName(fdDir + QLatin1Char('/') + fd);
         const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
         if (n <= 8) continue;
         const QByteArray link(target, int(n));
@@ -42,6 +51,7 @@ void socketsOf(const QString &procRoot, qint64 pid, QSet<quint64> *out) {
         const quint64 inode = link.mid(8, link.size() - 9).toULongLong(&ok);
         if (ok) out->insert(inode);
     }
+    ::closedir(dir);
 }
 
 // The children of each thread of pid, as the kernel lists them.
@@ -104,17 +114,22 @@ bool DaemonAdmission::heldBy(qint64 pid, const std::vector<quint64> &inodes, con
     // child rather than in its place), a few generations down.
     QList<qint64> level{pid};
     QSet<qint64> seen;
+    const auto allOpen = [&] {
+        for (quint64 inode : inodes)
+            if (!open.contains(inode)) return false;
+        return true;
+    };
     for (int depth = 0; depth < 4 && !level.isEmpty(); ++depth) {
         QList<qint64> next;
         for (qint64 p : level) {
             if (seen.contains(p)) continue;
             seen.insert(p);
             socketsOf(procRoot, p, &open);
+            // Usually the daemon itself holds them all: its children need no look.
+            if (allOpen()) return true;
             next << childrenOf(procRoot, p);
         }
         level = next;
     }
-    for (quint64 inode : inodes)
-        if (!open.contains(inode)) return false;
-    return true;
+    return false;
 }

@@ -128,6 +128,23 @@ bool diagnose(int fd, int family, const inet_diag_sockid &id, quint32 states, bo
     }
 }
 
+// Every listener on the port, of both families (a dual-stack one takes IPv4
+// too). The kernel skips the other ports' listeners and, asked for listeners
+// only, every connection: cheap however many sockets the machine holds.
+std::optional<std::vector<DaemonOwner::Socket>> listenersOn(int fd, quint16 port) {
+    inet_diag_sockid any{};
+    any.idiag_sport = htons(port);
+    any.idiag_cookie[0] = any.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    std::vector<DaemonOwner::Socket> listeners;
+    for (int family : {AF_INET, AF_INET6}) {
+        if (!diagnose(fd, family, any, 1u << kTcpListen, true, &listeners)) return std::nullopt;
+    }
+    std::vector<DaemonOwner::Socket> out;
+    for (const DaemonOwner::Socket &s : listeners)
+        if (s.localPort == port) out.push_back(s);
+    return out;
+}
+
 class DiagSocket {
 public:
     DiagSocket() : fd_(socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {
@@ -148,6 +165,12 @@ private:
 };
 } // namespace
 
+std::optional<std::vector<DaemonOwner::Socket>> DaemonOwner::listeners(quint16 port) {
+    const DiagSocket diag;
+    if (diag.fd() < 0) return std::nullopt;
+    return listenersOn(diag.fd(), port);
+}
+
 std::optional<std::vector<DaemonOwner::Socket>> DaemonOwner::askKernel(const QHostAddress &peer, quint16 port,
                                                                        quint16 localPort) {
     bool v4 = false;
@@ -156,17 +179,9 @@ std::optional<std::vector<DaemonOwner::Socket>> DaemonOwner::askKernel(const QHo
     if (!server.isLoopback()) return std::nullopt;
     const DiagSocket diag;
     if (diag.fd() < 0) return std::nullopt;
-    std::vector<Socket> sockets;
-    // Every listener on the port, of both families (a dual-stack one takes IPv4 too).
-    inet_diag_sockid any{};
-    any.idiag_sport = htons(port);
-    any.idiag_cookie[0] = any.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-    std::vector<Socket> listeners;
-    for (int family : {AF_INET, AF_INET6}) {
-        if (!diagnose(diag.fd(), family, any, 1u << kTcpListen, true, &listeners)) return std::nullopt;
-    }
-    for (const Socket &s : listeners)
-        if (s.localPort == port) sockets.push_back(s);
+    std::optional<std::vector<Socket>> listeners = listenersOn(diag.fd(), port);
+    if (!listeners) return std::nullopt;
+    std::vector<Socket> sockets = std::move(*listeners);
     // The server's end of our connection, by its four addresses. A loopback
     // connection leaves from 127.0.0.1 (or ::1) unless it went to that very address.
     const QHostAddress ours = v4 ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::LocalHostIPv6);

@@ -53,6 +53,9 @@ public:
     // The sockets that decide, asked of the kernel one by one: the listeners on
     // `port` and the server's end of our connection. Nothing when the kernel
     // cannot answer or does not know the connection (the tables decide then).
+    // The listeners on `port` (any address, both families), asked of the
+    // kernel; nothing when it cannot answer (the tables decide then).
+    static std::optional<std::vector<Socket>> listeners(quint16 port);
     static std::optional<std::vector<Socket>> askKernel(const QHostAddress &peer, quint16 port, quint16 localPort);
     static QString refusalText(quint16 port);
 

@@ -143,6 +143,19 @@ TEST(DaemonOwner, TheKernelIsAskedAboutTheConnectionItself) {
         const uint me = uint(geteuid());
         EXPECT_EQ(DaemonOwner::ownedBy(*asked, c.connectTo, port, from, me),
                   DaemonOwner::ownedBy(tables, c.connectTo, port, from, me));
+        // The port's listeners alone, as the tables list them.
+        const auto listed = DaemonOwner::listeners(port);
+        ASSERT_TRUE(listed) << "the kernel did not answer";
+        std::vector<quint64> kernelInodes, tableInodes;
+        for (const DaemonOwner::Socket &s : *listed) {
+            EXPECT_EQ(s.state, DaemonOwner::kListen);
+            EXPECT_EQ(s.uid, me);
+            kernelInodes.push_back(s.inode);
+        }
+        for (const DaemonOwner::Socket &s : tables)
+            if (s.localPort == port && s.state == DaemonOwner::kListen) tableInodes.push_back(s.inode);
+        EXPECT_EQ(kernelInodes, tableInodes);
+        EXPECT_EQ(kernelInodes.size(), 1u);
         // Judged as another user, the same sockets refuse.
         EXPECT_FALSE(DaemonOwner::ownedBy(*asked, c.connectTo, port, from, me + 1));
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -52,6 +53,14 @@ TEST(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUser
     EXPECT_EQ(theirs->describe(), QStringLiteral("a process of another user (uid %1)").arg(geteuid() + 1));
 
     EXPECT_FALSE(PortHolder::find(30474, {table}, proc)) << "nobody listens there";
+
+    // The socket passed to another process (its holder ended, a child kept it): found there, not where it was.
+    ASSERT_TRUE(QFile::remove(proc + QStringLiteral("/4242/fd/3")));
+    ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/5151/fd")));
+    QFile::link(QStringLiteral("socket:[777]"), proc + QStringLiteral("/5151/fd/4"));
+    const auto moved = PortHolder::find(30472, {table}, proc);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->pid, 5151);
 }
 
 // Whether one process holds the port, asked of that process alone (its view
@@ -88,6 +97,30 @@ TEST(PortHolderTest, TellsWhetherOneProcessOrOneItStartedHoldsTheListener) {
                          Case{30474, 4242, false}, Case{30472, 4300, false}, Case{30472, 0, false}}) {
         SCOPED_TRACE(QStringLiteral("port %1, pid %2").arg(c.port).arg(c.pid).toStdString());
         EXPECT_EQ(PortHolder::holds(c.port, c.pid, proc), c.holds);
+    }
+}
+
+// The machine's own sockets, as the adoption's poll and the start meet them:
+// a real loopback listener of this process, on each address family, is ours
+// while it listens and nobody's once closed.
+TEST(PortHolderTest, FindsThisProcessOnARealListenerUntilItCloses) {
+    for (const QHostAddress &address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::Any),
+                                        QHostAddress(QHostAddress::AnyIPv6)}) {
+        SCOPED_TRACE(address.toString().toStdString());
+        QTcpServer server;
+        if (!server.listen(address, 0)) {
+            ASSERT_NE(address, QHostAddress(QHostAddress::LocalHost)) << "no IPv4 loopback listener";
+            continue; // a machine without IPv6
+        }
+        const quint16 port = server.serverPort();
+        EXPECT_TRUE(PortHolder::holds(port, getpid()));
+        const auto holder = PortHolder::find(port);
+        ASSERT_TRUE(holder);
+        EXPECT_FALSE(holder->otherUser);
+        EXPECT_EQ(holder->pid, getpid());
+        server.close();
+        EXPECT_FALSE(PortHolder::holds(port, getpid()));
+        EXPECT_FALSE(PortHolder::find(port));
     }
 }
 
