@@ -29,6 +29,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -480,6 +481,41 @@ TEST_F(FocusOncePerActionTest, BackFromAConfiguratorReturnsToTheDaemonsSettings)
         EXPECT_TRUE(program.waitFor(
             [&] { return QApplication::focusWidget() == program.find(QStringLiteral("connectionMonitorArea")); }));
     }
+}
+
+// Save in the own node's configurator, from the keyboard: the focus stays on
+// Save, which nothing is left for once it is done, and Save tells once that
+// the edits are saved, heard where the person is.
+TEST_F(FocusOncePerActionTest, SaveKeepsTheFocusAndTellsTheEditsSaved) {
+    ASSERT_NO_FATAL_FAILURE(openConfigurator(QStringLiteral("Ridovuvi")));
+    auto *text = program.find<QPlainTextEdit>(QStringLiteral("workingText"));
+    QWidget *save = program.find(QStringLiteral("editorSave"));
+    ASSERT_TRUE(text && save);
+    text->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("# kept by hand"));
+    auto *editor = window->findChild<SidechainConfEditorPage *>();
+    ASSERT_TRUE(program.waitFor([&] { return editor->model().canSave(); }));
+    save->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return !editor->model().hasUnsavedChanges() && !editor->model().loading(); }));
+    runQueuedEvents();
+    EXPECT_EQ(QApplication::focusWidget(), save)
+        << "the focus went to "
+        << AccessibilityListener::describe(QAccessible::queryAccessibleInterface(QApplication::focusWidget()))
+               .toStdString();
+    QStringList moves, saved;
+    for (const AccessibilityListener::Heard &h : listener.events()) {
+        if (h.type == QAccessible::Focus) moves << h.name + QStringLiteral(" in ") + h.widget;
+        if (h.type == QAccessible::DescriptionChanged && h.widget == QLatin1String("editorSave")) saved << h.said;
+    }
+    EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
+    EXPECT_EQ(saved.count(QStringLiteral("Save Saved")), 1) << saved.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(listener.faults(), QString());
 }
 
 // Enter on the Console tab: the first focus a screen reader hears names

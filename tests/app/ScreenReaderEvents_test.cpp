@@ -8,6 +8,7 @@
 #include "core/providers/chain/BalanceProvider.h"
 #include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/Async.h"
+#include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
@@ -513,6 +514,58 @@ TEST_F(ScreenReaderEventsTest, TheOpenPaletteReportsOneFocusedObject) {
     collectFocused(QAccessible::queryAccessibleInterface(window), focused);
     EXPECT_EQ(focused.size(), 1) << focused.join(QStringLiteral("\n")).toStdString();
     program.press(Qt::Key_Escape);
+}
+
+// Swap from the keyboard, once given and once refused by the pool: the focus
+// stays on Swap, the one control a screen reader then hears as focused, and
+// the outcome is told as it shows (the notification of what was received,
+// the card's line of why not), without a focus move.
+TEST_F(ScreenReaderEventsTest, ASwapIsToldWhereThePersonPressedIt) {
+    program.clickTab(QStringLiteral("AMM"));
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("ammTabPage")));
+    // Names the program does not know yet are shown by the start of their hash.
+    const QString gold = blake3Hex(QByteArrayLiteral("Gold"));
+    ASSERT_NO_FATAL_FAILURE(program.choose(program.find(QStringLiteral("ammReceiveAsset")), gold.left(12)));
+    auto *swap = program.find<VeskButton>(QStringLiteral("ammSwap"));
+    auto *estimate = program.find<VeskTextField>(QStringLiteral("ammReceive"));
+    ASSERT_TRUE(swap && estimate);
+    struct Case {
+        const char *failure; // the node's refusal, none: the swap is made
+        const char *told;    // the words heard
+    };
+    const Case cases[] = {
+        {nullptr, "Received 5 "},
+        {"the pool is being rebalanced", "the pool is being rebalanced"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        if (c.failure)
+            program.daemon().post(
+                QStringLiteral("/faults"),
+                Json{{"method", "AmmSwap"}, {"error", {{"code", "unavailable"}, {"message", c.failure}}}});
+        // The sample pool holds 5 000 000 sats and 2 500 Gold.
+        program.type(program.find(QStringLiteral("ammAmount")), QStringLiteral("10000"));
+        ASSERT_TRUE(
+            program.clock().skipUntil([&] { return !estimate->text().isEmpty() && !swap->isDisabled(); }, 2000));
+        swap->setFocus(Qt::TabFocusReason);
+        runQueuedEvents();
+        listener.clearEvents();
+        listener.clearFaults();
+        program.press(Qt::Key_Return);
+        EXPECT_TRUE(program.waitFor([&] { return listener.told(QString::fromLatin1(c.told)); }))
+            << "not told: " << c.told;
+        ASSERT_TRUE(program.waitFor([&] { return !swap->isLoading(); }));
+        runQueuedEvents();
+        EXPECT_EQ(QApplication::focusWidget(), swap)
+            << "the focus went to "
+            << AccessibilityListener::describe(QAccessible::queryAccessibleInterface(QApplication::focusWidget()))
+                   .toStdString();
+        QStringList moves;
+        for (const AccessibilityListener::Heard &h : listener.focusEvents())
+            moves << h.name + QStringLiteral(" in ") + h.widget;
+        EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
+        EXPECT_EQ(listener.faults(), QString());
+    }
 }
 
 } // namespace

@@ -48,6 +48,8 @@ QString widgetOf(QAccessibleInterface *iface) {
     return QStringLiteral("<none>");
 }
 
+QString asLines(QString text) { return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')); }
+
 bool visibleNow(QAccessibleInterface *iface) {
     if (iface->state().invisible) return false;
     for (QAccessibleInterface *i = iface; i; i = i->parent())
@@ -152,10 +154,12 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         repeated("value", kept.value == now.value, now.value);
         kept.value = now.value;
         break;
-    // A text field tells the edit itself, before it makes it.
+    // A text field tells the edit itself, before it makes it; a text
+    // document tells its line breaks as paragraph separators, which the
+    // client reads as the line breaks they are.
     case QAccessible::TextInserted: {
         const auto *e = static_cast<QAccessibleTextInsertEvent *>(event);
-        kept.value.insert(e->changePosition(), e->textInserted());
+        kept.value.insert(e->changePosition(), asLines(e->textInserted()));
         break;
     }
     case QAccessible::TextRemoved: {
@@ -165,7 +169,7 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
     }
     case QAccessible::TextUpdated: {
         const auto *e = static_cast<QAccessibleTextUpdateEvent *>(event);
-        kept.value.replace(e->changePosition(), e->textRemoved().size(), e->textInserted());
+        kept.value.replace(e->changePosition(), e->textRemoved().size(), asLines(e->textInserted()));
         break;
     }
     case QAccessible::StateChanged: {
