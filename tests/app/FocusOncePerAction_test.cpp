@@ -29,6 +29,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -516,6 +518,57 @@ TEST_F(FocusOncePerActionTest, SaveKeepsTheFocusAndTellsTheEditsSaved) {
     EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
     EXPECT_EQ(saved.count(QStringLiteral("Save Saved")), 1) << saved.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(listener.faults(), QString());
+}
+
+// A command typed into the Console and a search typed into the Explorer,
+// each sent with Enter: the focus stays in the field, and the outcome (the
+// command's answer, the panel the search opened) is told as it shows.
+TEST_F(FocusOncePerActionTest, WhatATypedRequestGivesIsToldWithTheCaretLeftInTheField) {
+    struct Case {
+        const char *name;
+        const char *tab;   // its top bar entry
+        const char *field; // object name of the field
+        const char *typed;
+        // The words shown for the outcome once it shows, empty until then.
+        std::function<QString(FocusOncePerActionTest &)> outcome;
+    };
+    const Case cases[] = {
+        {"a command", "Console", "consoleInput", "getblockcount",
+         [](FocusOncePerActionTest &t) {
+             auto *rows = t.program.find<QListView>(QStringLiteral("consoleEntries"));
+             const int n = rows ? rows->model()->rowCount() : 0;
+             return n > 1 ? rows->model()->index(n - 1, 0).data().toString() : QString();
+         }},
+        {"a search", "Explorer", "explorerSearch", "1",
+         [](FocusOncePerActionTest &t) {
+             auto *title = t.program.find<VeskTextView>(QStringLiteral("sidePanelTitle"));
+             return title && title->text() != QLatin1String("Reading") ? title->text() : QString();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        program.clickTab(QString::fromLatin1(c.tab));
+        QWidget *field = nullptr;
+        ASSERT_TRUE(program.waitFor([&] { return (field = program.find(QString::fromLatin1(c.field))); }));
+        if (field->focusProxy()) field = field->focusProxy();
+        if (auto *edit = field->findChild<QLineEdit *>()) field = edit;
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        runQueuedEvents();
+        listener.clearEvents();
+        listener.clearFaults();
+        program.press(Qt::Key_Return);
+        QString words;
+        ASSERT_TRUE(program.waitFor([&] { return !(words = c.outcome(*this)).isEmpty(); }));
+        EXPECT_TRUE(program.waitFor([&] { return listener.told(words); })) << "not told: " << words.toStdString();
+        runQueuedEvents();
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QStringList moves;
+        for (const AccessibilityListener::Heard &h : listener.focusEvents())
+            moves << h.name + QStringLiteral(" in ") + h.widget;
+        EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
+        EXPECT_EQ(listener.faults(), QString());
+    }
 }
 
 // Enter on the Console tab: the first focus a screen reader hears names
