@@ -21,6 +21,8 @@
 #include "ui/frame/notifications/NotificationToastOverlay.h"
 #include "ui/frame/notifications/VeskNotification.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/pages/walletparts/BalanceRow.h"
+#include "ui/pages/walletparts/SidechainBalanceCard.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/VeskApp.h"
@@ -33,6 +35,7 @@
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/loaders/VeskSkeletonizer.h"
 #include "ui/widgets/menubar/MenuButton.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/settings/ToggleThemeButton.h"
@@ -90,6 +93,40 @@ TEST_F(ScreenReaderEventsTest, TheBalanceButtonTellsItsNewBalance) {
     EXPECT_TRUE(program.waitFor([&] { return listener.count(QAccessible::NameChanged, display) > 0; }))
         << "the balance went from " << before.toStdString() << " to " << display->confirmedText().toStdString()
         << " untold";
+    EXPECT_EQ(listener.faults(), QString());
+}
+
+// The amounts a person reads are heard with the words that show them: the
+// Balance card's "Available" and "Pending" rows, and the bottom bar's
+// balance with its unconfirmed amount once Enter shows it.
+TEST_F(ScreenReaderEventsTest, AmountsAreHeardWithTheirWords) {
+    program.clickTab(QStringLiteral("Home"));
+    auto *card = program.waitForWidget<SidechainBalanceCard>(QStringLiteral("balanceCard"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(program.waitFor([&] { return !card->available()->skeleton()->isSkeletonEnabled(); }));
+    for (BalanceRow *row : {card->available(), card->pending()}) {
+        const QString words = row == card->available() ? QStringLiteral("Available") : QStringLiteral("Pending");
+        QAccessibleInterface *amount = nullptr;
+        for (VeskTextView *t : row->findChildren<VeskTextView *>())
+            if (t->text() == row->amountText()) amount = QAccessible::queryAccessibleInterface(t);
+        ASSERT_TRUE(amount) << words.toStdString();
+        EXPECT_EQ(amount->text(QAccessible::Name), words + QStringLiteral(": ") + row->amountText());
+        EXPECT_EQ(amount->text(QAccessible::Description), QString()) << "the amount read twice";
+    }
+
+    auto *display = program.find<BalanceDisplay>(QStringLiteral("balanceDisplay"));
+    ASSERT_TRUE(display);
+    display->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor(
+        [&] { return display->findChild<QWidget *>(QStringLiteral("balanceUnconfirmed"))->isVisible(); }));
+    runQueuedEvents();
+    EXPECT_EQ(StartedProgram::spokenName(display), QStringLiteral("Confirmed balance: ") + display->confirmedText() +
+                                                       QStringLiteral(", Unconfirmed balance: ") +
+                                                       display->unconfirmedText());
+    EXPECT_GT(listener.count(QAccessible::NameChanged, display), 0) << "the unconfirmed amount shown untold";
     EXPECT_EQ(listener.faults(), QString());
 }
 

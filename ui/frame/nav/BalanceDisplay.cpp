@@ -82,7 +82,11 @@ BalanceDisplay::BalanceDisplay(std::function<void()> onTap, QWidget *parent)
 }
 
 QString BalanceDisplay::accessibleText() const {
-    return confirmed_->toolTip() + QStringLiteral(": ") + confirmedText();
+    // Every amount it shows, each with the words of its tooltip.
+    QStringList amounts{confirmed_->toolTip() + QStringLiteral(": ") + confirmedText()};
+    if (!unconfirmed_->isHidden()) amounts << unconfirmed_->toolTip() + QStringLiteral(": ") + unconfirmedText();
+    if (!maturing_->isHidden()) amounts << maturing_->toolTip() + QStringLiteral(": ") + maturingText();
+    return amounts.join(QStringLiteral(", "));
 }
 
 void BalanceDisplay::mouseReleaseEvent(QMouseEvent *event) {
