@@ -24,6 +24,7 @@
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
@@ -129,6 +130,14 @@ public:
     // title begins with `daemon`, else the last with settings) and their
     // menu, lit on "Open configurator".
     void openConfiguratorEntry(const QString &daemon = QString()) {
+        ASSERT_NO_FATAL_FAILURE(focusSettingsMenu(daemon));
+        program.press(Qt::Key_Return);
+        ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
+        lightEntry(QStringLiteral("Open configurator"));
+    }
+    // The Daemon Status dialog and a card's settings over it, the focus on
+    // their "···" menu button.
+    void focusSettingsMenu(const QString &daemon = QString()) {
         enterOn(QStringLiteral("connectionMonitorArea"));
         QWidget *settingsButton = nullptr;
         ASSERT_TRUE(program.waitFor([&] {
@@ -149,9 +158,7 @@ public:
         }));
         runQueuedEvents();
         ASSERT_TRUE(settings);
-        enterOn(settings->findChild<VeskRowMenuButton *>()->control());
-        ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
-        lightEntry(QStringLiteral("Open configurator"));
+        settings->findChild<VeskRowMenuButton *>()->control()->setFocus(Qt::TabFocusReason);
     }
     // The configurator opened from a daemon's settings, with the focus in it.
     void openConfigurator(const QString &daemon = QString()) {
@@ -235,6 +242,17 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              return t.program.litEntry().isEmpty() &&
                     QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
          }},
+        // Each menu opened from the keyboard: its lit entry, not the menu
+        // (the popup) first.
+        {"Alt+H on the menu bar",
+         [](FocusOncePerActionTest &t) {
+             t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_H, Qt::AltModifier); },
+         [](FocusOncePerActionTest &t) { return !t.program.litEntry().isEmpty(); }},
+        {"Enter on a daemon's settings' ···", [](FocusOncePerActionTest &t) { t.focusSettingsMenu(); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [](FocusOncePerActionTest &t) { return !t.program.litEntry().isEmpty(); }},
         // Straight to the lit entry of the menu before.
         {"Left from an open menu to the one before",
          [](FocusOncePerActionTest &t) {
@@ -624,6 +642,22 @@ public:
 // Enter on "Create a new wallet": the focus goes once, to "Continue" on
 // the page that tells the wallet was made, not first to a control of the
 // page it leaves.
+// The program's first window, before any key or press: where the focus
+// starts shows the ring, as it will after the first key.
+TEST_F(FocusOnWelcomeTest, TheFirstFocusOfTheFirstWindowShowsTheRing) {
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("createTile"), 20000));
+    QWidget *focus = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        focus = QApplication::focusWidget();
+        return focus && focus->window() == window && focus->isVisible();
+    }));
+    runQueuedEvents();
+    VeskFocusRing *ring = VeskFocusRing::current();
+    EXPECT_TRUE(ring && ring->target() == focus)
+        << "no ring round "
+        << AccessibilityListener::describe(QAccessible::queryAccessibleInterface(focus)).toStdString();
+}
+
 TEST_F(FocusOnWelcomeTest, CreatingAWalletMovesTheFocusOnceToContinue) {
     QWidget *create = program.waitForWidget(QStringLiteral("createTile"), 20000);
     ASSERT_TRUE(create);
