@@ -26,6 +26,14 @@ VeskStatusNotice *VeskStatusNotice::tell(QWidget *host, const QString &words, QA
 
 void VeskStatusNotice::paintEvent(QPaintEvent *) {}
 
+void VeskStatusNotice::showEvent(QShowEvent *event) {
+    VeskWidget::showEvent(event);
+    // Said once, as the toasts are; its host shown again shows it again.
+    if (announced_) return;
+    announced_ = true;
+    VeskAccessible::announce(this);
+}
+
 bool VeskStatusNotice::eventFilter(QObject *watched, QEvent *event) {
     if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
     return false;

@@ -24,6 +24,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -31,4 +32,5 @@ private:
 
     QString words_;
     QAccessible::Role role_;
+    bool announced_ = false;
 };
