@@ -149,7 +149,10 @@ public:
             return;
         }
         // A menu taking the focus to run its keys leaves the ring on its opener.
-        if (ring && !(focus && focus->property("veskKeepsRing").toBool())) ring->follow(nullptr);
+        bool keeps = false;
+        for (QWidget *w = focus; w && !w->isWindow() && !keeps; w = w->parentWidget())
+            keeps = w->property("veskKeepsRing").toBool();
+        if (ring && !keeps) ring->follow(nullptr);
     }
 
 protected:
