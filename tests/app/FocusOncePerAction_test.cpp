@@ -24,11 +24,15 @@
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
+#include "ui/widgets/core/VeskFocusRing.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -126,6 +130,14 @@ public:
     // title begins with `daemon`, else the last with settings) and their
     // menu, lit on "Open configurator".
     void openConfiguratorEntry(const QString &daemon = QString()) {
+        ASSERT_NO_FATAL_FAILURE(focusSettingsMenu(daemon));
+        program.press(Qt::Key_Return);
+        ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
+        lightEntry(QStringLiteral("Open configurator"));
+    }
+    // The Daemon Status dialog and a card's settings over it, the focus on
+    // their "···" menu button.
+    void focusSettingsMenu(const QString &daemon = QString()) {
         enterOn(QStringLiteral("connectionMonitorArea"));
         QWidget *settingsButton = nullptr;
         ASSERT_TRUE(program.waitFor([&] {
@@ -146,9 +158,7 @@ public:
         }));
         runQueuedEvents();
         ASSERT_TRUE(settings);
-        enterOn(settings->findChild<VeskRowMenuButton *>()->control());
-        ASSERT_TRUE(program.waitFor([&] { return VeskMenuLayer::openIn(window) != nullptr; }));
-        lightEntry(QStringLiteral("Open configurator"));
+        settings->findChild<VeskRowMenuButton *>()->control()->setFocus(Qt::TabFocusReason);
     }
     // The configurator opened from a daemon's settings, with the focus in it.
     void openConfigurator(const QString &daemon = QString()) {
@@ -232,6 +242,17 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
              return t.program.litEntry().isEmpty() &&
                     QApplication::focusWidget() == t.program.find(QStringLiteral("notificationBellButton"));
          }},
+        // Each menu opened from the keyboard: its lit entry, not the menu
+        // (the popup) first.
+        {"Alt+H on the menu bar",
+         [](FocusOncePerActionTest &t) {
+             t.program.find(QStringLiteral("notificationBellButton"))->setFocus(Qt::TabFocusReason);
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_H, Qt::AltModifier); },
+         [](FocusOncePerActionTest &t) { return !t.program.litEntry().isEmpty(); }},
+        {"Enter on a daemon's settings' ···", [](FocusOncePerActionTest &t) { t.focusSettingsMenu(); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [](FocusOncePerActionTest &t) { return !t.program.litEntry().isEmpty(); }},
         // Straight to the lit entry of the menu before.
         {"Left from an open menu to the one before",
          [](FocusOncePerActionTest &t) {
@@ -482,6 +503,92 @@ TEST_F(FocusOncePerActionTest, BackFromAConfiguratorReturnsToTheDaemonsSettings)
     }
 }
 
+// Save in the own node's configurator, from the keyboard: the focus stays on
+// Save, which nothing is left for once it is done, and Save tells once that
+// the edits are saved, heard where the person is.
+TEST_F(FocusOncePerActionTest, SaveKeepsTheFocusAndTellsTheEditsSaved) {
+    ASSERT_NO_FATAL_FAILURE(openConfigurator(QStringLiteral("Ridovuvi")));
+    auto *text = program.find<QPlainTextEdit>(QStringLiteral("workingText"));
+    QWidget *save = program.find(QStringLiteral("editorSave"));
+    ASSERT_TRUE(text && save);
+    text->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("# kept by hand"));
+    auto *editor = window->findChild<SidechainConfEditorPage *>();
+    ASSERT_TRUE(program.waitFor([&] { return editor->model().canSave(); }));
+    save->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] { return !editor->model().hasUnsavedChanges() && !editor->model().loading(); }));
+    runQueuedEvents();
+    EXPECT_EQ(QApplication::focusWidget(), save)
+        << "the focus went to "
+        << AccessibilityListener::describe(QAccessible::queryAccessibleInterface(QApplication::focusWidget()))
+               .toStdString();
+    QStringList moves, saved;
+    for (const AccessibilityListener::Heard &h : listener.events()) {
+        if (h.type == QAccessible::Focus) moves << h.name + QStringLiteral(" in ") + h.widget;
+        if (h.type == QAccessible::DescriptionChanged && h.widget == QLatin1String("editorSave")) saved << h.said;
+    }
+    EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
+    EXPECT_EQ(saved.count(QStringLiteral("Save Saved")), 1) << saved.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(listener.faults(), QString());
+}
+
+// A command typed into the Console and a search typed into the Explorer,
+// each sent with Enter: the focus stays in the field, and the outcome (the
+// command's answer, the panel the search opened) is told as it shows.
+TEST_F(FocusOncePerActionTest, WhatATypedRequestGivesIsToldWithTheCaretLeftInTheField) {
+    struct Case {
+        const char *name;
+        const char *tab;   // its top bar entry
+        const char *field; // object name of the field
+        const char *typed;
+        // The words shown for the outcome once it shows, empty until then.
+        std::function<QString(FocusOncePerActionTest &)> outcome;
+    };
+    const Case cases[] = {
+        {"a command", "Console", "consoleInput", "getblockcount",
+         [](FocusOncePerActionTest &t) {
+             auto *rows = t.program.find<QListView>(QStringLiteral("consoleEntries"));
+             const int n = rows ? rows->model()->rowCount() : 0;
+             return n > 1 ? rows->model()->index(n - 1, 0).data().toString() : QString();
+         }},
+        {"a search", "Explorer", "explorerSearch", "1",
+         [](FocusOncePerActionTest &t) {
+             auto *title = t.program.find<VeskTextView>(QStringLiteral("sidePanelTitle"));
+             return title && title->text() != QLatin1String("Reading") ? title->text() : QString();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        program.clickTab(QString::fromLatin1(c.tab));
+        QWidget *field = nullptr;
+        ASSERT_TRUE(program.waitFor([&] { return (field = program.find(QString::fromLatin1(c.field))); }));
+        if (field->focusProxy()) field = field->focusProxy();
+        if (auto *edit = field->findChild<QLineEdit *>()) field = edit;
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        runQueuedEvents();
+        listener.clearEvents();
+        listener.clearFaults();
+        program.press(Qt::Key_Return);
+        QString words;
+        ASSERT_TRUE(program.waitFor([&] { return !(words = c.outcome(*this)).isEmpty(); }));
+        EXPECT_TRUE(program.waitFor([&] { return listener.told(words); })) << "not told: " << words.toStdString();
+        runQueuedEvents();
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QStringList moves;
+        for (const AccessibilityListener::Heard &h : listener.focusEvents())
+            moves << h.name + QStringLiteral(" in ") + h.widget;
+        EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
+        EXPECT_EQ(listener.faults(), QString());
+    }
+}
+
 // Enter on the Console tab: the first focus a screen reader hears names
 // the field that takes the command.
 TEST_F(FocusOncePerActionTest, TheConsolesFirstFocusNamesTheCommandField) {
@@ -535,6 +642,22 @@ public:
 // Enter on "Create a new wallet": the focus goes once, to "Continue" on
 // the page that tells the wallet was made, not first to a control of the
 // page it leaves.
+// The program's first window, before any key or press: where the focus
+// starts shows the ring, as it will after the first key.
+TEST_F(FocusOnWelcomeTest, TheFirstFocusOfTheFirstWindowShowsTheRing) {
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("createTile"), 20000));
+    QWidget *focus = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        focus = QApplication::focusWidget();
+        return focus && focus->window() == window && focus->isVisible();
+    }));
+    runQueuedEvents();
+    VeskFocusRing *ring = VeskFocusRing::current();
+    EXPECT_TRUE(ring && ring->target() == focus)
+        << "no ring round "
+        << AccessibilityListener::describe(QAccessible::queryAccessibleInterface(focus)).toStdString();
+}
+
 TEST_F(FocusOnWelcomeTest, CreatingAWalletMovesTheFocusOnceToContinue) {
     QWidget *create = program.waitForWidget(QStringLiteral("createTile"), 20000);
     ASSERT_TRUE(create);

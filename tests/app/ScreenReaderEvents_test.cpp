@@ -8,6 +8,7 @@
 #include "core/providers/chain/BalanceProvider.h"
 #include "core/providers/notifications/NotificationProvider.h"
 #include "core/utils/Async.h"
+#include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
@@ -20,6 +21,8 @@
 #include "ui/frame/notifications/NotificationToastOverlay.h"
 #include "ui/frame/notifications/VeskNotification.h"
 #include "ui/pages/chainexplorer/BlockStrip.h"
+#include "ui/pages/walletparts/BalanceRow.h"
+#include "ui/pages/walletparts/SidechainBalanceCard.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/VeskApp.h"
@@ -32,6 +35,7 @@
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
+#include "ui/widgets/loaders/VeskSkeletonizer.h"
 #include "ui/widgets/menubar/MenuButton.h"
 #include "ui/widgets/menubar/VeskMenuBar.h"
 #include "ui/widgets/settings/ToggleThemeButton.h"
@@ -89,6 +93,40 @@ TEST_F(ScreenReaderEventsTest, TheBalanceButtonTellsItsNewBalance) {
     EXPECT_TRUE(program.waitFor([&] { return listener.count(QAccessible::NameChanged, display) > 0; }))
         << "the balance went from " << before.toStdString() << " to " << display->confirmedText().toStdString()
         << " untold";
+    EXPECT_EQ(listener.faults(), QString());
+}
+
+// The amounts a person reads are heard with the words that show them: the
+// Balance card's "Available" and "Pending" rows, and the bottom bar's
+// balance with its unconfirmed amount once Enter shows it.
+TEST_F(ScreenReaderEventsTest, AmountsAreHeardWithTheirWords) {
+    program.clickTab(QStringLiteral("Home"));
+    auto *card = program.waitForWidget<SidechainBalanceCard>(QStringLiteral("balanceCard"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(program.waitFor([&] { return !card->available()->skeleton()->isSkeletonEnabled(); }));
+    for (BalanceRow *row : {card->available(), card->pending()}) {
+        const QString words = row == card->available() ? QStringLiteral("Available") : QStringLiteral("Pending");
+        QAccessibleInterface *amount = nullptr;
+        for (VeskTextView *t : row->findChildren<VeskTextView *>())
+            if (t->text() == row->amountText()) amount = QAccessible::queryAccessibleInterface(t);
+        ASSERT_TRUE(amount) << words.toStdString();
+        EXPECT_EQ(amount->text(QAccessible::Name), words + QStringLiteral(": ") + row->amountText());
+        EXPECT_EQ(amount->text(QAccessible::Description), QString()) << "the amount read twice";
+    }
+
+    auto *display = program.find<BalanceDisplay>(QStringLiteral("balanceDisplay"));
+    ASSERT_TRUE(display);
+    display->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    listener.clearEvents();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor(
+        [&] { return display->findChild<QWidget *>(QStringLiteral("balanceUnconfirmed"))->isVisible(); }));
+    runQueuedEvents();
+    EXPECT_EQ(StartedProgram::spokenName(display), QStringLiteral("Confirmed balance: ") + display->confirmedText() +
+                                                       QStringLiteral(", Unconfirmed balance: ") +
+                                                       display->unconfirmedText());
+    EXPECT_GT(listener.count(QAccessible::NameChanged, display), 0) << "the unconfirmed amount shown untold";
     EXPECT_EQ(listener.faults(), QString());
 }
 
@@ -513,6 +551,58 @@ TEST_F(ScreenReaderEventsTest, TheOpenPaletteReportsOneFocusedObject) {
     collectFocused(QAccessible::queryAccessibleInterface(window), focused);
     EXPECT_EQ(focused.size(), 1) << focused.join(QStringLiteral("\n")).toStdString();
     program.press(Qt::Key_Escape);
+}
+
+// Swap from the keyboard, once given and once refused by the pool: the focus
+// stays on Swap, the one control a screen reader then hears as focused, and
+// the outcome is told as it shows (the notification of what was received,
+// the card's line of why not), without a focus move.
+TEST_F(ScreenReaderEventsTest, ASwapIsToldWhereThePersonPressedIt) {
+    program.clickTab(QStringLiteral("AMM"));
+    ASSERT_TRUE(program.waitForWidget(QStringLiteral("ammTabPage")));
+    // Names the program does not know yet are shown by the start of their hash.
+    const QString gold = blake3Hex(QByteArrayLiteral("Gold"));
+    ASSERT_NO_FATAL_FAILURE(program.choose(program.find(QStringLiteral("ammReceiveAsset")), gold.left(12)));
+    auto *swap = program.find<VeskButton>(QStringLiteral("ammSwap"));
+    auto *estimate = program.find<VeskTextField>(QStringLiteral("ammReceive"));
+    ASSERT_TRUE(swap && estimate);
+    struct Case {
+        const char *failure; // the node's refusal, none: the swap is made
+        const char *told;    // the words heard
+    };
+    const Case cases[] = {
+        {nullptr, "Received 5 "},
+        {"the pool is being rebalanced", "the pool is being rebalanced"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        if (c.failure)
+            program.daemon().post(
+                QStringLiteral("/faults"),
+                Json{{"method", "AmmSwap"}, {"error", {{"code", "unavailable"}, {"message", c.failure}}}});
+        // The sample pool holds 5 000 000 sats and 2 500 Gold.
+        program.type(program.find(QStringLiteral("ammAmount")), QStringLiteral("10000"));
+        ASSERT_TRUE(
+            program.clock().skipUntil([&] { return !estimate->text().isEmpty() && !swap->isDisabled(); }, 2000));
+        swap->setFocus(Qt::TabFocusReason);
+        runQueuedEvents();
+        listener.clearEvents();
+        listener.clearFaults();
+        program.press(Qt::Key_Return);
+        EXPECT_TRUE(program.waitFor([&] { return listener.told(QString::fromLatin1(c.told)); }))
+            << "not told: " << c.told;
+        ASSERT_TRUE(program.waitFor([&] { return !swap->isLoading(); }));
+        runQueuedEvents();
+        EXPECT_EQ(QApplication::focusWidget(), swap)
+            << "the focus went to "
+            << AccessibilityListener::describe(QAccessible::queryAccessibleInterface(QApplication::focusWidget()))
+                   .toStdString();
+        QStringList moves;
+        for (const AccessibilityListener::Heard &h : listener.focusEvents())
+            moves << h.name + QStringLiteral(" in ") + h.widget;
+        EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
+        EXPECT_EQ(listener.faults(), QString());
+    }
 }
 
 } // namespace

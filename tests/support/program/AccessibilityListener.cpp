@@ -1,5 +1,7 @@
 #include "tests/support/program/AccessibilityListener.h"
 
+#include "ui/widgets/core/VeskFocusRing.h"
+
 #include <QAccessibleEvent>
 #include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
@@ -46,6 +48,14 @@ QString widgetOf(QAccessibleInterface *iface) {
         }
     }
     return QStringLiteral("<none>");
+}
+
+QString asLines(QString text) { return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')); }
+
+QWidget *widgetOfIface(QAccessibleInterface *iface) {
+    for (QAccessibleInterface *i = iface; i; i = i->parent())
+        if (auto *w = qobject_cast<QWidget *>(i->object())) return w;
+    return nullptr;
 }
 
 bool visibleNow(QAccessibleInterface *iface) {
@@ -117,9 +127,16 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         else if (iface->state().offscreen) focusFaults_ << QStringLiteral("focus on an object out of view: ") + what;
         if (now.name.trimmed().isEmpty()) focusFaults_ << QStringLiteral("focus on an unnamed object: ") + what;
         if (!iface->state().focused) focusFaults_ << QStringLiteral("focus on an object not focused: ") + what;
-        if (iface->role() == QAccessible::PopupMenu)
-            if (QAccessibleInterface *entry = iface->focusChild(); entry && entry != iface)
-                focusFaults_ << QStringLiteral("focus on a popup before its entry: ") + what;
+        // A popup with entries opened from the keys is heard by its lit
+        // entry, the popup around it read as its place; the popup told first
+        // is one focus too many.
+        if (iface->role() == QAccessible::PopupMenu && VeskFocusRing::usedFromKeyboard(widgetOfIface(iface)))
+            for (int i = 0; i < iface->childCount(); ++i)
+                if (QAccessibleInterface *entry = iface->child(i);
+                    entry && entry->role() == QAccessible::MenuItem && !entry->state().disabled) {
+                    focusFaults_ << QStringLiteral("focus on a popup before its entry: ") + what;
+                    break;
+                }
         if (id == lastFocus_) repeats_ << QStringLiteral("focus told again: ") + what;
         lastFocus_ = id;
     }
@@ -152,10 +169,12 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         repeated("value", kept.value == now.value, now.value);
         kept.value = now.value;
         break;
-    // A text field tells the edit itself, before it makes it.
+    // A text field tells the edit itself, before it makes it; a text
+    // document tells its line breaks as paragraph separators, which the
+    // client reads as the line breaks they are.
     case QAccessible::TextInserted: {
         const auto *e = static_cast<QAccessibleTextInsertEvent *>(event);
-        kept.value.insert(e->changePosition(), e->textInserted());
+        kept.value.insert(e->changePosition(), asLines(e->textInserted()));
         break;
     }
     case QAccessible::TextRemoved: {
@@ -165,7 +184,7 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
     }
     case QAccessible::TextUpdated: {
         const auto *e = static_cast<QAccessibleTextUpdateEvent *>(event);
-        kept.value.replace(e->changePosition(), e->textRemoved().size(), e->textInserted());
+        kept.value.replace(e->changePosition(), e->textRemoved().size(), asLines(e->textInserted()));
         break;
     }
     case QAccessible::StateChanged: {

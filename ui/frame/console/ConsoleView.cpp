@@ -12,6 +12,7 @@
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/feedback/VeskStatusNotice.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QFocusEvent>
@@ -59,6 +60,18 @@ ConsoleView::ConsoleView(QList<ConsoleService> services, QWidget *parent)
     // An empty record is no Tab stop: it would take the focus and show nothing.
     auto stopWhenFilled = [this] { entries_->setFocusPolicy(model_->rowCount() ? Qt::StrongFocus : Qt::ClickFocus); };
     connect(model_, &QAbstractItemModel::rowsInserted, this, stopWhenFilled);
+    // An answer comes where the caret is not: it is told as it shows, over
+    // the output, the focus left in the command line.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = model_->index(row);
+            const auto type = ConsoleEntry::Type(index.data(ConsoleEntryModel::TypeRole).toInt());
+            if (type == ConsoleEntry::Type::command) continue;
+            VeskStatusNotice::tell(entries_->viewport(), index.data(Qt::AccessibleTextRole).toString(),
+                                   type == ConsoleEntry::Type::error ? QAccessible::AlertMessage
+                                                                     : QAccessible::Notification);
+        }
+    });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, stopWhenFilled);
     connect(model_, &QAbstractItemModel::modelReset, this, stopWhenFilled);
     stopWhenFilled();

@@ -117,7 +117,11 @@ void BalanceDisplay::applyMaturingColour() {
 }
 
 QString BalanceDisplay::accessibleText() const {
-    return confirmed_->toolTip() + QStringLiteral(": ") + confirmedText();
+    // Every amount it shows, each with the words of its tooltip.
+    QStringList amounts{confirmed_->toolTip() + QStringLiteral(": ") + confirmedText()};
+    if (!unconfirmed_->isHidden()) amounts << unconfirmed_->toolTip() + QStringLiteral(": ") + unconfirmedText();
+    if (!maturing_->isHidden()) amounts << maturing_->toolTip() + QStringLiteral(": ") + maturingText();
+    return amounts.join(QStringLiteral(", "));
 }
 
 void BalanceDisplay::mouseReleaseEvent(QMouseEvent *event) {

@@ -4,7 +4,9 @@
 #include "ui/pages/chainexplorer/ExplorerModel.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/feedback/VeskStatusNotice.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -84,13 +86,25 @@ QCoro::Task<void> ExplorerDetail::load(ExplorerTargetPtr target, int counter) {
 }
 
 void ExplorerDetail::render() {
-    if (error_) return showPanel(ExplorerPanels::notFound(*error_, context_));
-    if (const auto *b = std::get_if<GetBlockResponse>(&result_)) return showPanel(ExplorerPanels::block(*b, context_));
-    if (const auto *t = std::get_if<Transaction>(&result_)) return showPanel(ExplorerPanels::transaction(*t, context_));
-    if (const auto *a = std::get_if<Activity>(&result_)) return showPanel(ExplorerPanels::deposit(*a, context_));
-    if (const auto *a = std::get_if<GetAddressResponse>(&result_))
-        return showPanel(ExplorerPanels::address(*a, context_));
-    showPanel(ExplorerPanels::reading(context_));
+    if (error_) {
+        showPanel(ExplorerPanels::notFound(*error_, context_));
+        return tellPanel(*error_, QAccessible::AlertMessage);
+    }
+    if (const auto *b = std::get_if<GetBlockResponse>(&result_)) showPanel(ExplorerPanels::block(*b, context_));
+    else if (const auto *t = std::get_if<Transaction>(&result_)) showPanel(ExplorerPanels::transaction(*t, context_));
+    else if (const auto *a = std::get_if<Activity>(&result_)) showPanel(ExplorerPanels::deposit(*a, context_));
+    else if (const auto *a = std::get_if<GetAddressResponse>(&result_))
+        showPanel(ExplorerPanels::address(*a, context_));
+    else return showPanel(ExplorerPanels::reading(context_));
+    tellPanel(panel_->accessibleText(), QAccessible::Notification);
+}
+
+void ExplorerDetail::tellPanel(const QString &words, QAccessible::Role role) {
+    // A panel opened from where the focus stays (a search typed, a card of
+    // the strip) is told as it shows; one the focus went into is heard by it.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && panel_->isAncestorOf(focus)) return;
+    VeskStatusNotice::tell(panel_, words, role);
 }
 
 void ExplorerDetail::showPanel(VeskSidePanel *panel) {

@@ -3,6 +3,7 @@
 #include "ui/pages/chainexplorer/ExplorerPanels.h"
 #include "ui/pages/chainexplorer/ExplorerTarget.h"
 
+#include <QAccessible>
 #include <QWidget>
 #include <variant>
 
@@ -33,6 +34,8 @@ public:
 private:
     QCoro::Task<void> load(ExplorerTargetPtr target, int counter);
     void showPanel(VeskSidePanel *panel);
+    // Tells the panel's outcome where the focus is not in it.
+    void tellPanel(const QString &words, QAccessible::Role role);
     void render();
 
     ExplorerPanelContext context_;

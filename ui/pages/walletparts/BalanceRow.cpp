@@ -13,7 +13,8 @@ BalanceRow::BalanceRow(const QString &label, double amount, bool loading, QWidge
     row->setSpacing(12);
     row->addWidget(VeskText::secondary13(label), 1);
     amount_ = VeskText::secondary13(formatBitcoin(amount));
-    amount_->setAccessibleName(label);
+    // Heard as it reads: the amount with its row's words.
+    amount_->setAccessibleWords(label);
     skeleton_ = new VeskSkeletonizer(amount_, QStringLiteral("Waiting for sidechain to boot..."), loading);
     row->addWidget(skeleton_, 0);
 }

@@ -203,8 +203,14 @@ QRectF VeskButton::faceRect() const { return QRectF(0, pressOffset(), width(), h
 void VeskButton::refresh() {
     setCursor(isDisabled() || isLoading() ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
     // A disabled button is skipped by Tab; a busy one keeps the focus and
-    // ignores presses, also when its form disables it for the busy time.
-    const VeskKeys keys = isDisabled() && !isLoading() ? VeskKeys::none : VeskKeys::spaceAndEnter;
+    // ignores presses, also when its form disables it for the busy time. One
+    // whose work leaves it disabled (nothing left to save, the amount
+    // cleared) keeps the focus too: handed on, a screen reader would tell a
+    // move the person did not make, and the outcome where he acted goes unheard.
+    const bool busy = isLoading();
+    if (wasBusy_ && !busy && hasFocus()) keepsFocus_ = true;
+    wasBusy_ = busy;
+    const VeskKeys keys = isDisabled() && !busy && !keepsFocus_ ? VeskKeys::none : VeskKeys::spaceAndEnter;
     if (keys != keyActivation()) setKeyActivation(keys);
     if (isLoading() && !spinner_) {
         spinner_ = new LoadingIndicator(variantStyle().textColor, this);
@@ -359,6 +365,15 @@ void VeskButton::keyPressChanged(bool down) {
     } else if (pressed_) {
         releasePress();
     }
+}
+
+void VeskButton::focusOutEvent(QFocusEvent *event) {
+    VeskWidget::focusOutEvent(event);
+    // Another window or a popup over this one leaves it the window's focus.
+    if (!keepsFocus_ || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    keepsFocus_ = false;
+    refresh();
 }
 
 void VeskButton::keyActivated() {

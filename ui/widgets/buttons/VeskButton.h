@@ -101,6 +101,7 @@ protected:
     void themeChanged() override;
     void keyActivated() override;
     void keyPressChanged(bool down) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     enum class Face { bevel, terminal, modern, pressable };
@@ -121,6 +122,10 @@ private:
     Action onPressed_;
     VeskButtonOptions options_;
     bool running_ = false; // the internal loading flag
+    bool wasBusy_ = false;
+    // Its own work ended with the focus on it: it keeps it, even disabled,
+    // until the person moves it.
+    bool keepsFocus_ = false;
     bool hovered_ = false;
     bool pressed_ = false;
     bool reverseWhenDone_ = false;

@@ -27,6 +27,9 @@ CardHeader::CardHeader(const QString &title, const QString &subtitle, std::optio
         st.role = &VeskColor::error;
         e->setTextStyle(st);
         e->setObjectName(QStringLiteral("cardError"));
+        // Shown as what was just done fails, where the focus is not: an
+        // alert, which a screen reader speaks as it shows.
+        e->setAccessibleRole(QAccessible::AlertMessage);
         col->addWidget(e);
     } else if (!subtitle.isEmpty()) {
         auto *s = VeskText::primary13(subtitle, line);

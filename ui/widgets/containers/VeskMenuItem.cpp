@@ -10,9 +10,11 @@
 
 #include "ui/widgets/containers/VeskMenuLayer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 
 VeskMenuItem::VeskMenuItem(QWidget *child, std::function<void()> onSelected, qreal width, QWidget *parent)
@@ -95,10 +97,37 @@ void VeskMenuItem::setActive(bool active) {
     if (active == hovered_) return;
     hovered_ = active;
     update();
-    if (active && QAccessible::isActive()) {
-        QAccessibleEvent e(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&e);
+    // The lit entry holds its menu's focus: the menu taking the keys gives
+    // it to the entry, so a screen reader hears the entry, not the menu
+    // first. The keys it does not use go on up to the menu.
+    VeskMenu *menu = nullptr;
+    for (QWidget *w = parentWidget(); w && !menu; w = w->parentWidget()) menu = qobject_cast<VeskMenu *>(w);
+    if (!active) {
+        if (menu && menu->focusProxy() == this) menu->setFocusProxy(nullptr);
+        return;
     }
+    if (menu && menu->focusPolicy() != Qt::NoFocus) {
+        QWidget *focus = QApplication::focusWidget();
+        const bool inMenu = focus && (focus == menu || menu->isAncestorOf(focus));
+        menu->setFocusProxy(this);
+        if (inMenu) {
+            if (focus != this) setFocus(Qt::OtherFocusReason);
+            return; // Qt tells it
+        }
+        // Lit before the menu takes the focus, as the keys open it: told by
+        // the focus it is about to take, else once that turn is over.
+        QTimer::singleShot(0, this, [this] {
+            if (hovered_ && !hasFocus()) tellLit();
+        });
+        return;
+    }
+    tellLit();
+}
+
+void VeskMenuItem::tellLit() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent e(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&e);
 }
 
 QString VeskMenuItem::accessibleText() const {

@@ -53,6 +53,8 @@ protected:
     void themeChanged() override;
 
 private:
+    // Tells a screen reader the lit entry where the menu does not hold the focus.
+    void tellLit();
     void applyTextColour();
     void applyScale();
     int rowHeight() const;

@@ -91,9 +91,10 @@ VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint po
         if (!stops.isEmpty()) {
             stops.first()->setFocus(Qt::TabFocusReason);
         } else {
-            setFocus(Qt::PopupFocusReason);
+            // Lit first: the menu's focus goes to its entry.
             if (keys && !items.isEmpty())
                 setActiveItem(items.contains(menu_->chosenItem()) ? menu_->chosenItem() : items.first());
+            setFocus(Qt::PopupFocusReason);
         }
         connect(qApp, &QApplication::focusChanged, &guard_, [this](QWidget *old, QWidget *now) {
             // A control of the panel that went away leaves the focus nowhere.

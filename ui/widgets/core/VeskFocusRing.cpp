@@ -139,13 +139,20 @@ public:
                     target = qobject_cast<VeskWidget *>(p);
                     break;
                 }
-        if (target && VeskFocusRing::usedFromKeyboard(focus) && shapeOf(target, 0)) {
+        // A window the person has not used yet (neither key nor press) shows
+        // the ring round the focus the program set: its first focus is where
+        // the first key will act.
+        const bool untouched = focus && !focus->window()->property(kKeyboardMode).isValid();
+        if (target && (VeskFocusRing::usedFromKeyboard(focus) || untouched) && shapeOf(target, 0)) {
             if (!ring) ring = new VeskFocusRing(false);
             ring->follow(target);
             return;
         }
         // A menu taking the focus to run its keys leaves the ring on its opener.
-        if (ring && !(focus && focus->property("veskKeepsRing").toBool())) ring->follow(nullptr);
+        bool keeps = false;
+        for (QWidget *w = focus; w && !w->isWindow() && !keeps; w = w->parentWidget())
+            keeps = w->property("veskKeepsRing").toBool();
+        if (ring && !keeps) ring->follow(nullptr);
     }
 
 protected:

@@ -20,7 +20,12 @@ public:
     // between; an outcome shown beside the focus is a notification (or an
     // alert, for a fault), spoken as it shows.
     void setAccessibleRole(QAccessible::Role role) { role_ = role; }
-    QString accessibleText() const override { return text_; }
+    QString accessibleText() const override {
+        return accessibleWords_.isEmpty() ? text_ : accessibleWords_ + QStringLiteral(": ") + text_;
+    }
+    // Read after words that say what it is (an amount after its row's
+    // label): its name is both, and a new text a new name.
+    void setAccessibleWords(const QString &words) { accessibleWords_ = words; }
     // A text the page named (an amount named by its label) reads its text as
     // the value of that name.
     QString accessibleValueText() const override;
@@ -103,4 +108,5 @@ private:
     const Laid::AtWidth &laidAt(int width) const;
     bool tipWhileCut_ = false;
     QAccessible::Role role_ = QAccessible::StaticText;
+    QString accessibleWords_;
 };

@@ -66,9 +66,14 @@ VeskDialogRoute::VeskDialogRoute(VeskOverlayHost *overlay, const QString &title,
     // A tooltip speaks for a control the dialog now covers.
     VeskTooltip::dismissAllIn(overlay_->window());
     returnFocus_ = QApplication::focusWidget();
+    // A menu closed for its entry (the entry holding the focus, hidden with
+    // it) names where the focus goes back.
     if (returnFocus_ && !returnFocus_->isVisible())
-        if (auto *to = qobject_cast<QWidget *>(returnFocus_->property(kReturnFocusProperty).value<QObject *>()))
-            returnFocus_ = to;
+        for (QWidget *w = returnFocus_; w; w = w->parentWidget())
+            if (auto *to = qobject_cast<QWidget *>(w->property(kReturnFocusProperty).value<QObject *>())) {
+                returnFocus_ = to;
+                break;
+            }
     // The page as it is now, blurred once; the barrier darkens it further.
     if (options_.blur) blurred_ = blurImage(lastingPicture(overlay_), 6);
     content_->setParent(this);

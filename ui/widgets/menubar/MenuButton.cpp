@@ -85,8 +85,9 @@ void MenuButton::openFromKeyboard() {
     if (!panel_) return;
     openedByHover_ = false;
     VeskFocusRing::markKeyboardUse(this);
-    panel_->setFocus(Qt::PopupFocusReason);
+    // Lit first: the panel's focus goes to its entry.
     panel_->moveActive(1);
+    panel_->setFocus(Qt::PopupFocusReason);
 }
 
 void MenuButton::open() {
@@ -279,9 +280,9 @@ void MenuButton::themeChanged() {
     old->deleteLater();
     open();
     if (!panel_) return;
-    if (focused) panel_->setFocus(Qt::PopupFocusReason);
     const QList<VeskMenuItem *> after = panel_->items();
     if (lit >= 0 && lit < after.size()) after[lit]->setActive(true);
+    if (focused) panel_->setFocus(Qt::PopupFocusReason);
 }
 
 void MenuButton::paintEvent(QPaintEvent *) {

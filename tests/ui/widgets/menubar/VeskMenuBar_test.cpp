@@ -312,7 +312,7 @@ TEST_F(MenuBarKeysTest, EachTitleHasItsOwnMnemonicAndAltWithItOpensTheMenu) {
         << "the next word's first letter, else none";
     QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
     ASSERT_TRUE(button(1)->isOpen());
-    EXPECT_EQ(QApplication::focusWidget(), button(1)->panel());
+    EXPECT_TRUE(button(1)->panel()->hasFocus()) << "the keys are in the menu";
     EXPECT_TRUE(button(1)->panel()->items().first()->isHovered()) << "its first item lit";
     pressKey(Qt::Key_Return);
     EXPECT_EQ(ran, 1);
@@ -326,13 +326,13 @@ TEST_F(MenuBarKeysTest, LeftAndRightGoToTheNeighbouringMenuAndOnlyOneIsEverOpen)
     pressKey(Qt::Key_Right);
     EXPECT_TRUE(button(1)->isOpen());
     EXPECT_EQ(openCount(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), button(1)->panel());
+    EXPECT_TRUE(button(1)->panel()->hasFocus());
     pressKey(Qt::Key_Left);
     pressKey(Qt::Key_Left);
     EXPECT_TRUE(button(2)->isOpen()) << "round the ends";
     EXPECT_EQ(openCount(), 1);
     pressKey(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), button(2)->panel()) << "Tab does not leave an open menu";
+    EXPECT_TRUE(button(2)->panel()->hasFocus()) << "Tab does not leave an open menu";
     pressKey(Qt::Key_Escape);
     EXPECT_EQ(openCount(), 0);
     EXPECT_EQ(QApplication::focusWidget(), button(2)) << "Escape closes and leaves the focus on the title";
@@ -383,8 +383,9 @@ TEST(MenuBarAccessibilityTest, TheBarIsAMenuBarOfMenuItemsWithPopups) {
     EXPECT_EQ(item->text(QAccessible::Name), "Open a rather long file name");
 }
 
-// An open menu is what a screen reader meets first: a menu named by its
-// title, its items right under it, no named container around it.
+// An open menu is what a screen reader meets first, on its lit entry: a
+// menu named by its title, its items right under it, no named container
+// around it.
 TEST(MenuBarAccessibilityTest, AnOpenMenuIsAMenuNamedByItsTitleThatHoldsItsItems) {
     std::unique_ptr<QWidget> window = keyboardWindow(600, 300);
     auto *bar = new VeskMenuBar(barMenus(), window.get());
@@ -392,9 +393,12 @@ TEST(MenuBarAccessibilityTest, AnOpenMenuIsAMenuNamedByItsTitleThatHoldsItsItems
     bar->show();
     bar->buttons().at(0)->openFromKeyboard();
     ASSERT_TRUE(bar->buttons().at(0)->isOpen());
-    QAccessibleInterface *focus = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->role(), QAccessible::MenuItem) << "the keys are on the menu's lit entry";
+    QAccessibleInterface *focus = entry->parent();
     ASSERT_TRUE(focus);
-    EXPECT_EQ(focus->role(), QAccessible::PopupMenu) << "the keys are in the menu";
+    EXPECT_EQ(focus->role(), QAccessible::PopupMenu) << "the entry is in the menu";
     EXPECT_EQ(focus->text(QAccessible::Name), "File");
     QAccessibleInterface *item = QAccessible::queryAccessibleInterface(bar->buttons().at(0)->panel()->items().first());
     ASSERT_TRUE(item->parent());
