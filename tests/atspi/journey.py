@@ -1,0 +1,327 @@
+"""A keyboard-only journey through the program as a screen reader hears it.
+
+Starts the program through scripts/run on a fresh home (its port first held
+by another program), drives it with keys only and writes, per action, the
+focus events heard, the spurious ones (a focus on a hidden, 0x0 or defunct
+object, a popup focused before its entry, a focus told again), names told
+again unchanged, and whether the action's outcome was told.
+
+    tests/atspi/run [--short] [--out DIR] [--offset N] [--build-dir DIR]
+
+Writes DIR/events.jsonl (every event), DIR/table.md and DIR/table.json.
+With --short it runs the few actions the CI test asserts on and exits 1 when
+any of them heard other than one focus event and nothing spurious.
+"""
+
+import argparse
+import json
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_session import Ended, Session, Tally, is_focus  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+class Journey:
+    def __init__(self, s, out):
+        self.s = s
+        self.out = out
+        self.tally = Tally()
+        self.rows = []
+
+    # --- the daemon's control endpoint ---------------------------------
+    def control(self, path, body=None):
+        cookie = os.path.join(self.s.home, ".local/share/dorvane/.standin-control.cookie")
+        token = open(cookie).read().strip()
+        req = urllib.request.Request("http://127.0.0.1:%d%s" % (40400 + self.s.offset, path),
+                                     data=json.dumps(body or {}).encode() if body is not None else None,
+                                     headers={"Authorization": "Bearer " + token},
+                                     method="POST" if body is not None else "GET")
+        with urllib.request.urlopen(req, timeout=20) as r:
+            return json.loads(r.read() or b"null")
+
+    # --- one action ------------------------------------------------------
+    def action(self, name, act, settle=None, outcome=None, role=None, quiet=0.8, timeout=30, note="", start=None):
+        """Runs `act` (keys), waits for the focus on /settle/ (or the outcome
+        told, or just the quiet time), and tallies what was heard."""
+        s = self.s
+        s.sync()
+        if start is None:
+            s.pump(0.3)
+            start = len(s.events)
+        s.mark(name)
+        reached = True
+        try:
+            act()
+            if settle:
+                s.wait_focus(settle, start, timeout, role)
+            elif outcome:
+                try:
+                    s.wait_told(outcome, start, timeout)
+                except Ended:
+                    pass
+        except Ended as e:
+            reached = False
+            note = (note + " " if note else "") + "(%s)" % e
+        s.sync()
+        s.pump(quiet)
+        row = self.tally.action(s.since(start), outcome)
+        row.update(name=name, reached=reached, note=note)
+        self.rows.append(row)
+        print("%-48s focus %d spurious %d repeats %d outcome %s settled %s %s" % (
+            name, row["focus"], len(row["spurious"]), len(row["repeats"]), row["outcome"], row["settled"], note),
+            flush=True)
+        return row
+
+    def keys(self, *k):
+        return lambda: self.s.key(*k)
+
+    def setup(self, *k, pause=0.6):
+        """Keys that bring the person to where the next action starts: heard,
+        but not tallied as an action."""
+        for key in k:
+            if key.startswith("type:"):
+                self.s.type(key[5:])
+            else:
+                self.s.key(key)
+            self.s.pump(pause)
+        self.s.sync()
+        self.tally.action(self.s.since(0)[-50:])  # keeps what was told as known
+
+    def goto(self, page):
+        """Opens a page through the command palette."""
+        self.setup("ctrl+k")
+        self.setup("type:" + page, "Return", pause=1.0)
+
+    def focused_name(self):
+        f = self.s.last_focus()
+        return f["name"] if f else ""
+
+    def tab_to(self, pattern, limit=40, back=False):
+        rx = re.compile(pattern)
+        for _ in range(limit):
+            if rx.search(self.focused_name()):
+                return True
+            self.s.key("shift+Tab" if back else "Tab")
+            self.s.pump(0.35)
+        return bool(rx.search(self.focused_name()))
+
+    # --- the table -------------------------------------------------------
+    def write(self):
+        md = ["| Action | Focus events | Spurious | Repeated unchanged | Told while hidden | Outcome told | "
+              "Focus settled on |", "|---|---|---|---|---|---|---|"]
+
+        def cell(items, limit=3):
+            if not items:
+                return "0"
+            shown = "; ".join(items[:limit]) + ("; …" if len(items) > limit else "")
+            return "%d: %s" % (len(items), shown.replace("|", "/"))
+        for r in self.rows:
+            md.append("| %s | %s | %s | %s | %s | %s | %s |" % (
+                r["name"] + ("" if r["reached"] else " (not reached)") + (" — " + r["note"] if r["note"] else ""),
+                r["focus"] if not r["passed"] else "%d (through %s)" % (r["focus"], "; ".join(r["passed"][:3])),
+                cell(r["spurious"]), cell(r["repeats"]), cell(r["hidden_told"]), r["outcome"] or "–",
+                r["settled"]))
+        open(os.path.join(self.out, "table.md"), "w").write("\n".join(md) + "\n")
+        json.dump(self.rows, open(os.path.join(self.out, "table.json"), "w"), indent=1)
+
+
+def hold_port(port):
+    """Another program on the daemon's port, as at a first run beside a web server."""
+    return subprocess.Popen([sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def port_open(port):
+    with socket.socket() as so:
+        return so.connect_ex(("127.0.0.1", port)) == 0
+
+
+def full(j):
+    s = j.s
+    # The home page: Tab through it.
+    tabs = []
+    for _ in range(12):
+        tabs.append(j.action("Tab on the home page", j.keys("Tab"), quiet=0.3))
+    j.rows = j.rows[:-12]
+    j.rows.append(merge_rows("Tab through Home (12 Tabs)", tabs))
+
+    # The menu bar.
+    j.action("Alt+H opens Help on its first entry", j.keys("alt+h"), settle=".")
+    j.action("Left to the menu before", j.keys("Left"), settle=".")
+    j.action("Right back to Help", j.keys("Right"), settle=".")
+    j.action("Escape from the menu", j.keys("Escape"), settle=".")
+
+    # The bell panel with a notification: a deposit to the wallet.
+    try:
+        addr = j.s.events and None
+        j.control("/state/node/deposit", {"sats": 2500000})
+        j.control("/state/sync/mine", {"count": 1})
+    except Exception as e:  # noqa: BLE001
+        print("deposit:", e)
+    s.pump(3)
+    j.setup("ctrl+k", "Escape")
+    j.tab_to("^Notifications")
+    j.action("Enter on the bell with a notification", j.keys("Return"), settle=".")
+    j.action("Escape from the bell panel", j.keys("Escape"), settle="^Notifications")
+
+    # A dropdown: the network.
+    j.tab_to("^Network", back=True)
+    j.action("Enter on the Network dropdown", j.keys("Return"), settle=".")
+    j.action("Escape from the dropdown", j.keys("Escape"), settle="^Network")
+
+    # The command palette.
+    j.action("Ctrl+K opens the command palette", j.keys("ctrl+k"), settle=".")
+    j.s.type("Settings")
+    s.pump(0.8)
+    j.action("Enter on Settings in the palette", j.keys("Return"), settle=".")
+
+    # The "···" of a daemon's settings, over Daemon Status, and its configurator.
+    j.setup("Escape")
+    j.tab_to("connected|Open daemon status", back=True)
+    j.action("Enter on the daemon status button", j.keys("Return"), settle=".", quiet=1.5)
+    j.tab_to("[Ss]ettings", limit=25)
+    j.action("Enter on a daemon's settings", j.keys("Return"), settle=".", quiet=1.5)
+    j.tab_to("More actions", limit=25)
+    j.action("Enter on the settings' ··· button", j.keys("Return"), settle=".")
+    j.action("Escape from the ··· menu", j.keys("Escape"), settle="More actions")
+    j.setup("Return")
+    for _ in range(6):
+        if re.search("configurator", j.focused_name()):
+            break
+        j.setup("Down", pause=0.3)
+    j.action("Enter on Open configurator", j.keys("Return"), settle=".", quiet=1.5)
+    j.tab_to("^Save", limit=30)
+    j.action("Enter on Save in the configurator", j.keys("Return"), outcome=r"Saved|[Ss]aving|saved|Modified|fail",
+             quiet=2.5)
+    for _ in range(4):
+        j.setup("Escape", pause=0.8)
+
+    # The Explorer: the strip, 30 s of blocks, a search.
+    j.goto("Explorer")
+    j.tab_to("^Blocks$", limit=30)
+    j.setup("Right", "Right")
+    tally_start = len(s.events)
+    row = j.action("The focused strip card over 30 s of blocks (10 mined)", lambda: None, quiet=0.1)
+    for _ in range(10):
+        try:
+            j.control("/state/sync/mine", {"count": 1})
+        except Exception as e:  # noqa: BLE001
+            print("mine:", e)
+        s.pump(3)
+    j.rows.pop()
+    j.tally.last_focus = s.last_focus()["path"] if s.last_focus() else None
+    j.action("The focused strip card over 30 s of blocks (10 mined)", lambda: None, quiet=0.5, start=tally_start)
+    j.tab_to("^Search$", back=True, limit=20)
+    j.setup("type:100")
+    j.action("Enter on a search for block 100", j.keys("Return"), outcome=r"100|[Bb]lock", quiet=2)
+    j.action("Escape from the block panel", j.keys("Escape"), settle=".")
+
+    # Send with nothing to send.
+    j.goto("Home")
+    j.tab_to("^Pay to$", limit=30)
+    j.setup("type:bc1qnotanaddress")
+    j.tab_to("^Amount$", limit=5)
+    j.setup("type:0.001")
+    j.tab_to("^Send$", limit=5)
+    j.action("Enter on Send (a bad address)", j.keys("Return"),
+             outcome=r"[Ii]nvalid|[Ee]rror|[Ff]ail|[Ii]nsufficient|[Ss]ent|not a", quiet=2.5)
+
+    # Swap on the AMM page.
+    j.goto("AMM")
+    j.tab_to("^Swap$", limit=40)
+    j.action("Enter on Swap", j.keys("Return"), outcome=r"[Ss]wap|[Ee]rror|[Ff]ail|[Ee]nter|[Ii]nvalid", quiet=2.5)
+
+    # Reset Selected with nothing chosen.
+    j.goto("Reset")
+    j.tab_to("^Reset Selected", limit=40)
+    j.action("Enter on Reset Selected", j.keys("Return"), outcome=r"Nothing to delete|[Dd]elet|[Rr]eset", quiet=2.5)
+    for _ in range(3):
+        j.setup("Escape", pause=0.8)
+
+    # The console's answer.
+    j.goto("Console")
+    j.tab_to("[Cc]ommand|[Cc]onsole", limit=20)
+    j.setup("type:getblockcount")
+    j.action("Enter on a console command", j.keys("Return"), outcome=r"^\d+$|\b1\d\d\b", quiet=2.5)
+
+    # The unlock page: the store locked by a password.
+    try:
+        j.control("/state/wallets/encrypt", {"password": "correct horse"})
+    except Exception as e:  # noqa: BLE001
+        print("encrypt:", e)
+    j.action("The store locks: the unlock page", lambda: None, settle=".", quiet=2, timeout=60)
+    j.setup("type:wrong")
+    j.action("Enter on a wrong password", j.keys("Return"), outcome=r"[Ww]rong|[Ii]ncorrect|[Ff]ail", quiet=2.5)
+    j.setup("ctrl+a", "type:correct horse")
+    j.action("Enter on the right password", j.keys("Return"), settle=".", quiet=2.5, timeout=60)
+
+
+def merge_rows(name, rows):
+    out = {"name": name, "reached": all(r["reached"] for r in rows), "note": "",
+           "focus": "%d over %d actions" % (sum(r["focus"] for r in rows), len(rows)),
+           "spurious": sum((r["spurious"] for r in rows), []), "passed": sum((r["passed"] for r in rows), []),
+           "repeats": sum((r["repeats"] for r in rows), []), "hidden_told": sum((r["hidden_told"] for r in rows), []),
+           "outcome": None, "settled": " → ".join(r["settled"].split(" ", 1)[-1] for r in rows)}
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=None)
+    ap.add_argument("--offset", type=int, default=int(os.environ.get("DORVANE_PORT_OFFSET", "700")))
+    ap.add_argument("--build-dir", default=os.environ.get("BUILD_DIR", os.path.join(ROOT, "build-run")))
+    ap.add_argument("--short", action="store_true")
+    args = ap.parse_args()
+    out = args.out or tempfile.mkdtemp(prefix="atspi-journey-")
+    os.makedirs(out, exist_ok=True)
+    home = tempfile.mkdtemp(prefix="atspi-home-")
+    os.environ["BUILD_DIR"] = args.build_dir
+    s = Session([os.path.join(ROOT, "scripts", "run")], home, args.offset, os.path.join(out, "events.jsonl"))
+    j = Journey(s, out)
+    port = 30400 + args.offset
+    held = None
+    code = 0
+    try:
+        s.start_registry()
+        held = hold_port(port)
+        s.wait(lambda: port_open(port), 20, "the held port")
+        s.start_program()
+        s.wait_application(120)
+        s.focus_window()
+        # From the program's start: the window's first events are the trouble's.
+        j.action("First run, port held: the trouble is told", lambda: None,
+                 outcome=r"Port %d is taken by another program" % port, timeout=60, start=0, quiet=3)
+        j.action("The port is let go: the set-up page's first focus", lambda: (held.terminate(), held.wait()),
+                 settle="^Create a new wallet", timeout=120, quiet=1.5)
+        j.action("Enter on Create a new wallet (busy tile)", j.keys("Return"), settle="^Continue",
+                 outcome="Generating your wallet", timeout=60)
+        j.action("Enter on Continue: the home page", j.keys("Return"), settle="^Home$", timeout=60, quiet=1.5)
+        if not args.short:
+            full(j)
+    except Ended as e:
+        print("journey ended:", e, file=sys.stderr)
+        code = 2
+    finally:
+        if held and held.poll() is None:
+            held.terminate()
+        j.write()
+        s.shot(os.path.join(out, "last.png"))
+        s.stop()
+    print("table:", os.path.join(out, "table.md"))
+    if args.short:
+        bad = [r for r in j.rows if r["focus"] != 1 and r["settled"] != "-" or r["spurious"] or not r["reached"]]
+        code = code or (1 if bad else 0)
+    return code
+
+
+if __name__ == "__main__":
+    sys.exit(main())
