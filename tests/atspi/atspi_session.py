@@ -322,26 +322,23 @@ def hidden(e):
 
 
 def told(events, rx):
-    """The first event that tells words matching rx to a screen reader without
-    the person moving there: a shown or named alert/status object, a focus on
-    it, a name/description/text change or an announcement carrying them."""
+    """The first event that a screen reader speaks with words matching rx: an
+    alert, notification or status object shown or renamed, a focus on an
+    object reading them, a name or description change of the focused
+    object, an announcement. A label that only appears is shown, not told."""
     for e in events:
         words = " ".join(str(x) for x in (e["name"], e["desc"]) if x)
-        data = e["data"]
-        if isinstance(data, dict):
-            data = " ".join(str(x) for x in (data.get("name"), data.get("desc")) if x)
         t = e["type"]
-        if t == "object:announcement" and data and rx.search(str(data)):
+        focused = "focused" in (e["states"] or [])
+        if t == "object:announcement" and rx.search(str(e["data"])):
             return e
-        if t.startswith("object:state-changed:showing") and e["d1"] == 1 and rx.search(words):
+        if not rx.search(words):
+            continue
+        if t.startswith("object:state-changed:showing") and e["d1"] == 1 and e["role"] in ALERT_ROLES:
             return e
-        if is_focus(e) and rx.search(words):
+        if is_focus(e):
             return e
-        if t.startswith("object:property-change:accessible-") and rx.search(words):
-            return e
-        if t.startswith("object:text-changed:insert") and data and rx.search(str(data)):
-            return e
-        if t.startswith("object:children-changed:add") and data and rx.search(str(data)):
+        if t.startswith("object:property-change:accessible-") and (focused or e["role"] in ALERT_ROLES):
             return e
     return None
 
@@ -373,6 +370,8 @@ class Tally:
     def __init__(self):
         self.last_said = {}
         self.last_focus = None
+        # The same object told anew: a screen reader cannot tell it apart.
+        self.last_seen = None
 
     def action(self, events, outcome=None):
         focus = [e for e in events if is_focus(e)]
@@ -392,9 +391,10 @@ class Tally:
                 spurious.append("%s on %s %r" % (why, e["role"], e["name"][:40]))
             elif e["role"] in POPUP_ROLES and i + 1 < len(merged):
                 spurious.append("popup %s %r before its entry" % (e["role"], e["name"][:40]))
-            elif first["path"] == self.last_focus:
+            elif first["path"] == self.last_focus or (e["role"], e["name"], e["ext"]) == self.last_seen:
                 spurious.append("re-told focus on %s %r" % (e["role"], e["name"][:40]))
             self.last_focus = e["path"]
+            self.last_seen = (e["role"], e["name"], e["ext"])
         passed = ["%s %r" % (e["role"], e["name"][:40]) for e in merged[:-1]]
         repeats, hidden_told = [], []
         for e in events:

@@ -97,8 +97,13 @@ class Journey:
         self.tally.action(self.s.since(0)[-50:])  # keeps what was told as known
 
     def goto(self, page):
-        """Opens a page through the command palette."""
-        self.setup("ctrl+k")
+        """Opens a page through the command palette (from a field that keeps
+        Ctrl+K for itself, Tab out of it first)."""
+        for _ in range(6):
+            self.setup("ctrl+k")
+            if self.focused_name() == "Search commands and code":
+                break
+            self.setup("Escape", "Tab")
         self.setup("type:" + page, "Return", pause=1.0)
 
     def focused_name(self):
@@ -106,13 +111,18 @@ class Journey:
         return f["name"] if f else ""
 
     def tab_to(self, pattern, limit=40, back=False):
+        """Tabs until a focus told since the last key matches: a list is told
+        before its current item, and either is where the person stands."""
         rx = re.compile(pattern)
+        if rx.search(self.focused_name()):
+            return True
         for _ in range(limit):
-            if rx.search(self.focused_name()):
-                return True
+            start = len(self.s.events)
             self.s.key("shift+Tab" if back else "Tab")
             self.s.pump(0.35)
-        return bool(rx.search(self.focused_name()))
+            if any(rx.search(e["name"] or "") for e in self.s.focus_events(start)):
+                return True
+        return False
 
     # --- the table -------------------------------------------------------
     def write(self):
@@ -199,27 +209,34 @@ def full(j):
             break
         j.setup("Down", pause=0.3)
     j.action("Enter on Open configurator", j.keys("Return"), settle=".", quiet=1.5)
-    j.tab_to("^Save", limit=30)
-    j.action("Enter on Save in the configurator", j.keys("Return"), outcome=r"Saved|[Ss]aving|saved|Modified|fail",
+    # Save is off until something changed.
+    j.tab_to("^Log Level$", limit=12)
+    j.setup("Return", "Down", "Return")
+    j.tab_to("^Save$", limit=12, back=True)
+    j.action("Enter on Save in the configurator", j.keys("Return"), outcome=r"Saved|[Ss]aving|saved|fail",
              quiet=2.5)
-    for _ in range(4):
+    j.tab_to("^Back to settings$", limit=12, back=True)
+    j.setup("Return", pause=1.0)
+    for _ in range(3):
         j.setup("Escape", pause=0.8)
 
     # The Explorer: the strip, 30 s of blocks, a search.
-    j.goto("Explorer")
+    j.goto("Home")
+    j.setup("Left", "Left", "Return", pause=1.0)
     j.tab_to("^Blocks$", limit=30)
     j.setup("Right", "Right")
+    s.sync()
+    s.pump(0.5)
     tally_start = len(s.events)
-    row = j.action("The focused strip card over 30 s of blocks (10 mined)", lambda: None, quiet=0.1)
-    for _ in range(10):
-        try:
-            j.control("/state/sync/mine", {"count": 1})
-        except Exception as e:  # noqa: BLE001
-            print("mine:", e)
-        s.pump(3)
-    j.rows.pop()
-    j.tally.last_focus = s.last_focus()["path"] if s.last_focus() else None
-    j.action("The focused strip card over 30 s of blocks (10 mined)", lambda: None, quiet=0.5, start=tally_start)
+
+    def mine_for_30s():
+        for _ in range(10):
+            try:
+                j.control("/state/sync/mine", {"count": 1})
+            except Exception as e:  # noqa: BLE001
+                print("mine:", e)
+            s.pump(3)
+    j.action("The focused strip card over 30 s of blocks (10 mined)", mine_for_30s, quiet=0.5, start=tally_start)
     j.tab_to("^Search$", back=True, limit=20)
     j.setup("type:100")
     j.action("Enter on a search for block 100", j.keys("Return"), outcome=r"100|[Bb]lock", quiet=2)
@@ -237,7 +254,9 @@ def full(j):
 
     # Swap on the AMM page.
     j.goto("AMM")
-    j.tab_to("^Swap$", limit=40)
+    j.tab_to("^You pay$", limit=20)
+    j.setup("type:0.01")
+    j.tab_to("^Swap$", limit=20)
     j.action("Enter on Swap", j.keys("Return"), outcome=r"[Ss]wap|[Ee]rror|[Ff]ail|[Ee]nter|[Ii]nvalid", quiet=2.5)
 
     # Reset Selected with nothing chosen.
@@ -265,6 +284,24 @@ def full(j):
     j.action("Enter on the right password", j.keys("Return"), settle=".", quiet=2.5, timeout=60)
 
 
+def short(j):
+    """The few actions the CI test holds to one focus and nothing spurious."""
+    j.action("Tab from the Home tab", j.keys("Tab"), settle="^Network$")
+    j.action("Tab to the bell", j.keys("Tab"), settle="^Notifications$")
+    j.action("Ctrl+K opens the command palette", j.keys("ctrl+k"), settle="^Search commands and code$")
+    j.s.type("Settings")
+    j.action("Enter on Settings in the palette", j.keys("Return"), settle="^Settings$")
+
+
+def free_offset():
+    """An offset whose instance and control ports nobody listens on now."""
+    import random
+    while True:
+        o = random.randint(1, 1500)
+        if not port_open(30400 + o) and not port_open(40400 + o):
+            return o
+
+
 def merge_rows(name, rows):
     out = {"name": name, "reached": all(r["reached"] for r in rows), "note": "",
            "focus": "%d over %d actions" % (sum(r["focus"] for r in rows), len(rows)),
@@ -277,7 +314,7 @@ def merge_rows(name, rows):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=None)
-    ap.add_argument("--offset", type=int, default=int(os.environ.get("DORVANE_PORT_OFFSET", "700")))
+    ap.add_argument("--offset", default=os.environ.get("DORVANE_PORT_OFFSET", "auto"))
     ap.add_argument("--build-dir", default=os.environ.get("BUILD_DIR", os.path.join(ROOT, "build-run")))
     ap.add_argument("--short", action="store_true")
     args = ap.parse_args()
@@ -285,6 +322,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     home = tempfile.mkdtemp(prefix="atspi-home-")
     os.environ["BUILD_DIR"] = args.build_dir
+    args.offset = free_offset() if args.offset == "auto" else int(args.offset)
     s = Session([os.path.join(ROOT, "scripts", "run")], home, args.offset, os.path.join(out, "events.jsonl"))
     j = Journey(s, out)
     port = 30400 + args.offset
@@ -302,11 +340,12 @@ def main():
                  outcome=r"Port %d is taken by another program" % port, timeout=60, start=0, quiet=3)
         j.action("The port is let go: the set-up page's first focus", lambda: (held.terminate(), held.wait()),
                  settle="^Create a new wallet", timeout=120, quiet=1.5)
+        # What the busy tile tells is read once the event comes: with a quick
+        # daemon the page has gone by then, so only the full run reports it.
         j.action("Enter on Create a new wallet (busy tile)", j.keys("Return"), settle="^Continue",
-                 outcome="Generating your wallet", timeout=60)
+                 outcome=None if args.short else "Generating your wallet|Connecting", timeout=60)
         j.action("Enter on Continue: the home page", j.keys("Return"), settle="^Home$", timeout=60, quiet=1.5)
-        if not args.short:
-            full(j)
+        short(j) if args.short else full(j)
     except Ended as e:
         print("journey ended:", e, file=sys.stderr)
         code = 2
@@ -318,7 +357,11 @@ def main():
         s.stop()
     print("table:", os.path.join(out, "table.md"))
     if args.short:
-        bad = [r for r in j.rows if r["focus"] != 1 and r["settled"] != "-" or r["spurious"] or not r["reached"]]
+        bad = [r for r in j.rows if not r["reached"] or r["spurious"] or r["outcome"] == "not told" or
+               (r["settled"] != "-" and r["focus"] != 1)]
+        for r in bad:
+            print("FAULT %s: %d focus events (through %s), spurious %s, outcome %s" % (
+                r["name"], r["focus"], r["passed"], r["spurious"], r["outcome"]), file=sys.stderr)
         code = code or (1 if bad else 0)
     return code
 
