@@ -27,6 +27,9 @@ CardHeader::CardHeader(const QString &title, const QString &subtitle, std::optio
         st.role = &VeskColor::error;
         e->setTextStyle(st);
         e->setObjectName(QStringLiteral("cardError"));
+        // The outcome of what the person just did in the card: told as it
+        // shows, wherever the focus is.
+        e->setAccessibleRole(QAccessible::AlertMessage);
         col->addWidget(e);
     } else if (!subtitle.isEmpty()) {
         auto *s = VeskText::primary13(subtitle, line);

@@ -223,6 +223,8 @@ void VeskCard::buildHeader() {
             o.color = options_.errorText ? theme().colors().error : theme().colors().textHint;
             auto *line = VeskText::primary12(options_.errorText.value_or(options_.subtitle), o);
             line->setObjectName(options_.errorText ? QStringLiteral("cardError") : QStringLiteral("cardSubtitle"));
+            // An error is the outcome of what the person just did: told as it shows.
+            if (options_.errorText) line->setAccessibleRole(QAccessible::AlertMessage);
             hl->addWidget(line, 1);
         }
     } else if (hasTitle) {
