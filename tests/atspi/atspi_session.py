@@ -146,7 +146,16 @@ class Session:
         self.app = subprocess.Popen([*self.program, *args], env=env, stdout=self.program_log,
                                     stderr=subprocess.STDOUT, start_new_session=True)
         self.procs.append(self.app)
-        self.mark("start")
+
+    def restart_program(self):
+        """Ends the program as a person closes it and starts it again (the
+        daemon runs on), on the same home."""
+        self.app.terminate()
+        self.app.wait(timeout=60)
+        self.procs.remove(self.app)
+        self.start_program()
+        self.wait_application(120)
+        self.focus_window()
 
     def window_id(self):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
@@ -204,6 +213,8 @@ class Session:
         rec = {"t": round(time.monotonic() - self.t0, 4), "type": ev.type, "d1": ev.detail1, "d2": ev.detail2,
                "data": data, **src}
         self.events.append(rec)
+        if os.environ.get("ATSPI_TRACE") and is_focus(rec):
+            print("    focus %s %r" % (rec["role"], rec["name"][:60]), flush=True)
         self.log.write(json.dumps(rec) + "\n")
         self.log.flush()
 

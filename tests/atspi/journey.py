@@ -21,11 +21,10 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_session import Ended, Session, Tally, is_focus  # noqa: E402
+from atspi_session import Ended, Session, Tally  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -75,11 +74,17 @@ class Journey:
         s.pump(quiet)
         row = self.tally.action(s.since(start), outcome)
         row.update(name=name, reached=reached, note=note)
+        s.shot(os.path.join(self.out, "%02d.png" % len(self.rows)))
         self.rows.append(row)
         print("%-48s focus %d spurious %d repeats %d outcome %s settled %s %s" % (
             name, row["focus"], len(row["spurious"]), len(row["repeats"]), row["outcome"], row["settled"], note),
             flush=True)
         return row
+
+    def skip(self, name, why):
+        self.rows.append({"name": name, "reached": False, "note": why, "focus": 0, "spurious": [], "passed": [],
+                          "repeats": [], "hidden_told": [], "outcome": None, "settled": "-"})
+        print("%-48s not reached: %s" % (name, why), flush=True)
 
     def keys(self, *k):
         return lambda: self.s.key(*k)
@@ -155,8 +160,8 @@ def port_open(port):
         return so.connect_ex(("127.0.0.1", port)) == 0
 
 
-def full(j):
-    s = j.s
+def sec_home(j):
+    s = j.s  # noqa: F841
     # The home page: Tab through it.
     tabs = []
     for _ in range(12):
@@ -164,15 +169,18 @@ def full(j):
     j.rows = j.rows[:-12]
     j.rows.append(merge_rows("Tab through Home (12 Tabs)", tabs))
 
+def sec_menus(j):
+    s = j.s  # noqa: F841
     # The menu bar.
     j.action("Alt+H opens Help on its first entry", j.keys("alt+h"), settle=".")
     j.action("Left to the menu before", j.keys("Left"), settle=".")
     j.action("Right back to Help", j.keys("Right"), settle=".")
     j.action("Escape from the menu", j.keys("Escape"), settle=".")
 
+def sec_bell(j):
+    s = j.s  # noqa: F841
     # The bell panel with a notification: a deposit to the wallet.
     try:
-        addr = j.s.events and None
         j.control("/state/node/deposit", {"sats": 2500000})
         j.control("/state/sync/mine", {"count": 1})
     except Exception as e:  # noqa: BLE001
@@ -183,17 +191,23 @@ def full(j):
     j.action("Enter on the bell with a notification", j.keys("Return"), settle=".")
     j.action("Escape from the bell panel", j.keys("Escape"), settle="^Notifications")
 
+def sec_dropdown(j):
+    s = j.s  # noqa: F841
     # A dropdown: the network.
     j.tab_to("^Network", back=True)
     j.action("Enter on the Network dropdown", j.keys("Return"), settle=".")
     j.action("Escape from the dropdown", j.keys("Escape"), settle="^Network")
 
+def sec_palette(j):
+    s = j.s  # noqa: F841
     # The command palette.
     j.action("Ctrl+K opens the command palette", j.keys("ctrl+k"), settle=".")
     j.s.type("Settings")
     s.pump(0.8)
     j.action("Enter on Settings in the palette", j.keys("Return"), settle=".")
 
+def sec_configurator(j):
+    s = j.s  # noqa: F841
     # The "···" of a daemon's settings, over Daemon Status, and its configurator.
     j.setup("Escape")
     j.tab_to("connected|Open daemon status", back=True)
@@ -220,6 +234,8 @@ def full(j):
     for _ in range(3):
         j.setup("Escape", pause=0.8)
 
+def sec_explorer(j):
+    s = j.s  # noqa: F841
     # The Explorer: the strip, 30 s of blocks, a search.
     j.goto("Home")
     j.setup("Left", "Left", "Return", pause=1.0)
@@ -242,6 +258,8 @@ def full(j):
     j.action("Enter on a search for block 100", j.keys("Return"), outcome=r"100|[Bb]lock", quiet=2)
     j.action("Escape from the block panel", j.keys("Escape"), settle=".")
 
+def sec_send(j):
+    s = j.s  # noqa: F841
     # Send with nothing to send.
     j.goto("Home")
     j.tab_to("^Pay to$", limit=30)
@@ -252,36 +270,70 @@ def full(j):
     j.action("Enter on Send (a bad address)", j.keys("Return"),
              outcome=r"[Ii]nvalid|[Ee]rror|[Ff]ail|[Ii]nsufficient|[Ss]ent|not a", quiet=2.5)
 
+def sec_swap(j):
+    s = j.s  # noqa: F841
     # Swap on the AMM page.
     j.goto("AMM")
     j.tab_to("^You pay$", limit=20)
     j.setup("type:0.01")
-    j.tab_to("^Swap$", limit=20)
+    if not j.tab_to("^Swap$", limit=14):
+        return j.skip("Enter on Swap", "no Swap button in the Tab order with 0.01 to pay")
     j.action("Enter on Swap", j.keys("Return"), outcome=r"[Ss]wap|[Ee]rror|[Ff]ail|[Ee]nter|[Ii]nvalid", quiet=2.5)
 
+def sec_reset(j):
+    s = j.s  # noqa: F841
     # Reset Selected with nothing chosen.
-    j.goto("Reset")
-    j.tab_to("^Reset Selected", limit=40)
-    j.action("Enter on Reset Selected", j.keys("Return"), outcome=r"Nothing to delete|[Dd]elet|[Rr]eset", quiet=2.5)
+    j.tab_to("^Reset / Troubleshoot$", limit=40)
+    j.action("Enter on Reset / Troubleshoot", j.keys("Return"), settle=".", quiet=1.5)
+    # Reset Selected is off until something is chosen: the log files.
+    j.tab_to("^Log files$", limit=20)
+    j.setup("space")
+    if not j.tab_to("^Reset Selected", limit=20):
+        return j.skip("Enter on Reset Selected", "no Reset Selected in the Tab order")
+    j.action("Enter on Reset Selected", j.keys("Return"), outcome=r"Nothing to delete|Confirm Deletion|[Dd]elet", quiet=2.5)
     for _ in range(3):
         j.setup("Escape", pause=0.8)
 
+def sec_console(j):
+    s = j.s  # noqa: F841
     # The console's answer.
     j.goto("Console")
     j.tab_to("[Cc]ommand|[Cc]onsole", limit=20)
     j.setup("type:getblockcount")
     j.action("Enter on a console command", j.keys("Return"), outcome=r"^\d+$|\b1\d\d\b", quiet=2.5)
 
+def sec_unlock(j):
+    s = j.s  # noqa: F841
     # The unlock page: the store locked by a password.
     try:
         j.control("/state/wallets/encrypt", {"password": "correct horse"})
     except Exception as e:  # noqa: BLE001
         print("encrypt:", e)
-    j.action("The store locks: the unlock page", lambda: None, settle=".", quiet=2, timeout=60)
+    # The program started again on the locked store opens on the unlock page.
+    j.action("Started on a locked store: the unlock page's first focus", s.restart_program, settle=".", quiet=2,
+             timeout=90)
     j.setup("type:wrong")
     j.action("Enter on a wrong password", j.keys("Return"), outcome=r"[Ww]rong|[Ii]ncorrect|[Ff]ail", quiet=2.5)
-    j.setup("ctrl+a", "type:correct horse")
-    j.action("Enter on the right password", j.keys("Return"), settle=".", quiet=2.5, timeout=60)
+    # Each edit is tried on its own: the right password unlocks as it is typed.
+    j.setup("ctrl+a")
+    j.action("Typing the right password", lambda: j.s.type("correct horse"), settle=".", quiet=2.5, timeout=60)
+
+
+SECTIONS = ["home", "menus", "bell", "dropdown", "palette", "configurator", "explorer", "send", "swap", "console",
+            "unlock", "reset"]
+
+
+def full(j, only=None):
+    for name in SECTIONS:
+        if only and name not in only:
+            continue
+        try:
+            globals()["sec_" + name](j)
+        except Ended as e:
+            print("section %s ended: %s" % (name, e), file=sys.stderr)
+        # Back to the home page between sections, whatever was left open.
+        for _ in range(3):
+            j.setup("Escape", pause=0.4)
 
 
 def short(j):
@@ -317,6 +369,7 @@ def main():
     ap.add_argument("--offset", default=os.environ.get("DORVANE_PORT_OFFSET", "auto"))
     ap.add_argument("--build-dir", default=os.environ.get("BUILD_DIR", os.path.join(ROOT, "build-run")))
     ap.add_argument("--short", action="store_true")
+    ap.add_argument("--only", default="", help="comma-separated sections of the full run")
     args = ap.parse_args()
     out = args.out or tempfile.mkdtemp(prefix="atspi-journey-")
     os.makedirs(out, exist_ok=True)
@@ -345,7 +398,12 @@ def main():
         j.action("Enter on Create a new wallet (busy tile)", j.keys("Return"), settle="^Continue",
                  outcome=None if args.short else "Generating your wallet|Connecting", timeout=60)
         j.action("Enter on Continue: the home page", j.keys("Return"), settle="^Home$", timeout=60, quiet=1.5)
-        short(j) if args.short else full(j)
+        if not args.short:
+            try:
+                j.control("/state/node/fund", {"sats": 100000000})
+            except OSError as e:
+                print("fund:", e)
+        short(j) if args.short else full(j, [x for x in args.only.split(",") if x])
     except Ended as e:
         print("journey ended:", e, file=sys.stderr)
         code = 2
