@@ -35,6 +35,7 @@ class Journey:
         self.out = out
         self.tally = Tally()
         self.rows = []
+        self.shots = 0
 
     # --- the daemon's control endpoint ---------------------------------
     def control(self, path, body=None):
@@ -74,7 +75,9 @@ class Journey:
         s.pump(quiet)
         row = self.tally.action(s.since(start), outcome)
         row.update(name=name, reached=reached, note=note)
-        s.shot(os.path.join(self.out, "%02d.png" % len(self.rows)))
+        self.shots += 1
+        s.shot(os.path.join(self.out, "%02d.png" % self.shots))
+        row["shot"] = "%02d.png" % self.shots
         self.rows.append(row)
         print("%-48s focus %d spurious %d repeats %d outcome %s settled %s %s" % (
             name, row["focus"], len(row["spurious"]), len(row["repeats"]), row["outcome"], row["settled"], note),
