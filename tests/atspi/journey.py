@@ -259,7 +259,8 @@ def sec_explorer(j):
     j.tab_to("^Search$", back=True, limit=20)
     j.setup("type:100")
     j.action("Enter on a search for block 100", j.keys("Return"), outcome=r"100|[Bb]lock", quiet=2)
-    j.action("Escape from the block panel", j.keys("Escape"), settle=".")
+    # The focus stays in the search field: nothing to move, the panel closes.
+    j.action("Escape from the block panel", j.keys("Escape"), quiet=1.5)
 
 def sec_send(j):
     s = j.s  # noqa: F841
