@@ -25,6 +25,7 @@
 #include "ui/pages/configeditors/BitcoinConfEditorPage.h"
 #include "ui/pages/configeditors/EnforcerConfEditorPage.h"
 #include "ui/pages/configeditors/SidechainConfEditorPage.h"
+#include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/AppRouter.h"
 #include "ui/shell/HomeCommands.h"
@@ -313,6 +314,26 @@ TEST_F(HomeKeyboardTest, APageChosenFromThePaletteTakesTheFocusToItsTopBarEntry)
     EXPECT_EQ(nameOf(QApplication::focusWidget()), "topNavTab7");
     program.press(Qt::Key_Tab);
     EXPECT_EQ(nameOf(QApplication::focusWidget()), "veskDropdown") << "Tab goes on from the selected entry";
+}
+
+// Enter on the bottom bar's Reset opens the Reset settings with the focus on
+// their top-bar entry, as the palette does: the focus left on the button told
+// a screen reader nothing of the page that came.
+TEST_F(HomeKeyboardTest, TheResetButtonTakesTheFocusToTheSettingsEntry) {
+    home->tabRouter()->setActiveIndex(3);
+    QCoreApplication::processEvents();
+    QWidget *reset = program.find(QStringLiteral("resetButtonTap"));
+    ASSERT_TRUE(reset);
+    reset->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), reset);
+    program.press(Qt::Key_Return);
+    const int settings = home->tabRouter()->indexOf(SidechainSettingsRoute::kName);
+    ASSERT_TRUE(pollUntil([&] { return home->tabRouter()->activeIndex() == settings; }));
+    QCoreApplication::processEvents();
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(home->topNav()->isAncestorOf(focus)) << nameOf(focus).toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).toStdString(), "Settings");
 }
 
 // The accessibility tree as a screen reader gets it over AT-SPI.

@@ -55,14 +55,14 @@ public:
     // Opens the palette over the page unless one is open.
     void openCommandPalette();
     void navigateToFileContext(const QString &path);
+    // Shows the tab of that route; the focus goes to its top-bar entry, where
+    // a click on the entry would have put it.
+    void showTab(const QString &route);
 
 private:
     QString nodeName() const;
     std::function<void()> bind(const ShellCommand &command);
     void perform(const QString &route, ShellAction action);
-    // Shows the tab of that route; the focus goes to its top-bar entry, where
-    // a click on the entry would have put it.
-    void showTab(const QString &route);
     QList<VeskMenuNode> menuGroups(const QList<ShellCommand> &entries, bool checkLogFile);
     void run(std::function<void()> action);
     void runAsync(std::function<QCoro::Task<void>()> action);

@@ -220,7 +220,8 @@ QWidget *SidechainHomePage::entryFocus() const { return topNav_ ? topNav_->activ
 
 void SidechainHomePage::openResetSettings() {
     SidechainSettingsPage::setSection(1);
-    tabs_->setActiveIndex(tabs_->indexOf(SidechainSettingsRoute::kName));
+    // As from the palette: the focus goes with the person to the page shown.
+    commands_->showTab(SidechainSettingsRoute::kName);
 }
 
 void SidechainHomePage::push(RouteValue route) {

@@ -65,6 +65,8 @@ QWidget *UnlockWalletPage::build() {
     VeskTextStyle s = error_->textStyle();
     s.role = &VeskColor::error;
     error_->setTextStyle(s);
+    // A refusal is heard as it shows, the focus back in the emptied field.
+    error_->setAccessibleRole(QAccessible::AlertMessage);
     error_->hide();
     fields->addWidget(error_);
     col->addWidget(fieldColumn, 0, Qt::AlignHCenter);
