@@ -404,7 +404,9 @@ TEST(VeskTableTest, CopyValueCopiesTheFullIdAndAFailureNeverShowsIt) {
     RecordingClipboard ok;
     VeskClipboard::install(&ok);
     const QPoint cell = table->cellRect(1, 0).center().toPoint();
-    QTest::mousePress(table->viewport(), Qt::RightButton, {}, cell);
+    // The menu opens as the button goes down; it is let go, as a hand does,
+    // so no button stays held for the tests after this one.
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, cell);
     VeskMenuLayer *menu = VeskMenuLayer::openIn(window.get());
     ASSERT_TRUE(menu);
     auto items = menu->menu()->findChildren<VeskMenuItem *>();
@@ -414,7 +416,7 @@ TEST(VeskTableTest, CopyValueCopiesTheFullIdAndAFailureNeverShowsIt) {
 
     FailingClipboard failing;
     VeskClipboard::install(&failing);
-    QTest::mousePress(table->viewport(), Qt::RightButton, {}, cell);
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, cell);
     VeskMenuLayer::openIn(window.get())->menu()->findChildren<VeskMenuItem *>().first()->select();
     VeskSnackBar *bar = VeskSnackBar::current(window.get());
     ASSERT_TRUE(bar);
