@@ -70,19 +70,33 @@ TEST_P(LateBindingDaemonJourney, AnotherProgramOnThePortMeanwhileIsSentNothingAn
     server.stop();
 
     // Our daemon binds now (the process we started runs the stand-in in its
-    // place): it is called, and the window carries on.
+    // place): it is called, and the window carries on. The stand-in's start
+    // takes real time, however long the machine needs; then the program calls
+    // it within its poll or its stream's backoff, on the program's clock. Its
+    // binaries come by the poll or by the stream, whichever reaches it first
+    // (the poll stops once the stream flows), and the restarted stand-in's
+    // call log holds only what reached it.
+    const auto readyLines = [&] { return program.daemonOutput().count(QStringLiteral("\nlistening 127.0.0.1:")); };
+    const qsizetype readyBefore = readyLines();
     program.releaseDaemonStart();
-    const auto oursCalled = [&] {
+    const auto oursListens = [&] {
         try {
-            return program.daemon().get(QStringLiteral("/status")).value("pid", 0) == ours &&
-                   !program.calls(QStringLiteral("ListBinaries")).empty();
+            return readyLines() > readyBefore &&
+                   program.daemon().get(QStringLiteral("/status")).value("pid", 0) == ours;
         } catch (const std::exception &) {
             return false;
         }
     };
-    const QDeadlineTimer realLimit(60'000);
-    while (!oursCalled() && !realLimit.hasExpired()) program.clock().skipUntil(oursCalled, 250, 250);
-    ASSERT_TRUE(oursCalled()) << program.logTail().toStdString();
+    ASSERT_TRUE(pollUntil(oursListens, 120'000)) << program.logTail().toStdString();
+    const auto oursCalled = [&] {
+        try {
+            return !program.calls(QStringLiteral("ListBinaries")).empty() ||
+                   !program.calls(QStringLiteral("WatchBinaries")).empty();
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(program.clock().skipUntil(oursCalled, 120'000, 250)) << program.logTail().toStdString();
     ASSERT_TRUE(program.shows({QStringLiteral("SidechainHomeRoute")}, 30'000)) << program.logTail().toStdString();
     EXPECT_EQ(server.requests(), 0);
 }
