@@ -138,9 +138,10 @@ TEST_F(KeyboardFailures, ARefusedBidKeepsTheAmountTheCaretAndPlaceBidInView) {
     ASSERT_TRUE(program.waitFor([&] { return !StartedProgram::spokenState(place).busy; }));
     EXPECT_EQ(field->text(), "25");
     EXPECT_TRUE(field->isAncestorOf(QApplication::focusWidget())) << "the caret left the field";
-    EXPECT_TRUE(
-        program.waitFor([&] { return StartedProgram::wholeInView(line) && StartedProgram::wholeInView(place); }, 2000))
-        << "the reason at " << placeOf(line) << ", Place Bid at " << placeOf(place);
+    EXPECT_TRUE(program.waitFor([&] {
+        return StartedProgram::wholeInView(line) && StartedProgram::wholeInView(place);
+    })) << "the reason at "
+        << placeOf(line) << ", Place Bid at " << placeOf(place);
     program.press(Qt::Key_Escape);
     EXPECT_TRUE(program.waitFor([&] { return VeskDialogRoute::openIn(program.window()).isEmpty(); }))
         << "Escape left the dialog open";
