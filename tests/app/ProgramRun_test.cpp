@@ -223,7 +223,9 @@ TEST_F(ProgramRunTest, WithTheDaemonStalledFromTheStartTheWindowAppearsAfterTheB
     ASSERT_TRUE(waitForLog(kFirstFrame, 30000)) << debugLog().toStdString();
     RecordProperty("set_up_wait_ms", int(started.elapsed() - setUpStarted));
     signalProgram(SIGTERM);
-    EXPECT_EQ(waitForExit(15000), 0);
+    // Where an end that does not come stopped: the farewell's lines go to
+    // standard error only.
+    EXPECT_EQ(waitForExit(15000), 0) << program.readAllStandardError().right(4000).toStdString();
 }
 
 TEST_F(ProgramRunTest, ADataFolderThatCannotBeMadeShowsTheReportOnStandardOutputAndTheRunEndsAsAFailure) {
