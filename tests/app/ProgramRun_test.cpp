@@ -223,9 +223,15 @@ TEST_F(ProgramRunTest, WithTheDaemonStalledFromTheStartTheWindowAppearsAfterTheB
     ASSERT_TRUE(waitForLog(kFirstFrame, 30000)) << debugLog().toStdString();
     RecordProperty("set_up_wait_ms", int(started.elapsed() - setUpStarted));
     signalProgram(SIGTERM);
-    // Where an end that does not come stopped: the farewell's lines go to
-    // standard error only.
-    EXPECT_EQ(waitForExit(15000), 0) << program.readAllStandardError().right(4000).toStdString();
+    // It stops waiting for the stalled daemon at the farewell's own limit, 5 s
+    // of its clock, and ends: that limit is the verdict, and the bound here
+    // only tells an end from none (a loaded machine stretches every step).
+    const int code = waitForExit(60000);
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(code, 0) << said.right(4000).toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("error calling orchestrator.shutdown: [deadline_exceeded] Shutdown: ") +
+                              noAnswerWithin(BinaryProvider::kShutdownCallLimitMs)))
+        << said.right(4000).toStdString();
 }
 
 TEST_F(ProgramRunTest, ADataFolderThatCannotBeMadeShowsTheReportOnStandardOutputAndTheRunEndsAsAFailure) {
