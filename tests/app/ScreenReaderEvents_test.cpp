@@ -161,8 +161,8 @@ TEST_F(ScreenReaderEventsTest, TheFavouriteStarTellsItsToggle) {
 }
 
 // New blocks come in front of the focused card: the focus moves with its
-// block, told by a focus event, and every card a listener was told of is
-// told of again when another block stands at its place.
+// block and is not told again (the card is the same one), and every card a
+// listener was told of is told of again when another block stands at its place.
 TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn) {
     program.clickTab(QStringLiteral("Explorer"));
     auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
@@ -182,9 +182,8 @@ TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn
         << "the tip stays at " << strip->cardText(1).title.toStdString();
     const int now = strip->accessibleCurrentItem();
     EXPECT_EQ(strip->cardText(now).title, block) << "the focus stays on block " << block.toStdString();
-    EXPECT_TRUE(program.waitFor([&] { return listener.count(QAccessible::Focus, strip, now) > 0; }))
-        << "the move to card " << now << " is told";
     runQueuedEvents();
+    EXPECT_EQ(listener.count(QAccessible::Focus, strip, now), 0) << "the same card is not told again at " << now;
     EXPECT_EQ(listener.faults(), QString());
 }
 
@@ -212,13 +211,13 @@ TEST_F(ScreenReaderEventsTest, TheFocusedCardStaysInViewAsNewBlocksPushItRight) 
     const QRect card = strip->accessibleItemRect(now);
     EXPECT_TRUE(strip->viewport()->geometry().contains(card))
         << "card " << now << " at " << card.x() << " of a strip " << strip->viewport()->width() << " px wide";
-    EXPECT_GT(listener.count(QAccessible::Focus, strip, now), 0) << "the move to card " << now << " is told";
+    EXPECT_EQ(listener.count(QAccessible::Focus, strip, now), 0) << "the same card is not told again at " << now;
     EXPECT_EQ(listener.faults(), QString());
 }
 
 // The rows change while one holds the focus (a search for its asset's hash
 // is cleared, and the rows before it come back): the focus stays on its
-// asset wherever its row goes, and a listener hears where it went.
+// asset wherever its row goes, and a listener is not told it again.
 TEST_F(ScreenReaderEventsTest, TheFocusedTableRowKeepsItsAssetAsTheRowsChange) {
     program.clickTab(QStringLiteral("Explorer"), true);
     auto *table = program.waitForWidget<VeskTable>(QStringLiteral("assetTable"));
@@ -244,11 +243,9 @@ TEST_F(ScreenReaderEventsTest, TheFocusedTableRowKeepsItsAssetAsTheRowsChange) {
     const int now = table->currentRow();
     ASSERT_GE(now, 0);
     EXPECT_EQ(table->model()->rowId(now), asset) << "the focus stays on " << asset.toStdString();
-    EXPECT_TRUE(program.waitFor([&] {
-        return listener.count(QAccessible::Focus, table, cellIndex(table, now, 0)) > 0;
-    })) << "the move to row "
-        << now << " is told";
     runQueuedEvents();
+    EXPECT_EQ(listener.count(QAccessible::Focus, table, cellIndex(table, now, 0)), 0)
+        << "the same row is not told again at " << now;
     EXPECT_EQ(listener.faults(), QString());
 }
 

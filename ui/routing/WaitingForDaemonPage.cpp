@@ -6,6 +6,7 @@
 #include "core/providers/binaries/BinaryProvider.h"
 #include "core/providers/binaries/CraveldState.h"
 #include "core/utils/ServiceLocator.h"
+#include "ui/routing/NetworkGuard.h"
 #include "ui/widgets/core/VeskAccessible.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
@@ -96,8 +97,12 @@ void WaitingForDaemonPage::refresh() {
     error_->setText(text);
     error_->setVisible(!text.isEmpty());
     VeskAccessible::setDescription(this, text);
-    // An alert: showing it tells it; new words while it shows are told alike.
-    if (wasShown && error_->isVisible()) VeskAccessible::announceChanged(error_);
+    // A cause is an alert: showing it tells it; new words while it shows are
+    // told alike. The guard's wait for the first configuration passes by
+    // itself as the daemon comes up: shown, not called out.
+    const bool passing = !cause && text == NetworkGuard::kWaitText;
+    error_->setAccessibleRole(passing ? QAccessible::StaticText : QAccessible::AlertMessage);
+    if (wasShown && error_->isVisible() && !passing) VeskAccessible::announceChanged(error_);
 }
 
 void WaitingForDaemonPage::setError(const QString &error) {

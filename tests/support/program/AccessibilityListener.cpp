@@ -138,7 +138,14 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
                     break;
                 }
         if (id == lastFocus_) repeats_ << QStringLiteral("focus told again: ") + what;
+        // Over AT-SPI a painted item is known by its index: the same item
+        // told focused at another index reads as a new object that says the
+        // same, and is heard again.
+        else if (event->child() >= 0 && event->object() == lastFocusOwner_ && now.name == lastFocusName_)
+            repeats_ << QStringLiteral("focus told again at another index: ") + what;
         lastFocus_ = id;
+        lastFocusOwner_ = event->child() >= 0 ? event->object() : nullptr;
+        lastFocusName_ = now.name;
     }
     // A client reads an object whole the first time it hears of it; after
     // that it takes from each event only what the event is about, as Qt's

@@ -71,6 +71,8 @@ private:
     QStringList focusFaults_;
     QStringList repeats_;
     QAccessible::Id lastFocus_ = 0;
+    QPointer<QObject> lastFocusOwner_; // the control of the last focused item
+    QString lastFocusName_;
     QAccessible::UpdateHandler previous_ = nullptr;
     bool wasActive_ = false;
 };

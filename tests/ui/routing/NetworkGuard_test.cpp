@@ -8,6 +8,8 @@
 #include "ui/routing/UnlockPrompt.h"
 #include "ui/routing/WaitingForDaemonPage.h"
 
+#include <QAccessible>
+
 namespace {
 
 // The network guard against the stand-in's Bitcoin configuration.
@@ -121,6 +123,10 @@ TEST_F(MainnetGuardTest, BeforeTheFirstConfigurationTheGuardWaitsInsteadOfTaking
     ASSERT_TRUE(pollUntil([&] { return router->isWaiting(); }));
     EXPECT_EQ(outlet.currentWidget(), outlet.waitingPage());
     EXPECT_EQ(outlet.waitingPage()->error(), NetworkGuard::kWaitText);
+    // A wait that passes by itself is shown, not called out as a fault.
+    auto *words = outlet.waitingPage()->findChild<QWidget *>(QStringLiteral("waitingForDaemonError"));
+    ASSERT_TRUE(words);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(words)->role(), QAccessible::AlertMessage);
     advance(clock, 2000);
     EXPECT_TRUE(router->stack().empty()) << "no page while the configuration is unknown";
 

@@ -194,7 +194,11 @@ void BlockStrip::refresh() {
     // view follows the chain's head: the focus is never on a card out of sight.
     if (current_ != wasCurrent && hasFocus()) ensureVisible(current_);
     viewport()->update();
-    if (current_ != wasCurrent) VeskAccessible::notifyCurrentItem(this);
+    // Only another card is told: the same card pushed to another place is
+    // still the one a screen reader holds, and told again it is heard again.
+    const bool sameCard = currentBlock && current_ >= 1 && current_ - 1 < int(laid_.size()) &&
+                          laid_[std::size_t(current_ - 1)] == *currentBlock;
+    if (current_ != wasCurrent && !sameCard) VeskAccessible::notifyCurrentItem(this);
 }
 
 std::optional<BlockStrip::Anchor> BlockStrip::leftAnchor() const {

@@ -605,11 +605,12 @@ void VeskTable::followCurrentRow() {
     if (currentRow_ < 0) return;
     const bool otherRow = currentRowId_ != model_->rowId(currentRow_);
     noteCurrentRow();
-    // The focus went with its row, or its row is gone and the focus stands
-    // on another: either way a screen reader is told where it is now.
+    // The focus went with its row: a screen reader holds it still, and told
+    // again at its new index it hears it again. Its row gone, the focus
+    // stands on another, which is told.
     if ((currentRow_ != was || otherRow) && hasFocus() && !inHeader_) {
         viewport()->update();
-        announceFocus();
+        if (otherRow) announceFocus();
     }
 }
 
