@@ -205,8 +205,8 @@ TEST_F(SidechainCardsTest, TheBalanceAndTheAddressShowAsTheyArriveWithoutWaiting
 }
 
 // In the home page's 400-wide column at the largest text size the balance
-// keeps one line; cut short, it is read whole in its tooltip and by a screen
-// reader.
+// keeps one line and shows whole, its figure a step smaller; it is read in its
+// tooltip and by a screen reader too.
 TEST_F(SidechainCardsTest, AtTheLargestTextSizeTheBalanceKeepsOneLine) {
     struct Scale {
         Scale() { VeskTheme::application().setTextScale(2.0); }
@@ -220,6 +220,7 @@ TEST_F(SidechainCardsTest, AtTheLargestTextSizeTheBalanceKeepsOneLine) {
     VeskTextView *total = balanceCard->total();
     const QString whole = locator().get<FormatterProvider>()->formatBTC(0.5);
     EXPECT_EQ(total->layoutLines(total->width()).size(), 1);
+    EXPECT_FALSE(total->isCut()) << "the whole amount and its unit show: " << qPrintable(whole);
     EXPECT_LE(total->height(), total->currentFont().pixelSize() * 2);
     EXPECT_EQ(total->toolTip(), whole);
     EXPECT_EQ(total->accessibleText(), whole);

@@ -26,9 +26,14 @@ public:
     BalanceRow *available() const { return available_; }
     BalanceRow *pending() const { return pending_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *build();
     void refresh(OverviewTabViewModel &model);
+    // The largest step of the figure's size that shows the whole amount.
+    void fitTotal();
 
     const std::shared_ptr<FormatterProvider> formatter_;
     ViewModelBuilder<OverviewTabViewModel> *builder_ = nullptr;
