@@ -4,6 +4,7 @@
 #include "ui/pages/messaging/MessageResultBox.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskFittedForm.h"
 #include "ui/widgets/containers/VeskKeepInView.h"
 #include "ui/widgets/core/QtPage.h"
 #include "ui/widgets/core/VeskScrollArea.h"
@@ -43,6 +44,8 @@ MessagingView::MessagingView(QString noun, Resolver resolver, Encrypt encrypt, D
     auto *scroll = new VeskScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setContent(content);
+    encrypt_.form->watch(scroll, encrypt_.card);
+    decrypt_.form->watch(scroll, decrypt_.card);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new QtPage(scroll));
@@ -52,8 +55,10 @@ MessagingView::MessagingView(QString noun, Resolver resolver, Encrypt encrypt, D
 void MessagingView::buildSide(Side &side, const QString &title, const QString &subtitle, const QString &messageLabel,
                               const QString &messageHint, bool hexMessage, const QString &buttonLabel,
                               std::function<QCoro::Task<void>()> action) {
-    auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
+    // The fields scroll inside the card where the page is lower than it, so
+    // the button (and a result under it) stays in view at a large text size.
+    auto *fields = new QWidget;
+    auto *col = new QVBoxLayout(fields);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(16);
 
@@ -77,6 +82,14 @@ void MessagingView::buildSide(Side &side, const QString &title, const QString &s
     m.monospace = hexMessage;
     side.message = new VeskTextField(m);
     col->addWidget(side.message);
+    side.form = new VeskFittedForm;
+    side.form->setContent(fields);
+
+    auto *body = new QWidget;
+    col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(16);
+    col->addWidget(side.form, 1);
 
     side.button = new VeskButton(buttonLabel, std::move(action));
     col->addWidget(side.button, 0, Qt::AlignLeft);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class VeskFittedForm;
 class MessageResultBox;
 class VeskButton;
 class VeskCard;
@@ -27,6 +28,7 @@ public:
         VeskCard *card = nullptr;
         VeskTextField *key = nullptr;
         VeskTextField *message = nullptr;
+        VeskFittedForm *form = nullptr; // the two fields, scrolling where the page is low
         VeskButton *button = nullptr;
         MessageResultBox *resultBox = nullptr;
         std::optional<QString> result;

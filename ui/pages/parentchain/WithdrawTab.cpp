@@ -8,6 +8,7 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskFittedForm.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/core/VeskFocusFrame.h"
 #include "ui/widgets/core/VeskScrollArea.h"
@@ -41,85 +42,6 @@ protected:
         d.radius = theme().chrome().borderRadius;
         d.paint(p, QRectF(rect()));
     }
-};
-
-// The form above Send: as high as its fields where the page has the room,
-// and no higher than the page's view leaves it beside the card's header and
-// Send, scrolling inside the card then; so Send below it and the card's title
-// and error line above it stay in view at any size, an error line that wraps
-// included.
-class FormView : public VeskScrollArea {
-public:
-    FormView() { setObjectName(QStringLiteral("withdrawForm")); }
-    QSize sizeHint() const override { return QSize(QScrollArea::sizeHint().width(), contentHeight()); }
-    QSize minimumSizeHint() const override {
-        // At least a field's box, so that what scrolls can be seen to.
-        const QWidget *box = widget() ? widget()->findChild<VeskTextFieldBox *>() : nullptr;
-        const int least = box ? box->sizeHint().height() : 0;
-        return QSize(QScrollArea::minimumSizeHint().width(), std::min(least, contentHeight()));
-    }
-    // Follows the view of the page and the card around it.
-    void watch(QScrollArea *page, QWidget *card) {
-        page_ = page;
-        card_ = card;
-        page->viewport()->installEventFilter(this);
-        card->installEventFilter(this);
-        scheduleFit();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override {
-        VeskScrollArea::resizeEvent(event);
-        // Its height follows its width, where labels and lines wrap.
-        if (event->size().width() != event->oldSize().width()) updateGeometry();
-    }
-    bool event(QEvent *e) override {
-        // The content asks for another height: the card makes room for it.
-        if (e->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            scheduleFit();
-        }
-        return VeskScrollArea::event(e);
-    }
-    bool eventFilter(QObject *watched, QEvent *e) override {
-        if ((watched == card_ || (page_ && watched == page_->viewport())) &&
-            (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest))
-            scheduleFit();
-        return VeskScrollArea::eventFilter(watched, e);
-    }
-
-private:
-    int contentHeight() const {
-        const QWidget *content = widget();
-        if (!content) return 0;
-        const int w = viewport()->width();
-        return content->hasHeightForWidth() && w > 0 ? content->heightForWidth(w) : content->sizeHint().height();
-    }
-    void scheduleFit() {
-        if (fitQueued_) return;
-        fitQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            fitQueued_ = false;
-            fit();
-        });
-    }
-    void fit() {
-        if (!page_ || !card_ || !page_->widget() || !page_->widget()->isAncestorOf(card_) || !isVisible()) return;
-        // Heights read from a layout that is laid out.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        // What the card holds besides the form, as laid out now: a cap set
-        // here takes from the form and the card alike, so the next pass
-        // finds the same room.
-        const int others = card_->height() - height();
-        const int top = card_->mapTo(page_->widget(), QPoint(0, 0)).y();
-        const int room = page_->viewport()->height() - top - others;
-        const int cap = std::max(minimumSizeHint().height(), room);
-        if (cap != maximumHeight()) setMaximumHeight(cap);
-    }
-
-    QPointer<QScrollArea> page_;
-    QPointer<QWidget> card_;
-    bool fitQueued_ = false;
 };
 
 } // namespace
@@ -186,7 +108,10 @@ WithdrawTab::WithdrawTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMo
     send_->setObjectName(QStringLiteral("withdrawSend"));
     send_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    auto *view = new FormView;
+    // The form above Send scrolls inside the card where the page is lower
+    // than the card, so Send and the card's title and error line stay in view.
+    auto *view = new VeskFittedForm;
+    view->setObjectName(QStringLiteral("withdrawForm"));
     view->setContent(form);
     view_ = view;
     // The fee summary is plain text: while the form scrolls, its frame is a
@@ -217,7 +142,7 @@ WithdrawTab::WithdrawTab(QWidget *parent) : ViewModelWidget<ParentChainTabViewMo
     outer->addWidget(card_);
 }
 
-void WithdrawTab::fitInto(QScrollArea *page) { static_cast<FormView *>(view_)->watch(page, card_); }
+void WithdrawTab::fitInto(QScrollArea *page) { static_cast<VeskFittedForm *>(view_)->watch(page, card_); }
 
 void WithdrawTab::build(ParentChainTabViewModel &model) {
     if (address_->text() != model.address()) address_->setText(model.address());

@@ -204,6 +204,41 @@ TEST_F(MessagingPageTest, AResultBelowTheFoldIsBroughtIntoView) {
     EXPECT_TRUE(pollUntil(inView)) << "scrolled to " << scroll->verticalScrollBar()->value();
 }
 
+// At the largest text size in the window's own size the button the person
+// presses next stays whole in view, on either card, before and after its
+// message grows to its six lines: the fields above it scroll instead.
+TEST_F(MessagingPageTest, EncryptAndDecryptStayWholeInViewAtTheLargestTextSize) {
+    struct Restore {
+        VeskThemeData data = VeskTheme::application().data();
+        ~Restore() {
+            VeskTheme::application().setData(data);
+            VeskTheme::application().setTextScale(1.0);
+        }
+    } restore;
+    // The look with the widest paddings.
+    VeskTheme::application().setData(
+        VeskThemeData::darkTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, VeskThemeStyle::dorvaneV2));
+    VeskTheme::application().setTextScale(2.0);
+    MessagingView *view = open();
+    // The room the page has in a 1200 x 600 window at this size, below the
+    // top bar and the tabs and above the bottom bar.
+    window->resize(1200, 340);
+    runQueuedEvents();
+    const auto inView = [](VeskButton *button) {
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = button->parentWidget(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        const QRect box(button->mapTo(scroll->viewport(), QPoint()), button->size());
+        return scroll->viewport()->rect().contains(box);
+    };
+    for (const Side *side : {&view->encryptSide(), &view->decryptSide()}) {
+        SCOPED_TRACE(side->button->label().toStdString());
+        EXPECT_TRUE(pollUntil([&] { return inView(side->button); })) << "before typing";
+        side->message->setText(QStringLiteral("a\nb\nc\nd\ne\nf"));
+        EXPECT_TRUE(pollUntil([&] { return inView(side->button); })) << "with six lines";
+    }
+}
+
 struct MessagingClipboard : VeskClipboard {
     QStringList copied;
     void setText(const QString &text) override { copied.append(text); }
