@@ -2,12 +2,11 @@
 
 #include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/rpcs/transport/DaemonOwner.h"
+#include "core/utils/OpenSockets.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <cstring>
-#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -18,28 +17,13 @@ bool listensOnLoopback(const DaemonOwner::Socket &s, quint16 port) {
     return s.local.isLoopback() || s.local == QHostAddress::AnyIPv4 || s.local == QHostAddress::AnyIPv6;
 }
 
-// Whether the process has the socket among its open files. Read with readdir
-// and readlink alone: a folder listing that looks at each entry costs a stat
-// per open file, and the search below reads every process's folder.
-bool hasOpen(const QByteArray &fdDir, const QByteArray &wanted) {
-    DIR *dir = ::opendir(fdDir.constData());
-    // Another user's fd folder cannot be read.
-    if (!dir) return false;
+// Whether the process has the socket among its open files.
+bool hasOpen(const QString &procRoot, qint64 pid, quint64 inode) {
     bool found = false;
-    QByteArray path = fdDir + '/';
-    const qsizetype base = path.size();
-    while (const dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        path.truncate(base);
-        path.append(entry->d_name);
-        char target[64];
-        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
-        if (n == wanted.size() && std::memcmp(target, wanted.constData(), size_t(n)) == 0) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
+    forEachOpenSocket(procRoot, pid, [&](quint64 open) {
+        found = open == inode;
+        return !found;
+    });
     return found;
 }
 
@@ -52,22 +36,16 @@ struct LastHolder {
 };
 thread_local LastHolder t_lastHolder;
 
-QByteArray fdFolder(const QString &procRoot, qint64 pid) {
-    return QFile::encodeName(procRoot + QStringLiteral("/%1/fd").arg(pid));
-}
-
 // The first of our processes with the socket among its open files.
 std::optional<qint64> processHolding(quint64 inode, const QString &procRoot) {
-    const QByteArray wanted = QStringLiteral("socket:[%1]").arg(inode).toLatin1();
     LastHolder &last = t_lastHolder;
-    if (last.inode == inode && last.procRoot == procRoot && hasOpen(fdFolder(procRoot, last.pid), wanted))
-        return last.pid;
+    if (last.inode == inode && last.procRoot == procRoot && hasOpen(procRoot, last.pid, inode)) return last.pid;
     const QStringList pids = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : pids) {
         bool numeric = false;
         const qint64 pid = entry.toLongLong(&numeric);
         if (!numeric) continue;
-        if (hasOpen(fdFolder(procRoot, pid), wanted)) {
+        if (hasOpen(procRoot, pid, inode)) {
             last = {procRoot, inode, pid};
             return pid;
         }

@@ -1,13 +1,12 @@
 #include "core/rpcs/transport/DaemonAdmission.h"
 
+#include "core/utils/OpenSockets.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QSet>
 #include <map>
-
-#include <dirent.h>
-#include <unistd.h>
 
 namespace {
 // Guarded port → the admitted process (0: none).
@@ -27,31 +26,6 @@ bool isLoopback(const QString &host) {
 TransportError notRunning(quint16 port) {
     return TransportError(QStringLiteral("The daemon is not running on port %1").arg(port),
                           TransportError::Kind::notOurDaemon);
-}
-
-// The socket inodes open in one process ("socket:[123]" links of its fd
-// folder), read with readdir and readlink alone: a folder listing that looks
-// at each entry costs a stat per open file, and every new connection asks.
-void socketsOf(const QString &procRoot, qint64 pid, QSet<quint64> *out) {
-    QByteArray path = QFile::encodeName(procRoot + QStringLiteral("/%1/fd").arg(pid));
-    DIR *dir = ::opendir(path.constData());
-    if (!dir) return;
-    path += '/';
-    const qsizetype base = path.size();
-    while (const dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        path.truncate(base);
-        path.append(entry->d_name);
-        char target[64];
-        const ssize_t n = ::readlink(path.constData(), target, sizeof target - 1);
-        if (n <= 8) continue;
-        const QByteArray link(target, int(n));
-        if (!link.startsWith("socket:[") || !link.endsWith(']')) continue;
-        bool ok = false;
-        const quint64 inode = link.mid(8, link.size() - 9).toULongLong(&ok);
-        if (ok) out->insert(inode);
-    }
-    ::closedir(dir);
 }
 
 // The children of each thread of pid, as the kernel lists them.
@@ -124,7 +98,10 @@ bool DaemonAdmission::heldBy(qint64 pid, const std::vector<quint64> &inodes, con
         for (qint64 p : level) {
             if (seen.contains(p)) continue;
             seen.insert(p);
-            socketsOf(procRoot, p, &open);
+            forEachOpenSocket(procRoot, p, [&](quint64 inode) {
+                open.insert(inode);
+                return true;
+            });
             // Usually the daemon itself holds them all: its children need no look.
             if (allOpen()) return true;
             next << childrenOf(procRoot, p);
