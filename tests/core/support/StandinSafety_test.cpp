@@ -708,6 +708,20 @@ TEST_F(StandinSafetyTest, AStartAfterAStopStartsAtAnyGap) {
         // Started again, not left stopping: it is connected after the start's own step.
         EXPECT_FALSE(daemon->get(QStringLiteral("/state"))["binaries"]["ridovuvi"]["stopping"].get<bool>());
     }
+
+    // A Start the daemon refuses (its disk is full) changes nothing: the Stop
+    // answered before it still ends in a stopped node.
+    clock({{"hold", true}});
+    awaitTask(orchestrator->stopBinary(QStringLiteral("ridovuvi"), true));
+    clock({{"advanceMs", 50}});
+    daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 300}});
+    EXPECT_EQ(refusalOf(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true)),
+              "resource_exhausted: cannot save the daemon's state: no space left on the disk; the change is not kept");
+    daemon->post(QStringLiteral("/faults/disk"));
+    clock({{"advanceMs", 5000}});
+    clock({{"hold", false}});
+    EXPECT_EQ(running().join(QLatin1Char(' ')).toStdString(), "bitcoind enforcer");
+    EXPECT_FALSE(daemon->get(QStringLiteral("/state"))["binaries"]["ridovuvi"]["stopping"].get<bool>());
 }
 
 // A request of another local user announcing a body of 100 GB, without the

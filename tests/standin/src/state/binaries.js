@@ -21,6 +21,15 @@ const DEFAULTS = {
 const START_MS = 300;
 const STOP_MS = 200;
 
+// A step waiting on a held clock. Not a plain object, so that a refused call's
+// undo keeps it as it is (the same step) rather than a copy.
+class Step {
+  constructor(due, fn) {
+    this.due = due;
+    this.fn = fn;
+  }
+}
+
 // The clock of the starts' and stops' steps: real time, or held by a test, which
 // then moves it on by hand (POST /state/binaries/clock), so that a step is
 // provably pending, or provably done, whatever the machine's speed.
@@ -28,12 +37,12 @@ class StepClock {
   constructor() {
     this.held = false;
     this.now = 0; // while held: the time moved on so far
-    this.waiting = new Set(); // { due, fn } while held
+    this.waiting = new Set(); // Steps, while held
   }
 
   set(ms, fn) {
     if (!this.held) return setTimeout(fn, ms);
-    const step = { due: this.now + ms, fn };
+    const step = new Step(this.now + ms, fn);
     this.waiting.add(step);
     return step;
   }
@@ -139,15 +148,13 @@ export class Binaries {
     }
   }
 
-  // The next step of `name`, in place of the one under way.
+  // The next step of `name`, in place of the one under way: that one, when
+  // its time comes, does nothing. It is not cancelled here: a call the daemon
+  // then refuses puts back the step before it, which must still run.
   later(name, ms, fn) {
-    const before = this.pending.get(name);
-    if (before) {
-      this.clock.clear(before);
-      this.timers.delete(before);
-    }
     const t = this.clock.set(ms, () => {
       this.timers.delete(t);
+      if (this.pending.get(name) !== t) return;
       this.pending.delete(name);
       fn();
     });
