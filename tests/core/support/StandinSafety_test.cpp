@@ -1168,8 +1168,13 @@ TEST_F(StandinSafetyTest, ADamagedStateIsToldByPlaceAndKindNeverByWhatItHolds) {
          QStringLiteral("not JSON: the text ends early ") + column(inside)},
         {"the phrase where a name belongs",
          QByteArray(saved).replace(R"("activeWalletId":")", R"("activeWalletId":[")" + phrase + R"("],"x":")"),
-         QStringLiteral("(wallets: not a text)")},
+         QStringLiteral("wallets: not a text")},
     };
+    // What follows the reason: the daemon's own words, the same for every fault.
+    const QString advice = QStringLiteral(
+        "not started, so that nothing replaces it; to start with a new state, move the file aside (rename it to "
+        "state.json.unreadable): the next start of the daemon then begins fresh, and the file is kept as it is until "
+        "then");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         {
@@ -1181,11 +1186,14 @@ TEST_F(StandinSafetyTest, ADamagedStateIsToldByPlaceAndKindNeverByWhatItHolds) {
         StandinDaemon refused(dorvaneDir());
         EXPECT_THROW(refused.start(), std::runtime_error);
         const QString output = refused.output();
-        EXPECT_TRUE(output.contains(QStringLiteral("saved state %1 is unusable (").arg(stateFile())))
-            << output.toStdString();
-        EXPECT_TRUE(output.contains(c.told)) << output.toStdString();
-        // No piece of the phrase: not two letters on either side of any of its spaces.
-        for (const QByteArray &said : {output.toUtf8(), bytesOf(daemonLog())}) {
+        // The reason is the place and kind alone.
+        const QString refusal = QStringLiteral("saved state %1 is unusable (%2): ").arg(stateFile(), c.told) + advice;
+        EXPECT_TRUE(output.contains(refusal)) << output.toStdString();
+        // No piece of the phrase anywhere else: not two letters on either side
+        // of any of its spaces (the advice's own words may hold such a piece by chance).
+        for (QByteArray said : {output.toUtf8(), bytesOf(daemonLog())}) {
+            EXPECT_TRUE(said.contains(refusal.toUtf8())) << said.toStdString();
+            said.replace(refusal.toUtf8(), "");
             for (qsizetype space = phrase.indexOf(' '); space > 0; space = phrase.indexOf(' ', space + 1))
                 EXPECT_FALSE(said.contains(phrase.mid(space - 2, 5))) << said.toStdString();
         }
