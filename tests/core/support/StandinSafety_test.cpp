@@ -663,6 +663,8 @@ TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndThe
     RecordProperty("residentBytesAfterFlood", std::to_string(after));
 
     // Many small ones, on one connection: the log keeps the newest 10000.
+    // (The owner's, with the token: a stranger's connection is cut after a
+    // few refusals.)
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(daemon->port()));
     ASSERT_TRUE(socket.waitForConnected(5000));
@@ -670,14 +672,15 @@ TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndThe
     QByteArray requests;
     for (int i = 0; i < sent; ++i)
         requests += "POST /walletmanager.v1.WalletManagerService/ListWallets HTTP/1.1\r\nHost: x\r\n"
-                    "Content-Type: application/proto\r\nContent-Length: 0\r\n\r\n";
+                    "Content-Type: application/proto\r\nAuthorization: Bearer " +
+                    token + "\r\nContent-Length: 0\r\n\r\n";
     socket.write(requests);
     QByteArray answers;
     ASSERT_TRUE(pollUntil(
         [&] {
             socket.waitForReadyRead(10);
             answers += socket.readAll();
-            return answers.count("HTTP/1.1 401") == sent;
+            return answers.count("HTTP/1.1 200") == sent;
         },
         60000));
     EXPECT_EQ(daemon->calls().size(), 10000u);
@@ -811,6 +814,90 @@ TEST_F(StandinSafetyTest, ARefusedRequestIsCutOffAfterALittleWhateverItAnnounces
     // The owner is served as before.
     EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
     EXPECT_TRUE(daemon->get(QStringLiteral("/state"))["wallets"]["wallets"].empty());
+}
+
+// Requests without the token sent back to back, thousands in one write, as
+// a flood comes: the connection answers a few and is closed, on either port;
+// the daemon parses no more of what it sent (each refusal is a line of the
+// call log), however much that was.
+TEST_F(StandinSafetyTest, AConnectionOfRefusedRequestsIsClosedAfterAFew) {
+    start();
+    const int most = 16;
+    // HTTP/2: the preface, empty settings, then a request per stream (a
+    // HEADERS frame that ends it), its fields in HPACK's plain forms.
+    const auto frame = [](char type, char flags, quint32 stream, const QByteArray &payload) {
+        QByteArray out;
+        for (int shift : {16, 8, 0}) out += char((payload.size() >> shift) & 0xff);
+        out += type;
+        out += flags;
+        for (int shift : {24, 16, 8, 0}) out += char((stream >> shift) & 0xff);
+        return out + payload;
+    };
+    const QByteArray path = "/walletmanager.v1.WalletManagerService/ListWallets";
+    const QByteArray fields = QByteArray("\x83\x86\x04", 3) + char(path.size()) + path + "\x01\x01x";
+    QByteArray http2 = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n" + frame(0x4, 0, 0, {});
+    for (quint32 stream = 1; stream < 10000; stream += 2) http2 += frame(0x1, 0x5, stream, fields);
+    QByteArray http11;
+    for (int i = 0; i < 5000; ++i)
+        http11 += "POST /walletmanager.v1.WalletManagerService/ListWallets HTTP/1.1\r\nHost: x\r\n"
+                  "Content-Type: application/proto\r\nContent-Length: 0\r\n\r\n";
+    QByteArray control;
+    for (int i = 0; i < 5000; ++i) control += "GET /state HTTP/1.1\r\nHost: x\r\n\r\n";
+    // The answers' count: HTTP/1.1 heads, or HTTP/2 HEADERS frames.
+    const auto answersIn = [](const QByteArray &bytes, bool framed) -> qsizetype {
+        if (!framed) return bytes.count("HTTP/1.1 401");
+        qsizetype n = 0;
+        for (qsizetype at = 0; at + 9 <= bytes.size();) {
+            const auto byte = [&](qsizetype i) { return quint32(quint8(bytes[at + i])); };
+            if (byte(3) == 0x1) ++n;
+            at += 9 + ((byte(0) << 16) | (byte(1) << 8) | byte(2));
+        }
+        return n;
+    };
+    const struct {
+        const char *what;
+        bool control;
+        bool http2;
+        QByteArray requests;
+    } cases[] = {
+        {"RPC port, HTTP/1.1", false, false, http11},
+        {"RPC port, HTTP/2", false, true, http2},
+        {"control port", true, false, control},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        daemon->control("DELETE", QStringLiteral("/calls"));
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(c.control ? daemon->controlPort() : daemon->port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        // A daemon that never closes fails after this, which only keeps the test finite.
+        const timeval stuck{20, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &stuck, sizeof stuck);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &stuck, sizeof stuck);
+        ::send(fd, c.requests.constData(), size_t(c.requests.size()), MSG_NOSIGNAL);
+        // Until the daemon closes the connection.
+        QByteArray answers;
+        for (;;) {
+            char buffer[65536];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                EXPECT_TRUE(n == 0 || errno == ECONNRESET) << "closed by the daemon: " << std::strerror(errno);
+                break;
+            }
+            answers.append(buffer, n);
+        }
+        ::close(fd);
+        const qsizetype answered = answersIn(answers, c.http2);
+        EXPECT_GE(answered, 1);
+        EXPECT_LE(answered, most);
+        if (!c.control) EXPECT_LE(daemon->calls().size(), size_t(most)) << "refusals parsed";
+    }
+    // The owner is served as before.
+    EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
 }
 
 // A long flood of log lines, the daemon's own and an executable's: each file

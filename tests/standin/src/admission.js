@@ -13,6 +13,7 @@ const TOO_LARGE_ERROR = { code: 'resource_exhausted', grpcStatus: 8, httpStatus:
 // What is drained (never kept) after a refusal before the connection is closed.
 const DRAIN_BYTES = 64 * 1024;
 const LINGER_MS = 2000;
+const REFUSALS_PER_CONNECTION = 8;
 
 // A Connect or gRPC error, as a client of that protocol reads it.
 export function answerError(req, res, { code, grpcStatus, httpStatus, message }, close = false) {
@@ -51,6 +52,15 @@ export function cutsConnection(req) {
   return length !== undefined && !(Number(length) <= DRAIN_BYTES);
 }
 
+// A refusal on `conn`, counted: true when the connection is cut for it, as
+// after a large body. A client whose token changed gets its answer and goes
+// on, on the same connection or a new one; one that sends refused request
+// after refused request (thousands in one write) is cut after a few.
+export function countRefusal(req, conn) {
+  const n = conn ? ++conn.refused : 0;
+  return cutsConnection(req) || n >= REFUSALS_PER_CONNECTION;
+}
+
 export function discardBody(req, res, conn, cut = cutsConnection(req)) {
   req.on('error', () => {});
   if (req.stream) {
@@ -58,6 +68,11 @@ export function discardBody(req, res, conn, cut = cutsConnection(req)) {
     const cancel = () => req.stream.close(http2.constants.NGHTTP2_CANCEL);
     if (res.writableFinished) cancel();
     else res.once('finish', cancel);
+    // A connection of refusals: no new stream, and its frames are read no more.
+    if (cut && !req.stream.session.closed) {
+      req.stream.session.goaway(http2.constants.NGHTTP2_ENHANCE_YOUR_CALM);
+      conn?.discard(DRAIN_BYTES, LINGER_MS);
+    }
     return;
   }
   if (cut) conn?.discard(DRAIN_BYTES, LINGER_MS);
@@ -77,8 +92,9 @@ export function refuseByHead(req, res, conn, { auth, calls }, path) {
     return false;
   }
   calls.push({ time: Date.now(), method: path, httpVersion: req.httpVersion === '2.0' ? '2' : '1.1', auth: verdict, payload: null, error: { code: error.code, message: error.message } });
-  discardBody(req, res, conn);
-  answerError(req, res, error, cutsConnection(req));
+  const cut = countRefusal(req, conn);
+  discardBody(req, res, conn, cut);
+  answerError(req, res, error, cut && !req.stream);
   return true;
 }
 

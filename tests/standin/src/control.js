@@ -3,7 +3,7 @@
 // control token of .standin-control.cookie). See README.md beside this folder
 // for the list of commands.
 import { Code } from '@connectrpc/connect';
-import { MAX_BODY_BYTES, TOO_LARGE, cutsConnection, discardBody, readBody } from './admission.js';
+import { MAX_BODY_BYTES, TOO_LARGE, countRefusal, discardBody, readBody } from './admission.js';
 import { savingError } from './calls.js';
 import { simulateDisk } from './durable.js';
 import { Server } from './server.js';
@@ -54,8 +54,9 @@ export async function startControl({ port, rt, server, auth, state, info, log, e
     const url = new URL(req.url, 'http://control');
     if (!auth.controlAllowed(req.headers.authorization)) {
       // Refused from its head, as on the RPC port: nothing of the body is read.
-      discardBody(req, res, conn);
-      if (cutsConnection(req)) res.setHeader('connection', 'close');
+      const cut = countRefusal(req, conn);
+      discardBody(req, res, conn, cut);
+      if (cut) res.setHeader('connection', 'close');
       res.writeHead(401, { 'content-type': 'application/json', 'www-authenticate': 'Bearer' });
       res.end(JSON.stringify({ error: "the control token is missing or wrong" }));
       return;

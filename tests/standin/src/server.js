@@ -9,6 +9,19 @@ import net from 'node:net';
 import { Duplex } from 'node:stream';
 
 const PREFACE = Buffer.from('PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n');
+const HEAD_END = Buffer.from('\r\n\r\n');
+const HEADS_PER_PIECE = 4;
+const FRAME_HEAD = 9;
+const HEADERS_FRAME = 0x1;
+const NOTHING = Buffer.alloc(0);
+
+// Where the HTTP/1.1 heads in `chunk` end (a body that holds an empty line
+// only makes the pieces smaller).
+function headEnds(chunk) {
+  const ends = [];
+  for (let at = chunk.indexOf(HEAD_END); at >= 0; at = chunk.indexOf(HEAD_END, at + HEAD_END.length)) ends.push(at + HEAD_END.length);
+  return ends;
+}
 
 class Connection {
   constructor(id, socket) {
@@ -21,6 +34,14 @@ class Connection {
     this.held = []; // writes held back while stalled
     this.relay = undefined;
     this.discarding = undefined; // bytes still taken in after a refusal
+    this.refused = 0; // requests refused on this connection so far
+    this.waiting = []; // what came and the parser has not been given yet
+    // HTTP/2 frames as they come: the bytes left of the one under way (the
+    // preface's first), the head read so far of the next, and whether the one
+    // under way is a HEADERS frame.
+    this.frameLeft = PREFACE.length;
+    this.frameHead = NOTHING;
+    this.inHeaders = false;
   }
 
   // A Duplex that the HTTP servers see in place of the socket.
@@ -28,8 +49,11 @@ class Connection {
     const socket = this.socket;
     const conn = this;
     const relay = new Duplex({
+      // The parser asks for the next piece once it has taken the last.
+      readableHighWaterMark: 1,
       read() {
-        if (!conn.stalled && conn.discarding === undefined) socket.resume();
+        if (conn.stalled || conn.discarding !== undefined) return;
+        if (conn.feed()) socket.resume();
       },
       write(chunk, encoding, callback) {
         if (conn.stalled) conn.held.push([chunk, encoding, callback]);
@@ -50,19 +74,86 @@ class Connection {
     relay.setKeepAlive = (...a) => (socket.setKeepAlive(...a), relay);
     socket.on('data', (chunk) => {
       if (conn.discarding !== undefined) {
-        conn.discarding -= chunk.length;
-        // Enough: nothing more is taken in; the sender's writes wait in the
-        // kernel until the close (a reset now could cost it the answer).
-        if (conn.discarding < 0) socket.pause();
+        conn.throwAway(chunk.length);
         return;
       }
-      if (!relay.push(chunk)) socket.pause();
+      conn.queue(chunk);
+      if (!conn.feed()) socket.pause();
     });
-    socket.on('end', () => relay.push(null));
+    socket.on('end', () => {
+      conn.waiting.push(null);
+      conn.feed();
+    });
     socket.on('close', () => relay.destroy());
-    relay.push(first);
     this.relay = relay;
+    this.queue(first);
+    this.feed();
     return relay;
+  }
+
+  // What comes goes to the parser a few requests at a time (HTTP/1.1 heads,
+  // HTTP/2 HEADERS frames): it parses all it is given at once, so a
+  // connection cut for its refusals stops being parsed within a few
+  // requests, not at the end of a read of thousands of small ones.
+  queue(chunk) {
+    const ends = this.version === '2' ? this.frameEnds(chunk) : headEnds(chunk);
+    let from = 0;
+    for (let i = HEADS_PER_PIECE - 1; i < ends.length; i += HEADS_PER_PIECE) {
+      this.waiting.push(chunk.subarray(from, ends[i]));
+      from = ends[i];
+    }
+    if (from < chunk.length) this.waiting.push(chunk.subarray(from));
+  }
+
+  // Where the HEADERS frames in `chunk` end, following the frames from the
+  // connection's start (the preface first) across reads.
+  frameEnds(chunk) {
+    const ends = [];
+    let at = 0;
+    while (at < chunk.length) {
+      if (this.frameLeft > 0) {
+        const n = Math.min(this.frameLeft, chunk.length - at);
+        at += n;
+        this.frameLeft -= n;
+        if (this.frameLeft === 0 && this.inHeaders) ends.push(at);
+        continue;
+      }
+      let head;
+      if (this.frameHead.length === 0 && chunk.length - at >= FRAME_HEAD) {
+        head = chunk.subarray(at, at + FRAME_HEAD);
+        at += FRAME_HEAD;
+      } else {
+        // A head split between two reads.
+        const part = chunk.subarray(at, at + FRAME_HEAD - this.frameHead.length);
+        this.frameHead = Buffer.concat([this.frameHead, part]);
+        at += part.length;
+        if (this.frameHead.length < FRAME_HEAD) break;
+        head = this.frameHead;
+        this.frameHead = NOTHING;
+      }
+      this.frameLeft = head.readUIntBE(0, 3);
+      this.inHeaders = head[3] === HEADERS_FRAME;
+      if (this.frameLeft === 0 && this.inHeaders) ends.push(at);
+    }
+    return ends;
+  }
+
+  // Hands the parser what waits while it takes it; true when nothing is left.
+  feed() {
+    while (this.waiting.length && this.discarding === undefined && !this.stalled) {
+      if (!this.relay.push(this.waiting.shift())) break;
+    }
+    if (this.discarding !== undefined) this.throwAway(0);
+    return this.waiting.length === 0;
+  }
+
+  // Counts bytes thrown away after a refusal; past the allowance nothing more
+  // is taken in (the sender's writes wait in the kernel until the close: a
+  // reset now could cost it the answer).
+  throwAway(bytes) {
+    for (const piece of this.waiting.splice(0)) bytes += piece?.length ?? 0;
+    this.discarding -= bytes;
+    if (this.discarding < 0) this.socket.pause();
   }
 
   stall(on) {
@@ -73,6 +164,7 @@ class Connection {
       return;
     }
     for (const [chunk, encoding, callback] of this.held.splice(0)) this.socket.write(chunk, encoding, callback);
+    if (this.relay && !this.feed()) return;
     this.socket.resume();
   }
 
@@ -83,10 +175,11 @@ class Connection {
   discard(limit, lingerMs) {
     if (this.discarding !== undefined) return;
     this.discarding = limit;
+    this.throwAway(0);
     const timer = setTimeout(() => this.socket.destroy(), lingerMs);
     timer.unref();
     this.socket.once('close', () => clearTimeout(timer));
-    if (!this.stalled) this.socket.resume();
+    if (!this.stalled && this.discarding >= 0) this.socket.resume();
   }
 
   drop(reset) {
