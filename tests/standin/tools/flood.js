@@ -6,13 +6,15 @@
 // time; loopback only. Give either port or both.
 //
 //   node flood.js [--port P] [--control-port C] [--seconds 20]
-//                 [--big 5] [--chunked 0] [--tenmb 0] [--parallel 10] [--small 2000] [--unread]
+//                 [--big 5] [--chunked 0] [--tenmb 0] [--parallel 10]
+//                 [--small 2000] [--per-connection 100] [--unread]
 //
 // Per port: `--big` connections each announce a 100-GB body and `--chunked`
 // ones send a chunked body without end, both written as fast as the daemon
 // takes them, one request after the other for `--seconds`; `--tenmb` POSTs
 // of a whole 10-MB body, `--parallel` at a time; `--small` bodiless requests
-// over ten keep-alive connections, whose answers `--unread` leaves unread.
+// by ten senders, each writing `--per-connection` at once on a connection,
+// then on a new one, whose answers `--unread` leaves unread.
 // Prints one JSON line: the requests of each kind, the bytes the kernel took
 // from us (the daemon read at most that), the connections the daemon ended,
 // the answers seen.
@@ -29,6 +31,7 @@ const tenmb = Number(args.tenmb ?? 0);
 const parallel = Math.max(1, Number(args.parallel ?? 10));
 const small = Number(args.small ?? 2000);
 const unread = 'unread' in args;
+const perConnection = Math.max(1, Number(args['per-connection'] ?? 100));
 const deadline = Date.now() + seconds * 1000;
 const MB = 1 << 20;
 const totals = { requests: { big: 0, chunked: 0, tenmb: 0, small: 0 }, bytesTaken: 0, endedByDaemon: 0, answers401: 0 };
@@ -92,8 +95,9 @@ async function tenMegabytes(port, count) {
   for (let i = 0; i < count; i++) await one(port, 'tenmb', head, plain, 10 * MB);
 }
 
-// `count` bodiless requests without the token over one keep-alive connection,
-// their answers read (or, with `--unread`, left unread) until the deadline.
+// `count` bodiless requests without the token, `perConnection` written at
+// once on each keep-alive connection (a new one when the daemon ends the
+// last), their answers read (or, with `--unread`, left unread) until the deadline.
 function smallBatch(port, count) {
   return new Promise((resolve) => {
     const s = net.connect(port, '127.0.0.1');
@@ -121,13 +125,19 @@ function smallBatch(port, count) {
   });
 }
 
+async function smallLoop(port, count) {
+  for (let sent = 0; sent < count && Date.now() < deadline; sent += perConnection) {
+    await smallBatch(port, Math.min(perConnection, count - sent));
+  }
+}
+
 const started = Date.now();
 const work = [];
 for (const port of ports) {
   for (let i = 0; i < big; i++) work.push(endless(port, 'big'));
   for (let i = 0; i < chunked; i++) work.push(endless(port, 'chunked'));
   for (let i = 0; i < Math.min(parallel, tenmb); i++) work.push(tenMegabytes(port, Math.floor(tenmb / parallel) + (i < tenmb % parallel ? 1 : 0)));
-  if (small > 0) for (let i = 0; i < 10; i++) work.push(smallBatch(port, Math.ceil(small / 10)));
+  if (small > 0) for (let i = 0; i < 10; i++) work.push(smallLoop(port, Math.ceil(small / 10)));
 }
 await Promise.all(work);
 console.log(JSON.stringify({ ...totals, seconds: (Date.now() - started) / 1000 }));
