@@ -127,6 +127,81 @@ QByteArray postRaw(int port, const QByteArray &path, const QByteArray &auth, qin
     return answer;
 }
 
+// One HTTP/2 frame.
+QByteArray http2Frame(char type, char flags, quint32 stream, const QByteArray &payload) {
+    QByteArray out;
+    for (int shift : {16, 8, 0}) out += char((payload.size() >> shift) & 0xff);
+    out += type;
+    out += flags;
+    for (int shift : {24, 16, 8, 0}) out += char((stream >> shift) & 0xff);
+    return out + payload;
+}
+
+// One HTTP/2 POST with prior knowledge whose head tells no length, its
+// `size` bytes sent as fast as the daemon's windows let them: the DATA of
+// the answer, once its stream or the connection ends. (Fields in HPACK's
+// plain forms; each value is shorter than 127 bytes.)
+QByteArray http2PostUnsized(int port, const QByteArray &path, const QByteArray &type, const QByteArray &auth,
+                            qint64 size) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    // A daemon that stops answering fails after this, which only keeps the test finite.
+    const timeval stuck{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &stuck, sizeof stuck);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &stuck, sizeof stuck);
+    const auto send = [fd](const QByteArray &bytes) {
+        return ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    };
+    const QByteArray fields = QByteArray("\x83\x86\x04", 3) + char(path.size()) + path + "\x01\x01x" + "\x0f\x10" +
+                              char(type.size()) + type + "\x0f\x08" + char(auth.size()) + auth;
+    send("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n" + http2Frame(0x4, 0, 0, {}) + http2Frame(0x1, 0x4, 1, fields));
+    qint64 connectionWindow = 65535;
+    qint64 streamWindow = 65535;
+    qint64 sent = 0;
+    QByteArray in;
+    QByteArray data;
+    for (bool ended = false; !ended;) {
+        while (sent < size && connectionWindow > 0 && streamWindow > 0) {
+            const qint64 n = std::min({qint64(16384), connectionWindow, streamWindow, size - sent});
+            if (!send(http2Frame(0x0, sent + n == size ? 0x1 : 0, 1, QByteArray(n, 'n')))) break;
+            sent += n;
+            connectionWindow -= n;
+            streamWindow -= n;
+        }
+        char buffer[65536];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        in.append(buffer, got);
+        while (in.size() >= 9) {
+            const auto byte = [&](int i) { return quint32(quint8(in[i])); };
+            const qsizetype length = (byte(0) << 16) | (byte(1) << 8) | byte(2);
+            if (in.size() < 9 + length) break;
+            const quint32 type = byte(3), flags = byte(4);
+            const quint32 stream = ((byte(5) & 0x7f) << 24) | (byte(6) << 16) | (byte(7) << 8) | byte(8);
+            const QByteArray payload = in.mid(9, length);
+            in.remove(0, 9 + length);
+            const auto word = [&] {
+                return qint64(((quint8(payload[0]) & 0x7f) << 24) | (quint8(payload[1]) << 16) |
+                              (quint8(payload[2]) << 8) | quint8(payload[3]));
+            };
+            if (type == 0x4 && !(flags & 0x1)) send(http2Frame(0x4, 0x1, 0, {}));
+            if (type == 0x8 && length == 4) (stream == 0 ? connectionWindow : streamWindow) += word();
+            if (type == 0x0 && stream == 1) data += payload;
+            if ((type == 0x0 || type == 0x1) && stream == 1 && (flags & 0x1)) ended = true;
+            if ((type == 0x3 && stream == 1) || type == 0x7) ended = true;
+        }
+    }
+    ::close(fd);
+    return data;
+}
+
 // One unary call in the Connect protocol's JSON form, as any client may send
 // it: "ok", or the error as "code: message".
 std::string connectCall(int port, const QString &token, const QString &path, const QByteArray &json,
@@ -894,7 +969,9 @@ TEST_F(StandinSafetyTest, AConnectionOfRefusedRequestsIsClosedAfterAFew) {
         const qsizetype answered = answersIn(answers, c.http2);
         EXPECT_GE(answered, 1);
         EXPECT_LE(answered, most);
-        if (!c.control) EXPECT_LE(daemon->calls().size(), size_t(most)) << "refusals parsed";
+        if (!c.control) {
+            EXPECT_LE(daemon->calls().size(), size_t(most)) << "refusals parsed";
+        }
     }
     // The owner is served as before.
     EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
@@ -1354,6 +1431,21 @@ TEST_F(StandinSafetyTest, ABodyTooLargeIsRefusedWithTheSameWordsOnEveryPath) {
         answer += socket.readAll();
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(300).toStdString();
         EXPECT_TRUE(answer.endsWith("\r\n\r\n" + c.answer)) << answer.left(300).toStdString();
+    }
+    // HTTP/2 without a length: found too large while reading, and answered
+    // on its stream alike (the unary error, or a stream's end-of-stream message).
+    const struct {
+        QByteArray type;
+        QByteArray answerEnd;
+    } http2Cases[] = {
+        {"application/json", rpcAnswer},
+        {"application/connect+json", R"({"error":)" + rpcAnswer + "}"},
+    };
+    for (const auto &c : http2Cases) {
+        SCOPED_TRACE("HTTP/2, " + c.type.toStdString());
+        const QByteArray data = http2PostUnsized(
+            daemon->port(), "/walletmanager.v1.WalletManagerService/GenerateWallet", c.type, token, size);
+        EXPECT_TRUE(data.endsWith(c.answerEnd)) << data.left(300).toStdString();
     }
     EXPECT_TRUE(daemon->get(QStringLiteral("/state"))["wallets"]["wallets"].empty()) << "nothing was made";
 }

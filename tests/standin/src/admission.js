@@ -69,7 +69,7 @@ export function discardBody(req, res, conn, cut = cutsConnection(req)) {
     if (res.writableFinished) cancel();
     else res.once('finish', cancel);
     // A connection of refusals: no new stream, and its frames are read no more.
-    if (cut && !req.stream.session.closed) {
+    if (conn?.refused >= REFUSALS_PER_CONNECTION && !req.stream.session.closed) {
       req.stream.session.goaway(http2.constants.NGHTTP2_ENHANCE_YOUR_CALM);
       conn?.discard(DRAIN_BYTES, LINGER_MS);
     }
