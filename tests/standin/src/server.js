@@ -10,13 +10,13 @@ import { Duplex } from 'node:stream';
 
 const PREFACE = Buffer.from('PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n');
 const HEAD_END = Buffer.from('\r\n\r\n');
-const HEADS_PER_PIECE = 4;
+const HEADS_PER_SLICE = 4;
 const FRAME_HEAD = 9;
 const HEADERS_FRAME = 0x1;
 const NOTHING = Buffer.alloc(0);
 
 // Where the HTTP/1.1 heads in `chunk` end (a body that holds an empty line
-// only makes the pieces smaller).
+// only makes the slices smaller).
 function headEnds(chunk) {
   const ends = [];
   for (let at = chunk.indexOf(HEAD_END); at >= 0; at = chunk.indexOf(HEAD_END, at + HEAD_END.length)) ends.push(at + HEAD_END.length);
@@ -49,7 +49,7 @@ class Connection {
     const socket = this.socket;
     const conn = this;
     const relay = new Duplex({
-      // The parser asks for the next piece once it has taken the last.
+      // The parser asks for the next slice once it has taken the last.
       readableHighWaterMark: 1,
       read() {
         if (conn.stalled || conn.discarding !== undefined) return;
@@ -98,7 +98,7 @@ class Connection {
   queue(chunk) {
     const ends = this.version === '2' ? this.frameEnds(chunk) : headEnds(chunk);
     let from = 0;
-    for (let i = HEADS_PER_PIECE - 1; i < ends.length; i += HEADS_PER_PIECE) {
+    for (let i = HEADS_PER_SLICE - 1; i < ends.length; i += HEADS_PER_SLICE) {
       this.waiting.push(chunk.subarray(from, ends[i]));
       from = ends[i];
     }
@@ -151,7 +151,7 @@ class Connection {
   // is taken in (the sender's writes wait in the kernel until the close: a
   // reset now could cost it the answer).
   throwAway(bytes) {
-    for (const piece of this.waiting.splice(0)) bytes += piece?.length ?? 0;
+    for (const slice of this.waiting.splice(0)) bytes += slice?.length ?? 0;
     this.discarding -= bytes;
     if (this.discarding < 0) this.socket.pause();
   }
