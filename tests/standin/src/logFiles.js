@@ -5,8 +5,8 @@
 // A log line that cannot be written (a full disk, a closed stdout or stderr) is dropped:
 // logging never takes the daemon down.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
+import { dataFolder, localShare } from './dataFolders.js';
 import { stderrLines, stdoutLines } from './lineOutput.js';
 
 export function stamped(line, now = new Date()) {
@@ -66,25 +66,10 @@ export class DaemonLog {
   }
 }
 
-// <DORVANE_HOME>/.local/share, else <HOME>/.local/share: where the frontend
-// looks for the executables' own folders.
-function localShare(env) {
-  const home = env.DORVANE_HOME || env.HOME || os.homedir();
-  return path.join(home, '.local', 'share');
-}
-
 // The daemon's own log, in its folder where the frontend's log page looks:
 // <home>/.local/share/craveld/craveld.log, as for the executables it manages.
 export function daemonLogFile(env = process.env) {
   return path.join(localShare(env), 'craveld', 'craveld.log');
-}
-
-function setting(text, key) {
-  for (const raw of (text ?? '').split('\n')) {
-    const line = raw.trim();
-    if (line.startsWith(`${key}=`)) return line.slice(key.length + 1).trim() || undefined;
-  }
-  return undefined;
 }
 
 // The file the frontend's log page opens for an executable, or undefined for
@@ -92,24 +77,11 @@ function setting(text, key) {
 // data folder of bitcoin.conf, the `datadir` of the enforcer's and the
 // sidechain's settings, else their default folders.
 export function binaryLogFile(name, configs, env = process.env) {
-  const network = configs.network;
   switch (name) {
-    case 'bitcoind': {
-      const c = configs.bitcoinConfig();
-      const dir = network === 'yssel' ? c.ysselDatadir : c.defaultDatadir;
-      const mainnets = network === 'mainnet' || network === 'yssel';
-      return path.join(dir, mainnets ? '' : network, 'debug.log');
-    }
-    case 'enforcer': {
-      const dir = setting(configs.enforcerText, 'datadir') ?? path.join(localShare(env), 'wardline_enforcer');
-      return path.join(dir, 'wardline_enforcer.log');
-    }
-    case 'ridovuvi': {
-      const dir = setting(configs.sidechainTexts.get('ridovuvi'), 'datadir') ?? path.join(localShare(env), 'plain_ridovuvi');
-      return path.join(dir, 'logs', 'v0.0.0', 'ridovuvi.log');
-    }
-    default:
-      return undefined;
+    case 'bitcoind': return path.join(dataFolder(name, configs, env), 'debug.log');
+    case 'enforcer': return path.join(dataFolder(name, configs, env), 'wardline_enforcer.log');
+    case 'ridovuvi': return path.join(dataFolder(name, configs, env), 'logs', 'v0.0.0', 'ridovuvi.log');
+    default: return undefined;
   }
 }
 

@@ -67,7 +67,7 @@ export async function main(argv) {
   // Where the simulated executables keep their files, and the daemon its
   // state: beside the Dorvane folder.
   const baseDir = path.join(path.dirname(opts.dorvaneDir), 'craveld-standin');
-  const makeState = () => new State({ baseDir, network: opts.network ?? 'signet', blockIntervalMs: opts.blockIntervalMs, log });
+  const makeState = () => new State({ baseDir, dorvaneDir: opts.dorvaneDir, network: opts.network ?? 'signet', blockIntervalMs: opts.blockIntervalMs, log });
   const stateFile = new StateFile(path.join(baseDir, 'state.json'), log);
   let state = makeState();
   let outcome = stateFile.load();

@@ -2,6 +2,7 @@
 // plain data, changing it through its own methods and announcing every change on
 // the bus under its topic (watch streams wait on these topics).
 import { EventEmitter } from 'node:events';
+import path from 'node:path';
 import { Damage, FORMAT, VERSION } from '../stateFile.js';
 import { capture, putBack } from '../undo.js';
 import { Amm } from './amm.js';
@@ -19,11 +20,12 @@ import { Velmora } from './velmora.js';
 import { Wallets } from './wallets.js';
 
 export class State {
-  constructor({ baseDir, network, blockIntervalMs, log }) {
+  constructor({ baseDir, dorvaneDir, network, blockIntervalMs, log }) {
     this.bus = new EventEmitter();
     this.bus.setMaxListeners(0);
     this.log = log;
     this.baseDir = baseDir;
+    this.dorvaneDir = dorvaneDir ?? path.join(path.dirname(baseDir), 'dorvane');
     this.logs = new Logs(this);
     this.binaries = new Binaries(this);
     this.sync = new Sync(this);

@@ -1,14 +1,17 @@
 // What GatherFilesToDelete answers and how DeleteFiles carries it out.
 //
 // Without a control command the daemon answers one simulated folder per
-// executable and kind (<base>/<name>/<kind>) and "deletes" it without touching
-// the disk. Paths set with /state/resets/files are real: they are answered with
+// executable and kind where the real daemon keeps that executable's files
+// (<data folder>/<kind>; the executable itself in the Dorvane folder's
+// assets/bin) and "deletes" it without touching the disk: the home may be a
+// person's own, whose real node keeps its files in the same folders. Paths set with /state/resets/files are real: they are answered with
 // their size and type from the disk, and DeleteFiles removes them for real, but
 // only inside the test's temporary HOME (a HOME below the system's temporary
 // folder); anywhere else the path is answered with an error and left alone.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { dataFolder } from '../dataFolders.js';
 import { BINARY_TYPES, L1 } from './binaries.js';
 
 export const DELETION_KINDS = { data: 1, wallet: 2, settings: 3, logs: 4, software: 5 };
@@ -67,12 +70,21 @@ export class Resets {
               isDirectory: !!st?.isDirectory(), real: true });
           }
         } else {
-          files.push({ path: path.join(this.state.baseDir, name, SIMULATED_FOLDERS[d]), deletionType: d,
-            binary: item.binary, sizeBytes: 4096n, isDirectory: true, real: false });
+          const software = d === DELETION_KINDS.software;
+          files.push({ path: this.simulatedPath(name, d), deletionType: d, binary: item.binary,
+            sizeBytes: 4096n, isDirectory: !software, real: false });
         }
       }
     }
     return files;
+  }
+
+  // The simulated file of an executable and kind; an executable the frontend
+  // knows no data folder of keeps it below the daemon's own folder.
+  simulatedPath(name, kind) {
+    if (kind === DELETION_KINDS.software) return path.join(this.state.dorvaneDir, 'assets', 'bin', name);
+    const folder = dataFolder(name, this.state.configs) ?? path.join(this.state.baseDir, name);
+    return path.join(folder, SIMULATED_FOLDERS[kind]);
   }
 
   // One DeleteFilesResponse for a gathered file.
