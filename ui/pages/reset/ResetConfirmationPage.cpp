@@ -296,7 +296,7 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
         col->setStretch(col->count() - 1, nothing ? 1 : 0);
     }
     if (!m.started()) {
-        tree_->setPaths(m.previewPaths());
+        tree_->setPaths(m.previewPaths(), m.previewFolders());
         box_->setCurrentIndex(0);
     } else {
         box_->setCurrentIndex(1);

@@ -6,13 +6,14 @@ PathTreeModel::PathTreeModel(QObject *parent) : QAbstractListModel(parent) {}
 
 PathTreeModel::~PathTreeModel() = default;
 
-void PathTreeModel::setPaths(const QStringList &paths) {
+void PathTreeModel::setPaths(const QStringList &paths, const QSet<QString> &folders) {
     beginResetModel();
     for (const QPointer<FolderReader> &r : readers_)
         if (r) r->deleteLater();
     readers_.clear();
     paths_ = paths;
-    TreeNode::Built built = TreeNode::fromPaths(paths);
+    folders_ = folders;
+    TreeNode::Built built = TreeNode::fromPaths(paths, folders);
     root_ = std::move(built.root);
     collapsed_ = std::move(built.collapsed);
     rows_.clear();

@@ -69,15 +69,15 @@ QString joinComponents(const QStringList &parts, int upTo) {
 }
 
 // A folder, without following a last link (a link to a folder is shown as a
-// plain entry and never read).
-bool isFolderNoFollow(const QString &path) {
+// plain entry and never read); `otherwise` when the disk cannot tell.
+bool isFolderNoFollow(const QString &path, bool otherwise) {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return otherwise;
     return S_ISDIR(st.st_mode);
 }
 } // namespace
 
-TreeNode::Built TreeNode::fromPaths(const QStringList &paths) {
+TreeNode::Built TreeNode::fromPaths(const QStringList &paths, const QSet<QString> &folders) {
     Built built;
     built.root = std::make_unique<TreeNode>(QString(), QString(), true);
     const QSet<QString> given(paths.begin(), paths.end());
@@ -89,7 +89,9 @@ TreeNode::Built TreeNode::fromPaths(const QStringList &paths) {
             const QString sub = joinComponents(parts, i);
             TreeNode *next = node->child(parts[i]);
             if (!next) {
-                const bool folder = !last || isFolderNoFollow(sub);
+                // A folder the daemon names but the disk has not is drawn as
+                // one, with nothing in it to read.
+                const bool folder = !last || isFolderNoFollow(sub, folders.contains(path));
                 next = node->addChild(std::make_unique<TreeNode>(parts[i], sub, folder));
                 if (last && folder && given.contains(sub)) {
                     built.collapsed.insert(sub);
