@@ -3,6 +3,7 @@
 #include "ui/config/SidechainDisplayName.h"
 #include "ui/pages/reset/ResetStatusIcon.h"
 #include "ui/theme/VeskColor.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/core/VeskAccessible.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/core/VeskSvgView.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
+#include "ui/widgets/core/VeskThemeWatcher.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 #include "ui/widgets/dialogs/VeskDialogs.h"
 #include "ui/widgets/loaders/LoadingIndicator.h"
@@ -87,7 +89,13 @@ QWidget *ResetConfirmationPage::build() {
     auto *centre = new QHBoxLayout(body);
     centre->setContentsMargins(24, 0, 24, 0);
     auto *column = new QWidget;
-    column->setMaximumWidth(kColumnWidth);
+    // The column holds lines of the path tree: it widens with the text, up
+    // to the window's width, so that larger text is not sooner cut.
+    const auto fit = [column] {
+        column->setMaximumWidth(qRound(kColumnWidth * VeskTheme::holderFor(column).kitTextScale()));
+    };
+    new VeskThemeWatcher(column, fit);
+    fit();
     centre->addStretch(1);
     centre->addWidget(column, 100);
     centre->addStretch(1);
