@@ -605,10 +605,12 @@ void auctionPoll(benchmark::State &state, int count) {
         if (!program.waitFor([&] { return provider->initialized() && !provider->isFetching(); }))
             return state.SkipWithError("the first fetch never ended");
 
-        const std::size_t asked = program.calls(QStringLiteral("DutchAuctions")).size();
+        // The daemon's call log keeps 16 MiB, a few answers of 20,000 auctions:
+        // emptied, it tells the poll's own call whatever came before.
+        program.daemon().control("DELETE", QStringLiteral("/calls"));
         const Timed unchanged =
             longestTurnUntil([&] { pollNow(*provider); }, [&] { return !provider->isFetching(); }, 500);
-        if (!unchanged.ok || program.calls(QStringLiteral("DutchAuctions")).size() <= asked)
+        if (!unchanged.ok || program.calls(QStringLiteral("DutchAuctions")).empty())
             return state.SkipWithError("the unchanged poll did not run");
         same.push_back(unchanged);
 

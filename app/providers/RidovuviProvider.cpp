@@ -140,17 +140,94 @@ QCoro::Task<void> RidovuviProvider::fetch() {
     if (self) self->isFetching_ = false;
 }
 
-// Each part is guarded on its own: a failure keeps that part as it was and is
-// neither logged nor shown (the next poll asks again).
+namespace {
+
+// What the wallet's UTXOs give: units per asset, and every asset it holds an
+// output of.
+struct HeldAssets {
+    QMap<QString, qint64> balances;
+    QSet<QString> hashes;
+};
+
+// The node's three answers of a fetch are asked for at once, each guarded on
+// its own: a failure is none (or its message), neither logged nor shown (the
+// next poll asks again). Free of the provider, which may be gone before they
+// end.
+QCoro::Task<std::optional<HeldAssets>> heldAssets(std::shared_ptr<RidovuviRPC> rpc) {
+    try {
+        const auto listUtxos = [rpc] { return rpc->listUTXOs(); };
+        const SidechainUTXOList utxos =
+            co_await withTimeLimit(RidovuviProvider::kCallLimitMs, QStringLiteral("GetWalletUtxos"), listUtxos);
+        HeldAssets held;
+        for (const auto &[hash, amount] : RidovuviPayloads::velmoraAmounts(utxos)) {
+            held.balances.insert(hash, amount);
+            held.hashes.insert(hash);
+        }
+        held.hashes.unite(RidovuviPayloads::controlledRidovuvi(utxos));
+        co_return held;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+struct NamedRegistry {
+    std::optional<HashNameMappingSetting> mapping;
+    VelmoraList entries;
+};
+
+// The name map is read once, just before the registry is listed and named
+// from it, so that a name saved meanwhile is shown.
+QCoro::Task<NamedRegistry> namedRegistry(std::shared_ptr<RidovuviRPC> rpc,
+                                         std::shared_ptr<DorvaneClientSettings> sibling) {
+    NamedRegistry out;
+    try {
+        out.mapping = co_await sibling->getValue(HashNameMappingSetting());
+    } catch (...) {}
+    try {
+        std::optional<QHash<QString, QString>> names;
+        if (out.mapping) names = out.mapping->value().names();
+        const auto listRegistry = [rpc, names] { return rpc->listRidovuviNamed(names); };
+        out.entries =
+            co_await withTimeLimit(RidovuviProvider::kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
+    } catch (...) {}
+    co_return out;
+}
+
+struct ListedAuctions {
+    DutchAuctionList auctions;
+    std::optional<QString> failure;
+};
+
+QCoro::Task<ListedAuctions> listedAuctions(std::shared_ptr<RidovuviRPC> rpc) {
+    ListedAuctions out;
+    try {
+        const auto listAuctions = [rpc] { return rpc->dutchAuctions(); };
+        out.auctions =
+            co_await withTimeLimit(RidovuviProvider::kCallLimitMs, QStringLiteral("DutchAuctions"), listAuctions);
+    } catch (...) {
+        out.failure = extractConnectException(std::current_exception());
+    }
+    co_return out;
+}
+
+} // namespace
+
+// The three calls go out together, so a fetch takes as long as its slowest
+// answer, not their sum: the asset pages opened while the first one runs
+// show their rows that much sooner. What is stored, and when, is as if they
+// had been asked in turn.
 QCoro::Task<void> RidovuviProvider::fetchOnce() {
     QPointer<RidovuviProvider> self(this);
-    const auto rpc = rpc_;
     const auto app = appSettings_;
-    const auto sibling = siblingSettings_;
 
     Fetched next;
     next.initialized = state_.initialized;
     next.balances = state_.balances;
+
+    // Tasks start at once and run to their end even when dropped unawaited.
+    QCoro::Task<std::optional<HeldAssets>> utxosAsked = heldAssets(rpc_);
+    QCoro::Task<NamedRegistry> registryAsked = namedRegistry(rpc_, siblingSettings_);
+    QCoro::Task<ListedAuctions> auctionsAsked = listedAuctions(rpc_);
 
     try {
         const OwnedRidovuviSetting owned = co_await app->getValue(OwnedRidovuviSetting());
@@ -161,50 +238,27 @@ QCoro::Task<void> RidovuviProvider::fetchOnce() {
     } catch (...) {}
     if (!self) co_return;
 
-    try {
-        const auto listUtxos = [rpc] { return rpc->listUTXOs(); };
-        const SidechainUTXOList utxos =
-            co_await withTimeLimit(kCallLimitMs, QStringLiteral("GetWalletUtxos"), listUtxos);
-        QMap<QString, qint64> balances;
-        QSet<QString> derived;
-        for (const auto &[hash, amount] : RidovuviPayloads::velmoraAmounts(utxos)) {
-            balances.insert(hash, amount);
-            derived.insert(hash);
-        }
-        derived.unite(RidovuviPayloads::controlledRidovuvi(utxos));
-        if (!self) co_return;
-        next.balances = std::move(balances);
-        self->utxoOwnedHashes_ = std::move(derived);
-        self->utxosLoaded_ = true;
-    } catch (...) {}
+    std::optional<HeldAssets> held = co_await std::move(utxosAsked);
     if (!self) co_return;
+    if (held) {
+        next.balances = std::move(held->balances);
+        self->utxoOwnedHashes_ = std::move(held->hashes);
+        self->utxosLoaded_ = true;
+    }
     next.ownedHashes = setOf(self->persistedOwnedHashes_).unite(self->utxoOwnedHashes_);
 
-    // The name map is read once, just before the registry is listed and named
-    // from it, so that a name saved while the UTXOs were asked for is shown.
-    try {
-        const HashNameMappingSetting mapping = co_await sibling->getValue(HashNameMappingSetting());
-        next.hashNameMapping = mapping;
-    } catch (...) {}
+    NamedRegistry registry = co_await std::move(registryAsked);
     if (!self) co_return;
-    try {
-        std::optional<QHash<QString, QString>> names;
-        if (next.hashNameMapping) names = next.hashNameMapping->value().names();
-        const auto listRegistry = [rpc, names] { return rpc->listRidovuviNamed(names); };
-        next.entries = co_await withTimeLimit(kCallLimitMs, QStringLiteral("ListRidovuvi"), listRegistry);
+    next.hashNameMapping = std::move(registry.mapping);
+    if (registry.entries) {
+        next.entries = std::move(registry.entries);
         next.initialized = true;
-    } catch (...) {}
-    if (!self) co_return;
-
-    std::optional<QString> failure;
-    try {
-        const auto listAuctions = [rpc] { return rpc->dutchAuctions(); };
-        next.auctions = co_await withTimeLimit(kCallLimitMs, QStringLiteral("DutchAuctions"), listAuctions);
-    } catch (...) {
-        failure = extractConnectException(std::current_exception());
     }
+
+    ListedAuctions listed = co_await std::move(auctionsAsked);
     if (!self) co_return;
-    self->auctionsError_ = std::move(failure);
+    next.auctions = std::move(listed.auctions);
+    self->auctionsError_ = std::move(listed.failure);
 
     if (!dataHasChanged(self->state_, next)) co_return;
     Snapshot &state = self->state_;

@@ -153,7 +153,7 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
         return client;
     };
     // Nothing of ours calls the daemon's port before supervision has found our daemon there.
-    BinaryProvider::guardDaemonPort();
+    BinaryProvider::guardDaemonPort(dataDir);
     co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, dataDir, rpcFactory, logger, router);
     if (!client) throw StateError("start-up: the dependency set-up made no node client");
 

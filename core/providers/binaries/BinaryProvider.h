@@ -140,8 +140,9 @@ public:
     // From now on nothing of ours calls the daemon's port unless supervision
     // admits the process there as our daemon: until its first look, a craveld
     // of this user listening there is taken as ours, anything else is sent
-    // nothing. Supervision alone decides what is admitted.
-    static void guardDaemonPort();
+    // nothing. Supervision alone decides what is admitted. appDir's pid file
+    // names the process looked at first.
+    static void guardDaemonPort(const QString &appDir);
 
     // Refreshes every descriptor's metadata (also run every 300 s).
     QCoro::Task<void> refreshMetadata();

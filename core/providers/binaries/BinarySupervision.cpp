@@ -5,6 +5,7 @@
 #include "core/providers/binaries/BinaryProvider.h"
 
 #include "core/paths/BinaryPaths.h"
+#include "core/providers/binaries/PidFileManager.h"
 #include "core/providers/binaries/PortHolder.h"
 #include "core/providers/binaries/ProcessManager.h"
 #include "core/rpcs/transport/DaemonAdmission.h"
@@ -14,6 +15,7 @@
 #include "core/utils/Logger.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -129,10 +131,15 @@ QCoro::Task<PortAnswer> BinaryProvider::lookAtPort(BinaryPtr binary) {
     co_return answer;
 }
 
-void BinaryProvider::guardDaemonPort() {
+void BinaryProvider::guardDaemonPort(const QString &appDir) {
     const auto port = quint16(instancePort());
     DaemonAdmission::guard(port);
-    DaemonAdmission::admit(port, listenerRunning(instancePort(), QStringLiteral("craveld")).value_or(0));
+    // Only where to look first: whoever holds the socket is still the answer,
+    // and the whole machine is searched when the pid file's process does not.
+    qint64 likely = 0;
+    QFile pidFile(appDir + QStringLiteral("/pids/craveld.pid"));
+    if (pidFile.open(QIODevice::ReadOnly)) likely = parsePidText(QString::fromUtf8(pidFile.readLine(64))).value_or(0);
+    DaemonAdmission::admit(port, listenerRunning(instancePort(), QStringLiteral("craveld"), likely).value_or(0));
 }
 
 void BinaryProvider::updateAdmission() {

@@ -37,8 +37,12 @@ struct LastHolder {
 thread_local LastHolder t_lastHolder;
 
 // The first of our processes with the socket among its open files.
-std::optional<qint64> processHolding(quint64 inode, const QString &procRoot) {
+std::optional<qint64> processHolding(quint64 inode, const QString &procRoot, qint64 likelyPid) {
     LastHolder &last = t_lastHolder;
+    if (likelyPid > 0 && hasOpen(procRoot, likelyPid, inode)) {
+        last = {procRoot, inode, likelyPid};
+        return likelyPid;
+    }
     if (last.inode == inode && last.procRoot == procRoot && hasOpen(procRoot, last.pid, inode)) return last.pid;
     const QStringList pids = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : pids) {
@@ -55,14 +59,14 @@ std::optional<qint64> processHolding(quint64 inode, const QString &procRoot) {
 
 // The first listener on the port among the sockets, and which process of ours holds it.
 std::optional<PortHolder> holderAmong(const std::vector<DaemonOwner::Socket> &sockets, quint16 port,
-                                      const QString &procRoot) {
+                                      const QString &procRoot, qint64 likelyPid) {
     for (const DaemonOwner::Socket &s : sockets) {
         if (!listensOnLoopback(s, port)) continue;
         PortHolder holder;
         holder.uid = s.uid;
         holder.otherUser = s.uid != uint(geteuid());
         if (!holder.otherUser && s.inode != 0) {
-            if (const auto pid = processHolding(s.inode, procRoot)) {
+            if (const auto pid = processHolding(s.inode, procRoot, likelyPid)) {
                 holder.pid = *pid;
                 QFile comm(procRoot + QStringLiteral("/%1/comm").arg(*pid));
                 if (comm.open(QIODevice::ReadOnly)) holder.program = QString::fromUtf8(comm.readAll()).trimmed();
@@ -83,19 +87,22 @@ QString PortHolder::describe() const {
     return QStringLiteral("a process of this user");
 }
 
-std::optional<PortHolder> PortHolder::find(quint16 port) {
+std::optional<PortHolder> PortHolder::find(quint16 port, qint64 likelyPid) {
     // The kernel names the port's listeners at once; the tables list every
     // socket of the machine and are read only when it cannot answer.
     if (const auto listeners = DaemonOwner::listeners(port))
-        return holderAmong(*listeners, port, QStringLiteral("/proc"));
-    return find(port, {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}, QStringLiteral("/proc"));
+        return holderAmong(*listeners, port, QStringLiteral("/proc"), likelyPid);
+    return find(port, {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}, QStringLiteral("/proc"),
+                likelyPid);
 }
 
-std::optional<PortHolder> PortHolder::find(quint16 port, const QStringList &tables, const QString &procRoot) {
+std::optional<PortHolder> PortHolder::find(quint16 port, const QStringList &tables, const QString &procRoot,
+                                           qint64 likelyPid) {
     for (const QString &table : tables) {
         QFile file(table);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        if (auto holder = holderAmong(DaemonOwner::parseTable(file.readAll()), port, procRoot)) return holder;
+        if (auto holder = holderAmong(DaemonOwner::parseTable(file.readAll()), port, procRoot, likelyPid))
+            return holder;
     }
     return std::nullopt;
 }

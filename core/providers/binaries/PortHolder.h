@@ -19,9 +19,13 @@ struct PortHolder {
     QString describe() const;
 
     // The listener on 127.0.0.1 (or any address) at port; nothing when none is listed.
-    static std::optional<PortHolder> find(quint16 port);
+    // likelyPid, when given, is the process looked at first (the one a pid file
+    // names): every other process's open files are read only when it does not
+    // hold the socket.
+    static std::optional<PortHolder> find(quint16 port, qint64 likelyPid = 0);
     // Tests read prepared TCP tables and a prepared /proc.
-    static std::optional<PortHolder> find(quint16 port, const QStringList &tables, const QString &procRoot);
+    static std::optional<PortHolder> find(quint16 port, const QStringList &tables, const QString &procRoot,
+                                          qint64 likelyPid = 0);
 
     // Whether process pid (or one it started) holds a listener on 127.0.0.1
     // (or any address) at port. Reads only that process's view of the TCP

@@ -86,8 +86,8 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon) {
 
 bool listenerRuns(int port, const QString &program) { return listenerRunning(port, program).has_value(); }
 
-std::optional<qint64> listenerRunning(int port, const QString &program) {
-    const auto holder = PortHolder::find(quint16(port));
+std::optional<qint64> listenerRunning(int port, const QString &program, qint64 likelyPid) {
+    const auto holder = PortHolder::find(quint16(port), likelyPid);
     if (!holder || holder->otherUser || holder->pid <= 0) return std::nullopt;
     ProcessInfo info;
     if (ProcessTable::read(holder->pid, info) != ProcessTable::Lookup::Found) return std::nullopt;

@@ -29,8 +29,8 @@ QCoro::Task<PortAnswer> daemonOnPort(int port, DaemonCall answersAsDaemon);
 // Whether this user's process listening on 127.0.0.1:port runs the program of
 // that file name (its executable, or the script an interpreter runs).
 bool listenerRuns(int port, const QString &program);
-// The same, giving that process's pid.
-std::optional<qint64> listenerRunning(int port, const QString &program);
+// The same, giving that process's pid; likelyPid (a pid file's) is looked at first.
+std::optional<qint64> listenerRunning(int port, const QString &program, qint64 likelyPid = 0);
 
 // One authenticated call (ListBinaries) to the orchestrator on 127.0.0.1:port,
 // within limitMs: true when it answered. It is supervision's own look, so it

@@ -211,6 +211,37 @@ TEST_F(RidovuviProviderTest, AFetchAskedForDuringAnotherRunsAgainAfterItAndRetur
     EXPECT_EQ(fetches(), 2);
 }
 
+// The registry and the auctions are asked for while the UTXOs are still
+// unanswered: a first fetch takes as long as its slowest answer, not the sum
+// of all three, so an asset page opened meanwhile fills sooner. A UTXO call
+// that never answers keeps the balances and what the wallet holds, while the
+// registry of the same fetch is stored.
+TEST_F(RidovuviProviderTest, AFetchAsksForAllThreeListsAtOnceAndKeepsWhatFailed) {
+    startNode();
+    const QString gold = grant("gold", 3);
+    create();
+    const QString silver = grant("silver", 5);
+    daemon.post("/state/auctions/add",
+                {{"initialPrice", 100}, {"finalPrice", 10}, {"startBlock", 0}, {"duration", 1000}});
+    const int registryDecodes = rpc->registryMemo().decodes;
+    const int auctionsDecodes = rpc->auctionsMemo().decodes;
+    FakeClock clock;
+    daemon.post("/faults", {{"method", "GetWalletUtxos"}, {"delayMs", 60'000}, {"times", 1}});
+    auto running = provider->fetch();
+    // Both new lists read in full by the client while the UTXOs are unanswered.
+    EXPECT_TRUE(pollUntil([&] {
+        return rpc->registryMemo().decodes > registryDecodes && rpc->auctionsMemo().decodes > auctionsDecodes;
+    })) << "the UTXOs' answer held the other calls back";
+    EXPECT_TRUE(provider->isFetching());
+    EXPECT_EQ(entryHashes(), QStringList({gold})) << "stored before the fetch ended";
+    clock.advance(RidovuviProvider::kCallLimitMs);
+    awaitTask(std::move(running));
+    EXPECT_EQ(entryHashes(), QStringList({gold, silver}));
+    EXPECT_EQ(provider->auctions().size(), 1u);
+    EXPECT_EQ(provider->balances(), (QMap<QString, qint64>{{gold, 3}}));
+    EXPECT_EQ(provider->ownedHashes(), QSet<QString>({gold}));
+}
+
 TEST_F(RidovuviProviderTest, BadAnswersAndANodeThatNeverAnswersKeepTheLastLists) {
     startNode();
     const QString gold = grant("gold", 3);

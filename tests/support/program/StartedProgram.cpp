@@ -1,7 +1,9 @@
 #include "tests/support/program/StartedProgram.h"
 
 #include "app/RidovuviModule.h"
+#include "app/providers/RidovuviProvider.h"
 #include "core/providers/binaries/BinaryProvider.h"
+#include "core/utils/Async.h"
 #include "core/utils/Environment.h"
 #include "core/utils/Instance.h"
 #include "core/utils/ServiceLocator.h"
@@ -512,6 +514,9 @@ bool StartedProgram::listAuction(const QString &id) {
                                                                              {"startBlock", 0},
                                                                              {"duration", 1000000},
                                                                              {"id", id.toStdString()}});
+    // The program lists it with its next poll, which test mode never runs:
+    // asked for here, it follows a fetch that may have read the list before.
+    if (locator().isRegistered<RidovuviProvider>()) detach(locator().get<RidovuviProvider>()->fetch());
     clickTab(QStringLiteral("Auctions"));
     return waitFor([&] { return !tableRows(QStringLiteral("auctionTable")).empty(); });
 }

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +62,39 @@ TEST(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUser
     const auto moved = PortHolder::find(30472, {table}, proc);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->pid, 5151);
+}
+
+// The process a pid file names is only where the search starts: the holder
+// named is whoever holds the socket, a stranger when the pid file's process
+// (ended, or its pid given to another program) does not.
+TEST(PortHolderTest, NamesWhoeverHoldsTheListenerWhateverProcessIsLookedAtFirst) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("tcp"));
+    const QString proc = dir.filePath(QStringLiteral("proc"));
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n");
+    file.write(listener(30472, uint(geteuid()), 777));
+    file.close();
+    const auto process = [&](qint64 pid, const QByteArray &name, const QString &fd) {
+        ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/%1/fd").arg(pid)));
+        ASSERT_TRUE(QFile::link(fd, proc + QStringLiteral("/%1/fd/3").arg(pid)));
+        QFile comm(proc + QStringLiteral("/%1/comm").arg(pid));
+        ASSERT_TRUE(comm.open(QIODevice::WriteOnly));
+        comm.write(name + '\n');
+    };
+    process(4242, "craveld", QStringLiteral("socket:[555]"));
+    process(5151, "python3", QStringLiteral("socket:[777]"));
+    process(6060, "craveld", QStringLiteral("/dev/null"));
+
+    // Each on a thread of its own, which has no holder found before to look at.
+    for (const qint64 likely : {4242, 6060, 7777, 0, 5151}) {
+        SCOPED_TRACE(likely);
+        std::optional<PortHolder> found;
+        std::thread([&] { found = PortHolder::find(30472, {table}, proc, likely); }).join();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->describe(), QStringLiteral("python3 (pid 5151)"));
+    }
 }
 
 // Whether one process holds the port, asked of that process alone (its view
