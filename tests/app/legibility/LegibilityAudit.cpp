@@ -467,6 +467,19 @@ std::optional<QString> statusCutShort(const QWidget *viewport, const QRectF &box
     return whole;
 }
 
+// The form an id's model shortened it to ("dc5f329f6a..") where a table's
+// viewport drew that cell cut again (the form ends in "…", `box`); none for
+// any other text.
+std::optional<QString> formCutAgain(const QWidget *viewport, const QRectF &box) {
+    const auto *table = qobject_cast<const VeskTable *>(viewport->parentWidget());
+    if (!table || !table->model()) return std::nullopt;
+    const int row = table->rowAt(box.center()), column = table->columnAt(box.center());
+    if (row < 0 || column < 0) return std::nullopt;
+    const VeskTableCell cell = table->model()->cells(row, false).value(column);
+    if (!cell.keepsItsForm()) return std::nullopt;
+    return cell.value;
+}
+
 // WCAG: text of 18 points (24 px), or 14 points bold (18.67 px), is large.
 bool largeText(qreal pixelSize, bool bold) { return pixelSize >= 24 || (bold && pixelSize >= 18.6); }
 
@@ -956,6 +969,9 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                     out.append({QStringLiteral("cut"), text, pathOf(w),
                                 QStringLiteral("shortened with an ellipsis, its whole text in no tooltip or "
                                                "accessible name")});
+                else if (const auto form = isScrollViewport(w) ? formCutAgain(w, d.box) : std::nullopt)
+                    out.append({QStringLiteral("cut"), text, pathOf(w),
+                                QStringLiteral("an id its model shortened to \"%1\", cut a second time").arg(*form)});
                 else if (const auto whole = isScrollViewport(w) ? statusCutShort(w, d.box, kept) : std::nullopt)
                     out.append({QStringLiteral("cut"), text, pathOf(w),
                                 QStringLiteral("a status cut to under its shortest word, of \"%1\"").arg(*whole)});

@@ -298,6 +298,7 @@ void VeskTable::autoSizeColumns(qreal available) {
                 c, [&](const QString &text, bool small) { return measuredWidth(fonts, small, text); });
         },
         Sizer::kSortArrow * scale);
+    floors_ = result.floors;
     widths_ = Sizer::stretch(result.widths, result.fixed, usable);
     // Columns narrower than 60 at the text's size would show little but "…":
     // past that the table scrolls sideways.
@@ -305,9 +306,11 @@ void VeskTable::autoSizeColumns(qreal available) {
         QList<bool> cutFirst;
         for (const VeskTableHeaderCell &h : headers_) cutFirst.append(h.cutFirst);
         widths_ = Sizer::shrink(widths_, result.fixed, usable, Sizer::kMinWidth * qMin(scale, Sizer::kMaxTextScale),
-                                cutFirst);
+                                cutFirst, result.floors);
     }
     secondLines_ = secondLines;
+    if (qEnvironmentVariableIsSet("TMP_TABLE_DEBUG"))
+        qWarning() << "TMPW" << objectName() << available << result.widths << widths_;
     updateScrollRanges();
 }
 
@@ -446,7 +449,9 @@ void VeskTable::beginColumnResize(int column) {
 void VeskTable::updateColumnResize(int column, qreal delta) {
     if (column < 0 || column >= widths_.size()) return;
     const qreal max = qMax(Sizer::kMinWidth, lastWidth_.value_or(Sizer::kMinWidth));
-    widths_[column] = qBound(Sizer::kMinWidth, dragStartWidth_ + delta, max);
+    // Not below an id in its model's own short form either: it would be cut twice.
+    const qreal least = qMax(Sizer::kMinWidth, floors_.value(column));
+    widths_[column] = qBound(least, dragStartWidth_ + delta, qMax(least, max));
     updateScrollRanges();
     viewport()->update();
 }

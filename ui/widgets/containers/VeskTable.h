@@ -202,6 +202,8 @@ private:
     VeskThemeWatcher *watcher_;
     QList<VeskTableHeaderCell> headers_;
     QList<qreal> widths_;
+    // Each column's least width from the last sizing (VeskTableColumnSizer::Result::floors).
+    QList<qreal> floors_;
     std::optional<QString> selectedRowId_;
     std::optional<int> sortColumn_;
     bool sortAscending_ = true;

@@ -136,15 +136,18 @@ std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
     const auto cut = [&](const QString &text, bool small) {
         return measuredWidth(fonts, small, text) - Sizer::kCellPadding > avail + 0.5;
     };
-    const bool shortId = cell.copyValue && cell.value.contains(kEllipsis);
+    // An id the model shortened, in the middle or to its own form, always
+    // has its whole id here.
+    const bool shortId = cell.copyValue && (cell.value.contains(kEllipsis) || cell.keepsItsForm());
     const bool secondCut = cell.secondaryValue && cut(*cell.secondaryValue, true);
     if (!shortId && !cut(cell.value, false) && !secondCut) return std::nullopt;
     // A value the model shortened its own way ("dc5f329f6a..") is the start
     // of what it copies: that is its whole text.
     QString shown = cell.value.trimmed();
     while (shown.endsWith(QLatin1Char('.')) || shown.endsWith(kEllipsis)) shown.chop(1);
-    const bool shortened = cell.copyValue && cell.copyValue->size() > cell.value.trimmed().size() && !shown.isEmpty() &&
-                           cell.copyValue->startsWith(shown);
+    const bool shortened =
+        cell.keepsItsForm() || (cell.copyValue && cell.copyValue->size() > cell.value.trimmed().size() &&
+                                !shown.isEmpty() && cell.copyValue->startsWith(shown));
     QString whole = shortId || shortened ? *cell.copyValue : cell.value.trimmed();
     if (cell.secondaryValue) whole += QLatin1Char('\n') + *cell.secondaryValue;
     return whole;
