@@ -958,6 +958,13 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             const bool cutAtScrollingEdge =
                 column >= 0 && table->headerCellRect(column).right() > w->width() &&
                 table->horizontalScrollBar()->value() < table->horizontalScrollBar()->maximum();
+            // A status (with its age) is what a person reads a row for: one
+            // cut at the view's edge, whole only once the table is scrolled
+            // sideways, is cut at the window's own size.
+            if (statusesWholeInView_ && elided && cutAtScrollingEdge && table->model() &&
+                table->model()->headers().value(column).name == QStringLiteral("Status"))
+                out.append({QStringLiteral("cut"), text, pathOf(w),
+                            QStringLiteral("a status cut at the view's edge, whole only when scrolled sideways")});
             if (elided && !cutAtScrollingEdge) {
                 // A cut on purpose (and Qt's cut of a field's hint) still
                 // leaves the whole text within reach.

@@ -481,6 +481,37 @@ TEST(LegibilityAuditTest, AStatusCutToUnderItsShortestWordIsReported) {
     }
 }
 
+// At the window's own size a status cut at the view's edge, whole only once
+// the table scrolls sideways, is reported; a status kept whole in view is not.
+TEST(LegibilityAuditTest, AStatusCutAtTheViewsEdgeIsReportedWhereStatusesShowWholeInView) {
+    struct Case {
+        const char *name;
+        int width;
+        bool found;
+    };
+    const Case cases[] = {
+        {"cut at the view's edge until it scrolls", 125, true},
+        {"whole in view, the id giving the width", 150, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        auto *model = new IdAndStatus(QStringLiteral("Status"), QStringLiteral("Upcoming"), true);
+        VeskTableOptions options;
+        options.fitToView = true;
+        auto *table = new VeskTable(model, options, w.root.get());
+        model->setParent(table);
+        table->setGeometry(10, 10, c.width, 160);
+        w.root->show();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        LegibilityAudit audit(1.0);
+        audit.setStatusesWholeInView(true);
+        const QList<LegibilityAudit::Finding> found = audit.check(w.root.get());
+        EXPECT_EQ(lines(found).contains(QStringLiteral("a status cut at the view's edge")), c.found)
+            << qPrintable(lines(found));
+    }
+}
+
 // Rows of one cell whose text a page paints itself, clipped either within
 // the table's own clip or to its cell alone (as the kit once clipped its
 // cells, so that a row scrolled partly under the header drew over it).

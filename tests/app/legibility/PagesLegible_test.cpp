@@ -238,7 +238,9 @@ protected:
     }
 
     QList<LegibilityAudit::Finding> audit(QWidget *target, qreal size, QWidget *part = nullptr) const {
-        return LegibilityAudit(size).check(target, part);
+        LegibilityAudit audit(size);
+        audit.setStatusesWholeInView(true);
+        return audit.check(target, part);
     }
 
     // Lets layouts and deferred sizing settle, then reads the window (or

@@ -630,6 +630,72 @@ TEST(VeskTableTest, AnIdItsModelShortenedIsNeverCutASecondTime) {
     }
 }
 
+// A status marked to go under the other cells: beside them while the table
+// has room, under them across the row where it has none even with the id
+// at its least, whole and in view either way, the row grown by its line, a
+// press there on the status, and nothing to scroll sideways.
+TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
+    class Rows : public VeskTableModel {
+    public:
+        QList<VeskTableHeaderCell> headers() const override {
+            return {{.name = QStringLiteral("Transaction"), .cutFirst = true},
+                    {QStringLiteral("Value"), Qt::AlignRight | Qt::AlignVCenter},
+                    {.name = QStringLiteral("Status"), .goesUnder = true}};
+        }
+        int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+        QList<VeskTableCell> cells(int row, bool) const override {
+            VeskTableCell id = VeskTableCell::ofText(QStringLiteral("7f3ca8c840c07f2f37c2b729d0a45bc0ee20%1").arg(row));
+            id.monospace = true;
+            return {id, VeskTableCell::ofText(QStringLiteral("0.0025,0000 BTC"), Qt::AlignRight),
+                    VeskTableCell::ofText(QStringLiteral("Block 457 · 14 minutes ago"))};
+        }
+        QString rowId(int row) const override { return QString::number(row); }
+    };
+    struct Case {
+        const char *name;
+        int width; // at 100 %
+        bool under;
+    };
+    const Case cases[] = {{"room beside", 900, false}, {"no room beside", 330, true}};
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        for (const qreal scale : {1.0, 2.0}) {
+            VeskTheme::application().setTextScale(scale);
+            for (const Case &c : cases) {
+                SCOPED_TRACE(std::string(c.name) + " in look " + std::to_string(int(style)) + " at " +
+                             std::to_string(scale));
+                Rows model;
+                VeskTable table(&model, {.fitToView = true});
+                table.resize(int(c.width * scale), 400);
+                table.show();
+                QCoreApplication::processEvents();
+                const int shows = table.viewport()->width();
+                EXPECT_EQ(table.columnUnder(), c.under ? 2 : -1);
+                EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
+                for (const int column : {1, 2}) {
+                    EXPECT_FALSE(table.cellToolTip(1, column).has_value()) << "column " << column << " cut";
+                    EXPECT_LE(table.cellRect(1, column).right(), shows + 0.5) << "column " << column;
+                }
+                const QRectF status = table.cellRect(1, 2), value = table.cellRect(1, 1), row = table.rowRect(1);
+                if (c.under) {
+                    EXPECT_GE(status.top(), value.bottom()) << "the status lies beside the value";
+                    EXPECT_EQ(status.bottom(), row.bottom());
+                    EXPECT_EQ(status.left(), row.left());
+                    EXPECT_GT(table.rowHeight(), table.cellRect(1, 0).height());
+                    EXPECT_FALSE(table.headerToolTip(2).has_value());
+                } else {
+                    EXPECT_EQ(status.top(), value.top());
+                    EXPECT_EQ(status.height(), row.height());
+                }
+                EXPECT_EQ(table.columnAt(status.center()), 2);
+                EXPECT_EQ(table.rowAt(status.center()), 1);
+                EXPECT_EQ(table.columnAt(value.center()), 1);
+            }
+        }
+    }
+}
+
 TEST(VeskTableTest, DorvaneRowsGetTheActionsColumnOtherLooksDoNot) {
     class WithMenu : public SampleModel {
     public:

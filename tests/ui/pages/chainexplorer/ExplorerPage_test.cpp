@@ -2,6 +2,7 @@
 // that follows the home tab, the strip's paging, search and its targets, the
 // panels, the layouts, and failures before and after the first overview.
 #include "tests/support/TypeInto.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "tests/ui/pages/chainexplorer/ExplorerPageFixture.h"
 
 #include "tests/ui/routing/RouterTestSupport.h"
@@ -404,6 +405,44 @@ TEST_F(ExplorerPageTest, TheRecentTransactionsAgesMoveOnWithTheClock) {
         << "the table is not told: it keeps drawing " << before.toStdString();
     if (!told.isEmpty()) {
         EXPECT_EQ(told.last().at(1).value<QModelIndex>().column(), rows->headers().size() - 1);
+    }
+}
+
+// At the largest text size in the window's own 1,200 x 600, in every look,
+// the recent transactions' kinds, amounts and status with its age show whole
+// and in view, with no scrolling sideways: the id gives its width first (cut
+// once, in the middle, its whole id in its tooltip), and a status that still
+// has no room on one line goes on to a second.
+TEST_F(ExplorerPageTest, TheRecentTransactionsStatusAndAmountsShowWholeInViewAtTheLargestTextSize) {
+    struct Scale {
+        Scale() { VeskTheme::application().setTextScale(2.0); }
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    const QString txid(64, 'e');
+    daemon.post("/state/node/deposit", {{"sats", 250000}, {"outpoint", txid.toStdString() + ":0"}});
+    mine();
+    for (int i = 0; i < 14; ++i) advance(*clock, 60 * 1000, 1000);
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        SCOPED_TRACE(toName(style).toStdString());
+        KitTestLook look(style);
+        open(1200, 600);
+        RecentActivityTableModel *rows = tab()->chainBody()->recentRows();
+        ASSERT_TRUE(pollUntil([&] { return rows->find(txid) != nullptr; }));
+        ASSERT_TRUE(pollUntil([&] { return rows->cells(0, false).last().value.contains(QStringLiteral("minutes")); }));
+        runQueuedEvents();
+        VeskTable *table = tab()->chainBody()->recent();
+        const int shows = table->viewport()->width();
+        for (int column = 1; column < int(rows->headers().size()); ++column) {
+            const QString value = rows->cells(0, false)[column].value.trimmed();
+            EXPECT_FALSE(table->cellToolTip(0, column).has_value())
+                << value.toStdString() << " cut in a column " << table->columnWidths()[column];
+            EXPECT_LE(table->cellRect(0, column).right(), shows + 0.5)
+                << value.toStdString() << " ends at " << table->cellRect(0, column).right() << " in a view " << shows
+                << " wide";
+        }
+        EXPECT_EQ(table->cellToolTip(0, 0), txid);
+        window.reset();
     }
 }
 
