@@ -951,9 +951,15 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             // there; scrolling sideways shows it whole, and it is read there.
             // An id a table shows cut in the middle is cut as well.
             const auto *table = isScrollViewport(w) ? qobject_cast<const VeskTable *>(w->parentWidget()) : nullptr;
-            const bool elided = (table ? text.contains(kEllipsis) : text.endsWith(kEllipsis)) &&
-                                !(source.trimmed().endsWith(kEllipsis)) &&
+            // So is an id a label cut in its middle: its text holds no such part.
+            const bool cutInside = !table && text.contains(kEllipsis) && !source.isEmpty() && !source.contains(text);
+            const bool elided = (table ? text.contains(kEllipsis) : text.endsWith(kEllipsis) || cutInside) &&
+                                !(source.trimmed().endsWith(kEllipsis) && !cutInside) &&
                                 !(hint && edit->placeholderText().trimmed().endsWith(kEllipsis));
+            // An id shortened to its ends ("8e308539…64f5a1b2") and then cut
+            // again ("8e308539…6…") hides both ends: one cut, in its middle.
+            if (text.count(kEllipsis) > 1 && text.count(kEllipsis) > source.count(kEllipsis))
+                out.append({QStringLiteral("cut"), text, pathOf(w), QStringLiteral("an id cut a second time")});
             const int column = table ? table->columnAt(d.box.center()) : -1;
             const bool cutAtScrollingEdge =
                 column >= 0 && table->headerCellRect(column).right() > w->width() &&

@@ -3,6 +3,7 @@
 #include "tests/app/legibility/LegibilityAudit.h"
 
 #include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskElision.h"
@@ -139,6 +140,26 @@ TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
         line->setAccessibleName(c.accessibleName);
         const auto found = w.check();
         EXPECT_EQ(kinds(found).contains(QStringLiteral("cut")), c.found) << c.name << "\n" << qPrintable(lines(found));
+    }
+}
+
+// An id a page shortened to its two ends, in a detail line too narrow for
+// it: cut again at its end, it shows neither end; shown as an id it is cut
+// once in its middle, its whole id in its tooltip.
+TEST(LegibilityAuditTest, AnIdCutASecondTimeIsReported) {
+    const QString whole = QStringLiteral("8e308539c4a1d0f7e2b6a9c3d5e8f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c664f5");
+    const QString shortened = whole.left(8) + QChar(0x2026) + whole.right(8);
+    for (const bool asId : {false, true}) {
+        SCOPED_TRACE(asId ? "shown as an id" : "shown as text");
+        Window w;
+        auto *line = new VeskDetailLine(QStringLiteral("Merkle root"), shortened, {}, w.root.get());
+        if (asId) line->valueView()->showAsId(whole);
+        line->setGeometry(10, 10, 190, 24);
+        const auto found = w.check();
+        EXPECT_EQ(lines(found).contains(QStringLiteral("an id cut a second time")), !asId) << qPrintable(lines(found));
+        if (asId) {
+            EXPECT_FALSE(kinds(found).contains(QStringLiteral("cut"))) << qPrintable(lines(found));
+        }
     }
 }
 

@@ -99,6 +99,14 @@ VeskDetailLine *line(const QString &label, const QString &value, std::function<v
     return l;
 }
 
+// A line whose value is an id, shortened to its two ends: cut once in its
+// middle where even that does not fit, its whole id in the tooltip.
+VeskDetailLine *idLine(const QString &label, const QString &whole, std::function<void()> onTap = {}) {
+    VeskDetailLine *l = line(label, shorten(whole), std::move(onTap));
+    l->valueView()->showAsId(whole);
+    return l;
+}
+
 QWidget *group(const QList<QWidget *> &children) { return new VeskDetailGroup(children); }
 
 ExplorerRowList *rowList(QStringList headers, ExplorerRowSource rows, const QString &empty, const QString &name,
@@ -133,7 +141,7 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
     details << line(QStringLiteral("Transaction bytes"),
                     b.size_bytes() == 0 ? QStringLiteral("—") : QString::number(b.size_bytes()));
     if (b.fees_known()) details << line(QStringLiteral("Fees"), amount(b.fees_sats()));
-    details << line(QStringLiteral("Merkle root"), shorten(text(b.merkle_root())));
+    details << idLine(QStringLiteral("Merkle root"), text(b.merkle_root()));
     body.add(group(details));
 
     body.add(
@@ -152,12 +160,13 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
     const QString mainHash = text(b.mainchain_hash());
     if (mainHash.isEmpty()) bmm << line(QStringLiteral("Parent block"), QStringLiteral("Unknown"));
     else
-        bmm << line(QStringLiteral("Parent block"),
-                    b.mainchain_height() != 0 ? QString::number(b.mainchain_height()) : shorten(mainHash),
-                    [c, mainHash] { c.openParentBlock(mainHash); });
+        bmm << (b.mainchain_height() != 0
+                    ? line(QStringLiteral("Parent block"), QString::number(b.mainchain_height()),
+                           [c, mainHash] { c.openParentBlock(mainHash); })
+                    : idLine(QStringLiteral("Parent block"), mainHash, [c, mainHash] { c.openParentBlock(mainHash); }));
     if (!b.prev_hash().empty())
-        bmm << line(QStringLiteral("Previous block"), shorten(text(b.prev_hash())),
-                    opener(c, ExplorerTarget::block(text(b.prev_hash()))));
+        bmm << idLine(QStringLiteral("Previous block"), text(b.prev_hash()),
+                      opener(c, ExplorerTarget::block(text(b.prev_hash()))));
     body.add(group(bmm));
 
     // The answer is shared by the lists, which format only the rows in view.
@@ -280,8 +289,8 @@ VeskSidePanel *deposit(const Activity &a, const ExplorerPanelContext &c) {
     body.add(view);
     QList<QWidget *> details;
     if (!a.address().empty())
-        details << line(QStringLiteral("Sidechain address"), shorten(text(a.address())),
-                        opener(c, ExplorerTarget::address(text(a.address()))));
+        details << idLine(QStringLiteral("Sidechain address"), text(a.address()),
+                          opener(c, ExplorerTarget::address(text(a.address()))));
     if (a.confirmed())
         details << line(QStringLiteral("Block"), QString::number(a.block_height()),
                         opener(c, ExplorerTarget::block(QString(), qint64(a.block_height()))));
