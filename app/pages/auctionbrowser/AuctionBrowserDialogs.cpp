@@ -54,9 +54,10 @@ QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model,
                                     model->getAssetName(auction.baseAsset)};
     auto field = std::make_shared<QPointer<VeskTextField>>();
     auto error = std::make_shared<QPointer<VeskTextView>>();
-    const auto builder = [field, error, values, quote]() -> QWidget * {
-        auto *group = new VeskDetailGroup({new VeskDetailLine(QStringLiteral("Auction:"), values[0]),
-                                           new VeskDetailLine(QStringLiteral("Current Price:"), values[1]),
+    const auto builder = [field, error, values, quote, auctionId = auction.id]() -> QWidget * {
+        auto *auctionLine = new VeskDetailLine(QStringLiteral("Auction:"), values[0]);
+        auctionLine->valueView()->showAsId(auctionId);
+        auto *group = new VeskDetailGroup({auctionLine, new VeskDetailLine(QStringLiteral("Current Price:"), values[1]),
                                            new VeskDetailLine(QStringLiteral("Available:"), values[2])});
         VeskTextFieldOptions o;
         o.label = QStringLiteral("Bid amount in ") + quote;
@@ -107,8 +108,9 @@ QCoro::Task<void> priceAlert(QWidget *context, QPointer<AuctionBrowserViewModel>
         if (removed && input) VeskDialogRoute::closeOf(input, true);
     };
     const auto builder = [=]() -> QWidget * {
-        auto *group = new VeskDetailGroup({new VeskDetailLine(QStringLiteral("Auction:"), id),
-                                           new VeskDetailLine(QStringLiteral("Current Price:"), price)});
+        auto *auctionLine = new VeskDetailLine(QStringLiteral("Auction:"), id);
+        auctionLine->valueView()->showAsId(auction.id);
+        auto *group = new VeskDetailGroup({auctionLine, new VeskDetailLine(QStringLiteral("Current Price:"), price)});
         VeskTextFieldOptions o;
         o.label = QStringLiteral("Target Price (sats)");
         o.hintText = QStringLiteral("Alert when price reaches this value");

@@ -142,4 +142,6 @@ void AuctionPanel::refresh(const DutchAuctionEntry &auction, const AuctionBrowse
                                 current,
                                 duration};
     for (int i = 0; i < values.size(); ++i) parts_->lines[i]->valueView()->setText(values[i]);
+    // Where even its short form has no room, the id is cut once, in its middle.
+    parts_->lines[0]->valueView()->showAsId(auction.id);
 }
