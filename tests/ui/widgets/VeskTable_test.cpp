@@ -655,8 +655,11 @@ TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
         const char *name;
         int width; // at 100 %
         bool under;
+        bool scrolls; // the others still need more than the view, scrolled fully across
     };
-    const Case cases[] = {{"room beside", 900, false}, {"no room beside", 330, true}};
+    const Case cases[] = {{"room beside", 900, false, false},
+                          {"no room beside", 330, true, false},
+                          {"no room even under, scrolled across", 150, true, true}};
     KitLookAndScaleKept kept;
     for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
         KitTestLook look(style);
@@ -672,16 +675,19 @@ TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
                 QCoreApplication::processEvents();
                 const int shows = table.viewport()->width();
                 EXPECT_EQ(table.columnUnder(), c.under ? 2 : -1);
-                EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
-                for (const int column : {1, 2}) {
-                    EXPECT_FALSE(table.cellToolTip(1, column).has_value()) << "column " << column << " cut";
+                if (c.scrolls) table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
+                EXPECT_EQ(table.horizontalScrollBar()->maximum() > 0, c.scrolls) << "sideways scroll";
+                for (const int column : c.scrolls ? QList<int>{2} : QList<int>{1, 2}) {
+                    EXPECT_GE(table.cellRect(1, column).left(), -0.5) << "column " << column;
+                    if (!c.scrolls)
+                        EXPECT_FALSE(table.cellToolTip(1, column).has_value()) << "column " << column << " cut";
                     EXPECT_LE(table.cellRect(1, column).right(), shows + 0.5) << "column " << column;
                 }
                 const QRectF status = table.cellRect(1, 2), value = table.cellRect(1, 1), row = table.rowRect(1);
                 if (c.under) {
                     EXPECT_GE(status.top(), value.bottom()) << "the status lies beside the value";
                     EXPECT_EQ(status.bottom(), row.bottom());
-                    EXPECT_EQ(status.left(), row.left());
+                    EXPECT_EQ(status.left(), qMax<qreal>(row.left(), 0));
                     EXPECT_GT(table.rowHeight(), table.cellRect(1, 0).height());
                     EXPECT_FALSE(table.headerToolTip(2).has_value());
                 } else {
@@ -690,7 +696,7 @@ TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
                 }
                 EXPECT_EQ(table.columnAt(status.center()), 2);
                 EXPECT_EQ(table.rowAt(status.center()), 1);
-                EXPECT_EQ(table.columnAt(value.center()), 1);
+                if (!c.scrolls) EXPECT_EQ(table.columnAt(value.center()), 1);
             }
         }
     }

@@ -135,9 +135,13 @@ QRectF VeskTable::rowRect(int row) const {
 QRectF VeskTable::cellRect(int row, int column) const {
     const QRectF r = rowRect(row);
     if (underColumn_ < 0) return QRectF(columnX(column), r.top(), widths_.value(column), r.height());
-    // The column under the others spans the row at its foot.
+    // The column under the others spans the row at its foot, within the
+    // view: scrolled sideways, a status stays where it can be read.
     const qreal under = underLineHeight();
-    if (column == underColumn_) return QRectF(r.left(), r.bottom() - under, r.width(), under);
+    if (column == underColumn_) {
+        const qreal left = qMax<qreal>(r.left(), 0), right = qMin<qreal>(r.right(), viewport()->width());
+        return QRectF(left, r.bottom() - under, qMax<qreal>(0, right - left), under);
+    }
     return QRectF(columnX(column), r.top(), widths_.value(column), r.height() - under);
 }
 
