@@ -106,6 +106,7 @@ AuctionPanel::AuctionPanel(const DutchAuctionEntry &auction, std::shared_ptr<Par
                     parent),
       id_(auction.id), parts_(std::move(parts)) {
     setObjectName(QStringLiteral("auction_panel_") + auction.id);
+    showTitleAsId(auction.id);
 }
 
 PanelKeyValue *AuctionPanel::current() const { return parts_->current; }
