@@ -363,8 +363,6 @@ void VeskTable::autoSizeColumns(qreal available) {
         }
     }
     secondLines_ = secondLines;
-    if (qEnvironmentVariableIsSet("TMP_TABLE_DEBUG"))
-        qWarning() << "TMPW" << objectName() << available << result.widths << widths_;
     updateScrollRanges();
 }
 
