@@ -79,6 +79,7 @@ void NotificationToastOverlay::rebuild() {
         }
         it.value()->deleteLater();
         it.value()->hide();
+        waiting_.remove(it.key());
         it = cards_.erase(it);
     }
     order_ = next;
@@ -106,8 +107,8 @@ void NotificationToastOverlay::relayout() {
     // The cards' shadow room stays inside the 24-px edge.
     const int top = pageTopRight.y() + kEdge - VeskNotification::kShadowRoom / 2;
     // The column ends above the page's bottom bar (else the window's foot):
-    // a card that would reach past it waits, hidden, until those above it
-    // leave; the newest always shows.
+    // a card that would reach past it waits, hidden and with its clock held,
+    // until those above it leave; the newest always shows.
     int foot = page_->mapTo(parentWidget(), QPoint(0, page_->height())).y();
     if (foot_ && foot_->isVisibleTo(page_)) foot = foot_->mapTo(parentWidget(), QPoint(0, 0)).y();
     if (QWidget *window = parentWidget()) foot = std::min(foot, window->height());
@@ -118,6 +119,12 @@ void NotificationToastOverlay::relayout() {
         VeskNotification *card = cards_.value(key);
         const int h = card->heightForWidth(width);
         full = full || (y > 0 && top + y + h - VeskNotification::kShadowRoom > limit);
+        // A toast held back keeps its five seconds for when it shows.
+        if (full != waiting_.contains(key)) {
+            if (full) waiting_.insert(key);
+            else waiting_.remove(key);
+            if (provider_) provider_->setToastWaiting(key, full);
+        }
         if (full) {
             card->hide();
             continue;

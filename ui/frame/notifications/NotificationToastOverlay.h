@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <memory>
 
@@ -47,5 +48,6 @@ private:
     std::shared_ptr<NotificationProvider> provider_;
     QHash<quint64, VeskNotification *> cards_;
     QList<quint64> order_;
+    QSet<quint64> waiting_;     // held back for lack of room, their clocks held
     VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -139,11 +139,15 @@ TEST_F(NotificationWidgets, ToastsThatDoNotFitAboveTheBottomBarWaitInsideTheWind
             const QRect at(card->mapTo(window, QPoint(0, 0)), card->size());
             EXPECT_LE(at.bottom() - VeskNotification::kShadowRoom, foot->geometry().top()) << where;
         }
-        // One that waited shows once the one above it leaves.
+        // One that waited shows once the ones above it leave, and then stays
+        // its own five seconds.
         if (shown < 3) {
-            cards[0]->findChild<VeskButton *>(QStringLiteral("notificationClose"))->click();
+            clock.advance(5000);
+            ASSERT_EQ(overlay.cards().size(), 3 - shown) << where << ": the shown ones left, the waiting stayed";
             QCoreApplication::processEvents();
-            EXPECT_TRUE(overlay.cards()[shown - 1]->isVisibleTo(window)) << where;
+            EXPECT_TRUE(overlay.cards()[0]->isVisibleTo(window)) << where;
+            clock.advance(4900);
+            EXPECT_EQ(overlay.cards().size(), 3 - shown) << where;
         }
         const QList<NotificationToast> left = provider->toasts();
         for (const NotificationToast &t : left) provider->closeToast(t.key);
