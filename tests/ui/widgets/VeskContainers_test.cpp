@@ -66,6 +66,48 @@ TEST(VeskDetailTest, ALongValueIsCutAndTheLabelKept) {
     EXPECT_FALSE(plain.findChild<QWidget *>("headingNote"));
 }
 
+// A label too long for the line beside its value (the AMM's "Min. received
+// (0.5% slippage)" at 200 % in a monospaced look) is never cut, nor is the
+// short value squeezed out: the value goes below the label, whole. A long
+// value is still cut on the label's line.
+TEST(VeskDetailTest, ALongLabelAndAShortValueBothShowWholeAtEverySize) {
+    struct Case {
+        const char *label;
+        QString value;
+        int width;
+        bool valueWhole;
+    };
+    const Case cases[] = {
+        {"Min. received (0.5% slippage)", QStringLiteral("~2488"), 430, true},
+        {"Swap Fee (0.3%)", QStringLiteral("~15000 sats"), 430, true},
+        {"Rate", QStringLiteral("1 BTC = 0.000500 ") + QString(64, QLatin1Char('a')), 430, false},
+        {"Txid", QString(300, QLatin1Char('f')), 260, false},
+    };
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(where + ": " + c.label);
+            QWidget box;
+            auto *col = new QVBoxLayout(&box);
+            col->setContentsMargins(0, 0, 0, 0);
+            auto *line = new VeskDetailLine(QString::fromLatin1(c.label), c.value);
+            col->addWidget(line);
+            col->addStretch(1);
+            box.resize(c.width, 400);
+            box.show();
+            QCoreApplication::processEvents();
+            VeskTextView *label = line->labelView();
+            VeskTextView *value = line->valueView();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "the label's last line is cut";
+            EXPECT_FALSE(label->isCut());
+            EXPECT_GT(value->width(), 0);
+            EXPECT_EQ(!value->isCut(), c.valueWhole);
+            const QRect valueAt(value->mapTo(&box, QPoint()), value->size());
+            EXPECT_TRUE(QRect(line->mapTo(&box, QPoint()), line->size()).contains(valueAt))
+                << "the value lies outside its line";
+        }
+    });
+}
+
 // A person reads a cut value whole in its tooltip and hears it whole; a value
 // that shows whole has no tooltip repeating it.
 TEST(VeskDetailTest, ACutValueIsReadWholeAndAWholeOneHasNoTooltip) {

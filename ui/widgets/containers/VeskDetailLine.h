@@ -6,7 +6,8 @@
 class VeskTextView;
 
 // A label at the left and its value right-aligned on one line, cut with an
-// ellipsis when long; the whole line is tappable when it has an action.
+// ellipsis when long; a short value that does not fit beside its label goes
+// below it instead. The whole line is tappable when it has an action.
 class VeskDetailLine : public QWidget {
     Q_OBJECT
 public:
