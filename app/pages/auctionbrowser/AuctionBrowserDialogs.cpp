@@ -57,8 +57,11 @@ QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model,
     const auto builder = [field, error, values, quote, auctionId = auction.id]() -> QWidget * {
         auto *auctionLine = new VeskDetailLine(QStringLiteral("Auction:"), values[0]);
         auctionLine->valueView()->showAsId(auctionId);
-        auto *group = new VeskDetailGroup({auctionLine, new VeskDetailLine(QStringLiteral("Current Price:"), values[1]),
-                                           new VeskDetailLine(QStringLiteral("Available:"), values[2])});
+        auto *price = new VeskDetailLine(QStringLiteral("Current Price:"), values[1]);
+        price->keepValueWhole();
+        auto *available = new VeskDetailLine(QStringLiteral("Available:"), values[2]);
+        available->keepValueWhole();
+        auto *group = new VeskDetailGroup({auctionLine, price, available});
         VeskTextFieldOptions o;
         o.label = QStringLiteral("Bid amount in ") + quote;
         o.suffixText = quote;
@@ -110,7 +113,9 @@ QCoro::Task<void> priceAlert(QWidget *context, QPointer<AuctionBrowserViewModel>
     const auto builder = [=]() -> QWidget * {
         auto *auctionLine = new VeskDetailLine(QStringLiteral("Auction:"), id);
         auctionLine->valueView()->showAsId(auction.id);
-        auto *group = new VeskDetailGroup({auctionLine, new VeskDetailLine(QStringLiteral("Current Price:"), price)});
+        auto *priceLine = new VeskDetailLine(QStringLiteral("Current Price:"), price);
+        priceLine->keepValueWhole();
+        auto *group = new VeskDetailGroup({auctionLine, priceLine});
         VeskTextFieldOptions o;
         o.label = QStringLiteral("Target Price (sats)");
         o.hintText = QStringLiteral("Alert when price reaches this value");

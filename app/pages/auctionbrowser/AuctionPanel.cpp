@@ -79,6 +79,8 @@ std::shared_ptr<AuctionPanel::Parts> buildParts(std::function<void()> onBid) {
     QList<QWidget *> lines;
     for (const QString &label : kLineLabels) {
         auto *line = new VeskDetailLine(label, QString());
+        // Amounts, prices and the duration read whole, below their label if need be.
+        if (label != QLatin1String("Auction ID") && !label.endsWith(QLatin1String(" Asset"))) line->keepValueWhole();
         parts->lines << line;
         lines << line;
     }

@@ -2,6 +2,7 @@
 
 #include "ui/theme/VeskContrast.h"
 #include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskElision.h"
@@ -47,6 +48,16 @@
 namespace {
 
 constexpr QChar kEllipsis(0x2026);
+
+// An amount with its unit ("0.5000,0000 BTC", "~15000 sats", "4.0k",
+// "1800 sats per unit"), a range of two ("100 - 5.0k") or a rate ("1 BTC =
+// 0.000500 XYZ"); an age ("2 minutes ago") reads as one too.
+bool isAmount(const QString &text) {
+    static const QString one =
+        QStringLiteral(R"([~≈]?\d[\d.,' ]*(?:k|M|%)?(?:\s+[A-Za-z][A-Za-z0-9]{0,11}(?:/[A-Za-z]{2,6})?){0,3})");
+    static const QRegularExpression amount(QStringLiteral("^%1(?:\\s*[-–=]\\s*%1)?$").arg(one));
+    return amount.match(text.trimmed()).hasMatch();
+}
 
 // One text as a widget drew it, in the widget's coordinates.
 struct DrawnText {
@@ -832,6 +843,21 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                                 .arg(lines.size())
                                 .arg(qCeil(lines.last().rect.bottom()))
                                 .arg(tv->height())});
+        }
+
+        // An amount (or a range of amounts) in a detail line is read whole:
+        // below its label where the two do not share the line, and cut only
+        // where even a whole line cannot hold it.
+        if (auto *tv = qobject_cast<VeskTextView *>(w); tv && tv->isVisible() && tv->isCut() && isAmount(tv->text())) {
+            const QWidget *line = w->parentWidget();
+            while (line && !qobject_cast<const VeskDetailLine *>(line)) line = line->parentWidget();
+            if (line && static_cast<const VeskDetailLine *>(line)->valueView() == tv &&
+                tv->sizeHint().width() <= line->width())
+                out.append({QStringLiteral("cut"), tv->text(), pathOf(w),
+                            QStringLiteral("an amount cut in a detail line that a line of its own holds "
+                                           "(%1 px of %2)")
+                                .arg(tv->sizeHint().width())
+                                .arg(line->width())});
         }
 
         RecordingDevice device(w->size());

@@ -163,6 +163,36 @@ TEST(LegibilityAuditTest, AnIdCutASecondTimeIsReported) {
     }
 }
 
+// An amount in a detail line cut to stay beside its label, as an id may be,
+// is read wrong ("100 - 5…" for a range up to 5.0k): it is reported
+// wherever a line of its own holds it, and not where even that cannot.
+TEST(LegibilityAuditTest, AnAmountCutInADetailLineIsReported) {
+    struct Case {
+        const char *name;
+        QString value;
+        bool asAmount;
+        int width;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a range cut beside its label", QStringLiteral("100 - 5.0k"), false, 100, true},
+        {"an amount cut beside its label", QStringLiteral("0.5000,0000 BTC"), false, 130, true},
+        {"an amount below its label, whole", QStringLiteral("0.5000,0000 BTC"), true, 130, false},
+        {"an amount wider than the whole line", QStringLiteral("0.5000,0000 BTC"), true, 50, false},
+        {"an id cut beside its label", QStringLiteral("8e308539c4a1d0f7e2b6a9c3"), false, 150, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        auto *line = new VeskDetailLine(QStringLiteral("Price"), c.value, {}, w.root.get());
+        if (c.asAmount) line->keepValueWhole();
+        line->setGeometry(10, 10, c.width, line->heightForWidth(c.width));
+        const auto found = w.check();
+        EXPECT_EQ(lines(found).contains(QStringLiteral("an amount cut in a detail line")), c.found)
+            << qPrintable(lines(found));
+    }
+}
+
 // A text drawn in parts across a fill's edge is whole when its parts meet,
 // and each part is measured against what lies under it.
 TEST(LegibilityAuditTest, ATextDrawnInPartsIsWholeAndEachPartReadsOnItsOwnFill) {

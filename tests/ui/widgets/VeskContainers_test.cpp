@@ -108,6 +108,46 @@ TEST(VeskDetailTest, ALongLabelAndAShortValueBothShowWholeAtEverySize) {
     });
 }
 
+// An amount (a price range in a narrow side panel at 200 %) is never cut to
+// stay beside its label, as a long id is: it goes below the label whole, and
+// only where a line of its own cannot hold it is it cut, whole in its tooltip.
+TEST(VeskDetailTest, AnAmountShowsWholeBelowItsLabelAndIsCutOnlyPastAWholeLine) {
+    struct Case {
+        const char *label;
+        QString value;
+        int width; // at 100 %, doubled at 200 %
+        bool whole;
+    };
+    const Case cases[] = {
+        {"Price Range", QStringLiteral("100 - 5000 sats"), 170, true},
+        {"Current", QStringLiteral("4.0k sats"), 110, true},
+        {"Amount", QStringLiteral("0.5000,0000 BTC"), 40, false},
+    };
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(where + ": " + c.label);
+            QWidget box;
+            auto *col = new QVBoxLayout(&box);
+            col->setContentsMargins(0, 0, 0, 0);
+            auto *line = new VeskDetailLine(QString::fromLatin1(c.label), c.value);
+            line->keepValueWhole();
+            col->addWidget(line);
+            col->addStretch(1);
+            const int width = qRound(c.width * VeskTheme::application().textScale());
+            box.resize(width, 400);
+            box.show();
+            QCoreApplication::processEvents();
+            VeskTextView *value = line->valueView();
+            EXPECT_FALSE(line->labelView()->isCut());
+            EXPECT_EQ(!value->isCut(), c.whole) << value->width() << " px of " << width;
+            EXPECT_EQ(value->toolTip(), value->isCut() ? c.value : QString());
+            const QRect valueAt(value->mapTo(&box, QPoint()), value->size());
+            EXPECT_TRUE(QRect(line->mapTo(&box, QPoint()), line->size()).contains(valueAt))
+                << "the value lies outside its line";
+        }
+    });
+}
+
 // A person reads a cut value whole in its tooltip and hears it whole; a value
 // that shows whole has no tooltip repeating it.
 TEST(VeskDetailTest, ACutValueIsReadWholeAndAWholeOneHasNoTooltip) {

@@ -93,16 +93,25 @@ QWidget *confirmationPill(bool confirmed, quint32 height) {
                      : pill(QStringLiteral("Unconfirmed"), VeskStatusTone::warning);
 }
 
-VeskDetailLine *line(const QString &label, const QString &value, std::function<void()> onTap = {}) {
+// A line whose value may be cut on the label's line (an id).
+VeskDetailLine *cutLine(const QString &label, const QString &value, std::function<void()> onTap = {}) {
     auto *l = new VeskDetailLine(label, value, std::move(onTap));
     l->setObjectName(QStringLiteral("detail:") + label);
+    return l;
+}
+
+// A line whose value (an amount, a count, an age) reads whole, below its
+// label where the two do not share the line.
+VeskDetailLine *line(const QString &label, const QString &value, std::function<void()> onTap = {}) {
+    VeskDetailLine *l = cutLine(label, value, std::move(onTap));
+    l->keepValueWhole();
     return l;
 }
 
 // A line whose value is an id, shortened to its two ends: cut once in its
 // middle where even that does not fit, its whole id in the tooltip.
 VeskDetailLine *idLine(const QString &label, const QString &whole, std::function<void()> onTap = {}) {
-    VeskDetailLine *l = line(label, shorten(whole), std::move(onTap));
+    VeskDetailLine *l = cutLine(label, shorten(whole), std::move(onTap));
     l->valueView()->showAsId(whole);
     return l;
 }
@@ -153,9 +162,9 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
         bmm << line(QStringLiteral("Winning bid"), amount(bid.sats()));
         bmm << line(QStringLiteral("Bid block"), QString::number(bid.block_height()),
                     [c, h = text(bid.block_hash())] { c.openParentBlock(h); });
-        bmm << line(QStringLiteral("Bid outpoint"),
-                    shorten(text(bid.txid())) + QStringLiteral(" : ") + QString::number(bid.vout()),
-                    [c, t = text(bid.txid())] { c.openParentTx(t); });
+        bmm << cutLine(QStringLiteral("Bid outpoint"),
+                       shorten(text(bid.txid())) + QStringLiteral(" : ") + QString::number(bid.vout()),
+                       [c, t = text(bid.txid())] { c.openParentTx(t); });
     }
     const QString mainHash = text(b.mainchain_hash());
     if (mainHash.isEmpty()) bmm << line(QStringLiteral("Parent block"), QStringLiteral("Unknown"));

@@ -25,10 +25,12 @@ VeskDetailLine::VeskDetailLine(const QString &label, const QString &value, std::
     // The label is never cut: where it and a short value cannot share the
     // line (a long label at a large text size), the value goes below it,
     // whole; a long value (an id) is cut on the label's line instead.
-    auto *row = new VeskEndValueLayout(label_, value_, 12, 2, content);
-    row->setCutLongValue(true);
+    row_ = new VeskEndValueLayout(label_, value_, 12, 2, content);
+    row_->setCutLongValue(true);
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     if (onTap) l->addWidget(new VeskTappable(content, std::move(onTap)));
     else l->addWidget(content);
 }
+
+void VeskDetailLine::keepValueWhole() { row_->setCutLongValue(false); }
