@@ -48,6 +48,8 @@
 namespace {
 
 constexpr QChar kEllipsis(0x2026);
+// A run of this many characters with no space is an id, not a word.
+constexpr qsizetype kIdRun = 24;
 
 // An amount with its unit ("0.5000,0000 BTC", "~15000 sats", "4.0k",
 // "1800 sats per unit"), a range of two ("100 - 5.0k") or a rate ("1 BTC =
@@ -831,6 +833,11 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                 const bool number = a.size() > 1 && (a.back() == QLatin1Char('.') || a.back() == QLatin1Char(',')) &&
                                     a[a.size() - 2].isDigit() && b.front().isDigit();
                 if (!number && (!a.back().isLetterOrNumber() || !b.front().isLetterOrNumber())) continue;
+                // An id (a hash) shown whole is one run too long for any
+                // line: it can only wrap inside itself.
+                const qsizetype run = a.size() - 1 - a.lastIndexOf(QLatin1Char(' ')) +
+                                      (b.indexOf(QLatin1Char(' ')) < 0 ? b.size() : b.indexOf(QLatin1Char(' ')));
+                if (run >= kIdRun) continue;
                 // The paragraph went on without a break here: a word was split.
                 out.append({QStringLiteral("cut"), tv->text(), pathOf(w),
                             QStringLiteral("broken inside a %1: \"%2\" / \"%3\"")

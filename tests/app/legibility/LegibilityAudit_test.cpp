@@ -287,6 +287,9 @@ TEST(LegibilityAuditTest, ATextBrokenInsideAWordOrANumberIsReported) {
         {"0.0000,0000 BTC", "0000,0000", "0.", true},
         {"Current slot", "Current", "Current ", false},
         {"Read-only while", "Read-onl", "Read-", false},
+        // A hash shown whole wraps inside itself: no line holds it.
+        {"8e0e98c28906ce6221ab34f58f1dc665e4f7235e3ce525ba53fb909d6ea98788", "8e0e98c28906ce6221ab34f58f1d",
+         "8e0e98c28906ce6221ab34f58f1d", false},
     };
     for (const Case &c : cases) {
         Window w;

@@ -148,6 +148,27 @@ TEST(VeskDetailTest, AnAmountShowsWholeBelowItsLabelAndIsCutOnlyPastAWholeLine) 
     });
 }
 
+// A heading's note ("This install reads no bid for the block") beside its
+// title in a narrow panel at 200 % is read whole, on more lines if need be.
+TEST(VeskDetailTest, AHeadingsNoteIsReadWholeInANarrowPanel) {
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        SCOPED_TRACE(where);
+        QWidget box;
+        auto *col = new QVBoxLayout(&box);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->addWidget(new VeskDetailHeading(QStringLiteral("Blind merge mine"),
+                                             QStringLiteral("This install reads no bid for the block")));
+        col->addStretch(1);
+        box.resize(qRound(220 * VeskTheme::application().textScale()), 400);
+        box.show();
+        QCoreApplication::processEvents();
+        auto *note = box.findChild<VeskTextView *>(QStringLiteral("headingNote"));
+        ASSERT_TRUE(note);
+        EXPECT_FALSE(note->isCut());
+        EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "the note's last line is cut";
+    });
+}
+
 // A person reads a cut value whole in its tooltip and hears it whole; a value
 // that shows whole has no tooltip repeating it.
 TEST(VeskDetailTest, ACutValueIsReadWholeAndAWholeOneHasNoTooltip) {

@@ -37,8 +37,14 @@ ExplorerRowList::ExplorerRowList(QStringList headers, ExplorerRowSource rows, QS
 
 int ExplorerRowList::headerHeight() const { return headers_.isEmpty() ? 0 : 22; }
 
+int ExplorerRowList::emptyHeight() const {
+    // The empty text's line grows with the text, so that its glyphs stay whole at 200 %.
+    const QFont font = VeskText::style(VeskText::Kind::secondary13).font(theme(), textScale());
+    return std::max(kLineHeight, QFontMetrics(font).height() + 4);
+}
+
 QSize ExplorerRowList::sizeHint() const {
-    const int body = rows_.count == 0 ? (emptyText_.isEmpty() ? 0 : kLineHeight) : tops_.back();
+    const int body = rows_.count == 0 ? (emptyText_.isEmpty() ? 0 : emptyHeight()) : tops_.back();
     return QSize(300, headerHeight() + body);
 }
 
@@ -144,7 +150,7 @@ void ExplorerRowList::paintEvent(QPaintEvent *event) {
         const VeskTextStyle s = VeskText::style(VeskText::Kind::secondary13);
         p.setFont(s.font(t, textScale()));
         p.setPen(s.resolveColor(t, t.colors().textSecondary));
-        p.drawText(QRect(inner.left(), bodyTop(), inner.width(), kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRect(inner.left(), bodyTop(), inner.width(), emptyHeight()), Qt::AlignLeft | Qt::AlignVCenter,
                    emptyText_);
         return;
     }

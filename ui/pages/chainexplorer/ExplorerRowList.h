@@ -71,6 +71,7 @@ protected:
 
 private:
     int headerHeight() const;
+    int emptyHeight() const;
     int bodyTop() const { return headerHeight(); }
     void paintCells(QPainter &p, const QRect &box, const ExplorerRow &row, bool header);
 

@@ -8,6 +8,7 @@
 #include "tests/ui/routing/RouterTestSupport.h"
 #include "ui/pages/chainexplorer/ExplorerBroadcast.h"
 #include "ui/pages/chainexplorer/ExplorerFormat.h"
+#include "ui/pages/chainexplorer/ExplorerRowList.h"
 #include "ui/pages/chainexplorer/ExplorerTables.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
@@ -16,6 +17,7 @@
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
 #include <QKeyEvent>
@@ -37,6 +39,19 @@ using explorer::v1::Activity;
 void searchFor(ChainExplorerTab *tab, const QString &text) {
     typeInto(tab->searchField(), text);
     QTest::keyClick(tab->searchField()->lineEdit(), Qt::Key_Return);
+}
+
+// A panel's empty list ("Nothing in this block") gives its words a line as
+// tall as their text at every size: at 200 % a fixed line cut the glyphs'
+// feet.
+TEST(ExplorerRowListTest, TheEmptyTextsLineHoldsItsTextAtEverySize) {
+    inEveryLookAtBothSizes([](const std::string &where) {
+        SCOPED_TRACE(where);
+        ExplorerRowList list({}, {}, QStringLiteral("Nothing in this block"));
+        const QFont font = VeskText::style(VeskText::Kind::secondary13)
+                               .font(VeskTheme::application().data(), VeskTheme::application().textScale());
+        EXPECT_GE(list.sizeHint().height(), QFontMetrics(font).height() + 2);
+    });
 }
 
 TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) {
