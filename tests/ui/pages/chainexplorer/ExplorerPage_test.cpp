@@ -20,6 +20,7 @@
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <map>
 #include <vector>
@@ -51,6 +53,36 @@ TEST(ExplorerRowListTest, TheEmptyTextsLineHoldsItsTextAtEverySize) {
         const QFont font = VeskText::style(VeskText::Kind::secondary13)
                                .font(VeskTheme::application().data(), VeskTheme::application().textScale());
         EXPECT_GE(list.sizeHint().height(), QFontMetrics(font).height() + 2);
+    });
+}
+
+// A panel's list at 200 %: its header and rows as tall as their text, and a
+// cell cut where the panel is narrow tips its whole text where the pointer
+// rests.
+TEST(ExplorerRowListTest, ItsLinesGrowWithTheTextAndACutCellTipsItsWholeText) {
+    const QString whole = QStringLiteral("Mainchain transaction 8e0e98c28906");
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        SCOPED_TRACE(where);
+        ExplorerRowSource rows;
+        rows.count = 1;
+        rows.row = [&](int) { return ExplorerRow{{whole, QStringLiteral("Deposit")}, {}, false, false}; };
+        ExplorerRowList list({QStringLiteral("Transaction"), QStringLiteral("Kind")}, rows);
+        list.resize(300, list.sizeHint().height());
+        list.show();
+        QCoreApplication::processEvents();
+        const qreal scale = VeskTheme::application().textScale();
+        const VeskThemeData &look = VeskTheme::application().data();
+        const QFontMetrics header(VeskText::style(VeskText::Kind::secondary12).font(look, scale));
+        const QFontMetrics cell(VeskText::style(VeskText::Kind::primary13).font(look, scale));
+        EXPECT_GE(list.rowRect(0).top(), header.height()) << "the header is lower than its text";
+        EXPECT_GE(list.rowRect(0).height(), cell.height() + 4) << "the row is lower than its text";
+        EXPECT_EQ(list.rowAt(list.rowRect(0).bottom()), 0);
+        const QPoint at(20, list.rowRect(0).center().y());
+        QHelpEvent help(QEvent::ToolTip, at, list.mapToGlobal(at));
+        QCoreApplication::sendEvent(&list, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), whole);
+        QToolTip::hideText();
     });
 }
 
