@@ -156,8 +156,8 @@ SidechainHomePage::SidechainHomePage(Parts parts, RootRouter &router, QWidget *p
         setOpenPaletteHook([] {
             if (SidechainHomePage *home = newestHome()) home->commands()->openCommandPalette();
         });
-    // Above everything of the page, below its top bar.
-    new NotificationToastOverlay(this, topNav_);
+    // Above everything of the page, below its top bar and above its bottom bar.
+    new NotificationToastOverlay(this, topNav_, bottomBar_);
     if (auto conf = locator().maybeGet<BitcoinConfProvider>()) {
         conf_ = conf;
         connect(conf.get(), &ChangeNotifier::changed, &guard_, [this] { followNetwork(); });

@@ -1,5 +1,6 @@
 #include "ui/theme/VeskQtPalette.h"
 
+#include "ui/theme/VeskContrast.h"
 #include "ui/theme/VeskThemeData.h"
 
 QPalette VeskQtPalette::build(const VeskThemeData &data) {
@@ -23,8 +24,13 @@ QPalette VeskQtPalette::build(const VeskThemeData &data) {
     both(QPalette::HighlightedText, c.primaryButtonText);
     both(QPalette::Link, c.primary);
     both(QPalette::LinkVisited, c.primary);
-    both(QPalette::ToolTipBase, ch.tooltipBackground.value_or(c.popover));
-    both(QPalette::ToolTipText, c.text);
+    const QColor tooltip = ch.tooltipBackground.value_or(c.popover);
+    both(QPalette::ToolTipBase, tooltip);
+    // A look's own tooltip colour is shared by its light and dark palettes
+    // (Yssel's is near black): the text is the inverted one where the
+    // palette's text is as dark as the tooltip, as on the kit's bubble.
+    both(QPalette::ToolTipText,
+         VeskContrast::ratio(c.text, tooltip) >= VeskContrast::ratio(c.background, tooltip) ? c.text : c.background);
     both(QPalette::PlaceholderText, c.textHint);
     both(QPalette::Mid, c.border);
     both(QPalette::Midlight, c.surface);

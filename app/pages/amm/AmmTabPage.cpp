@@ -95,6 +95,7 @@ QWidget *AmmTabPage::build(AmmSwapViewModel &model) {
     fee_->setObjectName(QStringLiteral("ammFee"));
     minimum_ = new VeskDetailLine(slippageLabel(model.slippage()), QString());
     minimum_->setObjectName(QStringLiteral("ammMinimum"));
+    for (VeskDetailLine *line : {rate_, fee_, minimum_}) line->keepValueWhole();
     quote_ = new VeskDetailGroup({rate_, fee_, minimum_});
     quote_->setObjectName(QStringLiteral("ammQuote"));
     col->addWidget(quote_);

@@ -54,10 +54,14 @@ QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model,
                                     model->getAssetName(auction.baseAsset)};
     auto field = std::make_shared<QPointer<VeskTextField>>();
     auto error = std::make_shared<QPointer<VeskTextView>>();
-    const auto builder = [field, error, values, quote]() -> QWidget * {
-        auto *group = new VeskDetailGroup({new VeskDetailLine(QStringLiteral("Auction:"), values[0]),
-                                           new VeskDetailLine(QStringLiteral("Current Price:"), values[1]),
-                                           new VeskDetailLine(QStringLiteral("Available:"), values[2])});
+    const auto builder = [field, error, values, quote, auctionId = auction.id]() -> QWidget * {
+        auto *auctionLine = new VeskDetailLine(QStringLiteral("Auction:"), values[0]);
+        auctionLine->valueView()->showAsId(auctionId);
+        auto *price = new VeskDetailLine(QStringLiteral("Current Price:"), values[1]);
+        price->keepValueWhole();
+        auto *available = new VeskDetailLine(QStringLiteral("Available:"), values[2]);
+        available->keepValueWhole();
+        auto *group = new VeskDetailGroup({auctionLine, price, available});
         VeskTextFieldOptions o;
         o.label = QStringLiteral("Bid amount in ") + quote;
         o.suffixText = quote;
@@ -107,8 +111,11 @@ QCoro::Task<void> priceAlert(QWidget *context, QPointer<AuctionBrowserViewModel>
         if (removed && input) VeskDialogRoute::closeOf(input, true);
     };
     const auto builder = [=]() -> QWidget * {
-        auto *group = new VeskDetailGroup({new VeskDetailLine(QStringLiteral("Auction:"), id),
-                                           new VeskDetailLine(QStringLiteral("Current Price:"), price)});
+        auto *auctionLine = new VeskDetailLine(QStringLiteral("Auction:"), id);
+        auctionLine->valueView()->showAsId(auction.id);
+        auto *priceLine = new VeskDetailLine(QStringLiteral("Current Price:"), price);
+        priceLine->keepValueWhole();
+        auto *group = new VeskDetailGroup({auctionLine, priceLine});
         VeskTextFieldOptions o;
         o.label = QStringLiteral("Target Price (sats)");
         o.hintText = QStringLiteral("Alert when price reaches this value");

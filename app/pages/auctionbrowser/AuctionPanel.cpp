@@ -79,6 +79,8 @@ std::shared_ptr<AuctionPanel::Parts> buildParts(std::function<void()> onBid) {
     QList<QWidget *> lines;
     for (const QString &label : kLineLabels) {
         auto *line = new VeskDetailLine(label, QString());
+        // Amounts, prices and the duration read whole, below their label if need be.
+        if (label != QLatin1String("Auction ID") && !label.endsWith(QLatin1String(" Asset"))) line->keepValueWhole();
         parts->lines << line;
         lines << line;
     }
@@ -106,6 +108,7 @@ AuctionPanel::AuctionPanel(const DutchAuctionEntry &auction, std::shared_ptr<Par
                     parent),
       id_(auction.id), parts_(std::move(parts)) {
     setObjectName(QStringLiteral("auction_panel_") + auction.id);
+    showTitleAsId(auction.id);
 }
 
 PanelKeyValue *AuctionPanel::current() const { return parts_->current; }
@@ -142,4 +145,6 @@ void AuctionPanel::refresh(const DutchAuctionEntry &auction, const AuctionBrowse
                                 current,
                                 duration};
     for (int i = 0; i < values.size(); ++i) parts_->lines[i]->valueView()->setText(values[i]);
+    // Where even its short form has no room, the id is cut once, in its middle.
+    parts_->lines[0]->valueView()->showAsId(auction.id);
 }

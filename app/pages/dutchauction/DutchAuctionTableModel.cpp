@@ -41,7 +41,7 @@ QList<VeskTableHeaderCell> DutchAuctionTableModel::headers() const {
             {.name = QStringLiteral("Quote Asset"), .cutFirst = true},
             {QStringLiteral("Base Amount"), right},
             {QStringLiteral("Current Price"), right},
-            {QStringLiteral("Status")}};
+            {.name = QStringLiteral("Status"), .goesUnder = true}};
 }
 
 int DutchAuctionTableModel::rowCount(const QModelIndex &parent) const {

@@ -52,14 +52,28 @@ void NotificationProvider::add(const QString &message, DialogType dialogType, co
 
     const quint64 key = nextToastKey_++;
     toasts_.prepend(NotificationToast{key, title, message, dialogType, {}, std::move(options.onPressed)});
-    if (toasts_.size() > kMaxToasts) toasts_.removeLast();
+    if (toasts_.size() > kMaxToasts) toastTurns_.remove(toasts_.takeLast().key);
 
     persist();
     notifyListeners();
-    Timer::singleShot(kToastMs, this, [this, key] { closeToast(key); });
+    startToastClock(key);
+}
+
+void NotificationProvider::startToastClock(quint64 key) {
+    const quint64 turn = ++toastTurns_[key];
+    Timer::singleShot(kToastMs, this, [this, key, turn] {
+        if (toastTurns_.value(key) == turn) closeToast(key);
+    });
+}
+
+void NotificationProvider::setToastWaiting(quint64 key, bool waiting) {
+    if (!toastTurns_.contains(key)) return;
+    if (waiting) ++toastTurns_[key];
+    else startToastClock(key);
 }
 
 void NotificationProvider::closeToast(quint64 key) {
+    toastTurns_.remove(key);
     const auto removed = toasts_.removeIf([key](const NotificationToast &t) { return t.key == key; });
     if (removed > 0) notifyListeners();
 }

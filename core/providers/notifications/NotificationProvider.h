@@ -4,6 +4,7 @@
 #include "core/interfaces/NotificationSink.h"
 #include "core/models/NotificationItem.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -68,6 +69,9 @@ public:
     QCoro::Task<void> clearAll();
     // A toast's close button, or a sideways drag.
     void closeToast(quint64 key);
+    // A toast the view holds back for lack of room (waiting) keeps its five
+    // seconds: they start again once it shows.
+    void setToastWaiting(quint64 key, bool waiting);
 
     // Store writes started so far (for the speed figures).
     int writesStarted() const { return writesStarted_; }
@@ -75,6 +79,9 @@ public:
     bool writesSettled() const { return !writing_ && !queuedWrite_; }
 
 private:
+    // Closes the toast kToastMs from now, unless its clock is started again
+    // or held before then.
+    void startToastClock(quint64 key);
     QCoro::Task<void> load();
     void merge(QList<NotificationItem> stored);
     void trimHistory();
@@ -93,6 +100,9 @@ private:
     std::shared_ptr<Completion> queuedWrite_;
     int writesStarted_ = 0;
     quint64 nextToastKey_ = 1;
+    // Each toast's latest clock start: an earlier timer that fires finds a
+    // newer turn (or none) and leaves the toast alone.
+    QHash<quint64, quint64> toastTurns_;
     qint64 lastGeneratedId_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "core/utils/Async.h"
 #include "tests/support/ChainSamples.h"
 #include "tests/support/FakeSidechainRPC.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "ui/pages/walletparts/AddressCopyField.h"
 #include "ui/pages/walletparts/BalanceRow.h"
 #include "ui/pages/walletparts/SidechainBalanceCard.h"
@@ -224,6 +225,22 @@ TEST_F(SidechainCardsTest, AtTheLargestTextSizeTheBalanceKeepsOneLine) {
     EXPECT_LE(total->height(), total->currentFont().pixelSize() * 2);
     EXPECT_EQ(total->toolTip(), whole);
     EXPECT_EQ(total->accessibleText(), whole);
+    // The Available and Pending amounts keep their unit on their line in
+    // every look, Yssel's wide monospaced figures included.
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        redraw();
+        for (BalanceRow *row : {balanceCard->available(), balanceCard->pending()}) {
+            SCOPED_TRACE(toName(style).toStdString() + " " + row->amountText().toStdString());
+            VeskTextView *amount = nullptr;
+            for (VeskTextView *t : row->findChildren<VeskTextView *>())
+                if (t->text() == row->amountText()) amount = t;
+            ASSERT_TRUE(amount);
+            EXPECT_EQ(amount->layoutLines(amount->width()).size(), 1);
+            EXPECT_FALSE(amount->isCut());
+        }
+    }
 }
 
 TEST_F(SidechainCardsTest, TheTableSortsByTheChosenColumnAndSaysWhenItIsEmpty) {

@@ -2,6 +2,7 @@
 
 #include "ui/theme/VeskContrast.h"
 #include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskElision.h"
@@ -47,6 +48,18 @@
 namespace {
 
 constexpr QChar kEllipsis(0x2026);
+// A run of this many characters with no space is an id, not a word.
+constexpr qsizetype kIdRun = 24;
+
+// An amount with its unit ("0.5000,0000 BTC", "~15000 sats", "4.0k",
+// "1800 sats per unit"), a range of two ("100 - 5.0k") or a rate ("1 BTC =
+// 0.000500 XYZ"); an age ("2 minutes ago") reads as one too.
+bool isAmount(const QString &text) {
+    static const QString one =
+        QStringLiteral(R"([~≈]?\d[\d.,' ]*(?:k|M|%)?(?:\s+[A-Za-z][A-Za-z0-9]{0,11}(?:/[A-Za-z]{2,6})?){0,3})");
+    static const QRegularExpression amount(QStringLiteral("^%1(?:\\s*[-–=]\\s*%1)?$").arg(one));
+    return amount.match(text.trimmed()).hasMatch();
+}
 
 // One text as a widget drew it, in the widget's coordinates.
 struct DrawnText {
@@ -467,6 +480,19 @@ std::optional<QString> statusCutShort(const QWidget *viewport, const QRectF &box
     return whole;
 }
 
+// The form an id's model shortened it to ("dc5f329f6a..") where a table's
+// viewport drew that cell cut again (the form ends in "…", `box`); none for
+// any other text.
+std::optional<QString> formCutAgain(const QWidget *viewport, const QRectF &box) {
+    const auto *table = qobject_cast<const VeskTable *>(viewport->parentWidget());
+    if (!table || !table->model()) return std::nullopt;
+    const int row = table->rowAt(box.center()), column = table->columnAt(box.center());
+    if (row < 0 || column < 0) return std::nullopt;
+    const VeskTableCell cell = table->model()->cells(row, false).value(column);
+    if (!cell.keepsItsForm()) return std::nullopt;
+    return cell.value;
+}
+
 // WCAG: text of 18 points (24 px), or 14 points bold (18.67 px), is large.
 bool largeText(qreal pixelSize, bool bold) { return pixelSize >= 24 || (bold && pixelSize >= 18.6); }
 
@@ -807,6 +833,11 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                 const bool number = a.size() > 1 && (a.back() == QLatin1Char('.') || a.back() == QLatin1Char(',')) &&
                                     a[a.size() - 2].isDigit() && b.front().isDigit();
                 if (!number && (!a.back().isLetterOrNumber() || !b.front().isLetterOrNumber())) continue;
+                // An id (a hash) shown whole is one run too long for any
+                // line: it can only wrap inside itself.
+                const qsizetype run = a.size() - 1 - a.lastIndexOf(QLatin1Char(' ')) +
+                                      (b.indexOf(QLatin1Char(' ')) < 0 ? b.size() : b.indexOf(QLatin1Char(' ')));
+                if (run >= kIdRun) continue;
                 // The paragraph went on without a break here: a word was split.
                 out.append({QStringLiteral("cut"), tv->text(), pathOf(w),
                             QStringLiteral("broken inside a %1: \"%2\" / \"%3\"")
@@ -819,6 +850,21 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                                 .arg(lines.size())
                                 .arg(qCeil(lines.last().rect.bottom()))
                                 .arg(tv->height())});
+        }
+
+        // An amount (or a range of amounts) in a detail line is read whole:
+        // below its label where the two do not share the line, and cut only
+        // where even a whole line cannot hold it.
+        if (auto *tv = qobject_cast<VeskTextView *>(w); tv && tv->isVisible() && tv->isCut() && isAmount(tv->text())) {
+            const QWidget *line = w->parentWidget();
+            while (line && !qobject_cast<const VeskDetailLine *>(line)) line = line->parentWidget();
+            if (line && static_cast<const VeskDetailLine *>(line)->valueView() == tv &&
+                tv->sizeHint().width() <= line->width())
+                out.append({QStringLiteral("cut"), tv->text(), pathOf(w),
+                            QStringLiteral("an amount cut in a detail line that a line of its own holds "
+                                           "(%1 px of %2)")
+                                .arg(tv->sizeHint().width())
+                                .arg(line->width())});
         }
 
         RecordingDevice device(w->size());
@@ -938,13 +984,26 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
             // there; scrolling sideways shows it whole, and it is read there.
             // An id a table shows cut in the middle is cut as well.
             const auto *table = isScrollViewport(w) ? qobject_cast<const VeskTable *>(w->parentWidget()) : nullptr;
-            const bool elided = (table ? text.contains(kEllipsis) : text.endsWith(kEllipsis)) &&
-                                !(source.trimmed().endsWith(kEllipsis)) &&
+            // So is an id a label cut in its middle: its text holds no such part.
+            const bool cutInside = !table && text.contains(kEllipsis) && !source.isEmpty() && !source.contains(text);
+            const bool elided = (table ? text.contains(kEllipsis) : text.endsWith(kEllipsis) || cutInside) &&
+                                !(source.trimmed().endsWith(kEllipsis) && !cutInside) &&
                                 !(hint && edit->placeholderText().trimmed().endsWith(kEllipsis));
+            // An id shortened to its ends ("8e308539…64f5a1b2") and then cut
+            // again ("8e308539…6…") hides both ends: one cut, in its middle.
+            if (text.count(kEllipsis) > 1 && text.count(kEllipsis) > source.count(kEllipsis))
+                out.append({QStringLiteral("cut"), text, pathOf(w), QStringLiteral("an id cut a second time")});
             const int column = table ? table->columnAt(d.box.center()) : -1;
             const bool cutAtScrollingEdge =
                 column >= 0 && table->headerCellRect(column).right() > w->width() &&
                 table->horizontalScrollBar()->value() < table->horizontalScrollBar()->maximum();
+            // A status (with its age) is what a person reads a row for: one
+            // cut at the view's edge, whole only once the table is scrolled
+            // sideways, is cut at the window's own size.
+            if (statusesWholeInView_ && elided && cutAtScrollingEdge && table->model() &&
+                table->model()->headers().value(column).name == QStringLiteral("Status"))
+                out.append({QStringLiteral("cut"), text, pathOf(w),
+                            QStringLiteral("a status cut at the view's edge, whole only when scrolled sideways")});
             if (elided && !cutAtScrollingEdge) {
                 // A cut on purpose (and Qt's cut of a field's hint) still
                 // leaves the whole text within reach.
@@ -956,6 +1015,9 @@ QList<LegibilityAudit::Finding> LegibilityAudit::check(QWidget *window, const QW
                     out.append({QStringLiteral("cut"), text, pathOf(w),
                                 QStringLiteral("shortened with an ellipsis, its whole text in no tooltip or "
                                                "accessible name")});
+                else if (const auto form = isScrollViewport(w) ? formCutAgain(w, d.box) : std::nullopt)
+                    out.append({QStringLiteral("cut"), text, pathOf(w),
+                                QStringLiteral("an id its model shortened to \"%1\", cut a second time").arg(*form)});
                 else if (const auto whole = isScrollViewport(w) ? statusCutShort(w, d.box, kept) : std::nullopt)
                     out.append({QStringLiteral("cut"), text, pathOf(w),
                                 QStringLiteral("a status cut to under its shortest word, of \"%1\"").arg(*whole)});

@@ -45,6 +45,11 @@ public:
     // The text scale the window is drawn at (the tiny-field rule scales with it).
     explicit LegibilityAudit(qreal textScale) : textScale_(textScale) {}
 
+    // At the window's own size a table's status (with its age) shows whole
+    // in view: one cut at the view's edge, whole only once the table is
+    // scrolled sideways, is reported. (In a smaller box that cut is sound.)
+    void setStatusesWholeInView(bool on) { statusesWholeInView_ = on; }
+
     // With `part`, only what lies inside it is read (and what lies over it):
     // the rest of the window was read before and has not changed since.
     QList<Finding> check(QWidget *window, const QWidget *part = nullptr) const;
@@ -73,4 +78,5 @@ public:
 
 private:
     qreal textScale_;
+    bool statusesWholeInView_ = false;
 };

@@ -3,6 +3,7 @@
 #include "tests/app/legibility/LegibilityAudit.h"
 
 #include "ui/widgets/components/VeskStatusDot.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 #include "ui/widgets/core/VeskElision.h"
@@ -142,6 +143,56 @@ TEST(LegibilityAuditTest, ACutTextNeedsItsWholeTextWithinReach) {
     }
 }
 
+// An id a page shortened to its two ends, in a detail line too narrow for
+// it: cut again at its end, it shows neither end; shown as an id it is cut
+// once in its middle, its whole id in its tooltip.
+TEST(LegibilityAuditTest, AnIdCutASecondTimeIsReported) {
+    const QString whole = QStringLiteral("8e308539c4a1d0f7e2b6a9c3d5e8f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c664f5");
+    const QString shortened = whole.left(8) + QChar(0x2026) + whole.right(8);
+    for (const bool asId : {false, true}) {
+        SCOPED_TRACE(asId ? "shown as an id" : "shown as text");
+        Window w;
+        auto *line = new VeskDetailLine(QStringLiteral("Merkle root"), shortened, {}, w.root.get());
+        if (asId) line->valueView()->showAsId(whole);
+        line->setGeometry(10, 10, 190, 24);
+        const auto found = w.check();
+        EXPECT_EQ(lines(found).contains(QStringLiteral("an id cut a second time")), !asId) << qPrintable(lines(found));
+        if (asId) {
+            EXPECT_FALSE(kinds(found).contains(QStringLiteral("cut"))) << qPrintable(lines(found));
+        }
+    }
+}
+
+// An amount in a detail line cut to stay beside its label, as an id may be,
+// is read wrong ("100 - 5…" for a range up to 5.0k): it is reported
+// wherever a line of its own holds it, and not where even that cannot.
+TEST(LegibilityAuditTest, AnAmountCutInADetailLineIsReported) {
+    struct Case {
+        const char *name;
+        QString value;
+        bool asAmount;
+        int width;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a range cut beside its label", QStringLiteral("100 - 5.0k"), false, 100, true},
+        {"an amount cut beside its label", QStringLiteral("0.5000,0000 BTC"), false, 130, true},
+        {"an amount below its label, whole", QStringLiteral("0.5000,0000 BTC"), true, 130, false},
+        {"an amount wider than the whole line", QStringLiteral("0.5000,0000 BTC"), true, 50, false},
+        {"an id cut beside its label", QStringLiteral("8e308539c4a1d0f7e2b6a9c3"), false, 150, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        auto *line = new VeskDetailLine(QStringLiteral("Price"), c.value, {}, w.root.get());
+        if (c.asAmount) line->keepValueWhole();
+        line->setGeometry(10, 10, c.width, line->heightForWidth(c.width));
+        const auto found = w.check();
+        EXPECT_EQ(lines(found).contains(QStringLiteral("an amount cut in a detail line")), c.found)
+            << qPrintable(lines(found));
+    }
+}
+
 // A text drawn in parts across a fill's edge is whole when its parts meet,
 // and each part is measured against what lies under it.
 TEST(LegibilityAuditTest, ATextDrawnInPartsIsWholeAndEachPartReadsOnItsOwnFill) {
@@ -236,6 +287,9 @@ TEST(LegibilityAuditTest, ATextBrokenInsideAWordOrANumberIsReported) {
         {"0.0000,0000 BTC", "0000,0000", "0.", true},
         {"Current slot", "Current", "Current ", false},
         {"Read-only while", "Read-onl", "Read-", false},
+        // A hash shown whole wraps inside itself: no line holds it.
+        {"8e0e98c28906ce6221ab34f58f1dc665e4f7235e3ce525ba53fb909d6ea98788", "8e0e98c28906ce6221ab34f58f1d",
+         "8e0e98c28906ce6221ab34f58f1d", false},
     };
     for (const Case &c : cases) {
         Window w;
@@ -478,6 +532,37 @@ TEST(LegibilityAuditTest, AStatusCutToUnderItsShortestWordIsReported) {
         if (!c.found) {
             EXPECT_FALSE(kinds(found).contains(QStringLiteral("cut"))) << qPrintable(lines(found));
         }
+    }
+}
+
+// At the window's own size a status cut at the view's edge, whole only once
+// the table scrolls sideways, is reported; a status kept whole in view is not.
+TEST(LegibilityAuditTest, AStatusCutAtTheViewsEdgeIsReportedWhereStatusesShowWholeInView) {
+    struct Case {
+        const char *name;
+        int width;
+        bool found;
+    };
+    const Case cases[] = {
+        {"cut at the view's edge until it scrolls", 125, true},
+        {"whole in view, the id giving the width", 150, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        auto *model = new IdAndStatus(QStringLiteral("Status"), QStringLiteral("Upcoming"), true);
+        VeskTableOptions options;
+        options.fitToView = true;
+        auto *table = new VeskTable(model, options, w.root.get());
+        model->setParent(table);
+        table->setGeometry(10, 10, c.width, 160);
+        w.root->show();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        LegibilityAudit audit(1.0);
+        audit.setStatusesWholeInView(true);
+        const QList<LegibilityAudit::Finding> found = audit.check(w.root.get());
+        EXPECT_EQ(lines(found).contains(QStringLiteral("a status cut at the view's edge")), c.found)
+            << qPrintable(lines(found));
     }
 }
 

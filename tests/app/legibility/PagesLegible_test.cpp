@@ -16,9 +16,9 @@
 // Status, chain settings with a reset to block run and the reset page), the
 // pushed editors, a "More actions" menu, and the debug and log windows at
 // their own size (900 x 700). At the larger sizes the tabs, their own tabs and
-// sections, the auction browser's panel and the debug window's tabs are also
-// read at 100 % first, to see that their icons, check boxes and status dots
-// grew with the text. Inter at 150 % reads the tabs and their views in
+// sections, the auction browser's and the Explorer's block panels and the
+// debug window's tabs are also read at 100 % first, to see that their icons,
+// check boxes and status dots grew with the text. Inter at 150 % reads the tabs and their views in
 // between; at 100 % the dashboard is also read at 1500 x 950, and at the
 // larger sizes a menu of the bar opened at 100 % stays open while the text
 // grows.
@@ -55,7 +55,10 @@
 #include "ui/pages/bmm/BmmControls.h"
 #include "ui/pages/bmm/BmmDialogs.h"
 #include "ui/pages/bmm/BmmPage.h"
+#include "ui/pages/chainexplorer/ChainExplorerTab.h"
 #include "ui/pages/chainexplorer/ExplorerBroadcast.h"
+#include "ui/pages/chainexplorer/ExplorerDetail.h"
+#include "ui/pages/chainexplorer/ExplorerPage.h"
 #include "ui/pages/chainsettings/ChainSettingsModal.h"
 #include "ui/pages/debug/ConnectPeerDialog.h"
 #include "ui/pages/debug/SidechainDebugWindow.h"
@@ -75,6 +78,8 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/containers/VeskDetailLine.h"
+#include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
@@ -238,7 +243,9 @@ protected:
     }
 
     QList<LegibilityAudit::Finding> audit(QWidget *target, qreal size, QWidget *part = nullptr) const {
-        return LegibilityAudit(size).check(target, part);
+        LegibilityAudit audit(size);
+        audit.setStatusesWholeInView(true);
+        return audit.check(target, part);
     }
 
     // Lets layouts and deferred sizing settle, then reads the window (or
@@ -373,7 +380,20 @@ protected:
                           ASSERT_TRUE(pollUntil([&] { return !provider->auctions().empty(); }, 5000));
                           browser->model().select(provider->auctions().front().id);
                       }});
+        // The Explorer's block panel, with its amounts and counts.
+        views.append({QStringLiteral("Explorer-block-panel"), [this] {
+                          auto *explorer = showTab<ExplorerPage>(QStringLiteral("ExplorerRoute"));
+                          ASSERT_TRUE(explorer);
+                          explorer->tab()->open(ExplorerTarget::block(QString(), 1));
+                          ASSERT_TRUE(pollUntil(
+                              [&] {
+                                  VeskSidePanel *panel = explorer->tab()->detail()->panel();
+                                  return panel && panel->findChild<VeskDetailLine *>(QStringLiteral("detail:Value"));
+                              },
+                              5000));
+                      }});
         readViews(views);
+        if (auto *explorer = window->findChild<ExplorerPage *>()) explorer->tab()->closeDetail();
         if (auto *browser = visibleChild<AuctionBrowserTabPage>(window)) browser->model().select(std::nullopt);
         showTab<RidovuviTabPage>(QStringLiteral("RidovuviTabRoute"));
         if (auto *inner = window->findChild<InlineTabBar *>(QStringLiteral("ridovuviTabs"))) inner->setIndex(0);

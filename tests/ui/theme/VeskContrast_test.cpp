@@ -4,6 +4,7 @@
 // with the reason it is kept.
 #include "tests/support/ui/KitTestLook.h"
 #include "ui/theme/VeskContrast.h"
+#include "ui/theme/VeskQtPalette.h"
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/widgets/feedback/VeskTooltipBubble.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
@@ -137,6 +138,10 @@ std::vector<Pair> pairs() {
     out.push_back({"tooltip", [](const VeskThemeData &) { return VeskTooltipBubble(QString(), {}, false).textColor(); },
                    [](const VeskThemeData &) { return VeskTooltipBubble(QString(), {}, false).backgroundColor(); },
                    text});
+    // Stock widgets' tooltips (a cut label's whole text) take the Qt palette's.
+    out.push_back({"stock tooltip",
+                   [](const VeskThemeData &t) { return VeskQtPalette::build(t).color(QPalette::ToolTipText); },
+                   [](const VeskThemeData &t) { return VeskQtPalette::build(t).color(QPalette::ToolTipBase); }, text});
     out.push_back({"progress text over the fill",
                    [](const VeskThemeData &) { return ProgressBar(1, 2).textOnFillColor(); },
                    [](const VeskThemeData &) { return ProgressBar(1, 2).fillColor(); }, text});

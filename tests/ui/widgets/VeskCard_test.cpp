@@ -415,6 +415,34 @@ TEST(VeskSidePanelTest, TheKeyboardScrollsContentThatRunsBelowTheFold) {
 
 // A panel taller than the page that scrolls around it: the page follows the
 // panel's keys to the panel's end and back to its top.
+// A panel titled by an id in its short form ("first 16 characters and
+// ..."), at the largest text size: where even that has no room beside the
+// panel's buttons it is cut once, in the middle of the whole id, which its
+// tooltip holds.
+TEST(VeskSidePanelTest, AnIdTitleWithNoRoomIsCutOnceInTheMiddle) {
+    KitLookAndScaleKept kept;
+    VeskTheme::application().setTextScale(2.0);
+    const QString whole = QStringLiteral("5da48c39e7a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f6071829c3f4");
+    auto window = keyboardWindow(500, 400);
+    auto *panel = new VeskSidePanel(
+        whole.left(16) + QStringLiteral("..."), new QLabel("details"), [] {}, [] { return QList<VeskMenuEntity *>{}; },
+        window.get());
+    panel->showTitleAsId(whole);
+    panel->resize(VeskSidePanel::kWidth, 400);
+    panel->show();
+    QCoreApplication::processEvents();
+    auto *title = panel->findChild<VeskTextView *>(QStringLiteral("sidePanelTitle"));
+    ASSERT_TRUE(title);
+    const auto lines = title->layoutLines(title->width());
+    ASSERT_EQ(lines.size(), 1);
+    const QString drawn = lines[0].text;
+    const QChar cut(0x2026);
+    ASSERT_EQ(drawn.count(cut), 1) << drawn.toStdString();
+    EXPECT_TRUE(whole.startsWith(drawn.section(cut, 0, 0))) << drawn.toStdString();
+    EXPECT_TRUE(whole.endsWith(drawn.section(cut, 1)) && drawn.section(cut, 1).size() >= 2) << drawn.toStdString();
+    EXPECT_EQ(title->toolTip(), whole);
+}
+
 TEST(VeskSidePanelTest, ThePageAroundATallPanelFollowsItsKeys) {
     auto window = keyboardWindow(500, 300);
     auto *page = new VeskScrollArea(window.get());

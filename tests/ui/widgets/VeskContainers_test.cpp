@@ -66,6 +66,109 @@ TEST(VeskDetailTest, ALongValueIsCutAndTheLabelKept) {
     EXPECT_FALSE(plain.findChild<QWidget *>("headingNote"));
 }
 
+// A label too long for the line beside its value (the AMM's "Min. received
+// (0.5% slippage)" at 200 % in a monospaced look) is never cut, nor is the
+// short value squeezed out: the value goes below the label, whole. A long
+// value is still cut on the label's line.
+TEST(VeskDetailTest, ALongLabelAndAShortValueBothShowWholeAtEverySize) {
+    struct Case {
+        const char *label;
+        QString value;
+        int width;
+        bool valueWhole;
+    };
+    const Case cases[] = {
+        {"Min. received (0.5% slippage)", QStringLiteral("~2488"), 430, true},
+        {"Swap Fee (0.3%)", QStringLiteral("~15000 sats"), 430, true},
+        {"Rate", QStringLiteral("1 BTC = 0.000500 ") + QString(64, QLatin1Char('a')), 430, false},
+        {"Txid", QString(300, QLatin1Char('f')), 260, false},
+    };
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(where + ": " + c.label);
+            QWidget box;
+            auto *col = new QVBoxLayout(&box);
+            col->setContentsMargins(0, 0, 0, 0);
+            auto *line = new VeskDetailLine(QString::fromLatin1(c.label), c.value);
+            col->addWidget(line);
+            col->addStretch(1);
+            box.resize(c.width, 400);
+            box.show();
+            QCoreApplication::processEvents();
+            VeskTextView *label = line->labelView();
+            VeskTextView *value = line->valueView();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "the label's last line is cut";
+            EXPECT_FALSE(label->isCut());
+            EXPECT_GT(value->width(), 0);
+            EXPECT_EQ(!value->isCut(), c.valueWhole);
+            const QRect valueAt(value->mapTo(&box, QPoint()), value->size());
+            EXPECT_TRUE(QRect(line->mapTo(&box, QPoint()), line->size()).contains(valueAt))
+                << "the value lies outside its line";
+        }
+    });
+}
+
+// An amount (a price range in a narrow side panel at 200 %) is never cut to
+// stay beside its label, as a long id is: it goes below the label whole, and
+// only where a line of its own cannot hold it is it cut, whole in its tooltip.
+TEST(VeskDetailTest, AnAmountShowsWholeBelowItsLabelAndIsCutOnlyPastAWholeLine) {
+    struct Case {
+        const char *label;
+        QString value;
+        int width; // at 100 %, doubled at 200 %
+        bool whole;
+    };
+    const Case cases[] = {
+        {"Price Range", QStringLiteral("100 - 5000 sats"), 170, true},
+        {"Current", QStringLiteral("4.0k sats"), 110, true},
+        {"Amount", QStringLiteral("0.5000,0000 BTC"), 40, false},
+    };
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(where + ": " + c.label);
+            QWidget box;
+            auto *col = new QVBoxLayout(&box);
+            col->setContentsMargins(0, 0, 0, 0);
+            auto *line = new VeskDetailLine(QString::fromLatin1(c.label), c.value);
+            line->keepValueWhole();
+            col->addWidget(line);
+            col->addStretch(1);
+            const int width = qRound(c.width * VeskTheme::application().textScale());
+            box.resize(width, 400);
+            box.show();
+            QCoreApplication::processEvents();
+            VeskTextView *value = line->valueView();
+            EXPECT_FALSE(line->labelView()->isCut());
+            EXPECT_EQ(!value->isCut(), c.whole) << value->width() << " px of " << width;
+            EXPECT_EQ(value->toolTip(), value->isCut() ? c.value : QString());
+            const QRect valueAt(value->mapTo(&box, QPoint()), value->size());
+            EXPECT_TRUE(QRect(line->mapTo(&box, QPoint()), line->size()).contains(valueAt))
+                << "the value lies outside its line";
+        }
+    });
+}
+
+// A heading's note ("This install reads no bid for the block") beside its
+// title in a narrow panel at 200 % is read whole, on more lines if need be.
+TEST(VeskDetailTest, AHeadingsNoteIsReadWholeInANarrowPanel) {
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        SCOPED_TRACE(where);
+        QWidget box;
+        auto *col = new QVBoxLayout(&box);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->addWidget(new VeskDetailHeading(QStringLiteral("Blind merge mine"),
+                                             QStringLiteral("This install reads no bid for the block")));
+        col->addStretch(1);
+        box.resize(qRound(220 * VeskTheme::application().textScale()), 400);
+        box.show();
+        QCoreApplication::processEvents();
+        auto *note = box.findChild<VeskTextView *>(QStringLiteral("headingNote"));
+        ASSERT_TRUE(note);
+        EXPECT_FALSE(note->isCut());
+        EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "the note's last line is cut";
+    });
+}
+
 // A person reads a cut value whole in its tooltip and hears it whole; a value
 // that shows whole has no tooltip repeating it.
 TEST(VeskDetailTest, ACutValueIsReadWholeAndAWholeOneHasNoTooltip) {

@@ -138,6 +138,29 @@ TEST(VeskTableSizingTest, ShrinkTakesWidthFromTheColumnsMarkedToBeCutAlone) {
     }
 }
 
+// A column may have a floor of its own (an id its model cut to its form,
+// which must show whole): it gives no width below that floor, and the width
+// still missing comes from the other columns that give.
+TEST(VeskTableSizingTest, ShrinkKeepsEachColumnAtLeastAtItsOwnFloor) {
+    struct Case {
+        const char *name;
+        QList<qreal> widths;
+        QList<qreal> floors;
+        qreal usable;
+        QList<qreal> expected;
+    };
+    const Case cases[] = {
+        {"the floored column stops, the other gives the rest", {200, 200}, {150, 0}, 258, {150, 100}},
+        {"no floor reached: one common width", {200, 200}, {90, 0}, 258, {125, 125}},
+        {"both at their floors: no further", {200, 200}, {150, 100}, 208, {150, 100}},
+        {"a floor above the width keeps the width", {100, 300}, {180, 0}, 208, {100, 100}},
+    };
+    for (const Case &c : cases) {
+        const QList<bool> fixed(c.widths.size(), false);
+        EXPECT_EQ(Sizer::shrink(c.widths, fixed, c.usable, 60, {}, c.floors), c.expected) << c.name;
+    }
+}
+
 TEST(VeskTableSizingTest, FixedColumnUnderAnEmptyHeaderMeasuresSixtyAndStaysOutOfStretching) {
     const QList<VeskTableHeaderCell> headers{{QString(), Qt::AlignLeft, false, false},
                                              {QStringLiteral("Name"), Qt::AlignLeft, false, false}};
@@ -555,6 +578,126 @@ TEST(VeskTableTest, AStatusThatGrowsInPlaceKeepsItsWholeText) {
             EXPECT_FALSE(table.cellToolTip(0, 1).has_value())
                 << "status cut in a column " << table.columnWidths()[1] << " wide";
             EXPECT_TRUE(table.cellToolTip(0, 0).has_value()) << "the id gives the width";
+        }
+    }
+}
+
+// An id its model cut to its own form ("first 10 characters and .."), in a
+// table narrower than its columns: its column keeps the form whole, at every
+// text size, where cutting it again would leave an id cut twice
+// ("dc5f329…"); its whole id stays in the tooltip and in "Copy value".
+TEST(VeskTableTest, AnIdItsModelShortenedIsNeverCutASecondTime) {
+    class Auctions : public VeskTableModel {
+    public:
+        QList<VeskTableHeaderCell> headers() const override {
+            return {{.name = QStringLiteral("ID"), .cutFirst = true},
+                    {.name = QStringLiteral("Sidechain block (h*)"), .cutFirst = true},
+                    {.name = QStringLiteral("Name"), .cutFirst = true},
+                    {QStringLiteral("Status")}};
+        }
+        int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+        QList<VeskTableCell> cells(int row, bool) const override {
+            const QString whole = QStringLiteral("dc5f329f6a6e2c0b9d41a7e3f58c2b10d9e7a4c%1").arg(row);
+            VeskTableCell id = VeskTableCell::ofText(whole.left(10) + QStringLiteral(".."));
+            id.copyValue = whole;
+            VeskTableCell critical = VeskTableCell::ofText(QStringLiteral("h*") + whole.left(8) + QStringLiteral(".."));
+            critical.copyValue = whole;
+            critical.monospace = true;
+            return {id, critical, VeskTableCell::ofText(QStringLiteral("Gold Standard Reserve Token %1").arg(row)),
+                    VeskTableCell::ofText(QStringLiteral("Active"))};
+        }
+        QString rowId(int row) const override { return QString::number(row); }
+    };
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(std::to_string(int(style)) + " at " + std::to_string(scale));
+            VeskTheme::application().setTextScale(scale);
+            Auctions model;
+            VeskTable table(&model, {.fitToView = true});
+            table.resize(int(300 * scale), 300);
+            table.show();
+            QCoreApplication::processEvents();
+            for (const int column : {0, 1}) {
+                const VeskTableCell cell = model.cells(0, false)[column];
+                EXPECT_GE(table.columnWidths()[column] + 0.5, Sizer::measureCell(cell, table.theme(), scale))
+                    << cell.value.toStdString() << " cut again in a column " << table.columnWidths()[column];
+                EXPECT_EQ(table.cellToolTip(0, column), cell.copyValue);
+            }
+            EXPECT_TRUE(table.cellToolTip(0, 2).has_value()) << "the name gives the width";
+        }
+    }
+}
+
+// A status marked to go under the other cells: beside them while the table
+// has room, under them across the row where it has none even with the id
+// at its least, whole and in view either way, the row grown by its line, a
+// press there on the status, and nothing to scroll sideways.
+TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
+    class Rows : public VeskTableModel {
+    public:
+        QList<VeskTableHeaderCell> headers() const override {
+            return {{.name = QStringLiteral("Transaction"), .cutFirst = true},
+                    {QStringLiteral("Value"), Qt::AlignRight | Qt::AlignVCenter},
+                    {.name = QStringLiteral("Status"), .goesUnder = true}};
+        }
+        int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+        QList<VeskTableCell> cells(int row, bool) const override {
+            VeskTableCell id = VeskTableCell::ofText(QStringLiteral("7f3ca8c840c07f2f37c2b729d0a45bc0ee20%1").arg(row));
+            id.monospace = true;
+            return {id, VeskTableCell::ofText(QStringLiteral("0.0025,0000 BTC"), Qt::AlignRight),
+                    VeskTableCell::ofText(QStringLiteral("Block 457 · 14 minutes ago"))};
+        }
+        QString rowId(int row) const override { return QString::number(row); }
+    };
+    struct Case {
+        const char *name;
+        int width; // at 100 %
+        bool under;
+        bool scrolls; // the others still need more than the view, scrolled fully across
+    };
+    const Case cases[] = {{"room beside", 900, false, false},
+                          {"no room beside", 330, true, false},
+                          {"no room even under, scrolled across", 150, true, true}};
+    KitLookAndScaleKept kept;
+    for (const VeskThemeStyle style : {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2}) {
+        KitTestLook look(style);
+        for (const qreal scale : {1.0, 2.0}) {
+            VeskTheme::application().setTextScale(scale);
+            for (const Case &c : cases) {
+                SCOPED_TRACE(std::string(c.name) + " in look " + std::to_string(int(style)) + " at " +
+                             std::to_string(scale));
+                Rows model;
+                VeskTable table(&model, {.fitToView = true});
+                table.resize(int(c.width * scale), 400);
+                table.show();
+                QCoreApplication::processEvents();
+                const int shows = table.viewport()->width();
+                EXPECT_EQ(table.columnUnder(), c.under ? 2 : -1);
+                if (c.scrolls) table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
+                EXPECT_EQ(table.horizontalScrollBar()->maximum() > 0, c.scrolls) << "sideways scroll";
+                for (const int column : c.scrolls ? QList<int>{2} : QList<int>{1, 2}) {
+                    EXPECT_GE(table.cellRect(1, column).left(), -0.5) << "column " << column;
+                    if (!c.scrolls)
+                        EXPECT_FALSE(table.cellToolTip(1, column).has_value()) << "column " << column << " cut";
+                    EXPECT_LE(table.cellRect(1, column).right(), shows + 0.5) << "column " << column;
+                }
+                const QRectF status = table.cellRect(1, 2), value = table.cellRect(1, 1), row = table.rowRect(1);
+                if (c.under) {
+                    EXPECT_GE(status.top(), value.bottom()) << "the status lies beside the value";
+                    EXPECT_EQ(status.bottom(), row.bottom());
+                    EXPECT_EQ(status.left(), qMax<qreal>(row.left(), 0));
+                    EXPECT_GT(table.rowHeight(), table.cellRect(1, 0).height());
+                    EXPECT_FALSE(table.headerToolTip(2).has_value());
+                } else {
+                    EXPECT_EQ(status.top(), value.top());
+                    EXPECT_EQ(status.height(), row.height());
+                }
+                EXPECT_EQ(table.columnAt(status.center()), 2);
+                EXPECT_EQ(table.rowAt(status.center()), 1);
+                if (!c.scrolls) EXPECT_EQ(table.columnAt(value.center()), 1);
+            }
         }
     }
 }

@@ -165,6 +165,52 @@ TEST_F(VeskTextTest, Primary10WithoutColourTakesTheAmbientColour) {
     EXPECT_EQ(r->currentColor(), QColor(Qt::red));
 }
 
+// A label that shows an id is cut once, in its middle, where it does not
+// fit: both ends of the whole id show, with one ellipsis between, and the
+// whole id is its tooltip while it shows less. An id the page shortened
+// already (to its two ends, or to its head and dots) is cut from the whole.
+TEST_F(VeskTextTest, AnIdThatDoesNotFitIsCutOnceInItsMiddle) {
+    const QString whole = QStringLiteral("8e308539c4a1d0f7e2b6a9c3d5e8f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c664f5");
+    const QChar cut(0x2026);
+    struct Case {
+        const char *name;
+        QString shown;
+        QString whole; // given to the label; empty: the text is the whole id
+        int width;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"the whole id, narrow", whole, QString(), 120, false},
+        {"shortened to its two ends, narrow", whole.left(8) + cut + whole.right(8), whole, 90, false},
+        {"shortened to its head and dots, narrow", whole.left(16) + QStringLiteral("..."), whole, 90, false},
+        {"shortened, with room", whole.left(8) + cut + whole.right(8), whole, 600, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VeskTextOptions o;
+        o.maxLines = 1;
+        o.ellipsis = true;
+        std::unique_ptr<VeskTextView> t(VeskText::primary13(c.shown, o));
+        t->showAsId(c.whole);
+        t->resize(c.width, t->heightForWidth(c.width));
+        t->show();
+        const auto lines = t->layoutLines(c.width);
+        ASSERT_EQ(lines.size(), 1);
+        const QString drawn = lines[0].text;
+        EXPECT_LE(lines[0].rect.right(), c.width + 0.5) << drawn.toStdString();
+        const QString id = c.whole.isEmpty() ? c.shown : c.whole;
+        if (c.fits) {
+            EXPECT_EQ(drawn, c.shown);
+        } else {
+            ASSERT_EQ(drawn.count(cut), 1) << drawn.toStdString();
+            const QString head = drawn.section(cut, 0, 0), tail = drawn.section(cut, 1);
+            EXPECT_TRUE(id.startsWith(head) && head.size() >= 2) << drawn.toStdString();
+            EXPECT_TRUE(id.endsWith(tail) && tail.size() >= 2) << drawn.toStdString();
+        }
+        EXPECT_EQ(t->toolTip(), c.fits && c.whole.isEmpty() ? QString() : id);
+    }
+}
+
 TEST_F(VeskTextTest, LineLimitEndsWithAnEllipsis) {
     VeskTextOptions two;
     two.maxLines = 2;

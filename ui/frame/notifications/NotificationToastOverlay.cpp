@@ -9,13 +9,14 @@
 #include <QEvent>
 #include <QPointer>
 
-NotificationToastOverlay::NotificationToastOverlay(QWidget *page, QWidget *bar)
-    : QWidget(nullptr), page_(page), bar_(bar) {
+NotificationToastOverlay::NotificationToastOverlay(QWidget *page, QWidget *bar, QWidget *foot)
+    : QWidget(nullptr), page_(page), bar_(bar), foot_(foot) {
     setObjectName(QStringLiteral("notificationToastOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
     attach();
     connect(page, &QObject::destroyed, this, &QObject::deleteLater);
     page->installEventFilter(this);
+    if (foot) foot->installEventFilter(this);
     provider_ = locator().maybeGet<NotificationProvider>();
     if (provider_) connect(provider_.get(), &ChangeNotifier::changed, &guard_, [this] { rebuild(); });
     rebuild();
@@ -49,8 +50,8 @@ bool NotificationToastOverlay::event(QEvent *event) {
 }
 
 bool NotificationToastOverlay::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == page_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
-                             event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if ((watched == page_ || watched == foot_) && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                                                   event->type() == QEvent::Show || event->type() == QEvent::Hide))
         relayout();
     return QWidget::eventFilter(watched, event);
 }
@@ -78,6 +79,7 @@ void NotificationToastOverlay::rebuild() {
         }
         it.value()->deleteLater();
         it.value()->hide();
+        waiting_.remove(it.key());
         it = cards_.erase(it);
     }
     order_ = next;
@@ -99,21 +101,40 @@ void NotificationToastOverlay::relayout() {
         return;
     }
     const int width = VeskNotification::kWidth;
+    QPoint pageTopRight = page_->mapTo(parentWidget(), page_->rect().topRight());
+    // Below the window's top bar, whose bell stays within reach.
+    if (host_) pageTopRight.setY(std::max(pageTopRight.y(), host_->toastTop()));
+    // The cards' shadow room stays inside the 24-px edge.
+    const int top = pageTopRight.y() + kEdge - VeskNotification::kShadowRoom / 2;
+    // The column ends above the page's bottom bar (else the window's foot):
+    // a card that would reach past it waits, hidden and with its clock held,
+    // until those above it leave; the newest always shows.
+    int foot = page_->mapTo(parentWidget(), QPoint(0, page_->height())).y();
+    if (foot_ && foot_->isVisibleTo(page_)) foot = foot_->mapTo(parentWidget(), QPoint(0, 0)).y();
+    if (QWidget *window = parentWidget()) foot = std::min(foot, window->height());
+    const int limit = foot - kGap;
     int y = 0;
+    bool full = false;
     for (quint64 key : std::as_const(order_)) {
         VeskNotification *card = cards_.value(key);
         const int h = card->heightForWidth(width);
+        full = full || (y > 0 && top + y + h - VeskNotification::kShadowRoom > limit);
+        // A toast held back keeps its five seconds for when it shows.
+        if (full != waiting_.contains(key)) {
+            if (full) waiting_.insert(key);
+            else waiting_.remove(key);
+            if (provider_) provider_->setToastWaiting(key, full);
+        }
+        if (full) {
+            card->hide();
+            continue;
+        }
         card->setGeometry(0, y, width, h);
         card->show();
         y += h + kGap - 2 * VeskNotification::kShadowRoom;
     }
     const int height = y - kGap + 2 * VeskNotification::kShadowRoom;
-    QPoint pageTopRight = page_->mapTo(parentWidget(), page_->rect().topRight());
-    // Below the window's top bar, whose bell stays within reach.
-    if (host_) pageTopRight.setY(std::max(pageTopRight.y(), host_->toastTop()));
-    // The cards' shadow room stays inside the 24-px edge.
-    setGeometry(pageTopRight.x() + 1 - kEdge - width + VeskNotification::kShadowRoom,
-                pageTopRight.y() + kEdge - VeskNotification::kShadowRoom / 2, width, height);
+    setGeometry(pageTopRight.x() + 1 - kEdge - width + VeskNotification::kShadowRoom, top, width, height);
     show();
     raise();
 }

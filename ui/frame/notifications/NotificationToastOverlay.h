@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <memory>
 
@@ -25,7 +26,8 @@ public:
     static constexpr int kGap = 8;
 
     // `bar`: the page's top bar, which the window's toasts keep clear of.
-    explicit NotificationToastOverlay(QWidget *page, QWidget *bar = nullptr);
+    // `foot`: the page's bottom bar, which they stay above.
+    explicit NotificationToastOverlay(QWidget *page, QWidget *bar = nullptr, QWidget *foot = nullptr);
 
     QList<VeskNotification *> cards() const;
 
@@ -41,9 +43,11 @@ private:
 
     QPointer<QWidget> page_;
     QPointer<QWidget> bar_;
+    QPointer<QWidget> foot_;
     QPointer<VeskOverlayHost> host_;
     std::shared_ptr<NotificationProvider> provider_;
     QHash<quint64, VeskNotification *> cards_;
     QList<quint64> order_;
+    QSet<quint64> waiting_;     // held back for lack of room, their clocks held
     VeskConnectionGuard guard_; // last member: destroyed first
 };

@@ -93,9 +93,26 @@ QWidget *confirmationPill(bool confirmed, quint32 height) {
                      : pill(QStringLiteral("Unconfirmed"), VeskStatusTone::warning);
 }
 
-VeskDetailLine *line(const QString &label, const QString &value, std::function<void()> onTap = {}) {
+// A line whose value may be cut on the label's line (an id).
+VeskDetailLine *cutLine(const QString &label, const QString &value, std::function<void()> onTap = {}) {
     auto *l = new VeskDetailLine(label, value, std::move(onTap));
     l->setObjectName(QStringLiteral("detail:") + label);
+    return l;
+}
+
+// A line whose value (an amount, a count, an age) reads whole, below its
+// label where the two do not share the line.
+VeskDetailLine *line(const QString &label, const QString &value, std::function<void()> onTap = {}) {
+    VeskDetailLine *l = cutLine(label, value, std::move(onTap));
+    l->keepValueWhole();
+    return l;
+}
+
+// A line whose value is an id, shortened to its two ends: cut once in its
+// middle where even that does not fit, its whole id in the tooltip.
+VeskDetailLine *idLine(const QString &label, const QString &whole, std::function<void()> onTap = {}) {
+    VeskDetailLine *l = cutLine(label, shorten(whole), std::move(onTap));
+    l->valueView()->showAsId(whole);
     return l;
 }
 
@@ -133,7 +150,7 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
     details << line(QStringLiteral("Transaction bytes"),
                     b.size_bytes() == 0 ? QStringLiteral("—") : QString::number(b.size_bytes()));
     if (b.fees_known()) details << line(QStringLiteral("Fees"), amount(b.fees_sats()));
-    details << line(QStringLiteral("Merkle root"), shorten(text(b.merkle_root())));
+    details << idLine(QStringLiteral("Merkle root"), text(b.merkle_root()));
     body.add(group(details));
 
     body.add(
@@ -145,19 +162,20 @@ VeskSidePanel *block(const GetBlockResponse &answer, const ExplorerPanelContext 
         bmm << line(QStringLiteral("Winning bid"), amount(bid.sats()));
         bmm << line(QStringLiteral("Bid block"), QString::number(bid.block_height()),
                     [c, h = text(bid.block_hash())] { c.openParentBlock(h); });
-        bmm << line(QStringLiteral("Bid outpoint"),
-                    shorten(text(bid.txid())) + QStringLiteral(" : ") + QString::number(bid.vout()),
-                    [c, t = text(bid.txid())] { c.openParentTx(t); });
+        bmm << cutLine(QStringLiteral("Bid outpoint"),
+                       shorten(text(bid.txid())) + QStringLiteral(" : ") + QString::number(bid.vout()),
+                       [c, t = text(bid.txid())] { c.openParentTx(t); });
     }
     const QString mainHash = text(b.mainchain_hash());
     if (mainHash.isEmpty()) bmm << line(QStringLiteral("Parent block"), QStringLiteral("Unknown"));
     else
-        bmm << line(QStringLiteral("Parent block"),
-                    b.mainchain_height() != 0 ? QString::number(b.mainchain_height()) : shorten(mainHash),
-                    [c, mainHash] { c.openParentBlock(mainHash); });
+        bmm << (b.mainchain_height() != 0
+                    ? line(QStringLiteral("Parent block"), QString::number(b.mainchain_height()),
+                           [c, mainHash] { c.openParentBlock(mainHash); })
+                    : idLine(QStringLiteral("Parent block"), mainHash, [c, mainHash] { c.openParentBlock(mainHash); }));
     if (!b.prev_hash().empty())
-        bmm << line(QStringLiteral("Previous block"), shorten(text(b.prev_hash())),
-                    opener(c, ExplorerTarget::block(text(b.prev_hash()))));
+        bmm << idLine(QStringLiteral("Previous block"), text(b.prev_hash()),
+                      opener(c, ExplorerTarget::block(text(b.prev_hash()))));
     body.add(group(bmm));
 
     // The answer is shared by the lists, which format only the rows in view.
@@ -280,8 +298,8 @@ VeskSidePanel *deposit(const Activity &a, const ExplorerPanelContext &c) {
     body.add(view);
     QList<QWidget *> details;
     if (!a.address().empty())
-        details << line(QStringLiteral("Sidechain address"), shorten(text(a.address())),
-                        opener(c, ExplorerTarget::address(text(a.address()))));
+        details << idLine(QStringLiteral("Sidechain address"), text(a.address()),
+                          opener(c, ExplorerTarget::address(text(a.address()))));
     if (a.confirmed())
         details << line(QStringLiteral("Block"), QString::number(a.block_height()),
                         opener(c, ExplorerTarget::block(QString(), qint64(a.block_height()))));

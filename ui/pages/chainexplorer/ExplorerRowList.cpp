@@ -6,10 +6,13 @@
 #include "ui/widgets/core/VeskActionErrors.h"
 #include "ui/widgets/core/VeskText.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -35,10 +38,18 @@ ExplorerRowList::ExplorerRowList(QStringList headers, ExplorerRowSource rows, QS
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-int ExplorerRowList::headerHeight() const { return headers_.isEmpty() ? 0 : 22; }
+qreal ExplorerRowList::lineScale() const { return std::max<qreal>(1, textScale()); }
+
+int ExplorerRowList::headerHeight() const { return headers_.isEmpty() ? 0 : qRound(22 * lineScale()); }
+
+int ExplorerRowList::emptyHeight() const {
+    // The empty text's line grows with the text, so that its glyphs stay whole at 200 %.
+    const QFont font = VeskText::style(VeskText::Kind::secondary13).font(theme(), textScale());
+    return std::max(kLineHeight, QFontMetrics(font).height() + 4);
+}
 
 QSize ExplorerRowList::sizeHint() const {
-    const int body = rows_.count == 0 ? (emptyText_.isEmpty() ? 0 : kLineHeight) : tops_.back();
+    const int body = rows_.count == 0 ? (emptyText_.isEmpty() ? 0 : emptyHeight()) : qRound(tops_.back() * lineScale());
     return QSize(300, headerHeight() + body);
 }
 
@@ -49,15 +60,17 @@ QString ExplorerRowList::accessibleText() const {
 }
 
 int ExplorerRowList::rowAt(int y) const {
-    const int body = y - bodyTop();
+    // The rows' tops are kept at 100 %; a larger text makes every line taller.
+    const int body = qFloor((y - bodyTop()) / lineScale());
     if (rows_.count == 0 || body < 0 || body >= tops_.back()) return -1;
     const auto it = std::upper_bound(tops_.begin(), tops_.end(), body);
     return int(it - tops_.begin()) - 1;
 }
 
 QRect ExplorerRowList::rowRect(int index) const {
-    return QRect(0, bodyTop() + tops_[std::size_t(index)], width(),
-                 tops_[std::size_t(index) + 1] - tops_[std::size_t(index)]);
+    const int top = qRound(tops_[std::size_t(index)] * lineScale());
+    const int bottom = qRound(tops_[std::size_t(index) + 1] * lineScale());
+    return QRect(0, bodyTop() + top, width(), bottom - top);
 }
 
 bool ExplorerRowList::tappable(int index) const {
@@ -72,20 +85,19 @@ void ExplorerRowList::tap(int index) {
         if (const auto action = rows_.action(index)) VeskActionErrors::call(this, action);
 }
 
-void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRow &r, bool header) {
-    const VeskThemeData &t = theme();
-    const qreal scale = textScale();
-    const VeskTextStyle cellStyle = VeskText::style(header ? VeskText::Kind::secondary12 : VeskText::Kind::primary13);
+VeskTextStyle ExplorerRowList::cellStyle(const ExplorerRow &r, int index, bool header) const {
+    const VeskTextStyle cell = VeskText::style(header ? VeskText::Kind::secondary12 : VeskText::Kind::primary13);
+    if (header || index > 0) return cell;
     VeskTextOptions firstOptions;
     firstOptions.bold = r.boldFirst;
-    const VeskTextStyle firstStyle =
-        header
-            ? cellStyle
-            : VeskText::style(r.secondaryFirst ? VeskText::Kind::secondary13 : VeskText::Kind::primary13, firstOptions);
-    const VeskTextStyle secondStyle = VeskText::style(VeskText::Kind::secondary12);
+    return VeskText::style(r.secondaryFirst ? VeskText::Kind::secondary13 : VeskText::Kind::primary13, firstOptions);
+}
+
+QList<QRect> ExplorerRowList::cellBoxes(const QRect &box, const ExplorerRow &r, bool header) const {
+    const qreal scale = textScale();
     const int n = int(r.cells.size());
-    const int lineTop = box.top() + (header ? 0 : 5);
-    const int firstLineHeight = 18;
+    const int lineTop = box.top() + (header ? 0 : qRound(5 * lineScale()));
+    const int firstLineHeight = qRound(18 * lineScale());
     // Cell boxes: a table with a fixed first column, or a free first cell.
     QList<QRect> boxes;
     if (firstWidth_) {
@@ -98,7 +110,7 @@ void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRo
             x += w + (last ? 0 : kGap);
         }
     } else {
-        QFontMetrics fm(cellStyle.font(t, scale));
+        QFontMetrics fm(cellStyle(r, 1, header).font(theme(), scale));
         int right = box.right() + 1;
         QList<QRect> tail;
         for (int i = n - 1; i >= 1; --i) {
@@ -109,8 +121,23 @@ void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRo
         boxes << QRect(box.left(), lineTop, std::max(0, right - box.left()), firstLineHeight);
         boxes += tail;
     }
+    return boxes;
+}
+
+QRect ExplorerRowList::secondLineBox(const QRect &box, const QList<QRect> &boxes) const {
+    if (boxes.isEmpty()) return {};
+    return QRect(boxes[0].left(), boxes[0].bottom() + 1, firstWidth_ ? box.width() : boxes[0].width(),
+                 qRound(16 * lineScale()));
+}
+
+void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRow &r, bool header) {
+    const VeskThemeData &t = theme();
+    const qreal scale = textScale();
+    const VeskTextStyle secondStyle = VeskText::style(VeskText::Kind::secondary12);
+    const int n = int(r.cells.size());
+    const QList<QRect> boxes = cellBoxes(box, r, header);
     for (int i = 0; i < n; ++i) {
-        const VeskTextStyle &s = i == 0 ? firstStyle : cellStyle;
+        const VeskTextStyle s = cellStyle(r, i, header);
         p.setFont(s.font(t, scale));
         p.setPen(s.resolveColor(t, t.colors().text));
         const bool last = i == n - 1 && n > 1;
@@ -123,8 +150,7 @@ void ExplorerRowList::paintCells(QPainter &p, const QRect &box, const ExplorerRo
     if (!r.secondLine.isEmpty() && !boxes.isEmpty()) {
         p.setFont(secondStyle.font(t, scale));
         p.setPen(secondStyle.resolveColor(t, t.colors().textSecondary));
-        const QRect second(boxes[0].left(), lineTop + firstLineHeight, firstWidth_ ? box.width() : boxes[0].width(),
-                           16);
+        const QRect second = secondLineBox(box, boxes);
         p.drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(r.secondLine, Qt::ElideRight, second.width()));
     }
@@ -144,7 +170,7 @@ void ExplorerRowList::paintEvent(QPaintEvent *event) {
         const VeskTextStyle s = VeskText::style(VeskText::Kind::secondary13);
         p.setFont(s.font(t, textScale()));
         p.setPen(s.resolveColor(t, t.colors().textSecondary));
-        p.drawText(QRect(inner.left(), bodyTop(), inner.width(), kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRect(inner.left(), bodyTop(), inner.width(), emptyHeight()), Qt::AlignLeft | Qt::AlignVCenter,
                    emptyText_);
         return;
     }
@@ -202,6 +228,40 @@ void ExplorerRowList::keyPressEvent(QKeyEvent *event) {
 
 void ExplorerRowList::keyActivated() {
     if (tappable(current_)) tap(current_);
+}
+
+bool ExplorerRowList::event(QEvent *event) {
+    if (event->type() != QEvent::ToolTip) return VeskWidget::event(event);
+    // A cell cut where the panel is narrow shows its whole text where the pointer rests.
+    const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+    const QRect inner = rect().adjusted(kRowPad, 0, -kRowPad, 0);
+    const bool header = !headers_.isEmpty() && at.y() < bodyTop();
+    const int index = header ? -1 : rowAt(at.y());
+    if (!header && index < 0) {
+        QToolTip::hideText();
+        return true;
+    }
+    ExplorerRow r;
+    if (header) r.cells = headers_;
+    else r = row(index);
+    const QRect box = header ? QRect(inner.left(), 2, inner.width(), headerHeight())
+                             : rowRect(index).adjusted(kRowPad, 0, -kRowPad, 0);
+    const QList<QRect> boxes = cellBoxes(box, r, header);
+    QString whole;
+    QRect where;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (at.x() < boxes[i].left() || at.x() > boxes[i].right() || at.y() > boxes[i].bottom()) continue;
+        const QFontMetrics fm(cellStyle(r, i, header).font(theme(), textScale()));
+        if (fm.horizontalAdvance(r.cells[i]) > boxes[i].width()) whole = r.cells[i], where = boxes[i];
+    }
+    const QRect second = header || r.secondLine.isEmpty() ? QRect() : secondLineBox(box, boxes);
+    if (second.contains(at)) {
+        const QFontMetrics fm(VeskText::style(VeskText::Kind::secondary12).font(theme(), textScale()));
+        if (fm.horizontalAdvance(r.secondLine) > second.width()) whole = r.secondLine, where = second;
+    }
+    if (whole.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), whole, this, where);
+    return true;
 }
 
 void ExplorerRowList::themeChanged() {

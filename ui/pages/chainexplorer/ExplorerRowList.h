@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/core/VeskAccessible.h"
+#include "ui/widgets/core/VeskTextStyle.h"
 #include "ui/widgets/core/VeskWidget.h"
 
 #include <QStringList>
@@ -68,9 +69,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyActivated() override;
     void themeChanged() override;
+    bool event(QEvent *event) override;
 
 private:
     int headerHeight() const;
+    int emptyHeight() const;
+    // Lines grow with the text from their heights at 100 %.
+    qreal lineScale() const;
+    VeskTextStyle cellStyle(const ExplorerRow &r, int index, bool header) const;
+    QList<QRect> cellBoxes(const QRect &box, const ExplorerRow &r, bool header) const;
+    QRect secondLineBox(const QRect &box, const QList<QRect> &boxes) const;
     int bodyTop() const { return headerHeight(); }
     void paintCells(QPainter &p, const QRect &box, const ExplorerRow &row, bool header);
 

@@ -71,7 +71,7 @@ QList<VeskTableHeaderCell> RecentActivityTableModel::headers() const {
             {QStringLiteral("Kind")},
             {QStringLiteral("Value"), right},
             {QStringLiteral("Fee"), right},
-            {QStringLiteral("Status")}};
+            {.name = QStringLiteral("Status"), .goesUnder = true}};
 }
 
 int RecentActivityTableModel::rowCount(const QModelIndex &parent) const {

@@ -6,6 +6,7 @@
 #include "ui/pages/configeditors/EditorNotice.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskAccessible.h"
+#include "ui/widgets/core/VeskAppBar.h"
 #include "ui/widgets/core/VeskPage.h"
 #include "ui/widgets/core/VeskScrollArea.h"
 #include "ui/widgets/core/VeskSelectableText.h"
@@ -16,8 +17,38 @@
 #include "ui/widgets/loaders/VeskCircularProgressIndicator.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+// The words "Back to settings" beside the app bar's chevron read as the way
+// back: a press on them goes back as one on the chevron does. The chevron
+// stays the one control the keys and a screen reader reach.
+class PressGoesBack : public QObject {
+public:
+    PressGoesBack(QWidget *words, VeskButton *back) : QObject(words), back_(back) {
+        words->setCursor(Qt::PointingHandCursor);
+        words->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        if (type == QEvent::MouseButtonRelease && back_ &&
+            static_cast<QWidget *>(watched)->rect().contains(e->position().toPoint()))
+            back_->click();
+        return true;
+    }
+
+private:
+    QPointer<VeskButton> back_;
+};
+} // namespace
 
 const QString ConfigEditorFrame::kOutsideChangeText = QStringLiteral(
     "The configuration was changed outside this editor. Your unsaved edits are kept; Reload drops them and "
@@ -143,7 +174,10 @@ ConfigEditorFrame::ConfigEditorFrame(Parts parts, std::function<ConfigEditorBase
     auto *scroll = new VeskScrollArea;
     scroll->setObjectName(QStringLiteral("editorScroll"));
     scroll->setContent(body);
-    auto *page = new VeskPage(VeskText::secondary12(QStringLiteral("Back to settings")), scroll, parts.onBack);
+    VeskTextView *backWords = VeskText::secondary12(QStringLiteral("Back to settings"));
+    auto *page = new VeskPage(backWords, scroll, parts.onBack);
+    if (auto *bar = page->findChild<VeskAppBar *>(); bar && bar->backButton())
+        new PressGoesBack(backWords, bar->backButton());
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(page);

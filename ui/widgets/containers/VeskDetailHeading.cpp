@@ -14,10 +14,9 @@ VeskDetailHeading::VeskDetailHeading(const QString &title, const QString &note, 
     bold.bold = true;
     row->addWidget(VeskText::primary13(title, bold), 0, Qt::AlignBottom);
     if (!note.isEmpty()) {
-        VeskTextOptions o;
-        o.maxLines = 1;
-        o.ellipsis = true;
-        auto *n = VeskText::secondary12(note, o);
+        // A note says something of the section (that no bid is read): where
+        // the row is narrow it takes more lines rather than lose its words.
+        auto *n = VeskText::secondary12(note);
         n->setObjectName(QStringLiteral("headingNote"));
         row->addWidget(n, 1, Qt::AlignBottom);
     } else {

@@ -32,12 +32,24 @@ QLayoutItem *VeskEndValueLayout::takeAt(int index) {
     return items_.takeAt(index);
 }
 
+void VeskEndValueLayout::setCutLongValue(bool on) {
+    cutLongValue_ = on;
+    invalidate();
+}
+
+bool VeskEndValueLayout::cutsValueAt(int width) const {
+    const QList<QLayoutItem *> shown = shownItems(items_);
+    if (!cutLongValue_ || shown.size() < 2) return false;
+    const int half = (width - spacing_) / 2;
+    return shown[1]->sizeHint().width() > half && shown[0]->sizeHint().width() <= width - spacing_ - half;
+}
+
 bool VeskEndValueLayout::oneLineAt(int width) const {
     const QList<QLayoutItem *> shown = shownItems(items_);
     int need = 0;
     for (const QLayoutItem *i : shown) need += i->sizeHint().width();
     if (shown.size() > 1) need += spacing_;
-    return need <= width;
+    return need <= width || cutsValueAt(width);
 }
 
 int VeskEndValueLayout::heightForWidth(int width) const {
@@ -49,7 +61,8 @@ QSize VeskEndValueLayout::sizeHint() const {
     const QList<QLayoutItem *> shown = shownItems(items_);
     int w = 0, h = 0;
     for (const QLayoutItem *i : shown) {
-        w += i->sizeHint().width();
+        // A value that may be cut asks for no width of its own.
+        w += cutLongValue_ && i == shown.value(1) ? i->minimumSize().width() : i->sizeHint().width();
         h = qMax(h, i->sizeHint().height());
     }
     if (shown.size() > 1) w += spacing_;
@@ -79,7 +92,9 @@ int VeskEndValueLayout::arrange(const QRect &area, bool apply) const {
     }
     QLayoutItem *title = shown[0];
     QLayoutItem *value = shown[1];
-    const int valueWidth = qMin(value->sizeHint().width(), area.width());
+    const bool cut = cutsValueAt(area.width());
+    const int valueWidth =
+        cut ? area.width() - spacing_ - title->sizeHint().width() : qMin(value->sizeHint().width(), area.width());
     const int valueHeight = layoutItemHeightAt(value, valueWidth);
     if (oneLineAt(area.width())) {
         const int titleWidth = area.width() - valueWidth - spacing_;

@@ -16,7 +16,7 @@
 
 VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function<void()> onClose,
                              VeskRowMenuButton::ItemsBuilder itemsBuilder, QWidget *parent)
-    : VeskWidget(parent), title_(title), child_(child), onClose_(std::move(onClose)) {
+    : VeskWidget(parent), title_(title), titleView_(nullptr), child_(child), onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("veskSidePanel"));
     // A panel that replaces another (the next answer, the next block) keeps
     // the first one's opener.
@@ -42,6 +42,7 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     s.ellipsis = true;
     auto *t = new VeskTextView(title, s);
     t->setObjectName(QStringLiteral("sidePanelTitle"));
+    titleView_ = t;
     t->setAccessibleRole(QAccessible::Heading);
     // One line beside buttons that grow with the text: a title cut short is
     // read whole in its tooltip.
@@ -75,6 +76,8 @@ VeskSidePanel::VeskSidePanel(const QString &title, QWidget *child, std::function
     frame->setAccessibleName(title);
     col->addWidget(frame, 1);
 }
+
+void VeskSidePanel::showTitleAsId(const QString &whole) { titleView_->showAsId(whole); }
 
 void VeskSidePanel::setFooter(QWidget *footer) { layout()->addWidget(footer); }
 

@@ -13,6 +13,8 @@
 // (from the keyboard too: see VeskFocusFrame).
 // Escape closes it as the close button does; the keyboard's focus then goes
 // back to where the panel was opened from.
+class VeskTextView;
+
 class VeskSidePanel : public VeskWidget, public VeskAccessibleSource {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     // A footer below the content that does not scroll with it: the control
     // that ends a form (its button and error line) stays in view.
     void setFooter(QWidget *footer);
+    // The title is an id in a short form of `whole`: where even that has no
+    // room it is cut once, in its middle (VeskTextView::showAsId).
+    void showTitleAsId(const QString &whole);
     // The control that had the focus when the panel was opened.
     QWidget *opener() const { return opener_; }
     void close();
@@ -38,6 +43,7 @@ protected:
 
 private:
     QString title_;
+    VeskTextView *titleView_;
     QWidget *child_;
     std::function<void()> onClose_;
     QPointer<QWidget> opener_;

@@ -95,7 +95,9 @@ int VeskTable::headerHeight() const {
 qreal VeskTable::contentWidth() const {
     qreal w = 0;
     for (qreal c : widths_) w += c;
-    w += qMax(0, int(widths_.size()) - 1) * Sizer::kGap;
+    // A column under the others takes no place across.
+    const int beside = int(widths_.size()) - (underColumn_ >= 0 ? 1 : 0);
+    w += qMax(0, beside - 1) * Sizer::kGap;
     if (showsActionsColumn()) w += Sizer::kActionsWidth;
     return w;
 }
@@ -103,16 +105,23 @@ qreal VeskTable::contentWidth() const {
 qreal VeskTable::xOffset() const { return -horizontalScrollBar()->value(); }
 
 qreal VeskTable::columnX(int column) const {
+    if (column == underColumn_) return xOffset();
     qreal x = xOffset();
-    for (int i = 0; i < column && i < widths_.size(); ++i) x += widths_[i] + Sizer::kGap;
+    for (int i = 0; i < column && i < widths_.size(); ++i)
+        if (i != underColumn_) x += widths_[i] + Sizer::kGap;
     return x;
 }
 
 QRectF VeskTable::headerCellRect(int column) const {
+    if (column == underColumn_) return QRectF(columnX(column), 0, 0, headerHeight() - 1);
     return QRectF(columnX(column), 0, widths_.value(column), headerHeight() - 1);
 }
 
 QRectF VeskTable::resizeHandleRect(int column) const {
+    // Handles lie between the columns beside one another only.
+    bool followed = false;
+    for (int i = column + 1; i < widths_.size(); ++i) followed = followed || i != underColumn_;
+    if (column == underColumn_ || !followed) return {};
     const QRectF cell = headerCellRect(column);
     return QRectF(cell.right(), (headerHeight() - 1 - kHandleHeight) / 2, kHandleWidth, kHandleHeight);
 }
@@ -125,7 +134,20 @@ QRectF VeskTable::rowRect(int row) const {
 
 QRectF VeskTable::cellRect(int row, int column) const {
     const QRectF r = rowRect(row);
-    return QRectF(columnX(column), r.top(), widths_.value(column), r.height());
+    if (underColumn_ < 0) return QRectF(columnX(column), r.top(), widths_.value(column), r.height());
+    // The column under the others spans the row at its foot, within the
+    // view: scrolled sideways, a status stays where it can be read.
+    const qreal under = underLineHeight();
+    if (column == underColumn_) {
+        const qreal left = qMax<qreal>(r.left(), 0), right = qMin<qreal>(r.right(), viewport()->width());
+        return QRectF(left, r.bottom() - under, qMax<qreal>(0, right - left), under);
+    }
+    return QRectF(columnX(column), r.top(), widths_.value(column), r.height() - under);
+}
+
+qreal VeskTable::underLineHeight() const {
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    return std::ceil(cellFonts(theme(), false, scale).mainMetrics->height()) + 4;
 }
 
 QRectF VeskTable::actionButtonRect(int row) const {
@@ -133,10 +155,13 @@ QRectF VeskTable::actionButtonRect(int row) const {
 }
 
 QRectF VeskTable::actionButtonRect(int row, int cellCount) const {
-    const QRectF r = rowRect(row);
-    // A row with fewer cells than headers ends after its last cell.
-    const int cells = qMin(cellCount, int(widths_.size()));
-    const qreal boxLeft = cells > 0 ? columnX(cells - 1) + widths_[cells - 1] : r.left();
+    QRectF r = rowRect(row);
+    // A row with fewer cells than headers ends after its last cell (of those
+    // beside one another), level with them.
+    int last = qMin(cellCount, int(widths_.size())) - 1;
+    if (last == underColumn_) --last;
+    if (underColumn_ >= 0) r.setBottom(r.bottom() - underLineHeight());
+    const qreal boxLeft = last >= 0 ? columnX(last) + widths_[last] : r.left();
     return QRectF(boxLeft + (Sizer::kActionsWidth - kButton) / 2, r.top() + (r.height() - kButton) / 2, kButton,
                   kButton);
 }
@@ -150,7 +175,15 @@ int VeskTable::rowAt(const QPointF &pos) const {
 }
 
 int VeskTable::columnAt(const QPointF &pos) const {
+    // The foot of a row holds the column under the others.
+    if (underColumn_ >= 0 && pos.y() >= headerHeight() && pos.x() >= xOffset() &&
+        pos.x() < xOffset() + contentWidth()) {
+        const int rowH = rowHeight();
+        const qreal inRow = std::fmod(pos.y() - headerHeight() + verticalScrollBar()->value(), qreal(rowH));
+        if (inRow >= rowH - underLineHeight()) return underColumn_;
+    }
     for (int i = 0; i < widths_.size(); ++i) {
+        if (i == underColumn_) continue;
         const qreal x = columnX(i);
         if (pos.x() >= x && pos.x() < x + widths_[i]) return i;
     }
@@ -276,6 +309,14 @@ void VeskTable::lookChanged() {
 
 // --- sizing --------------------------------------------------------------------
 
+namespace {
+QList<bool> cutFirstOf(const QList<VeskTableHeaderCell> &headers) {
+    QList<bool> out;
+    for (const VeskTableHeaderCell &h : headers) out.append(h.cutFirst);
+    return out;
+}
+} // namespace
+
 void VeskTable::autoSizeColumns(qreal available) {
     if (!model_) return;
     const qreal usable = showsActionsColumn() ? available - Sizer::kActionsWidth : available;
@@ -298,26 +339,53 @@ void VeskTable::autoSizeColumns(qreal available) {
                 c, [&](const QString &text, bool small) { return measuredWidth(fonts, small, text); });
         },
         Sizer::kSortArrow * scale);
-    widths_ = Sizer::stretch(result.widths, result.fixed, usable);
-    // Columns narrower than 60 at the text's size would show little but "…":
-    // past that the table scrolls sideways.
+    floors_ = result.floors;
+    underColumn_ = -1;
+    widths_ = fitted(result.widths, result.fixed, result.floors, cutFirstOf(headers_), usable, scale);
     if (options_.fitToView) {
-        QList<bool> cutFirst;
-        for (const VeskTableHeaderCell &h : headers_) cutFirst.append(h.cutFirst);
-        widths_ = Sizer::shrink(widths_, result.fixed, usable, Sizer::kMinWidth * qMin(scale, Sizer::kMaxTextScale),
-                                cutFirst);
+        // No room beside the others even so: the column that may go under
+        // them does, and the others share the row's width.
+        qreal sum = qMax(0, int(widths_.size()) - 1) * Sizer::kGap;
+        for (qreal w : widths_) sum += w;
+        int under = -1;
+        for (int i = 0; i < headers_.size() && under < 0; ++i)
+            if (headers_[i].goesUnder && !result.fixed.value(i) && headers_.size() > 1) under = i;
+        if (under >= 0 && sum > usable + 0.5) {
+            QList<qreal> widths = result.widths, floors = result.floors;
+            QList<bool> fixed = result.fixed, cutFirst = cutFirstOf(headers_);
+            widths.removeAt(under);
+            floors.removeAt(under);
+            fixed.removeAt(under);
+            cutFirst.removeAt(under);
+            widths_ = fitted(widths, fixed, floors, cutFirst, usable, scale);
+            widths_.insert(under, 0);
+            underColumn_ = under;
+        }
     }
     secondLines_ = secondLines;
     updateScrollRanges();
 }
 
+QList<qreal> VeskTable::fitted(const QList<qreal> &measured, const QList<bool> &fixed, const QList<qreal> &floors,
+                               const QList<bool> &cutFirst, qreal usable, qreal scale) const {
+    QList<qreal> widths = Sizer::stretch(measured, fixed, usable);
+    // Columns narrower than 60 at the text's size would show little but "…":
+    // past that the table scrolls sideways.
+    if (options_.fitToView)
+        widths = Sizer::shrink(widths, fixed, usable, Sizer::kMinWidth * qMin(scale, Sizer::kMaxTextScale), cutFirst,
+                               floors);
+    return widths;
+}
+
 int VeskTable::rowHeight() const {
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    if (scale <= 1) return kRowHeight;
+    // A line under the others adds its own height.
+    const int under = underColumn_ >= 0 ? int(underLineHeight()) : 0;
+    if (scale <= 1) return kRowHeight + under;
     // The text with a few pixels above and below, as 40 leaves them at 100 %.
     const CellFonts &f = cellFonts(theme(), false, scale);
     const qreal text = secondLines_ ? f.mainMetrics->height() + 1 + f.smallMetrics->height() : f.mainMetrics->height();
-    return qMax(kRowHeight, int(std::ceil(text + 8)));
+    return qMax(kRowHeight, int(std::ceil(text + 8))) + under;
 }
 
 void VeskTable::resizeColumns(qreal width) {
@@ -446,7 +514,9 @@ void VeskTable::beginColumnResize(int column) {
 void VeskTable::updateColumnResize(int column, qreal delta) {
     if (column < 0 || column >= widths_.size()) return;
     const qreal max = qMax(Sizer::kMinWidth, lastWidth_.value_or(Sizer::kMinWidth));
-    widths_[column] = qBound(Sizer::kMinWidth, dragStartWidth_ + delta, max);
+    // Not below an id in its model's own short form either: it would be cut twice.
+    const qreal least = qMax(Sizer::kMinWidth, floors_.value(column));
+    widths_[column] = qBound(least, dragStartWidth_ + delta, qMax(least, max));
     updateScrollRanges();
     viewport()->update();
 }

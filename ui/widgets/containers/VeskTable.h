@@ -88,6 +88,9 @@ public:
     int rowHeight() const;
     // Width of all columns with their gaps (and the actions column).
     qreal contentWidth() const;
+    // The column whose cells go under the rows' other cells (its header's
+    // goesUnder, with no room beside them), or -1.
+    int columnUnder() const { return underColumn_; }
 
     // Geometry in the viewport's coordinates (scrolling applied).
     QRectF headerCellRect(int column) const;
@@ -202,6 +205,15 @@ private:
     VeskThemeWatcher *watcher_;
     QList<VeskTableHeaderCell> headers_;
     QList<qreal> widths_;
+    // Each column's least width from the last sizing (VeskTableColumnSizer::Result::floors).
+    QList<qreal> floors_;
+    int underColumn_ = -1;
+    // The height of the line a column under the others takes at the foot of a row.
+    qreal underLineHeight() const;
+    // The widths of the columns measured `widths` wide, shared out beside one
+    // another within `usable` (none below its own floor in `floors`).
+    QList<qreal> fitted(const QList<qreal> &widths, const QList<bool> &fixed, const QList<qreal> &floors,
+                        const QList<bool> &cutFirst, qreal usable, qreal scale) const;
     std::optional<QString> selectedRowId_;
     std::optional<int> sortColumn_;
     bool sortAscending_ = true;

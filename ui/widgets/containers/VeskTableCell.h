@@ -28,6 +28,16 @@ struct VeskTableCell {
     // that toggles a favourite); the row's menu should offer the same.
     std::function<void()> onTap;
 
+    // The model shortened its value to its own form of the whole id it
+    // copies, a head and dots ("dc5f329f6a..", "h*8e308539.."): the table
+    // shows that form whole, as cutting it again would leave an id cut twice.
+    bool keepsItsForm() const {
+        if (!copyValue || paint) return false;
+        const QString shown = value.trimmed();
+        return shown.size() > 2 && shown.endsWith(QStringLiteral("..")) && shown != *copyValue &&
+               !shown.contains(QChar(0x2026));
+    }
+
     // A cell of plain text, centred vertically.
     static VeskTableCell ofText(const QString &value, Qt::Alignment align = Qt::AlignLeft) {
         VeskTableCell cell;

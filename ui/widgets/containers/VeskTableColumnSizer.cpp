@@ -28,6 +28,7 @@ VeskTableColumnSizer::Result VeskTableColumnSizer::measure(
     Result r;
     r.widths = QList<qreal>(n, 0);
     r.fixed = QList<bool>(n, false);
+    r.floors = QList<qreal>(n, 0);
     for (int i = 0; i < n; ++i) {
         qreal w = measureHeader(headers[i]);
         if (!headers[i].plain && headers[i].sortable && sortColumn && *sortColumn == i) w += sortArrow;
@@ -37,7 +38,9 @@ VeskTableColumnSizer::Result VeskTableColumnSizer::measure(
         const QList<VeskTableCell> rowCells = cells(row);
         for (int j = 0; j < rowCells.size() && j < n; ++j) {
             if (rowCells[j].width) r.fixed[j] = true;
-            r.widths[j] = qMax(r.widths[j], measureCell(rowCells[j]));
+            const qreal w = measureCell(rowCells[j]);
+            r.widths[j] = qMax(r.widths[j], w);
+            if (rowCells[j].keepsItsForm()) r.floors[j] = qMax(r.floors[j], w);
         }
     }
     for (int i = 0; i < n; ++i)
@@ -61,33 +64,49 @@ QList<qreal> VeskTableColumnSizer::stretch(QList<qreal> widths, const QList<bool
 }
 
 QList<qreal> VeskTableColumnSizer::shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor,
-                                          const QList<bool> &cutFirst) {
+                                          const QList<bool> &cutFirst, const QList<qreal> &floors) {
     const int n = int(widths.size());
     const bool marked = std::any_of(cutFirst.begin(), cutFirst.end(), [](bool b) { return b; });
     auto gives = [&](int i) { return !fixed.value(i) && (!marked || cutFirst.value(i)); };
+    // Each giving column ends between its least width (a column already
+    // under the floor keeps its width) and its own: at a common cap, the
+    // widest columns giving first, so a short status keeps its word while a
+    // long hash is cut.
     qreal room = usable - qMax(0, n - 1) * kGap;
-    QList<qreal> free;
+    QList<int> free;
+    QList<qreal> least;
     for (int i = 0; i < n; ++i) {
-        if (gives(i)) free.append(widths[i]);
-        else room -= widths[i];
+        if (gives(i)) {
+            free.append(i);
+            least.append(qMin(widths[i], qMax(floor, floors.value(i))));
+        } else {
+            room -= widths[i];
+        }
     }
-    qreal sum = 0;
-    for (qreal w : free) sum += w;
-    if (free.isEmpty() || sum <= room) return widths;
-    // The widest columns give first, down to one common width: a short
-    // status keeps its word while a long hash is cut.
-    std::sort(free.begin(), free.end(), std::greater<qreal>());
-    qreal cap = floor, rest = sum;
-    for (int j = 1; j <= free.size(); ++j) {
-        rest -= free[j - 1];
-        const qreal level = (room - rest) / j;
-        if (j == free.size() || level >= free[j]) {
-            cap = qMax(floor, level);
+    const auto at = [&](int k, qreal cap) { return qBound(least[k], cap, widths[free[k]]); };
+    const auto total = [&](qreal cap) {
+        qreal sum = 0;
+        for (int k = 0; k < free.size(); ++k) sum += at(k, cap);
+        return sum;
+    };
+    QList<qreal> caps;
+    for (int k = 0; k < free.size(); ++k) caps << least[k] << widths[free[k]];
+    std::sort(caps.begin(), caps.end());
+    if (free.isEmpty() || total(caps.last()) <= room) return widths;
+    // The sum grows in straight pieces between these points: the cap is
+    // found exactly in the piece where it reaches the room.
+    qreal cap = caps.first();
+    if (total(cap) < room) {
+        for (int j = 0; j + 1 < caps.size(); ++j) {
+            const qreal from = caps[j], to = caps[j + 1];
+            const qreal atTo = total(to);
+            if (atTo < room) continue;
+            const qreal atFrom = total(from);
+            cap = to > from ? from + (room - atFrom) * (to - from) / (atTo - atFrom) : from;
             break;
         }
     }
-    for (int i = 0; i < n; ++i)
-        if (gives(i)) widths[i] = qMin(widths[i], qMax(cap, qMin(widths[i], floor)));
+    for (int k = 0; k < free.size(); ++k) widths[free[k]] = at(k, cap);
     return widths;
 }
 

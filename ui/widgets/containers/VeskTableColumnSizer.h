@@ -26,6 +26,9 @@ public:
     struct Result {
         QList<qreal> widths;
         QList<bool> fixed;
+        // The least width of each column: that of its widest sampled id in
+        // its model's own shortened form, which is never cut again; 0 for none.
+        QList<qreal> floors;
     };
 
     using RowCells = std::function<QList<VeskTableCell>(int row)>;
@@ -45,8 +48,10 @@ public:
     // the columns fit; none below `floor` (the table then scrolls sideways).
     // When some columns are marked in `cutFirst`, only those give width and
     // the others keep theirs whole.
+    // A column with a larger floor of its own in `floors` gives no width
+    // below it.
     static QList<qreal> shrink(QList<qreal> widths, const QList<bool> &fixed, qreal usable, qreal floor = kMinWidth,
-                               const QList<bool> &cutFirst = {});
+                               const QList<bool> &cutFirst = {}, const QList<qreal> &floors = {});
 
     // Measurements in a look at a text scale.
     static qreal textWidth(const QString &text, const QFont &font, qreal padding);

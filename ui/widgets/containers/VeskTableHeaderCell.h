@@ -16,4 +16,10 @@ struct VeskTableHeaderCell {
     // address): a table that fits its view takes the width it lacks from
     // these columns alone, so a status or an amount beside them stays whole.
     bool cutFirst = false;
+    // Where a table that fits its view has no room for this column beside
+    // the others, even with the columns marked cutFirst at their least, its
+    // cells go under each row's other cells, across the row, as the row's
+    // second line: a status with its age stays whole and in view instead of
+    // cut at the view's edge. Its name is then not shown in the header.
+    bool goesUnder = false;
 };

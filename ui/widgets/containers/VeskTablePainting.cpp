@@ -85,7 +85,7 @@ void VeskTable::paintHeader(QPainter &p) {
     p.setFont(f);
     for (int i = 0; i < headers_.size() && i < widths_.size(); ++i) {
         const VeskTableHeaderCell &h = headers_[i];
-        if (h.plain) continue;
+        if (h.plain || i == underColumn_) continue;
         const QRectF cell = headerCellRect(i);
         if (cell.right() < 0 || cell.left() > viewport()->width()) continue;
         // Cut at the view's right edge as the cells are.
@@ -116,6 +116,7 @@ void VeskTable::paintHeader(QPainter &p) {
     if (!d)
         for (int i = 0; i + 1 < widths_.size(); ++i) {
             const QRectF h = resizeHandleRect(i);
+            if (h.isEmpty()) continue;
             p.fillRect(QRectF(h.left(), h.top(), 1, h.height()), c.divider);
         }
     p.fillRect(QRectF(0, headerH - 1, qMax<qreal>(viewport()->width(), xOffset() + contentWidth()), 1), c.divider);
@@ -136,32 +137,37 @@ std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
     const auto cut = [&](const QString &text, bool small) {
         return measuredWidth(fonts, small, text) - Sizer::kCellPadding > avail + 0.5;
     };
-    const bool shortId = cell.copyValue && cell.value.contains(kEllipsis);
+    // An id the model shortened, in the middle or to its own form, always
+    // has its whole id here.
+    const bool shortId = cell.copyValue && (cell.value.contains(kEllipsis) || cell.keepsItsForm());
     const bool secondCut = cell.secondaryValue && cut(*cell.secondaryValue, true);
     if (!shortId && !cut(cell.value, false) && !secondCut) return std::nullopt;
     // A value the model shortened its own way ("dc5f329f6a..") is the start
     // of what it copies: that is its whole text.
     QString shown = cell.value.trimmed();
     while (shown.endsWith(QLatin1Char('.')) || shown.endsWith(kEllipsis)) shown.chop(1);
-    const bool shortened = cell.copyValue && cell.copyValue->size() > cell.value.trimmed().size() && !shown.isEmpty() &&
-                           cell.copyValue->startsWith(shown);
+    const bool shortened =
+        cell.keepsItsForm() || (cell.copyValue && cell.copyValue->size() > cell.value.trimmed().size() &&
+                                !shown.isEmpty() && cell.copyValue->startsWith(shown));
     QString whole = shortId || shortened ? *cell.copyValue : cell.value.trimmed();
     if (cell.secondaryValue) whole += QLatin1Char('\n') + *cell.secondaryValue;
     return whole;
 }
 
 std::optional<QString> VeskTable::headerToolTip(int column) const {
-    if (column < 0 || column >= headers_.size() || column >= widths_.size() || headers_[column].plain)
+    if (column < 0 || column >= headers_.size() || column >= widths_.size() || headers_[column].plain ||
+        column == underColumn_)
         return std::nullopt;
     // The room the name is drawn in, as paintHeader gives it.
     const VeskTableHeaderCell &h = headers_[column];
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
-    const QFontMetricsF fm(Sizer::cellFont(theme(), dorvaneStyle(theme()) ? 12 : 13, true, false, scale));
+    const QFont font = Sizer::cellFont(theme(), dorvaneStyle(theme()) ? 12 : 13, true, false, scale);
     QRectF inner = headerCellRect(column).adjusted(kCellPad, 0, -kCellPad, 0);
     inner.setRight(qMin(inner.right(), viewport()->width() - kCellPad / 2));
     const bool sorted = h.sortable && sortColumn_ && *sortColumn_ == column;
     const qreal room = qMax<qreal>(0, inner.width() - (sorted ? Sizer::kSortArrow * scale : 0));
-    if (fm.horizontalAdvance(h.name) <= room + 0.5) return std::nullopt;
+    // Measured as painted: the shaped label, which paintHeader cuts where it is wider.
+    if (shapedHeader(font, h.name).size().width() <= room) return std::nullopt;
     return h.name;
 }
 

@@ -79,6 +79,33 @@ qreal widestWord(QStringView para, const QFont &font, int longest) {
     return widest;
 }
 
+// `id` cut once in its middle to fit `avail`: its head, an ellipsis and its
+// tail, as balanced as the letters allow. An id shortened to its two ends
+// already ("8e308539…64f5a1b2") loses letters beside that cut; one shortened
+// to its head and dots ("dc5f329f6a...") has no tail to keep.
+QString cutInTheMiddle(const QString &id, const QFontMetricsF &fm, qreal avail) {
+    const QChar mark(0x2026);
+    const qsizetype at = id.indexOf(mark);
+    QString head, tail;
+    if (at >= 0) {
+        head = id.left(at);
+        tail = id.mid(at + 1);
+    } else if (id.endsWith(QStringLiteral(".."))) {
+        head = id;
+        while (head.endsWith(QLatin1Char('.'))) head.chop(1);
+    } else {
+        head = id.left((id.size() + 1) / 2);
+        tail = id.mid(head.size());
+    }
+    QString out = head + mark + tail;
+    while (fm.horizontalAdvance(out) > avail && head.size() + tail.size() > 2) {
+        if (head.size() > tail.size()) head.chop(1);
+        else tail.remove(0, 1);
+        out = head + mark + tail;
+    }
+    return out;
+}
+
 // The text's paragraphs as views into it: a copy of a 100,000-character
 // ciphertext per layout cost more than counting it into lines.
 QList<QStringView> paragraphsOf(const QString &text) {
@@ -124,9 +151,22 @@ void VeskTextView::setTipWhileCut(bool on) {
     else setToolTip(QString());
 }
 
+void VeskTextView::showAsId(const QString &whole) {
+    if (id_ && wholeId_ == whole) return;
+    id_ = true;
+    wholeId_ = whole;
+    tipWhileCut_ = true;
+    dropLayout();
+    update();
+    updateCutTip();
+}
+
 void VeskTextView::updateCutTip() {
     if (!tipWhileCut_) return;
-    const QString tip = isCut() ? text_ : QString();
+    // An id shortened by its page has its whole in the tooltip even while
+    // the short form shows whole.
+    const bool shortened = id_ && !wholeId_.isEmpty() && wholeId_ != text_;
+    const QString tip = shortened ? wholeId_ : isCut() ? text_ : QString();
     if (toolTip() != tip) setToolTip(tip);
 }
 
@@ -195,6 +235,18 @@ QList<VeskTextView::Line> VeskTextView::computeLines(int width, bool *cut) const
         else if (align & Qt::AlignRight) x = avail - laid_.oneLine;
         out.append({text_, QRectF(qMax<qreal>(0, x), 0, laid_.oneLine, lineHeight), 0});
         *cut = false;
+        return out;
+    }
+    if (id_ && !text_.isEmpty()) {
+        // An id stays on one line, cut once in its middle (from the whole id
+        // when the text is a shortened form of it).
+        const QString shown = cutInTheMiddle(wholeId_.isEmpty() ? text_ : wholeId_, fm, avail);
+        out.append({shown, QRectF(0, 0, fm.horizontalAdvance(shown), lineHeight), 0});
+        *cut = true;
+        const Qt::Alignment align = style_.align.value_or(Qt::AlignLeft);
+        Line &l = out.last();
+        if (align & Qt::AlignHCenter) l.rect.moveLeft(qMax<qreal>(0, (avail - l.rect.width()) / 2));
+        else if (align & Qt::AlignRight) l.rect.moveLeft(qMax<qreal>(0, avail - l.rect.width()));
         return out;
     }
     const QList<QStringView> paragraphs = paragraphsOf(text_);

@@ -59,6 +59,13 @@ public:
     // line), which a person must still be able to read.
     void setTipWhileCut(bool on);
 
+    // The text is an id (a hash, a txid, an address) on one line: where it
+    // does not fit it is cut once, in its middle, so that both its ends show.
+    // `whole` is the whole id when the text is a shortened form of it (its
+    // two ends, or its head and dots): the cut is then taken from the whole
+    // id, which is the tooltip while the label shows less of it.
+    void showAsId(const QString &whole = QString());
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -107,6 +114,8 @@ private:
     mutable Laid laid_;
     const Laid::AtWidth &laidAt(int width) const;
     bool tipWhileCut_ = false;
+    bool id_ = false;
+    QString wholeId_;
     QAccessible::Role role_ = QAccessible::StaticText;
     QString accessibleWords_;
 };

@@ -95,6 +95,22 @@ TEST_F(Notifications, FourAddsShowTheNewestThreeToastsKeepAllFourAndToastsLeaveA
     EXPECT_EQ(p.history().size(), 6);
 }
 
+// A toast the view holds back for lack of room keeps its five seconds: they
+// start once it shows, so it is read before it leaves.
+TEST_F(Notifications, AToastHeldBackLeavesFiveSecondsAfterItShows) {
+    NotificationProvider p;
+    p.add(QStringLiteral("m"), DialogType::info, QStringLiteral("a"));
+    const quint64 key = p.toasts()[0].key;
+    p.setToastWaiting(key, true);
+    clock.advance(8000);
+    EXPECT_EQ(titles(p.toasts()), QStringList({"a"})) << "it left while it waited unseen";
+    p.setToastWaiting(key, false);
+    clock.advance(4900);
+    EXPECT_EQ(titles(p.toasts()), QStringList({"a"}));
+    clock.advance(200);
+    EXPECT_TRUE(p.toasts().isEmpty());
+}
+
 TEST_F(Notifications, ClosingAToastRemovesOnlyIt) {
     NotificationProvider p;
     p.add(QStringLiteral("m"), DialogType::error, QStringLiteral("a"));

@@ -116,6 +116,44 @@ TEST_F(NotificationWidgets, ToastsShowNewestOnTopAtMostThreeAndLeaveAfterFiveSec
     EXPECT_EQ(provider->history().size(), 4);
 }
 
+// At 200 % three deposit toasts are taller than the window: those that do not
+// fit above the page's bottom bar wait (newest on top), and show as the ones
+// above them leave, instead of running over the bar and past the window's foot.
+TEST_F(NotificationWidgets, ToastsThatDoNotFitAboveTheBottomBarWaitInsideTheWindow) {
+    auto *foot = new QWidget(page);
+    foot->setGeometry(0, page->height() - 44, page->width(), 44);
+    foot->show();
+    NotificationToastOverlay overlay(page, nullptr, foot);
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        for (int i = 1; i <= 3; ++i)
+            provider->add(QStringLiteral("0.000%1,0000 BTC is in your Ridovuvi wallet.").arg(i), DialogType::info,
+                          QStringLiteral("Deposit received on Ridovuvi"));
+        QCoreApplication::processEvents();
+        const QList<VeskNotification *> cards = overlay.cards();
+        ASSERT_EQ(cards.size(), 3) << where;
+        EXPECT_TRUE(cards[0]->isVisibleTo(window)) << where << ": the newest shows";
+        int shown = 0;
+        for (VeskNotification *card : cards) {
+            if (!card->isVisibleTo(window)) continue;
+            ++shown;
+            const QRect at(card->mapTo(window, QPoint(0, 0)), card->size());
+            EXPECT_LE(at.bottom() - VeskNotification::kShadowRoom, foot->geometry().top()) << where;
+        }
+        // One that waited shows once the ones above it leave, and then stays
+        // its own five seconds.
+        if (shown < 3) {
+            clock.advance(5000);
+            ASSERT_EQ(overlay.cards().size(), 3 - shown) << where << ": the shown ones left, the waiting stayed";
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(overlay.cards()[0]->isVisibleTo(window)) << where;
+            clock.advance(4900);
+            EXPECT_EQ(overlay.cards().size(), 3 - shown) << where;
+        }
+        const QList<NotificationToast> left = provider->toasts();
+        for (const NotificationToast &t : left) provider->closeToast(t.key);
+    });
+}
+
 TEST_F(NotificationWidgets, ATappedToastRunsItsActionAndStays) {
     NotificationToastOverlay overlay(page);
     int pressed = 0;

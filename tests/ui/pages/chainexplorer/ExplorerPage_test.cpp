@@ -2,11 +2,13 @@
 // that follows the home tab, the strip's paging, search and its targets, the
 // panels, the layouts, and failures before and after the first overview.
 #include "tests/support/TypeInto.h"
+#include "tests/support/ui/KitTestLook.h"
 #include "tests/ui/pages/chainexplorer/ExplorerPageFixture.h"
 
 #include "tests/ui/routing/RouterTestSupport.h"
 #include "ui/pages/chainexplorer/ExplorerBroadcast.h"
 #include "ui/pages/chainexplorer/ExplorerFormat.h"
+#include "ui/pages/chainexplorer/ExplorerRowList.h"
 #include "ui/pages/chainexplorer/ExplorerTables.h"
 #include "ui/routing/ShellRoutes.h"
 #include "ui/routing/TabRouter.h"
@@ -15,8 +17,10 @@
 #include "ui/widgets/buttons/VeskTappable.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskTable.h"
+#include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/inputs/VeskTextField.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -24,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <map>
 #include <vector>
@@ -36,6 +41,49 @@ using explorer::v1::Activity;
 void searchFor(ChainExplorerTab *tab, const QString &text) {
     typeInto(tab->searchField(), text);
     QTest::keyClick(tab->searchField()->lineEdit(), Qt::Key_Return);
+}
+
+// A panel's empty list ("Nothing in this block") gives its words a line as
+// tall as their text at every size: at 200 % a fixed line cut the glyphs'
+// feet.
+TEST(ExplorerRowListTest, TheEmptyTextsLineHoldsItsTextAtEverySize) {
+    inEveryLookAtBothSizes([](const std::string &where) {
+        SCOPED_TRACE(where);
+        ExplorerRowList list({}, {}, QStringLiteral("Nothing in this block"));
+        const QFont font = VeskText::style(VeskText::Kind::secondary13)
+                               .font(VeskTheme::application().data(), VeskTheme::application().textScale());
+        EXPECT_GE(list.sizeHint().height(), QFontMetrics(font).height() + 2);
+    });
+}
+
+// A panel's list at 200 %: its header and rows as tall as their text, and a
+// cell cut where the panel is narrow tips its whole text where the pointer
+// rests.
+TEST(ExplorerRowListTest, ItsLinesGrowWithTheTextAndACutCellTipsItsWholeText) {
+    const QString whole = QStringLiteral("Mainchain transaction 8e0e98c28906");
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        SCOPED_TRACE(where);
+        ExplorerRowSource rows;
+        rows.count = 1;
+        rows.row = [&](int) { return ExplorerRow{{whole, QStringLiteral("Deposit")}, {}, false, false}; };
+        ExplorerRowList list({QStringLiteral("Transaction"), QStringLiteral("Kind")}, rows);
+        list.resize(300, list.sizeHint().height());
+        list.show();
+        QCoreApplication::processEvents();
+        const qreal scale = VeskTheme::application().textScale();
+        const VeskThemeData &look = VeskTheme::application().data();
+        const QFontMetrics header(VeskText::style(VeskText::Kind::secondary12).font(look, scale));
+        const QFontMetrics cell(VeskText::style(VeskText::Kind::primary13).font(look, scale));
+        EXPECT_GE(list.rowRect(0).top(), header.height()) << "the header is lower than its text";
+        EXPECT_GE(list.rowRect(0).height(), cell.height() + 4) << "the row is lower than its text";
+        EXPECT_EQ(list.rowAt(list.rowRect(0).bottom()), 0);
+        const QPoint at(20, list.rowRect(0).center().y());
+        QHelpEvent help(QEvent::ToolTip, at, list.mapToGlobal(at));
+        QCoreApplication::sendEvent(&list, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), whole);
+        QToolTip::hideText();
+    });
 }
 
 TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) {
@@ -404,6 +452,44 @@ TEST_F(ExplorerPageTest, TheRecentTransactionsAgesMoveOnWithTheClock) {
         << "the table is not told: it keeps drawing " << before.toStdString();
     if (!told.isEmpty()) {
         EXPECT_EQ(told.last().at(1).value<QModelIndex>().column(), rows->headers().size() - 1);
+    }
+}
+
+// At the largest text size in the window's own 1,200 x 600, in every look,
+// the recent transactions' kinds, amounts and status with its age show whole
+// and in view, with no scrolling sideways: the id gives its width first (cut
+// once, in the middle, its whole id in its tooltip), and a status that still
+// has no room on one line goes on to a second.
+TEST_F(ExplorerPageTest, TheRecentTransactionsStatusAndAmountsShowWholeInViewAtTheLargestTextSize) {
+    struct Scale {
+        Scale() { VeskTheme::application().setTextScale(2.0); }
+        ~Scale() { VeskTheme::application().setTextScale(1.0); }
+    } scale;
+    const QString txid(64, 'e');
+    daemon.post("/state/node/deposit", {{"sats", 250000}, {"outpoint", txid.toStdString() + ":0"}});
+    mine();
+    for (int i = 0; i < 14; ++i) advance(*clock, 60 * 1000, 1000);
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::win95, VeskThemeStyle::yssel, VeskThemeStyle::dorvaneV2}) {
+        SCOPED_TRACE(toName(style).toStdString());
+        KitTestLook look(style);
+        open(1200, 600);
+        RecentActivityTableModel *rows = tab()->chainBody()->recentRows();
+        ASSERT_TRUE(pollUntil([&] { return rows->find(txid) != nullptr; }));
+        ASSERT_TRUE(pollUntil([&] { return rows->cells(0, false).last().value.contains(QStringLiteral("minutes")); }));
+        runQueuedEvents();
+        VeskTable *table = tab()->chainBody()->recent();
+        const int shows = table->viewport()->width();
+        for (int column = 1; column < int(rows->headers().size()); ++column) {
+            const QString value = rows->cells(0, false)[column].value.trimmed();
+            EXPECT_FALSE(table->cellToolTip(0, column).has_value())
+                << value.toStdString() << " cut in a column " << table->columnWidths()[column];
+            EXPECT_LE(table->cellRect(0, column).right(), shows + 0.5)
+                << value.toStdString() << " ends at " << table->cellRect(0, column).right() << " in a view " << shows
+                << " wide";
+        }
+        EXPECT_EQ(table->cellToolTip(0, 0), txid);
+        window.reset();
     }
 }
 

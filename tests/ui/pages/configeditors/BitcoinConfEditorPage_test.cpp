@@ -399,4 +399,19 @@ TEST_F(BitcoinEditorPageTest, ApplySavesThenShowsTheRestartPageOverTheEditor) {
     binaries->dispose();
 }
 
+// The words "Back to settings" beside the chevron read as the way back: a
+// press on them goes back, as one on the chevron does.
+TEST_F(BitcoinEditorPageTest, APressOnTheWordsBackToSettingsGoesBack) {
+    int backs = 0;
+    auto *page = place(new BitcoinConfEditorPage([&] { ++backs; }));
+    ASSERT_TRUE(waitFor([&] { return page->frame()->mainIndex() == 2; }));
+    VeskTextView *words = nullptr;
+    for (VeskTextView *t : page->findChildren<VeskTextView *>())
+        if (t->text() == QLatin1String("Back to settings") && t->isVisible()) words = t;
+    ASSERT_TRUE(words);
+    QTest::mouseClick(words, Qt::LeftButton, {}, words->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(backs, 1);
+}
+
 } // namespace
