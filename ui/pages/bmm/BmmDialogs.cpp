@@ -34,17 +34,17 @@ VeskTextView *secondaryText(const QString &text) {
 
 } // namespace
 
-QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 defaultSats, qint64 worthSats) {
+QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 minSats, qint64 worthSats) {
     auto field = std::make_shared<QPointer<VeskTextField>>();
     auto error = std::make_shared<QPointer<VeskTextView>>();
-    const auto builder = [field, error, defaultSats, worthSats]() -> QWidget * {
+    const auto builder = [field, error, minSats, worthSats]() -> QWidget * {
         VeskTextFieldOptions o;
         o.hintText = QStringLiteral("Bid in sats");
         o.autofocus = true;
         auto *input = new VeskTextField(o);
         input->setObjectName(QStringLiteral("manualBidField"));
         input->setAccessibleName(QStringLiteral("Bid in sats"));
-        input->setText(QString::number(defaultSats));
+        input->setText(QString::number(minSats));
         *field = input;
         auto *line = VeskText::primary12(QString());
         VeskTextStyle s = line->textStyle();
@@ -75,17 +75,19 @@ QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 defaultSat
     };
     VeskDialogAction place;
     place.label = QStringLiteral("Place bid");
-    place.onPressed = VeskButton::sync([field, error] {
+    place.onPressed = VeskButton::sync([field, error, minSats] {
         if (!*field) return;
         const std::optional<qint64> bid = bmm_rules::parseBidSats((*field)->text());
-        if (!bid) {
-            // The dialog stays open, so a mistyped amount never looks like a placed bid.
-            if (*error) {
-                (*error)->setText(QStringLiteral("Enter a whole number of sats above 0"));
-                (*error)->show();
-            }
-            return;
-        }
+        // The dialog stays open, so a mistyped amount never looks like a placed
+        // bid, nor does one under the min bid it was filled with, which no
+        // miner would take.
+        const auto refuse = [&](const QString &why) {
+            if (!*error) return;
+            (*error)->setText(why);
+            (*error)->show();
+        };
+        if (!bid) return refuse(QStringLiteral("Enter a whole number of sats above 0"));
+        if (*bid < minSats) return refuse(QStringLiteral("A bid must be at least the min bid, %1 sats").arg(minSats));
         VeskDialogRoute::closeOf(*field, QVariant::fromValue(*bid));
     });
     return sats(VeskDialogs::widgetDialog(context, kManualBidTitle, builder, place, 440));
