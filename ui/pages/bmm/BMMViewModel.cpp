@@ -161,8 +161,10 @@ void BMMViewModel::openTx(const QString &id) const {
 void BMMViewModel::openLink(const QString &url) const { detach(openUrl(url), QStringLiteral("open explorer link")); }
 
 QCoro::Task<void> BMMViewModel::startBidding() {
-    // Refused, with the reason under the max bid, rather than bidding under the min bid.
-    if (provider_->maxBidSats() < minBidSats()) co_return;
+    // Refused while the max bid shows its error, which says why: the daemon
+    // would bid under the min bid, or a max from before that the field no
+    // longer shows.
+    if (maxBidError()) co_return;
     co_await provider_->startBidding();
 }
 

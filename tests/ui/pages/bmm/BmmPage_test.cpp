@@ -143,8 +143,9 @@ TEST_F(BmmPageTest, TheManualBidIsPrefilledWarnsOfTheWorthAndStaysOpenOnABadAmou
 }
 
 // No bid goes out under the min bid without a word: a manual bid under it
-// keeps its dialog open with the min bid named, and a max bid the min bid
-// rose past (a busier next block) is refused under its field, and Start with it.
+// keeps its dialog open with the min bid named, and a max bid under it, typed
+// or overtaken by a rising min bid (a busier next block), is refused under its
+// field, and Start with it.
 TEST_F(BmmPageTest, ABidUnderTheMinBidIsRefusedWithTheMinBidNamed) {
     open();
     ASSERT_TRUE(pollUntil([&] { return controls()->minBid()->text() == "0.00000282"; }));
@@ -166,6 +167,15 @@ TEST_F(BmmPageTest, ABidUnderTheMinBidIsRefusedWithTheMinBidNamed) {
     EXPECT_EQ(error->text(), "A bid must be at least the min bid, 282 sats");
     EXPECT_EQ(callCount("CreateBid"), 0);
     d->close();
+
+    // Refused as typed, the field keeps what was typed: Start would bid the
+    // max from before, which the field no longer shows.
+    typeInto(controls()->maxBid(), "0.000001");
+    ASSERT_TRUE(isShown(controls()->maxBid()->errorLine()));
+    controls()->startStop()->click();
+    ASSERT_TRUE(pollUntil([&] { return !controls()->startStop()->isLoading(); }));
+    settle(50);
+    EXPECT_EQ(callCount("Start"), 0) << "started with a max the field does not show";
 
     typeInto(controls()->maxBid(), "0.000003");
     EXPECT_FALSE(isShown(controls()->maxBid()->errorLine())) << "300 sats is above the min bid of 282";
