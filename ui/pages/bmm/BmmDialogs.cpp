@@ -37,10 +37,23 @@ VeskTextView *secondaryText(const QString &text) {
 QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 minSats, qint64 worthSats) {
     auto field = std::make_shared<QPointer<VeskTextField>>();
     auto error = std::make_shared<QPointer<VeskTextView>>();
-    const auto builder = [field, error, minSats, worthSats]() -> QWidget * {
+    // Why "Place bid" refuses the text, or none: the dialog stays open, so a
+    // mistyped amount never looks like a placed bid, nor does one under the min
+    // bid it was filled with, which no miner would take.
+    const auto refusal = [minSats](const QString &text) -> std::optional<QString> {
+        const std::optional<qint64> bid = bmm_rules::parseBidSats(text);
+        if (!bid) return QStringLiteral("Enter a whole number of sats above 0");
+        if (*bid < minSats) return QStringLiteral("A bid must be at least the min bid, %1 sats").arg(minSats);
+        return std::nullopt;
+    };
+    const auto builder = [field, error, minSats, worthSats, refusal]() -> QWidget * {
         VeskTextFieldOptions o;
         o.hintText = QStringLiteral("Bid in sats");
         o.autofocus = true;
+        // The refusal shown goes once its cause is mended, without another press.
+        o.onChanged = [error, refusal](const QString &text) {
+            if (*error && !(*error)->isHidden() && refusal(text) != (*error)->text()) (*error)->hide();
+        };
         auto *input = new VeskTextField(o);
         input->setObjectName(QStringLiteral("manualBidField"));
         input->setAccessibleName(QStringLiteral("Bid in sats"));
@@ -75,20 +88,16 @@ QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 minSats, q
     };
     VeskDialogAction place;
     place.label = QStringLiteral("Place bid");
-    place.onPressed = VeskButton::sync([field, error, minSats] {
+    place.onPressed = VeskButton::sync([field, error, refusal] {
         if (!*field) return;
-        const std::optional<qint64> bid = bmm_rules::parseBidSats((*field)->text());
-        // The dialog stays open, so a mistyped amount never looks like a placed
-        // bid, nor does one under the min bid it was filled with, which no
-        // miner would take.
-        const auto refuse = [&](const QString &why) {
-            if (!*error) return;
-            (*error)->setText(why);
-            (*error)->show();
-        };
-        if (!bid) return refuse(QStringLiteral("Enter a whole number of sats above 0"));
-        if (*bid < minSats) return refuse(QStringLiteral("A bid must be at least the min bid, %1 sats").arg(minSats));
-        VeskDialogRoute::closeOf(*field, QVariant::fromValue(*bid));
+        if (const std::optional<QString> why = refusal((*field)->text())) {
+            if (*error) {
+                (*error)->setText(*why);
+                (*error)->show();
+            }
+            return;
+        }
+        VeskDialogRoute::closeOf(*field, QVariant::fromValue(*bmm_rules::parseBidSats((*field)->text())));
     });
     return sats(VeskDialogs::widgetDialog(context, kManualBidTitle, builder, place, 440));
 }

@@ -165,6 +165,11 @@ TEST_F(BmmPageTest, ABidUnderTheMinBidIsRefusedWithTheMinBidNamed) {
     auto *error = d->findChild<VeskTextView *>("manualBidError");
     EXPECT_TRUE(isShown(error));
     EXPECT_EQ(error->text(), "A bid must be at least the min bid, 282 sats");
+    // The error goes once its cause is mended, not before, without another press.
+    typeInto(field, "150");
+    EXPECT_TRUE(isShown(error)) << "still under the min bid";
+    typeInto(field, "300");
+    EXPECT_FALSE(isShown(error));
     EXPECT_EQ(callCount("CreateBid"), 0);
     d->close();
 
