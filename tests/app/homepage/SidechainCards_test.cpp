@@ -342,6 +342,8 @@ TEST_F(SidechainCardsTest, TheReceiveCardShowsTheAddresssStartAndEndAtEveryTextS
                 VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
             VeskTheme::application().setTextScale(size);
             settle(20);
+            // Then every layout the new size asks for, however slowly the turns ran.
+            runQueuedEvents();
             const std::string where = b.id().toStdString() + " at " + std::to_string(qRound(size * 100)) + " %";
             EXPECT_EQ(receive->card()->height(), SidechainReceiveCard::kHeight) << where;
             const QString shown = receive->address()->shownText();
