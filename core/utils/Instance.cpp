@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
-#include <qcoro/qcoroprocess.h>
+#include <qcoro/qcorosignal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,11 +152,18 @@ ProcessRunner &openUrlProcessRunner() {
         p.setProgram(program);
         p.setArguments(args);
         p.start();
-        if (!co_await qCoro(p).waitForStarted()) co_return ProcessResult{-1, p.errorString()};
-        co_await qCoro(p).waitForFinished(-1);
-        co_return ProcessResult{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+        co_return co_await processResultOf(p);
     };
     return runner;
+}
+
+QCoro::Task<ProcessResult> processResultOf(QProcess &p) {
+    // A program that cannot start (no xdg-open on the machine) only takes the
+    // process back to not running: waiting for its start would sit out QCoro's
+    // 30 s limit before the person is told anything.
+    while (p.state() != QProcess::NotRunning) co_await qCoro(&p, &QProcess::stateChanged);
+    if (p.error() == QProcess::FailedToStart) co_return ProcessResult{-1, p.errorString()};
+    co_return ProcessResult{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class QProcess;
+
 // One copy of the system on this machine: its daemon port, the environment
 // handed to child processes, and its folders.
 
@@ -57,6 +59,9 @@ struct ProcessResult {
 using ProcessRunner = std::function<QCoro::Task<ProcessResult>(const QString &program, const QStringList &args)>;
 // Replaceable in tests. Runs the program directly (never through a shell).
 ProcessRunner &openUrlProcessRunner();
+// The end of a process once started: its exit code and standard error, or -1
+// and the reason when it could not start.
+QCoro::Task<ProcessResult> processResultOf(QProcess &process);
 
 // Opens an http, https or mailto link with the desktop's handler; any other
 // scheme is refused. Throws OpenUrlException.

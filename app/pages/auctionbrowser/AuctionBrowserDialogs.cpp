@@ -66,6 +66,14 @@ QCoro::Task<void> bid(QWidget *context, QPointer<AuctionBrowserViewModel> model,
         o.label = QStringLiteral("Bid amount in ") + quote;
         o.suffixText = quote;
         o.autofocus = true;
+        // The refusal goes once its cause is mended, without another press;
+        // the node's words stay until the next one.
+        o.onChanged = [error](const QString &text) {
+            const QPointer<VeskTextView> line = *error;
+            if (line && !line->isHidden() && line->text() == AuctionBrowserViewModel::kInvalidBidText &&
+                AuctionBrowserViewModel::bidAmountOf(text))
+                line->hide();
+        };
         auto *input = new VeskTextField(o);
         input->setObjectName(QStringLiteral("bidAmountField"));
         input->setAccessibleName(o.label);

@@ -264,12 +264,17 @@ void AuctionBrowserViewModel::notifyUser(const QString &message, DialogType type
     if (notifications_) notifications_->add(message, type, title);
 }
 
+std::optional<qint64> AuctionBrowserViewModel::bidAmountOf(const QString &amountText) {
+    const std::optional<qint64> bid = parseWholeNumber(amountText);
+    if (!bid || *bid < 1) return std::nullopt;
+    return bid;
+}
+
 QCoro::Task<bool> AuctionBrowserViewModel::placeBid(DutchAuctionEntry auction, QString amountText) {
     if (isBidding_) co_return false;
-    // As typed: no trimming, whole, at least 1, within 64 bits.
-    const std::optional<qint64> bid = parseWholeNumber(amountText);
-    if (!bid || *bid < 1) {
-        bidError_ = QStringLiteral("Please enter a valid bid amount");
+    const std::optional<qint64> bid = bidAmountOf(amountText);
+    if (!bid) {
+        bidError_ = kInvalidBidText;
         notifyUser(*bidError_, DialogType::error, QStringLiteral("Invalid Bid"));
         co_return false;
     }

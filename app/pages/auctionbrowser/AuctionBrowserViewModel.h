@@ -90,6 +90,9 @@ public:
     // closes); an invalid amount or a failure keeps it open. A press while a
     // bid runs is ignored (false).
     QCoro::Task<bool> placeBid(DutchAuctionEntry auction, QString amountText);
+    // A bid as typed: no trimming, whole, at least 1, within 64 bits.
+    static std::optional<qint64> bidAmountOf(const QString &amountText);
+    static inline const QString kInvalidBidText = QStringLiteral("Please enter a valid bid amount");
     // Why the last bid was not placed (the notification's message), for the
     // dialog that stays open; none once a bid starts or goes through.
     const std::optional<QString> &bidError() const { return bidError_; }

@@ -13,6 +13,19 @@
 #include <QVBoxLayout>
 #include <memory>
 
+namespace {
+// Exactly as typed: a bid is a whole number of the quote asset above 0.
+std::optional<qint64> bidSizeOf(const QString &text) {
+    const std::optional<qint64> bid = parseWholeNumber(text);
+    if (!bid || *bid <= 0) return std::nullopt;
+    return bid;
+}
+
+const QString kInvalidBidSize = QStringLiteral("Please enter a valid bid amount");
+// The line keeps its height while it says nothing: the dialog does not grow.
+const QString kNoBidSizeError = QStringLiteral(" ");
+} // namespace
+
 QCoro::Task<void> showBidDialog(QWidget *context, DutchAuctionEntry auction, QPointer<DutchAuctionViewModel> model) {
     auto field = std::make_shared<QPointer<VeskTextField>>();
     auto error = std::make_shared<QPointer<VeskTextView>>();
@@ -21,6 +34,10 @@ QCoro::Task<void> showBidDialog(QWidget *context, DutchAuctionEntry auction, QPo
         o.label = QStringLiteral("Bid Size");
         o.hintText = QStringLiteral("Amount to bid");
         o.autofocus = true;
+        // The refusal goes once its cause is mended, without another press.
+        o.onChanged = [error](const QString &text) {
+            if (*error && (*error)->text() == kInvalidBidSize && bidSizeOf(text)) (*error)->setText(kNoBidSizeError);
+        };
         auto *input = new VeskTextField(o);
         input->setObjectName(QStringLiteral("bidSizeField"));
         input->setAccessibleName(QStringLiteral("Bid Size"));
@@ -30,7 +47,7 @@ QCoro::Task<void> showBidDialog(QWidget *context, DutchAuctionEntry auction, QPo
         col->setContentsMargins(0, 0, 0, 0);
         col->addWidget(input);
         // Its line is kept from the start: the dialog does not grow once shown.
-        auto *line = VeskText::primary12(QStringLiteral(" "));
+        auto *line = VeskText::primary12(kNoBidSizeError);
         VeskTextStyle s = line->textStyle();
         s.role = &VeskColor::error;
         line->setTextStyle(s);
@@ -44,10 +61,9 @@ QCoro::Task<void> showBidDialog(QWidget *context, DutchAuctionEntry auction, QPo
     place.label = QStringLiteral("Place Bid");
     place.onPressed = VeskButton::sync([field, error, model, id] {
         if (!*field) return;
-        // Exactly as typed: a bid is a whole number of the quote asset above 0.
-        const std::optional<qint64> bid = parseWholeNumber((*field)->text());
-        if (!bid || *bid <= 0) {
-            if (*error) (*error)->setText(QStringLiteral("Please enter a valid bid amount"));
+        const std::optional<qint64> bid = bidSizeOf((*field)->text());
+        if (!bid) {
+            if (*error) (*error)->setText(kInvalidBidSize);
             return;
         }
         VeskDialogRoute::closeOf(*field, QVariant::fromValue(*bid));

@@ -171,7 +171,18 @@ void RidovuviViewModel::notifyUser(const QString &message) {
 
 void RidovuviViewModel::setSelectedAssetId(const QString &hash) {
     selectedAssetId_ = hash;
+    mendSendError();
     notifyListeners();
+}
+
+void RidovuviViewModel::setDestination(const QString &text) {
+    destination_ = text;
+    mendSendError();
+}
+
+void RidovuviViewModel::setAmount(const QString &text) {
+    amount_ = text;
+    mendSendError();
 }
 
 void RidovuviViewModel::resetSendForm() {
@@ -179,29 +190,37 @@ void RidovuviViewModel::resetSendForm() {
     destination_.clear();
     amount_.clear();
     sendError_.reset();
+    sendErrorIsForm_ = false;
+    notifyListeners();
+}
+
+std::optional<QString> RidovuviViewModel::sendFormError() const {
+    if (!selectedAssetId_) return QStringLiteral("Please select a Velmora");
+    if (destination_.trimmed().isEmpty()) return QStringLiteral("Please enter a destination address");
+    const std::optional<qint64> amount = parseWhole(amount_);
+    if (!amount || *amount <= 0) return QStringLiteral("Please enter a valid amount");
+    return std::nullopt;
+}
+
+void RidovuviViewModel::mendSendError() {
+    if (!sendErrorIsForm_ || sendFormError() == sendError_) return;
+    sendError_.reset();
+    sendErrorIsForm_ = false;
     notifyListeners();
 }
 
 QCoro::Task<void> RidovuviViewModel::send() {
-    if (!selectedAssetId_) {
-        sendError_ = QStringLiteral("Please select a Velmora");
+    if (std::optional<QString> invalid = sendFormError()) {
+        sendError_ = std::move(invalid);
+        sendErrorIsForm_ = true;
         notifyListeners();
         co_return;
     }
     const QString dest = destination_.trimmed();
-    if (dest.isEmpty()) {
-        sendError_ = QStringLiteral("Please enter a destination address");
-        notifyListeners();
-        co_return;
-    }
     const std::optional<qint64> amount = parseWhole(amount_);
-    if (!amount || *amount <= 0) {
-        sendError_ = QStringLiteral("Please enter a valid amount");
-        notifyListeners();
-        co_return;
-    }
     isSending_ = true;
     sendError_.reset();
+    sendErrorIsForm_ = false;
     notifyListeners();
     QPointer<RidovuviViewModel> self(this);
     const auto rpc = rpc_;
@@ -317,37 +336,55 @@ void RidovuviViewModel::setSetSigningPubkey(bool on) {
     notifyListeners();
 }
 
+void RidovuviViewModel::setRegisterName(const QString &text) {
+    registerName_ = text;
+    mendRegisterError();
+}
+
+void RidovuviViewModel::setInitialSupply(const QString &text) {
+    initialSupply_ = text;
+    mendRegisterError();
+}
+
+void RidovuviViewModel::setCommitment(const QString &text) {
+    commitment_ = text;
+    mendRegisterError();
+}
+
+std::optional<QString> RidovuviViewModel::registerFormError() const {
+    if (registerName_.trimmed().isEmpty()) return QStringLiteral("Name cannot be empty");
+    if (!parseWhole(initialSupply_)) return QStringLiteral("Initial supply must be set");
+    if (const std::optional<QString> commitment = trimmedOrNone(commitment_)) {
+        if (!isHex(*commitment)) return QStringLiteral("Commitment must be a valid hex string");
+        if (commitment->size() != 64) return QStringLiteral("Commitment must be a valid Blake3 hash (64 characters)");
+    }
+    return std::nullopt;
+}
+
+void RidovuviViewModel::mendRegisterError() {
+    if (!registerErrorIsForm_ || registerFormError() == registerError_) return;
+    registerError_.reset();
+    registerErrorIsForm_ = false;
+    notifyListeners();
+}
+
 QCoro::Task<void> RidovuviViewModel::registerVelmora() {
+    if (std::optional<QString> invalid = registerFormError()) {
+        registerError_ = std::move(invalid);
+        registerErrorIsForm_ = true;
+        notifyListeners();
+        co_return;
+    }
     const QString name = registerName_.trimmed();
-    if (name.isEmpty()) {
-        registerError_ = QStringLiteral("Name cannot be empty");
-        notifyListeners();
-        co_return;
-    }
-    const std::optional<qint64> supply = parseWhole(initialSupply_);
-    if (!supply) {
-        registerError_ = QStringLiteral("Initial supply must be set");
-        notifyListeners();
-        co_return;
-    }
+    const qint64 supply = *parseWhole(initialSupply_);
     VelmoraRequest request;
-    request.initialSupply = *supply;
+    request.initialSupply = supply;
     request.commitment = trimmedOrNone(commitment_);
     request.socketAddrV4 = trimmedOrNone(ipv4_);
     request.socketAddrV6 = trimmedOrNone(ipv6_);
-    if (request.commitment) {
-        std::optional<QString> invalid;
-        if (!isHex(*request.commitment)) invalid = QStringLiteral("Commitment must be a valid hex string");
-        else if (request.commitment->size() != 64)
-            invalid = QStringLiteral("Commitment must be a valid Blake3 hash (64 characters)");
-        if (invalid) {
-            registerError_ = invalid;
-            notifyListeners();
-            co_return;
-        }
-    }
     isRegistering_ = true;
     registerError_.reset();
+    registerErrorIsForm_ = false;
     notifyListeners();
     if (setEncryptionPubkey_) request.encryptionPubkey = encryptionPubkey_;
     if (setSigningPubkey_) request.signingPubkey = signingPubkey_;
@@ -364,7 +401,7 @@ QCoro::Task<void> RidovuviViewModel::registerVelmora() {
         self->notifyListeners();
         if (!self->isDisposed())
             self->notifyUser(QStringLiteral("Velmora \"") + name + QStringLiteral("\" with ") +
-                             QString::number(*supply) + QStringLiteral(" initial supply registered successfully in ") +
+                             QString::number(supply) + QStringLiteral(" initial supply registered successfully in ") +
                              txid + QLatin1Char('!'));
         co_await provider->fetch();
         if (!self) co_return;

@@ -49,9 +49,9 @@ public:
     const std::optional<QString> &selectedAssetId() const { return selectedAssetId_; }
     void setSelectedAssetId(const QString &hash);
     const QString &destination() const { return destination_; }
-    void setDestination(const QString &text) { destination_ = text; }
+    void setDestination(const QString &text);
     const QString &amount() const { return amount_; }
-    void setAmount(const QString &text) { amount_ = text; }
+    void setAmount(const QString &text);
     bool isSending() const { return isSending_; }
     const std::optional<QString> &sendError() const { return sendError_; }
     QCoro::Task<void> send();
@@ -75,11 +75,11 @@ public:
 
     // Register.
     const QString &registerName() const { return registerName_; }
-    void setRegisterName(const QString &text) { registerName_ = text; }
+    void setRegisterName(const QString &text);
     const QString &initialSupply() const { return initialSupply_; }
-    void setInitialSupply(const QString &text) { initialSupply_ = text; }
+    void setInitialSupply(const QString &text);
     const QString &commitment() const { return commitment_; }
-    void setCommitment(const QString &text) { commitment_ = text; }
+    void setCommitment(const QString &text);
     const QString &ipv4() const { return ipv4_; }
     void setIpv4(const QString &text) { ipv4_ = text; }
     const QString &ipv6() const { return ipv6_; }
@@ -121,6 +121,13 @@ private:
     VelmoraRows matching(const std::vector<qsizetype> *rows);
     void notifyUser(const QString &message);
     QCoro::Task<void> keyLoop();
+    // What a press would refuse first, in the order the forms check.
+    std::optional<QString> sendFormError() const;
+    std::optional<QString> registerFormError() const;
+    // After an edit: the form's own error goes once the press would no
+    // longer give it.
+    void mendSendError();
+    void mendRegisterError();
 
     const std::shared_ptr<RidovuviProvider> provider_;
     const std::shared_ptr<RidovuviRPC> rpc_;
@@ -143,6 +150,9 @@ private:
     QString amount_;
     bool isSending_ = false;
     std::optional<QString> sendError_;
+    // The shown error is the form's own (not the node's): it goes once its
+    // cause is mended.
+    bool sendErrorIsForm_ = false;
 
     std::optional<QString> receiveAddress_;
     bool isLoadingAddress_ = true;
@@ -164,5 +174,6 @@ private:
     std::optional<QString> signingPubkey_;
     bool isRegistering_ = false;
     std::optional<QString> registerError_;
+    bool registerErrorIsForm_ = false;
     bool keyLoopRunning_ = false;
 };

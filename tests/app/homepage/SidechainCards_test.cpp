@@ -88,6 +88,47 @@ protected:
     }
 };
 
+// The form's own error goes once its cause is mended, without another
+// press; an edit that leaves the cause keeps it, and the node's words stay
+// until the next press.
+TEST_F(SidechainCardsTest, TheSendCardsOwnErrorGoesOnceItsCauseIsMended) {
+    auto *card = show(new SidechainSendCard, 600, 400);
+    loadBalance();
+    const struct {
+        const char *what;
+        QString address, amount, error;
+        QString notYetAddress, notYetAmount, mendAddress, mendAmount;
+    } cases[] = {
+        {"no amount", "addr", "", "Please enter a valid amount", "addr2", "", "addr2", "0.1"},
+        {"no address", "   ", "0.1", "Please enter a destination address", "    ", "0.2", "addr", "0.2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        typeInto(card->addressField(), c.address);
+        typeInto(card->amountField(), c.amount);
+        EXPECT_FALSE(send(card));
+        ASSERT_EQ(errorLine(card->card()), c.error);
+        typeInto(card->addressField(), c.notYetAddress);
+        typeInto(card->amountField(), c.notYetAmount);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errorLine(card->card()), c.error) << "its cause is still there";
+        typeInto(card->addressField(), c.mendAddress);
+        typeInto(card->amountField(), c.mendAmount);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errorLine(card->card()), "") << "mended, not yet pressed";
+    }
+    EXPECT_EQ(callCount("Transfer"), 0);
+
+    daemon.post("/faults", {{"method", "Transfer"},
+                            {"error", {{"code", "failed_precondition"}, {"message", "node says no"}}},
+                            {"times", 1}});
+    EXPECT_FALSE(send(card));
+    ASSERT_TRUE(errorLine(card->card()).contains("node says no"));
+    typeInto(card->amountField(), "0.3");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(errorLine(card->card()).contains("node says no")) << "the node's words stay until the next press";
+}
+
 TEST_F(SidechainCardsTest, TheSendCardCapsOnlyOnceTheBalanceLoadedAndSendsTheTrimmedAddress) {
     auto *card = show(new SidechainSendCard, 600, 400);
     EXPECT_EQ(card->addressField()->options().hintText, "Enter a Ridovuvi address");
@@ -318,6 +359,8 @@ TEST_F(SidechainCardsTest, TheReceiveCardShowsTheAddresssStartAndEndAtEveryTextS
                 VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), VeskFontValues::inter, b.style));
             VeskTheme::application().setTextScale(size);
             settle(20);
+            // Then every layout the new size asks for, however slowly the turns ran.
+            runQueuedEvents();
             const std::string where = b.id().toStdString() + " at " + std::to_string(qRound(size * 100)) + " %";
             EXPECT_EQ(receive->card()->height(), SidechainReceiveCard::kHeight) << where;
             const QString shown = receive->address()->shownText();

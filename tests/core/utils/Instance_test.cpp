@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
@@ -237,6 +239,42 @@ TEST_F(OpenLinks, OpenFileShowsTheParentFolderOfAnExistingFileAndIgnoresItsExitC
     for (const int code : {-1, 3, 4}) {
         answer = ProcessResult{code, QStringLiteral("no method available for opening")};
         EXPECT_THROW(awaitTask(openFile(file)), OpenUrlException) << code;
+    }
+}
+
+// A program that cannot start (no xdg-open on the machine) is told as soon as
+// the process reports it, not after waiting for a start that never comes; one
+// that runs gives its exit code and standard error.
+TEST(ProcessResults, AProgramThatCannotStartIsToldAtOnceAndOneThatRanGivesItsEnd) {
+    const struct {
+        const char *what;
+        QString program;
+        QStringList args;
+        int exitCode;
+        QString error;
+    } cases[] = {
+        {"missing", QStringLiteral("/nonexistent/xdg-open"), {}, -1, QStringLiteral("No such file or directory")},
+        {"failing",
+         QStringLiteral("/bin/sh"),
+         {QStringLiteral("-c"), QStringLiteral("echo no method >&2; exit 3")},
+         3,
+         QStringLiteral("no method")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess p;
+        p.setProgram(c.program);
+        p.setArguments(c.args);
+        QSignalSpy changed(&p, &QProcess::stateChanged);
+        p.start();
+        QCoro::Task<ProcessResult> pending = processResultOf(p);
+        while (p.state() != QProcess::NotRunning) ASSERT_TRUE(changed.wait(30000)) << "the process never ended";
+        // Its end is told by what the process has queued: no timer is due.
+        for (int turn = 0; turn < 10 && !pending.isReady(); ++turn) QCoreApplication::processEvents();
+        ASSERT_TRUE(pending.isReady());
+        const ProcessResult r = awaitTask(std::move(pending));
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.errorOutput.contains(c.error)) << r.errorOutput.toStdString();
     }
 }
 

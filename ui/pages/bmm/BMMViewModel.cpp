@@ -114,13 +114,25 @@ void BMMViewModel::setMaxBidText(const QString &text) {
     // A max below the min bid shown beside it would have bids placed for
     // less than the next block needs, without a word.
     if (in.value && std::llround(*in.value * 1e8) < minBidSats()) {
-        in.error = QStringLiteral("Max bid must be at least the min bid, %1 BTC").arg(btcText(minBidSats()));
+        in.error = belowMinBidText();
         in.value.reset();
     }
     const auto shownError = maxBidError_;
     maxBidError_ = in.error;
     if (in.value) provider_->setMaxBidAmount(*in.value);
     if (maxBidError_ != shownError) notifyListeners();
+}
+
+QString BMMViewModel::belowMinBidText() const {
+    return QStringLiteral("Max bid must be at least the min bid, %1 BTC").arg(btcText(minBidSats()));
+}
+
+std::optional<QString> BMMViewModel::maxBidError() const {
+    if (maxBidError_) return maxBidError_;
+    // A busier next block raises the min bid past a max taken before: the
+    // daemon would go on bidding that max, which no miner takes.
+    if (provider_->maxBidSats() < minBidSats()) return belowMinBidText();
+    return std::nullopt;
 }
 
 void BMMViewModel::mirrorMaxBid() {
@@ -148,7 +160,13 @@ void BMMViewModel::openTx(const QString &id) const {
 
 void BMMViewModel::openLink(const QString &url) const { detach(openUrl(url), QStringLiteral("open explorer link")); }
 
-QCoro::Task<void> BMMViewModel::startBidding() { return provider_->startBidding(); }
+QCoro::Task<void> BMMViewModel::startBidding() {
+    // Refused while the max bid shows its error, which says why: the daemon
+    // would bid under the min bid, or a max from before that the field no
+    // longer shows.
+    if (maxBidError()) co_return;
+    co_await provider_->startBidding();
+}
 
 QCoro::Task<void> BMMViewModel::stopBidding() { return provider_->stopBidding(); }
 

@@ -53,12 +53,13 @@ public:
     std::vector<bmm::v1::Bid> currentBids() const;
     std::vector<HistoricBid> historicRows() const;
     BmmStatus bidStatus(const bmm::v1::Bid &bid) const { return bmm_rules::bidStatus(bid, currentBids()); }
-    // The least a manual bid pays now, in whole sats.
+    // The least a bid pays now, in whole sats.
     qint64 minBidSats() const;
 
-    // The maximum-bid field: what it should show, and the error under it.
+    // The maximum-bid field: what it should show, and the error under it: the
+    // typed text's, else the one of a max the min bid has risen past.
     const QString &maxBidText() const { return maxBidText_; }
-    const std::optional<QString> &maxBidError() const { return maxBidError_; }
+    std::optional<QString> maxBidError() const;
     // Every edit of the field. A valid amount goes to the provider; anything
     // else sends nothing.
     void setMaxBidText(const QString &text);
@@ -84,6 +85,7 @@ public:
 private:
     void onProviderChanged();
     void mirrorMaxBid();
+    QString belowMinBidText() const;
 
     const std::shared_ptr<SidechainBMMProvider> provider_;
     const std::shared_ptr<SyncProvider> sync_;

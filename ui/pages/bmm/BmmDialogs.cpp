@@ -34,17 +34,30 @@ VeskTextView *secondaryText(const QString &text) {
 
 } // namespace
 
-QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 defaultSats, qint64 worthSats) {
+QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 minSats, qint64 worthSats) {
     auto field = std::make_shared<QPointer<VeskTextField>>();
     auto error = std::make_shared<QPointer<VeskTextView>>();
-    const auto builder = [field, error, defaultSats, worthSats]() -> QWidget * {
+    // Why "Place bid" refuses the text, or none: the dialog stays open, so a
+    // mistyped amount never looks like a placed bid, nor does one under the min
+    // bid it was filled with, which no miner would take.
+    const auto refusal = [minSats](const QString &text) -> std::optional<QString> {
+        const std::optional<qint64> bid = bmm_rules::parseBidSats(text);
+        if (!bid) return QStringLiteral("Enter a whole number of sats above 0");
+        if (*bid < minSats) return QStringLiteral("A bid must be at least the min bid, %1 sats").arg(minSats);
+        return std::nullopt;
+    };
+    const auto builder = [field, error, minSats, worthSats, refusal]() -> QWidget * {
         VeskTextFieldOptions o;
         o.hintText = QStringLiteral("Bid in sats");
         o.autofocus = true;
+        // The refusal shown goes once its cause is mended, without another press.
+        o.onChanged = [error, refusal](const QString &text) {
+            if (*error && !(*error)->isHidden() && refusal(text) != (*error)->text()) (*error)->hide();
+        };
         auto *input = new VeskTextField(o);
         input->setObjectName(QStringLiteral("manualBidField"));
         input->setAccessibleName(QStringLiteral("Bid in sats"));
-        input->setText(QString::number(defaultSats));
+        input->setText(QString::number(minSats));
         *field = input;
         auto *line = VeskText::primary12(QString());
         VeskTextStyle s = line->textStyle();
@@ -75,18 +88,16 @@ QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 defaultSat
     };
     VeskDialogAction place;
     place.label = QStringLiteral("Place bid");
-    place.onPressed = VeskButton::sync([field, error] {
+    place.onPressed = VeskButton::sync([field, error, refusal] {
         if (!*field) return;
-        const std::optional<qint64> bid = bmm_rules::parseBidSats((*field)->text());
-        if (!bid) {
-            // The dialog stays open, so a mistyped amount never looks like a placed bid.
+        if (const std::optional<QString> why = refusal((*field)->text())) {
             if (*error) {
-                (*error)->setText(QStringLiteral("Enter a whole number of sats above 0"));
+                (*error)->setText(*why);
                 (*error)->show();
             }
             return;
         }
-        VeskDialogRoute::closeOf(*field, QVariant::fromValue(*bid));
+        VeskDialogRoute::closeOf(*field, QVariant::fromValue(*bmm_rules::parseBidSats((*field)->text())));
     });
     return sats(VeskDialogs::widgetDialog(context, kManualBidTitle, builder, place, 440));
 }

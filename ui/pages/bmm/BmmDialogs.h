@@ -15,10 +15,11 @@ namespace bmm_dialogs {
 
 inline const QString kManualBidTitle = QStringLiteral("Manual bid");
 
-// One bid for the next block: prefilled with `defaultSats`; "Place bid" closes
-// it with the typed amount only when it is a whole number of sats above 0,
-// otherwise the dialog stays open with an error line. None when dismissed.
-QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 defaultSats, qint64 worthSats);
+// One bid for the next block: prefilled with the min bid `minSats`; "Place
+// bid" closes it with the typed amount only when it is a whole number of sats
+// of at least the min bid, otherwise the dialog stays open with an error line.
+// None when dismissed.
+QCoro::Task<std::optional<qint64>> manualBid(QWidget *context, qint64 minSats, qint64 worthSats);
 
 // Every bid seen for a past round, highest first; a double tap opens a bid's transaction.
 QCoro::Task<void> allBids(QWidget *context, bmm::v1::Round round, bool isLight,

@@ -36,6 +36,7 @@ void ParentChainTabViewModel::clearForm() {
     address_.clear();
     amount_.clear();
     label_.clear();
+    formEdited();
     notifyListeners();
 }
 
@@ -47,6 +48,13 @@ std::optional<QString> ParentChainTabViewModel::depositError() const {
 }
 
 std::optional<double> ParentChainTabViewModel::pegAmount() const { return parseDecimal(amount_); }
+
+std::optional<QString> ParentChainTabViewModel::formError() const {
+    if (!pegAmount()) return QStringLiteral("Invalid amount or fees not calculated");
+    // Not trimmed: blanks are sent as typed and the node answers for them.
+    if (address_.isEmpty()) return QStringLiteral("Bitcoin address is required");
+    return std::nullopt;
+}
 
 double ParentChainTabViewModel::maxAmount() const {
     const double max = balance_->balance() - sidechainFee_.value_or(0.0) - mainchainFee_.value_or(0.0);
@@ -69,8 +77,7 @@ QCoro::Task<void> ParentChainTabViewModel::executePegOut(QWidget *context) {
     const auto log = log_;
     const std::optional<double> amount = pegAmount();
     if (!amount) {
-        withdrawError_ = QStringLiteral("Invalid amount or fees not calculated");
-        notifyListeners();
+        refuseForm(withdrawError_, QStringLiteral("Invalid amount or fees not calculated"));
         log->e(QStringLiteral("Invalid peg out parameters"));
         co_return;
     }
@@ -88,8 +95,7 @@ QCoro::Task<void> ParentChainTabViewModel::executePegOut(QWidget *context) {
     }
     // Not trimmed: blanks are sent as typed and the node answers for them.
     if (self->address_.isEmpty()) {
-        self->withdrawError_ = QStringLiteral("Bitcoin address is required");
-        self->notifyListeners();
+        self->refuseForm(self->withdrawError_, QStringLiteral("Bitcoin address is required"));
         co_return;
     }
     self->setBusy(true);

@@ -46,6 +46,8 @@ public:
 
 private:
     void trackAll() override;
+    std::optional<QString> formError() const override;
+    void formEdited() override { mendFormError(withdrawError_); }
 
     QString label_;
     std::optional<double> mainchainFee_;

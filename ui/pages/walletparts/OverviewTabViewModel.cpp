@@ -55,23 +55,12 @@ QCoro::Task<void> OverviewTabViewModel::executeSendOnSidechain(QWidget *context)
     QPointer<QWidget> shown(context);
     const auto log = log_;
     sendError_.reset();
+    if (std::optional<QString> invalid = formError()) {
+        refuseForm(sendError_, *invalid);
+        co_return;
+    }
     const std::optional<double> amount = sendAmount();
-    if (!amount) {
-        sendError_ = QStringLiteral("Please enter a valid amount");
-        notifyListeners();
-        co_return;
-    }
-    if (!sidechainFee_) {
-        sendError_ = QStringLiteral("Could not calculate network fee");
-        notifyListeners();
-        co_return;
-    }
     const QString address = address_.trimmed();
-    if (address.isEmpty()) {
-        sendError_ = QStringLiteral("Please enter a destination address");
-        notifyListeners();
-        co_return;
-    }
     if (!shown) co_return;
     isSending_ = true;
     notifyListeners();
@@ -95,6 +84,13 @@ QCoro::Task<void> OverviewTabViewModel::executeSendOnSidechain(QWidget *context)
     if (failure) self->sendError_ = failure;
     self->isSending_ = false;
     self->notifyListeners();
+}
+
+std::optional<QString> OverviewTabViewModel::formError() const {
+    if (!sendAmount()) return QStringLiteral("Please enter a valid amount");
+    if (!sidechainFee_) return QStringLiteral("Could not calculate network fee");
+    if (address_.trimmed().isEmpty()) return QStringLiteral("Please enter a destination address");
+    return std::nullopt;
 }
 
 QCoro::Task<QString> OverviewTabViewModel::doSidechainSend(QString address, double amount) {

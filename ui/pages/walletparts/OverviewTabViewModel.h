@@ -44,6 +44,8 @@ public:
 
 private:
     void trackAll() override;
+    std::optional<QString> formError() const override;
+    void formEdited() override { mendFormError(sendError_); }
     QCoro::Task<QString> doSidechainSend(QString address, double amount);
 
     std::optional<QString> sendError_;

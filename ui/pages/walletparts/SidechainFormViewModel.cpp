@@ -29,6 +29,7 @@ void SidechainFormViewModel::followProviders() {
 void SidechainFormViewModel::setAddress(const QString &text) {
     if (text == address_) return;
     address_ = text;
+    formEdited();
     notifyListeners();
 }
 
@@ -38,7 +39,21 @@ void SidechainFormViewModel::setAmount(const QString &text) {
     if (balance_->initialized()) {
         if (const std::optional<QString> capped = cappedAmountText(text, maxAmount())) amount_ = *capped;
     }
+    formEdited();
     notifyListeners();
+}
+
+void SidechainFormViewModel::refuseForm(std::optional<QString> &shown, QString error) {
+    refusal_ = error;
+    shown = std::move(error);
+    notifyListeners();
+}
+
+void SidechainFormViewModel::mendFormError(std::optional<QString> &shown) {
+    // The node's words (another text) are left for the next press.
+    if (!shown || shown != refusal_ || formError() == shown) return;
+    shown.reset();
+    refusal_.reset();
 }
 
 QString SidechainFormViewModel::sidechainName() const { return sidechainNameOf(*rpc_); }

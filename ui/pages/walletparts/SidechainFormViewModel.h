@@ -43,6 +43,14 @@ protected:
 
     // Tracks what the page shows of the providers.
     virtual void trackAll() = 0;
+    // What a press would refuse first, or none; an error of the form's own
+    // that it shows goes once this no longer gives it.
+    virtual std::optional<QString> formError() const = 0;
+    // Shows the form's own error, as a press found it.
+    void refuseForm(std::optional<QString> &shown, QString error);
+    // After an edit: the form's own error goes once its cause is mended; the
+    // node's words stay until the next press.
+    void mendFormError(std::optional<QString> &shown);
     // From now on each provider's change is tracked and notified: called by
     // the constructor of the form, once trackAll can run.
     void followProviders();
@@ -59,6 +67,11 @@ protected:
     // The node's estimate, once it came.
     std::optional<double> sidechainFee_;
 
+    // Called by every edit of the address or the amount, before the redraw.
+    virtual void formEdited() {}
+
 private:
     QList<QMetaObject::Connection> listeners_;
+    // The form's own error as the last refused press gave it.
+    std::optional<QString> refusal_;
 };

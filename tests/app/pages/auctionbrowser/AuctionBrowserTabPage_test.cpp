@@ -341,6 +341,14 @@ TEST_F(AuctionBrowserTest, BiddingFromThePanel) {
         ASSERT_TRUE(dialog()) << bad;
     }
     EXPECT_EQ(callCount("DutchAuctionBid"), 0);
+    // The refusal under the field goes once its cause is mended, not before, without another press.
+    auto *line = inDialog<VeskTextView>("bidError");
+    ASSERT_TRUE(line && line->isVisibleTo(dialog()));
+    EXPECT_EQ(line->text(), "Please enter a valid bid amount");
+    typeInto(inDialog<VeskTextField>("bidAmountField"), "-5");
+    EXPECT_TRUE(line->isVisibleTo(dialog())) << "still not mended";
+    typeInto(inDialog<VeskTextField>("bidAmountField"), "5");
+    EXPECT_FALSE(line->isVisibleTo(dialog())) << "mended, not yet pressed";
 
     daemon.post(
         "/faults",

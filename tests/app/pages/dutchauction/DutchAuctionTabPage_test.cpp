@@ -380,6 +380,12 @@ TEST_F(DutchAuctionTabPageTest, BidsMustBeWholeAndAboveZeroAndReportWhatTheNodeS
         EXPECT_EQ(error->text(), "Please enter a valid bid amount") << bad;
     }
     EXPECT_EQ(calls("DutchAuctionBid"), 0);
+    // The error goes once its cause is mended, not before, without another press.
+    auto *error = d->findChild<VeskTextView *>("bidSizeError");
+    typeInto(d->findChild<VeskTextField *>("bidSizeField"), "-5");
+    EXPECT_EQ(error->text(), "Please enter a valid bid amount") << "still not mended";
+    typeInto(d->findChild<VeskTextField *>("bidSizeField"), "5");
+    EXPECT_EQ(error->text().trimmed(), "") << "mended, not yet pressed";
     const int fetches = calls("DutchAuctions");
     bid(d, "50");
     EXPECT_TRUE(d->isClosed());

@@ -339,6 +339,63 @@ TEST_F(RidovuviTabPageTest, SendChecksInOrderThenTransfersTheTrimmedDestination)
     EXPECT_EQ(page->model().amount(), "");
 }
 
+// The forms' own errors go once their cause is mended, without another
+// press: an edit that leaves the cause as it was keeps them. The node's words
+// stay until the next press.
+TEST_F(RidovuviTabPageTest, AFormsOwnErrorGoesOnceItsCauseIsMended) {
+    const QString gold = blake3Hex("gold");
+    daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 50}});
+    open();
+    waitOpened();
+    page->tabs()->setIndex(RidovuviTabPage::sendTab);
+    rendered();
+    SendVelmoraTab *send = page->send();
+    RegisterVelmoraTab *registration = page->registration();
+    const struct {
+        const char *what;
+        std::function<void()> before;
+        VeskButton *button;
+        VeskCard *card;
+        QString error;
+        std::function<void()> notYet;
+        std::function<void()> mend;
+    } cases[] = {
+        {"no Velmora", [] {}, send->sendButton(), send->card(), "Please select a Velmora", [] {},
+         [&] { page->model().setSelectedAssetId(gold); }},
+        {"no destination", [] {}, send->sendButton(), send->card(), "Please enter a destination address",
+         [&] { typeInto(send->destination(), "   "); },
+         [&] { typeInto(send->destination(), QString::fromStdString(std::string(chain_samples::kSidechainAddress))); }},
+        {"no amount", [&] { typeInto(send->amount(), "abc"); }, send->sendButton(), send->card(),
+         "Please enter a valid amount", [&] { typeInto(send->amount(), "0"); }, [&] { typeInto(send->amount(), "5"); }},
+        {"no name", [&] { page->tabs()->setIndex(RidovuviTabPage::registerTab); }, registration->registerButton(),
+         registration->registerCard(), "Name cannot be empty", [&] { typeInto(registration->registerName(), " "); },
+         [&] { typeInto(registration->registerName(), "GOLD"); }},
+        {"no supply", [&] { typeInto(registration->initialSupply(), "abc"); }, registration->registerButton(),
+         registration->registerCard(), "Initial supply must be set",
+         [&] { typeInto(registration->initialSupply(), "x5"); },
+         [&] { typeInto(registration->initialSupply(), "10"); }},
+        {"short commitment", [&] { typeInto(registration->commitment(), QString(63, 'a')); },
+         registration->registerButton(), registration->registerCard(),
+         "Commitment must be a valid Blake3 hash (64 characters)",
+         [&] { typeInto(registration->commitment(), QString(62, 'a')); },
+         [&] { typeInto(registration->commitment(), QString(64, 'a')); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        rendered();
+        press(c.button);
+        ASSERT_EQ(errorOf(c.card), c.error);
+        c.notYet();
+        rendered();
+        EXPECT_EQ(errorOf(c.card), c.error) << "its cause is still there";
+        c.mend();
+        rendered();
+        EXPECT_EQ(errorOf(c.card), "") << "mended, not yet pressed";
+    }
+    EXPECT_EQ(calls("TransferVelmora") + calls("RegisterVelmora"), 0);
+}
+
 TEST_F(RidovuviTabPageTest, SearchingTheExactNameOfAnUnknownAssetListsAndLearnsIt) {
     const QString gold = blake3Hex("gold");
     daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 1}});

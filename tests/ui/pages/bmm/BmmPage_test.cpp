@@ -142,6 +142,65 @@ TEST_F(BmmPageTest, TheManualBidIsPrefilledWarnsOfTheWorthAndStaysOpenOnABadAmou
     EXPECT_EQ(lastPayload("CreateBid", "walletId"), wallet.toStdString());
 }
 
+// No bid goes out under the min bid without a word: a manual bid under it
+// keeps its dialog open with the min bid named, and a max bid under it, typed
+// or overtaken by a rising min bid (a busier next block), is refused under its
+// field, and Start with it.
+TEST_F(BmmPageTest, ABidUnderTheMinBidIsRefusedWithTheMinBidNamed) {
+    open();
+    ASSERT_TRUE(pollUntil([&] { return controls()->minBid()->text() == "0.00000282"; }));
+    nextFrame();
+    clearCalls();
+    controls()->moreActions()->open();
+    ASSERT_TRUE(menuItem("Bid manually"));
+    menuItem("Bid manually")->select();
+    ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }));
+    VeskDialogRoute *d = dialog();
+    auto *field = d->findChild<VeskTextField *>("manualBidField");
+    ASSERT_TRUE(field);
+    typeInto(field, "100");
+    d->findChild<VeskDialogActionButton *>()->click();
+    settle(50);
+    EXPECT_FALSE(d->isClosed());
+    auto *error = d->findChild<VeskTextView *>("manualBidError");
+    EXPECT_TRUE(isShown(error));
+    EXPECT_EQ(error->text(), "A bid must be at least the min bid, 282 sats");
+    // The error goes once its cause is mended, not before, without another press.
+    typeInto(field, "150");
+    EXPECT_TRUE(isShown(error)) << "still under the min bid";
+    typeInto(field, "300");
+    EXPECT_FALSE(isShown(error));
+    EXPECT_EQ(callCount("CreateBid"), 0);
+    d->close();
+
+    // Refused as typed, the field keeps what was typed: Start would bid the
+    // max from before, which the field no longer shows.
+    typeInto(controls()->maxBid(), "0.000001");
+    ASSERT_TRUE(isShown(controls()->maxBid()->errorLine()));
+    controls()->startStop()->click();
+    ASSERT_TRUE(pollUntil([&] { return !controls()->startStop()->isLoading(); }));
+    settle(50);
+    EXPECT_EQ(callCount("Start"), 0) << "started with a max the field does not show";
+
+    typeInto(controls()->maxBid(), "0.000003");
+    EXPECT_FALSE(isShown(controls()->maxBid()->errorLine())) << "300 sats is above the min bid of 282";
+    daemon.post("/state/bmm/fee-rate", {{"rate", 2.5}});
+    ASSERT_TRUE(pollUntil([&] { return controls()->minBid()->text() == "0.00000470"; }));
+    ASSERT_TRUE(pollUntil([&] { return isShown(controls()->maxBid()->errorLine()); }));
+    EXPECT_EQ(controls()->maxBid()->errorLine()->text(), "Max bid must be at least the min bid, 0.00000470 BTC");
+    controls()->startStop()->click();
+    ASSERT_TRUE(pollUntil([&] { return !controls()->startStop()->isLoading(); }));
+    settle(50);
+    EXPECT_EQ(callCount("Start"), 0);
+    EXPECT_EQ(controls()->startStop()->label(), "Start auto-bidding");
+
+    typeInto(controls()->maxBid(), "0.000005");
+    EXPECT_FALSE(isShown(controls()->maxBid()->errorLine()));
+    controls()->startStop()->click();
+    ASSERT_TRUE(pollUntil([&] { return callCount("Start") == 1; }));
+    EXPECT_EQ(lastPayload("Start", "maxBidSats"), "500");
+}
+
 TEST_F(BmmPageTest, FailuresShowInTheHeadAndALowBalanceWarns) {
     open();
     daemon.post(

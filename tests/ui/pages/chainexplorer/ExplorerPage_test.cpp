@@ -102,6 +102,8 @@ TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) 
     EXPECT_EQ(callCount("GetOverview"), 1);
     EXPECT_EQ(lastPayload("GetOverview")["chain"], "ridovuvi");
     EXPECT_TRUE(tab()->tickerMode());
+    // The first overview's render is queued: counted from once it ran.
+    runQueuedEvents();
     const int renders = tab()->renderCount();
 
     const auto idle = [&] { return !tab()->model().refreshing(); };
@@ -116,6 +118,9 @@ TEST_F(ExplorerPageTest, PollsWhileTheExplorerTabIsShownAndRedrawsOnlyOnChange) 
     mine();
     advancePolls(3000, idle);
     ASSERT_TRUE(pollUntil([&] { return strip()->cardText(1).title == "101"; }));
+    // The strip's text is read from the model, which has the block a turn
+    // before the queued render has run.
+    runQueuedEvents();
     EXPECT_EQ(tab()->renderCount(), renders + 2);
 
     tabs->setActiveIndex(1);

@@ -116,6 +116,46 @@ TEST_F(ParentChainPageTest, MaxFillsWhatTheBalanceAllowsAndAPegOutSendsItsFeesAn
     EXPECT_EQ(w->labelField()->text(), "");
 }
 
+// The form's own error goes once its cause is mended, without another
+// press; an edit that leaves the cause keeps it, and the node's words stay
+// until the next press.
+TEST_F(ParentChainPageTest, TheFormsOwnErrorGoesOnceItsCauseIsMended) {
+    WithdrawTab *w = open();
+    const QString address = QString::fromLatin1(chain_samples::kSignetAddress);
+    const struct {
+        const char *what;
+        QString address, amount, error;
+        std::function<void()> notYet, mend;
+    } cases[] = {
+        {"no amount", address, "", "Invalid amount or fees not calculated", [&] { typeInto(w->labelField(), "rent"); },
+         [&] { typeInto(w->amountField(), "0.1"); }},
+        {"no address", "", "0.1", "Bitcoin address is required", [&] { typeInto(w->amountField(), "0.2"); },
+         [&] { typeInto(w->addressField(), address); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        typeInto(w->addressField(), c.address);
+        typeInto(w->amountField(), c.amount);
+        EXPECT_FALSE(send(w));
+        ASSERT_EQ(errorLine(w->card()), c.error);
+        c.notYet();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errorLine(w->card()), c.error) << "its cause is still there";
+        c.mend();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(errorLine(w->card()), "") << "mended, not yet pressed";
+    }
+    EXPECT_EQ(callCount("Withdraw"), 0);
+
+    typeInto(w->amountField(), "0");
+    ASSERT_TRUE(send(w));
+    const QString refused = errorLine(w->card());
+    ASSERT_FALSE(refused.isEmpty());
+    typeInto(w->amountField(), "0.1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errorLine(w->card()), refused) << "the node's words stay until the next press";
+}
+
 TEST_F(ParentChainPageTest, RefusedPegOutsShowTheirTextOnTheCardAndInTheDialogWithTheFormKept) {
     WithdrawTab *w = open();
     // Nothing reaches the node without an amount or an address.
