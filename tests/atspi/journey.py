@@ -85,6 +85,8 @@ class Journey:
         return row
 
     def skip(self, name, why):
+        self.shots += 1
+        self.s.shot(os.path.join(self.out, "%02d-skipped.png" % self.shots))
         self.rows.append({"name": name, "reached": False, "note": why, "focus": 0, "spurious": [], "passed": [],
                           "repeats": [], "hidden_told": [], "outcome": None, "settled": "-", "busy": 0})
         print("%-48s not reached: %s" % (name, why), flush=True)
@@ -347,9 +349,10 @@ def sec_swap(j):
         if j.tab_to(side, limit=20):
             j.setup(*keys)
     j.tab_to("^You pay$", limit=20, back=True)
-    j.setup("type:0.01")
+    # The field takes whole units (sats): "0.01" leaves Swap off.
+    j.setup("type:100000", pause=1.5)
     if not j.tab_to("^Swap$", limit=14):
-        return j.skip("Enter on Swap", "no Swap button in the Tab order with 0.01 to pay")
+        return j.skip("Enter on Swap", "no Swap button in the Tab order with 100000 to pay")
     j.action("Enter on Swap", j.keys("Return"), outcome=r"[Ss]wap|[Ee]rror|[Ff]ail|[Ee]nter|[Ii]nvalid", quiet=2.5)
 
 def sec_reset(j):
