@@ -213,6 +213,36 @@ def sec_home(j):
     j.rows = j.rows[:-12]
     j.rows.append(merge_rows("Tab through Home (12 Tabs)", tabs))
 
+def sec_balance(j):
+    s = j.s  # noqa: F841
+    # The bottom bar's balance button, focused, while a deposit comes in.
+    j.goto("Home")
+    if not j.tab_to("^Confirmed balance", limit=40):
+        return j.skip("A deposit while the balance button holds the focus", "no balance button in the Tab order")
+
+    def deposit():
+        j.control("/state/node/fund", {"sats": 50000000})
+        j.control("/state/sync/mine", {"count": 1})
+    j.action("A deposit while the balance button holds the focus", deposit, outcome=r"^Confirmed balance: ",
+             timeout=90, quiet=1.5)
+
+
+def sec_star(j):
+    s = j.s  # noqa: F841
+    # The asset explorer's favourite star: Space on it.
+    j.goto("Home")
+    for _ in range(5):
+        j.setup("Right", pause=0.3)
+    if j.focused_name() != "Asset Explorer":
+        return j.skip("Space on an asset's favourite star", "the asset Explorer's tab is not 5 Rights from Home")
+    j.setup("Return", pause=1.5)
+    if not j.tab_to("^Registered Ridovuvi$", limit=30):
+        return j.skip("Space on an asset's favourite star", "no asset table in the Tab order")
+    j.setup("Down", "Right")
+    j.action("Space on an asset's favourite star", j.keys("space"), outcome=r"^Favorite$", quiet=1.5)
+    j.setup("space")
+
+
 def sec_menus(j):
     s = j.s  # noqa: F841
     # The menu bar.
@@ -410,8 +440,8 @@ def sec_unlock(j):
     j.action("Typing the right password", lambda: j.s.type("correct horse"), settle=".", quiet=2.5, timeout=60)
 
 
-SECTIONS = ["home", "menus", "bell", "dropdown", "palette", "configurator", "explorer", "send", "swap", "console",
-            "unlock", "reset"]
+SECTIONS = ["home", "balance", "menus", "bell", "dropdown", "palette", "configurator", "explorer", "star", "send",
+            "swap", "console", "unlock", "reset"]
 
 
 def full(j, only=None):
@@ -480,7 +510,7 @@ def main():
     try:
         s.start_registry()
         held = hold_port(port)
-        s.wait(lambda: port_open(port), 20, "the held port")
+        s.wait(lambda: port_open(port), 60, "the held port")
         s.start_program()
         s.wait_application(120)
         s.focus_window()
