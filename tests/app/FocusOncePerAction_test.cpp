@@ -209,6 +209,20 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
     const auto layerOpen = [](FocusOncePerActionTest &t) { return VeskMenuLayer::openIn(t.window) != nullptr; };
     const auto dialogOpen = [](FocusOncePerActionTest &t) { return !VeskDialogRoute::openIn(t.window).isEmpty(); };
     const std::vector<Action> actions = {
+        // The Console's first load places its own focus, on Command, once
+        // it knows its tools: the palette closing does not put it on the
+        // Console's tab (or back where the palette was opened) first.
+        // First of all, while the Console has not loaded yet.
+        {"Enter on Console in the command palette",
+         [](FocusOncePerActionTest &t) {
+             t.program.press(Qt::Key_K, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Console"));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [dialogOpen](FocusOncePerActionTest &t) {
+             QWidget *field = t.program.find(QStringLiteral("consoleInput"));
+             return !dialogOpen(t) && field && field->isAncestorOf(QApplication::focusWidget());
+         }},
         {"Enter on the Console tab",
          [](FocusOncePerActionTest &t) { t.program.find(QStringLiteral("topNavTab10"))->setFocus(Qt::TabFocusReason); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
