@@ -735,3 +735,36 @@ TEST_F(FocusOnWelcomeTest, ContinueToTheHomePageMovesTheFocusOnceToTheHomeTab) {
         << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
     EXPECT_EQ(spuriousFocus(), QStringList());
 }
+
+namespace {
+class FocusWithoutToolsTest : public FocusOncePerActionTest {
+public:
+    void SetUp() override {
+        home = program.startJourney({.size = QSize(1300, 800), .stack = true, .active = true});
+        ASSERT_TRUE(home);
+        window = program.window();
+        runQueuedEvents();
+    }
+};
+} // namespace
+
+// The Console from the palette with no command-line tool to talk to: its
+// load places no focus, so the focus goes once to the Console's tab, not
+// left nowhere.
+TEST_F(FocusWithoutToolsTest, TheConsoleWithNoToolLeavesTheFocusOnceOnItsTab) {
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Console"));
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] {
+        QWidget *message = program.find(QStringLiteral("consoleMessage"));
+        return message && message->isVisible();
+    }));
+    EXPECT_TRUE(
+        program.waitFor([&] { return QApplication::focusWidget() == program.find(QStringLiteral("topNavTab10")); }));
+    EXPECT_EQ(spuriousFocus(), QStringList())
+        << "then on "
+        << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+}
