@@ -209,6 +209,20 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
     const auto layerOpen = [](FocusOncePerActionTest &t) { return VeskMenuLayer::openIn(t.window) != nullptr; };
     const auto dialogOpen = [](FocusOncePerActionTest &t) { return !VeskDialogRoute::openIn(t.window).isEmpty(); };
     const std::vector<Action> actions = {
+        // The Console's first load places its own focus, on Command, once
+        // it knows its tools: the palette closing does not put it on the
+        // Console's tab (or back where the palette was opened) first.
+        // First of all, while the Console has not loaded yet.
+        {"Enter on Console in the command palette",
+         [](FocusOncePerActionTest &t) {
+             t.program.press(Qt::Key_K, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Console"));
+         },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
+         [dialogOpen](FocusOncePerActionTest &t) {
+             QWidget *field = t.program.find(QStringLiteral("consoleInput"));
+             return !dialogOpen(t) && field && field->isAncestorOf(QApplication::focusWidget());
+         }},
         {"Enter on the Console tab",
          [](FocusOncePerActionTest &t) { t.program.find(QStringLiteral("topNavTab10"))->setFocus(Qt::TabFocusReason); },
          [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); },
@@ -720,4 +734,37 @@ TEST_F(FocusOnWelcomeTest, ContinueToTheHomePageMovesTheFocusOnceToTheHomeTab) {
     EXPECT_EQ(QApplication::focusWidget(), home->entryFocus())
         << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
     EXPECT_EQ(spuriousFocus(), QStringList());
+}
+
+namespace {
+class FocusWithoutToolsTest : public FocusOncePerActionTest {
+public:
+    void SetUp() override {
+        home = program.startJourney({.size = QSize(1300, 800), .stack = true, .active = true});
+        ASSERT_TRUE(home);
+        window = program.window();
+        runQueuedEvents();
+    }
+};
+} // namespace
+
+// The Console from the palette with no command-line tool to talk to: its
+// load places no focus, so the focus goes once to the Console's tab, not
+// left nowhere.
+TEST_F(FocusWithoutToolsTest, TheConsoleWithNoToolLeavesTheFocusOnceOnItsTab) {
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Console"));
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    program.press(Qt::Key_Return);
+    ASSERT_TRUE(program.waitFor([&] {
+        QWidget *message = program.find(QStringLiteral("consoleMessage"));
+        return message && message->isVisible();
+    }));
+    EXPECT_TRUE(
+        program.waitFor([&] { return QApplication::focusWidget() == program.find(QStringLiteral("topNavTab10")); }));
+    EXPECT_EQ(spuriousFocus(), QStringList())
+        << "then on "
+        << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
 }

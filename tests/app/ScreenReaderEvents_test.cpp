@@ -184,7 +184,33 @@ TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn
     EXPECT_EQ(strip->cardText(now).title, block) << "the focus stays on block " << block.toStdString();
     runQueuedEvents();
     EXPECT_EQ(listener.count(QAccessible::Focus, strip, now), 0) << "the same card is not told again at " << now;
-    EXPECT_EQ(listener.faults(), QString());
+    // A card's age that moves on meanwhile is told a turn after it does.
+    program.waitFor([&] { return listener.staleFaults().isEmpty(); });
+    EXPECT_EQ(listener.faults(), QString()) << listener.faults().toStdString();
+}
+
+// With no new block, the cards' ages move on with the clock ("just now" to
+// "1 minute ago"): each card shows and tells its new age as it moves on, so
+// a listener never holds the age it was first told.
+TEST_F(ScreenReaderEventsTest, TheStripsCardsTellTheirAgesAsTheyMoveOn) {
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 3; }));
+    strip->setFocus(Qt::TabFocusReason);
+    runQueuedEvents();
+    strip->setCurrentCard(2);
+    runQueuedEvents();
+    const QString before = childName(strip, 2);
+    ASSERT_EQ(listener.faults(), QString()) << listener.faults().toStdString();
+    // To just past the next minute of the cards' ages.
+    ASSERT_TRUE(program.clock().skipUntil([&] { return childName(strip, 2) != before; }, 70'000, 500))
+        << before.toStdString();
+    // Told as the age moves on, which is a turn of the clock later.
+    EXPECT_TRUE(program.waitFor([&] { return listener.count(QAccessible::NameChanged, strip, 2) > 0; }))
+        << "from " << before.toStdString() << " to " << childName(strip, 2).toStdString() << " untold";
+    runQueuedEvents();
+    EXPECT_EQ(listener.faults(), QString()) << listener.faults().toStdString();
 }
 
 // At the head the strip shows each new block first; the focused card
@@ -212,7 +238,9 @@ TEST_F(ScreenReaderEventsTest, TheFocusedCardStaysInViewAsNewBlocksPushItRight) 
     EXPECT_TRUE(strip->viewport()->geometry().contains(card))
         << "card " << now << " at " << card.x() << " of a strip " << strip->viewport()->width() << " px wide";
     EXPECT_EQ(listener.count(QAccessible::Focus, strip, now), 0) << "the same card is not told again at " << now;
-    EXPECT_EQ(listener.faults(), QString());
+    // A card's age that moves on meanwhile is told a turn after it does.
+    program.waitFor([&] { return listener.staleFaults().isEmpty(); });
+    EXPECT_EQ(listener.faults(), QString()) << listener.faults().toStdString();
 }
 
 // The rows change while one holds the focus (a search for its asset's hash

@@ -115,6 +115,7 @@ class Session:
         self.size = size
         self.extra_env = extra_env or {}
         self._listener = None
+        self.end_times = []
 
     # --- bus, registry and program -------------------------------------
     def start_registry(self):
@@ -150,12 +151,34 @@ class Session:
     def restart_program(self):
         """Ends the program as a person closes it and starts it again (the
         daemon runs on), on the same home."""
-        self.app.terminate()
-        self.app.wait(timeout=60)
+        self.end_program()
         self.procs.remove(self.app)
         self.start_program()
         self.wait_application(120)
         self.focus_window()
+
+    def end_program(self, limit=60):
+        """SIGTERM, as a session's logout sends it, and the seconds the program
+        took to end. One that outlives the limit has its threads' stacks
+        written beside the events (gdb, where installed) and is killed."""
+        t = time.monotonic()
+        self.app.terminate()
+        try:
+            # Without hearing its events meanwhile: the program's end must not
+            # wait for a client that is slow to read them.
+            self.app.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            stacks = os.path.join(os.path.dirname(self.log.name), "stacks-%d.txt" % self.app.pid)
+            if shutil.which("gdb"):
+                with open(stacks, "w") as out:
+                    subprocess.run(["gdb", "-p", str(self.app.pid), "-batch", "-ex", "thread apply all bt 30"],
+                                   stdout=out, stderr=subprocess.STDOUT, timeout=120, check=False)
+            self.app.kill()
+            self.app.wait()
+            self.end_times.append(None)
+            raise Ended("the program did not end %d s after SIGTERM (stacks: %s)" % (limit, stacks))
+        self.end_times.append(round(time.monotonic() - t, 2))
+        return self.end_times[-1]
 
     def window_id(self):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
@@ -383,6 +406,8 @@ class Tally:
         self.last_focus = None
         # The same object told anew: a screen reader cannot tell it apart.
         self.last_seen = None
+        # The object last told focused, as a screen reader keeps it.
+        self.focus_now = None
 
     def action(self, events, outcome=None):
         focus = [e for e in events if is_focus(e)]
@@ -409,6 +434,15 @@ class Tally:
         passed = ["%s %r" % (e["role"], e["name"][:40]) for e in merged[:-1]]
         repeats, hidden_told = [], []
         for e in events:
+            if is_focus(e):
+                self.focus_now = e["path"]
+            elif e["type"] == NAME_KINDS[0] and e["path"] == self.focus_now and \
+                    "showing" in (e["states"] or []) and "focused" not in (e["states"] or []):
+                # A screen reader speaks a new name of the object it last heard
+                # focused: here the focus has left it untold, and it now stands
+                # for something else. (States are read as the event comes in: an
+                # object that went away meanwhile, hidden, tells nothing here.)
+                spurious.append("renamed after the focus left untold: %s %r" % (e["role"], _said(e)[:40]))
             if e["type"] in NAME_KINDS:
                 key = (e["path"], e["type"])
                 said = _said(e)
@@ -417,6 +451,7 @@ class Tally:
                 self.last_said[key] = said
                 if hidden(e):
                     hidden_told.append("%s of %s %r" % (e["type"].rsplit("-", 1)[1], e["role"], e["name"][:40]))
+        busy = [e for e in events if e["type"].startswith("object:state-changed:busy") and e["d1"] == 1]
         told_by = None
         if outcome is not None:
             t = told(events, re.compile(outcome))
@@ -428,5 +463,6 @@ class Tally:
             "repeats": repeats,
             "hidden_told": hidden_told,
             "outcome": told_by,
+            "busy": len(busy),
             "settled": ("%s %r" % (merged[-1]["role"], merged[-1]["name"][:50])) if merged else "-",
         }

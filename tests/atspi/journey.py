@@ -85,8 +85,10 @@ class Journey:
         return row
 
     def skip(self, name, why):
+        self.shots += 1
+        self.s.shot(os.path.join(self.out, "%02d-skipped.png" % self.shots))
         self.rows.append({"name": name, "reached": False, "note": why, "focus": 0, "spurious": [], "passed": [],
-                          "repeats": [], "hidden_told": [], "outcome": None, "settled": "-"})
+                          "repeats": [], "hidden_told": [], "outcome": None, "settled": "-", "busy": 0})
         print("%-48s not reached: %s" % (name, why), flush=True)
 
     def keys(self, *k):
@@ -146,8 +148,13 @@ class Journey:
             md.append("| %s | %s | %s | %s | %s | %s | %s |" % (
                 r["name"] + ("" if r["reached"] else " (not reached)") + (" — " + r["note"] if r["note"] else ""),
                 r["focus"] if not r["passed"] else "%d (through %s)" % (r["focus"], "; ".join(r["passed"][:3])),
-                cell(r["spurious"]), cell(r["repeats"]), cell(r["hidden_told"]), r["outcome"] or "–",
+                cell(r["spurious"]), cell(r["repeats"]), cell(r["hidden_told"]),
+                (r["outcome"] or "–") + (" (busy state told)" if r.get("busy") else ""),
                 r["settled"]))
+        if self.s.end_times:
+            md.append("")
+            md.append("Seconds from SIGTERM to the program's end: %s" % ", ".join(
+                "not ended" if t is None else "%.2f" % t for t in self.s.end_times))
         open(os.path.join(self.out, "table.md"), "w").write("\n".join(md) + "\n")
         json.dump(self.rows, open(os.path.join(self.out, "table.json"), "w"), indent=1)
 
@@ -163,6 +170,40 @@ def port_open(port):
         return so.connect_ex(("127.0.0.1", port)) == 0
 
 
+def gate_daemon(s, down):
+    """While `down`, the daemon's start fails at once with a line of its own,
+    as a broken install does; the supervision keeps trying it."""
+    path = os.path.join(s.data_dir(), "assets", "bin", "craveld")
+    flag = os.path.join(s.home, "daemon-down")
+    text = open(path).read()
+    gate = '[ -e "%s" ] && { echo "craveld: held down for this run" >&2; exit 1; }\n' % flag
+    if gate not in text:
+        lines = text.split("\n", 2)  # the shebang and scripts/run's marker stay first
+        open(path, "w").write("\n".join(lines[:2]) + "\n" + gate + lines[2])
+    if down:
+        open(flag, "w").close()
+    elif os.path.exists(flag):
+        os.remove(flag)
+
+
+def sec_daemon_down(j):
+    s = j.s
+    # The daemon ends while the set-up page shows and cannot start again: the
+    # strip along the page's foot tells why.
+    gate_daemon(s, down=True)
+    try:
+        j.action("The daemon ends over the set-up page: the trouble strip", s.stop_daemon,
+                 outcome=r"craveld (does not start|is not installed|cannot be run)|does not answer", timeout=60,
+                 quiet=1.5)
+        # The tile waits for the daemon: its changing words and its busy state.
+        j.action("Enter on Create a new wallet, the daemon down (busy tile)", j.keys("Return"),
+                 outcome=r"Connecting to dorvaned|Generating your wallet", timeout=20, quiet=2)
+    finally:
+        gate_daemon(s, down=False)
+    j.action("The daemon starts again: the wallet is made", lambda: None,
+             settle="^Continue", outcome=r"Generating your wallet|Wallet Created|Continue", timeout=90)
+
+
 def sec_home(j):
     s = j.s  # noqa: F841
     # The home page: Tab through it.
@@ -172,6 +213,36 @@ def sec_home(j):
     j.rows = j.rows[:-12]
     j.rows.append(merge_rows("Tab through Home (12 Tabs)", tabs))
 
+def sec_balance(j):
+    s = j.s  # noqa: F841
+    # The bottom bar's balance button, focused, while a deposit comes in.
+    j.goto("Home")
+    if not j.tab_to("^Confirmed balance", limit=40):
+        return j.skip("A deposit while the balance button holds the focus", "no balance button in the Tab order")
+
+    def deposit():
+        j.control("/state/node/fund", {"sats": 50000000})
+        j.control("/state/sync/mine", {"count": 1})
+    j.action("A deposit while the balance button holds the focus", deposit, outcome=r"^Confirmed balance: ",
+             timeout=90, quiet=1.5)
+
+
+def sec_star(j):
+    s = j.s  # noqa: F841
+    # The asset explorer's favourite star: Space on it.
+    j.goto("Home")
+    for _ in range(5):
+        j.setup("Right", pause=0.3)
+    if j.focused_name() != "Asset Explorer":
+        return j.skip("Space on an asset's favourite star", "the asset Explorer's tab is not 5 Rights from Home")
+    j.setup("Return", pause=1.5)
+    if not j.tab_to("^Registered Ridovuvi$", limit=30):
+        return j.skip("Space on an asset's favourite star", "no asset table in the Tab order")
+    j.setup("Down", "Right")
+    j.action("Space on an asset's favourite star", j.keys("space"), outcome=r"^Favorite$", quiet=1.5)
+    j.setup("space")
+
+
 def sec_menus(j):
     s = j.s  # noqa: F841
     # The menu bar.
@@ -179,6 +250,14 @@ def sec_menus(j):
     j.action("Left to the menu before", j.keys("Left"), settle=".")
     j.action("Right back to Help", j.keys("Right"), settle=".")
     j.action("Escape from the menu", j.keys("Escape"), settle=".")
+    # Help › Search Commands… opens the palette: its field, not the menu, is told.
+    j.setup("alt+h")
+    for _ in range(8):
+        if re.search("^Search Commands", j.focused_name()):
+            break
+        j.setup("Down", pause=0.3)
+    j.action("Enter on Help › Search Commands…", j.keys("Return"), settle="^Search commands and code$")
+    j.setup("Escape")
 
 def sec_bell(j):
     s = j.s  # noqa: F841
@@ -193,6 +272,13 @@ def sec_bell(j):
     j.tab_to("^Notifications")
     j.action("Enter on the bell with a notification", j.keys("Return"), settle=".")
     j.action("Escape from the bell panel", j.keys("Escape"), settle="^Notifications")
+    j.setup("Return")
+    if not j.tab_to("^Clear all$", limit=8):
+        return j.skip("Enter on Clear all in the bell panel", "no Clear all in the panel's Tab order")
+    # Clear all empties the panel and closes it: the focus goes back to the bell.
+    j.action("Enter on Clear all in the bell panel", j.keys("Return"), settle="^Notifications")
+    j.setup("Return")
+    j.action("Escape from the empty bell panel", j.keys("Escape"), settle="^Notifications")
 
 def sec_dropdown(j):
     s = j.s  # noqa: F841
@@ -208,6 +294,13 @@ def sec_palette(j):
     j.s.type("Settings")
     s.pump(0.8)
     j.action("Enter on Settings in the palette", j.keys("Return"), settle=".")
+    # Choosing a Style restyles every window: the focus stays on the dropdown.
+    if j.tab_to("^Style$", limit=25):
+        j.setup("Return", "Down")
+        j.action("Enter on another Style", j.keys("Return"), settle="^Style$", quiet=2)
+        j.setup("Return", "Up", "Return", pause=1.5)  # the first look again, for the rest of the run
+    else:
+        j.skip("Enter on another Style", "no Style dropdown in Settings' Tab order")
 
 def sec_configurator(j):
     s = j.s  # noqa: F841
@@ -215,6 +308,9 @@ def sec_configurator(j):
     j.setup("Escape")
     j.tab_to("connected|Open daemon status", back=True)
     j.action("Enter on the daemon status button", j.keys("Return"), settle=".", quiet=1.5)
+    # Closing a dialog: the focus goes back to the button that opened it.
+    j.action("Escape closes Daemon Status", j.keys("Escape"), settle=".", quiet=1.5)
+    j.setup("Return", pause=1.5)
     j.tab_to("[Ss]ettings", limit=25)
     j.action("Enter on a daemon's settings", j.keys("Return"), settle=".", quiet=1.5)
     j.tab_to("More actions", limit=25)
@@ -278,10 +374,15 @@ def sec_swap(j):
     s = j.s  # noqa: F841
     # Swap on the AMM page.
     j.goto("AMM")
-    j.tab_to("^You pay$", limit=20)
-    j.setup("type:0.01")
+    # A pool: the native coin paid (the first asset offered) for the next asset.
+    for side, keys in (("^Asset you pay", ("Return", "Return")), ("^Asset you receive", ("Return", "Down", "Return"))):
+        if j.tab_to(side, limit=20):
+            j.setup(*keys)
+    j.tab_to("^You pay$", limit=20, back=True)
+    # The field takes whole units (sats): "0.01" leaves Swap off.
+    j.setup("type:100000", pause=1.5)
     if not j.tab_to("^Swap$", limit=14):
-        return j.skip("Enter on Swap", "no Swap button in the Tab order with 0.01 to pay")
+        return j.skip("Enter on Swap", "no Swap button in the Tab order with 100000 to pay")
     j.action("Enter on Swap", j.keys("Return"), outcome=r"[Ss]wap|[Ee]rror|[Ff]ail|[Ee]nter|[Ii]nvalid", quiet=2.5)
 
 def sec_reset(j):
@@ -294,14 +395,30 @@ def sec_reset(j):
     j.setup("space")
     if not j.tab_to("^Reset Selected", limit=20):
         return j.skip("Enter on Reset Selected", "no Reset Selected in the Tab order")
-    j.action("Enter on Reset Selected", j.keys("Return"), outcome=r"Nothing to delete|Confirm Deletion|[Dd]elet", quiet=2.5)
+    j.action("Enter on Reset Selected (log files)", j.keys("Return"), outcome=r"Confirm Deletion|[Dd]elet", quiet=2.5)
+    j.setup("Escape", pause=1.0)
+    # The daemon finds no log file anywhere: the page says there is nothing to delete.
+    try:
+        for name in ("bitcoind", "enforcer", "ridovuvi", "craveld", "dorvaned"):
+            j.control("/state/resets/files", {"name": name, "kind": "logs", "paths": []})
+    except Exception as e:  # noqa: BLE001
+        print("resets:", e)
+    j.tab_to("^Reset Selected", limit=20)
+    j.action("Enter on Reset Selected: nothing to delete", j.keys("Return"), outcome=r"Nothing to delete\.",
+             quiet=2.5)
     for _ in range(3):
         j.setup("Escape", pause=0.8)
 
 def sec_console(j):
     s = j.s  # noqa: F841
     # The console's answer.
-    j.goto("Console")
+    for _ in range(6):
+        j.setup("ctrl+k")
+        if j.focused_name() == "Search commands and code":
+            break
+        j.setup("Escape", "Tab")
+    j.setup("type:Console")
+    j.action("Enter on Console in the palette: the field", j.keys("Return"), settle=".", quiet=1.5)
     j.tab_to("[Cc]ommand|[Cc]onsole", limit=20)
     j.setup("type:getblockcount")
     j.action("Enter on a console command", j.keys("Return"), outcome=r"^\d+$|\b1\d\d\b", quiet=2.5)
@@ -323,8 +440,8 @@ def sec_unlock(j):
     j.action("Typing the right password", lambda: j.s.type("correct horse"), settle=".", quiet=2.5, timeout=60)
 
 
-SECTIONS = ["home", "menus", "bell", "dropdown", "palette", "configurator", "explorer", "send", "swap", "console",
-            "unlock", "reset"]
+SECTIONS = ["home", "balance", "menus", "bell", "dropdown", "palette", "configurator", "explorer", "star", "send",
+            "swap", "console", "unlock", "reset"]
 
 
 def full(j, only=None):
@@ -335,6 +452,11 @@ def full(j, only=None):
             globals()["sec_" + name](j)
         except Ended as e:
             print("section %s ended: %s" % (name, e), file=sys.stderr)
+        except Exception:  # noqa: BLE001
+            # One section's fault in the tool leaves the rest of the journey to run.
+            import traceback
+            traceback.print_exc()
+            j.skip("section " + name, "the tool failed in it (see its output)")
         # Back to the home page between sections, whatever was left open.
         for _ in range(3):
             j.setup("Escape", pause=0.4)
@@ -388,7 +510,7 @@ def main():
     try:
         s.start_registry()
         held = hold_port(port)
-        s.wait(lambda: port_open(port), 20, "the held port")
+        s.wait(lambda: port_open(port), 60, "the held port")
         s.start_program()
         s.wait_application(120)
         s.focus_window()
@@ -397,10 +519,10 @@ def main():
                  outcome=r"Port %d is taken by another program" % port, timeout=60, start=0, quiet=3)
         j.action("The port is let go: the set-up page's first focus", lambda: (held.terminate(), held.wait()),
                  settle="^Create a new wallet", timeout=120, quiet=1.5)
-        # What the busy tile tells is read once the event comes: with a quick
-        # daemon the page has gone by then, so only the full run reports it.
-        j.action("Enter on Create a new wallet (busy tile)", j.keys("Return"), settle="^Continue",
-                 outcome=None if args.short else "Generating your wallet|Connecting", timeout=60)
+        if args.short:
+            j.action("Enter on Create a new wallet (busy tile)", j.keys("Return"), settle="^Continue", timeout=60)
+        else:
+            sec_daemon_down(j)
         j.action("Enter on Continue: the home page", j.keys("Return"), settle="^Home$", timeout=60, quiet=1.5)
         if not args.short:
             try:
@@ -414,8 +536,15 @@ def main():
     finally:
         if held and held.poll() is None:
             held.terminate()
-        j.write()
         s.shot(os.path.join(out, "last.png"))
+        # The end as a session's logout asks for it: how long it takes is in the table.
+        if getattr(s, "app", None) is not None and s.app.poll() is None:
+            try:
+                s.end_program()
+            except Ended as e:
+                print("FAULT", e, file=sys.stderr)
+                code = code or 1
+        j.write()
         s.stop()
     print("table:", os.path.join(out, "table.md"))
     if args.short:

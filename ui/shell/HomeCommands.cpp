@@ -19,6 +19,7 @@
 #include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 #include "ui/widgets/core/VeskActionErrors.h"
+#include "ui/widgets/core/VeskFocusToCome.h"
 #include "ui/widgets/palette/VeskCommandPalette.h"
 
 #include <QApplication>
@@ -168,7 +169,17 @@ void HomeCommands::showTab(const QString &route) {
     const auto &entries = nav->routes();
     for (std::size_t p = 0; p < entries.size(); ++p)
         if (entries[p].tabIndex.value_or(int(p)) == index) {
-            nav->tab(int(p))->setFocus(Qt::TabFocusReason);
+            QPointer<QWidget> tab = nav->tab(int(p));
+            // A page that places its own focus once loaded (the Console's
+            // Command) is left to it; the tab takes it only if it did not.
+            if (VeskFocusToCome *toCome = VeskFocusToCome::in(tabs->pageAt(index))) {
+                connect(toCome, &VeskFocusToCome::settled, tab, [tab] {
+                    const QWidget *now = QApplication::focusWidget();
+                    if (tab && tab->isVisible() && (!now || !now->isVisible())) tab->setFocus(Qt::TabFocusReason);
+                });
+                return;
+            }
+            tab->setFocus(Qt::TabFocusReason);
             return;
         }
 }

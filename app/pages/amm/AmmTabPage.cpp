@@ -146,9 +146,20 @@ void AmmTabPage::refresh(AmmSwapViewModel &model) {
     spendAsset_->setValue(model.assetSpend());
     receiveAsset_->setValue(model.assetReceive());
 
-    const QString symbol = activeTicker().symbol;
-    amount_->box()->setSuffixText(model.assetSpend().isEmpty() ? symbol : QString());
-    receive_->box()->setSuffixText(model.assetReceive().isEmpty() ? symbol : QString());
+    // Amounts are whole base units: the fields name the unit they carry
+    // (sats of the native coin; an asset's own units have no name).
+    const QString sats = activeTicker().subunit;
+    amount_->box()->setSuffixText(model.assetSpend().isEmpty() ? sats : QString());
+    receive_->box()->setSuffixText(model.assetReceive().isEmpty() ? sats : QString());
+    // An amount Swap cannot take says why, under the field, rather than
+    // leaving Swap disabled without a word.
+    std::optional<QString> refused;
+    if (!model.amountText().isEmpty() && !amm_quote::positiveAmount(model.amountText()))
+        refused = model.assetSpend().isEmpty() ? QStringLiteral("Enter a whole number of %1 above 0").arg(sats)
+                                               : QStringLiteral("Enter a whole number above 0");
+    if (amount_->errorLine()->isVisibleTo(amount_) != refused.has_value() ||
+        (refused && amount_->errorLine()->text() != *refused))
+        amount_->setError(refused);
     // Only a change made by the model (a swap of sides, a cleared form) is
     // written back, so typing keeps its cursor.
     if (amount_->text() != model.amountText()) amount_->setText(model.amountText());

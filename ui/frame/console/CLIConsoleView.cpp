@@ -6,6 +6,7 @@
 #include "core/utils/SecretRedaction.h"
 #include "ui/frame/console/ConsoleView.h"
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskFocusToCome.h"
 #include "ui/widgets/core/VeskText.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskTextField.h"
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -62,6 +64,12 @@ void CLIConsoleView::showEvent(QShowEvent *event) {
 QCoro::Task<void> CLIConsoleView::load() {
     QPointer<CLIConsoleView> self(this);
     looking_ = true;
+    // Once the tools are known the focus goes to Command; until then the
+    // view is shown without a place for it.
+    QPointer<VeskFocusToCome> toCome = new VeskFocusToCome(this);
+    const auto settle = qScopeGuard([toCome] {
+        if (toCome) toCome->settle();
+    });
     // Looking again, "none" stays until something is found.
     if (state_ != State::empty) setState(State::loading);
     QList<ConsoleService> services;

@@ -173,6 +173,9 @@ BottomNavMonitor::BottomNavMonitor(ConnectionMonitor connection, OpenLogsAction 
             areaRow->addWidget(status_, 1);
             area_ = new VeskTappable(area, openDialog);
             area_->setObjectName(QStringLiteral("connectionMonitorArea"));
+            // The name carries the whole status; the description says what the
+            // area does, and does not follow the tooltip as the cut comes and goes.
+            area_->setAccessibleDescription(QStringLiteral("Open daemon status dialog"));
             area_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             // The system's tooltip opens below the pointer, which at the
             // window's foot is below the window: the kit's bubble stays inside

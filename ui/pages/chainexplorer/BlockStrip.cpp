@@ -1,6 +1,7 @@
 #include "ui/pages/chainexplorer/BlockStrip.h"
 
 #include "core/providers/settings/FormatterProvider.h"
+#include "core/utils/Clock.h"
 #include "ui/pages/chainexplorer/ExplorerFormat.h"
 #include "ui/pages/chainexplorer/ExplorerModel.h"
 #include "ui/theme/VeskContrast.h"
@@ -81,10 +82,17 @@ int blockHeight(const QFont &font, const QString &text, int width, int oneLine) 
 
 BlockStrip::BlockStrip(const ExplorerBlockSource &model, Actions actions, QWidget *parent)
     : QAbstractScrollArea(parent), model_(model), actions_(std::move(actions)),
-      watcher_(new VeskThemeWatcher(this, [this] {
-          relayout();
-          viewport()->update();
-      })) {
+      watcher_(new VeskThemeWatcher(this,
+                                    [this] {
+                                        relayout();
+                                        viewport()->update();
+                                    })),
+      ageChange_(new Timer(this)) {
+    ageChange_->setSingleShot(true);
+    connect(ageChange_, &Timer::timeout, this, [this] {
+        viewport()->update();
+        scheduleAgeChange();
+    });
     setFrameShape(QFrame::NoFrame);
     VeskScrollArea::useKitScrollBars(this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -199,6 +207,20 @@ void BlockStrip::refresh() {
     const bool sameCard = currentBlock && current_ >= 1 && current_ - 1 < int(laid_.size()) &&
                           laid_[std::size_t(current_ - 1)] == *currentBlock;
     if (current_ != wasCurrent && !sameCard) VeskAccessible::notifyCurrentItem(this);
+    scheduleAgeChange();
+}
+
+void BlockStrip::scheduleAgeChange() {
+    const qint64 nowMs = Clock::instance().nowMs();
+    std::optional<qint64> next;
+    for (int i = 0; i < model_.blockCount(); ++i)
+        if (const auto at = ExplorerFormat::nextAgeChange(qint64(model_.blockAt(i).block_time()), nowMs / 1000))
+            next = next ? std::min(*next, *at) : *at;
+    if (!next) {
+        ageChange_->stop();
+        return;
+    }
+    ageChange_->start(int(std::clamp<qint64>(*next * 1000 - nowMs, 0, 86'400'000)));
 }
 
 std::optional<BlockStrip::Anchor> BlockStrip::leftAnchor() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class ExplorerBlockSource;
+class Timer;
 class VeskThemeWatcher;
 
 // The chain view's horizontal strip of block cards: "Next" (the mempool),
@@ -105,6 +106,9 @@ private:
     };
     CardLayout computeLayout() const;
     void relayout();
+    // Shows the cards again when the next of their ages moves on, so the
+    // new age is drawn and told.
+    void scheduleAgeChange();
 
     const ExplorerBlockSource &model_;
     Actions actions_;
@@ -121,4 +125,5 @@ private:
     // The strip moves itself (a new range, going back to the blocks in
     // view): no scroll of the person's.
     bool adjusting_ = false;
+    Timer *ageChange_;
 };

@@ -31,6 +31,14 @@ QString age(qint64 blockTimeSeconds, qint64 nowSeconds) {
 
 QString age(qint64 blockTimeSeconds) { return age(blockTimeSeconds, Clock::instance().nowMs() / 1000); }
 
+std::optional<qint64> nextAgeChange(qint64 blockTimeSeconds, qint64 nowSeconds) {
+    if (blockTimeSeconds < 1) return std::nullopt;
+    const qint64 since = std::max<qint64>(0, nowSeconds - blockTimeSeconds);
+    // Whole minutes, then whole hours from the first hour, whole days from the first day.
+    const qint64 unit = since < 3600 ? 60 : since < 86400 ? 3600 : 86400;
+    return blockTimeSeconds + (since / unit + 1) * unit;
+}
+
 QString text(const std::string &s) { return QString::fromStdString(s); }
 
 QString amount(qint64 sats) {

@@ -15,6 +15,9 @@ namespace ExplorerFormat {
 QString age(qint64 blockTimeSeconds, qint64 nowSeconds);
 // The same against the program's clock.
 QString age(qint64 blockTimeSeconds);
+// The second (after nowSeconds) at which that age next reads otherwise;
+// none for no time.
+std::optional<qint64> nextAgeChange(qint64 blockTimeSeconds, qint64 nowSeconds);
 // "—" for 0, else the amount in the user's unit.
 QString amount(qint64 sats);
 // A string of a reply (UTF-8) as text.

@@ -83,7 +83,10 @@ QWidget *UnlockWalletPage::build() {
 }
 
 void UnlockWalletPage::refresh(const UnlockWalletViewModel &model) {
-    password_->setFieldEnabled(!model.unlocking());
+    // While the Decrypt runs the field takes no typing but keeps the focus:
+    // disabled, it would hand the focus to Decrypt and back, and a screen
+    // reader would speak both.
+    password_->lineEdit()->setReadOnly(model.unlocking());
     decrypt_->setLoading(model.unlocking());
     const std::optional<QString> &error = model.error();
     error_->setText(error.value_or(QString()));
@@ -101,8 +104,8 @@ QCoro::Task<void> UnlockWalletPage::runDecrypt() {
     case UnlockWalletViewModel::Outcome::notSent: break;
     }
     if (!self || self->closed_ || !self->password_->editor()) co_return;
-    // The field was disabled while the Decrypt ran: enabled now (not at the
-    // next redraw), so it takes the focus and the typing again.
+    // The field was read-only while the Decrypt ran: editable now (not at
+    // the next redraw), with the focus, for the typing again.
     self->refresh(self->model());
     self->password_->editor()->setFocus(Qt::OtherFocusReason);
 }

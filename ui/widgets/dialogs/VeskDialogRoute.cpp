@@ -3,6 +3,7 @@
 #include "core/utils/SignalOrDestroyed.h"
 
 #include "ui/widgets/buttons/VeskButton.h"
+#include "ui/widgets/core/VeskFocusToCome.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
 #include "ui/widgets/core/VeskTabOrder.h"
 #include "ui/widgets/dialogs/VeskDialogSeam.h"
@@ -241,9 +242,11 @@ void VeskDialogRoute::closeOfThen(QWidget *widget, const std::function<void()> &
         route->close();
     }
     if (then) then();
-    // Still on the closed dialog's hidden controls (or nowhere): back where it was.
+    // Still on the closed dialog's hidden controls (or nowhere): back where
+    // it was, unless what `then` showed places the focus once it has loaded.
     const QWidget *focus = QApplication::focusWidget();
-    if (back && back->isVisible() && (!focus || !focus->isVisible())) back->setFocus(Qt::PopupFocusReason);
+    if (back && back->isVisible() && (!focus || !focus->isVisible()) && !VeskFocusToCome::in(back->window()))
+        back->setFocus(Qt::PopupFocusReason);
 }
 
 void VeskDialogRoute::relayout() {

@@ -255,6 +255,50 @@ TEST_F(AmmTabPageTest, TheQuoteFollowsThePoolPriceTheSlippageAndTheDirection) {
     EXPECT_EQ(page->receive()->text(), "666");
 }
 
+// The pay field names the unit it takes (whole sats of the native coin,
+// whole base units of an asset) and says under it why an amount it cannot
+// take leaves Swap disabled.
+TEST_F(AmmTabPageTest, ThePayFieldNamesTheUnitItTakesAndSaysWhyAnAmountIsRefused) {
+    open();
+    choose(page->receiveAsset(), "GOLD");
+    ASSERT_TRUE(pollUntil([&] { return answered() && quoteShows("1 BTC = 0.500000 GOLD"); }, kPageWaitMs));
+    const auto suffixOf = [](VeskTextField *field) {
+        auto *suffix = field->findChild<VeskTextView *>(QStringLiteral("suffixText"));
+        return suffix && suffix->isVisibleTo(field) ? suffix->text() : QString();
+    };
+    EXPECT_EQ(suffixOf(page->amount()), "sats");
+    struct Case {
+        const char *typed;
+        const char *error; // under the field; null: none
+    };
+    const Case cases[] = {
+        {"0.01", "Enter a whole number of sats above 0"},
+        {"0", "Enter a whole number of sats above 0"},
+        {"-5", "Enter a whole number of sats above 0"},
+        {"1e3", "Enter a whole number of sats above 0"},
+        {"100", nullptr},
+        {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeAmount(QString::fromLatin1(c.typed));
+        rendered();
+        VeskTextView *line = page->amount()->errorLine();
+        const QString shown = line->isVisibleTo(page) ? line->text() : QString();
+        EXPECT_EQ(shown, c.error ? QString::fromLatin1(c.error) : QString());
+        EXPECT_EQ(page->swapButton()->isDisabled(), c.error || !*c.typed);
+    }
+    // An asset is paid in its own whole units, with no suffix.
+    choose(page->receiveAsset(), "BTC (Native)");
+    choose(page->spendAsset(), "GOLD");
+    EXPECT_EQ(suffixOf(page->amount()), "");
+    EXPECT_EQ(suffixOf(page->receive()), "sats");
+    typeAmount(QStringLiteral("1.5"));
+    rendered();
+    EXPECT_EQ(page->amount()->errorLine()->text(), "Enter a whole number above 0");
+    EXPECT_TRUE(page->amount()->errorLine()->isVisibleTo(page));
+}
+
 TEST_F(AmmTabPageTest, NoPoolFailuresAndOddPriceAnswersNeverShowABadRate) {
     // SILVER has no pool and no name in the sibling's map.
     daemon.post("/state/velmora/grant", {{"name", "SILVER"}, {"amount", 10}});

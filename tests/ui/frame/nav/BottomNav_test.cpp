@@ -128,6 +128,27 @@ TEST_F(BottomNavWidgets, AllConnectedShowsTheLineAt1300AndOnlyInTheTooltipAt1100
     shoot(QStringLiteral("connected"));
 }
 
+// A screen reader hears the status as the area's name and what the area does
+// as its description; whether the status is cut (and its whole text moves into
+// the tooltip) is for the eye only: a bar that narrows and widens as new block
+// counts come must not tell the description anew each time.
+TEST_F(BottomNavWidgets, TheStatusAreasDescriptionStaysWhileItsTooltipFollowsTheCut) {
+    allUp();
+    syncAll();
+    const auto description = [](QWidget *w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    for (const int width : {1300, 1100}) {
+        SCOPED_TRACE(width);
+        BottomNav *bar = showBar(width);
+        QWidget *area = bar->monitor()->area();
+        EXPECT_EQ(area->accessibleName(), "All binaries connected");
+        EXPECT_EQ(description(area), "Open daemon status dialog");
+    }
+    EXPECT_EQ(window->findChild<BottomNav *>()->monitor()->area()->toolTip(), "All binaries connected")
+        << "the cut status is read whole in the tooltip";
+}
+
 TEST_F(BottomNavWidgets, AConnectionErrorIsRedAndGlowsWithItsText) {
     allUp();
     syncAll();

@@ -27,6 +27,30 @@ TEST(ExplorerFormatTest, AgesCountWholeMinutesHoursAndDays) {
     for (const auto &c : cases) EXPECT_EQ(ExplorerFormat::age(c.time, now), c.text) << c.time;
 }
 
+// The next moment an age reads otherwise: the age a second before it is
+// still the one of now, and at it another.
+TEST(ExplorerFormatTest, TheNextAgeChangeIsWhenTheAgeNextReadsOtherwise) {
+    const qint64 block = 1'800'000'000;
+    const struct {
+        qint64 since; // seconds from the block to now
+        qint64 next;  // seconds from the block to the next change
+    } cases[] = {
+        {-600, 60}, // ahead of now: "just now" until a minute past it
+        {0, 60},      {59, 60},         {60, 120},         {3599, 3600},
+        {3600, 7200}, {86'399, 86'400}, {86'400, 172'800}, {200'000, 259'200},
+    };
+    for (const auto &c : cases) {
+        const std::optional<qint64> next = ExplorerFormat::nextAgeChange(block, block + c.since);
+        ASSERT_TRUE(next) << c.since;
+        EXPECT_EQ(*next - block, c.next) << c.since;
+        EXPECT_EQ(ExplorerFormat::age(block, *next - 1),
+                  ExplorerFormat::age(block, block + std::max<qint64>(c.since, 0)))
+            << c.since;
+        EXPECT_NE(ExplorerFormat::age(block, *next), ExplorerFormat::age(block, *next - 1)) << c.since;
+    }
+    EXPECT_EQ(ExplorerFormat::nextAgeChange(0, block), std::nullopt);
+}
+
 TEST(ExplorerFormatTest, ShortIdsKeepTwentyCharactersWhole) {
     EXPECT_EQ(ExplorerFormat::shorten(QString(20, 'a')), QString(20, 'a'));
     EXPECT_EQ(ExplorerFormat::shorten("0123456789abcdefghijk"), "01234567…defghijk");

@@ -127,9 +127,18 @@ TEST_F(UnlockWalletPageTest, EveryFailureShowsInWordsAndTheFieldIsEmptiedOnlyFor
         ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); }));
         // Set, not typed: only the Decrypt asks the daemon here.
         field(page)->setText(c.typed);
+        // Where the focus goes while the Decrypt runs: each move is a focus
+        // a screen reader speaks.
+        QStringList focusMoves;
+        const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget *, QWidget *now) {
+            focusMoves << (now ? now->objectName() + QLatin1Char('/') + now->accessibleName() : QStringLiteral("none"));
+        });
         QTest::keyClick(field(page), Qt::Key_Return);
         runUntil([&] { return page->errorLine()->isVisibleTo(page); });
         ASSERT_TRUE(pollUntil([&] { return page->errorLine()->isVisibleTo(page); }));
+        QObject::disconnect(watch);
+        EXPECT_EQ(focusMoves.join(QStringLiteral(", ")).toStdString(), "")
+            << "the focus stays in the field while the Decrypt runs";
         EXPECT_EQ(page->errorLine()->text(), c.shown);
         EXPECT_EQ(callCount("UnlockWallet"), c.calls);
         EXPECT_EQ(field(page)->text(), c.emptied ? QString() : c.typed);
