@@ -13,8 +13,6 @@
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
 #include "ui/widgets/inputs/VeskCheckbox.h"
-#include "ui/widgets/reset/PathTreeModel.h"
-#include "ui/widgets/reset/PathTreeView.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,15 +54,6 @@ TEST(ResetFreshHomeJourney, TheNodesFilesAreDeletedFromItsDataFolderAndAPathOuts
     ASSERT_TRUE(page);
     ASSERT_TRUE(program.waitFor([&] { return page->deleteButton()->isVisible(); }))
         << page->messageText()->text().toStdString();
-    // The node's data and log folders are folders in the preview as the daemon
-    // names them, whether or not this fresh home has them on disk yet.
-    const PathTreeModel &tree = *page->tree()->treeModel();
-    for (const char *folder : {"data", "logs"}) {
-        const int row = tree.rowOf(datadir(Ridovuvi()) + QLatin1Char('/') + QLatin1String(folder));
-        ASSERT_GE(row, 0) << folder;
-        EXPECT_TRUE(tree.rowText(row).endsWith(QLatin1String(folder) + QLatin1Char('/')))
-            << tree.rowText(row).toStdString();
-    }
     program.click(page->deleteButton());
 
     ASSERT_TRUE(program.waitForText(QStringLiteral("Reset Complete"), 20000)) << program.logTail().toStdString();

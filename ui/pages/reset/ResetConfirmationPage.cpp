@@ -304,7 +304,7 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
         col->setStretch(col->count() - 1, nothing ? 1 : 0);
     }
     if (!m.started()) {
-        tree_->setPaths(m.previewPaths(), m.previewFolders());
+        tree_->setPaths(m.previewPaths());
         box_->setCurrentIndex(0);
     } else {
         box_->setCurrentIndex(1);

@@ -114,7 +114,6 @@ QCoro::Task<void> ResetConfirmationViewModel::runGather() {
         Item item;
         item.path = QString::fromStdString(file.path());
         item.isWallet = file.deletion_type() == DELETION_TYPE_WALLET;
-        item.isDirectory = file.is_directory();
         if (self->inScope(file)) {
             self->items_.append(item);
         } else {
@@ -366,13 +365,6 @@ bool isAlreadyGone(const QString &error) {
 QStringList ResetConfirmationViewModel::previewPaths() const {
     QStringList out;
     for (const Item &item : items_) out.append(item.path);
-    return out;
-}
-
-QSet<QString> ResetConfirmationViewModel::previewFolders() const {
-    QSet<QString> out;
-    for (const Item &item : items_)
-        if (item.isDirectory) out.insert(item.path);
     return out;
 }
 

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -49,8 +48,6 @@ public:
     struct Item {
         QString path;
         bool isWallet = false;
-        // The daemon calls it a folder.
-        bool isDirectory = false;
         Status status = Status::pending;
         Mark mark = Mark::none;
         // The daemon's words for a failed row.
@@ -92,8 +89,6 @@ public:
     Header header() const;
     // The paths the preview tree shows.
     QStringList previewPaths() const;
-    // Those of them the daemon calls folders.
-    QSet<QString> previewFolders() const;
     // The line under the header for the current state.
     QString statusLine() const;
     // The back action is refused while the deletion runs.

@@ -6,14 +6,13 @@ PathTreeModel::PathTreeModel(QObject *parent) : QAbstractListModel(parent) {}
 
 PathTreeModel::~PathTreeModel() = default;
 
-void PathTreeModel::setPaths(const QStringList &paths, const QSet<QString> &folders) {
+void PathTreeModel::setPaths(const QStringList &paths) {
     beginResetModel();
     for (const QPointer<FolderReader> &r : readers_)
         if (r) r->deleteLater();
     readers_.clear();
     paths_ = paths;
-    folders_ = folders;
-    TreeNode::Built built = TreeNode::fromPaths(paths, folders);
+    TreeNode::Built built = TreeNode::fromPaths(paths);
     root_ = std::move(built.root);
     collapsed_ = std::move(built.collapsed);
     rows_.clear();

@@ -39,11 +39,9 @@ public:
     explicit PathTreeModel(QObject *parent = nullptr);
     ~PathTreeModel() override;
 
-    // Builds the tree of the paths at once (no folder is listed) and shows it;
-    // `folders` are the paths the daemon calls folders (TreeNode::fromPaths).
-    void setPaths(const QStringList &paths, const QSet<QString> &folders = {});
+    // Builds the tree of the paths at once (no folder is listed) and shows it.
+    void setPaths(const QStringList &paths);
     const QStringList &paths() const { return paths_; }
-    const QSet<QString> &folders() const { return folders_; }
     const TreeNode *root() const { return root_.get(); }
     const QSet<QString> &collapsed() const { return collapsed_; }
 
@@ -83,7 +81,6 @@ private:
     void applyRead(TreeNode *node, const QList<FolderReader::Entry> &entries, qint64 more);
 
     QStringList paths_;
-    QSet<QString> folders_;
     std::unique_ptr<TreeNode> root_;
     QSet<QString> collapsed_;
     std::vector<Row> rows_;

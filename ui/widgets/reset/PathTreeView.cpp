@@ -94,9 +94,9 @@ PathTreeView::PathTreeView(const QStringList &paths, QWidget *parent)
 
 const VeskThemeData &PathTreeView::theme() const { return watcher_->data(); }
 
-void PathTreeView::setPaths(const QStringList &paths, const QSet<QString> &folders) {
-    if (paths == model_->paths() && folders == model_->folders() && model_->root()) return;
-    model_->setPaths(paths, folders);
+void PathTreeView::setPaths(const QStringList &paths) {
+    if (paths == model_->paths() && model_->root()) return;
+    model_->setPaths(paths);
     if (model_->rowCount() > 0) setCurrentIndex(model_->index(0));
 }
 

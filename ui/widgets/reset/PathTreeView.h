@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QListView>
-#include <QSet>
 #include <QStringList>
 
 class PathTreeModel;
@@ -23,9 +22,7 @@ public:
     explicit PathTreeView(const QStringList &paths = {}, QWidget *parent = nullptr);
 
     // A different list rebuilds the tree; the same one keeps it as it is.
-    // `folders` are the paths the daemon calls folders: the disk decides for
-    // a path it has, their word for one it has not.
-    void setPaths(const QStringList &paths, const QSet<QString> &folders = {});
+    void setPaths(const QStringList &paths);
     PathTreeModel *treeModel() const { return model_; }
     const VeskThemeData &theme() const;
     // The row under the pointer, -1 when none.

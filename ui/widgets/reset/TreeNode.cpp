@@ -69,15 +69,15 @@ QString joinComponents(const QStringList &parts, int upTo) {
 }
 
 // A folder, without following a last link (a link to a folder is shown as a
-// plain entry and never read); `otherwise` when the disk cannot tell.
-bool isFolderNoFollow(const QString &path, bool otherwise) {
+// plain entry and never read).
+bool isFolderNoFollow(const QString &path) {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return otherwise;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
     return S_ISDIR(st.st_mode);
 }
 } // namespace
 
-TreeNode::Built TreeNode::fromPaths(const QStringList &paths, const QSet<QString> &folders) {
+TreeNode::Built TreeNode::fromPaths(const QStringList &paths) {
     Built built;
     built.root = std::make_unique<TreeNode>(QString(), QString(), true);
     const QSet<QString> given(paths.begin(), paths.end());
@@ -89,9 +89,7 @@ TreeNode::Built TreeNode::fromPaths(const QStringList &paths, const QSet<QString
             const QString sub = joinComponents(parts, i);
             TreeNode *next = node->child(parts[i]);
             if (!next) {
-                // A folder the daemon names but the disk has not is drawn as
-                // one, with nothing in it to read.
-                const bool folder = !last || isFolderNoFollow(sub, folders.contains(path));
+                const bool folder = !last || isFolderNoFollow(sub);
                 next = node->addChild(std::make_unique<TreeNode>(parts[i], sub, folder));
                 if (last && folder && given.contains(sub)) {
                     built.collapsed.insert(sub);

@@ -50,10 +50,8 @@ public:
         QSet<QString> collapsed;
     };
     // The tree of the given paths, in their order: one stat per path and, for
-    // a given folder, one look for a first entry; no folder is listed. A path
-    // the disk has is a folder by the disk; one it has not (yet, or no more)
-    // by whether it is among `folders`, those the daemon calls folders.
-    static Built fromPaths(const QStringList &paths, const QSet<QString> &folders = {});
+    // a given folder, one look for a first entry; no folder is listed.
+    static Built fromPaths(const QStringList &paths);
 
     // Whether a folder can be opened and holds an entry; false when it cannot
     // be read or vanished.

@@ -121,39 +121,6 @@ TEST_F(PathTreeTest, MissingPathsUnreadableFoldersSharedAncestorsAndLinks) {
     }
 }
 
-TEST_F(PathTreeTest, APathOnDiskIsShownAsTheDiskHasItAndOneNotOnDiskAsTheDaemonNamesIt) {
-    touch(at("diskFile"));
-    touch(at("diskFolder/inside"));
-    struct Case {
-        const char *name;
-        bool daemonSaysFolder;
-        const char *shown;
-        bool tappable;
-    };
-    const Case cases[] = {
-        {"absentFolder", true, "absentFolder/", false},
-        {"absentFile", false, "absentFile", false},
-        {"diskFile", true, "diskFile", false},
-        {"diskFolder", false, "diskFolder/", true},
-    };
-    QStringList paths;
-    QSet<QString> folders;
-    for (const Case &c : cases) {
-        paths.append(at(c.name));
-        if (c.daemonSaysFolder) folders.insert(at(c.name));
-    }
-    PathTreeView view;
-    view.setPaths(paths, folders);
-    const PathTreeModel &m = *view.treeModel();
-    for (const Case &c : cases) {
-        const int row = m.rowOf(at(c.name));
-        ASSERT_GE(row, 0) << c.name;
-        EXPECT_TRUE(m.rowText(row).endsWith(kMid + c.shown) || m.rowText(row).endsWith(kLast + c.shown))
-            << m.rowText(row).toStdString();
-        EXPECT_EQ(m.isTappable(row), c.tappable) << c.name;
-    }
-}
-
 TEST_F(PathTreeTest, AFolderThatVanishedBeforeItIsUnfoldedEndsWithoutChildren) {
     touch(at("gone/file"));
     PathTreeView view({at("gone")});
