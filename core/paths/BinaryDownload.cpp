@@ -18,6 +18,16 @@ struct LocalFile {
     std::optional<QDateTime> modified;
 };
 
+// The path is where the daemon told it keeps the executable, not one the
+// program looks at itself.
+bool toldByDaemon(const Binary &binary, const QString &path, const QString &appDir) {
+    try {
+        return !executableCandidates(binary, appDir).contains(path);
+    } catch (const std::exception &) {
+        return true;
+    }
+}
+
 QCoro::Task<LocalFile> findLocalFile(BinaryPtr binary, QString appDir) {
     LocalFile found;
     try {
@@ -43,6 +53,12 @@ QCoro::Task<QString> resolveBinaryPath(BinaryPtr binary, QString appDir) {
 QCoro::Task<BinaryPtr> updateLocalMetadata(BinaryPtr binary, QString appDir) {
     try {
         const LocalFile local = co_await findLocalFile(binary, appDir);
+        // An executable the daemon runs from a folder of its own is not found
+        // below the program's: the path and install time the daemon told stay
+        // (a copy the program found itself and that is gone now is gone).
+        if (!local.path && binary->metadata().binaryPath &&
+            toldByDaemon(*binary, *binary->metadata().binaryPath, appDir))
+            co_return binary;
         const bool inAppFolder = local.path && local.path->contains(appDir);
         const MetadataConfig &m = binary->metadata();
         // The daemon's download time is compared with its release time: the

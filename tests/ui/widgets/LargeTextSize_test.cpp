@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -175,6 +176,73 @@ TEST_F(LargeTextSizeTest, ADropdownMenuWithoutRoomBelowOpensAboveItsButton) {
               QPointF(20, 192));
 }
 
+// A dropdown of more choices than the window has room for at 200 % (the AMM's
+// assets at 1200 x 600) keeps its menu inside the window, and every choice can
+// be brought into view and chosen by the pointer (the wheel, then a press) and
+// by the keys (Down lights each one in view).
+TEST_F(LargeTextSizeTest, EveryChoiceOfALongDropdownMenuIsInsideTheWindowAndReachable) {
+    inEveryLookAtBothSizes([](const std::string &where) {
+        auto window = keyboardWindow(1200, 600);
+        using Item = VeskDropdownItem<int>;
+        QList<Item> items;
+        for (int i = 0; i < 14; ++i) items.append(Item(QStringLiteral("%1c0f20").arg(i * 7919, 6, 16, QChar('0')), i));
+        std::optional<int> chosen;
+        auto *dropdown = new VeskDropdownButton<int>(
+            items, 0, [&](int v) { chosen = v; }, {}, window.get());
+        dropdown->resize(dropdown->sizeHint());
+        dropdown->move(290, 300);
+        dropdown->show();
+        focusOn(dropdown);
+        // Whole in view: inside the window, inside the menu's box and not
+        // clipped by anything around it.
+        auto wholeInView = [&](VeskMenuLayer *layer, QWidget *entry) {
+            const QRect r(entry->mapTo(window.get(), QPoint(0, 0)), entry->size());
+            return window->rect().contains(r) && layer->menu()->geometry().contains(r) &&
+                   entry->visibleRegion().boundingRect() == entry->rect();
+        };
+        for (int target = 0; target < 14; ++target) {
+            QTest::mouseClick(dropdown, Qt::LeftButton);
+            VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+            ASSERT_TRUE(layer) << where;
+            const QRect menu = layer->menu()->geometry();
+            EXPECT_TRUE(window->rect().contains(menu)) << where;
+            EXPECT_FALSE(menu.intersects(dropdown->geometry())) << where;
+            auto *entry = layer->menu()->items()[target];
+            for (int turn = 0; turn < 40 && !wholeInView(layer, entry); ++turn) {
+                const QPoint at = menu.center();
+                // Where the window system turns the wheel over an entry it
+                // reaches the scroll view round it (a sent one goes no further).
+                QWidget *under = layer->childAt(at) ? layer->childAt(at) : layer->menu();
+                for (QWidget *w = under; w; w = w->parentWidget())
+                    if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+                        area && area->viewport() == w)
+                        under = w;
+                QWheelEvent wheel(under->mapFrom(window.get(), at), window->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(under, &wheel);
+            }
+            ASSERT_TRUE(wholeInView(layer, entry)) << where << ": entry " << target << " by the wheel";
+            QTest::mouseMove(entry, entry->rect().center());
+            QTest::mouseClick(entry, Qt::LeftButton, Qt::NoModifier, entry->rect().center());
+            flushDeletes();
+            EXPECT_EQ(chosen, target) << where;
+        }
+        chosen.reset();
+        focusOn(dropdown);
+        pressKey(Qt::Key_Down);
+        VeskMenuLayer *layer = VeskMenuLayer::openIn(window.get());
+        ASSERT_TRUE(layer) << where;
+        for (int i = 0; i < 14; ++i) {
+            if (i > 0) pressKey(Qt::Key_Down);
+            auto *entry = layer->activeItem();
+            ASSERT_TRUE(entry) << where;
+            EXPECT_EQ(entry, layer->menu()->items()[i]) << where;
+            EXPECT_TRUE(wholeInView(layer, entry)) << where << ": entry " << i << " by the keys";
+        }
+        pressKey(Qt::Key_Escape);
+        flushDeletes();
+    });
+}
 // The extent of the dark ink in the right half of a widget drawn on a light
 // look: the dropdown's chevron, away from its label.
 QSize inkInRightHalf(QWidget *w) {

@@ -22,6 +22,11 @@ NotificationToastOverlay::NotificationToastOverlay(QWidget *page, QWidget *bar, 
     rebuild();
 }
 
+NotificationToastOverlay::~NotificationToastOverlay() {
+    if (provider_)
+        for (quint64 key : std::as_const(waiting_)) provider_->setToastWaiting(key, false);
+}
+
 void NotificationToastOverlay::attach() {
     VeskOverlayHost *host = page_ ? VeskOverlayHost::of(page_) : nullptr;
     if (!host || host == host_) return;

@@ -28,6 +28,8 @@ public:
     // `bar`: the page's top bar, which the window's toasts keep clear of.
     // `foot`: the page's bottom bar, which they stay above.
     explicit NotificationToastOverlay(QWidget *page, QWidget *bar = nullptr, QWidget *foot = nullptr);
+    // The toasts it held back get their clocks back.
+    ~NotificationToastOverlay() override;
 
     QList<VeskNotification *> cards() const;
 

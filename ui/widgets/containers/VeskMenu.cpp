@@ -8,32 +8,71 @@
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/containers/VeskMenuLayer.h"
 #include "ui/widgets/core/VeskOverlayHost.h"
+#include "ui/widgets/core/VeskScrollArea.h"
 
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
 VeskMenu::VeskMenu(const QList<VeskMenuEntity *> &items, std::optional<qreal> width, QWidget *parent)
     : VeskWidget(parent), items_(items), width_(width) {
     setObjectName(QStringLiteral("veskMenu"));
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(1, 1, 1, 1);
-    l->setSpacing(0);
-    for (VeskMenuEntity *e : items_) l->addWidget(e);
+    entriesLayout_ = new QVBoxLayout(this);
+    entriesLayout_->setContentsMargins(1, 1, 1, 1);
+    entriesLayout_->setSpacing(0);
+    for (VeskMenuEntity *e : items_) entriesLayout_->addWidget(e);
+}
+
+void VeskMenu::setScrollsWhenShort() {
+    if (scroll_) return;
+    auto *content = new QWidget;
+    auto *entries = new QVBoxLayout(content);
+    entries->setContentsMargins(0, 0, 0, 0);
+    entries->setSpacing(0);
+    for (VeskMenuEntity *e : items_) entries->addWidget(e);
+    entries->addStretch(1);
+    scroll_ = new VeskScrollArea;
+    scroll_->setContent(content);
+    // The menu's keys (Up, Down, Page Up…) go on to the menu, which lights the
+    // next entry and brings it into view; the scroll view would only move.
+    scroll_->installEventFilter(this);
+    entriesLayout_->addWidget(scroll_);
+    entriesLayout_ = entries;
+}
+
+bool VeskMenu::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == scroll_ && event->type() == QEvent::KeyPress) {
+        event->ignore();
+        return true;
+    }
+    return VeskWidget::eventFilter(watched, event);
+}
+
+QSize VeskMenu::sizeWithin(QSize room) const {
+    QSize size = sizeHint();
+    if (scroll_ && size.height() > room.height()) size.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+    return size.boundedTo(room);
+}
+
+void VeskMenu::bringIntoView(QWidget *entry) {
+    if (scroll_ && entry && scroll_->widget() && scroll_->widget()->isAncestorOf(entry))
+        scroll_->ensureWidgetVisible(entry, 0, 0);
 }
 
 void VeskMenu::setItems(const QList<VeskMenuEntity *> &items) {
     for (VeskMenuEntity *e : items_) {
-        layout()->removeWidget(e);
+        entriesLayout_->removeWidget(e);
         e->hide();
         e->deleteLater();
     }
     items_ = items;
     chosen_ = nullptr;
-    for (VeskMenuEntity *e : items_) {
-        layout()->addWidget(e);
-        e->show();
+    // Before the stretch under the entries, where they scroll.
+    for (int i = 0; i < items_.size(); ++i) {
+        entriesLayout_->insertWidget(i, items_[i]);
+        items_[i]->show();
     }
     updateGeometry();
 }

@@ -8,8 +8,10 @@
 
 #include <qcoro/qcorotask.h>
 
+class QVBoxLayout;
 class VeskMenuEntity;
 class VeskMenuItem;
+class VeskScrollArea;
 
 // Which point of a menu lies on the point it is opened at: (-1, -1) its
 // top-left corner, (1, -1) its top-right corner.
@@ -42,6 +44,16 @@ public:
     }
 
     QSize sizeHint() const override;
+    // The entries scroll inside the panel where it is given less height than
+    // they take (a dropdown of many choices in a low window or at a large
+    // text size), with a scroll bar beside them.
+    void setScrollsWhenShort();
+    bool scrollsWhenShort() const { return scroll_ != nullptr; }
+    // The panel's size inside `room`: where the entries scroll, wider by the
+    // scroll bar so that they keep their width.
+    QSize sizeWithin(QSize room) const;
+    // Scrolls a lit entry whole into view, where the entries scroll.
+    void bringIntoView(QWidget *entry);
     QAccessible::Role accessibleRole() const override { return role_; }
     // A panel of controls rather than menu items (the notifications) is no
     // pop-up menu to a screen reader.
@@ -59,11 +71,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Where the box is drawn: the whole panel unless a subclass draws more round it.
     virtual QRectF boxRect() const { return QRectF(rect()); }
 
 private:
     QList<VeskMenuEntity *> items_;
+    QVBoxLayout *entriesLayout_ = nullptr;
+    VeskScrollArea *scroll_ = nullptr;
     VeskMenuItem *chosen_ = nullptr;
     std::optional<qreal> width_;
     qreal leastWidth_ = 0;

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <cmath>
 
 namespace {
 // A field the user is typing in keeps the focus while a menu is open over it.
@@ -48,6 +49,13 @@ QPointF VeskMenuLayer::placeAnchored(QPointF below, qreal anchorTop, QSizeF menu
     if (below.y() + menu.height() <= overlay.height() - kEdge) return under;
     if (anchorTop - menu.height() >= kEdge) return QPointF(under.x(), anchorTop - menu.height());
     return under;
+}
+
+qreal VeskMenuLayer::anchoredHeight(qreal below, qreal anchorTop, qreal menuHeight, qreal overlayHeight) {
+    const qreal under = overlayHeight - kEdge - below;
+    const qreal over = anchorTop - kEdge;
+    if (menuHeight <= under || menuHeight <= over) return menuHeight;
+    return qMax(qreal(0), qMax(under, over));
 }
 
 VeskMenuLayer::VeskMenuLayer(VeskOverlayHost *overlay, VeskMenu *menu, QPoint position, VeskAlignment alignment,
@@ -184,7 +192,10 @@ void VeskMenuLayer::setActiveItem(VeskMenuItem *item) {
     lit_ = item;
     for (VeskMenuEntity *e : menu_->items())
         if (auto *other = qobject_cast<VeskMenuItem *>(e); other && other != item) other->setActive(false);
-    if (item) item->setActive(true);
+    if (item) {
+        item->setActive(true);
+        menu_->bringIntoView(item);
+    }
 }
 
 void VeskMenuLayer::moveActive(int direction) {
@@ -274,13 +285,17 @@ void VeskMenuLayer::relayout() {
     QWidget *window = overlay_->window();
     setGeometry(window->rect());
     // The panel gets at most the window less the 8 px margin on each side.
-    const QSize room = (window->size() - QSize(2 * int(kEdge), 2 * int(kEdge))).expandedTo(QSize(0, 0));
-    const QSize size = menu_->sizeHint().boundedTo(room);
+    QSize room = (window->size() - QSize(2 * int(kEdge), 2 * int(kEdge))).expandedTo(QSize(0, 0));
     const QPointF local = window->mapFromGlobal(QPointF(position_));
-    const QPointF topLeft = anchorTop_
-                                ? placeAnchored(local, window->mapFromGlobal(QPointF(position_.x(), *anchorTop_)).y(),
-                                                QSizeF(size), QSizeF(window->size()))
-                                : place(local, alignment_, QSizeF(size), QSizeF(window->size()));
+    const qreal top = anchorTop_ ? window->mapFromGlobal(QPointF(position_.x(), *anchorTop_)).y() : 0;
+    // Entries that scroll let a menu hanging from a control keep to one side
+    // of it, under or above, however many there are.
+    if (anchorTop_ && menu_->scrollsWhenShort())
+        room.setHeight(qMin(room.height(), int(std::floor(anchoredHeight(local.y(), top, menu_->sizeHint().height(),
+                                                                         window->height())))));
+    const QSize size = menu_->sizeWithin(room);
+    const QPointF topLeft = anchorTop_ ? placeAnchored(local, top, QSizeF(size), QSizeF(window->size()))
+                                       : place(local, alignment_, QSizeF(size), QSizeF(window->size()));
     menu_->setGeometry(QRect(topLeft.toPoint(), size));
 }
 

@@ -41,6 +41,11 @@ public:
     // control but does above it, it opens above, its bottom on `anchorTop`,
     // so it never covers the control. When it fits neither way, as place().
     static QPointF placeAnchored(QPointF below, qreal anchorTop, QSizeF menu, QSizeF overlay);
+    // The height a menu of `menuHeight` anchored as above may take: all of it
+    // where it fits under or above the control, else the room of the side
+    // with more of it (its entries then scroll), so that it stays inside the
+    // overlay and never covers the control.
+    static qreal anchoredHeight(qreal below, qreal anchorTop, qreal menuHeight, qreal overlayHeight);
 
     // `anchorTop`: the global top of the control the menu hangs under, for a
     // menu anchored under one (see placeAnchored).

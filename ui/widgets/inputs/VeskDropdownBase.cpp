@@ -268,6 +268,8 @@ void VeskDropdownBase::open() {
     auto *menu = new VeskMenu(items);
     // The choices open at least as wide as the button they drop from.
     menu->setLeastWidth(width());
+    // Many choices in a low window scroll rather than run past its foot.
+    menu->setScrollsWhenShort();
     // The chosen entry is lit when the menu opens from the keyboard.
     if (shown_ && *shown_ < items.size()) menu->setChosenItem(qobject_cast<VeskMenuItem *>(items[*shown_]));
     VeskOverlayHost *overlay = VeskOverlayHost::of(this);

@@ -154,6 +154,25 @@ TEST_F(NotificationWidgets, ToastsThatDoNotFitAboveTheBottomBarWaitInsideTheWind
     });
 }
 
+// Toasts an overlay held back keep their own clocks again once it is gone
+// (a home page replaced), so none stays for good on the next page's overlay.
+TEST_F(NotificationWidgets, ToastsHeldBackLeaveOnTheirOwnOnceTheirOverlayIsGone) {
+    KitLookAndScaleKept kept;
+    VeskTheme::application().setTextScale(2.0);
+    auto *foot = new QWidget(page);
+    foot->setGeometry(0, page->height() - 44, page->width(), 44);
+    {
+        NotificationToastOverlay overlay(page, nullptr, foot);
+        for (int i = 1; i <= 3; ++i)
+            provider->add(QStringLiteral("0.000%1,0000 BTC is in your Ridovuvi wallet.").arg(i), DialogType::info,
+                          QStringLiteral("Deposit received on Ridovuvi"));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(overlay.cards().constLast()->isVisibleTo(window)) << "the oldest waits";
+    }
+    clock.advance(NotificationProvider::kToastMs);
+    EXPECT_TRUE(provider->toasts().isEmpty());
+}
+
 TEST_F(NotificationWidgets, ATappedToastRunsItsActionAndStays) {
     NotificationToastOverlay overlay(page);
     int pressed = 0;
