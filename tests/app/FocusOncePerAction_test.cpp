@@ -632,6 +632,37 @@ TEST_F(FocusOnFirstLoadTest, TheFirstHomeLoadTellsTheFocusOnceWhereItSettles) {
         << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
 }
 
+// The right password typed on the unlock page of a locked wallet: the focus goes
+// once, to the home page's first focus, not first to the waiting page or
+// the stack's empty filler the way from the unlock page passes through.
+TEST_F(FocusOnFirstLoadTest, UnlockingMovesTheFocusOnceToTheHomePage) {
+    program.daemon().post(QStringLiteral("/state/wallets/encrypt"), Json{{"password", "hunter22"}});
+    window = program.openWindow(QSize(1300, 800));
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *field = program.waitForWidget(QStringLiteral("unlockPassword"), 30'000);
+    ASSERT_TRUE(field) << program.logTail().toStdString();
+    ASSERT_TRUE(program.waitFor(
+        [&] { return QApplication::focusWidget() && field->isAncestorOf(QApplication::focusWidget()); }));
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    // The right password unlocks as it is typed.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hunter22"));
+    ASSERT_TRUE(program.waitFor(
+        [&] {
+            home = program.home();
+            QWidget *f = QApplication::focusWidget();
+            return home && home->isVisible() && f && home->isAncestorOf(f);
+        },
+        30'000));
+    ASSERT_TRUE(program.waitForStack());
+    EXPECT_EQ(QApplication::focusWidget(), home->entryFocus())
+        << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+    EXPECT_EQ(spuriousFocus().join(QLatin1Char('\n')).toStdString(), "");
+}
+
 namespace {
 class FocusOnWelcomeTest : public FocusOncePerActionTest {
 public:
