@@ -535,7 +535,56 @@ TEST_F(FocusOncePerActionTest, SaveKeepsTheFocusAndTellsTheEditsSaved) {
     }
     EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
     EXPECT_EQ(saved.count(QStringLiteral("Save Saved")), 1) << saved.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(listener.faults(), QString());
+    EXPECT_EQ(listener.faults().toStdString(), "");
+}
+
+// Opening a page or a dialog from the keyboard: each name and description
+// a screen reader is told is of an object shown, and told once, not of the
+// rows being built (some gone before they could be read) nor again as it was.
+TEST_F(FocusOncePerActionTest, OpeningAPageTellsEachNameOnceAndOnlyOfWhatShows) {
+    const std::vector<Action> actions = {
+        {"Enter on a daemon's settings", nullptr, [](FocusOncePerActionTest &t) { t.focusSettingsMenu(); },
+         [](FocusOncePerActionTest &t) { return t.settingsOverDaemonStatus() != nullptr; }},
+        {"Open configurator", [](FocusOncePerActionTest &t) { t.openConfiguratorEntry(); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); }, &FocusOncePerActionTest::editorShows},
+        {"Enter on the Settings tab", nullptr,
+         [](FocusOncePerActionTest &t) { t.enterOn(t.program.findNamed<QtTab>(QStringLiteral("Settings"))); },
+         [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("styleDropdown")) != nullptr; }},
+    };
+    for (const Action &a : actions) {
+        SCOPED_TRACE(a.name);
+        for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
+        while (home->rootRouter().topPage() != home && home->rootRouter().pop()) {}
+        home->tabRouter()->setActiveIndex(3);
+        runQueuedEvents();
+        if (a.before) a.before(*this);
+        runQueuedEvents();
+        listener.clearEvents();
+        listener.clearFaults();
+        a.act(*this);
+        ASSERT_TRUE(program.waitFor([&] { return a.settled(*this); }));
+        runQueuedEvents();
+        EXPECT_EQ((listener.repeats() + listener.hiddenTold()).join(QLatin1Char('\n')).toStdString(), "");
+    }
+}
+
+// Ctrl+K opens the command palette from the configurator's text too, as
+// from anywhere else in the window: the text keeps what was typed.
+TEST_F(FocusOncePerActionTest, CtrlKInTheConfiguratorsTextOpensThePalette) {
+    ASSERT_NO_FATAL_FAILURE(openConfigurator(QStringLiteral("Ridovuvi")));
+    auto *text = program.find<QPlainTextEdit>(QStringLiteral("workingText"));
+    ASSERT_TRUE(text);
+    text->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Home, Qt::ControlModifier);
+    const QString before = text->toPlainText();
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(program.waitFor([&] {
+        return program.paletteField() && QApplication::focusWidget() == program.paletteField();
+    })) << "the focus is on "
+        << AccessibilityListener::describe(QAccessible::queryAccessibleInterface(QApplication::focusWidget()))
+               .toStdString();
+    EXPECT_EQ(text->toPlainText(), before);
+    program.press(Qt::Key_Escape);
 }
 
 // A command typed into the Console and a search typed into the Explorer,

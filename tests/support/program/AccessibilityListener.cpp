@@ -1,5 +1,6 @@
 #include "tests/support/program/AccessibilityListener.h"
 
+#include "ui/widgets/core/VeskAccessibleGate.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 
 #include <QAccessibleEvent>
@@ -70,6 +71,9 @@ AccessibilityListener::AccessibilityListener() {
     Q_ASSERT(!listening);
     listening = this;
     previous_ = QAccessible::installUpdateHandler(&AccessibilityListener::handle);
+    // What the program tells goes through its gate first, as it goes to
+    // the platform's bridge.
+    VeskAccessibleGate::install();
     wasActive_ = QAccessible::isActive();
     setPlatformActive(true);
 }
@@ -106,8 +110,14 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         kept_.remove(event->uniqueId());
         return;
     }
+    const bool naming = type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged ||
+                        type == QAccessible::ValueChanged;
     QAccessibleInterface *iface = event->accessibleInterface();
     if (!iface || !iface->isValid()) {
+        if (naming)
+            hiddenTold_ << QStringLiteral("a name, description or value told of a gone object of ") +
+                               (event->object() ? QString::fromLatin1(event->object()->metaObject()->className())
+                                                : QStringLiteral("<none>"));
         if (type == QAccessible::Focus)
             focusFaults_ << QStringLiteral("focus on a defunct object of ") +
                                 (event->object() ? QString::fromLatin1(event->object()->metaObject()->className())
@@ -116,6 +126,15 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
     }
     const QAccessible::Id id = QAccessible::uniqueId(iface);
     const Kept now = read(iface);
+    if (naming && !visibleNow(iface))
+        hiddenTold_ << QStringLiteral("%1 \"%2\" told of an object not shown: %3")
+                           .arg(type == QAccessible::NameChanged          ? QStringLiteral("name")
+                                : type == QAccessible::DescriptionChanged ? QStringLiteral("description")
+                                                                          : QStringLiteral("value"),
+                                type == QAccessible::NameChanged          ? now.name
+                                : type == QAccessible::DescriptionChanged ? now.description
+                                                                          : now.value,
+                                describe(iface));
     events_.push_back(
         {type, now.name, (now.name + QLatin1Char(' ') + now.description).trimmed(), now.where, id, iface->role()});
 
@@ -254,8 +273,9 @@ bool AccessibilityListener::told(const QString &words) const {
 void AccessibilityListener::clearFaults() {
     focusFaults_.clear();
     repeats_.clear();
+    hiddenTold_.clear();
 }
 
 QString AccessibilityListener::faults() const {
-    return (staleFaults() + focusFaults_ + repeats_).join(QLatin1Char('\n'));
+    return (staleFaults() + focusFaults_ + repeats_ + hiddenTold_).join(QLatin1Char('\n'));
 }

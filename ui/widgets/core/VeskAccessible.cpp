@@ -1,5 +1,7 @@
 #include "ui/widgets/core/VeskAccessible.h"
 
+#include "ui/widgets/core/VeskAccessibleGate.h"
+
 #include "ui/widgets/core/VeskAccessibleLeaf.h"
 #include "ui/widgets/core/VeskAccessibleTracker.h"
 
@@ -167,7 +169,10 @@ QAccessibleInterface *factory(const QString &, QObject *object) {
 }
 } // namespace
 
-void VeskAccessible::install() { installFactory<factory>(); }
+void VeskAccessible::install() {
+    installFactory<factory>();
+    VeskAccessibleGate::install();
+}
 
 void VeskAccessible::setName(QWidget *widget, const QString &name) {
     if (widget->accessibleName() == name) return;
