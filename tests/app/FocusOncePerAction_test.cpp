@@ -568,6 +568,27 @@ TEST_F(FocusOncePerActionTest, OpeningAPageTellsEachNameOnceAndOnlyOfWhatShows) 
     }
 }
 
+// The own node's configurator names itself by a heading in either layout,
+// the classic frame's and the card layout, for a screen reader to jump to.
+TEST_F(FocusOncePerActionTest, AConfiguratorsTitleIsAHeading) {
+    for (const std::optional<VeskThemeStyle> look :
+         {std::optional<VeskThemeStyle>(), std::optional(VeskThemeStyle::vesk)}) {
+        SCOPED_TRACE(look ? "the Vesk look" : "the default look");
+        std::optional<KitTestLook> shown;
+        if (look) shown.emplace(*look);
+        for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
+        while (home->rootRouter().topPage() != home && home->rootRouter().pop()) {}
+        runQueuedEvents();
+        ASSERT_NO_FATAL_FAILURE(openConfigurator(QStringLiteral("Ridovuvi")));
+        QStringList headings;
+        for (QWidget *w : home->rootRouter().topPage()->findChildren<QWidget *>())
+            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+                w->isVisible() && i && i->role() == QAccessible::Heading)
+                headings << i->text(QAccessible::Name);
+        EXPECT_EQ(headings.filter(QStringLiteral("Conf Configurator")).size(), 1) << headings.join(", ").toStdString();
+    }
+}
+
 // Ctrl+K opens the command palette from the configurator's text too, as
 // from anywhere else in the window: the text keeps what was typed.
 TEST_F(FocusOncePerActionTest, CtrlKInTheConfiguratorsTextOpensThePalette) {

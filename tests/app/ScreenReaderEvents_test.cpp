@@ -23,6 +23,7 @@
 #include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/pages/walletparts/BalanceRow.h"
 #include "ui/pages/walletparts/SidechainBalanceCard.h"
+#include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/VeskApp.h"
@@ -535,6 +536,31 @@ TEST_F(ScreenReaderEventsTest, TitlesAreHeadings) {
     QWidget *title = nullptr;
     ASSERT_TRUE(program.waitFor([&] { return (title = program.find(QStringLiteral("sidePanelTitle"))); }));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->role(), QAccessible::Heading);
+}
+
+// The headings shown under `node`.
+void collectHeadings(QAccessibleInterface *node, QStringList &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible) return;
+    if (QObject *o = node->object(); o && o->isWidgetType() && !static_cast<QWidget *>(o)->isVisible()) return;
+    if (node->role() == QAccessible::Heading) out << node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i) collectHeadings(node->child(i), out, depth + 1);
+}
+
+// Each tab's page names itself by a heading a screen reader can jump to
+// (the console fills its page, with no title of its own).
+TEST_F(ScreenReaderEventsTest, EveryTabShowsAHeading) {
+    TabRouter *tabs = home->tabRouter();
+    for (int i = 0; i < tabs->tabRoutes().size(); ++i) {
+        if (tabs->tabRoutes().at(i) == QLatin1String("ConsoleTabRoute")) continue;
+        SCOPED_TRACE(tabs->tabRoutes().at(i).toStdString());
+        tabs->setActiveIndex(i);
+        QWidget *page = nullptr;
+        ASSERT_TRUE(program.waitFor([&] { return (page = tabs->pageAt(i)) && page->isVisible(); }));
+        runQueuedEvents();
+        QStringList headings;
+        collectHeadings(QAccessible::queryAccessibleInterface(page), headings);
+        EXPECT_FALSE(headings.isEmpty()) << "no heading on the page";
+    }
 }
 
 // The command palette, opened and typed in: one object reports the focus,
