@@ -277,7 +277,8 @@ TEST_F(ScreenReaderEventsTest, TheAddressFieldAndTheMenuBarSayWhatTheyShow) {
 }
 
 // The bottom bar's status names its button: a new block that leaves the
-// status as it was tells no name change, so a screen reader repeats nothing.
+// status as it was tells no name or description change (the bar laid out
+// anew around the new block count), so a screen reader repeats nothing.
 TEST_F(ScreenReaderEventsTest, ANewBlockLeavesTheUnchangedStatusUntold) {
     BottomNav *bar = program.bottomBar();
     ASSERT_TRUE(bar);
@@ -286,7 +287,7 @@ TEST_F(ScreenReaderEventsTest, ANewBlockLeavesTheUnchangedStatusUntold) {
     ASSERT_TRUE(program.waitFor([&] { return area->accessibleName() == QStringLiteral("All binaries connected"); }));
     runQueuedEvents();
     listener.clearEvents();
-    for (int block = 0; block < 2; ++block) {
+    for (int block = 0; block < 4; ++block) {
         const QString before = bar->monitor()->loaders()->blockCount()->text();
         program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
         ASSERT_TRUE(program.waitFor([&] { return bar->monitor()->loaders()->blockCount()->text() != before; }, 20000));
@@ -294,6 +295,7 @@ TEST_F(ScreenReaderEventsTest, ANewBlockLeavesTheUnchangedStatusUntold) {
     runQueuedEvents();
     EXPECT_EQ(area->accessibleName(), QStringLiteral("All binaries connected"));
     EXPECT_EQ(listener.count(QAccessible::NameChanged, area), 0);
+    EXPECT_EQ(listener.count(QAccessible::DescriptionChanged, area), 0);
     EXPECT_EQ(listener.faults(), QString());
 }
 
