@@ -126,7 +126,10 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
     }
     const QAccessible::Id id = QAccessible::uniqueId(iface);
     const Kept now = read(iface);
-    if (naming && !visibleNow(iface))
+    // An item scrolled out of view is read afresh as it comes into view, as
+    // a hidden object is when it shows.
+    const bool outOfView = event->child() >= 0 && type != QAccessible::ValueChanged && iface->state().offscreen;
+    if (naming && (!visibleNow(iface) || outOfView))
         hiddenTold_ << QStringLiteral("%1 \"%2\" told of an object not shown: %3")
                            .arg(type == QAccessible::NameChanged          ? QStringLiteral("name")
                                 : type == QAccessible::DescriptionChanged ? QStringLiteral("description")
@@ -244,8 +247,9 @@ QStringList AccessibilityListener::staleFaults() const {
     QStringList out;
     for (auto it = kept_.constBegin(); it != kept_.constEnd(); ++it) {
         QAccessibleInterface *iface = QAccessible::accessibleInterface(it.key());
-        // Gone or hidden objects are read afresh when they come back.
-        if (!iface || !iface->isValid() || !visibleNow(iface)) continue;
+        // Gone, hidden or scrolled-out objects are read afresh when they
+        // come back into view.
+        if (!iface || !iface->isValid() || !visibleNow(iface) || iface->state().offscreen) continue;
         const Kept now = read(iface);
         const Kept &heard = it.value();
         const auto stale = [&](const char *what, const QString &was, const QString &is) {

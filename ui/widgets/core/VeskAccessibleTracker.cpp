@@ -173,6 +173,10 @@ void VeskAccessibleTracker::checkOne(QWidget *key) {
             it->children.remove(index);
             continue;
         }
+        // An item scrolled out of view (a card of a strip that moves on each
+        // block) is not told of: what changed is told as it comes into view,
+        // which repaints the control and brings it here again.
+        if (child->state().offscreen) continue;
         const Said childNow = read(child);
         const Said childWas = std::exchange(it->children[index], childNow);
         tell(w, index, child, childWas, childNow);
