@@ -162,8 +162,9 @@ TEST_F(ScreenReaderEventsTest, TheFavouriteStarTellsItsToggle) {
 }
 
 // New blocks come in front of the focused card: the focus moves with its
-// block and is not told again (the card is the same one), and every card a
-// listener was told of is told of again when another block stands at its place.
+// block and is not told again (the card is the same one), and the card a
+// listener holds as focused keeps naming its block: it is not renamed to the
+// block that now stands where it stood.
 TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn) {
     program.clickTab(QStringLiteral("Explorer"));
     auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
@@ -177,6 +178,8 @@ TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn
     EXPECT_TRUE(childName(strip, 2).contains(QStringLiteral("parent chain ") + strip->cardText(2).parentLabel))
         << "a card is read with the parent-chain label it shows: " << childName(strip, 2).toStdString();
     const QString tip = strip->cardText(1).title;
+    const QAccessible::Id held = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(strip)->child(2));
+    listener.clearEvents();
 
     program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 2}});
     ASSERT_TRUE(program.waitFor([&] { return strip->cardText(1).title.toInt() >= tip.toInt() + 2; }, 20000))
@@ -185,6 +188,8 @@ TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn
     EXPECT_EQ(strip->cardText(now).title, block) << "the focus stays on block " << block.toStdString();
     runQueuedEvents();
     EXPECT_EQ(listener.count(QAccessible::Focus, strip, now), 0) << "the same card is not told again at " << now;
+    EXPECT_EQ(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(strip)->child(now)), held)
+        << "the card a listener holds as focused is not the one at " << now;
     EXPECT_EQ(listener.faults(), QString());
 }
 

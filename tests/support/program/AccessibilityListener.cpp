@@ -141,6 +141,14 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
     events_.push_back(
         {type, now.name, (now.name + QLatin1Char(' ') + now.description).trimmed(), now.where, id, iface->role()});
 
+    // The item a client last heard focused is the one it holds as focused,
+    // also after the control moved its focus to another item untold (the
+    // same one pushed to another place): a new name of it is read out as
+    // the focused item's, while the ring shows another.
+    if (type == QAccessible::NameChanged && id == lastFocus_ && lastFocusOwner_ && lastFocusOwner_->isWidgetType() &&
+        static_cast<QWidget *>(lastFocusOwner_.data())->hasFocus() && !iface->state().focused)
+        focusFaults_ << QStringLiteral("a focused object renamed to another item: \"%1\" after \"%2\" in %3")
+                            .arg(now.name, lastFocusName_, now.where);
     if (type == QAccessible::Focus) {
         const QString what = describe(iface);
         const QRect r = iface->rect();

@@ -19,7 +19,8 @@ class QAccessibleEvent;
 //   one that is not true (staleFaults);
 // - a focus event on an object that is hidden, scrolled out of view, has no
 //   size, has no name or does not hold the focus when it is told it does
-//   (focusFaults);
+//   (focusFaults), and a new name told of the item last told focused
+//   after its control moved the focus to another item untold;
 // - a name or description told again as it was (repeats), or told of an
 //   object not shown (not yet, or no longer) or gone, which a client reads
 //   in vain or not at all (hiddenTold).
