@@ -17,6 +17,8 @@ TEST(AccessibilityListenerTest, TurnsTheEventsOnForThePlatformInUseAndOffAfter) 
     SCOPED_TRACE(QGuiApplication::platformName().toStdString());
     ASSERT_FALSE(QAccessible::isActive()) << "no screen reader runs under the tests";
     QLabel label(QStringLiteral("Balance"));
+    // A name is told of what shows.
+    label.show();
     std::optional<AccessibilityListener> listener;
     listener.emplace();
     EXPECT_TRUE(QAccessible::isActive());

@@ -549,7 +549,77 @@ TEST_F(FocusOncePerActionTest, SaveKeepsTheFocusAndTellsTheEditsSaved) {
     }
     EXPECT_EQ(moves, QStringList()) << "the focus was told to move";
     EXPECT_EQ(saved.count(QStringLiteral("Save Saved")), 1) << saved.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(listener.faults(), QString());
+    EXPECT_EQ(listener.faults().toStdString(), "");
+}
+
+// Opening a page or a dialog from the keyboard: each name and description
+// a screen reader is told is of an object shown, and told once, not of the
+// rows being built (some gone before they could be read) nor again as it was.
+TEST_F(FocusOncePerActionTest, OpeningAPageTellsEachNameOnceAndOnlyOfWhatShows) {
+    const std::vector<Action> actions = {
+        {"Enter on a daemon's settings", nullptr, [](FocusOncePerActionTest &t) { t.focusSettingsMenu(); },
+         [](FocusOncePerActionTest &t) { return t.settingsOverDaemonStatus() != nullptr; }},
+        {"Open configurator", [](FocusOncePerActionTest &t) { t.openConfiguratorEntry(); },
+         [](FocusOncePerActionTest &t) { t.program.press(Qt::Key_Return); }, &FocusOncePerActionTest::editorShows},
+        {"Enter on the Settings tab", nullptr,
+         [](FocusOncePerActionTest &t) { t.enterOn(t.program.findNamed<QtTab>(QStringLiteral("Settings"))); },
+         [](FocusOncePerActionTest &t) { return t.program.find(QStringLiteral("styleDropdown")) != nullptr; }},
+    };
+    for (const Action &a : actions) {
+        SCOPED_TRACE(a.name);
+        for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
+        while (home->rootRouter().topPage() != home && home->rootRouter().pop()) {}
+        home->tabRouter()->setActiveIndex(3);
+        runQueuedEvents();
+        if (a.before) a.before(*this);
+        runQueuedEvents();
+        listener.clearEvents();
+        listener.clearFaults();
+        a.act(*this);
+        ASSERT_TRUE(program.waitFor([&] { return a.settled(*this); }));
+        runQueuedEvents();
+        EXPECT_EQ((listener.repeats() + listener.hiddenTold()).join(QLatin1Char('\n')).toStdString(), "");
+    }
+}
+
+// The own node's configurator names itself by a heading in either layout,
+// the classic frame's and the card layout, for a screen reader to jump to.
+TEST_F(FocusOncePerActionTest, AConfiguratorsTitleIsAHeading) {
+    for (const std::optional<VeskThemeStyle> look :
+         {std::optional<VeskThemeStyle>(), std::optional(VeskThemeStyle::vesk)}) {
+        SCOPED_TRACE(look ? "the Vesk look" : "the default look");
+        std::optional<KitTestLook> shown;
+        if (look) shown.emplace(*look);
+        for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
+        while (home->rootRouter().topPage() != home && home->rootRouter().pop()) {}
+        runQueuedEvents();
+        ASSERT_NO_FATAL_FAILURE(openConfigurator(QStringLiteral("Ridovuvi")));
+        QStringList headings;
+        for (QWidget *w : home->rootRouter().topPage()->findChildren<QWidget *>())
+            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
+                w->isVisible() && i && i->role() == QAccessible::Heading)
+                headings << i->text(QAccessible::Name);
+        EXPECT_EQ(headings.filter(QStringLiteral("Conf Configurator")).size(), 1) << headings.join(", ").toStdString();
+    }
+}
+
+// Ctrl+K opens the command palette from the configurator's text too, as
+// from anywhere else in the window: the text keeps what was typed.
+TEST_F(FocusOncePerActionTest, CtrlKInTheConfiguratorsTextOpensThePalette) {
+    ASSERT_NO_FATAL_FAILURE(openConfigurator(QStringLiteral("Ridovuvi")));
+    auto *text = program.find<QPlainTextEdit>(QStringLiteral("workingText"));
+    ASSERT_TRUE(text);
+    text->setFocus(Qt::TabFocusReason);
+    program.press(Qt::Key_Home, Qt::ControlModifier);
+    const QString before = text->toPlainText();
+    program.press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(program.waitFor([&] {
+        return program.paletteField() && QApplication::focusWidget() == program.paletteField();
+    })) << "the focus is on "
+        << AccessibilityListener::describe(QAccessible::queryAccessibleInterface(QApplication::focusWidget()))
+               .toStdString();
+    EXPECT_EQ(text->toPlainText(), before);
+    program.press(Qt::Key_Escape);
 }
 
 // A command typed into the Console and a search typed into the Explorer,
@@ -644,6 +714,37 @@ TEST_F(FocusOnFirstLoadTest, TheFirstHomeLoadTellsTheFocusOnceWhereItSettles) {
     EXPECT_EQ(spuriousFocus(), QStringList())
         << "then on "
         << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+}
+
+// The right password typed on the unlock page of a locked wallet: the focus goes
+// once, to the home page's first focus, not first to the waiting page or
+// the stack's empty filler the way from the unlock page passes through.
+TEST_F(FocusOnFirstLoadTest, UnlockingMovesTheFocusOnceToTheHomePage) {
+    program.daemon().post(QStringLiteral("/state/wallets/encrypt"), Json{{"password", "hunter22"}});
+    window = program.openWindow(QSize(1300, 800));
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *field = program.waitForWidget(QStringLiteral("unlockPassword"), 30'000);
+    ASSERT_TRUE(field) << program.logTail().toStdString();
+    ASSERT_TRUE(program.waitFor(
+        [&] { return QApplication::focusWidget() && field->isAncestorOf(QApplication::focusWidget()); }));
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+    // The right password unlocks as it is typed.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hunter22"));
+    ASSERT_TRUE(program.waitFor(
+        [&] {
+            home = program.home();
+            QWidget *f = QApplication::focusWidget();
+            return home && home->isVisible() && f && home->isAncestorOf(f);
+        },
+        30'000));
+    ASSERT_TRUE(program.waitForStack());
+    EXPECT_EQ(QApplication::focusWidget(), home->entryFocus())
+        << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+    EXPECT_EQ(spuriousFocus().join(QLatin1Char('\n')).toStdString(), "");
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "ui/pages/chainexplorer/BlockStrip.h"
 #include "ui/pages/walletparts/BalanceRow.h"
 #include "ui/pages/walletparts/SidechainBalanceCard.h"
+#include "ui/routing/TabRouter.h"
 #include "ui/shell/HomeCommands.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/VeskApp.h"
@@ -161,8 +162,9 @@ TEST_F(ScreenReaderEventsTest, TheFavouriteStarTellsItsToggle) {
 }
 
 // New blocks come in front of the focused card: the focus moves with its
-// block and is not told again (the card is the same one), and every card a
-// listener was told of is told of again when another block stands at its place.
+// block and is not told again (the card is the same one), and the card a
+// listener holds as focused keeps naming its block: it is not renamed to the
+// block that now stands where it stood.
 TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn) {
     program.clickTab(QStringLiteral("Explorer"));
     auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
@@ -176,6 +178,8 @@ TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn
     EXPECT_TRUE(childName(strip, 2).contains(QStringLiteral("parent chain ") + strip->cardText(2).parentLabel))
         << "a card is read with the parent-chain label it shows: " << childName(strip, 2).toStdString();
     const QString tip = strip->cardText(1).title;
+    const QAccessible::Id held = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(strip)->child(2));
+    listener.clearEvents();
 
     program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 2}});
     ASSERT_TRUE(program.waitFor([&] { return strip->cardText(1).title.toInt() >= tip.toInt() + 2; }, 20000))
@@ -184,6 +188,8 @@ TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn
     EXPECT_EQ(strip->cardText(now).title, block) << "the focus stays on block " << block.toStdString();
     runQueuedEvents();
     EXPECT_EQ(listener.count(QAccessible::Focus, strip, now), 0) << "the same card is not told again at " << now;
+    EXPECT_EQ(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(strip)->child(now)), held)
+        << "the card a listener holds as focused is not the one at " << now;
     // A card's age that moves on meanwhile is told a turn after it does.
     program.waitFor([&] { return listener.staleFaults().isEmpty(); });
     EXPECT_EQ(listener.faults(), QString()) << listener.faults().toStdString();
@@ -304,7 +310,8 @@ TEST_F(ScreenReaderEventsTest, TheAddressFieldAndTheMenuBarSayWhatTheyShow) {
 }
 
 // The bottom bar's status names its button: a new block that leaves the
-// status as it was tells no name change, so a screen reader repeats nothing.
+// status as it was tells no name or description change (the bar laid out
+// anew around the new block count), so a screen reader repeats nothing.
 TEST_F(ScreenReaderEventsTest, ANewBlockLeavesTheUnchangedStatusUntold) {
     BottomNav *bar = program.bottomBar();
     ASSERT_TRUE(bar);
@@ -313,7 +320,7 @@ TEST_F(ScreenReaderEventsTest, ANewBlockLeavesTheUnchangedStatusUntold) {
     ASSERT_TRUE(program.waitFor([&] { return area->accessibleName() == QStringLiteral("All binaries connected"); }));
     runQueuedEvents();
     listener.clearEvents();
-    for (int block = 0; block < 2; ++block) {
+    for (int block = 0; block < 4; ++block) {
         const QString before = bar->monitor()->loaders()->blockCount()->text();
         program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
         ASSERT_TRUE(program.waitFor([&] { return bar->monitor()->loaders()->blockCount()->text() != before; }, 20000));
@@ -321,6 +328,7 @@ TEST_F(ScreenReaderEventsTest, ANewBlockLeavesTheUnchangedStatusUntold) {
     runQueuedEvents();
     EXPECT_EQ(area->accessibleName(), QStringLiteral("All binaries connected"));
     EXPECT_EQ(listener.count(QAccessible::NameChanged, area), 0);
+    EXPECT_EQ(listener.count(QAccessible::DescriptionChanged, area), 0);
     EXPECT_EQ(listener.faults(), QString());
 }
 
@@ -563,6 +571,31 @@ TEST_F(ScreenReaderEventsTest, TitlesAreHeadings) {
     QWidget *title = nullptr;
     ASSERT_TRUE(program.waitFor([&] { return (title = program.find(QStringLiteral("sidePanelTitle"))); }));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(title)->role(), QAccessible::Heading);
+}
+
+// The headings shown under `node`.
+void collectHeadings(QAccessibleInterface *node, QStringList &out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 60 || node->state().invisible) return;
+    if (QObject *o = node->object(); o && o->isWidgetType() && !static_cast<QWidget *>(o)->isVisible()) return;
+    if (node->role() == QAccessible::Heading) out << node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i) collectHeadings(node->child(i), out, depth + 1);
+}
+
+// Each tab's page names itself by a heading a screen reader can jump to
+// (the console fills its page, with no title of its own).
+TEST_F(ScreenReaderEventsTest, EveryTabShowsAHeading) {
+    TabRouter *tabs = home->tabRouter();
+    for (int i = 0; i < tabs->tabRoutes().size(); ++i) {
+        if (tabs->tabRoutes().at(i) == QLatin1String("ConsoleTabRoute")) continue;
+        SCOPED_TRACE(tabs->tabRoutes().at(i).toStdString());
+        tabs->setActiveIndex(i);
+        QWidget *page = nullptr;
+        ASSERT_TRUE(program.waitFor([&] { return (page = tabs->pageAt(i)) && page->isVisible(); }));
+        runQueuedEvents();
+        QStringList headings;
+        collectHeadings(QAccessible::queryAccessibleInterface(page), headings);
+        EXPECT_FALSE(headings.isEmpty()) << "no heading on the page";
+    }
 }
 
 // The command palette, opened and typed in: one object reports the focus,

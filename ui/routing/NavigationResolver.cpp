@@ -44,6 +44,11 @@ void NavigationResolver::redirectUntil(RouteValue route) {
     connect(pushed.left.get(), &QObject::destroyed, this, left);
 }
 
+void NavigationResolver::keepUntilPlaced(quint64 entry) {
+    if (decision_ || redirect_) return;
+    redirect_ = entry;
+}
+
 QCoro::Task<bool> NavigationResolver::result() {
     QPointer<NavigationResolver> self(this);
     co_await decided_->wait();

@@ -29,6 +29,10 @@ public:
     // Ends the navigation; later calls do nothing.
     void next(bool proceed = true);
     void redirectUntil(RouteValue route);
+    // An entry already on the stack (a page that finished its work for this
+    // navigation) stays, as a detour does, until the route has come in or
+    // been refused.
+    void keepUntilPlaced(quint64 entry);
 
     // The decision, once there is one.
     QCoro::Task<bool> result();

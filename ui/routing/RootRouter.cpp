@@ -156,9 +156,26 @@ bool RootRouter::pop() {
 bool RootRouter::removePage(const QWidget *page) {
     for (const StackEntry &entry : stack_) {
         if (!page || entry.page != page) continue;
+        if (entry.keptOnLeave && !entry.left->isDone()) {
+            // Its waiters remove it.
+            const std::shared_ptr<Completion> left = entry.left;
+            left->complete();
+            return true;
+        }
         removeEntry(entry.id);
         return true;
     }
+    return false;
+}
+
+void RootRouter::keepOnLeave(quint64 id) {
+    for (StackEntry &entry : stack_)
+        if (entry.id == id) entry.keptOnLeave = true;
+}
+
+bool RootRouter::contains(quint64 id) const {
+    for (const StackEntry &entry : stack_)
+        if (entry.id == id) return true;
     return false;
 }
 

@@ -28,8 +28,10 @@ public:
         quint64 id = 0;
         RouteValue route;
         QPointer<QWidget> page;
-        // Completes when the route leaves the stack.
+        // Completes when the route leaves the stack, or when its page asks
+        // to leave while kept (keepOnLeave).
         std::shared_ptr<Completion> left;
+        bool keptOnLeave = false;
     };
     struct Pushed {
         quint64 id = 0; // 0: nothing was placed
@@ -64,6 +66,13 @@ public:
     // Removes the route that shows this page, wherever it is; false when the
     // page is on no route of the stack (already closed).
     bool removePage(const QWidget *page);
+    // When the page of that route asks to leave (removePage), its waiters
+    // go on, while it stays on the stack, shown, until they remove it: a
+    // guard whose navigation the page served keeps it until the route comes
+    // in over it, so the window and the focus go straight from the page to
+    // the next, past no empty stack.
+    void keepOnLeave(quint64 id);
+    bool contains(quint64 id) const;
 
     // Navigates to the table's initial route, once.
     void start();

@@ -11,37 +11,42 @@ namespace {
 
 // The unlock page open on each router; an entry goes when its page closes or
 // its router is destroyed.
-QHash<const RootRouter *, std::shared_ptr<Completion>> &openUnlockPages() {
-    static QHash<const RootRouter *, std::shared_ptr<Completion>> pages;
+QHash<const RootRouter *, RootRouter::Pushed> &openUnlockPages() {
+    static QHash<const RootRouter *, RootRouter::Pushed> pages;
     return pages;
 }
 
-std::shared_ptr<Completion> unlockPageOn(RootRouter &router) {
+RootRouter::Pushed unlockPageOn(RootRouter &router) {
     auto &pages = openUnlockPages();
-    if (const auto open = pages.value(&router)) return open;
+    if (const auto open = pages.value(&router); open.left) return open;
 
     const RootRouter::Pushed pushed = router.pushEntry(UnlockWalletRoute());
     if (!pushed.id) {
         auto none = std::make_shared<Completion>();
         none->complete();
-        return none;
+        return {0, none};
     }
     const RootRouter *key = &router;
-    pages.insert(key, pushed.left);
+    router.keepOnLeave(pushed.id);
+    pages.insert(key, pushed);
     const auto forget = [key] { openUnlockPages().remove(key); };
     QObject::connect(pushed.left.get(), &Completion::finished, forget);
     QObject::connect(&router, &QObject::destroyed, pushed.left.get(), forget);
-    return pushed.left;
+    return pushed;
 }
 
 } // namespace
 
-QCoro::Task<void> openUnlockPage(RootRouter &router) {
+QCoro::Task<std::optional<quint64>> openUnlockPage(RootRouter &router) {
     // Not held: the router's stack owns the page's completion, and a router
     // destroyed with the page open must end this wait instead of leaving it
     // (and its caller) suspended for good.
-    std::shared_ptr<Completion> page = unlockPageOn(router);
-    const QPointer<Completion> closed = page.get();
-    page.reset();
+    RootRouter::Pushed page = unlockPageOn(router);
+    const quint64 id = page.id;
+    const QPointer<Completion> closed = page.left.get();
+    const QPointer<RootRouter> alive(&router);
+    page.left.reset();
     if (closed) co_await closed->wait();
+    if (!alive || !id || !alive->contains(id)) co_return std::nullopt;
+    co_return id;
 }

@@ -63,6 +63,7 @@ QCoro::Task<void> PasswordGuard::onNavigation(std::shared_ptr<NavigationResolver
         resolver->next(true);
         co_return;
     }
-    co_await openUnlockPage(router);
+    // The unlocked page stays shown until the route comes in over it.
+    if (const std::optional<quint64> page = co_await openUnlockPage(router)) resolver->keepUntilPlaced(*page);
     resolver->next(reader->isWalletUnlocked());
 }

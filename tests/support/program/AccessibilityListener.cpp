@@ -1,5 +1,6 @@
 #include "tests/support/program/AccessibilityListener.h"
 
+#include "ui/widgets/core/VeskAccessibleGate.h"
 #include "ui/widgets/core/VeskFocusRing.h"
 
 #include <QAccessibleEvent>
@@ -70,6 +71,9 @@ AccessibilityListener::AccessibilityListener() {
     Q_ASSERT(!listening);
     listening = this;
     previous_ = QAccessible::installUpdateHandler(&AccessibilityListener::handle);
+    // What the program tells goes through its gate first, as it goes to
+    // the platform's bridge.
+    VeskAccessibleGate::install();
     wasActive_ = QAccessible::isActive();
     setPlatformActive(true);
 }
@@ -106,8 +110,14 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
         kept_.remove(event->uniqueId());
         return;
     }
+    const bool naming = type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged ||
+                        type == QAccessible::ValueChanged;
     QAccessibleInterface *iface = event->accessibleInterface();
     if (!iface || !iface->isValid()) {
+        if (naming)
+            hiddenTold_ << QStringLiteral("a name, description or value told of a gone object of ") +
+                               (event->object() ? QString::fromLatin1(event->object()->metaObject()->className())
+                                                : QStringLiteral("<none>"));
         if (type == QAccessible::Focus)
             focusFaults_ << QStringLiteral("focus on a defunct object of ") +
                                 (event->object() ? QString::fromLatin1(event->object()->metaObject()->className())
@@ -116,9 +126,29 @@ void AccessibilityListener::hear(QAccessibleEvent *event) {
     }
     const QAccessible::Id id = QAccessible::uniqueId(iface);
     const Kept now = read(iface);
+    // An item scrolled out of view is read afresh as it comes into view, as
+    // a hidden object is when it shows.
+    const bool outOfView = event->child() >= 0 && type != QAccessible::ValueChanged && iface->state().offscreen;
+    if (naming && (!visibleNow(iface) || outOfView))
+        hiddenTold_ << QStringLiteral("%1 \"%2\" told of an object not shown: %3")
+                           .arg(type == QAccessible::NameChanged          ? QStringLiteral("name")
+                                : type == QAccessible::DescriptionChanged ? QStringLiteral("description")
+                                                                          : QStringLiteral("value"),
+                                type == QAccessible::NameChanged          ? now.name
+                                : type == QAccessible::DescriptionChanged ? now.description
+                                                                          : now.value,
+                                describe(iface));
     events_.push_back(
         {type, now.name, (now.name + QLatin1Char(' ') + now.description).trimmed(), now.where, id, iface->role()});
 
+    // The item a client last heard focused is the one it holds as focused,
+    // also after the control moved its focus to another item untold (the
+    // same one pushed to another place): a new name of it is read out as
+    // the focused item's, while the ring shows another.
+    if (type == QAccessible::NameChanged && id == lastFocus_ && lastFocusOwner_ && lastFocusOwner_->isWidgetType() &&
+        static_cast<QWidget *>(lastFocusOwner_.data())->hasFocus() && !iface->state().focused)
+        focusFaults_ << QStringLiteral("a focused object renamed to another item: \"%1\" after \"%2\" in %3")
+                            .arg(now.name, lastFocusName_, now.where);
     if (type == QAccessible::Focus) {
         const QString what = describe(iface);
         const QRect r = iface->rect();
@@ -225,8 +255,9 @@ QStringList AccessibilityListener::staleFaults() const {
     QStringList out;
     for (auto it = kept_.constBegin(); it != kept_.constEnd(); ++it) {
         QAccessibleInterface *iface = QAccessible::accessibleInterface(it.key());
-        // Gone or hidden objects are read afresh when they come back.
-        if (!iface || !iface->isValid() || !visibleNow(iface)) continue;
+        // Gone, hidden or scrolled-out objects are read afresh when they
+        // come back into view.
+        if (!iface || !iface->isValid() || !visibleNow(iface) || iface->state().offscreen) continue;
         const Kept now = read(iface);
         const Kept &heard = it.value();
         const auto stale = [&](const char *what, const QString &was, const QString &is) {
@@ -254,8 +285,9 @@ bool AccessibilityListener::told(const QString &words) const {
 void AccessibilityListener::clearFaults() {
     focusFaults_.clear();
     repeats_.clear();
+    hiddenTold_.clear();
 }
 
 QString AccessibilityListener::faults() const {
-    return (staleFaults() + focusFaults_ + repeats_).join(QLatin1Char('\n'));
+    return (staleFaults() + focusFaults_ + repeats_ + hiddenTold_).join(QLatin1Char('\n'));
 }

@@ -19,7 +19,11 @@ class QAccessibleEvent;
 //   one that is not true (staleFaults);
 // - a focus event on an object that is hidden, scrolled out of view, has no
 //   size, has no name or does not hold the focus when it is told it does
-//   (focusFaults).
+//   (focusFaults), and a new name told of the item last told focused
+//   after its control moved the focus to another item untold;
+// - a name or description told again as it was (repeats), or told of an
+//   object not shown (not yet, or no longer) or gone, which a client reads
+//   in vain or not at all (hiddenTold).
 // One listener at a time; it turns the events on while it lives.
 class AccessibilityListener {
 public:
@@ -49,8 +53,9 @@ public:
     QStringList staleFaults() const;
     const QStringList &repeats() const { return repeats_; }
     const QStringList &focusFaults() const { return focusFaults_; }
+    const QStringList &hiddenTold() const { return hiddenTold_; }
     void clearFaults();
-    // Every fault of the three kinds, one per line.
+    // Every fault of the four kinds, one per line.
     QString faults() const;
 
     // What a fresh read of the object says, in the client's words.
@@ -70,6 +75,7 @@ private:
     QHash<QAccessible::Id, Kept> kept_;
     QStringList focusFaults_;
     QStringList repeats_;
+    QStringList hiddenTold_;
     QAccessible::Id lastFocus_ = 0;
     QPointer<QObject> lastFocusOwner_; // the control of the last focused item
     QString lastFocusName_;

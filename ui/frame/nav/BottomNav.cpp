@@ -177,6 +177,11 @@ BottomNavMonitor::BottomNavMonitor(ConnectionMonitor connection, OpenLogsAction 
             // area does, and does not follow the tooltip as the cut comes and goes.
             area_->setAccessibleDescription(QStringLiteral("Open daemon status dialog"));
             area_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            // Its name is the whole status, cut or not; a screen reader hears
+            // what it does, not the tooltip, which follows the room the bar
+            // gives the status and changes back and forth as the bar is laid
+            // out anew around a longer block count.
+            VeskAccessible::setDescription(area_, QStringLiteral("Open daemon status dialog"));
             // The system's tooltip opens below the pointer, which at the
             // window's foot is below the window: the kit's bubble stays inside
             // it, above the bar, and long enough to read a cut status whole.

@@ -345,6 +345,14 @@ QString BlockStrip::accessibleItemText(int index) const {
     return parts.join(QStringLiteral(", "));
 }
 
+QString BlockStrip::accessibleItemKey(int index) const {
+    // A card stands for its block: new blocks push it to the right, and the
+    // card a screen reader holds keeps naming the block it was read as.
+    if (index == 0) return QStringLiteral("next");
+    return index > 0 && index <= model_.blockCount() ? QString::fromStdString(model_.blockAt(index - 1).hash())
+                                                     : QString();
+}
+
 QRect BlockStrip::accessibleItemRect(int index) const {
     const QRect r = cardRect(index);
     return QRect(viewport()->mapTo(this, r.topLeft()), r.size());

@@ -72,6 +72,7 @@ public:
     QString accessibleItemText(int index) const override;
     QRect accessibleItemRect(int index) const override;
     int accessibleCurrentItem() const override { return current_; }
+    QString accessibleItemKey(int index) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

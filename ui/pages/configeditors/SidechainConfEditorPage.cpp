@@ -154,7 +154,9 @@ QWidget *SidechainConfEditorPage::buildDorvaneV2(SidechainConfEditorViewModel &v
     back->setObjectName(QStringLiteral("editorBack"));
     hr->addWidget(back);
     hr->addSpacing(12);
-    hr->addWidget(VeskText::primary15(product_.name + QStringLiteral(" Conf Configurator"), boldText()), 1);
+    auto *title = VeskText::primary15(product_.name + QStringLiteral(" Conf Configurator"), boldText());
+    title->setAccessibleRole(QAccessible::Heading);
+    hr->addWidget(title, 1);
     secrets_ = ConfigEditorFrame::makeSecretsToggle(model);
     hr->addWidget(secrets_, 0, Qt::AlignVCenter);
     hr->addSpacing(8);

@@ -133,7 +133,7 @@ public:
         const int index = (row + 1) * n + column;
         if (QAccessibleInterface *known = parts_.known(index)) return known;
         auto *made = parts_.add(index, new TablePart(table(), row, column));
-        VeskAccessibleTracker::trackChild(table(), index, made);
+        VeskAccessibleTracker::trackChild(table(), made);
         return made;
     }
 

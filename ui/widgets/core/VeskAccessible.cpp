@@ -1,5 +1,7 @@
 #include "ui/widgets/core/VeskAccessible.h"
 
+#include "ui/widgets/core/VeskAccessibleGate.h"
+
 #include "ui/widgets/core/VeskAccessibleLeaf.h"
 #include "ui/widgets/core/VeskAccessibleTracker.h"
 
@@ -9,40 +11,51 @@
 #include <utility>
 
 namespace {
-// One painted item of a kit control; not a widget of its own.
+// One painted item of a kit control; not a widget of its own. An item with
+// a key follows it to whatever place it moves to, and is gone with it.
 class VeskAccessibleItem : public VeskAccessibleLeaf<QWidget> {
 public:
-    VeskAccessibleItem(QWidget *owner, VeskAccessibleSource *source, int index)
-        : VeskAccessibleLeaf(owner), source_(source), index_(index) {}
-    bool isValid() const override { return owner_ && index_ < source_->accessibleItemCount(); }
+    VeskAccessibleItem(QWidget *owner, VeskAccessibleSource *source, int index, QString key)
+        : VeskAccessibleLeaf(owner), source_(source), key_(std::move(key)), index_(index) {}
+    bool isValid() const override { return owner_ && index() >= 0; }
     QAccessible::Role role() const override { return source_->accessibleItemRole(); }
     QString text(QAccessible::Text t) const override {
-        return isValid() && t == QAccessible::Name ? source_->accessibleItemText(index_) : QString();
+        return isValid() && t == QAccessible::Name ? source_->accessibleItemText(index()) : QString();
     }
     QAccessible::State state() const override {
         QAccessible::State s;
-        if (!isValid()) {
+        const int at = owner_ ? index() : -1;
+        if (at < 0) {
             s.invalid = true;
             return s;
         }
-        const bool current = source_->accessibleCurrentItem() == index_;
+        const bool current = source_->accessibleCurrentItem() == at;
         s.focusable = true;
         s.selectable = true;
         s.selected = current;
         s.focused = current && owner_->hasFocus();
-        s.offscreen = !owner_->visibleRegion().intersects(source_->accessibleItemRect(index_));
+        s.offscreen = !owner_->visibleRegion().intersects(source_->accessibleItemRect(at));
         return s;
     }
     QRect rect() const override {
         if (!isValid()) return QRect();
-        const QRect r = source_->accessibleItemRect(index_);
+        const QRect r = source_->accessibleItemRect(index());
         return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
     }
-    int index() const { return index_; }
+    // Where the item stands now; -1: gone.
+    int index() const {
+        const int count = source_->accessibleItemCount();
+        if (key_.isEmpty()) return index_ < count ? index_ : -1;
+        if (index_ < count && source_->accessibleItemKey(index_) == key_) return index_;
+        for (int i = 0; i < count; ++i)
+            if (source_->accessibleItemKey(i) == key_) return index_ = i;
+        return -1;
+    }
 
 private:
     VeskAccessibleSource *source_;
-    int index_;
+    const QString key_;
+    mutable int index_; // where it stood when last found
 };
 
 // A kit control as assistive technology sees it: Qt's widget interface (focus,
@@ -60,10 +73,13 @@ public:
     QAccessibleInterface *child(int index) const override {
         if (source_->accessibleItemCount() < 0) return QAccessibleWidget::child(index);
         if (index < 0 || index >= childCount()) return nullptr;
-        if (QAccessibleInterface *known = items_.known(index)) return known;
-        auto *item = items_.add(index, new VeskAccessibleItem(widget(), source_, index));
-        VeskAccessibleTracker::trackChild(widget(), index, item);
-        return item;
+        const QString key = source_->accessibleItemKey(index);
+        if (QAccessibleInterface *known = key.isEmpty() ? places_.known(index) : keyed_.known(key)) return known;
+        auto *made = new VeskAccessibleItem(widget(), source_, index, key);
+        if (key.isEmpty()) places_.add(index, made);
+        else keyed_.add(key, made);
+        VeskAccessibleTracker::trackChild(widget(), made);
+        return made;
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
         if (source_->accessibleItemCount() < 0) return QAccessibleWidget::indexOfChild(child);
@@ -149,7 +165,8 @@ public:
     QVariant minimumStepSize() const override { return value().step; }
 
 private:
-    mutable VeskAccessibleLeaves items_;
+    mutable VeskAccessibleLeaves places_;
+    mutable VeskAccessibleLeavesBy<QString> keyed_;
 
     VeskAccessibleValue value() const { return source_->accessibleValue().value_or(VeskAccessibleValue{}); }
 
@@ -167,7 +184,10 @@ QAccessibleInterface *factory(const QString &, QObject *object) {
 }
 } // namespace
 
-void VeskAccessible::install() { installFactory<factory>(); }
+void VeskAccessible::install() {
+    installFactory<factory>();
+    VeskAccessibleGate::install();
+}
 
 void VeskAccessible::setName(QWidget *widget, const QString &name) {
     if (widget->accessibleName() == name) return;

@@ -46,6 +46,11 @@ public:
     virtual QRect accessibleItemRect(int /*index*/) const { return {}; } // in the widget
     virtual int accessibleCurrentItem() const { return -1; }
     virtual QAccessible::Role accessibleItemRole() const { return QAccessible::ListItem; }
+    // What the item at `index` shows (a block's hash), where items move from
+    // place to place as others come in front of them: its child stays the
+    // same object, naming the same item, wherever the item goes. Empty: the
+    // item stands for its place.
+    virtual QString accessibleItemKey(int /*index*/) const { return {}; }
     // A child widget that stands for the control while the control holds the
     // focus (the chosen segment of a switch): a screen reader hears it as the
     // focused one, as it hears the current tab of a tab bar.

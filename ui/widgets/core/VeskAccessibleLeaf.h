@@ -29,27 +29,40 @@ protected:
     QPointer<Owner> owner_;
 };
 
-// The leaves an interface has made, by index. Each is registered with Qt, so
-// the one a screen reader holds stays the same object until they are dropped
-// (rows came or went); dropped with the interface that made them.
-class VeskAccessibleLeaves {
+// The leaves an interface has made, by what each stands for: its index, or
+// the item it shows (a block, a row) where the item moves from place to
+// place. Each is registered with Qt, so the one a screen reader holds stays
+// the same object, naming the same item, until they are dropped (rows came
+// or went); dropped with the interface that made them.
+template <class Key>
+class VeskAccessibleLeavesBy {
 public:
-    VeskAccessibleLeaves() = default;
-    VeskAccessibleLeaves(const VeskAccessibleLeaves &) = delete;
-    VeskAccessibleLeaves &operator=(const VeskAccessibleLeaves &) = delete;
-    ~VeskAccessibleLeaves() { drop(); }
+    VeskAccessibleLeavesBy() = default;
+    VeskAccessibleLeavesBy(const VeskAccessibleLeavesBy &) = delete;
+    VeskAccessibleLeavesBy &operator=(const VeskAccessibleLeavesBy &) = delete;
+    ~VeskAccessibleLeavesBy() { drop(); }
 
-    // The leaf made for `index` while it is still valid; nullptr: make it anew.
-    QAccessibleInterface *known(int index) const {
-        const auto it = ids_.constFind(index);
+    // The leaf made for `key` while it is still valid; nullptr: make it anew.
+    QAccessibleInterface *known(const Key &key) const {
+        const auto it = ids_.constFind(key);
         if (it == ids_.constEnd()) return nullptr;
         QAccessibleInterface *leaf = QAccessible::accessibleInterface(*it);
         return leaf && leaf->isValid() ? leaf : nullptr;
     }
-    // Registers `leaf`, made for `index`, and returns it.
+    // Registers `leaf`, made for `key`, and returns it. Leaves whose item
+    // has gone (a block no longer loaded) are dropped on the way.
     template <class Leaf>
-    Leaf *add(int index, Leaf *leaf) {
-        ids_.insert(index, QAccessible::registerAccessibleInterface(leaf));
+    Leaf *add(const Key &key, Leaf *leaf) {
+        for (auto it = ids_.begin(); it != ids_.end();) {
+            QAccessibleInterface *old = QAccessible::accessibleInterface(*it);
+            if (old && old->isValid() && it.key() != key) {
+                ++it;
+                continue;
+            }
+            if (old) QAccessible::deleteAccessibleInterface(*it);
+            it = ids_.erase(it);
+        }
+        ids_.insert(key, QAccessible::registerAccessibleInterface(leaf));
         return leaf;
     }
     void drop() {
@@ -58,8 +71,9 @@ public:
     }
 
 private:
-    QHash<int, QAccessible::Id> ids_;
+    QHash<Key, QAccessible::Id> ids_;
 };
+using VeskAccessibleLeaves = VeskAccessibleLeavesBy<int>;
 
 namespace VeskAccessible {
 // Registers `factory` with Qt once, however many widgets of its kind are made.

@@ -74,10 +74,10 @@ void VeskAccessibleTracker::track(QWidget *widget, QAccessibleInterface *iface) 
     connect(widget, &QObject::destroyed, &t, [widget] { instance().tracked_.remove(widget); });
 }
 
-void VeskAccessibleTracker::trackChild(QWidget *widget, int index, QAccessibleInterface *child) {
+void VeskAccessibleTracker::trackChild(QWidget *widget, QAccessibleInterface *child) {
     VeskAccessibleTracker &t = instance();
     const auto it = t.tracked_.find(widget);
-    if (it != t.tracked_.end() && child) it->children.insert(index, read(child));
+    if (it != t.tracked_.end() && child) it->children.insert(QAccessible::uniqueId(child), read(child));
 }
 
 void VeskAccessibleTracker::told(QWidget *widget, QAccessible::Event what) {
@@ -163,18 +163,24 @@ void VeskAccessibleTracker::checkOne(QWidget *key) {
     if (!iface || !iface->isValid()) return;
     const Said now = read(iface);
     const Said was = std::exchange(it->self, now);
-    const QList<int> children = it->children.keys();
+    const QList<QAccessible::Id> children = it->children.keys();
     tell(w, -1, iface, was, now);
-    for (int index : children) {
+    for (QAccessible::Id id : children) {
         it = tracked_.find(key);
         if (it == tracked_.end()) break;
-        QAccessibleInterface *child = index < iface->childCount() ? iface->child(index) : nullptr;
-        if (!child || !child->isValid()) {
-            it->children.remove(index);
+        // A child that follows its item is told at the place it stands now.
+        QAccessibleInterface *child = QAccessible::accessibleInterface(id);
+        const int index = child && child->isValid() ? iface->indexOfChild(child) : -1;
+        if (index < 0) {
+            it->children.remove(id);
             continue;
         }
+        // An item scrolled out of view (a card of a strip that moves on each
+        // block) is not told of: what changed is told as it comes into view,
+        // which repaints the control and brings it here again.
+        if (child->state().offscreen) continue;
         const Said childNow = read(child);
-        const Said childWas = std::exchange(it->children[index], childNow);
+        const Said childWas = std::exchange(it->children[id], childNow);
         tell(w, index, child, childWas, childNow);
     }
 }

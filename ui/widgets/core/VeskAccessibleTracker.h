@@ -18,8 +18,9 @@ class VeskAccessibleTracker : public QObject {
 public:
     // The interface of `widget` was made: what it says now is what is read.
     static void track(QWidget *widget, QAccessibleInterface *iface);
-    // A child of a tracked widget was made.
-    static void trackChild(QWidget *widget, int index, QAccessibleInterface *child);
+    // A child of a tracked widget was made: known by its object, which may
+    // stand at another index when it is next read.
+    static void trackChild(QWidget *widget, QAccessibleInterface *child);
     // The widget told of its own change (a name, description or state
     // event): what that event tells of it now was heard.
     static void told(QWidget *widget, QAccessible::Event what);
@@ -44,7 +45,7 @@ private:
     struct Tracked {
         QPointer<QWidget> widget;
         Said self;
-        QHash<int, Said> children;
+        QHash<QAccessible::Id, Said> children;
     };
     static VeskAccessibleTracker &instance();
     static Said read(QAccessibleInterface *iface);
