@@ -173,9 +173,6 @@ BottomNavMonitor::BottomNavMonitor(ConnectionMonitor connection, OpenLogsAction 
             areaRow->addWidget(status_, 1);
             area_ = new VeskTappable(area, openDialog);
             area_->setObjectName(QStringLiteral("connectionMonitorArea"));
-            // The name carries the whole status; the description says what the
-            // area does, and does not follow the tooltip as the cut comes and goes.
-            area_->setAccessibleDescription(QStringLiteral("Open daemon status dialog"));
             area_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             // Its name is the whole status, cut or not; a screen reader hears
             // what it does, not the tooltip, which follows the room the bar
