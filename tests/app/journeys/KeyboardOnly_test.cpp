@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -266,10 +267,15 @@ TEST_F(KeyboardOnlyJourney, AnErrorAfterEnterOnSendShowsWithTheButton) {
     ASSERT_TRUE(program.waitFor([&] { return shows(send); }));
 
     program.press(Qt::Key_Return);
-    QWidget *line = nullptr;
-    ASSERT_TRUE(program.waitFor([&] { return (line = program.find(QStringLiteral("cardError"))) != nullptr; }));
+    // The Send card's own error: another card's (the Receive card's, on a
+    // busy machine) may show and go meanwhile.
+    QWidget *card = program.find(QStringLiteral("sendCard"));
+    ASSERT_TRUE(card && card->isAncestorOf(send));
+    QPointer<QWidget> line;
+    ASSERT_TRUE(program.waitFor([&] { return (line = card->findChild<QWidget *>(QStringLiteral("cardError"))); }));
     // Until the view has brought the error in while it keeps the button.
-    program.waitFor([&] { return shows(line) && shows(send) && focus() == send; });
+    program.waitFor([&] { return line && shows(line) && shows(send) && focus() == send; });
+    ASSERT_TRUE(line) << "the error went";
     EXPECT_TRUE(shows(line)) << "the error is out of sight";
     EXPECT_TRUE(shows(send)) << "the focused button went out of sight";
     EXPECT_EQ(focus(), send);
