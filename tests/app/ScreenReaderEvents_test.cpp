@@ -87,11 +87,13 @@ TEST_F(ScreenReaderEventsTest, TheBalanceButtonTellsItsNewBalance) {
     display->setFocus(Qt::TabFocusReason);
     runQueuedEvents();
     const QString before = display->confirmedText();
+    // The first balance was told already; the new one is told after it shows.
+    const int toldBefore = listener.count(QAccessible::NameChanged, display);
 
     program.daemon().post(QStringLiteral("/state/node/fund"), Json{{"sats", 120'000'000}});
     detach(locator().get<BalanceProvider>()->fetch());
     ASSERT_TRUE(program.waitFor([&] { return display->confirmedText() != before; }));
-    EXPECT_TRUE(program.waitFor([&] { return listener.count(QAccessible::NameChanged, display) > 0; }))
+    EXPECT_TRUE(program.waitFor([&] { return listener.count(QAccessible::NameChanged, display) > toldBefore; }))
         << "the balance went from " << before.toStdString() << " to " << display->confirmedText().toStdString()
         << " untold";
     EXPECT_EQ(listener.faults(), QString());

@@ -136,9 +136,10 @@ TEST_F(PageFaults, AMessagingErrorShowsInViewAfterThePageWasScrolledToTheButton)
     ASSERT_FALSE(StartedProgram::wholeInView(keyField)) << "the page is not scrolled: " << placeOf(keyField);
     program.click(button);
     QWidget *line = nullptr;
+    // This card's own error, whatever another card shows meanwhile.
     ASSERT_TRUE(program.waitFor([&] {
-        line = program.find(QStringLiteral("cardError"));
-        return line && card->isAncestorOf(line) && !busy();
+        line = card->findChild<QWidget *>(QStringLiteral("cardError"));
+        return line && line->isVisible() && !busy();
     }));
     EXPECT_TRUE(program.waitFor([&] { return StartedProgram::wholeInView(line); }, 3000))
         << "the error line lies out of view at " << placeOf(line);

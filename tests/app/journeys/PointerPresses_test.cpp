@@ -48,8 +48,38 @@ protected:
             if (auto *area = qobject_cast<QScrollArea *>(p)) return area;
         return nullptr;
     }
+    // The daemon refuses the next withdrawal in words that take two lines, and
+    // Parent Chain's form is filled in, so that Send brings the refusal up.
+    void refuseTheNextWithdrawal() {
+        const QString why = QStringLiteral("the enforcer has not seen the parent chain's last blocks yet, so no "
+                                           "withdrawal can be placed in a bundle until it catches up with them");
+        program.daemon().post(
+            QStringLiteral("/faults"),
+            Json{{"method", "Withdraw"}, {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}}});
+        program.type(program.waitForWidget(QStringLiteral("withdrawAddress")), QStringLiteral("tb1qxyz0wm8hf7j3qnfj"));
+        program.type(program.waitForWidget(QStringLiteral("withdrawAmount")), QStringLiteral("0.001"));
+    }
+    // Clicks Send and closes the refusal it brings up, until Send is no longer busy.
+    ::testing::AssertionResult sendAndCloseTheRefusal(VeskButton *send) {
+        program.click(send);
+        if (!program.waitFor([&] { return program.openDialog() != nullptr; }))
+            return ::testing::AssertionFailure() << "no refusal shows";
+        program.openDialog()->close();
+        if (!program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }))
+            return ::testing::AssertionFailure() << "the refusal stays open or Send stays busy";
+        return ::testing::AssertionSuccess();
+    }
 
     StartedProgram program;
+    // The look and text size a test changes are the next test's again.
+    struct KeptLook {
+        VeskThemeData data = VeskTheme::application().data();
+        qreal scale = VeskTheme::application().textScale();
+        ~KeptLook() {
+            VeskTheme::application().setData(data);
+            VeskTheme::application().setTextScale(scale);
+        }
+    } keptLook;
 };
 
 // Parent Chain's Send, pushed to the window's foot by a refusal that takes two
@@ -58,30 +88,17 @@ TEST_F(PointerPresses, AClickOnAPartlyHiddenSendSendsTheWithdrawal) {
     program.clickTab(QStringLiteral("Parent Chain"));
     auto *send = program.waitForWidget<VeskButton>(QStringLiteral("withdrawSend"));
     ASSERT_TRUE(send);
-    const QString why = QStringLiteral("the enforcer has not seen the parent chain's last blocks yet, so no "
-                                       "withdrawal can be placed in a bundle until it catches up with them");
-    program.daemon().post(
-        QStringLiteral("/faults"),
-        Json{{"method", "Withdraw"}, {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}}});
-    program.type(program.waitForWidget(QStringLiteral("withdrawAddress")), QStringLiteral("tb1qxyz0wm8hf7j3qnfj"));
-    program.type(program.waitForWidget(QStringLiteral("withdrawAmount")), QStringLiteral("0.001"));
+    refuseTheNextWithdrawal();
     QScrollArea *view = viewAround(send);
     ASSERT_TRUE(view);
     view->ensureWidgetVisible(send, 0, 8);
-    program.click(send);
-    ASSERT_TRUE(program.waitFor([&] { return program.openDialog() != nullptr; })) << "no refusal shows";
-    program.openDialog()->close();
-    ASSERT_TRUE(program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
+    ASSERT_TRUE(sendAndCloseTheRefusal(send));
     ASSERT_EQ(program.calls(QStringLiteral("Withdraw")).size(), 1u);
 
     // The person corrects the amount in a window so low that the page
     // scrolls round the card, scrolled so that only a strip of Send shows at
     // the foot (in the window's own size, Send stays in view).
     program.type(program.find(QStringLiteral("withdrawAmount")), QStringLiteral("0.002"));
-    struct Restore {
-        qreal scale = VeskTheme::application().textScale();
-        ~Restore() { VeskTheme::application().setTextScale(scale); }
-    } restore;
     VeskTheme::application().setTextScale(2.0);
     program.window()->resize(StartedProgram::kSmallWindow.width(), program.window()->minimumSizeHint().height());
     // Scrolled again until the page has settled round its new size.
@@ -145,14 +162,6 @@ TEST_F(PointerPresses, ClicksFromFieldToFieldOfTheCreationPanelKeepTheirPlace) {
 // top or foot, takes the focus from a click on that strip, and what is typed
 // lands in it (not in the field focused before, not on the form's frame).
 TEST_F(PointerPresses, AClickOnTheStripOfAFieldThatShowsFocusesItInEveryScrollingForm) {
-    struct Restore {
-        VeskThemeData data = VeskTheme::application().data();
-        qreal scale = VeskTheme::application().textScale();
-        ~Restore() {
-            VeskTheme::application().setData(data);
-            VeskTheme::application().setTextScale(scale);
-        }
-    } restore;
     const struct {
         VeskThemeStyle style;
         bool dark;
@@ -182,16 +191,6 @@ TEST_F(PointerPresses, AClickOnTheStripOfAFieldThatShowsFocusesItInEveryScrollin
 // before and after a refusal whose words may take two lines or more, which
 // shows whole too.
 TEST_F(PointerPresses, TheFormsButtonAndTitleShowWholeBeforeAndAfterARefusal) {
-    struct Restore {
-        VeskThemeData data = VeskTheme::application().data();
-        qreal scale = VeskTheme::application().textScale();
-        ~Restore() {
-            VeskTheme::application().setData(data);
-            VeskTheme::application().setTextScale(scale);
-        }
-    } restore;
-    const QString why = QStringLiteral("the enforcer has not seen the parent chain's last blocks yet, so no "
-                                       "withdrawal can be placed in a bundle until it catches up with them");
     struct Case {
         const char *tab, *button, *around, *title, *error;
         std::function<void(VeskButton *)> refuse;
@@ -199,18 +198,9 @@ TEST_F(PointerPresses, TheFormsButtonAndTitleShowWholeBeforeAndAfterARefusal) {
     const Case cases[] = {
         {"Parent Chain", "withdrawSend", "withdrawCard", "cardTitle", "cardError",
          [&](VeskButton *send) {
-             program.daemon().post(QStringLiteral("/faults"),
-                                   Json{{"method", "Withdraw"},
-                                        {"error", {{"code", "failed_precondition"}, {"message", why.toStdString()}}}});
-             program.type(program.waitForWidget(QStringLiteral("withdrawAddress")),
-                          QStringLiteral("tb1qxyz0wm8hf7j3qnfj"));
-             program.type(program.waitForWidget(QStringLiteral("withdrawAmount")), QStringLiteral("0.001"));
+             refuseTheNextWithdrawal();
              StartedProgram::scrollIntoView(send);
-             program.click(send);
-             ASSERT_TRUE(program.waitFor([&] { return program.openDialog() != nullptr; })) << "no refusal shows";
-             program.openDialog()->close();
-             ASSERT_TRUE(
-                 program.waitFor([&] { return !program.openDialog() && !StartedProgram::spokenState(send).busy; }));
+             ASSERT_TRUE(sendAndCloseTheRefusal(send));
          }},
         // Nothing filled in: the form refuses itself.
         {"Dutch Auction", "createAuctionButton", "createAuctionPanel", "sidePanelTitle", "createAuctionError",

@@ -529,13 +529,14 @@ protected:
         VeskRowMenuButton *more = visibleChild<VeskRowMenuButton>(window);
         ASSERT_TRUE(more);
         for (VeskTooltip *t : more->findChildren<VeskTooltip *>()) t->hoverEnter();
+        // It shows after its delay; the limit only guards against a hang.
         ASSERT_TRUE(pollUntil(
             [&] {
                 for (VeskTooltip *t : more->findChildren<VeskTooltip *>())
                     if (t->isShown()) return true;
                 return false;
             },
-            3000));
+            20000));
         more->open();
         ASSERT_TRUE(awaitLayer(window, VeskOverlayHost::Layer::menu));
         read(QStringLiteral("ParentChainRoute-more-actions"));

@@ -152,17 +152,19 @@ TEST(VeskCardTest, TheErrorLineReadsInEveryLook) {
         }
 }
 
-// Places its one card by hand, a turn after the card asks for another
-// height, as the home page's board does.
+// Places its one cell, which holds the card, by hand, a turn after the cell
+// asks for another height, as the home page's board does; `top` is where
+// the cards above it end.
 class HandPlaced : public QWidget {
 public:
-    QWidget *card = nullptr;
+    QWidget *cell = nullptr;
+    int top = 400;
 
 protected:
     bool event(QEvent *event) override {
-        if (event->type() == QEvent::LayoutRequest && card) {
-            const int h = card->sizeHint().height();
-            card->setGeometry(0, 400, width(), h);
+        if (event->type() == QEvent::LayoutRequest && cell) {
+            const int h = cell->sizeHint().height();
+            cell->setGeometry(0, top, width(), h);
             setMinimumHeight(400 + h + 400);
         }
         return QWidget::event(event);
@@ -173,21 +175,24 @@ protected:
 // scrolls into sight, with the button still in sight where both fit: from a
 // view that shows the button at its top (the card's top scrolled away) or at
 // its foot (where the new line pushes it down), also on a board that places
-// the card by hand a turn later. One that comes while the person is
-// elsewhere leaves the view alone.
+// the card by hand a turn later, and where a card above grows after the
+// error came and pushes the card's cell down. One that comes while the
+// person is elsewhere leaves the view alone.
 TEST(VeskCardTest, AnErrorThatComesWhileTheFocusIsInTheCardScrollsIntoSight) {
     const struct {
         bool focusInCard;
         int fieldsHeight;  // the card's height above its button
         bool buttonAtFoot; // of the view, else at its top
         bool handPlaced;
+        int pushedDown = 0; // by a card above, once the error has come
     } cases[] = {
-        {true, 150, false, false}, {true, 500, false, false}, {false, 150, false, false},
-        {true, 150, true, false},  {true, 150, false, true},  {true, 150, true, true},
+        {true, 150, false, false}, {true, 500, false, false}, {false, 150, false, false},   {true, 150, true, false},
+        {true, 150, false, true},  {true, 150, true, true},   {true, 150, true, true, 200},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "focus in the card " << c.focusInCard << ", fields " << c.fieldsHeight
-                                        << ", button at the foot " << c.buttonAtFoot << ", by hand " << c.handPlaced);
+                                        << ", button at the foot " << c.buttonAtFoot << ", by hand " << c.handPlaced
+                                        << ", pushed down " << c.pushedDown);
         auto window = keyboardWindow(400, 300);
         auto *scroll = new VeskScrollArea(window.get());
         scroll->resize(400, 300);
@@ -203,11 +208,15 @@ TEST(VeskCardTest, AnErrorThatComesWhileTheFocusIsInTheCardScrollsIntoSight) {
         auto *card = new VeskCard(form, o);
         auto *elsewhere = new VeskButton(QStringLiteral("Elsewhere"), VeskButton::sync([] {}));
         QWidget *content = nullptr;
+        HandPlaced *board = nullptr;
         if (c.handPlaced) {
-            auto *board = new HandPlaced;
-            card->setParent(board);
+            board = new HandPlaced;
+            auto *cell = new QWidget(board);
+            auto *cellColumn = new QVBoxLayout(cell);
+            cellColumn->setContentsMargins(0, 0, 0, 0);
+            cellColumn->addWidget(card);
             elsewhere->setParent(board);
-            board->card = card;
+            board->cell = cell;
             content = board;
         } else {
             content = new QWidget;
@@ -238,6 +247,12 @@ TEST(VeskCardTest, AnErrorThatComesWhileTheFocusIsInTheCardScrollsIntoSight) {
         auto *line = card->findChild<QWidget *>("cardError");
         ASSERT_TRUE(line);
         runQueuedEvents();
+        if (c.pushedDown) {
+            // Only the cell moves: the card in it and the board keep their sizes.
+            board->top += c.pushedDown;
+            board->cell->move(0, board->top);
+            runQueuedEvents();
+        }
         if (!c.focusInCard) {
             EXPECT_EQ(scroll->verticalScrollBar()->value(), before) << "the view moved away from the focus";
             continue;

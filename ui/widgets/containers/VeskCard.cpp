@@ -308,7 +308,7 @@ public:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::LayoutRequest:
-            if (watched == card_ || (scroll_ && watched == scroll_->widget())) schedule();
+            if (movesTheCard(watched)) schedule();
             break;
         default: break;
         }
@@ -316,6 +316,16 @@ public:
     }
 
 private:
+    // The card, the view's content, a widget between them (a board's cell,
+    // which a card above pushes down without a move of the card itself), or
+    // the view's own size.
+    bool movesTheCard(QObject *watched) const {
+        if (!card_ || !scroll_ || !watched->isWidgetType()) return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w == card_ || w == scroll_->viewport()) return true;
+        QWidget *content = scroll_->widget();
+        return content && (w == content || (w->isAncestorOf(card_) && content->isAncestorOf(w)));
+    }
     void schedule() {
         if (scheduled_ || stopped_) return;
         scheduled_ = true;

@@ -62,8 +62,8 @@ protected:
         VelmoraRequest request;
         request.encryptionPubkey = key;
         awaitTask(rpc->registerVelmora(QStringLiteral("GOLD"), request));
-        // The provider's own first fetch may have run before the registration.
-        ASSERT_TRUE(pollUntil([&] { return !provider().isFetching(); }));
+        // The provider's own first fetch may have read before the registration:
+        // a fetch asked for while it runs returns after one more round.
         awaitTask(provider().fetch());
         ASSERT_EQ(provider().entries().size(), 1u);
         ASSERT_FALSE(provider().entries()[0].plaintextName);
