@@ -34,6 +34,7 @@
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
 #include "tests/support/DebugLogFile.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/OfflinePrices.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
@@ -183,6 +184,24 @@ TEST_F(StartupTest, RunningTheSetUpTwiceRegistersEveryServiceOnceAndEachAnswers)
     EXPECT_EQ(orchestrator->port, instancePort());
     // The credentials setting was read before any client could use it.
     EXPECT_NO_THROW(CoreConnectionSettings::fallbackCredentials());
+}
+
+// The window waits for the slower of the two configuration reads rather than
+// for both in turn: the enforcer's read is on the daemon while the Bitcoin
+// one is unanswered. Its answer is still taken in after the Bitcoin provider
+// is registered, as both are once the first read's wait runs out.
+TEST_F(StartupTest, TheBitcoinAndEnforcerConfigurationReadsGoOutTogether) {
+    FakeClock clock;
+    daemon->post("/faults", {{"method", "GetBitcoinConfig"}, {"delayMs", 60'000}, {"times", 1}});
+    auto running = setUp();
+    EXPECT_TRUE(pollUntil([&] { return daemon->callCount({"GetEnforcerConfig"}) == 1; }))
+        << "the enforcer's read waited for the Bitcoin one";
+    EXPECT_FALSE(daemon->answered("GetBitcoinConfig"));
+    EXPECT_FALSE(locator().isRegistered<EnforcerConfProvider>());
+    clock.advance(BitcoinConfProvider::kFirstLoadWaitMs);
+    awaitTask(std::move(running), 30000);
+    EXPECT_TRUE(locator().get<EnforcerConfProvider>()->hasConfig());
+    EXPECT_FALSE(locator().get<BitcoinConfProvider>()->hasConfig());
 }
 
 TEST_F(StartupTest, ANetworkSwitchResetsTheSyncProviderSoTheNewChainsFirstHeightIsANewBlock) {

@@ -165,15 +165,18 @@ QCoro::Task<void> initSidechainDependencies(InitialBinaries extraBinaries, QStri
 
     // The configuration providers, each with its own connection to the daemon.
     // A network switch whose plan needs a data folder asks for it on a page.
+    // Both first reads go out together, so the window waits for the slower
+    // one rather than for both; the enforcer's answer is still taken in only
+    // once the Bitcoin one is registered, which hides its secrets in the
+    // enforcer's failure log.
     if (!DataDirPrompt::current()) DataDirPrompt::install(promptForBitcoinDataDir);
-    if (!locator().isRegistered<BitcoinConfProvider>()) {
-        const auto bitcoinConf = co_await BitcoinConfProvider::create();
-        BitcoinConfProvider::registerInLocator(bitcoinConf);
-    }
-    if (!locator().isRegistered<EnforcerConfProvider>()) {
-        const auto enforcerConf = co_await EnforcerConfProvider::create();
-        EnforcerConfProvider::registerInLocator(enforcerConf);
-    }
+    std::optional<QCoro::Task<std::shared_ptr<BitcoinConfProvider>>> bitcoinConf;
+    if (!locator().isRegistered<BitcoinConfProvider>()) bitcoinConf.emplace(BitcoinConfProvider::create());
+    std::optional<EnforcerConfProvider::FirstRead> enforcerRead;
+    if (!locator().isRegistered<EnforcerConfProvider>()) enforcerRead.emplace(EnforcerConfProvider::sendFirstRead());
+    if (bitcoinConf) BitcoinConfProvider::registerInLocator(co_await std::move(*bitcoinConf));
+    if (enforcerRead)
+        EnforcerConfProvider::registerInLocator(co_await EnforcerConfProvider::create(std::move(*enforcerRead)));
 
     // The chains configuration, then the shipped executables.
     if (!locator().isRegistered<ChainsConfigProvider>()) {

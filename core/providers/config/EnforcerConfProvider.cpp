@@ -30,9 +30,20 @@ const QString kZmqKey = QStringLiteral("node-zmq-addr-sequence");
 
 } // namespace
 
-QCoro::Task<std::shared_ptr<EnforcerConfProvider>> EnforcerConfProvider::create(ConfigEndpoint endpoint) {
+EnforcerConfProvider::FirstRead EnforcerConfProvider::sendFirstRead(ConfigEndpoint endpoint) {
     auto provider = std::make_shared<EnforcerConfProvider>(std::move(endpoint));
-    co_await waitAtMost(provider->loadFromBackend(), kFirstLoadWaitMs);
+    auto answer =
+        EnforcerConfServiceClient::getEnforcerConfig(*provider->connection_->transport(), GetEnforcerConfigRequest());
+    return {std::move(provider), std::move(answer)};
+}
+
+QCoro::Task<std::shared_ptr<EnforcerConfProvider>> EnforcerConfProvider::create(ConfigEndpoint endpoint) {
+    return create(sendFirstRead(std::move(endpoint)));
+}
+
+QCoro::Task<std::shared_ptr<EnforcerConfProvider>> EnforcerConfProvider::create(FirstRead read) {
+    const auto provider = std::move(read.provider);
+    co_await waitAtMost(provider->applyAnswer(std::move(read.answer)), kFirstLoadWaitMs);
     if (!Environment::isInTest()) provider->startWatch();
     co_return provider;
 }
@@ -49,9 +60,13 @@ EnforcerConfProvider::EnforcerConfProvider(ConfigEndpoint endpoint, QObject *par
 EnforcerConfProvider::~EnforcerConfProvider() = default;
 
 QCoro::Task<void> EnforcerConfProvider::loadFromBackend() {
+    return applyAnswer(
+        EnforcerConfServiceClient::getEnforcerConfig(*connection_->transport(), GetEnforcerConfigRequest()));
+}
+
+QCoro::Task<void> EnforcerConfProvider::applyAnswer(QCoro::Task<Response> answer) {
     return loadInto<Response>(
-        this, EnforcerConfServiceClient::getEnforcerConfig(*connection_->transport(), GetEnforcerConfigRequest()),
-        [this](const Response &response) { apply(response); },
+        this, std::move(answer), [this](const Response &response) { apply(response); },
         [this](std::exception_ptr error) { onLoadError(error); });
 }
 

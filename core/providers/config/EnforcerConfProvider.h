@@ -31,9 +31,22 @@ public:
     static constexpr int kPollIntervalMs = 5000;
     static constexpr int kFirstLoadWaitMs = 5000;
 
+    // A new provider whose first GetEnforcerConfig is on its way: the start
+    // has it in flight beside the Bitcoin configuration's read, and hands it
+    // to create() once that provider is registered, since a failure of this
+    // one is logged with that one's secrets hidden.
+    struct FirstRead {
+        std::shared_ptr<EnforcerConfProvider> provider;
+        QCoro::Task<Response> answer;
+    };
+    static FirstRead sendFirstRead(ConfigEndpoint endpoint = {});
+
     // Loads once, waiting at most 5 s for the answer, and starts the watch
     // outside test mode.
     static QCoro::Task<std::shared_ptr<EnforcerConfProvider>> create(ConfigEndpoint endpoint = {});
+    // The same with the first read sent before: its answer is applied (or its
+    // failure logged) only now, and the 5 s run from now.
+    static QCoro::Task<std::shared_ptr<EnforcerConfProvider>> create(FirstRead read);
     // Under its own type and as EnforcerConfSource (each only when absent).
     static void registerInLocator(const std::shared_ptr<EnforcerConfProvider> &provider);
 
@@ -76,6 +89,7 @@ public:
 
 private:
     void apply(const Response &response);
+    QCoro::Task<void> applyAnswer(QCoro::Task<Response> answer);
     QCoro::Task<void> reload();
     void onLoadError(const std::exception_ptr &error);
     QStringList knownSecrets(const QString &extraText = QString()) const;
