@@ -10,6 +10,7 @@
 #include "core/providers/config/BackendSidechainConfProvider.h"
 #include "core/providers/config/SidechainConfProvider.h"
 #include "core/providers/windows/WindowProvider.h"
+#include "core/rpcs/transport/CurlLibrary.h"
 #include "core/rpcs/transport/DaemonAdmission.h"
 #include "core/utils/Async.h"
 #include "core/utils/Errors.h"
@@ -244,6 +245,10 @@ int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **ar
                                             true);
             return 1;
         }
+        // Once the toolkit has loaded its platform plugin, which would
+        // otherwise wait for this load's loader lock; the set-up below first
+        // needs libcurl at its first call to the daemon.
+        CurlLibrary::preload();
         try {
             QCoreApplication::setApplicationName(module->chain()->name());
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

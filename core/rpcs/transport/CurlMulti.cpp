@@ -1,5 +1,7 @@
 #include "core/rpcs/transport/CurlMulti.h"
 
+#include "core/rpcs/transport/CurlLibrary.h"
+
 #include <QPointer>
 #include <QSocketNotifier>
 
@@ -19,22 +21,15 @@ int portOf(const sockaddr_storage &address) {
     if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
     return 0;
 }
-
-void initCurlOnce() {
-    // Not thread-safe by curl's rules; all of our calls come from the event loop's thread.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised) throw std::runtime_error("libcurl could not be initialised");
-}
 } // namespace
 
 CurlMulti::CurlMulti() {
-    initCurlOnce();
-    multi_ = curl_multi_init();
+    multi_ = CurlLibrary::functions().multiInit();
     if (!multi_) throw std::runtime_error("libcurl could not create a multi handle");
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlMulti::onSocket);
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlMulti::onTimer);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+    CurlLibrary::functions().multiSetopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlMulti::onSocket);
+    CurlLibrary::functions().multiSetopt(multi_, CURLMOPT_SOCKETDATA, this);
+    CurlLibrary::functions().multiSetopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlMulti::onTimer);
+    CurlLibrary::functions().multiSetopt(multi_, CURLMOPT_TIMERDATA, this);
     // Curl's own timers are the protocol's (connect timeout, retries), measured on
     // its monotonic clock; the calls' time limits run on the program's Clock above it.
     timer_.setSingleShot(true);
@@ -47,10 +42,10 @@ CurlMulti::CurlMulti() {
 
 CurlMulti::~CurlMulti() {
     // The handles belong to their exchanges, which hold this object: normally none is left.
-    for (auto &[easy, done] : done_) curl_multi_remove_handle(multi_, easy);
+    for (auto &[easy, done] : done_) CurlLibrary::functions().multiRemoveHandle(multi_, easy);
     done_.clear();
-    curl_multi_cleanup(multi_);
-    for (CURL *easy : spare_) curl_easy_cleanup(easy);
+    CurlLibrary::functions().multiCleanup(multi_);
+    for (CURL *easy : spare_) CurlLibrary::functions().easyCleanup(easy);
     for (auto &[fd, w] : watches_) {
         delete w.read;
         delete w.write;
@@ -64,20 +59,20 @@ CURL *CurlMulti::take(bool &fresh) {
         spare_.pop_back();
         return easy;
     }
-    CURL *easy = curl_easy_init();
+    CURL *easy = CurlLibrary::functions().easyInit();
     if (!easy) throw std::runtime_error("libcurl could not create a transfer");
     // A connection keeps the close callback of the transfer that opened it,
     // and the connections live as long as this object.
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlMulti::onCloseSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &CurlMulti::onSocketOpened);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    CurlLibrary::functions().easySetopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlMulti::onCloseSocket);
+    CurlLibrary::functions().easySetopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    CurlLibrary::functions().easySetopt(easy, CURLOPT_SOCKOPTFUNCTION, &CurlMulti::onSocketOpened);
+    CurlLibrary::functions().easySetopt(easy, CURLOPT_SOCKOPTDATA, this);
     return easy;
 }
 
 void CurlMulti::give(CURL *easy) {
     if (spare_.size() >= kSpareHandles) {
-        curl_easy_cleanup(easy);
+        CurlLibrary::functions().easyCleanup(easy);
         return;
     }
     spare_.push_back(easy);
@@ -87,11 +82,11 @@ void CurlMulti::add(CURL *easy, std::function<void(CURLcode)> done) {
     done_.emplace_back(easy, std::move(done));
     if (depth_ > 0) {
         // Inside act(): its end sets the timer, which curl asked to fire at once.
-        curl_multi_add_handle(multi_, easy);
+        CurlLibrary::functions().multiAddHandle(multi_, easy);
         return;
     }
     ++depth_;
-    curl_multi_add_handle(multi_, easy);
+    CurlLibrary::functions().multiAddHandle(multi_, easy);
     --depth_;
     // Start sending now rather than on the next turn of the loop (curl's timer
     // callback asked for an immediate timeout).
@@ -103,7 +98,7 @@ void CurlMulti::remove(CURL *easy) {
     if (it == done_.end()) return;
     done_.erase(it);
     std::erase(paused_, easy);
-    curl_multi_remove_handle(multi_, easy);
+    CurlLibrary::functions().multiRemoveHandle(multi_, easy);
     applyTimer();
 }
 
@@ -129,7 +124,7 @@ void CurlMulti::resumePaused() {
     for (CURL *easy : paused) {
         // Hands the write callback the piece it paused on; curl's timer then
         // asks to read on, in a turn of its own.
-        const CURLcode code = curl_easy_pause(easy, CURLPAUSE_CONT);
+        const CURLcode code = CurlLibrary::functions().easyPause(easy, CURLPAUSE_CONT);
         if (code != CURLE_OK) failed.emplace_back(easy, code);
     }
     --depth_;
@@ -139,7 +134,7 @@ void CurlMulti::resumePaused() {
         if (it == done_.end()) continue;
         std::function<void(CURLcode)> done = std::move(it->second);
         done_.erase(it);
-        curl_multi_remove_handle(multi_, easy);
+        CurlLibrary::functions().multiRemoveHandle(multi_, easy);
         // A report may end the last owner of this object.
         done(code);
         if (!self) return;
@@ -268,10 +263,10 @@ void CurlMulti::act(curl_socket_t fd, int events) {
     if (depth_ == 0) turnBytes_ = 0;
     ++depth_;
     int running = 0;
-    curl_multi_socket_action(multi_, fd, events, &running);
+    CurlLibrary::functions().multiSocketAction(multi_, fd, events, &running);
     ended_.clear();
     int left = 0;
-    while (CURLMsg *msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg *msg = CurlLibrary::functions().multiInfoRead(multi_, &left)) {
         if (msg->msg == CURLMSG_DONE) ended_.emplace_back(msg->easy_handle, msg->data.result);
     }
     // Nearly always one transfer ends at a time: its report needs no list.
@@ -288,7 +283,7 @@ void CurlMulti::act(curl_socket_t fd, int events) {
             moreReports.emplace_back(std::move(it->second), result);
         }
         done_.erase(it);
-        curl_multi_remove_handle(multi_, easy);
+        CurlLibrary::functions().multiRemoveHandle(multi_, easy);
     }
     --depth_;
     applyTimer();

@@ -1,5 +1,6 @@
 #include "core/rpcs/transport/Http1Client.h"
 
+#include "core/rpcs/transport/CurlLibrary.h"
 #include "core/rpcs/transport/CurlMulti.h"
 #include "core/rpcs/transport/Http1Exchange.h"
 #include "core/rpcs/transport/TransportError.h"
@@ -53,9 +54,9 @@ std::shared_ptr<curl_slist> Http1Client::Pool::headerListFor(const HttpHeaders &
     if (headerList && headerFields == headers.entries()) return headerList;
     curl_slist *list = nullptr;
     auto append = [&list](const char *line) {
-        curl_slist *longer = curl_slist_append(list, line);
+        curl_slist *longer = CurlLibrary::functions().slistAppend(list, line);
         if (!longer) {
-            curl_slist_free_all(list);
+            CurlLibrary::functions().slistFreeAll(list);
             throw std::bad_alloc();
         }
         list = longer;
@@ -69,7 +70,7 @@ std::shared_ptr<curl_slist> Http1Client::Pool::headerListFor(const HttpHeaders &
     // round trip, no "Accept: */*".
     append("Expect:");
     append("Accept:");
-    headerList = std::shared_ptr<curl_slist>(list, &curl_slist_free_all);
+    headerList = std::shared_ptr<curl_slist>(list, CurlLibrary::functions().slistFreeAll);
     headerFields = headers.entries();
     return headerList;
 }

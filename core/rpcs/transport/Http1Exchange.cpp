@@ -2,6 +2,7 @@
 
 #include "core/rpcs/transport/ConnectCodec.h"
 #include "core/rpcs/transport/ConnectError.h"
+#include "core/rpcs/transport/CurlLibrary.h"
 #include "core/rpcs/transport/CurlMulti.h"
 #include "core/rpcs/transport/DaemonOwner.h"
 #include "core/rpcs/transport/TransportError.h"
@@ -79,17 +80,17 @@ void Http1Exchange::configure(const HttpRequest &request, bool freshHandle) {
         // The same for every request of this pool: set once per handle, which
         // the pool reuses as it is.
         const Http1Client::Options &options = pool_->options;
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
-        curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        CurlLibrary::functions().easySetopt(e, CURLOPT_PROTOCOLS_STR, "http");
+        CurlLibrary::functions().easySetopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         // The daemon is on loopback: a proxy from the environment must not see it.
-        curl_easy_setopt(e, CURLOPT_PROXY, "");
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
-        curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, long(options.idleTimeoutSeconds));
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Http1Exchange::onHeader);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Http1Exchange::onBody);
-        curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Http1Exchange::onConnected);
+        CurlLibrary::functions().easySetopt(e, CURLOPT_PROXY, "");
+        CurlLibrary::functions().easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+        CurlLibrary::functions().easySetopt(e, CURLOPT_TCP_NODELAY, 1L);
+        CurlLibrary::functions().easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+        CurlLibrary::functions().easySetopt(e, CURLOPT_MAXAGE_CONN, long(options.idleTimeoutSeconds));
+        CurlLibrary::functions().easySetopt(e, CURLOPT_HEADERFUNCTION, &Http1Exchange::onHeader);
+        CurlLibrary::functions().easySetopt(e, CURLOPT_WRITEFUNCTION, &Http1Exchange::onBody);
+        CurlLibrary::functions().easySetopt(e, CURLOPT_PREREQFUNCTION, &Http1Exchange::onConnected);
     }
     // Everything a request may change is set on every request, so nothing
     // of the handle's last one carries over.
@@ -98,21 +99,22 @@ void Http1Exchange::configure(const HttpRequest &request, bool freshHandle) {
     body_ = request.body;
     headerList_ = pool_->headerListFor(request.headers);
 
-    curl_easy_setopt(e, CURLOPT_URL, url_.constData());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList_.get());
+    CurlLibrary::functions().easySetopt(e, CURLOPT_URL, url_.constData());
+    CurlLibrary::functions().easySetopt(e, CURLOPT_HTTPHEADER, headerList_.get());
     if (method_ == "GET") {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, nullptr);
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        CurlLibrary::functions().easySetopt(e, CURLOPT_POSTFIELDS, nullptr);
+        CurlLibrary::functions().easySetopt(e, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.constData());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
+        CurlLibrary::functions().easySetopt(e, CURLOPT_POST, 1L);
+        CurlLibrary::functions().easySetopt(e, CURLOPT_POSTFIELDS, body_.constData());
+        CurlLibrary::functions().easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
     }
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_ == "GET" || method_ == "POST" ? nullptr : method_.constData());
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
+    CurlLibrary::functions().easySetopt(e, CURLOPT_CUSTOMREQUEST,
+                                        method_ == "GET" || method_ == "POST" ? nullptr : method_.constData());
+    CurlLibrary::functions().easySetopt(e, CURLOPT_HEADERDATA, this);
+    CurlLibrary::functions().easySetopt(e, CURLOPT_WRITEDATA, this);
+    CurlLibrary::functions().easySetopt(e, CURLOPT_PREREQDATA, this);
+    CurlLibrary::functions().easySetopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
 }
 
 size_t Http1Exchange::onHeader(char *data, size_t size, size_t count, void *p) {
@@ -161,7 +163,9 @@ void Http1Exchange::reserveAnnounced() {
     // length is the peer's word: a larger one than any answer we take gets
     // no more than that, and what it does not send is never touched.
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK || announced <= 0) return;
+    if (CurlLibrary::functions().easyGetinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK ||
+        announced <= 0)
+        return;
     try {
         answer_.reserve(qsizetype(std::min<curl_off_t>(announced, kMaxReservedBytes)));
     } catch (const std::bad_alloc &) {
@@ -181,9 +185,10 @@ int Http1Exchange::onConnected(void *p, char *peerIp, char *, int peerPort, int 
 }
 
 void Http1Exchange::ended(CURLcode code) {
-    const QString detail = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
+    const QString detail =
+        QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : CurlLibrary::functions().easyStrerror(code));
     long osErrno = 0;
-    curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
+    CurlLibrary::functions().easyGetinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
     const int connectTimeoutMs = pool_->options.connectTimeoutMs;
     release();
     if (refusal_) {
