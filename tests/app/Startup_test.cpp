@@ -204,24 +204,6 @@ TEST_F(StartupTest, TheBitcoinAndEnforcerConfigurationReadsGoOutTogether) {
     EXPECT_FALSE(locator().get<BitcoinConfProvider>()->hasConfig());
 }
 
-// The start sends the node settings' read with those two, not after the whole
-// set-up, and still takes its answer in at its own step.
-TEST_F(StartupTest, TheNodeSettingsReadGoesOutWithTheOtherConfigurationReads) {
-    FakeClock clock;
-    daemon->post("/faults", {{"method", "GetBitcoinConfig"}, {"delayMs", 60'000}, {"times", 1}});
-    auto running = SidechainStartup::init(module, QString());
-    EXPECT_TRUE(pollUntil([&] { return daemon->callCount({"GetSidechainConfig"}) == 1; }))
-        << "the node settings' read waited for the set-up";
-    EXPECT_FALSE(daemon->answered("GetBitcoinConfig"));
-    EXPECT_FALSE(locator().isRegistered<GenericSidechainConfProvider>());
-    clock.advance(BitcoinConfProvider::kFirstLoadWaitMs);
-    awaitTask(std::move(running), 30000);
-    const auto backed =
-        std::dynamic_pointer_cast<BackendSidechainConfProvider>(locator().get<GenericSidechainConfProvider>());
-    ASSERT_TRUE(backed);
-    EXPECT_TRUE(backed->hasConfig());
-}
-
 TEST_F(StartupTest, ANetworkSwitchResetsTheSyncProviderSoTheNewChainsFirstHeightIsANewBlock) {
     awaitTask(setUp(), 30000);
     const auto sync = locator().get<SyncProvider>();

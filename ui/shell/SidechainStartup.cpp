@@ -12,7 +12,6 @@
 #include "core/providers/windows/WindowProvider.h"
 #include "core/rpcs/transport/CurlLibrary.h"
 #include "core/rpcs/transport/DaemonAdmission.h"
-#include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/Async.h"
 #include "core/utils/Errors.h"
 #include "core/utils/Instance.h"
@@ -156,23 +155,15 @@ QCoro::Task<Result> init(std::shared_ptr<SidechainModule> module, QString window
     };
     // Nothing of ours calls the daemon's port before supervision has found our daemon there.
     BinaryProvider::guardDaemonPort(dataDir);
-    // The node settings' first read goes out now, beside the Bitcoin Core and
-    // enforcer reads of the set-up, rather than after the whole set-up; its
-    // answer is still taken in at its own step below. The daemon's token is
-    // in the sibling folder, which the set-up names again.
-    std::optional<BackendSidechainConfProvider::FirstRead> sidechainRead;
-    if (!locator().isRegistered<GenericSidechainConfProvider>()) {
-        LocalAuth::configure(dorvaneDirFor(dataDir));
-        sidechainRead.emplace(sidechainConfProvider(module)->sendBackedRead());
-    }
     co_await SidechainDependencies::initSidechainDependencies(orchestratorDaemon, dataDir, rpcFactory, logger, router);
     if (!client) throw StateError("start-up: the dependency set-up made no node client");
 
     // Registers the orchestrator client and the state mirror before its first wait.
     detach(BackendRuntime::initBackendManagedSidechainRuntime(client, logger));
 
-    if (sidechainRead && !locator().isRegistered<GenericSidechainConfProvider>()) {
-        const auto backed = co_await BackendSidechainConfProvider::fromFirstRead(std::move(*sidechainRead));
+    if (!locator().isRegistered<GenericSidechainConfProvider>()) {
+        const auto local = sidechainConfProvider(module);
+        const auto backed = co_await local->backed();
         GenericSidechainConfProvider::registerInLocator(backed);
     }
 

@@ -14,21 +14,10 @@ using namespace orchestrator::v1;
 
 QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> BackendSidechainConfProvider::fromProvider(
     std::shared_ptr<SidechainConfProvider> provider, QString sidechainName, ConfigEndpoint endpoint) {
-    return fromFirstRead(sendFirstRead(std::move(provider), std::move(sidechainName), std::move(endpoint)));
-}
-
-BackendSidechainConfProvider::FirstRead BackendSidechainConfProvider::sendFirstRead(
-    std::shared_ptr<SidechainConfProvider> provider, QString sidechainName, ConfigEndpoint endpoint) {
     auto defaultConfig = [provider] { return provider->getDefaultConfig(); };
     auto backed =
         std::make_shared<BackendSidechainConfProvider>(std::move(sidechainName), defaultConfig, std::move(endpoint));
-    auto answer = SidechainConfServiceClient::getSidechainConfig(*backed->connection_->transport(), backed->request());
-    return {std::move(backed), std::move(answer)};
-}
-
-QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> BackendSidechainConfProvider::fromFirstRead(FirstRead read) {
-    const auto backed = std::move(read.provider);
-    co_await waitAtMost(backed->applyAnswer(std::move(read.answer)), kFirstLoadWaitMs);
+    co_await waitAtMost(backed->loadFromBackend(), kFirstLoadWaitMs);
     if (!Environment::isInTest()) backed->startWatch();
     co_return backed;
 }
@@ -53,12 +42,9 @@ GetSidechainConfigRequest BackendSidechainConfProvider::request() const {
 }
 
 QCoro::Task<void> BackendSidechainConfProvider::loadFromBackend() {
-    return applyAnswer(SidechainConfServiceClient::getSidechainConfig(*connection_->transport(), request()));
-}
-
-QCoro::Task<void> BackendSidechainConfProvider::applyAnswer(QCoro::Task<Response> answer) {
     return loadInto<Response>(
-        this, std::move(answer), [this](const Response &response) { apply(response); },
+        this, SidechainConfServiceClient::getSidechainConfig(*connection_->transport(), request()),
+        [this](const Response &response) { apply(response); },
         [this](std::exception_ptr error) { onLoadError(error); });
 }
 

@@ -31,18 +31,6 @@ public:
     static QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> fromProvider(
         std::shared_ptr<SidechainConfProvider> provider, QString sidechainName, ConfigEndpoint endpoint = {});
 
-    // A new provider whose first GetSidechainConfig is on its way: the start
-    // sends it beside the Bitcoin Core and enforcer reads and hands it to
-    // fromFirstRead() at its own step, which applies the answer (or logs its
-    // failure) only then, the 5 s running from then.
-    struct FirstRead {
-        std::shared_ptr<BackendSidechainConfProvider> provider;
-        QCoro::Task<Response> answer;
-    };
-    static FirstRead sendFirstRead(std::shared_ptr<SidechainConfProvider> provider, QString sidechainName,
-                                   ConfigEndpoint endpoint = {});
-    static QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> fromFirstRead(FirstRead read);
-
     BackendSidechainConfProvider(QString sidechainName, std::function<QString()> defaultConfig,
                                  ConfigEndpoint endpoint = {}, QObject *parent = nullptr);
     ~BackendSidechainConfProvider() override;
@@ -68,7 +56,6 @@ public:
 
 private:
     void apply(const Response &response);
-    QCoro::Task<void> applyAnswer(QCoro::Task<Response> answer);
     QCoro::Task<void> reload();
     void onLoadError(const std::exception_ptr &error);
     QString prefix() const;

@@ -109,8 +109,3 @@ QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> SidechainConfProvider
     return BackendSidechainConfProvider::fromProvider(shared_from_this(), sidechain_->registryKey(),
                                                       std::move(endpoint));
 }
-
-BackendSidechainConfProvider::FirstRead SidechainConfProvider::sendBackedRead(ConfigEndpoint endpoint) {
-    return BackendSidechainConfProvider::sendFirstRead(shared_from_this(), sidechain_->registryKey(),
-                                                       std::move(endpoint));
-}

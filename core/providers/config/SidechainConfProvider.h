@@ -3,7 +3,6 @@
 #include "core/classes/NetworkExtensions.h"
 #include "core/config/Sidechain.h"
 #include "core/models/SettingsMap.h"
-#include "core/providers/config/BackendSidechainConfProvider.h"
 #include "core/providers/config/ConfigServiceConnection.h"
 #include "core/providers/config/GenericSidechainConfProvider.h"
 
@@ -56,9 +55,6 @@ public:
     // The orchestrator-backed variant named by the registry key; must be
     // called on a provider held by a shared pointer.
     QCoro::Task<std::shared_ptr<BackendSidechainConfProvider>> backed(ConfigEndpoint endpoint = {});
-    // The same variant with its first read sent now and taken in later
-    // (BackendSidechainConfProvider::fromFirstRead).
-    BackendSidechainConfProvider::FirstRead sendBackedRead(ConfigEndpoint endpoint = {});
 
 private:
     QString configFilePath() const;
