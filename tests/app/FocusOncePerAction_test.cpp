@@ -16,6 +16,8 @@
 #include "ui/pages/configeditors/BitcoinConfEditorPage.h"
 #include "ui/pages/configeditors/EnforcerConfEditorPage.h"
 #include "ui/pages/configeditors/SidechainConfEditorPage.h"
+#include "ui/pages/reset/ResetConfirmationPage.h"
+#include "ui/pages/settings/SettingsReset.h"
 #include "ui/routing/TabRouter.h"
 #include "ui/shell/SidechainHomePage.h"
 #include "ui/shell/nav/QtTab.h"
@@ -440,6 +442,65 @@ TEST_F(FocusOncePerActionTest, EachActionMovesTheFocusOnceToWhereItSettles) {
         EXPECT_EQ(spuriousFocus(), QStringList())
             << "then on "
             << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+    }
+}
+
+// Enter on "Reset Selected" with the log files ticked: the page opens and
+// the daemon's list of what that means comes in after it. The focus is told
+// once, where it stays, and what the page then shows is told once as it
+// shows: the confirmation and what will be deleted, or that there is
+// nothing to delete.
+TEST_F(FocusOncePerActionTest, ResetSelectedTellsWhatItFoundOnceWithTheFocusToldOnce) {
+    struct Case {
+        const char *name;
+        std::vector<const char *> emptied; // executables the daemon finds no log file of
+        QStringList outcome;               // the words told once
+    };
+    const Case cases[] = {
+        {"files to delete", {}, {"Confirm Deletion", "The following 1 item will be deleted:"}},
+        {"nothing to delete", {"bitcoind", "enforcer", "ridovuvi", "craveld", "dorvaned"}, {"Nothing to delete."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (VeskDialogRoute *open : VeskDialogRoute::openIn(window)) open->close();
+        for (const char *name : c.emptied)
+            program.daemon().post(QStringLiteral("/state/resets/files"),
+                                  Json{{"name", name}, {"kind", "logs"}, {"paths", Json::array()}});
+        enterOn(program.findNamed<QtTab>(QStringLiteral("Settings")));
+        program.clickPageTab(QStringLiteral("Reset"));
+        auto *section = program.waitForWidget<SettingsReset>(QStringLiteral("settingsReset"));
+        ASSERT_TRUE(section);
+        section->setFlag(SettingsReset::logFiles, true);
+        section->resetButton()->setFocus(Qt::TabFocusReason);
+        runQueuedEvents();
+        listener.clearEvents();
+        listener.clearFaults();
+        program.press(Qt::Key_Return);
+        ResetConfirmationPage *page = nullptr;
+        ASSERT_TRUE(program.waitFor([&] {
+            for (ResetConfirmationPage *shown : window->findChildren<ResetConfirmationPage *>())
+                if (shown->isVisible()) page = shown;
+            return page && !page->model().gathering();
+        }));
+        runQueuedEvents();
+        EXPECT_EQ(spuriousFocus().join(QLatin1Char('\n')).toStdString(), "")
+            << "then on "
+            << AccessibilityListener::describe(QAccessible::accessibleInterface(settledFocus())).toStdString();
+        // What a screen reader speaks of it: a status or alert shown, or the
+        // focused object.
+        for (const QString &words : c.outcome) {
+            int told = 0;
+            for (const AccessibilityListener::Heard &h : listener.events())
+                told += h.said.contains(words) &&
+                        (h.type == QAccessible::Focus ||
+                         (h.type == QAccessible::ObjectShow &&
+                          (h.role == QAccessible::AlertMessage || h.role == QAccessible::Notification)));
+            EXPECT_EQ(told, 1) << words.toStdString();
+        }
+        EXPECT_EQ(listener.faults(), QString());
+        const QPointer<ResetConfirmationPage> left(page);
+        page->backButton()->click();
+        ASSERT_TRUE(program.waitFor([&] { return !left || !left->isVisible(); }));
     }
 }
 

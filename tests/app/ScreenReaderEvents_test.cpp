@@ -285,6 +285,37 @@ TEST_F(ScreenReaderEventsTest, TheFocusedTableRowKeepsItsAssetAsTheRowsChange) {
     EXPECT_EQ(listener.faults(), QString());
 }
 
+// A poll brings a new transaction in above the focused row of the
+// Explorer's recent transactions: the focus stays on its transaction, and
+// the object a listener holds as focused is not renamed to another.
+TEST_F(ScreenReaderEventsTest, TheFocusedTableRowKeepsItsTransactionAsNewRowsComeInAbove) {
+    for (int i = 0; i < 2; ++i) {
+        program.daemon().post(QStringLiteral("/state/node/deposit"), Json{{"sats", 25'000 + i}});
+        program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
+    }
+    program.clickTab(QStringLiteral("Explorer"));
+    auto *table = program.waitForWidget<VeskTable>(QStringLiteral("explorerRecent"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(program.waitFor([&] { return table->model() && table->model()->rowCount() > 1; }, 20000));
+    table->setFocus(Qt::BacktabFocusReason);
+    runQueuedEvents();
+    ASSERT_GE(table->currentRow(), 0);
+    const QString held = table->model()->rowId(table->currentRow());
+    const int rows = table->model()->rowCount();
+    runQueuedEvents();
+    listener.clearEvents();
+    listener.clearFaults();
+
+    program.daemon().post(QStringLiteral("/state/node/deposit"), Json{{"sats", 31'000}});
+    program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 1}});
+    ASSERT_TRUE(program.waitFor([&] { return table->model()->rowCount() > rows; }, 20000));
+    runQueuedEvents();
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->model()->rowId(table->currentRow()), held) << "the focus stays on " << held.toStdString();
+    program.waitFor([&] { return listener.staleFaults().isEmpty(); });
+    EXPECT_EQ(listener.faults().toStdString(), "");
+}
+
 // The Receive tab's address field is described by what it holds, not by
 // the hint it showed while the address was made; each menu of the menu bar
 // offers the Alt key that opens it.

@@ -355,26 +355,34 @@ def hidden(e):
     return None
 
 
-def told(events, rx):
-    """The first event that a screen reader speaks with words matching rx: an
-    alert, notification or status object shown or renamed, a focus on an
-    object reading them, a name or description change of the focused
-    object, an announcement. A label that only appears is shown, not told."""
+def told_all(events, rx):
+    """Each event that a screen reader speaks with words matching rx, with
+    those words: an alert, notification or status object shown or renamed, a
+    focus on an object reading them, a name or description change of the
+    focused object, an announcement. A label that only appears is shown, not
+    told."""
+    out = []
     for e in events:
         words = " ".join(str(x) for x in (e["name"], e["desc"]) if x)
         t = e["type"]
         focused = "focused" in (e["states"] or [])
         if t == "object:announcement" and rx.search(str(e["data"])):
-            return e
-        if not rx.search(words):
+            out.append((e, str(e["data"])))
+        elif not rx.search(words):
             continue
-        if t.startswith("object:state-changed:showing") and e["d1"] == 1 and e["role"] in ALERT_ROLES:
-            return e
-        if is_focus(e):
-            return e
-        if t.startswith("object:property-change:accessible-") and (focused or e["role"] in ALERT_ROLES):
-            return e
-    return None
+        elif t.startswith("object:state-changed:showing") and e["d1"] == 1 and e["role"] in ALERT_ROLES:
+            out.append((e, words))
+        elif is_focus(e):
+            out.append((e, words))
+        elif t.startswith("object:property-change:accessible-") and (focused or e["role"] in ALERT_ROLES):
+            out.append((e, words))
+    return out
+
+
+def told(events, rx):
+    """The first event that tells words matching rx (told_all), None if none."""
+    all_told = told_all(events, rx)
+    return all_told[0][0] if all_told else None
 
 
 # --- what one action told -------------------------------------------------
@@ -412,10 +420,12 @@ class Tally:
     def action(self, events, outcome=None):
         focus = [e for e in events if is_focus(e)]
         # A control told first, then the item in it that holds the focus: one.
+        # (By order, not by time: on a busy machine the listener reads each
+        # event late, and the two come in as far apart as it lags.)
         merged = []
         for e in focus:
             if merged and merged[-1]["role"] in CONTAINERS and e["role"] in ITEMS and \
-                    e["t"] - merged[-1]["t"] < 0.25 and merged[-1] is not None and not merged[-1].get("_pair"):
+                    merged[-1] is not None and not merged[-1].get("_pair"):
                 merged[-1] = dict(e, _pair=merged[-1])
                 continue
             merged.append(e)
@@ -454,8 +464,17 @@ class Tally:
         busy = [e for e in events if e["type"].startswith("object:state-changed:busy") and e["d1"] == 1]
         told_by = None
         if outcome is not None:
-            t = told(events, re.compile(outcome))
-            told_by = ("%s on %s" % (t["type"], t["role"])) if t else "not told"
+            tellings = told_all(events, re.compile(outcome))
+            if tellings:
+                t = tellings[0][0]
+                told_by = "%s on %s" % (t["type"], t["role"])
+                # The same words spoken again: the outcome told more than once.
+                words = [w for _, w in tellings]
+                again = len(words) - len(set(words))
+                if again:
+                    told_by += ", told again %d×: %r" % (again, max(set(words), key=words.count)[:40])
+            else:
+                told_by = "not told"
         return {
             "focus": len(merged),
             "spurious": spurious,

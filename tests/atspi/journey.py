@@ -147,7 +147,7 @@ class Journey:
         for r in self.rows:
             md.append("| %s | %s | %s | %s | %s | %s | %s |" % (
                 r["name"] + ("" if r["reached"] else " (not reached)") + (" — " + r["note"] if r["note"] else ""),
-                r["focus"] if not r["passed"] else "%d (through %s)" % (r["focus"], "; ".join(r["passed"][:3])),
+                r["focus"] if not r["passed"] else "%s (through %s)" % (r["focus"], "; ".join(r["passed"][:3])),
                 cell(r["spurious"]), cell(r["repeats"]), cell(r["hidden_told"]),
                 (r["outcome"] or "–") + (" (busy state told)" if r.get("busy") else ""),
                 r["settled"]))

@@ -258,9 +258,9 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     message_->setVisible(failed || nothing);
     if (messageShown && message_->isVisible() && message_->text() != messageWas)
         VeskAccessible::announceChanged(message_);
-    content_->setVisible(!m.gathering() && !failed && !nothing);
     // Rows left alone are listed also when nothing else is to be deleted.
-    if (nothing) content_->setVisible(!m.excluded().isEmpty());
+    const bool contentShown = !m.gathering() && !failed && (!nothing || !m.excluded().isEmpty());
+    if (!contentShown) content_->setVisible(false);
     if (m.gathering() || failed) return;
 
     using H = ResetConfirmationViewModel::Header;
@@ -290,6 +290,10 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     }
     const bool deleting = m.started() && !m.finished();
     statusSpinner_->setVisible(deleting && m.stopping());
+    // The confirmation is spoken as it shows, what will be deleted with it,
+    // the focus left on Back as for "Nothing to delete.".
+    status_->setAccessibleRole(m.started() ? QAccessible::StaticText : QAccessible::Notification);
+    status_->setAccessibleWords(m.started() ? QString() : title_->text());
     status_->setText(m.statusLine());
     // With nothing to delete the message above says so once: no header,
     // status line or empty box over the rows left alone.
@@ -331,6 +335,8 @@ void ResetConfirmationPage::refresh(const ResetConfirmationViewModel &m) {
     const bool startHadFocus = startAgain_->hasFocus();
     startAgain_->setVisible(m.restart() == R::failed);
     if (startHadFocus && !startAgain_->isVisible() && continue_->isVisible()) continue_->setFocus(Qt::OtherFocusReason);
+    // Shown once its words are set: a screen reader reads them as it shows.
+    content_->setVisible(contentShown);
 }
 
 ResetConfirmationPage::Line ResetConfirmationPage::makeLine(QVBoxLayout *into) {

@@ -13,18 +13,23 @@ class TableInterface;
 QString headerName(const VeskTableHeaderCell &h) { return h.name.isEmpty() ? h.spokenName : h.name; }
 
 // One column header or one body cell of a table; not a widget of its own.
+// A cell stands for its row's id where the table gives one: as rows come in
+// above it, it goes with its row, so the cell a screen reader holds as focused
+// keeps naming what it did instead of being renamed to the row now in its
+// place. Its row gone, it is no longer valid.
 class TablePart : public VeskAccessibleLeaf<VeskTable>,
                   public QAccessibleActionInterface,
                   public QAccessibleTableCellInterface {
 public:
-    // A header has row -1.
-    TablePart(VeskTable *table, int row, int column) : VeskAccessibleLeaf(table), row_(row), column_(column) {}
+    // A header has row -1. A cell with no row id stands for its place.
+    TablePart(VeskTable *table, int row, int column, QString rowId = QString())
+        : VeskAccessibleLeaf(table), row_(row), column_(column), rowId_(std::move(rowId)) {}
 
     bool isHeader() const { return row_ < 0; }
     bool isValid() const override {
         if (!owner_ || !owner_->model()) return false;
         const int columns = int(owner_->model()->headers().size());
-        return column_ < columns && row_ < owner_->model()->rowCount();
+        return column_ < columns && row() < owner_->model()->rowCount();
     }
     QAccessible::Role role() const override { return isHeader() ? QAccessible::ColumnHeader : QAccessible::Cell; }
 
@@ -39,7 +44,7 @@ public:
             return QString();
         }
         if (t != QAccessible::Name) return QString();
-        const QList<VeskTableCell> cells = model->cells(row_, false);
+        const QList<VeskTableCell> cells = model->cells(row(), false);
         if (column_ >= cells.size()) return QString();
         const VeskTableCell &cell = cells[column_];
         QString name = cell.spokenValue.value_or(cell.value);
@@ -61,17 +66,17 @@ public:
         }
         s.focusable = true;
         s.selectable = true;
-        s.selected = owner_->selectedRowId() == owner_->model()->rowId(row_);
-        s.focused = owner_->hasFocus() && !owner_->headerHasKeys() && owner_->currentRow() == row_ &&
+        s.selected = owner_->selectedRowId() == owner_->model()->rowId(row());
+        s.focused = owner_->hasFocus() && !owner_->headerHasKeys() && owner_->currentRow() == row() &&
                     column_ == qMax(0, owner_->currentColumn());
-        const QRectF r = owner_->rowRect(row_);
+        const QRectF r = owner_->rowRect(row());
         s.offscreen = r.bottom() <= owner_->headerHeight() || r.top() >= owner_->viewport()->height();
         return s;
     }
 
     QRect rect() const override {
         if (!isValid()) return QRect();
-        const QRectF r = isHeader() ? owner_->headerCellRect(column_) : owner_->cellRect(row_, column_);
+        const QRectF r = isHeader() ? owner_->headerCellRect(column_) : owner_->cellRect(row(), column_);
         return QRect(owner_->viewport()->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
     }
 
@@ -88,7 +93,7 @@ public:
     void doAction(const QString &name) override {
         if (name != QAccessibleActionInterface::pressAction() || !actionNames().contains(name)) return;
         if (isHeader()) owner_->handleSort(column_);
-        else owner_->handleRowSelection(owner_->model()->rowId(row_));
+        else owner_->handleRowSelection(owner_->model()->rowId(row()));
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
@@ -97,17 +102,31 @@ public:
     QList<QAccessibleInterface *> columnHeaderCells() const override;
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return column_; }
-    int rowIndex() const override { return row_; }
+    int rowIndex() const override { return row(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface *table() const override { return parent(); }
 
-    int row() const { return row_; }
+    // Where its row stands now; the row count when its row has gone.
+    int row() const {
+        const VeskTableModel *model = owner_ ? owner_->model() : nullptr;
+        if (rowId_.isEmpty() || row_ < 0 || !model) return row_;
+        const int count = model->rowCount();
+        if (row_ < count && model->rowId(row_) == rowId_) return row_;
+        row_ = count;
+        for (int r = 0; r < count; ++r)
+            if (model->rowId(r) == rowId_) {
+                row_ = r;
+                break;
+            }
+        return row_;
+    }
     int column() const { return column_; }
 
 private:
-    int row_;
+    mutable int row_;
     int column_;
+    QString rowId_;
 };
 
 class TableInterface : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -130,9 +149,17 @@ public:
     QAccessibleInterface *part(int row, int column) const {
         const int n = columns();
         if (column < 0 || column >= n || row < -1 || row >= rows()) return nullptr;
-        const int index = (row + 1) * n + column;
-        if (QAccessibleInterface *known = parts_.known(index)) return known;
-        auto *made = parts_.add(index, new TablePart(table(), row, column));
+        // A cell by its row's id and column, a header (or a row with no id) by its place.
+        const QString rowId = row >= 0 ? table()->model()->rowId(row) : QString();
+        const QString key = rowId.isEmpty() ? QStringLiteral("@%1").arg((row + 1) * n + column)
+                                            : QString::number(column) + QLatin1Char(':') + rowId;
+        if (auto *known = static_cast<TablePart *>(parts_.known(key)); known && known->row() == row) return known;
+        // Two rows with one id: the later one stands for its place.
+        const bool shared = parts_.known(key) != nullptr;
+        const QString own = shared ? QStringLiteral("@%1").arg((row + 1) * n + column) : key;
+        if (shared)
+            if (auto *known = static_cast<TablePart *>(parts_.known(own)); known && known->row() == row) return known;
+        auto *made = parts_.add(own, new TablePart(table(), row, column, shared ? QString() : rowId));
         VeskAccessibleTracker::trackChild(table(), made);
         return made;
     }
@@ -207,7 +234,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override { parts_.drop(); }
 
 private:
-    mutable VeskAccessibleLeaves parts_;
+    mutable VeskAccessibleLeavesBy<QString> parts_;
 };
 
 QList<QAccessibleInterface *> TablePart::columnHeaderCells() const {

@@ -1,5 +1,6 @@
 #include "ui/widgets/core/VeskAccessibleGate.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QHash>
@@ -110,6 +111,12 @@ void gate(QAccessibleEvent *event) {
         forward(event);
         return;
     }
+    // Qt's list and table views tell their current row focused whenever it
+    // changes, also while they do not hold the focus (a page filling one, a
+    // search moving the row it follows): a screen reader would go there.
+    if (type == QAccessible::Focus && event->child() >= 0)
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(event->object()); view && !view->hasFocus())
+            return;
     QAccessibleInterface *iface = event->accessibleInterface();
     if (!iface || !iface->isValid()) {
         // Nobody can read the name of an object that is gone.
