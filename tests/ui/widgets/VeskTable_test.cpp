@@ -1,3 +1,4 @@
+#include "tests/support/DrawnTexts.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ui/KitKeyboard.h"
@@ -633,7 +634,8 @@ TEST(VeskTableTest, AnIdItsModelShortenedIsNeverCutASecondTime) {
 // A status marked to go under the other cells: beside them while the table
 // has room, under them across the row where it has none even with the id
 // at its least, whole and in view either way, the row grown by its line, a
-// press there on the status, and nothing to scroll sideways.
+// press there on the status, and nothing to scroll sideways. Under the row
+// the status is read after its header's name.
 TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
     class Rows : public VeskTableModel {
     public:
@@ -690,6 +692,18 @@ TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
                     EXPECT_EQ(status.left(), qMax<qreal>(row.left(), 0));
                     EXPECT_GT(table.rowHeight(), table.cellRect(1, 0).height());
                     EXPECT_FALSE(table.headerToolTip(2).has_value());
+                    // Its header's name, which the header row no longer
+                    // shows, starts the line, before the status itself.
+                    std::optional<QPointF> name, value;
+                    for (const DrawnTexts::Text &t : DrawnTexts::of(table.viewport())) {
+                        if (!status.contains(QPointF(status.center().x(), t.at.y()))) continue;
+                        if (t.text == QStringLiteral("Status")) name = t.at;
+                        if (t.text.startsWith(QStringLiteral("Block 457"))) value = t.at;
+                    }
+                    ASSERT_TRUE(name.has_value()) << "the status under the row without its name";
+                    ASSERT_TRUE(value.has_value());
+                    EXPECT_LT(name->x(), value->x());
+                    EXPECT_EQ(name->y(), value->y());
                 } else {
                     EXPECT_EQ(status.top(), value.top());
                     EXPECT_EQ(status.height(), row.height());
@@ -699,6 +713,77 @@ TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
                 if (!c.scrolls) EXPECT_EQ(table.columnAt(value.center()), 1);
             }
         }
+    }
+}
+
+// A table of auctions in the width it has beside a side panel (1200-px
+// window, 100 % text): two asset ids in their model's long form (34
+// characters and dots), an id in its short form, amounts and a status. The
+// long forms give their width, cut again with their whole ids in the
+// tooltips, so each row keeps one line, the status beside the other cells
+// and every header whole; the short id keeps its form. A long form shown
+// whole has its whole id in its tooltip too.
+TEST(VeskTableTest, LongIdFormsGiveWidthSoEachRowKeepsOneLine) {
+    class Auctions : public VeskTableModel {
+    public:
+        QList<VeskTableHeaderCell> headers() const override {
+            const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+            return {{.name = QStringLiteral("ID"), .cutFirst = true},
+                    {.name = QStringLiteral("Base Asset"), .cutFirst = true},
+                    {.name = QStringLiteral("Quote Asset"), .cutFirst = true},
+                    {QStringLiteral("Base Amount"), right},
+                    {QStringLiteral("Current Price"), right},
+                    {.name = QStringLiteral("Status"), .goesUnder = true}};
+        }
+        int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
+        QList<VeskTableCell> cells(int row, bool) const override {
+            const auto shortened = [](const QString &whole, int keep, const QString &dots) {
+                VeskTableCell c = VeskTableCell::ofText(whole.left(keep) + dots);
+                c.copyValue = whole;
+                return c;
+            };
+            return {shortened(wholeId(row), 10, QStringLiteral("..")),
+                    shortened(wholeAsset(row), 34, QStringLiteral("...")),
+                    row == 1 ? shortened(wholeAsset(row + 7), 34, QStringLiteral("..."))
+                             : VeskTableCell::ofText(QStringLiteral("btc")),
+                    VeskTableCell::ofText(QStringLiteral("150000000"), Qt::AlignRight),
+                    VeskTableCell::ofText(QStringLiteral("2000000"), Qt::AlignRight),
+                    VeskTableCell::ofText(QStringLiteral("\u2003 Pending"))};
+        }
+        QString rowId(int row) const override { return wholeId(row); }
+        static QString wholeId(int row) {
+            return QStringLiteral("266668f4a9c1d0e7b2a5f8c3d6e9a1b4c7d0e3f6a9b2c5d8e1f4a7b0c3d6e9f%1").arg(row);
+        }
+        static QString wholeAsset(int row) {
+            return QStringLiteral("68b61bea6299d2e1fee9395a69532a7d2e0b1c2d3e4f5a6b7c8d9e0f1a2b3c4%1").arg(row);
+        }
+    };
+    KitLookAndScaleKept kept;
+    VeskTheme::application().setTextScale(1.0);
+    for (const VeskThemeStyle style :
+         {VeskThemeStyle::vesk, VeskThemeStyle::dorvaneV2, VeskThemeStyle::yssel, VeskThemeStyle::win95}) {
+        SCOPED_TRACE(toName(style).toStdString());
+        KitTestLook look(style);
+        Auctions model;
+        VeskTable table(&model, {.fitToView = true});
+        table.resize(730, 400);
+        table.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.columnUnder(), -1) << "the status went under the row";
+        EXPECT_EQ(table.rowHeight(), VeskTable::kRowHeight);
+        EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0) << "sideways scroll";
+        for (int column = 0; column < 6; ++column) {
+            EXPECT_FALSE(table.headerToolTip(column).has_value()) << "header " << column << " cut";
+            EXPECT_LE(table.cellRect(1, column).right(), table.viewport()->width() + 0.5) << "column " << column;
+        }
+        EXPECT_GE(table.columnWidths()[0] + 0.5, Sizer::measureCell(model.cells(1, false)[0], table.theme(), 1.0))
+            << "the short id cut again";
+        EXPECT_EQ(table.cellToolTip(1, 1), Auctions::wholeAsset(1));
+        EXPECT_FALSE(table.cellToolTip(1, 5).has_value()) << "the status cut";
+        // With room for the long form whole, its tooltip still has the whole id.
+        table.resize(1600, 400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.cellToolTip(1, 1), Auctions::wholeAsset(1));
     }
 }
 

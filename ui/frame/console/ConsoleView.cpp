@@ -94,7 +94,6 @@ ConsoleView::ConsoleView(QList<ConsoleService> services, QWidget *parent)
     mono.monospace = true;
     prompt_ = VeskText::primary13(session_->promptFor(QString()), mono);
     prompt_->setObjectName(QStringLiteral("consolePrompt"));
-    prompt_->setMaximumWidth(kPromptMaxWidth);
     auto *sign = VeskText::primary13(QStringLiteral(">"), mono);
 
     VeskTextFieldOptions o;
@@ -145,7 +144,16 @@ ConsoleView::ConsoleView(QList<ConsoleService> services, QWidget *parent)
         // After the rows are laid out.
         QMetaObject::invokeMethod(this, &ConsoleView::scrollToBottom, Qt::QueuedConnection);
     });
-    connect(&VeskTheme::holderFor(this), &VeskTheme::changed, &guard_, [this] { delegate_->reset(); });
+    // The name's room grows with the text, so a larger size does not break
+    // it over two lines ("ridovuvi-" above "cli").
+    const auto fitPrompt = [this] {
+        prompt_->setMaximumWidth(qRound(kPromptMaxWidth * VeskTheme::holderFor(this).kitTextScale()));
+    };
+    fitPrompt();
+    connect(&VeskTheme::holderFor(this), &VeskTheme::changed, &guard_, [this, fitPrompt] {
+        delegate_->reset();
+        fitPrompt();
+    });
     // The focus given to the view goes on to Command by hand: a focus proxy
     // would make the view a Tab stop of its own at the end of the window's
     // Tab chain, and Tab from the bottom bar would come back into Command.

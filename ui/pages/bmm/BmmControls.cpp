@@ -4,6 +4,7 @@
 #include "ui/frame/wallet/WalletPicker.h"
 #include "ui/pages/bmm/BMMViewModel.h"
 #include "ui/pages/bmm/BmmDialogs.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
@@ -25,6 +26,7 @@ namespace {
 const QString kStart = QStringLiteral("Start auto-bidding");
 const QString kStop = QStringLiteral("Stop auto-bidding");
 constexpr int kBidFieldWidth = 140;
+constexpr int kPickerWidth = 200;
 // The widest amount a bid field shows, and room for the caret beside it.
 const QString kWidestAmount = QStringLiteral("0.00000000");
 constexpr int kCaretRoom = 8;
@@ -79,7 +81,7 @@ BmmControls::BmmControls(BMMViewModel &model, QWidget *parent) : QWidget(parent)
     more_->setMenuName(QStringLiteral("More actions for bidding"));
 
     row->setColumnStretch(0, 1);
-    addField(row, 1, QStringLiteral("Wallet:"), picker_, 200);
+    addField(row, 1, QStringLiteral("Wallet:"), picker_, kPickerWidth);
     addField(row, 2, QStringLiteral("Min bid:"), minBid_, kBidFieldWidth);
     addField(row, 3, QStringLiteral("Max bid:"), maxBid_, kBidFieldWidth);
     row->addWidget(startStop_, 1, 4, Qt::AlignBottom);
@@ -121,6 +123,11 @@ void BmmControls::fitBidFields() {
         if (field->width() != width || field->minimumWidth() != width) field->setFixedWidth(width);
     }
     maxBid_->errorLine()->setFixedWidth(maxBid_->minimumWidth());
+    // The picker too: 200 wide at 100 %, and up to as much wider as the text
+    // is larger, so that a wallet's name whole at 100 % stays whole ("wall…").
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    picker_->setMinimumWidth(kPickerWidth);
+    picker_->setMaximumWidth(std::max(kPickerWidth, int(std::lround(kPickerWidth * scale))));
 }
 
 void BmmControls::addField(QGridLayout *row, int column, const QString &label, QWidget *control, int width) {

@@ -210,6 +210,9 @@ private:
     int underColumn_ = -1;
     // The height of the line a column under the others takes at the foot of a row.
     qreal underLineHeight() const;
+    // The room its header's name takes at the start of that line, where the
+    // header row no longer shows it: the cell is read with its name.
+    qreal underLabelWidth() const;
     // The widths of the columns measured `widths` wide, shared out beside one
     // another within `usable` (none below its own floor in `floors`).
     QList<qreal> fitted(const QList<qreal> &widths, const QList<bool> &fixed, const QList<qreal> &floors,

@@ -29,13 +29,25 @@ struct VeskTableCell {
     std::function<void()> onTap;
 
     // The model shortened its value to its own form of the whole id it
-    // copies, a head and dots ("dc5f329f6a..", "h*8e308539.."): the table
-    // shows that form whole, as cutting it again would leave an id cut twice.
-    bool keepsItsForm() const {
+    // copies, a head and dots ("dc5f329f6a..", an asset's first 34
+    // characters and "..."): its whole text is the id.
+    bool isModelsForm() const {
         if (!copyValue || paint) return false;
         const QString shown = value.trimmed();
         return shown.size() > 2 && shown.endsWith(QStringLiteral("..")) && shown != *copyValue &&
                !shown.contains(QChar(0x2026));
+    }
+    // Such a form of a short head, at most 16 characters ("dc5f329f6a..",
+    // "h*8e308539.."): the table shows it whole, as cutting it again would
+    // leave an id cut twice. A longer head is cut again where its column
+    // lacks the room, so that the cells beside it keep their line.
+    static constexpr int kLongestShortForm = 16;
+    bool keepsItsForm() const {
+        if (!isModelsForm()) return false;
+        const QString shown = value.trimmed();
+        qsizetype head = shown.size();
+        while (head > 0 && shown[head - 1] == QLatin1Char('.')) --head;
+        return head <= kLongestShortForm;
     }
 
     // A cell of plain text, centred vertically.

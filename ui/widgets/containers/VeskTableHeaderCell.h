@@ -20,6 +20,7 @@ struct VeskTableHeaderCell {
     // the others, even with the columns marked cutFirst at their least, its
     // cells go under each row's other cells, across the row, as the row's
     // second line: a status with its age stays whole and in view instead of
-    // cut at the view's edge. Its name is then not shown in the header.
+    // cut at the view's edge. Its name then shows before each cell on that
+    // line instead of in the header.
     bool goesUnder = false;
 };

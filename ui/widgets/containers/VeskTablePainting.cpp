@@ -131,6 +131,7 @@ std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     const QRectF box = cellRect(row, column);
     QRectF content = box.adjusted(kCellPad, 0, -kCellPad, 0);
+    if (column == underColumn_) content.setLeft(content.left() + underLabelWidth());
     content.setRight(qMin(content.right(), viewport()->width() - kCellPad / 2));
     const qreal avail = qMax<qreal>(0, content.width());
     const CellFonts &fonts = cellFonts(theme(), cell.monospace, scale);
@@ -139,7 +140,7 @@ std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
     };
     // An id the model shortened, in the middle or to its own form, always
     // has its whole id here.
-    const bool shortId = cell.copyValue && (cell.value.contains(kEllipsis) || cell.keepsItsForm());
+    const bool shortId = cell.copyValue && (cell.value.contains(kEllipsis) || cell.isModelsForm());
     const bool secondCut = cell.secondaryValue && cut(*cell.secondaryValue, true);
     if (!shortId && !cut(cell.value, false) && !secondCut) return std::nullopt;
     // A value the model shortened its own way ("dc5f329f6a..") is the start
@@ -147,7 +148,7 @@ std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
     QString shown = cell.value.trimmed();
     while (shown.endsWith(QLatin1Char('.')) || shown.endsWith(kEllipsis)) shown.chop(1);
     const bool shortened =
-        cell.keepsItsForm() || (cell.copyValue && cell.copyValue->size() > cell.value.trimmed().size() &&
+        cell.isModelsForm() || (cell.copyValue && cell.copyValue->size() > cell.value.trimmed().size() &&
                                 !shown.isEmpty() && cell.copyValue->startsWith(shown));
     QString whole = shortId || shortened ? *cell.copyValue : cell.value.trimmed();
     if (cell.secondaryValue) whole += QLatin1Char('\n') + *cell.secondaryValue;
@@ -202,6 +203,14 @@ QStaticText VeskTable::shaped(const CellFonts &fonts, bool small, const QString 
     return shapedText;
 }
 
+qreal VeskTable::underLabelWidth() const {
+    if (underColumn_ < 0 || headers_.value(underColumn_).name.isEmpty()) return 0;
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const CellFonts &fonts = cellFonts(theme(), false, scale);
+    // The name's width without the cell's padding, and a gap after it.
+    return measuredWidth(fonts, false, headers_[underColumn_].name) - Sizer::kCellPadding + kCellPad * scale;
+}
+
 QStaticText VeskTable::shapedHeader(const QFont &font, const QString &text) const {
     return headerShaped_.get(text, font);
 }
@@ -248,14 +257,26 @@ void VeskTable::paintRow(QPainter &p, int row) {
         // beside it; one too little in view to show a letter shows none.
         QRectF content = box.adjusted(kCellPad, 0, -kCellPad, 0);
         const qreal viewRight = viewport()->width() - kCellPad / 2;
-        if (content.right() > viewRight) {
-            if (content.left() > viewRight - kMinTextRoom * scale) continue;
-            content.setRight(viewRight);
-        }
         p.save();
         // Within the body's clip: a row scrolled partly under the header
         // (by part of a row, or rows grown with the text) stays under it.
         p.setClipRect(box, Qt::IntersectClip);
+        if (j == underColumn_ && underLabelWidth() > 0) {
+            // The header shows no name for this column: the line starts with it.
+            const CellFonts &fonts = cellFonts(t, false, scale);
+            p.setFont(fonts.main);
+            p.setPen(c.textSecondary);
+            p.drawStaticText(QPointF(content.left(), content.center().y() - fonts.mainMetrics->height() / 2),
+                             shaped(fonts, false, headers_[j].name));
+            content.setLeft(content.left() + underLabelWidth());
+        }
+        if (content.right() > viewRight) {
+            if (content.left() > viewRight - kMinTextRoom * scale) {
+                p.restore();
+                continue;
+            }
+            content.setRight(viewRight);
+        }
         if (cell.paint) {
             cell.paint(p, content, t);
         } else {

@@ -251,6 +251,21 @@ TEST(CLIConsoleViewTest, ShowsProgressThenTheConsoleNothingOrTheFailureWithRetry
 } // namespace
 
 namespace {
+// The target's name before the input reads on one line at every text size,
+// in every look's monospaced font: at 200 % "ridovuvi-cli" broke after its
+// hyphen in a prompt kept as narrow as at 100 %.
+TEST_F(ConsoleViewTest, ThePromptsNameKeepsOneLineAtEveryTextSize) {
+    inEveryLookAtBothSizes([&](const std::string &where) {
+        QCoreApplication::processEvents();
+        window->resize(1200, 400);
+        QCoreApplication::processEvents();
+        VeskTextView *prompt = view->prompt();
+        ASSERT_EQ(prompt->text(), QStringLiteral("ridovuvi-cli"));
+        const int oneLine = prompt->heightForWidth(QWIDGETSIZE_MAX);
+        EXPECT_EQ(prompt->heightForWidth(prompt->width()), oneLine) << where << ": " << prompt->width() << " px wide";
+    });
+}
+
 TEST_F(ConsoleViewTest, TheConsoleInTwoLooks) {
     const std::pair<VeskThemeStyle, const char *> looks[] = {{VeskThemeStyle::dorvaneV2, "dorvaneV2"},
                                                              {VeskThemeStyle::win95, "win95"}};

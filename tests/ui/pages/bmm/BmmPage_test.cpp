@@ -458,8 +458,9 @@ TEST_F(BmmPageTest, TheMaxBidErrorHangsBelowItsFieldAndTheControlsStayInLine) {
 
 // At the largest text size in the window's own size, in the widest font, the
 // bid fields still show their whole amounts: a field that shows only the end
-// of "0.00020000" reads as another number.
-TEST_F(BmmPageTest, AtTheLargestTextSizeTheBidFieldsShowTheirWholeAmounts) {
+// of "0.00020000" reads as another number. The wallet picker beside them
+// shows its whole wallet name ("wall…" in a picker kept at its 100 % width).
+TEST_F(BmmPageTest, AtTheLargestTextSizeTheBidFieldsAndThePickerShowTheirWholeTexts) {
     KitTestLook look(VeskThemeStyle::yssel);
     struct Scale {
         Scale() { VeskTheme::application().setTextScale(2.0); }
@@ -476,6 +477,18 @@ TEST_F(BmmPageTest, AtTheLargestTextSizeTheBidFieldsShowTheirWholeAmounts) {
             << field->objectName().toStdString() << " holds " << line->text().toStdString();
         EXPECT_LE(field->mapTo(page, QPoint(field->width(), 0)).x(), page->width());
     }
+    // A name as long as that of a first wallet ("wallet1").
+    const QString savings = addWallet("Savings", 5000);
+    WalletPicker *picker = controls()->picker();
+    page->model().setFundingWallet(savings);
+    ASSERT_TRUE(pollUntil([&] {
+        for (auto *name : picker->findChildren<VeskTextView *>(QStringLiteral("walletPickerName")))
+            if (name->isVisible() && name->text() == QStringLiteral("Savings")) return true;
+        return false;
+    }));
+    runQueuedEvents();
+    EXPECT_GE(picker->width(), picker->sizeHint().width()) << "the wallet's name is cut";
+    EXPECT_GE(picker->mapTo(page, QPoint(0, 0)).x(), 0);
 }
 
 // In the window's own size the head's texts stand left of the controls at
