@@ -900,18 +900,10 @@ TEST_F(StandinSafetyTest, AConnectionOfRefusedRequestsIsClosedAfterAFew) {
     const int most = 16;
     // HTTP/2: the preface, empty settings, then a request per stream (a
     // HEADERS frame that ends it), its fields in HPACK's plain forms.
-    const auto frame = [](char type, char flags, quint32 stream, const QByteArray &payload) {
-        QByteArray out;
-        for (int shift : {16, 8, 0}) out += char((payload.size() >> shift) & 0xff);
-        out += type;
-        out += flags;
-        for (int shift : {24, 16, 8, 0}) out += char((stream >> shift) & 0xff);
-        return out + payload;
-    };
     const QByteArray path = "/walletmanager.v1.WalletManagerService/ListWallets";
     const QByteArray fields = QByteArray("\x83\x86\x04", 3) + char(path.size()) + path + "\x01\x01x";
-    QByteArray http2 = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n" + frame(0x4, 0, 0, {});
-    for (quint32 stream = 1; stream < 10000; stream += 2) http2 += frame(0x1, 0x5, stream, fields);
+    QByteArray http2 = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n" + http2Frame(0x4, 0, 0, {});
+    for (quint32 stream = 1; stream < 10000; stream += 2) http2 += http2Frame(0x1, 0x5, stream, fields);
     QByteArray http11;
     for (int i = 0; i < 5000; ++i)
         http11 += "POST /walletmanager.v1.WalletManagerService/ListWallets HTTP/1.1\r\nHost: x\r\n"
