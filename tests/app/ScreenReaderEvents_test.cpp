@@ -59,6 +59,27 @@ protected:
         window = program.window();
     }
 
+    // The Explorer's block strip once it holds more than `moreThan` cards,
+    // focused as by Tab, with the focus then moved to card `card`; nullptr
+    // and a failure when it does not show so many.
+    BlockStrip *focusStripCard(int card, int moreThan) {
+        program.clickTab(QStringLiteral("Explorer"));
+        auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+        if (!strip) {
+            ADD_FAILURE() << "no block strip";
+            return nullptr;
+        }
+        if (!program.waitFor([&] { return strip->cardCount() > moreThan; })) {
+            ADD_FAILURE() << "the strip holds " << strip->cardCount() << " cards";
+            return nullptr;
+        }
+        strip->setFocus(Qt::TabFocusReason);
+        runQueuedEvents();
+        strip->setCurrentCard(card);
+        runQueuedEvents();
+        return strip;
+    }
+
     // The name a screen reader reads now of the child of `widget`.
     static QString childName(QWidget *widget, int child) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
@@ -168,14 +189,8 @@ TEST_F(ScreenReaderEventsTest, TheFavouriteStarTellsItsToggle) {
 // listener holds as focused keeps naming its block: it is not renamed to the
 // block that now stands where it stood.
 TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn) {
-    program.clickTab(QStringLiteral("Explorer"));
-    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    BlockStrip *strip = focusStripCard(2, 3);
     ASSERT_TRUE(strip);
-    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 3; }));
-    strip->setFocus(Qt::TabFocusReason);
-    runQueuedEvents();
-    strip->setCurrentCard(2);
-    runQueuedEvents();
     const QString block = strip->cardText(2).title;
     EXPECT_TRUE(childName(strip, 2).contains(QStringLiteral("parent chain ") + strip->cardText(2).parentLabel))
         << "a card is read with the parent-chain label it shows: " << childName(strip, 2).toStdString();
@@ -201,14 +216,8 @@ TEST_F(ScreenReaderEventsTest, TheFocusedStripCardKeepsItsBlockAsNewBlocksComeIn
 // "1 minute ago"): each card shows and tells its new age as it moves on, so
 // a listener never holds the age it was first told.
 TEST_F(ScreenReaderEventsTest, TheStripsCardsTellTheirAgesAsTheyMoveOn) {
-    program.clickTab(QStringLiteral("Explorer"));
-    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    BlockStrip *strip = focusStripCard(2, 3);
     ASSERT_TRUE(strip);
-    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 3; }));
-    strip->setFocus(Qt::TabFocusReason);
-    runQueuedEvents();
-    strip->setCurrentCard(2);
-    runQueuedEvents();
     const QString before = childName(strip, 2);
     ASSERT_EQ(listener.faults(), QString()) << listener.faults().toStdString();
     // To just past the next minute of the cards' ages.
@@ -225,13 +234,8 @@ TEST_F(ScreenReaderEventsTest, TheStripsCardsTellTheirAgesAsTheyMoveOn) {
 // follows its block to the right, and the strip keeps it in view, so the
 // focus a listener is told of is on a card a person sees.
 TEST_F(ScreenReaderEventsTest, TheFocusedCardStaysInViewAsNewBlocksPushItRight) {
-    program.clickTab(QStringLiteral("Explorer"));
-    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    BlockStrip *strip = focusStripCard(1, 8);
     ASSERT_TRUE(strip);
-    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 8; }));
-    strip->setFocus(Qt::TabFocusReason);
-    strip->setCurrentCard(1);
-    runQueuedEvents();
     const QString block = strip->cardText(1).title;
     const int shown = strip->viewport()->width() / strip->accessibleItemRect(1).width() + 1;
     listener.clearEvents();
@@ -478,14 +482,8 @@ TEST_F(ScreenReaderEventsTest, ANotificationIsToldOnceAsItAppearsWithoutTheFocus
 // once, and nothing it leaves as it was is told again (the focused card,
 // the status, the other pages' hidden fields).
 TEST_F(ScreenReaderEventsTest, NewBlocksTellOnlyWhatChangedOnce) {
-    program.clickTab(QStringLiteral("Explorer"));
-    auto *strip = program.waitForWidget<BlockStrip>(QStringLiteral("explorerStrip"));
+    BlockStrip *strip = focusStripCard(2, 3);
     ASSERT_TRUE(strip);
-    ASSERT_TRUE(program.waitFor([&] { return strip->cardCount() > 3; }));
-    strip->setFocus(Qt::TabFocusReason);
-    runQueuedEvents();
-    strip->setCurrentCard(2);
-    runQueuedEvents();
     BottomNav *bar = program.bottomBar();
     ASSERT_TRUE(bar);
     const auto mine = [&](int blocks) {

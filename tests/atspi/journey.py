@@ -480,6 +480,20 @@ def free_offset():
             return o
 
 
+def build_program(out):
+    """Builds what scripts/run starts, as a step of its own before the program
+    is started: a first build takes minutes, which no wait for the program
+    counts. Its output goes to DIR/build.log, and its end to the journey's
+    output when it fails."""
+    log = os.path.join(out, "build.log")
+    with open(log, "w") as f:
+        rc = subprocess.call([os.path.join(ROOT, "scripts", "build-program")], stdout=f, stderr=subprocess.STDOUT)
+    if rc != 0:
+        with open(log) as f:
+            tail = "".join(f.readlines()[-20:])
+        raise Ended("scripts/build-program exited %d (all of it in %s):\n%s" % (rc, log, tail))
+
+
 def merge_rows(name, rows):
     out = {"name": name, "reached": all(r["reached"] for r in rows), "note": "",
            "focus": "%d over %d actions" % (sum(r["focus"] for r in rows), len(rows)),
@@ -507,13 +521,22 @@ def main():
     port = 30400 + args.offset
     held = None
     code = 0
+    # Named in the output when the journey ends before its actions are done.
+    step = "the build"
     try:
+        build_program(out)
+        step = "the accessibility registry"
         s.start_registry()
+        step = "the held port"
         held = hold_port(port)
         s.wait(lambda: port_open(port), 60, "the held port")
+        # Built already: the program is on the bus within seconds of its start,
+        # and the limit is only against a hang.
+        step = "the program's start (scripts/run)"
         s.start_program()
-        s.wait_application(120)
+        s.wait_application(300)
         s.focus_window()
+        step = "the actions"
         # From the program's start: the window's first events are the trouble's.
         j.action("First run, port held: the trouble is told", lambda: None,
                  outcome=r"Port %d is taken by another program" % port, timeout=60, start=0, quiet=3)
@@ -531,7 +554,7 @@ def main():
                 print("fund:", e)
         short(j) if args.short else full(j, [x for x in args.only.split(",") if x])
     except Ended as e:
-        print("journey ended:", e, file=sys.stderr)
+        print("journey ended in %s: %s" % (step, e), file=sys.stderr)
         code = 2
     finally:
         if held and held.poll() is None:

@@ -189,8 +189,7 @@ void RidovuviViewModel::resetSendForm() {
     selectedAssetId_.reset();
     destination_.clear();
     amount_.clear();
-    sendError_.reset();
-    sendErrorIsForm_ = false;
+    sendError_.clear();
     notifyListeners();
 }
 
@@ -203,24 +202,19 @@ std::optional<QString> RidovuviViewModel::sendFormError() const {
 }
 
 void RidovuviViewModel::mendSendError() {
-    if (!sendErrorIsForm_ || sendFormError() == sendError_) return;
-    sendError_.reset();
-    sendErrorIsForm_ = false;
-    notifyListeners();
+    if (sendError_.mend(sendFormError())) notifyListeners();
 }
 
 QCoro::Task<void> RidovuviViewModel::send() {
     if (std::optional<QString> invalid = sendFormError()) {
-        sendError_ = std::move(invalid);
-        sendErrorIsForm_ = true;
+        sendError_ = {std::move(invalid), true};
         notifyListeners();
         co_return;
     }
     const QString dest = destination_.trimmed();
     const std::optional<qint64> amount = parseWhole(amount_);
     isSending_ = true;
-    sendError_.reset();
-    sendErrorIsForm_ = false;
+    sendError_.clear();
     notifyListeners();
     QPointer<RidovuviViewModel> self(this);
     const auto rpc = rpc_;
@@ -240,7 +234,7 @@ QCoro::Task<void> RidovuviViewModel::send() {
         self->amount_.clear();
         self->selectedAssetId_.reset();
     } else {
-        self->sendError_ = failure;
+        self->sendError_.text = failure;
     }
     self->isSending_ = false;
     self->notifyListeners();
@@ -362,16 +356,12 @@ std::optional<QString> RidovuviViewModel::registerFormError() const {
 }
 
 void RidovuviViewModel::mendRegisterError() {
-    if (!registerErrorIsForm_ || registerFormError() == registerError_) return;
-    registerError_.reset();
-    registerErrorIsForm_ = false;
-    notifyListeners();
+    if (registerError_.mend(registerFormError())) notifyListeners();
 }
 
 QCoro::Task<void> RidovuviViewModel::registerVelmora() {
     if (std::optional<QString> invalid = registerFormError()) {
-        registerError_ = std::move(invalid);
-        registerErrorIsForm_ = true;
+        registerError_ = {std::move(invalid), true};
         notifyListeners();
         co_return;
     }
@@ -383,8 +373,7 @@ QCoro::Task<void> RidovuviViewModel::registerVelmora() {
     request.socketAddrV4 = trimmedOrNone(ipv4_);
     request.socketAddrV6 = trimmedOrNone(ipv6_);
     isRegistering_ = true;
-    registerError_.reset();
-    registerErrorIsForm_ = false;
+    registerError_.clear();
     notifyListeners();
     if (setEncryptionPubkey_) request.encryptionPubkey = encryptionPubkey_;
     if (setSigningPubkey_) request.signingPubkey = signingPubkey_;
@@ -418,7 +407,7 @@ QCoro::Task<void> RidovuviViewModel::registerVelmora() {
     } catch (...) {
         const QString failure = errorText();
         if (!self) co_return;
-        self->registerError_ = failure;
+        self->registerError_.text = failure;
         self->isRegistering_ = false;
         self->notifyListeners();
     }

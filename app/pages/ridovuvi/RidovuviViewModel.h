@@ -53,7 +53,7 @@ public:
     const QString &amount() const { return amount_; }
     void setAmount(const QString &text);
     bool isSending() const { return isSending_; }
-    const std::optional<QString> &sendError() const { return sendError_; }
+    const std::optional<QString> &sendError() const { return sendError_.text; }
     QCoro::Task<void> send();
     // Leaving the Send tab drops what was typed and chosen.
     void resetSendForm();
@@ -91,7 +91,7 @@ public:
     const std::optional<QString> &encryptionPubkey() const { return encryptionPubkey_; }
     const std::optional<QString> &signingPubkey() const { return signingPubkey_; }
     bool isRegistering() const { return isRegistering_; }
-    const std::optional<QString> &registerError() const { return registerError_; }
+    const std::optional<QString> &registerError() const { return registerError_.text; }
     QCoro::Task<void> registerVelmora();
     // A fresh key of each kind, asked for every 500 ms until both arrive. One
     // loop per view model: a call while it runs starts it over; it ends with
@@ -113,6 +113,23 @@ private:
         // The name, hash, keys, addresses and commitment, NUL between them.
         QString texts;
         QString sequence;
+    };
+    // The error shown under a form. The form's own (not the node's) goes
+    // once its cause is mended.
+    struct FormError {
+        std::optional<QString> text;
+        bool fromForm = false;
+        void clear() {
+            text.reset();
+            fromForm = false;
+        }
+        // Clears the form's own error when the press would no longer give it
+        // (none now, or another); whether it did.
+        bool mend(const std::optional<QString> &now) {
+            if (!fromForm || now == text) return false;
+            clear();
+            return true;
+        }
     };
     // Brings the owned rows and the search rows up to the provider's state.
     void refreshRows();
@@ -149,10 +166,7 @@ private:
     QString destination_;
     QString amount_;
     bool isSending_ = false;
-    std::optional<QString> sendError_;
-    // The shown error is the form's own (not the node's): it goes once its
-    // cause is mended.
-    bool sendErrorIsForm_ = false;
+    FormError sendError_;
 
     std::optional<QString> receiveAddress_;
     bool isLoadingAddress_ = true;
@@ -173,7 +187,6 @@ private:
     std::optional<QString> encryptionPubkey_;
     std::optional<QString> signingPubkey_;
     bool isRegistering_ = false;
-    std::optional<QString> registerError_;
-    bool registerErrorIsForm_ = false;
+    FormError registerError_;
     bool keyLoopRunning_ = false;
 };

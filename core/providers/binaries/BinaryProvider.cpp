@@ -272,6 +272,18 @@ QCoro::Task<void> BinaryProvider::refreshMetadata() {
         updateBinary(result->type(), [result](const BinaryPtr &) { return result; });
 }
 
+template <class Answer>
+QCoro::Task<void> BinaryProvider::orchestrated(QCoro::Task<Answer> call) {
+    QPointer<BinaryProvider> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(self ? self->explained(failure) : failure);
+}
+
 QCoro::Task<void> BinaryProvider::start(BinaryPtr binary) {
     if (isOwnDaemon(binary->type())) {
         co_await startDaemonBinary(binary);
@@ -282,13 +294,7 @@ QCoro::Task<void> BinaryProvider::start(BinaryPtr binary) {
         log_->i(QStringLiteral("BinaryProvider: starting %1 via orchestrator (forceBackend=%2)")
                     .arg(*name, boolText(forceBackend)));
         const auto rpc = locator().get<OrchestratorRPC>();
-        std::exception_ptr failure;
-        try {
-            co_await rpc->startWithL1(*name, forceBackend);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) std::rethrow_exception(explained(failure));
+        co_await orchestrated(rpc->startWithL1(*name, forceBackend));
         co_return;
     }
     log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
@@ -304,13 +310,7 @@ QCoro::Task<void> BinaryProvider::stop(BinaryPtr binary) {
     if (const auto name = orchestratorName(binary->type())) {
         log_->i(QStringLiteral("BinaryProvider: stopping %1 via orchestrator").arg(*name));
         const auto rpc = locator().get<OrchestratorRPC>();
-        std::exception_ptr failure;
-        try {
-            co_await rpc->stopBinary(*name, binary->chainLayer() == 2);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) std::rethrow_exception(explained(failure));
+        co_await orchestrated(rpc->stopBinary(*name, binary->chainLayer() == 2));
         co_return;
     }
     log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
@@ -327,13 +327,7 @@ QCoro::Task<void> BinaryProvider::restart(BinaryPtr binary) {
     if (const auto name = orchestratorName(binary->type())) {
         log_->i(QStringLiteral("BinaryProvider: restarting %1 via orchestrator").arg(*name));
         const auto rpc = locator().get<OrchestratorRPC>();
-        std::exception_ptr failure;
-        try {
-            co_await rpc->restartDaemon(*name, binary->chainLayer() == 2);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) std::rethrow_exception(explained(failure));
+        co_await orchestrated(rpc->restartDaemon(*name, binary->chainLayer() == 2));
         co_return;
     }
     log_->i(QStringLiteral("BinaryProvider: unknown binary ") + binary->name());
@@ -342,13 +336,7 @@ QCoro::Task<void> BinaryProvider::restart(BinaryPtr binary) {
 QCoro::Task<void> BinaryProvider::restartL1() {
     log_->i(QStringLiteral("BinaryProvider: restarting L1 stack via orchestrator"));
     const auto rpc = locator().get<OrchestratorRPC>();
-    std::exception_ptr failure;
-    try {
-        co_await rpc->restartL1();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) std::rethrow_exception(explained(failure));
+    co_await orchestrated(rpc->restartL1());
 }
 
 std::exception_ptr BinaryProvider::explained(std::exception_ptr failure) const {

@@ -154,6 +154,10 @@ private:
     // held back because no daemon of ours is there says why it is not (its
     // trouble), and stays of the same kind.
     std::exception_ptr explained(std::exception_ptr failure) const;
+    // Awaits a call to the orchestrator; its failure comes back explained
+    // while the provider lives, and as it came once the provider is gone.
+    template <class Answer>
+    QCoro::Task<void> orchestrated(QCoro::Task<Answer> call);
     QCoro::Task<void> startDaemonBinary(BinaryPtr binary);
     QCoro::Task<void> stopDaemonBinary(BinaryPtr binary);
     QCoro::Task<qint64> startProcess(BinaryPtr binary, QStringList args);

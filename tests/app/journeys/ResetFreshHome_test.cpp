@@ -2,17 +2,12 @@
 // home: the daemon gathers them in the node's own data folder, so they are
 // deleted and the page says so; a path outside the program's folders that the
 // daemon names among them is still left alone.
-#include "tests/support/program/StartedProgram.h"
+#include "tests/app/journeys/ResetFromSettings.h"
 
 #include "core/config/KnownBinaries.h"
 #include "core/paths/BinaryPaths.h"
-#include "ui/pages/reset/ResetConfirmationPage.h"
 #include "ui/pages/reset/ResetStatusIcon.h"
-#include "ui/pages/settings/SettingsReset.h"
-#include "ui/shell/nav/QtTab.h"
-#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/inputs/VeskCheckbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +19,7 @@ using Json = StandinDaemon::Json;
 
 TEST(ResetFreshHomeJourney, TheNodesFilesAreDeletedFromItsDataFolderAndAPathOutsideStaysRefused) {
     StartedProgram program;
-    program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-    ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
-    ASSERT_TRUE(program.waitForStack()) << program.bottomBarLine().toStdString();
+    ASSERT_TRUE(program.startJourney({.size = StartedProgram::kSmallWindow, .stack = true}));
 
     // A file of the person's own that a wrong answer names as the node's settings.
     const QString own = QDir::homePath() + QStringLiteral("/Documents/notes.txt");
@@ -40,21 +33,9 @@ TEST(ResetFreshHomeJourney, TheNodesFilesAreDeletedFromItsDataFolderAndAPathOuts
         QStringLiteral("/state/resets/files"),
         Json{{"name", "ridovuvi"}, {"kind", "settings"}, {"paths", Json::array({own.toStdString()})}});
 
-    program.click(program.findNamed<QtTab>(QStringLiteral("Settings")));
-    program.clickPageTab(QStringLiteral("Reset"));
-    auto *section = program.waitForWidget<SettingsReset>(QStringLiteral("settingsReset"));
-    ASSERT_TRUE(section);
-    for (SettingsReset::Flag f : {SettingsReset::blockchainData, SettingsReset::settings, SettingsReset::logFiles})
-        program.click(section->checkbox(f));
-    QWidget *resetSelected = program.waitForWidget(QStringLiteral("resetSelected"));
-    ASSERT_TRUE(resetSelected);
-    StartedProgram::scrollIntoView(resetSelected);
-    program.click(resetSelected);
-    auto *page = program.waitForWidget<ResetConfirmationPage>(QStringLiteral("resetConfirmationPage"));
+    ResetConfirmationPage *page =
+        deleteFromSettings(program, {SettingsReset::blockchainData, SettingsReset::settings, SettingsReset::logFiles});
     ASSERT_TRUE(page);
-    ASSERT_TRUE(program.waitFor([&] { return page->deleteButton()->isVisible(); }))
-        << page->messageText()->text().toStdString();
-    program.click(page->deleteButton());
 
     ASSERT_TRUE(program.waitForText(QStringLiteral("Reset Complete"), 20000)) << program.logTail().toStdString();
     EXPECT_EQ(page->statusText()->text(), QStringLiteral("Deleted 2 items"));

@@ -1,16 +1,11 @@
 // A person resets the node's data from Settings while the chain runs; the
 // daemon stops the node first and then cannot delete its files. What it
 // stopped runs again without the person looking for Start.
-#include "tests/support/program/StartedProgram.h"
+#include "tests/app/journeys/ResetFromSettings.h"
 
 #include "core/config/KnownBinaries.h"
 #include "core/paths/BinaryPaths.h"
-#include "ui/pages/reset/ResetConfirmationPage.h"
-#include "ui/pages/settings/SettingsReset.h"
-#include "ui/shell/nav/QtTab.h"
-#include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/core/VeskTextView.h"
-#include "ui/widgets/inputs/VeskCheckbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,9 +17,7 @@ using Json = StandinDaemon::Json;
 
 TEST(ResetRestartJourney, AResetThatFailsAfterTheNodeWasStoppedStartsItAgainAndTheBarComesBackToConnected) {
     StartedProgram program;
-    program.startDaemon().post(QStringLiteral("/state/wallets/create"), Json{{"name", "Main"}});
-    ASSERT_TRUE(program.openHome(StartedProgram::kSmallWindow));
-    ASSERT_TRUE(program.waitForStack()) << program.bottomBarLine().toStdString();
+    ASSERT_TRUE(program.startJourney({.size = StartedProgram::kSmallWindow, .stack = true}));
 
     // The node's blocks, which the daemon fails to delete.
     const QString blocks = datadir(Ridovuvi()) + QStringLiteral("/blocks");
@@ -39,20 +32,8 @@ TEST(ResetRestartJourney, AResetThatFailsAfterTheNodeWasStoppedStartsItAgainAndT
     program.daemon().post(QStringLiteral("/state/resets/switches"),
                           Json{{"fail", {{"path", blocks.toStdString()}, {"message", "device or resource busy"}}}});
 
-    program.click(program.findNamed<QtTab>(QStringLiteral("Settings")));
-    program.clickPageTab(QStringLiteral("Reset"));
-    auto *section = program.waitForWidget<SettingsReset>(QStringLiteral("settingsReset"));
-    ASSERT_TRUE(section);
-    program.click(section->checkbox(SettingsReset::blockchainData));
-    QWidget *resetSelected = program.waitForWidget(QStringLiteral("resetSelected"));
-    ASSERT_TRUE(resetSelected);
-    // Below the fold of the small window: scrolled to, as a person does.
-    StartedProgram::scrollIntoView(resetSelected);
-    program.click(resetSelected);
-    auto *page = program.waitForWidget<ResetConfirmationPage>(QStringLiteral("resetConfirmationPage"));
+    ResetConfirmationPage *page = deleteFromSettings(program, {SettingsReset::blockchainData});
     ASSERT_TRUE(page);
-    ASSERT_TRUE(program.waitFor([&] { return page->deleteButton()->isVisible(); }));
-    program.click(page->deleteButton());
 
     ASSERT_TRUE(program.waitForText(QStringLiteral("Reset Failed"), 20000)) << program.logTail().toStdString();
     EXPECT_TRUE(program.showsText(QStringLiteral("Deleted 0 items, 1 failed")));

@@ -16,6 +16,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/StandinNode.h"
 #include "tests/support/TempEnv.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,7 @@ protected:
             std::make_shared<DorvaneClientSettings>(KeyValueStore::create(instance.dorvaneDir()), log.logger()));
         registerSinks();
         awaitTask(RidovuviModule().registerChainProviders(locator()));
-        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        ASSERT_TRUE(startNode(daemon));
         daemon.post("/state/node/fund", {{"sats", 100'000'000}});
     }
     void TearDown() override {

@@ -26,6 +26,7 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/StandinNode.h"
 #include "tests/support/TempEnv.h"
 
 #include <QDir>
@@ -47,8 +48,7 @@ protected:
         LocalAuth::invalidate();
         rpc = std::make_shared<RidovuviLive>(
             std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
-        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        ASSERT_TRUE(startNode(daemon));
         daemon.post("/state/node/fund", {{"sats", 100'000'000}});
         daemon.control("DELETE", "/calls");
     }

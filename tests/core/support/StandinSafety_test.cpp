@@ -8,6 +8,7 @@
 #include "core/rpcs/transport/LocalAuth.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/CallOutcome.h"
 #include "tests/support/Polling.h"
 #include "tests/support/ProjectPaths.h"
 #include "tests/support/StandinDaemon.h"
@@ -40,28 +41,13 @@ using namespace orchestrator::v1;
 
 namespace {
 
-QByteArray bytesOf(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-template <class T>
-std::string refusalOf(QCoro::Task<T> task) {
-    try {
-        awaitTask(std::move(task));
-    } catch (const ConnectError &e) {
-        return (e.codeName() + QStringLiteral(": ") + e.message()).toStdString();
-    }
-    return "ok";
-}
-
 // Every file below a folder, with its contents.
 std::vector<std::pair<QString, QByteArray>> filesBelow(const QString &folder) {
     std::vector<std::pair<QString, QByteArray>> out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        out.emplace_back(path, bytesOf(path));
+        out.emplace_back(path, fileBytes(path));
     }
     return out;
 }
@@ -82,7 +68,7 @@ qint64 deadPid() {
 
 // The daemon's resident memory, from /proc.
 qint64 residentBytes(qint64 pid) {
-    const QByteArray status = bytesOf(QStringLiteral("/proc/%1/status").arg(pid));
+    const QByteArray status = fileBytes(QStringLiteral("/proc/%1/status").arg(pid));
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+) kB")).match(QString::fromLatin1(status));
     return m.hasMatch() ? m.captured(1).toLongLong() * 1024 : -1;
@@ -269,7 +255,7 @@ protected:
     QString stateFile() const { return baseDir() + QStringLiteral("/state.json"); }
     // Where the program's log page for craveld looks.
     QString daemonLog() const { return instance.base() + QStringLiteral("/home/.local/share/craveld/craveld.log"); }
-    Json savedState() const { return Json::parse(bytesOf(stateFile()).toStdString(), nullptr, false); }
+    Json savedState() const { return Json::parse(fileBytes(stateFile()).toStdString(), nullptr, false); }
     int savedWallets() const {
         const Json saved = savedState();
         return saved.is_object() ? int(saved["wallets"]["wallets"].size()) : -1;
@@ -295,9 +281,9 @@ TEST_F(StandinSafetyTest, ADaemonThatCannotBindChangesNoCredentialAndTheRunningO
     start();
     awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("w"), 0, QString()));
     ASSERT_TRUE(pollUntil([&] { return savedWallets() == 1; }));
-    const QByteArray cookie = bytesOf(daemon->cookiePath());
-    const QByteArray controlCookie = bytesOf(daemon->controlCookiePath());
-    const QByteArray state = bytesOf(stateFile());
+    const QByteArray cookie = fileBytes(daemon->cookiePath());
+    const QByteArray controlCookie = fileBytes(daemon->controlCookiePath());
+    const QByteArray state = fileBytes(stateFile());
     ASSERT_EQ(cookie.size(), 64);
 
     const struct {
@@ -323,9 +309,9 @@ TEST_F(StandinSafetyTest, ADaemonThatCannotBindChangesNoCredentialAndTheRunningO
         StandinDaemon second(dorvaneDir(), options);
         EXPECT_THROW(second.start(), std::runtime_error);
         EXPECT_TRUE(second.output().contains(c.line)) << second.output().toStdString();
-        EXPECT_EQ(bytesOf(daemon->cookiePath()), cookie) << "the cookie still holds the running daemon's token";
-        EXPECT_EQ(bytesOf(daemon->controlCookiePath()), controlCookie);
-        EXPECT_EQ(bytesOf(stateFile()), state);
+        EXPECT_EQ(fileBytes(daemon->cookiePath()), cookie) << "the cookie still holds the running daemon's token";
+        EXPECT_EQ(fileBytes(daemon->controlCookiePath()), controlCookie);
+        EXPECT_EQ(fileBytes(stateFile()), state);
         // The program, which reads the cookie, still gets in.
         LocalAuth::invalidate();
         EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 1);
@@ -341,12 +327,12 @@ TEST_F(StandinSafetyTest, AWriteTheDiskCutsShortKeepsTheOldFileRefusesTheChangeA
     // The kernel taking fewer bytes per write than given: every byte still gets there.
     daemon->post(QStringLiteral("/faults/disk"), {{"chunkBytes", 100}});
     awaitTask(orchestrator->wallet.generateWallet(QStringLiteral("second"), 0, QString()));
-    EXPECT_EQ(savedWallets(), 2) << bytesOf(stateFile()).left(200).toStdString();
+    EXPECT_EQ(savedWallets(), 2) << fileBytes(stateFile()).left(200).toStdString();
 
     // A disk with less room than the state takes.
-    const QByteArray before = bytesOf(stateFile());
+    const QByteArray before = fileBytes(stateFile());
     daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 300}});
-    EXPECT_EQ(refusalOf(orchestrator->wallet.generateWallet(QStringLiteral("third"), 0, QString())),
+    EXPECT_EQ(callOutcome(orchestrator->wallet.generateWallet(QStringLiteral("third"), 0, QString())),
               "resource_exhausted: cannot save the daemon's state: no space left on the disk; the change is not kept");
     int status = 0;
     const QByteArray refused = daemon->request("POST", QStringLiteral("/state/wallets/create"), "{}", &status);
@@ -356,7 +342,7 @@ TEST_F(StandinSafetyTest, AWriteTheDiskCutsShortKeepsTheOldFileRefusesTheChangeA
     EXPECT_EQ(status, 400) << "a cookie that cannot be written keeps the token";
     EXPECT_TRUE(rotated.contains("ENOSPC")) << rotated.toStdString();
     EXPECT_EQ(daemon->serverToken(), daemon->token());
-    EXPECT_EQ(bytesOf(stateFile()), before) << "the last good file stays";
+    EXPECT_EQ(fileBytes(stateFile()), before) << "the last good file stays";
     EXPECT_EQ(tempFilesIn(baseDir()), QStringList()) << "no half-written temp file is left";
     EXPECT_EQ(tempFilesIn(dorvaneDir()), QStringList());
     ASSERT_TRUE(daemon->isRunning()) << daemon->output().toStdString();
@@ -386,7 +372,7 @@ TEST_F(StandinSafetyTest, AChangeRefusedOnAFullDiskLeavesNoTraceInMemoryOrOnDisk
         return s;
     };
     const Json before = world();
-    const QByteArray fileBefore = bytesOf(stateFile());
+    const QByteArray fileBefore = fileBytes(stateFile());
     daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 200}});
 
     const std::string full =
@@ -396,17 +382,18 @@ TEST_F(StandinSafetyTest, AChangeRefusedOnAFullDiskLeavesNoTraceInMemoryOrOnDisk
         std::function<std::string()> call;
     } rpcs[] = {
         {"GenerateWallet",
-         [&] { return refusalOf(orchestrator->wallet.generateWallet(QStringLiteral("r"), 0, QString())); }},
+         [&] { return callOutcome(orchestrator->wallet.generateWallet(QStringLiteral("r"), 0, QString())); }},
         {"CreateElectrumWallet",
          [&] {
-             return refusalOf(orchestrator->wallet.createElectrumWallet(QStringLiteral("r"), QString(), 0, QString()));
+             return callOutcome(
+                 orchestrator->wallet.createElectrumWallet(QStringLiteral("r"), QString(), 0, QString()));
          }},
         {"UpdateWalletMetadata",
          [&] {
-             return refusalOf(
+             return callOutcome(
                  orchestrator->wallet.updateWalletMetadata(walletId, QStringLiteral("renamed"), QString()));
          }},
-        {"StartWithL1", [&] { return refusalOf(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true)); }},
+        {"StartWithL1", [&] { return callOutcome(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true)); }},
     };
     for (const auto &c : rpcs) {
         SCOPED_TRACE(c.what);
@@ -688,7 +675,7 @@ TEST_F(StandinSafetyTest, EveryStateChangingCallIsMadeWholeOrNotAtAll) {
 // have a size limit that says so, and the call log keeps a bounded tail.
 TEST_F(StandinSafetyTest, RequestsWithoutTheTokenAreRefusedUnreadAndMemoryAndTheCallLogStayBounded) {
     start();
-    const QByteArray token = bytesOf(daemon->cookiePath());
+    const QByteArray token = fileBytes(daemon->cookiePath());
     const qint64 tenMegabytes = 10 << 20;
     // A GenerateWallet whose name is the whole body: what a reader would keep.
     QByteArray generate(1, char(0x0a));
@@ -793,7 +780,7 @@ TEST_F(StandinSafetyTest, AStartAfterAStopStartsAtAnyGap) {
     awaitTask(orchestrator->stopBinary(QStringLiteral("ridovuvi"), true));
     clock({{"advanceMs", 50}});
     daemon->post(QStringLiteral("/faults/disk"), {{"freeBytes", 300}});
-    EXPECT_EQ(refusalOf(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true)),
+    EXPECT_EQ(callOutcome(orchestrator->startWithL1(QStringLiteral("ridovuvi"), true)),
               "resource_exhausted: cannot save the daemon's state: no space left on the disk; the change is not kept");
     daemon->post(QStringLiteral("/faults/disk"));
     clock({{"advanceMs", 5000}});
@@ -900,18 +887,10 @@ TEST_F(StandinSafetyTest, AConnectionOfRefusedRequestsIsClosedAfterAFew) {
     const int most = 16;
     // HTTP/2: the preface, empty settings, then a request per stream (a
     // HEADERS frame that ends it), its fields in HPACK's plain forms.
-    const auto frame = [](char type, char flags, quint32 stream, const QByteArray &payload) {
-        QByteArray out;
-        for (int shift : {16, 8, 0}) out += char((payload.size() >> shift) & 0xff);
-        out += type;
-        out += flags;
-        for (int shift : {24, 16, 8, 0}) out += char((stream >> shift) & 0xff);
-        return out + payload;
-    };
     const QByteArray path = "/walletmanager.v1.WalletManagerService/ListWallets";
     const QByteArray fields = QByteArray("\x83\x86\x04", 3) + char(path.size()) + path + "\x01\x01x";
-    QByteArray http2 = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n" + frame(0x4, 0, 0, {});
-    for (quint32 stream = 1; stream < 10000; stream += 2) http2 += frame(0x1, 0x5, stream, fields);
+    QByteArray http2 = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n" + http2Frame(0x4, 0, 0, {});
+    for (quint32 stream = 1; stream < 10000; stream += 2) http2 += http2Frame(0x1, 0x5, stream, fields);
     QByteArray http11;
     for (int i = 0; i < 5000; ++i)
         http11 += "POST /walletmanager.v1.WalletManagerService/ListWallets HTTP/1.1\r\nHost: x\r\n"
@@ -1014,7 +993,7 @@ TEST_F(StandinSafetyTest, TheDaemonsAndEachExecutablesLogsStayUnderTheirLimitOve
         EXPECT_LE(QFileInfo(l.file).size(), limit);
         EXPECT_LE(QFileInfo(l.file + QStringLiteral(".1")).size(), limit);
         EXPECT_GT(QFileInfo(l.file + QStringLiteral(".1")).size(), limit / 2) << "the flood reached the limit";
-        EXPECT_TRUE(bytesOf(l.file).contains(l.newest));
+        EXPECT_TRUE(fileBytes(l.file).contains(l.newest));
         for (const QString &f : {l.file, l.file + QStringLiteral(".1")})
             EXPECT_EQ(QFileInfo(f).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
@@ -1054,7 +1033,7 @@ TEST_F(StandinSafetyTest, AClosedStderrAndStdoutNeverTakeTheDaemonDown) {
     EXPECT_EQ(process.state(), QProcess::Running);
     EXPECT_EQ(attached->get(QStringLiteral("/status"))["port"], port);
     // What the closed output lost is in the daemon's own log file.
-    EXPECT_TRUE(bytesOf(daemonLog()).contains("ERROR cannot save the state"));
+    EXPECT_TRUE(fileBytes(daemonLog()).contains("ERROR cannot save the state"));
     process.terminate();
     process.waitForFinished(5000);
 }
@@ -1149,7 +1128,7 @@ TEST_F(StandinSafetyTest, KilledDuringSavesTheStateAlwaysParsesAndNoClearPhraseO
         EXPECT_EQ(tempFilesIn(baseDir()), QStringList());
         EXPECT_EQ(tempFilesIn(dorvaneDir()), QStringList());
         if (round > 0) {
-            ASSERT_TRUE(savedState().is_object()) << bytesOf(stateFile()).left(300).toStdString();
+            ASSERT_TRUE(savedState().is_object()) << fileBytes(stateFile()).left(300).toStdString();
             EXPECT_FALSE(daemon->output().contains(QStringLiteral("starting fresh"))) << daemon->output().toStdString();
         }
         if (!sealed && round >= rounds / 2) {
@@ -1275,11 +1254,11 @@ TEST_F(StandinSafetyTest, AnUnusableStateIsNeverReplacedUnasked) {
             "is until then");
         const QString output = refused.output();
         EXPECT_TRUE(output.contains(reason) && output.indexOf(rest) > output.indexOf(reason)) << output.toStdString();
-        EXPECT_EQ(bytesOf(stateFile()), damaged);
+        EXPECT_EQ(fileBytes(stateFile()), damaged);
         EXPECT_FALSE(QFileInfo::exists(dorvaneDir() + QStringLiteral("/.auth.cookie")))
             << "a refused start writes no cookie";
     }
-    const QByteArray log = bytesOf(daemonLog());
+    const QByteArray log = fileBytes(daemonLog());
     EXPECT_EQ(log.count("ERROR saved state "), 2) << log.toStdString();
     EXPECT_EQ(QFileInfo(daemonLog()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
@@ -1288,7 +1267,7 @@ TEST_F(StandinSafetyTest, AnUnusableStateIsNeverReplacedUnasked) {
         SCOPED_TRACE(kept);
         damage();
         start({QStringLiteral("--fresh-state")});
-        EXPECT_EQ(bytesOf(baseDir() + QLatin1Char('/') + QLatin1String(kept)), damaged);
+        EXPECT_EQ(fileBytes(baseDir() + QLatin1Char('/') + QLatin1String(kept)), damaged);
         EXPECT_TRUE(
             daemon->output().contains(QStringLiteral("starting fresh as told (--fresh-state); the file kept as %1/%2")
                                           .arg(baseDir(), QLatin1String(kept))))
@@ -1308,7 +1287,7 @@ TEST_F(StandinSafetyTest, ADamagedStateIsToldByPlaceAndKindNeverByWhatItHolds) {
     ASSERT_EQ(listed.wallets_size(), 1);
     const QByteArray phrase = QByteArray::fromStdString(listed.wallets(0).master_mnemonic());
     daemon->stop();
-    const QByteArray saved = bytesOf(stateFile());
+    const QByteArray saved = fileBytes(stateFile());
     const qsizetype at = saved.indexOf(phrase);
     ASSERT_GT(at, 0) << "an unsealed store keeps its phrases in the file";
     // Two letters into the phrase's seventh word.
@@ -1355,13 +1334,13 @@ TEST_F(StandinSafetyTest, ADamagedStateIsToldByPlaceAndKindNeverByWhatItHolds) {
         EXPECT_TRUE(output.contains(refusal)) << output.toStdString();
         // No piece of the phrase anywhere else: not two letters on either side
         // of any of its spaces (the advice's own words may hold such a piece by chance).
-        for (QByteArray said : {output.toUtf8(), bytesOf(daemonLog())}) {
+        for (QByteArray said : {output.toUtf8(), fileBytes(daemonLog())}) {
             EXPECT_TRUE(said.contains(refusal.toUtf8())) << said.toStdString();
             said.replace(refusal.toUtf8(), "");
             for (qsizetype space = phrase.indexOf(' '); space > 0; space = phrase.indexOf(' ', space + 1))
                 EXPECT_FALSE(said.contains(phrase.mid(space - 2, 5))) << said.toStdString();
         }
-        EXPECT_EQ(bytesOf(stateFile()), c.file) << "kept as it was";
+        EXPECT_EQ(fileBytes(stateFile()), c.file) << "kept as it was";
     }
 }
 
@@ -1370,7 +1349,7 @@ TEST_F(StandinSafetyTest, ADamagedStateIsToldByPlaceAndKindNeverByWhatItHolds) {
 // found while reading it (chunked), on the RPC port and the control's.
 TEST_F(StandinSafetyTest, ABodyTooLargeIsRefusedWithTheSameWordsOnEveryPath) {
     start();
-    const QByteArray token = "Bearer " + bytesOf(daemon->cookiePath());
+    const QByteArray token = "Bearer " + fileBytes(daemon->cookiePath());
     const QByteArray words = "the request body is larger than the daemon takes (4194304 bytes)";
     const QByteArray rpcAnswer = R"({"code":"resource_exhausted","message":")" + words + "\"}";
     const QByteArray controlAnswer = R"({"error":")" + words + "\"}";

@@ -11,6 +11,7 @@
 #include "core/utils/Hashing.h"
 #include "core/utils/ServiceLocator.h"
 #include "tests/support/AwaitTask.h"
+#include "tests/support/CallOutcome.h"
 #include "tests/support/ChainSamples.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
@@ -56,22 +57,6 @@ bool isBip39(const QString &phrase) {
     return true;
 }
 
-// A failure as "code: message", or "ok".
-template <class T>
-std::string outcome(QCoro::Task<T> task) {
-    try {
-        awaitTask(std::move(task));
-    } catch (const ConnectError &e) {
-        return (e.codeName() + QStringLiteral(": ") + e.message()).toStdString();
-    }
-    return "ok";
-}
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class StandinSimulationTest : public ::testing::Test {
 protected:
     void SetUp() override { locator().reset(); }
@@ -99,7 +84,7 @@ protected:
     QString stateFile() const {
         return QFileInfo(dorvaneDir).dir().filePath(QStringLiteral("craveld-standin/state.json"));
     }
-    Json savedState() const { return Json::parse(readAll(stateFile()).toStdString(), nullptr, false); }
+    Json savedState() const { return Json::parse(fileBytes(stateFile()).toStdString(), nullptr, false); }
 
     bool connected(const char *name) {
         return daemon->get(QStringLiteral("/state"))["binaries"][name]["connected"].get<bool>();
@@ -294,7 +279,7 @@ TEST_F(StandinSimulationTest, AStateFileThatCannotBeUsedStopsTheDaemonOrIsSetAsi
             EXPECT_TRUE(refused.output().contains(QStringLiteral("not started, so that nothing replaces it")))
                 << refused.output().toStdString();
             if (c.file != QByteArrayLiteral("<folder>")) {
-                EXPECT_EQ(readAll(stateFile()), *c.file);
+                EXPECT_EQ(fileBytes(stateFile()), *c.file);
             }
         }
         start({QStringLiteral("--fresh-state")}, dorvaneDir);
@@ -312,7 +297,7 @@ TEST_F(StandinSimulationTest, AStateFileThatCannotBeUsedStopsTheDaemonOrIsSetAsi
             EXPECT_TRUE(QFileInfo::exists(aside + QStringLiteral("/inside")));
         } else if (c.file) {
             EXPECT_TRUE(log.contains(QStringLiteral("the file kept as ") + aside)) << log.toStdString();
-            EXPECT_EQ(readAll(aside), *c.file);
+            EXPECT_EQ(fileBytes(aside), *c.file);
         } else {
             EXPECT_FALSE(QFileInfo::exists(aside));
         }
@@ -333,7 +318,7 @@ TEST_F(StandinSimulationTest, APasswordProtectedStoreIsSavedSealedAndComesBackLo
     awaitTask(orchestrator->wallet.unlockWallet(QString::fromStdString(password)));
     start();
 
-    const QByteArray saved = readAll(stateFile());
+    const QByteArray saved = fileBytes(stateFile());
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_FALSE(saved.contains(phrase.section(QLatin1Char(' '), 0, 1).toUtf8()))
         << "no part of the phrase in the clear";
@@ -343,8 +328,9 @@ TEST_F(StandinSimulationTest, APasswordProtectedStoreIsSavedSealedAndComesBackLo
     EXPECT_TRUE(status.encrypted());
     EXPECT_EQ(status.state(), walletmanager::v1::WALLET_STATE_LOCKED);
     EXPECT_EQ(awaitTask(orchestrator->wallet.listWallets()).wallets_size(), 0);
-    EXPECT_EQ(outcome(orchestrator->wallet.unlockWallet(QStringLiteral("wrong"))), "unauthenticated: wrong password");
-    EXPECT_EQ(outcome(orchestrator->wallet.unlockWallet(QString::fromStdString(password))), "ok");
+    EXPECT_EQ(callOutcome(orchestrator->wallet.unlockWallet(QStringLiteral("wrong"))),
+              "unauthenticated: wrong password");
+    EXPECT_EQ(callOutcome(orchestrator->wallet.unlockWallet(QString::fromStdString(password))), "ok");
     const auto wallets = awaitTask(orchestrator->wallet.listWallets());
     ASSERT_EQ(wallets.wallets_size(), 1);
     EXPECT_EQ(QString::fromStdString(wallets.wallets(0).master_mnemonic()), phrase);
@@ -352,9 +338,9 @@ TEST_F(StandinSimulationTest, APasswordProtectedStoreIsSavedSealedAndComesBackLo
     // Saved again with the store open: still sealed, and it opens again after the next restart.
     daemon->post(QStringLiteral("/state/wallets/balance"), {{"confirmed", 5}});
     daemon->stop();
-    EXPECT_FALSE(readAll(stateFile()).contains(phrase.section(QLatin1Char(' '), 0, 1).toUtf8()));
+    EXPECT_FALSE(fileBytes(stateFile()).contains(phrase.section(QLatin1Char(' '), 0, 1).toUtf8()));
     start();
-    EXPECT_EQ(outcome(orchestrator->wallet.unlockWallet(QString::fromStdString(password))), "ok");
+    EXPECT_EQ(callOutcome(orchestrator->wallet.unlockWallet(QString::fromStdString(password))), "ok");
     EXPECT_EQ(QString::fromStdString(awaitTask(orchestrator->wallet.listWallets()).wallets(0).master_mnemonic()),
               phrase);
 }
@@ -403,10 +389,10 @@ TEST_F(StandinSimulationTest, SeedPhrasesAreCheckedAsABip39WalletChecksThem) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(isBip39(c.stored.isEmpty() ? c.phrase : c.stored), c.refusal.isEmpty()) << "the case itself";
         const std::string expected = c.refusal.isEmpty() ? "ok" : "invalid_argument: " + c.refusal.toStdString();
-        EXPECT_EQ(outcome(orchestrator->wallet.generateWallet(QStringLiteral("core"), 0, QString(), c.phrase)),
+        EXPECT_EQ(callOutcome(orchestrator->wallet.generateWallet(QStringLiteral("core"), 0, QString(), c.phrase)),
                   expected);
-        EXPECT_EQ(outcome(orchestrator->wallet.createElectrumWallet(QStringLiteral("electrum"), QString(), 0, QString(),
-                                                                    c.phrase)),
+        EXPECT_EQ(callOutcome(orchestrator->wallet.createElectrumWallet(QStringLiteral("electrum"), QString(), 0,
+                                                                        QString(), c.phrase)),
                   expected);
         if (c.refusal.isEmpty()) wallets += 2;
         const auto list = awaitTask(orchestrator->wallet.listWallets());
@@ -431,9 +417,9 @@ TEST_F(StandinSimulationTest, SeedPhrasesAreCheckedAsABip39WalletChecksThem) {
     const auto made = awaitTask(node->callRAW(QStringLiteral("generate_mnemonic")));
     ASSERT_TRUE(made && made->is_string());
     EXPECT_TRUE(isBip39(QString::fromStdString(made->get<std::string>())));
-    EXPECT_EQ(outcome(node->callRAW(QStringLiteral("set_seed_from_mnemonic"), Json::array({"zoo zoo zoo"}))),
+    EXPECT_EQ(callOutcome(node->callRAW(QStringLiteral("set_seed_from_mnemonic"), Json::array({"zoo zoo zoo"}))),
               "invalid_argument: invalid mnemonic: 3 words; a BIP-39 phrase has 12, 15, 18, 21 or 24");
-    EXPECT_EQ(outcome(node->callRAW(QStringLiteral("set_seed_from_mnemonic"), Json::array({kSeedPhrase}))), "ok");
+    EXPECT_EQ(callOutcome(node->callRAW(QStringLiteral("set_seed_from_mnemonic"), Json::array({kSeedPhrase}))), "ok");
 }
 
 TEST_F(StandinSimulationTest, AddressesAreCheckedAsTheirChainDecodesThem) {
@@ -470,11 +456,11 @@ TEST_F(StandinSimulationTest, AddressesAreCheckedAsTheirChainDecodesThem) {
         SCOPED_TRACE(c.text.toStdString());
         const std::string quoted = Json(c.text.toStdString()).dump();
         const qint64 sats = awaitTask(node->getBalance()).totalSats;
-        EXPECT_EQ(outcome(node->sideSend(c.text, 0.0001)),
+        EXPECT_EQ(callOutcome(node->sideSend(c.text, 0.0001)),
                   c.sidechain ? "ok" : "invalid_argument: invalid address: " + quoted + " is not a Ridovuvi address");
-        EXPECT_EQ(outcome(node->transferVelmora(1, gold, c.text)),
+        EXPECT_EQ(callOutcome(node->transferVelmora(1, gold, c.text)),
                   c.sidechain ? "ok" : "invalid_argument: invalid address: " + quoted + " is not a Ridovuvi address");
-        EXPECT_EQ(outcome(node->withdraw(c.text, 5000, 1000, 1000)),
+        EXPECT_EQ(callOutcome(node->withdraw(c.text, 5000, 1000, 1000)),
                   c.parent ? "ok"
                            : "invalid_argument: invalid address: " + quoted + " is not a signet Bitcoin address");
         if (!c.sidechain && !c.parent) {
@@ -484,9 +470,10 @@ TEST_F(StandinSimulationTest, AddressesAreCheckedAsTheirChainDecodesThem) {
 
     // The parent chain is the configured network's.
     daemon->post(QStringLiteral("/state/configs/network"), {{"id", "mainnet"}});
-    EXPECT_EQ(outcome(node->withdraw(QStringLiteral("bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4"), 5000, 1000, 1000)),
-              "ok");
-    EXPECT_EQ(outcome(node->withdraw(QString::fromLatin1(kSignetAddress), 5000, 1000, 1000)),
+    EXPECT_EQ(
+        callOutcome(node->withdraw(QStringLiteral("bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4"), 5000, 1000, 1000)),
+        "ok");
+    EXPECT_EQ(callOutcome(node->withdraw(QString::fromLatin1(kSignetAddress), 5000, 1000, 1000)),
               "invalid_argument: invalid address: \"" + std::string(kSignetAddress) +
                   "\" is not a mainnet Bitcoin address");
 }

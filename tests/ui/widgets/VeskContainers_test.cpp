@@ -28,6 +28,25 @@
 #include <stdexcept>
 
 namespace {
+
+// Widget alone at the top of box, which is width px wide, shown and laid out.
+void showAtTop(QWidget &box, QWidget *widget, int width) {
+    auto *col = new QVBoxLayout(&box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(widget);
+    col->addStretch(1);
+    box.resize(width, 400);
+    box.show();
+    QCoreApplication::processEvents();
+}
+
+// Whether a detail line's value lies within the line, as laid out in box.
+bool valueWithinLine(QWidget &box, VeskDetailLine *line) {
+    VeskTextView *value = line->valueView();
+    return QRect(line->mapTo(&box, QPoint()), line->size())
+        .contains(QRect(value->mapTo(&box, QPoint()), value->size()));
+}
+
 TEST(VeskCollapsibleTest, OpensAndClosesIn180msAndATapMidwayReverses) {
     FakeClock clock;
     auto *trigger = new QLabel("Advanced");
@@ -87,23 +106,15 @@ TEST(VeskDetailTest, ALongLabelAndAShortValueBothShowWholeAtEverySize) {
         for (const Case &c : cases) {
             SCOPED_TRACE(where + ": " + c.label);
             QWidget box;
-            auto *col = new QVBoxLayout(&box);
-            col->setContentsMargins(0, 0, 0, 0);
             auto *line = new VeskDetailLine(QString::fromLatin1(c.label), c.value);
-            col->addWidget(line);
-            col->addStretch(1);
-            box.resize(c.width, 400);
-            box.show();
-            QCoreApplication::processEvents();
+            showAtTop(box, line, c.width);
             VeskTextView *label = line->labelView();
             VeskTextView *value = line->valueView();
             EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "the label's last line is cut";
             EXPECT_FALSE(label->isCut());
             EXPECT_GT(value->width(), 0);
             EXPECT_EQ(!value->isCut(), c.valueWhole);
-            const QRect valueAt(value->mapTo(&box, QPoint()), value->size());
-            EXPECT_TRUE(QRect(line->mapTo(&box, QPoint()), line->size()).contains(valueAt))
-                << "the value lies outside its line";
+            EXPECT_TRUE(valueWithinLine(box, line)) << "the value lies outside its line";
         }
     });
 }
@@ -127,23 +138,15 @@ TEST(VeskDetailTest, AnAmountShowsWholeBelowItsLabelAndIsCutOnlyPastAWholeLine) 
         for (const Case &c : cases) {
             SCOPED_TRACE(where + ": " + c.label);
             QWidget box;
-            auto *col = new QVBoxLayout(&box);
-            col->setContentsMargins(0, 0, 0, 0);
             auto *line = new VeskDetailLine(QString::fromLatin1(c.label), c.value);
             line->keepValueWhole();
-            col->addWidget(line);
-            col->addStretch(1);
             const int width = qRound(c.width * VeskTheme::application().textScale());
-            box.resize(width, 400);
-            box.show();
-            QCoreApplication::processEvents();
+            showAtTop(box, line, width);
             VeskTextView *value = line->valueView();
             EXPECT_FALSE(line->labelView()->isCut());
             EXPECT_EQ(!value->isCut(), c.whole) << value->width() << " px of " << width;
             EXPECT_EQ(value->toolTip(), value->isCut() ? c.value : QString());
-            const QRect valueAt(value->mapTo(&box, QPoint()), value->size());
-            EXPECT_TRUE(QRect(line->mapTo(&box, QPoint()), line->size()).contains(valueAt))
-                << "the value lies outside its line";
+            EXPECT_TRUE(valueWithinLine(box, line)) << "the value lies outside its line";
         }
     });
 }
@@ -154,14 +157,10 @@ TEST(VeskDetailTest, AHeadingsNoteIsReadWholeInANarrowPanel) {
     inEveryLookAtBothSizes([&](const std::string &where) {
         SCOPED_TRACE(where);
         QWidget box;
-        auto *col = new QVBoxLayout(&box);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->addWidget(new VeskDetailHeading(QStringLiteral("Blind merge mine"),
-                                             QStringLiteral("This install reads no bid for the block")));
-        col->addStretch(1);
-        box.resize(qRound(220 * VeskTheme::application().textScale()), 400);
-        box.show();
-        QCoreApplication::processEvents();
+        showAtTop(box,
+                  new VeskDetailHeading(QStringLiteral("Blind merge mine"),
+                                        QStringLiteral("This install reads no bid for the block")),
+                  qRound(220 * VeskTheme::application().textScale()));
         auto *note = box.findChild<VeskTextView *>(QStringLiteral("headingNote"));
         ASSERT_TRUE(note);
         EXPECT_FALSE(note->isCut());

@@ -12,6 +12,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/StandinNode.h"
 #include "tests/support/TempEnv.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,7 @@ protected:
         LocalAuth::invalidate();
         node = std::make_shared<RidovuviLive>(
             std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient()));
-        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        ASSERT_TRUE(startNode(daemon));
         daemon.post("/state/node/fund", {{"sats", 1'000'000'000'000LL}});
         for (const char *name : {"gold", "silver"})
             daemon.post("/state/velmora/grant", {{"name", name}, {"amount", 1'000'000'000'000LL}});

@@ -895,6 +895,37 @@ TEST_F(BinaryProviderTest, AnAdoptedDaemonThatExitsIsNoticedAtOnceAndOurOwnStart
     EXPECT_TRUE(pollUntil([&] { return !provider->hasGone(*craveld); }));
 }
 
+// A call to the orchestrator still out when the provider goes (a page closed,
+// the program ending) fails afterwards: its failure reaches the caller as it
+// came, and nothing of the gone provider is read to explain it.
+TEST_F(BinaryProviderTest, ACallThatFailsAfterTheProviderWentReachesItsCallerAsItCame) {
+    withStandin();
+    const std::vector<std::pair<const char *, std::function<QCoro::Task<void>(const BinaryPtr &)>>> actions = {
+        {"StartWithL1", [&](const BinaryPtr &b) { return provider->start(b); }},
+        {"StopBinary", [&](const BinaryPtr &b) { return provider->stop(b); }},
+        {"RestartDaemon", [&](const BinaryPtr &b) { return provider->restart(b); }},
+        {"RestartL1", [&](const BinaryPtr &) { return provider->restartL1(); }},
+    };
+    for (const auto &[method, action] : actions) {
+        SCOPED_TRACE(method);
+        const auto ridovuvi = std::make_shared<Ridovuvi>();
+        create({ridovuvi});
+        daemon->post(
+            QStringLiteral("/faults"),
+            {{"method", method}, {"error", {{"code", "failed_precondition"}, {"message", "busy"}}}, {"times", 1}});
+        // Sent, not yet answered: the answer needs a turn of the event loop.
+        auto call = action(ridovuvi);
+        provider->dispose();
+        provider.reset();
+        try {
+            awaitTask(std::move(call));
+            ADD_FAILURE() << "the failure was lost";
+        } catch (const std::exception &e) {
+            EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("busy")), -1) << e.what();
+        }
+    }
+}
+
 // Start, Stop or Restart on the card of a chain the orchestrator runs, while
 // no daemon of ours is there to ask: the call goes nowhere, and the person
 // reads why our daemon is not there (the same words the waiting page and the

@@ -22,26 +22,45 @@ QByteArray listener(quint16 port, uint uid, quint64 inode) {
         .toLatin1();
 }
 
-// Who holds the port: the program of ours holding the socket, by name and
-// pid; of another user only that it is one (its open files cannot be read).
-TEST(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUsers) {
+// A TCP table of these listening lines, under its head line.
+QByteArray tcpTable(std::initializer_list<QByteArray> listeners) {
+    QByteArray table =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+    for (const QByteArray &line : listeners) table += line;
+    return table;
+}
+
+// A made-up /proc in a temporary folder, with a TCP table beside it.
+class PortHolderTest : public ::testing::Test {
+protected:
+    void write(const QString &path, const QByteArray &content) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    // Process pid's open file fd, a link to target ("socket:[inode]" for a socket).
+    void openFile(qint64 pid, int fd, const QString &target) {
+        ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/%1/fd").arg(pid)));
+        ASSERT_TRUE(QFile::link(target, proc + QStringLiteral("/%1/fd/%2").arg(pid).arg(fd)));
+    }
+    // Process pid named name, with target open as its file 3.
+    void process(qint64 pid, const QByteArray &name, const QString &target) {
+        openFile(pid, 3, target);
+        write(proc + QStringLiteral("/%1/comm").arg(pid), name + '\n');
+    }
+
     QTemporaryDir dir;
     const QString table = dir.filePath(QStringLiteral("tcp"));
     const QString proc = dir.filePath(QStringLiteral("proc"));
-    QFile file(table);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n");
-    file.write(listener(30472, uint(geteuid()), 777));
-    file.write(listener(30473, uint(geteuid()) + 1, 778));
-    file.close();
-    ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/4242/fd")));
-    ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/99/fd")));
-    QFile::link(QStringLiteral("/dev/null"), proc + QStringLiteral("/99/fd/0"));
-    QFile::link(QStringLiteral("socket:[777]"), proc + QStringLiteral("/4242/fd/3"));
-    QFile comm(proc + QStringLiteral("/4242/comm"));
-    ASSERT_TRUE(comm.open(QIODevice::WriteOnly));
-    comm.write("python3\n");
-    comm.close();
+};
+
+// Who holds the port: the program of ours holding the socket, by name and
+// pid; of another user only that it is one (its open files cannot be read).
+TEST_F(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUsers) {
+    write(table, tcpTable({listener(30472, uint(geteuid()), 777), listener(30473, uint(geteuid()) + 1, 778)}));
+    openFile(99, 0, QStringLiteral("/dev/null"));
+    process(4242, "python3", QStringLiteral("socket:[777]"));
 
     const auto ours = PortHolder::find(30472, {table}, proc);
     ASSERT_TRUE(ours);
@@ -57,8 +76,7 @@ TEST(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUser
 
     // The socket passed to another process (its holder ended, a child kept it): found there, not where it was.
     ASSERT_TRUE(QFile::remove(proc + QStringLiteral("/4242/fd/3")));
-    ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/5151/fd")));
-    QFile::link(QStringLiteral("socket:[777]"), proc + QStringLiteral("/5151/fd/4"));
+    openFile(5151, 4, QStringLiteral("socket:[777]"));
     const auto moved = PortHolder::find(30472, {table}, proc);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->pid, 5151);
@@ -67,22 +85,8 @@ TEST(PortHolderTest, NamesOurProcessHoldingTheListenerAndOnlyTheUidOfAnotherUser
 // The process a pid file names is only where the search starts: the holder
 // named is whoever holds the socket, a stranger when the pid file's process
 // (ended, or its pid given to another program) does not.
-TEST(PortHolderTest, NamesWhoeverHoldsTheListenerWhateverProcessIsLookedAtFirst) {
-    QTemporaryDir dir;
-    const QString table = dir.filePath(QStringLiteral("tcp"));
-    const QString proc = dir.filePath(QStringLiteral("proc"));
-    QFile file(table);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n");
-    file.write(listener(30472, uint(geteuid()), 777));
-    file.close();
-    const auto process = [&](qint64 pid, const QByteArray &name, const QString &fd) {
-        ASSERT_TRUE(QDir().mkpath(proc + QStringLiteral("/%1/fd").arg(pid)));
-        ASSERT_TRUE(QFile::link(fd, proc + QStringLiteral("/%1/fd/3").arg(pid)));
-        QFile comm(proc + QStringLiteral("/%1/comm").arg(pid));
-        ASSERT_TRUE(comm.open(QIODevice::WriteOnly));
-        comm.write(name + '\n');
-    };
+TEST_F(PortHolderTest, NamesWhoeverHoldsTheListenerWhateverProcessIsLookedAtFirst) {
+    write(table, tcpTable({listener(30472, uint(geteuid()), 777)}));
     process(4242, "craveld", QStringLiteral("socket:[555]"));
     process(5151, "python3", QStringLiteral("socket:[777]"));
     process(6060, "craveld", QStringLiteral("/dev/null"));
@@ -100,27 +104,15 @@ TEST(PortHolderTest, NamesWhoeverHoldsTheListenerWhateverProcessIsLookedAtFirst)
 // Whether one process holds the port, asked of that process alone (its view
 // of the TCP tables, its open files and those of the processes it started):
 // the adoption's poll reads nothing of any other process on the machine.
-TEST(PortHolderTest, TellsWhetherOneProcessOrOneItStartedHoldsTheListener) {
-    QTemporaryDir dir;
-    const QString proc = dir.filePath(QStringLiteral("proc"));
-    const auto write = [](const QString &path, const QByteArray &content) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    };
+TEST_F(PortHolderTest, TellsWhetherOneProcessOrOneItStartedHoldsTheListener) {
     write(proc + QStringLiteral("/4242/net/tcp"),
-          "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n" +
-              listener(30472, uint(geteuid()), 777) + listener(30475, uint(geteuid()), 888) +
-              listener(30476, uint(geteuid()), 999));
-    QDir().mkpath(proc + QStringLiteral("/4242/fd"));
-    QFile::link(QStringLiteral("socket:[777]"), proc + QStringLiteral("/4242/fd/3"));
+          tcpTable({listener(30472, uint(geteuid()), 777), listener(30475, uint(geteuid()), 888),
+                    listener(30476, uint(geteuid()), 999)}));
+    openFile(4242, 3, QStringLiteral("socket:[777]"));
     // 888 is another program's; 999 is held by the child 4242 started.
-    QDir().mkpath(proc + QStringLiteral("/5000/fd"));
-    QFile::link(QStringLiteral("socket:[888]"), proc + QStringLiteral("/5000/fd/3"));
+    openFile(5000, 3, QStringLiteral("socket:[888]"));
     write(proc + QStringLiteral("/4242/task/4242/children"), "4300 ");
-    QDir().mkpath(proc + QStringLiteral("/4300/fd"));
-    QFile::link(QStringLiteral("socket:[999]"), proc + QStringLiteral("/4300/fd/5"));
+    openFile(4300, 5, QStringLiteral("socket:[999]"));
 
     struct Case {
         quint16 port;
@@ -137,7 +129,7 @@ TEST(PortHolderTest, TellsWhetherOneProcessOrOneItStartedHoldsTheListener) {
 // The machine's own sockets, as the adoption's poll and the start meet them:
 // a real loopback listener of this process, on each address family, is ours
 // while it listens and nobody's once closed.
-TEST(PortHolderTest, FindsThisProcessOnARealListenerUntilItCloses) {
+TEST_F(PortHolderTest, FindsThisProcessOnARealListenerUntilItCloses) {
     for (const QHostAddress &address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::Any),
                                         QHostAddress(QHostAddress::AnyIPv6)}) {
         SCOPED_TRACE(address.toString().toStdString());

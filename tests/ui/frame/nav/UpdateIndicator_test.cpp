@@ -6,6 +6,7 @@
 #include "tests/support/AwaitTask.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/LocalUpdateProvider.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestCertificate.h"
@@ -37,14 +38,7 @@ protected:
                                                  R"({"ridovuvi":{"linux":{"version":"9.9.9"}}})"};
             return LocalHttpServer::Response{404, "text/plain", "not found"};
         };
-        UpdateProvider::Options o;
-        o.releaseHost = server->baseUrl();
-        o.sourceRawBase = server->baseUrl() + QStringLiteral("/src/");
-        o.http.tls = cert->clientTls();
-        o.exit = [](int) {};
-        o.startDetached = [](const QString &, QString *) { return false; };
-        provider = std::make_shared<UpdateProvider>(
-            log.logger(), []() -> QCoro::Task<void> { co_return; }, o);
+        provider = localUpdateProvider(*server, *cert, log.logger());
         locator().registerSingleton(provider);
         awaitTask(provider->checkNow());
         ASSERT_TRUE(provider->updateAvailable());

@@ -12,6 +12,7 @@
 #include "tests/support/ui/KitKeyboard.h"
 #include "ui/pages/bmm/BmmControls.h"
 #include "ui/pages/bmm/BmmPage.h"
+#include "ui/widgets/buttons/VeskRowMenuButton.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
 #include "ui/widgets/dialogs/VeskDialogRoute.h"
 
@@ -102,6 +103,19 @@ protected:
         for (auto *d : open)
             if (!d->isClosed()) return d;
         return nullptr;
+    }
+    // The manual bid dialog, opened from "···" as a person does; nullptr and
+    // a failure when it does not open.
+    VeskDialogRoute *openManualBid() {
+        controls()->moreActions()->open();
+        VeskMenuItem *item = menuItem("Bid manually");
+        if (!item) {
+            ADD_FAILURE() << "no \"Bid manually\" entry";
+            return nullptr;
+        }
+        item->select();
+        if (!pollUntil([&] { return dialog() != nullptr; })) ADD_FAILURE() << "no manual bid dialog";
+        return dialog();
     }
     std::string lastPayload(const char *method, const char *field) {
         const auto p = daemon.lastPayload(QString::fromLatin1(method));

@@ -59,10 +59,7 @@ TEST_F(BmmPageShots, ThePageItsDialogsAndThePickerInEveryLook) {
         shoot(b.id() + QStringLiteral("-bmm-picker"));
         controls()->picker()->dropdown()->close();
 
-        controls()->moreActions()->open();
-        ASSERT_TRUE(menuItem("Bid manually"));
-        menuItem("Bid manually")->select();
-        ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }));
+        ASSERT_TRUE(openManualBid());
         shoot(b.id() + QStringLiteral("-bmm-manual-bid"));
         dialog()->close();
         settle(20);

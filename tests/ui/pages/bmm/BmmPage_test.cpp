@@ -112,11 +112,8 @@ TEST_F(BmmPageTest, TheManualBidIsPrefilledWarnsOfTheWorthAndStaysOpenOnABadAmou
     open();
     nextFrame();
     clearCalls();
-    controls()->moreActions()->open();
-    ASSERT_TRUE(menuItem("Bid manually"));
-    menuItem("Bid manually")->select();
-    ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }));
-    VeskDialogRoute *d = dialog();
+    VeskDialogRoute *d = openManualBid();
+    ASSERT_TRUE(d);
     EXPECT_EQ(d->title(), "Manual bid");
     auto *field = d->findChild<VeskTextField *>("manualBidField");
     ASSERT_TRUE(field);
@@ -151,11 +148,8 @@ TEST_F(BmmPageTest, ABidUnderTheMinBidIsRefusedWithTheMinBidNamed) {
     ASSERT_TRUE(pollUntil([&] { return controls()->minBid()->text() == "0.00000282"; }));
     nextFrame();
     clearCalls();
-    controls()->moreActions()->open();
-    ASSERT_TRUE(menuItem("Bid manually"));
-    menuItem("Bid manually")->select();
-    ASSERT_TRUE(pollUntil([&] { return dialog() != nullptr; }));
-    VeskDialogRoute *d = dialog();
+    VeskDialogRoute *d = openManualBid();
+    ASSERT_TRUE(d);
     auto *field = d->findChild<VeskTextField *>("manualBidField");
     ASSERT_TRUE(field);
     typeInto(field, "100");

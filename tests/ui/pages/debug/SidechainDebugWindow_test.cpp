@@ -24,6 +24,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandinDaemon.h"
+#include "tests/support/StandinNode.h"
 #include "tests/support/TempEnv.h"
 #include "tests/support/ui/KitKeyboard.h"
 #include "tests/support/ui/KitTestLook.h"
@@ -93,8 +94,7 @@ protected:
             BinaryProvider::create(instance.dataDir(), {std::make_shared<Craveld>(), std::make_shared<BitcoinCore>(),
                                                         std::make_shared<Enforcer>(), std::make_shared<Ridovuvi>()}));
         locator().registerSingleton<BinaryProvider>(binaries);
-        daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-        ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+        ASSERT_TRUE(startNode(daemon));
         daemon.post("/state/node/fund", {{"sats", 150'000'000}});
         window = keyboardWindow(900, 700);
         debug = new SidechainDebugWindow(QStringLiteral("Ridovuvi"));
@@ -237,8 +237,7 @@ TEST(SidechainPeersViewModelTest, AutoRefreshTicksOnlyWhileOnAndALoadByHandNever
     LocalAuth::configure(instance.dorvaneDir());
     locator().registerSingleton<SidechainRPC>(
         std::make_shared<RidovuviLive>(std::make_shared<const ConnectTransport>(daemon.baseUrl(), unaryHttpClient())));
-    daemon.post("/state/binaries/start", {{"name", "ridovuvi"}});
-    ASSERT_TRUE(pollUntil([&] { return daemon.get("/state")["binaries"]["ridovuvi"]["connected"].get<bool>(); }));
+    ASSERT_TRUE(startNode(daemon));
     daemon.post("/state/node/peers", {{"peers", Json::parse(R"([{"addr":"10.0.0.1:8080","state":"connected"}])")}});
     const auto listPeers = [&] {
         std::vector<Json> out;

@@ -40,6 +40,15 @@ protected:
         locator().reset();
         Environment::overrideInTest(std::nullopt);
     }
+    // Holds every answer of the daemon until releaseAnswers() (its connections
+    // stop reading and writing): the clock moves while the restart is still
+    // out, however slowly the machine runs. A call first opens the connection
+    // the restart then goes out on: one opened while held would be dropped.
+    void holdAnswers() {
+        awaitTask(locator().get<OrchestratorRPC>()->getSyncStatus());
+        daemon->post("/connections/stall", {{"on", true}});
+    }
+    void releaseAnswers() { daemon->post("/connections/stall", {{"on", false}}); }
     // Holds the next RestartL1 for ms of real time, or fails it.
     void holdRestart(int ms) { daemon->post("/faults", {{"method", "RestartL1"}, {"delayMs", ms}, {"times", 1}}); }
     void failRestart(const char *message) {

@@ -52,10 +52,11 @@ TEST_F(L1RestartPageTest, CancelAndBackWhenIdleCloseWithFalseWithoutACall) {
 
 TEST_F(L1RestartPageTest, ARestartRunsWithBackInertThenContinueGivesTrue) {
     auto *page = open();
-    holdRestart(400);
+    holdAnswers();
     page->restartButton()->click();
-    ASSERT_TRUE(pollUntil([&] { return restartCalls() == 1; }, 5000));
     EXPECT_EQ(page->model().state(), L1RestartViewModel::State::running);
+    // The page follows its model a turn later.
+    ASSERT_TRUE(pollUntil([&] { return shown(page->stepBox()); }));
     EXPECT_TRUE(page->text()->text().startsWith("Stopping Enforcer and Bitcoin Core"));
     EXPECT_TRUE(shown(page->stepBox()));
     EXPECT_FALSE(shown(page->cancelButton()) || shown(page->restartButton()));
@@ -66,6 +67,7 @@ TEST_F(L1RestartPageTest, ARestartRunsWithBackInertThenContinueGivesTrue) {
     EXPECT_TRUE(results.isEmpty()) << "nothing closes a running restart";
 
     clock->advance(2500);
+    releaseAnswers();
     ASSERT_TRUE(pollUntil([&] { return page->model().done(); }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(page->heading()->text(), "Restart Complete");

@@ -13,18 +13,14 @@ TEST_F(L1RestartTest, ASuccessfulRestartEndsTheStepWithItsTime) {
     L1RestartViewModel vm;
     EXPECT_EQ(vm.state(), State::idle);
     EXPECT_TRUE(vm.canClose());
-    holdRestart(300);
-    bool finished = false;
-    auto run = [&]() -> QCoro::Task<void> {
-        co_await vm.start();
-        finished = true;
-    };
-    auto task = run();
+    holdAnswers();
+    auto task = vm.start();
     EXPECT_EQ(vm.state(), State::running);
     EXPECT_FALSE(vm.canClose());
     clock->advance(412);
-    ASSERT_TRUE(pollUntil([&] { return finished; }, 5000));
-    EXPECT_EQ(vm.state(), State::done);
+    releaseAnswers();
+    awaitTask(std::move(task));
+    EXPECT_EQ(vm.state(), State::done) << (vm.error() ? vm.error()->toStdString() : "");
     EXPECT_TRUE(vm.stepFinished());
     ASSERT_TRUE(vm.stepDuration());
     EXPECT_EQ(ProgressStepTile::elapsedText(*vm.stepDuration()), "412ms");

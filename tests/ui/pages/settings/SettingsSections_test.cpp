@@ -18,6 +18,7 @@
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FakeBitcoinConf.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/LocalUpdateProvider.h"
 #include "tests/support/MemoryStore.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinters.h"
@@ -281,14 +282,7 @@ protected:
             ++scriptFetches;
             return LocalHttpServer::Response{404, "text/plain", "not found"};
         };
-        UpdateProvider::Options o;
-        o.releaseHost = server->baseUrl();
-        o.sourceRawBase = server->baseUrl() + QStringLiteral("/src/");
-        o.http.tls = cert->clientTls();
-        o.exit = [](int) {};
-        o.startDetached = [](const QString &, QString *) { return false; };
-        updater = std::make_shared<UpdateProvider>(
-            log.logger(), []() -> QCoro::Task<void> { co_return; }, o);
+        updater = localUpdateProvider(*server, *cert, log.logger());
         locator().registerSingleton(updater);
     }
     SettingsInfo *section() {

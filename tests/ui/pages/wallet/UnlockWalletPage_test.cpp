@@ -31,6 +31,31 @@ protected:
     bool closed() {
         return pollUntil([&] { return router->stackNames() == QStringList({kBelow}); });
     }
+    // The page and a new wallet reader (which the attempts pass through) log
+    // to log: the window's file logger over a real debug.log.
+    void logTo(DebugLogFile &log) {
+        locator().unregister<Logger>();
+        locator().registerSingleton<Logger>(log.logger());
+        reader->dispose();
+        locator().unregister<WalletReaderProvider>();
+        reader = std::make_shared<WalletReaderProvider>();
+        locator().registerSingleton(reader);
+    }
+    // The unlock page over a locked wallet and a daemon without faults (then
+    // arrange), its field focused; nullptr and a failure when it is not.
+    UnlockWalletPage *openLocked(const std::function<void()> &arrange = {}) {
+        daemon.post("/reset", Json::object());
+        wallets("lock");
+        reader->clearState();
+        if (arrange) arrange();
+        UnlockWalletPage *page = openUnlock();
+        if (!page) return nullptr;
+        if (!pollUntil([&] { return QApplication::focusWidget() == field(page); })) {
+            ADD_FAILURE() << "the password field is not focused";
+            return nullptr;
+        }
+        return page;
+    }
     // Waits out the reader's wait for the wallets of an unlock.
     void runUntil(const std::function<bool()> &done) {
         for (int i = 0; i < 200 && !done(); ++i) advance(clock, 50, 50);
@@ -118,13 +143,11 @@ TEST_F(UnlockWalletPageTest, EveryFailureShowsInWordsAndTheFieldIsEmptiedOnlyFor
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        daemon.post("/reset", Json::object());
-        wallets("lock");
-        reader->clearState();
-        clearCalls();
-        if (c.arrange) c.arrange();
-        UnlockWalletPage *page = openUnlock();
-        ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); }));
+        UnlockWalletPage *page = openLocked([&] {
+            clearCalls();
+            if (c.arrange) c.arrange();
+        });
+        ASSERT_TRUE(page);
         // Set, not typed: only the Decrypt asks the daemon here.
         field(page)->setText(c.typed);
         // Where the focus goes while the Decrypt runs: each move is a focus
@@ -162,15 +185,8 @@ TEST_F(UnlockWalletPageTest, EveryFailureShowsInWordsAndTheFieldIsEmptiedOnlyFor
 }
 
 TEST_F(UnlockWalletPageTest, APasswordTheDaemonRepeatsReachesNeitherDebugLogNorTheScreenAndNoAttemptTellsItsLength) {
-    // The window's file logger over a real debug.log, for the page and the
-    // wallet reader the attempts pass through.
     DebugLogFile debugLog;
-    locator().unregister<Logger>();
-    locator().registerSingleton<Logger>(debugLog.logger());
-    reader->dispose();
-    locator().unregister<WalletReaderProvider>();
-    reader = std::make_shared<WalletReaderProvider>();
-    locator().registerSingleton(reader);
+    logTo(debugLog);
     // The daemon's error repeats the password it was sent, in both letter cases.
     const QString echo =
         QStringLiteral("unlock failed for password %1 (as typed: %2)").arg(kPassword.toUpper(), kPassword);
@@ -184,11 +200,8 @@ TEST_F(UnlockWalletPageTest, APasswordTheDaemonRepeatsReachesNeitherDebugLogNorT
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        daemon.post("/reset", Json::object());
-        wallets("lock");
-        reader->clearState();
-        UnlockWalletPage *page = openUnlock();
-        ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); }));
+        UnlockWalletPage *page = openLocked();
+        ASSERT_TRUE(page);
         const auto count = [&](const QString &line) { return int(debugLog.contents().count(line)); };
         const QString failed = QString::fromLatin1(c.logged);
         const int failedBefore = count(failed);
@@ -229,12 +242,7 @@ TEST_F(UnlockWalletPageTest, APasswordTheDaemonRepeatsReachesNeitherDebugLogNorT
 
 TEST_F(UnlockWalletPageTest, NothingTypedReachesDebugLogInAnyFormWhateverItsLengthOrFirstLetters) {
     DebugLogFile debugLog;
-    locator().unregister<Logger>();
-    locator().registerSingleton<Logger>(debugLog.logger());
-    reader->dispose();
-    locator().unregister<WalletReaderProvider>();
-    reader = std::make_shared<WalletReaderProvider>();
-    locator().registerSingleton(reader);
+    logTo(debugLog);
     // Wrong passwords typed key by key: one that begins with the program's
     // own word "wrong", and one too short for the held-value redaction. The
     // daemon then repeats the typed text in an error, to an attempt typed
@@ -250,11 +258,8 @@ TEST_F(UnlockWalletPageTest, NothingTypedReachesDebugLogInAnyFormWhateverItsLeng
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        daemon.post("/reset", Json::object());
-        wallets("lock");
-        reader->clearState();
-        UnlockWalletPage *page = openUnlock();
-        ASSERT_TRUE(pollUntil([&] { return QApplication::focusWidget() == field(page); }));
+        UnlockWalletPage *page = openLocked();
+        ASSERT_TRUE(page);
         const qsizetype before = debugLog.contents().size();
         clearCalls();
         // As a person types: each key's attempt answered before the next key.
