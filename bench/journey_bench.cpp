@@ -66,6 +66,16 @@ constexpr int kAssets = 5000;
 // Enough of them that the slowest says something of the worst case.
 constexpr int kOpenings = 20;
 
+// The program on its own clock: the tests' paced clock fires timers from a
+// nested run of the event loop, so one turn timed here would hold the input,
+// the page's paint and the timers due, which the program does in turns of
+// their own.
+StartedProgram::Options ownClock() {
+    StartedProgram::Options o;
+    o.pacedClock = false;
+    return o;
+}
+
 // Paints of a widget or of anything inside it, seen by the application's
 // event filter (a paint goes to the child that paints). A widget made by the
 // input is known by its name: it is painted in the turn that makes it,
@@ -306,7 +316,7 @@ void reportOpenings(benchmark::State &state, const std::vector<Timed> &runs) {
 }
 
 void BM_ModeButtonPress(benchmark::State &state) {
-    StartedProgram program;
+    StartedProgram program(ownClock());
     if (!openHome(program, 0)) return state.SkipWithError("no home page");
     SidechainSettingsPage::setSection(0);
     program.tabs()->setActiveIndex(program.tabs()->indexOf(SidechainSettingsRoute::kName));
@@ -368,7 +378,7 @@ void BM_OpenAssetExplorer5k(benchmark::State &state) {
     std::vector<Timed> runs;
     int listedAtClick = 0;
     for (auto _ : state) {
-        StartedProgram program;
+        StartedProgram program(ownClock());
         if (!openHome(program, kAssets)) return state.SkipWithError("no home page");
         // As a person who opens the program and clicks Explorer once the
         // bottom bar says the stack is connected: nothing here asks for the
@@ -404,7 +414,7 @@ BENCHMARK(BM_OpenAssetExplorer5k)->Iterations(kOpenings)->UseManualTime()->Unit(
 void BM_OpenBlockExplorer(benchmark::State &state) {
     std::vector<Timed> runs;
     for (auto _ : state) {
-        StartedProgram program;
+        StartedProgram program(ownClock());
         if (!openHome(program, 0)) return state.SkipWithError("no home page");
         const Json mined = program.daemon().post(QStringLiteral("/state/sync/mine"), Json{{"count", 12}});
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), false);
@@ -442,7 +452,7 @@ void BM_AssetSearchFirstKeystroke5k(benchmark::State &state) {
     std::vector<Timed> keys;
     std::vector<Timed> polls;
     for (auto _ : state) {
-        StartedProgram program;
+        StartedProgram program(ownClock());
         if (!openHome(program, kAssets)) return state.SkipWithError("no home page");
         QWidget *tab = topTab(program, QStringLiteral("Explorer"), true);
         if (!tab) return state.SkipWithError("no asset explorer entry");
@@ -490,7 +500,7 @@ BENCHMARK(BM_AssetSearchFirstKeystroke5k)->Iterations(kOpenings)->UseManualTime(
 // painted rows of its result.
 void BM_AuctionSearchKeystrokes5k(benchmark::State &state) {
     constexpr int kAuctions = 5000;
-    StartedProgram program;
+    StartedProgram program(ownClock());
     if (!openHome(program, 50)) return state.SkipWithError("no home page");
     program.daemon().post(QStringLiteral("/state/auctions/fill"), Json{{"count", kAuctions}});
     QWidget *tab = topTab(program, QStringLiteral("Auctions"), false);
@@ -581,7 +591,7 @@ void auctionPoll(benchmark::State &state, int count) {
     std::vector<Timed> same;
     std::vector<Timed> changed;
     for (auto _ : state) {
-        StartedProgram program;
+        StartedProgram program(ownClock());
         if (!openHome(program, 0)) return state.SkipWithError("no home page");
         const auto add = [&](int count, qint64 startBlock, qint64 duration) {
             program.daemon().post(QStringLiteral("/state/auctions/add"), Json{{"count", count},

@@ -87,7 +87,7 @@ StartedProgram::StartedProgram(Options options)
     : options_(std::move(options)), savedLook_(VeskTheme::application().data()),
       savedScale_(VeskTheme::application().textScale()) {
     // Before anything starts a timer: every timer of the program runs on it.
-    clock_ = std::make_unique<PacedClock>();
+    if (options_.pacedClock) clock_ = std::make_unique<PacedClock>();
     Environment::overrideInTest(!options_.streams);
     locator().reset();
     registerOfflinePriceEndpoints();

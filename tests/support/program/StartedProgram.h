@@ -62,6 +62,11 @@ public:
         Daemon daemon = Daemon::standin;
         // Further arguments of the stand-in (also of the one the program starts).
         QStringList standinArgs;
+        // The paced clock (clock()) fires the program's timers from a nested
+        // run of the event loop, several turns in one; off, they run on the
+        // program's own clock, each in a turn of its own, as a person meets
+        // them (a benchmark of turns), and clock() is not there.
+        bool pacedClock = true;
     };
 
     StartedProgram();
