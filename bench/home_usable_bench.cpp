@@ -5,8 +5,11 @@
 //
 // The stand-in daemon runs on the instance port with Bitcoin Core, the
 // enforcer and the Ridovuvi node already up and a wallet made, and mines no
-// block on its own: every call answers at once. Each run starts the real
-// program in a new process and waits until the dashboard shows the balance
+// block on its own: every call answers at once. Its pid file is where the
+// program's own run leaves it, so each start adopts it as a person's start
+// adopts the daemon of an earlier run (and the port guard reads that one
+// process instead of searching every process on the machine). Each run
+// starts the real program in a new process and waits until the dashboard shows the balance
 // and the receive address; the program writes the moments of its start on
 // the system's monotonic clock into its log, which splits the time:
 //   process    from the spawn to main()
@@ -30,6 +33,7 @@
 // VELMORAS=<path> measures another build of the program.
 // The platform is the caller's QT_QPA_PLATFORM, else xcb with a DISPLAY, else
 // offscreen.
+#include "core/providers/binaries/ProcessTable.h"
 #include "core/utils/Instance.h"
 #include "core/utils/StartupMarks.h"
 #include "tests/support/ProjectPaths.h"
@@ -170,6 +174,22 @@ struct Stack {
             if (up) break;
             QThread::msleep(25);
         }
+        writePidFile();
+    }
+
+    // The record the program writes for a daemon it started.
+    void writePidFile() {
+        ProcessInfo info;
+        if (ProcessTable::read(daemon->pid(), info) != ProcessTable::Lookup::Found)
+            throw std::runtime_error("the stand-in's process cannot be read");
+        const ProcessIdentity identity = ProcessTable::identityOf(info);
+        QString text =
+            QStringLiteral("%1\nstart=%2\nexe=").arg(identity.pid).arg(identity.startTime) + identity.executable;
+        if (!identity.script.isEmpty()) text += QStringLiteral("\nscript=") + identity.script;
+        QDir().mkpath(instance.dataDir() + QStringLiteral("/pids"));
+        QFile file(instance.dataDir() + QStringLiteral("/pids/craveld.pid"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+            throw std::runtime_error("cannot write the daemon's pid file");
     }
 };
 
@@ -214,6 +234,11 @@ std::optional<Split> programRun(Stack &stack) {
 void BM_HomeUsableVsFloor(benchmark::State &state) {
     static Stack stack;
     programRun(stack); // the settings and the log written once, untimed
+    // The program deletes a pid file it cannot read.
+    if (!QFile::exists(stack.instance.dataDir() + QStringLiteral("/pids/craveld.pid"))) {
+        state.SkipWithError("the program did not take the daemon's pid file");
+        return;
+    }
     std::vector<double> floor, floorProcess;
     std::map<std::string, std::vector<double>> parts;
     for (auto _ : state) {
