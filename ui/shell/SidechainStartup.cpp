@@ -235,6 +235,11 @@ QCoro::Task<void> initAutoUpdater(std::shared_ptr<Logger> logger) {
 int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **argv) {
     StartupMarks::mainEntered();
     return withWindowsFileRetry([&] {
+        // Before the toolkit, whose set-up (the display server's answers,
+        // the font scan) this load overlaps; started after it, the load held
+        // the loader's lock just when the main thread's first thread-local
+        // objects and the font thread's start needed it (12-18 ms lost).
+        CurlLibrary::preload();
         std::unique_ptr<VeskApplication> app;
         try {
             app = std::make_unique<VeskApplication>(argc, argv);
@@ -245,10 +250,6 @@ int runSidechainApp(std::shared_ptr<SidechainModule> module, int argc, char **ar
                                             true);
             return 1;
         }
-        // Once the toolkit has loaded its platform plugin, which would
-        // otherwise wait for this load's loader lock; the set-up below first
-        // needs libcurl at its first call to the daemon.
-        CurlLibrary::preload();
         try {
             QCoreApplication::setApplicationName(module->chain()->name());
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
