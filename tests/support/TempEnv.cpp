@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
+
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 ScopedEnv::~ScopedEnv() {
     for (auto &[name, value] : saved_) {
@@ -61,6 +65,29 @@ int firstConnectionPort() {
     return 32768;
 }
 
+// Claims a port for as long as this process runs, machine-wide: a free port
+// is free for every test program that probes it until one of them binds it,
+// and a suite running beside this one (another build's or another clone's)
+// picks from the same ports. The lock goes with the process, also when it
+// crashes; no child inherits it. Answers the claim's descriptor, kClaimHeld
+// when another process holds it, or kNoClaim when there is no shared place
+// to claim it in (then the probe decides alone).
+constexpr int kNoClaim = -1;
+constexpr int kClaimHeld = -2;
+
+int claimPort(int port) {
+    const QString dir = QDir::temp().filePath(QStringLiteral("ridovuvi-test-ports"));
+    QDir().mkpath(dir);
+    const QByteArray path = QFile::encodeName(QDir(dir).filePath(QString::number(port)));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return kNoClaim;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return kClaimHeld;
+    }
+    return fd;
+}
+
 } // namespace
 
 int freeInstancePortOffset() {
@@ -69,8 +96,12 @@ int freeInstancePortOffset() {
     const int span = room >= 500 ? std::min(room, kMaxPortOffset) : kMaxPortOffset;
     for (;;) {
         const int offset = 1 + int(QRandomGenerator::global()->bounded(span));
+        const int claim = claimPort(kBasePort + offset);
+        if (claim == kClaimHeld) continue;
         QTcpServer probe;
+        // The claim's descriptor stays open while the port is ours.
         if (probe.listen(QHostAddress::LocalHost, quint16(kBasePort + offset))) return offset;
+        if (claim >= 0) ::close(claim);
     }
 }
 
