@@ -2,6 +2,8 @@
 
 #include "core/classes/ProtoEnum.h"
 
+#include <QHash>
+
 QString osName(OS os) {
     switch (os) {
     case OS::Linux: return QStringLiteral("linux");
@@ -28,8 +30,14 @@ NetworkTable allPlatforms(const QString &name) {
 }
 
 QString binaryTypeName(BinaryType type) {
-    const QString name = ProtoEnum::name(type);
-    return name.isEmpty() ? QString::number(int(type)) : name;
+    // Every balance poll names its binary: the schema's names are read once.
+    static const QHash<int, QString> names = [] {
+        QHash<int, QString> out;
+        for (const BinaryType t : ProtoEnum::values<BinaryType>()) out.insert(int(t), ProtoEnum::name(t));
+        return out;
+    }();
+    const auto it = names.constFind(int(type));
+    return it != names.cend() ? *it : QString::number(int(type));
 }
 
 QString bitcoinNetworkName(BitcoinNetwork network) {

@@ -44,8 +44,14 @@ QString nameOf(const std::source_location &where) {
 
 void detach(QCoro::Task<void> task, ErrorHandler onError, std::source_location where) {
     // The wrapper catches everything, so dropping its Task is safe: QCoro lets
-    // an un-awaited coroutine run to its end and frees it there.
-    detached(std::move(task), onError ? std::move(onError) : logAs(nameOf(where)));
+    // an un-awaited coroutine run to its end and frees it there. The task's
+    // name is made only when it fails: the polls of the idle program detach
+    // tasks every second, and naming each cost more than the rest of a poll.
+    if (!onError)
+        onError = [where](std::exception_ptr error) {
+            Logger::fromLocator()->w(nameOf(where) + QStringLiteral(": background task failed"), LogError(error));
+        };
+    detached(std::move(task), std::move(onError));
 }
 
 void detach(QCoro::Task<void> task, QString name) { detached(std::move(task), logAs(std::move(name))); }
