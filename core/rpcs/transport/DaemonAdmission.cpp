@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
 #include <QSet>
 #include <map>
@@ -81,9 +82,33 @@ bool DaemonAdmission::isRefusal(const std::exception_ptr &error) {
 
 void DaemonAdmission::reset() { guarded().clear(); }
 
+namespace {
+// Where the daemon itself held its listeners when last looked: the adoption
+// poll asks every few seconds about the same process and sockets, and one
+// link per socket answers it instead of the daemon's whole fd folder.
+struct HeldAt {
+    QString procRoot;
+    qint64 pid = 0;
+    QHash<quint64, QByteArray> files; // inode → the daemon's open file
+};
+thread_local HeldAt t_heldAt;
+
+bool stillHeldWhereSeen(qint64 pid, const std::vector<quint64> &inodes, const QString &procRoot) {
+    const HeldAt &seen = t_heldAt;
+    if (seen.pid != pid || seen.procRoot != procRoot) return false;
+    for (quint64 inode : inodes) {
+        const auto file = seen.files.constFind(inode);
+        if (file == seen.files.cend() || openSocketAt(procRoot, pid, *file) != inode) return false;
+    }
+    return true;
+}
+} // namespace
+
 bool DaemonAdmission::heldBy(qint64 pid, const std::vector<quint64> &inodes, const QString &procRoot) {
     if (pid <= 0 || inodes.empty()) return false;
+    if (stillHeldWhereSeen(pid, inodes, procRoot)) return true;
     QSet<quint64> open;
+    QHash<quint64, QByteArray> ownFiles;
     // The daemon, and what it started (a launcher that runs the daemon as its
     // child rather than in its place), a few generations down.
     QList<qint64> level{pid};
@@ -98,12 +123,16 @@ bool DaemonAdmission::heldBy(qint64 pid, const std::vector<quint64> &inodes, con
         for (qint64 p : level) {
             if (seen.contains(p)) continue;
             seen.insert(p);
-            forEachOpenSocket(procRoot, p, [&](quint64 inode) {
+            forEachOpenSocketFile(procRoot, p, [&](quint64 inode, const QByteArray &file) {
                 open.insert(inode);
+                if (depth == 0) ownFiles.insert(inode, file);
                 return true;
             });
             // Usually the daemon itself holds them all: its children need no look.
-            if (allOpen()) return true;
+            if (allOpen()) {
+                if (depth == 0) t_heldAt = {procRoot, pid, ownFiles};
+                return true;
+            }
             next << childrenOf(procRoot, p);
         }
         level = next;

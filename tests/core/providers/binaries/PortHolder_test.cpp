@@ -1,5 +1,7 @@
 #include "core/providers/binaries/PortHolder.h"
 
+#include "core/utils/OpenSockets.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,6 +126,34 @@ TEST_F(PortHolderTest, TellsWhetherOneProcessOrOneItStartedHoldsTheListener) {
         SCOPED_TRACE(QStringLiteral("port %1, pid %2").arg(c.port).arg(c.pid).toStdString());
         EXPECT_EQ(PortHolder::holds(c.port, c.pid, proc), c.holds);
     }
+}
+
+// The adoption's poll asks about the same daemon every few seconds: once it
+// has seen which of the daemon's files is the listener, it reads that one link
+// and lists the daemon's files again only when the socket is no longer there.
+TEST_F(PortHolderTest, AskedAgainReadsTheLinkFoundBeforeInsteadOfEveryOpenFile) {
+    write(proc + QStringLiteral("/4242/net/tcp"), tcpTable({listener(30472, uint(geteuid()), 777)}));
+    openFile(4242, 0, QStringLiteral("/dev/null"));
+    openFile(4242, 3, QStringLiteral("socket:[555]"));
+    openFile(4242, 9, QStringLiteral("socket:[777]"));
+
+    EXPECT_TRUE(PortHolder::holds(30472, 4242, proc));
+    quint64 listed = openFileFolderListings();
+    EXPECT_TRUE(PortHolder::holds(30472, 4242, proc));
+    EXPECT_EQ(openFileFolderListings(), listed) << "asked again, the daemon's files were listed again";
+
+    // The listener now is another of its files: looked for, and then found there alone.
+    ASSERT_TRUE(QFile::remove(proc + QStringLiteral("/4242/fd/9")));
+    openFile(4242, 12, QStringLiteral("socket:[777]"));
+    EXPECT_TRUE(PortHolder::holds(30472, 4242, proc));
+    EXPECT_GT(openFileFolderListings(), listed);
+    listed = openFileFolderListings();
+    EXPECT_TRUE(PortHolder::holds(30472, 4242, proc));
+    EXPECT_EQ(openFileFolderListings(), listed);
+
+    // Closed: it no longer holds the port.
+    ASSERT_TRUE(QFile::remove(proc + QStringLiteral("/4242/fd/12")));
+    EXPECT_FALSE(PortHolder::holds(30472, 4242, proc));
 }
 
 // The machine's own sockets, as the adoption's poll and the start meet them:
