@@ -59,6 +59,14 @@ class Connection {
         if (conn.stalled) conn.held.push([chunk, encoding, callback]);
         else socket.write(chunk, encoding, callback);
       },
+      // What the servers write together (an answer's head and its body, corked
+      // by the HTTP server) goes out together, as on a plain socket: written
+      // one by one with Nagle off, a small answer would arrive in two segments.
+      writev(chunks, callback) {
+        const whole = Buffer.concat(chunks.map(({ chunk, encoding }) => (Buffer.isBuffer(chunk) ? chunk : Buffer.from(chunk, encoding))));
+        if (conn.stalled) conn.held.push([whole, undefined, callback]);
+        else socket.write(whole, callback);
+      },
       final(callback) {
         socket.end(callback);
       },
