@@ -18,6 +18,8 @@
 #include "ui/widgets/feedback/VeskSnackBar.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -340,6 +342,8 @@ void VeskTable::autoSizeColumns(qreal available) {
         },
         Sizer::kSortArrow * scale);
     floors_ = result.floors;
+    measured_ = result.widths;
+    fixed_ = result.fixed;
     underColumn_ = -1;
     widths_ = fitted(result.widths, result.fixed, result.floors, cutFirstOf(headers_), usable, scale);
     if (options_.fitToView) {
@@ -364,6 +368,28 @@ void VeskTable::autoSizeColumns(qreal available) {
     }
     secondLines_ = secondLines;
     updateScrollRanges();
+}
+
+qreal VeskTable::leastWidth() const {
+    if (measured_.isEmpty()) return 0;
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const qreal floor = Sizer::kMinWidth * qMin(scale, Sizer::kMaxTextScale);
+    const QList<bool> cutFirst = cutFirstOf(headers_);
+    const bool marked = std::any_of(cutFirst.begin(), cutFirst.end(), [](bool b) { return b; });
+    int under = -1;
+    for (int i = 0; i < headers_.size() && under < 0 && options_.fitToView; ++i)
+        if (headers_[i].goesUnder && !fixed_.value(i) && headers_.size() > 1) under = i;
+    qreal sum = 0;
+    int beside = 0;
+    for (int i = 0; i < measured_.size(); ++i) {
+        if (i == under) continue;
+        const bool gives = options_.fitToView && !fixed_.value(i) && (!marked || cutFirst.value(i));
+        sum += gives ? qMin(measured_[i], qMax(floor, floors_.value(i))) : measured_[i];
+        ++beside;
+    }
+    sum += qMax(0, beside - 1) * Sizer::kGap;
+    if (showsActionsColumn()) sum += Sizer::kActionsWidth;
+    return sum;
 }
 
 QList<qreal> VeskTable::fitted(const QList<qreal> &measured, const QList<bool> &fixed, const QList<qreal> &floors,

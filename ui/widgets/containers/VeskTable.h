@@ -88,6 +88,11 @@ public:
     int rowHeight() const;
     // Width of all columns with their gaps (and the actions column).
     qreal contentWidth() const;
+    // The least width of a table that fits its view in which it shows every
+    // column without scrolling sideways (the columns that give width at
+    // their least, the column that may go under the others under them), as
+    // last measured; 0 before the first measure.
+    qreal leastWidth() const;
     // The column whose cells go under the rows' other cells (its header's
     // goesUnder, with no room beside them), or -1.
     int columnUnder() const { return underColumn_; }
@@ -207,6 +212,9 @@ private:
     QList<qreal> widths_;
     // Each column's least width from the last sizing (VeskTableColumnSizer::Result::floors).
     QList<qreal> floors_;
+    // The columns' widths as measured, and which of them are fixed.
+    QList<qreal> measured_;
+    QList<bool> fixed_;
     int underColumn_ = -1;
     // The height of the line a column under the others takes at the foot of a row.
     qreal underLineHeight() const;
