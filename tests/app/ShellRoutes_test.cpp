@@ -44,6 +44,7 @@
 #include "ui/shell/SidechainSubWindows.h"
 #include "ui/shell/SubWindowFacility.h"
 #include "ui/shell/VeskWindowScaffold.h"
+#include "ui/shell/nav/QtTab.h"
 #include "ui/shell/nav/TopNav.h"
 #include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/ResetButton.h"
@@ -56,10 +57,12 @@
 #include "ui/widgets/feedback/VeskToastCard.h"
 #include "ui/widgets/inputs/VeskDropdownButton.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -106,6 +109,16 @@ TEST_F(ShellRoutesTest, AnUnlockedWalletOnSignetOpensTheHomeTabAndOpenTabSwitche
     const auto *home = dynamic_cast<SidechainHomePage *>(router->pageFor(SidechainHomeRoute::kName));
     EXPECT_EQ(home->topNav()->routes()[4].label, "Ridovuvi") << "the module's label, not its route";
     EXPECT_EQ(home->topNav()->routes()[8].label, "Explorer");
+    // Two entries read "Explorer": a screen reader names each by what it opens.
+    QStringList names;
+    for (int i = 0; i < int(home->topNav()->routes().size()); ++i) {
+        QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(home->topNav()->tab(i));
+        ASSERT_TRUE(entry);
+        names << entry->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names[1], "Block Explorer");
+    EXPECT_EQ(names[8], "Asset Explorer");
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(", ").toStdString();
     // The bottom bar's Reset button opens the settings tab on its Reset section.
     ASSERT_TRUE(home->resetButton());
     auto *reset = home->resetButton()->findChild<VeskTappable *>();

@@ -21,6 +21,9 @@ std::vector<TopNavRoute> shellTopNavRoutes(const QStringList &moduleTabLabels, s
     const auto next = [&routes] { return int(routes.size()); };
     routes.push_back(entry(QStringLiteral("Parent Chain"), std::nullopt, switchTab));
     routes.push_back(entry(QStringLiteral("Explorer"), next(), switchTab));
+    // A module tab may read "Explorer" too (the asset explorer): a screen
+    // reader names this one by what it opens.
+    routes.back().accessibleName = QStringLiteral("Block Explorer");
     routes.push_back(entry(QStringLiteral("BMM"), next(), switchTab));
     routes.push_back(entry(QStringLiteral("Home"), next(), switchTab));
     for (int i = 0; i < moduleTabLabels.size(); ++i) {

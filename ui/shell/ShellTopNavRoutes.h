@@ -11,8 +11,8 @@
 // order of shellTabOrder. Each entry switches to its tab, which moves with the
 // module's tab count; the settings entry is routed by its position, which is
 // the settings tab.
-// A module tab whose label an earlier entry has already ("Explorer") is
-// named by its title in `moduleTabTitles` for screen readers, so no two
-// entries sound the same.
+// The shell's "Explorer" is named "Block Explorer" for screen readers, and a
+// module tab whose label an earlier entry has already ("Explorer") is named
+// by its title in `moduleTabTitles`, so no two entries sound the same.
 std::vector<TopNavRoute> shellTopNavRoutes(const QStringList &moduleTabLabels, std::function<void(int)> switchTab,
                                            const QStringList &moduleTabTitles = {});

@@ -12,6 +12,11 @@
 
 namespace {
 
+QMargins marginsBetween(const QRect &outer, const QRect &inner) {
+    return QMargins(qMax(0, inner.left() - outer.left()), qMax(0, inner.top() - outer.top()),
+                    qMax(0, outer.right() - inner.right()), qMax(0, outer.bottom() - inner.bottom()));
+}
+
 void reportClosed(const QString &id) {
     const auto channel = locator().maybeGet<WindowChannel>();
     if (!channel || !channel->hasHandler()) return;
@@ -32,9 +37,39 @@ QCoro::Task<void> fill(QPointer<QWidget> window, SubWindowFacility::Start start,
     window->layout()->addWidget(root);
     if (!root->windowTitle().isEmpty()) window->setWindowTitle(root->windowTitle());
     window->show();
+    // Its own frame is known now: placed again where that reaches past the area.
+    const QScreen *screen = window->screen();
+    if (!screen) co_return;
+    const QRect inner = window->geometry();
+    const QRect placed = SubWindowFacility::placeWithin(inner, marginsBetween(window->frameGeometry(), inner),
+                                                        screen->availableGeometry());
+    if (placed != inner) window->setGeometry(placed);
+}
+
+// The frame a sub-window will get: the window manager gives it as it gave the
+// main window's, which is known once that is shown.
+QMargins frameOf(const QWidget *mainWindow) {
+    if (!mainWindow || !mainWindow->isVisible()) return {};
+    return marginsBetween(mainWindow->frameGeometry(), mainWindow->geometry());
+}
+
+// Where start + length lies within [low, high): as much of length as fits,
+// moved no further than it must.
+std::pair<int, int> placeAlong(int start, int length, int low, int high) {
+    const int room = qMax(1, high - low);
+    const int kept = qBound(1, length, room);
+    return {qBound(low, start, high - kept), kept};
 }
 
 } // namespace
+
+QRect SubWindowFacility::placeWithin(const QRect &wanted, const QMargins &frame, const QRect &available) {
+    if (!available.isValid()) return wanted;
+    const QRect outer = wanted.marginsAdded(frame);
+    const auto [x, w] = placeAlong(outer.x(), outer.width(), available.left(), available.left() + available.width());
+    const auto [y, h] = placeAlong(outer.y(), outer.height(), available.top(), available.top() + available.height());
+    return QRect(x, y, w, h).marginsRemoved(frame);
+}
 
 SubWindowFacility::SubWindowFacility(QWidget *mainWindow, Start start)
     : mainWindow_(mainWindow), start_(std::move(start)) {}
@@ -56,7 +91,9 @@ QCoro::Task<QString> SubWindowFacility::createWindow(QString argument, QRectF ge
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    window->setGeometry(geometry.toRect());
+    const QScreen *screen = mainWindow_ ? mainWindow_->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    window->setGeometry(placeWithin(geometry.toRect(), frameOf(mainWindow_), available));
     QObject::connect(window, &QObject::destroyed, [id] { reportClosed(id); });
     windows_[id] = window;
     detach(fill(window, start_, std::move(argument)), QStringLiteral("SubWindowFacility.start"));

@@ -11,6 +11,7 @@
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskMenuItem.h"
+#include "ui/widgets/containers/VeskPanelRow.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/QtPage.h"
@@ -145,16 +146,18 @@ QWidget *AuctionBrowserTabPage::build(AuctionBrowserViewModel &model) {
     o.subtitle = QStringLiteral("Browse and bid on asset auctions");
     o.headerAction = controls;
     auto *card = new VeskCard(cardBody, o);
+    card_ = card;
     // The rows lie on the card: a key repaints them alone, not the card and its shadow.
     table_->setBackdrop(
         [card = QPointer<VeskCard>(card)] { return card ? card->panelColor() : QColor(Qt::transparent); });
 
-    auto *body = new QWidget;
-    row_ = new QHBoxLayout(body);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(12);
-    row_->addWidget(card, 1);
-    return new QtPage(body, nullptr, true);
+    row_ = new VeskPanelRow(card, [this](int cardWidth) {
+        // The card's own margins round its table's view.
+        const int around =
+            card_->width() > 0 && table_->viewport()->width() > 0 ? card_->width() - table_->viewport()->width() : 0;
+        return card_->headerLeastWidth() <= cardWidth && table_->leastWidth() + around <= cardWidth;
+    });
+    return new QtPage(row_, nullptr, true);
 }
 
 QList<VeskMenuEntity *> AuctionBrowserTabPage::menuItems(const QString &auctionId) {
@@ -227,6 +230,8 @@ void AuctionBrowserTabPage::refresh(AuctionBrowserViewModel &model) {
     if (before != rows_->auctions()) Behind::release(std::move(before), Behind::pool());
     if (table_->selectedRowId() != model.selectedAuctionId()) table_->setSelectedRowId(model.selectedAuctionId());
     showPanel(model);
+    // New rows may need more room than the card has beside the panel.
+    row_->rearrange();
 }
 
 void AuctionBrowserTabPage::showPanel(AuctionBrowserViewModel &model) {
@@ -252,5 +257,5 @@ void AuctionBrowserTabPage::showPanel(AuctionBrowserViewModel &model) {
     };
     const auto menu = [self, id] { return self ? self->menuItems(id) : QList<VeskMenuEntity *>(); };
     panel_ = new AuctionPanel(*selected, model, onBid, menu);
-    row_->addWidget(panel_, 0);
+    row_->addPanel(panel_);
 }

@@ -9,8 +9,9 @@
 class AssetEmptyState;
 class AuctionBrowserTableModel;
 class AuctionPanel;
-class QHBoxLayout;
 class QStackedWidget;
+class VeskCard;
+class VeskPanelRow;
 class VeskSegments;
 class VeskTable;
 class VeskTextField;
@@ -55,6 +56,7 @@ private:
     AssetEmptyState *empty_ = nullptr;
     AuctionBrowserTableModel *rows_ = nullptr;
     VeskTable *table_ = nullptr;
-    QHBoxLayout *row_ = nullptr;
+    VeskCard *card_ = nullptr;
+    VeskPanelRow *row_ = nullptr;
     AuctionPanel *panel_ = nullptr;
 };

@@ -40,9 +40,12 @@ QList<VeskTableHeaderCell> AuctionBrowserTableModel::headers() const {
             {.name = QStringLiteral("Auction ID"), .cutFirst = true},
             {.name = QStringLiteral("Base Asset"), .cutFirst = true},
             {.name = QStringLiteral("Quote Asset"), .cutFirst = true},
-            {QStringLiteral("Amount"), right},
-            {QStringLiteral("Price Range"), right},
-            {QStringLiteral("Current"), right},
+            // At a large text size in a small window, the amounts go under
+            // the row's other cells, each after its name, rather than past
+            // the view's edge.
+            {.name = QStringLiteral("Amount"), .alignment = right, .goesUnder = true},
+            {.name = QStringLiteral("Price Range"), .alignment = right, .goesUnder = true},
+            {.name = QStringLiteral("Current"), .alignment = right, .goesUnder = true},
             {QStringLiteral("Duration")}};
 }
 

@@ -45,8 +45,8 @@ TEST(ShellTopNavRoutesTest, EntriesFollowTheModulesTabCount) {
 
 namespace {
 
-// Two entries read "Explorer": the module's is named by its title for a
-// screen reader, so no two entries sound the same.
+// Two entries read "Explorer": the shell's is named by what it opens and the
+// module's by its title for a screen reader, so no two entries sound the same.
 TEST(ShellTopNavRoutesTest, AModuleTabWhoseLabelIsTakenIsNamedByItsTitle) {
     const QStringList labels = {"Ridovuvi", "Explorer", "Auctions"};
     const QStringList titles = {"Ridovuvi", "Asset Explorer", "Auction Browser"};
@@ -56,7 +56,8 @@ TEST(ShellTopNavRoutesTest, AModuleTabWhoseLabelIsTakenIsNamedByItsTitle) {
     EXPECT_EQ(routes[5].accessibleName, "Asset Explorer");
     EXPECT_EQ(routes[4].accessibleName, "") << "a label of its own needs no other name";
     EXPECT_EQ(routes[6].accessibleName, "");
-    EXPECT_EQ(routes[1].accessibleName, "") << "the shell's own Explorer keeps its label";
+    EXPECT_EQ(routes[1].label, "Explorer");
+    EXPECT_EQ(routes[1].accessibleName, "Block Explorer") << "the shell's own Explorer, by what it opens";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <QLabel>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +27,8 @@ protected:
             std::make_shared<SubWindowFacility>(mainWindow.get(), [this](QString argument) -> QCoro::Task<QWidget *> {
                 arguments << argument;
                 auto *root = new QLabel(argument);
+                // Its long line asks for no width of its own.
+                root->setWordWrap(true);
                 root->setWindowTitle(QStringLiteral("Logs | Ridovuvi"));
                 co_return root;
             });
@@ -45,7 +48,8 @@ protected:
 };
 
 TEST_F(SubWindowFacilityTest, ASubWindowIsATopLevelWindowOfThisProcessThatReportsItsClosing) {
-    const auto info = awaitTask(provider->open({"Logs", {800, 600}, {100, 100}, "logs"}));
+    // A size that fits the screen, so it opens where it is asked to.
+    const auto info = awaitTask(provider->open({"Logs", {600, 400}, {100, 100}, "logs"}));
     ASSERT_TRUE(info);
     ASSERT_EQ(arguments.size(), 1);
     EXPECT_TRUE(arguments[0].startsWith(R"({"window_type":"logs")"));
@@ -66,6 +70,55 @@ TEST_F(SubWindowFacilityTest, ASubWindowIsATopLevelWindowOfThisProcessThatReport
     ASSERT_EQ(provider->windows().size(), 1);
     mainWindow.reset();
     EXPECT_TRUE(provider->windows().isEmpty());
+}
+
+// The log window asks for 800 x 600 at (100, 100): on a screen 600 high its
+// foot would lie past the screen's, out of reach. Here it is asked for as far
+// down the test's screen as that.
+TEST_F(SubWindowFacilityTest, AWindowTooLargeForItsPlaceOpensWithinTheScreensAvailableArea) {
+    const QScreen *screen = mainWindow->screen();
+    ASSERT_TRUE(screen);
+    const QRect available = screen->availableGeometry();
+    const double top = available.bottom() - 500;
+    const auto info = awaitTask(provider->open({"Logs", {800, 600}, {100, top}, "logs"}));
+    ASSERT_TRUE(info);
+    QWidget *window = facility->window(info->id);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(pollUntil([&] { return window->isVisible(); }));
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << "the frame at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " within " << available.width()
+        << "x" << available.height();
+}
+
+TEST(SubWindowPlacementTest, KeepsThePlaceAndSizeAskedForWhereTheyFitElseTheLeastMoveThatFits) {
+    struct Case {
+        const char *what;
+        QRect wanted;
+        QMargins frame;
+        QRect available;
+        QRect placed;
+    };
+    const QRect small(0, 0, 1200, 600);
+    const Case cases[] = {
+        {"fits", {100, 100, 800, 400}, {}, small, {100, 100, 800, 400}},
+        {"fits with its frame", {100, 100, 800, 400}, {4, 30, 4, 4}, small, {100, 100, 800, 400}},
+        {"the log window on a low screen", {100, 100, 800, 600}, {}, small, {100, 0, 800, 600}},
+        {"its frame's title bar kept on the screen", {100, 100, 800, 600}, {4, 30, 4, 4}, small, {100, 30, 800, 566}},
+        {"below a panel at the top", {100, 100, 800, 600}, {}, {0, 28, 1200, 572}, {100, 28, 800, 572}},
+        {"past the right edge", {1000, 50, 800, 300}, {}, small, {400, 50, 800, 300}},
+        {"wider than the screen", {100, 100, 1500, 300}, {}, small, {0, 100, 1200, 300}},
+        {"the debug window on a large screen",
+         {100, 100, 900, 700},
+         {4, 30, 4, 4},
+         {0, 0, 1920, 1080},
+         {100, 100, 900, 700}},
+    };
+    for (const Case &c : cases) {
+        const QRect placed = SubWindowFacility::placeWithin(c.wanted, c.frame, c.available);
+        EXPECT_EQ(placed, c.placed) << c.what;
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(c.frame))) << c.what;
+    }
 }
 
 TEST_F(SubWindowFacilityTest, TheNodeCommandsOpenTheDebugAndLogWindowsAndViewLogsNeedsTheLogFile) {

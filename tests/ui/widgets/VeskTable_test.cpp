@@ -716,6 +716,71 @@ TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
     }
 }
 
+// Several amounts marked to go under the other cells go there one at a time,
+// the rightmost first, as the table narrows, until the others fit beside one
+// another: on the row's last line each follows the one before, after its
+// header's name, whole, in view and pressed where it lies.
+TEST(VeskTableTest, ColumnsWithNoRoomBesideTheOthersGoUnderThemRightmostFirst) {
+    class Rows : public VeskTableModel {
+    public:
+        QList<VeskTableHeaderCell> headers() const override {
+            const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+            return {{.name = QStringLiteral("Auction"), .cutFirst = true},
+                    {.name = QStringLiteral("Amount"), .alignment = right, .goesUnder = true},
+                    {.name = QStringLiteral("Price Range"), .alignment = right, .goesUnder = true},
+                    {.name = QStringLiteral("Current"), .alignment = right, .goesUnder = true},
+                    {QStringLiteral("Duration")}};
+        }
+        int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+        QList<VeskTableCell> cells(int row, bool) const override {
+            // An id in its model's short form, which keeps its width.
+            VeskTableCell id = VeskTableCell::ofText(QStringLiteral("4f1c2a9be07d3c5%1...").arg(row));
+            id.copyValue = QStringLiteral("4f1c2a9be07d3c5%1aa10").arg(row);
+            id.monospace = true;
+            return {id, VeskTableCell::ofText(QStringLiteral("1.5000 BTC"), Qt::AlignRight),
+                    VeskTableCell::ofText(QStringLiteral("1.00M - 2.00M"), Qt::AlignRight),
+                    VeskTableCell::ofText(QStringLiteral("149.7k"), Qt::AlignRight),
+                    VeskTableCell::ofText(QStringLiteral("5000 blocks"))};
+        }
+        QString rowId(int row) const override { return QString::number(row); }
+    };
+    KitLookAndScaleKept kept;
+    KitTestLook look(VeskThemeStyle::vesk);
+    for (const qreal scale : {1.0, 2.0}) {
+        VeskTheme::application().setTextScale(scale);
+        Rows model;
+        VeskTable table(&model, {.fitToView = true});
+        table.show();
+        QList<int> before;
+        // From room for every column beside the others down to room for two
+        // amounts under them (the line under the row is one line: narrower
+        // still, its last amount is cut).
+        for (int width = 900; width >= 400; width -= 20) {
+            SCOPED_TRACE("at " + std::to_string(scale) + ", " + std::to_string(width) + " px");
+            table.resize(int(width * scale), 400);
+            QCoreApplication::processEvents();
+            const QList<int> under = table.columnsUnder();
+            // Once under, a column stays under as the table narrows, the rightmost first.
+            for (int c : before) EXPECT_TRUE(under.contains(c)) << c << " came back beside";
+            for (int c : under) EXPECT_TRUE(c == 3 || under.contains(c + 1)) << c << " before the one at its right";
+            before = under;
+            EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0) << "sideways scroll";
+            qreal end = -1;
+            for (int column = 0; column < 5; ++column) {
+                const QRectF cell = table.cellRect(1, column);
+                EXPECT_LE(cell.right(), table.viewport()->width() + 0.5) << "column " << column;
+                if (column > 0) EXPECT_FALSE(table.cellToolTip(1, column)) << "column " << column << " cut";
+                EXPECT_EQ(table.columnAt(cell.center()), column);
+                if (!under.contains(column)) continue;
+                EXPECT_GE(cell.top(), table.cellRect(1, 0).bottom()) << "column " << column << " beside the others";
+                EXPECT_GE(cell.left(), end) << "column " << column << " over the one before it";
+                end = cell.right();
+            }
+        }
+        EXPECT_EQ(before, QList<int>({2, 3})) << "at the narrowest";
+    }
+}
+
 // A table of auctions in the width it has beside a side panel (1200-px
 // window, 100 % text): two asset ids in their model's long form (34
 // characters and dots), an id in its short form, amounts and a status. The

@@ -392,6 +392,20 @@ void VeskCard::revealError() {
     }
 }
 
+int VeskCard::headerLeastWidth() const {
+    // The row that holds the title beside the action: a title bar, else the header row.
+    QWidget *row = titleBar_ ? titleBar_ : header_;
+    if (!row || row->width() <= 0 || width() <= 0) return 0;
+    int words = 0;
+    for (const char *name : {"cardTitle", "cardSubtitle", "cardError"})
+        for (const QWidget *w : findChildren<QWidget *>(QString::fromLatin1(name)))
+            if (!w->isHidden()) words = qMax(words, w->sizeHint().width());
+    if (titleBar_) words += 12; // the bar's own margins
+    const QWidget *action = options_.headerAction;
+    const int beside = action && action->parentWidget() != this ? action->sizeHint().width() + 8 : 0;
+    return words + beside + (width() - row->width());
+}
+
 void VeskCard::closeCard() {
     if (options_.onClose) {
         VeskActionErrors::run(this, options_.onClose);

@@ -52,6 +52,9 @@ public:
     QWidget *titleBar() const { return titleBar_; }
     QColor panelColor() const;
     qreal cornerRadius() const;
+    // The least width of this card at which its title and subtitle each keep
+    // one line beside the header's action (0 before it is laid out).
+    int headerLeastWidth() const;
 
     // The close action: onClose, else closing the dialog that holds the card.
     void closeCard();

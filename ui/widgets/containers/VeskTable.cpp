@@ -18,6 +18,8 @@
 #include "ui/widgets/feedback/VeskSnackBar.h"
 #include "ui/widgets/feedback/VeskTooltip.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -96,7 +98,7 @@ qreal VeskTable::contentWidth() const {
     qreal w = 0;
     for (qreal c : widths_) w += c;
     // A column under the others takes no place across.
-    const int beside = int(widths_.size()) - (underColumn_ >= 0 ? 1 : 0);
+    const int beside = int(widths_.size()) - int(underColumns_.size());
     w += qMax(0, beside - 1) * Sizer::kGap;
     if (showsActionsColumn()) w += Sizer::kActionsWidth;
     return w;
@@ -105,23 +107,23 @@ qreal VeskTable::contentWidth() const {
 qreal VeskTable::xOffset() const { return -horizontalScrollBar()->value(); }
 
 qreal VeskTable::columnX(int column) const {
-    if (column == underColumn_) return xOffset();
+    if (isUnder(column)) return xOffset();
     qreal x = xOffset();
     for (int i = 0; i < column && i < widths_.size(); ++i)
-        if (i != underColumn_) x += widths_[i] + Sizer::kGap;
+        if (!isUnder(i)) x += widths_[i] + Sizer::kGap;
     return x;
 }
 
 QRectF VeskTable::headerCellRect(int column) const {
-    if (column == underColumn_) return QRectF(columnX(column), 0, 0, headerHeight() - 1);
+    if (isUnder(column)) return QRectF(columnX(column), 0, 0, headerHeight() - 1);
     return QRectF(columnX(column), 0, widths_.value(column), headerHeight() - 1);
 }
 
 QRectF VeskTable::resizeHandleRect(int column) const {
     // Handles lie between the columns beside one another only.
     bool followed = false;
-    for (int i = column + 1; i < widths_.size(); ++i) followed = followed || i != underColumn_;
-    if (column == underColumn_ || !followed) return {};
+    for (int i = column + 1; i < widths_.size(); ++i) followed = followed || !isUnder(i);
+    if (isUnder(column) || !followed) return {};
     const QRectF cell = headerCellRect(column);
     return QRectF(cell.right(), (headerHeight() - 1 - kHandleHeight) / 2, kHandleWidth, kHandleHeight);
 }
@@ -134,12 +136,20 @@ QRectF VeskTable::rowRect(int row) const {
 
 QRectF VeskTable::cellRect(int row, int column) const {
     const QRectF r = rowRect(row);
-    if (underColumn_ < 0) return QRectF(columnX(column), r.top(), widths_.value(column), r.height());
-    // The column under the others spans the row at its foot, within the
-    // view: scrolled sideways, a status stays where it can be read.
+    if (underColumns_.isEmpty()) return QRectF(columnX(column), r.top(), widths_.value(column), r.height());
+    // The columns under the others share the row's foot, one after another,
+    // within the view: scrolled sideways, a status stays where it can be
+    // read. The last one takes the rest of the line.
     const qreal under = underLineHeight();
-    if (column == underColumn_) {
-        const qreal left = qMax<qreal>(r.left(), 0), right = qMin<qreal>(r.right(), viewport()->width());
+    if (isUnder(column)) {
+        qreal left = qMax<qreal>(r.left(), 0);
+        const qreal end = qMin<qreal>(r.right(), viewport()->width());
+        for (int u : underColumns_) {
+            if (u == column) break;
+            left += underWidths_.value(u) + Sizer::kGap;
+        }
+        const bool last = column == underColumns_.last();
+        const qreal right = last ? end : qMin(end, left + underWidths_.value(column));
         return QRectF(left, r.bottom() - under, qMax<qreal>(0, right - left), under);
     }
     return QRectF(columnX(column), r.top(), widths_.value(column), r.height() - under);
@@ -159,8 +169,8 @@ QRectF VeskTable::actionButtonRect(int row, int cellCount) const {
     // A row with fewer cells than headers ends after its last cell (of those
     // beside one another), level with them.
     int last = qMin(cellCount, int(widths_.size())) - 1;
-    if (last == underColumn_) --last;
-    if (underColumn_ >= 0) r.setBottom(r.bottom() - underLineHeight());
+    while (last >= 0 && isUnder(last)) --last;
+    if (!underColumns_.isEmpty()) r.setBottom(r.bottom() - underLineHeight());
     const qreal boxLeft = last >= 0 ? columnX(last) + widths_[last] : r.left();
     return QRectF(boxLeft + (Sizer::kActionsWidth - kButton) / 2, r.top() + (r.height() - kButton) / 2, kButton,
                   kButton);
@@ -176,14 +186,20 @@ int VeskTable::rowAt(const QPointF &pos) const {
 
 int VeskTable::columnAt(const QPointF &pos) const {
     // The foot of a row holds the column under the others.
-    if (underColumn_ >= 0 && pos.y() >= headerHeight() && pos.x() >= xOffset() &&
+    if (!underColumns_.isEmpty() && pos.y() >= headerHeight() && pos.x() >= xOffset() &&
         pos.x() < xOffset() + contentWidth()) {
         const int rowH = rowHeight();
         const qreal inRow = std::fmod(pos.y() - headerHeight() + verticalScrollBar()->value(), qreal(rowH));
-        if (inRow >= rowH - underLineHeight()) return underColumn_;
+        if (inRow >= rowH - underLineHeight()) {
+            const int row = rowAt(pos);
+            for (int u : underColumns_) {
+                const QRectF cell = cellRect(qMax(0, row), u);
+                if (pos.x() < cell.right() || u == underColumns_.last()) return u;
+            }
+        }
     }
     for (int i = 0; i < widths_.size(); ++i) {
-        if (i == underColumn_) continue;
+        if (isUnder(i)) continue;
         const qreal x = columnX(i);
         if (pos.x() >= x && pos.x() < x + widths_[i]) return i;
     }
@@ -340,30 +356,68 @@ void VeskTable::autoSizeColumns(qreal available) {
         },
         Sizer::kSortArrow * scale);
     floors_ = result.floors;
-    underColumn_ = -1;
+    measured_ = result.widths;
+    fixed_ = result.fixed;
+    underColumns_.clear();
+    underWidths_ = QList<qreal>(result.widths.size(), 0);
     widths_ = fitted(result.widths, result.fixed, result.floors, cutFirstOf(headers_), usable, scale);
     if (options_.fitToView) {
-        // No room beside the others even so: the column that may go under
-        // them does, and the others share the row's width.
-        qreal sum = qMax(0, int(widths_.size()) - 1) * Sizer::kGap;
-        for (qreal w : widths_) sum += w;
-        int under = -1;
-        for (int i = 0; i < headers_.size() && under < 0; ++i)
-            if (headers_[i].goesUnder && !result.fixed.value(i) && headers_.size() > 1) under = i;
-        if (under >= 0 && sum > usable + 0.5) {
-            QList<qreal> widths = result.widths, floors = result.floors;
-            QList<bool> fixed = result.fixed, cutFirst = cutFirstOf(headers_);
-            widths.removeAt(under);
-            floors.removeAt(under);
-            fixed.removeAt(under);
-            cutFirst.removeAt(under);
-            widths_ = fitted(widths, fixed, floors, cutFirst, usable, scale);
-            widths_.insert(under, 0);
-            underColumn_ = under;
+        // No room beside the others even so: the columns that may go under
+        // them do, the rightmost first, until the others share the row's
+        // width.
+        const auto total = [](const QList<qreal> &widths) {
+            qreal sum = qMax(0, int(widths.size()) - 1) * Sizer::kGap;
+            for (qreal w : widths) sum += w;
+            return sum;
+        };
+        QList<int> candidates;
+        for (int i = int(headers_.size()) - 1; i >= 0 && headers_.size() > 1; --i)
+            if (headers_[i].goesUnder && !result.fixed.value(i) && i < result.widths.size()) candidates << i;
+        qreal sum = total(widths_);
+        for (int next = 0; next < candidates.size() && sum > usable + 0.5; ++next) {
+            underColumns_ << candidates[next];
+            std::sort(underColumns_.begin(), underColumns_.end());
+            QList<qreal> widths, floors;
+            QList<bool> fixed, cutFirst;
+            const QList<bool> allCutFirst = cutFirstOf(headers_);
+            for (int i = 0; i < result.widths.size(); ++i) {
+                if (isUnder(i)) continue;
+                widths << result.widths[i];
+                floors << result.floors.value(i);
+                fixed << result.fixed.value(i);
+                cutFirst << allCutFirst.value(i);
+            }
+            widths = fitted(widths, fixed, floors, cutFirst, usable, scale);
+            sum = total(widths);
+            for (int u : underColumns_) widths.insert(u, 0);
+            widths_ = widths;
         }
+        for (int u : underColumns_) underWidths_[u] = result.widths[u] + underLabelWidth(u);
     }
     secondLines_ = secondLines;
     updateScrollRanges();
+}
+
+qreal VeskTable::leastWidth() const {
+    if (measured_.isEmpty()) return 0;
+    const qreal scale = VeskTheme::holderFor(this).kitTextScale();
+    const qreal floor = Sizer::kMinWidth * qMin(scale, Sizer::kMaxTextScale);
+    const QList<bool> cutFirst = cutFirstOf(headers_);
+    const bool marked = std::any_of(cutFirst.begin(), cutFirst.end(), [](bool b) { return b; });
+    const auto under = [&](int i) {
+        return options_.fitToView && headers_.value(i).goesUnder && !fixed_.value(i) && headers_.size() > 1;
+    };
+    qreal sum = 0;
+    int beside = 0;
+    for (int i = 0; i < measured_.size(); ++i) {
+        if (under(i)) continue;
+        const bool gives = options_.fitToView && !fixed_.value(i) && (!marked || cutFirst.value(i));
+        sum += gives ? qMin(measured_[i], qMax(floor, floors_.value(i))) : measured_[i];
+        ++beside;
+    }
+    sum += qMax(0, beside - 1) * Sizer::kGap;
+    if (showsActionsColumn()) sum += Sizer::kActionsWidth;
+    return sum;
 }
 
 QList<qreal> VeskTable::fitted(const QList<qreal> &measured, const QList<bool> &fixed, const QList<qreal> &floors,
@@ -380,7 +434,7 @@ QList<qreal> VeskTable::fitted(const QList<qreal> &measured, const QList<bool> &
 int VeskTable::rowHeight() const {
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     // A line under the others adds its own height.
-    const int under = underColumn_ >= 0 ? int(underLineHeight()) : 0;
+    const int under = !underColumns_.isEmpty() ? int(underLineHeight()) : 0;
     if (scale <= 1) return kRowHeight + under;
     // The text with a few pixels above and below, as 40 leaves them at 100 %.
     const CellFonts &f = cellFonts(theme(), false, scale);

@@ -88,9 +88,16 @@ public:
     int rowHeight() const;
     // Width of all columns with their gaps (and the actions column).
     qreal contentWidth() const;
-    // The column whose cells go under the rows' other cells (its header's
-    // goesUnder, with no room beside them), or -1.
-    int columnUnder() const { return underColumn_; }
+    // The least width of a table that fits its view in which it shows every
+    // column without scrolling sideways (the columns that give width at
+    // their least, the column that may go under the others under them), as
+    // last measured; 0 before the first measure.
+    qreal leastWidth() const;
+    // The first column whose cells go under the rows' other cells (its
+    // header's goesUnder, with no room beside them), or -1.
+    int columnUnder() const { return underColumns_.isEmpty() ? -1 : underColumns_.first(); }
+    // Every such column, left to right as they stand on the rows' last line.
+    const QList<int> &columnsUnder() const { return underColumns_; }
 
     // Geometry in the viewport's coordinates (scrolling applied).
     QRectF headerCellRect(int column) const;
@@ -207,12 +214,19 @@ private:
     QList<qreal> widths_;
     // Each column's least width from the last sizing (VeskTableColumnSizer::Result::floors).
     QList<qreal> floors_;
-    int underColumn_ = -1;
+    // The columns' widths as measured, and which of them are fixed.
+    QList<qreal> measured_;
+    QList<bool> fixed_;
+    QList<int> underColumns_;
+    // The width each column under the others takes on that line (its name
+    // and its widest cell), by column; 0 for the others.
+    QList<qreal> underWidths_;
+    bool isUnder(int column) const { return underColumns_.contains(column); }
     // The height of the line a column under the others takes at the foot of a row.
     qreal underLineHeight() const;
     // The room its header's name takes at the start of that line, where the
     // header row no longer shows it: the cell is read with its name.
-    qreal underLabelWidth() const;
+    qreal underLabelWidth(int column) const;
     // The widths of the columns measured `widths` wide, shared out beside one
     // another within `usable` (none below its own floor in `floors`).
     QList<qreal> fitted(const QList<qreal> &widths, const QList<bool> &fixed, const QList<qreal> &floors,

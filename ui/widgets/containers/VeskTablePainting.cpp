@@ -85,7 +85,7 @@ void VeskTable::paintHeader(QPainter &p) {
     p.setFont(f);
     for (int i = 0; i < headers_.size() && i < widths_.size(); ++i) {
         const VeskTableHeaderCell &h = headers_[i];
-        if (h.plain || i == underColumn_) continue;
+        if (h.plain || isUnder(i)) continue;
         const QRectF cell = headerCellRect(i);
         if (cell.right() < 0 || cell.left() > viewport()->width()) continue;
         // Cut at the view's right edge as the cells are.
@@ -131,7 +131,7 @@ std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     const QRectF box = cellRect(row, column);
     QRectF content = box.adjusted(kCellPad, 0, -kCellPad, 0);
-    if (column == underColumn_) content.setLeft(content.left() + underLabelWidth());
+    if (isUnder(column)) content.setLeft(content.left() + underLabelWidth(column));
     content.setRight(qMin(content.right(), viewport()->width() - kCellPad / 2));
     const qreal avail = qMax<qreal>(0, content.width());
     const CellFonts &fonts = cellFonts(theme(), cell.monospace, scale);
@@ -157,7 +157,7 @@ std::optional<QString> VeskTable::cellToolTip(int row, int column) const {
 
 std::optional<QString> VeskTable::headerToolTip(int column) const {
     if (column < 0 || column >= headers_.size() || column >= widths_.size() || headers_[column].plain ||
-        column == underColumn_)
+        isUnder(column))
         return std::nullopt;
     // The room the name is drawn in, as paintHeader gives it.
     const VeskTableHeaderCell &h = headers_[column];
@@ -203,12 +203,12 @@ QStaticText VeskTable::shaped(const CellFonts &fonts, bool small, const QString 
     return shapedText;
 }
 
-qreal VeskTable::underLabelWidth() const {
-    if (underColumn_ < 0 || headers_.value(underColumn_).name.isEmpty()) return 0;
+qreal VeskTable::underLabelWidth(int column) const {
+    if (!isUnder(column) || headers_.value(column).name.isEmpty()) return 0;
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     const CellFonts &fonts = cellFonts(theme(), false, scale);
     // The name's width without the cell's padding, and a gap after it.
-    return measuredWidth(fonts, false, headers_[underColumn_].name) - Sizer::kCellPadding + kCellPad * scale;
+    return measuredWidth(fonts, false, headers_[column].name) - Sizer::kCellPadding + kCellPad * scale;
 }
 
 QStaticText VeskTable::shapedHeader(const QFont &font, const QString &text) const {
@@ -261,14 +261,14 @@ void VeskTable::paintRow(QPainter &p, int row) {
         // Within the body's clip: a row scrolled partly under the header
         // (by part of a row, or rows grown with the text) stays under it.
         p.setClipRect(box, Qt::IntersectClip);
-        if (j == underColumn_ && underLabelWidth() > 0) {
+        if (isUnder(j) && underLabelWidth(j) > 0) {
             // The header shows no name for this column: the line starts with it.
             const CellFonts &fonts = cellFonts(t, false, scale);
             p.setFont(fonts.main);
             p.setPen(c.textSecondary);
             p.drawStaticText(QPointF(content.left(), content.center().y() - fonts.mainMetrics->height() / 2),
                              shaped(fonts, false, headers_[j].name));
-            content.setLeft(content.left() + underLabelWidth());
+            content.setLeft(content.left() + underLabelWidth(j));
         }
         if (content.right() > viewRight) {
             if (content.left() > viewRight - kMinTextRoom * scale) {

@@ -25,6 +25,7 @@
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QThreadPool>
+#include <QVBoxLayout>
 #include <functional>
 
 namespace {
@@ -394,6 +395,51 @@ TEST_F(AuctionBrowserTest, ThePageItsPanelAndDialogsInEveryLook) {
         dialog()->close();
         settle(20);
     });
+}
+
+// In the room the page has in the 1200 x 600 window at 200 % (under the menu
+// bar and the top bar's two runs of entries, above the bottom bar), and at
+// 100 %: every column's cells lie whole in the table's view, the prices among
+// them, with nothing to scroll sideways; with an auction's panel open too.
+// In every look and both fonts.
+TEST_F(AuctionBrowserTest, EveryColumnIsWholeInViewAtEveryTextSize) {
+    struct Restore {
+        ~Restore() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    const QString gold = grant("Gold", 0);
+    const qint64 h = height();
+    const QString id = addAuction("4f1c2a9be07d3c55aa10", h, 5000, 150'000, 90'000, 2'500, gold);
+    addAuction("9e8d7c6b5a4f3e2d1c0b", h + 30, 300, 2'000'000, 1'000'000, 150'000'000);
+    addAuction("0a1b2c3d4e5f60718293", h - 40, 5, 50'000, 1'000, 1'400);
+    open();
+    atHeight();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 3; }));
+    for (const VeskThemeBundle &b : veskThemeBundles())
+        for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono})
+            for (const qreal scale : {1.0, 2.0})
+                for (const bool panel : {false, true}) {
+                    VeskTheme::application().setData(
+                        VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), font, b.style));
+                    VeskTheme::application().setTextScale(scale);
+                    window->resize(1200, 417);
+                    page->model().select(panel ? std::optional<QString>(id) : std::nullopt);
+                    settle(40);
+                    const std::string where = b.id().toStdString() + " " + toName(font).toStdString() + " " +
+                                              std::to_string(qRound(scale * 100)) + (panel ? " with its panel" : "");
+                    shot(QStringLiteral("auction-browser-") + QString::fromStdString(where).replace(' ', '-'));
+                    VeskTable *table = page->table();
+                    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << where << ": the table scrolls sideways";
+                    const QList<VeskTableHeaderCell> headers = page->rows()->headers();
+                    for (int column = 0; column < headers.size(); ++column) {
+                        if (!headers[column].cutFirst)
+                            for (int row = 0; row < page->rows()->rowCount(); ++row)
+                                EXPECT_FALSE(table->cellToolTip(row, column))
+                                    << where << ": " << headers[column].name.toStdString() << " cut in row " << row;
+                        const QRectF cell = table->cellRect(0, column);
+                        EXPECT_LE(cell.right(), table->viewport()->width() + 0.5)
+                            << where << ": " << headers[column].name.toStdString() << " past the view's edge";
+                    }
+                }
 }
 
 // Keys typed into the search, one at a time as a person types: after each the
