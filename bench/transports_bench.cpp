@@ -111,9 +111,14 @@ void ours(const ConnectTransport &transport, int n, Sample &into) {
     into.us.insert(into.us.end(), us.begin(), us.end());
 }
 
-size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
+size_t keep(char *data, size_t size, size_t count, void *into) {
+    static_cast<QByteArray *>(into)->append(data, qsizetype(size * count));
+    return size * count;
+}
 
 // libcurl's own keep-alive loop: one easy handle, the same POST, blocking.
+// Like any caller of an RPC it keeps the answer's body and checks its status
+// and content type, as our transport does, and decodes no further.
 class LibcurlLoop {
 public:
     explicit LibcurlLoop(Daemon &d) {
@@ -129,7 +134,8 @@ public:
         curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
         curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, "");
         curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE, 0L);
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &discard);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &keep);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_);
     }
     ~LibcurlLoop() {
         curl_easy_cleanup(easy_);
@@ -140,7 +146,8 @@ public:
         const double before = processCpuUs();
         for (int i = 0; i < n; ++i) {
             t.start();
-            if (curl_easy_perform(easy_) != CURLE_OK) return false;
+            body_.clear();
+            if (curl_easy_perform(easy_) != CURLE_OK || !answered()) return false;
             into.us.push_back(double(t.nsecsElapsed()) / 1000.0);
         }
         into.cpuUs += processCpuUs() - before;
@@ -148,7 +155,16 @@ public:
     }
 
 private:
+    bool answered() const {
+        long status = 0;
+        const char *type = nullptr;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(easy_, CURLINFO_CONTENT_TYPE, &type);
+        return status == 200 && type && qstricmp(type, "application/proto") == 0;
+    }
+
     QByteArray url_;
+    QByteArray body_;
     curl_slist *headers_ = nullptr;
     CURL *easy_ = nullptr;
 };
@@ -204,7 +220,7 @@ void BM_Unary_Http1VsCurl(benchmark::State &state) {
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             ours(transport, kPerRound, http1);
-            if (!libcurl.run(kPerRound, easy)) state.SkipWithError("curl_easy_perform failed");
+            if (!libcurl.run(kPerRound, easy)) state.SkipWithError("a libcurl call failed or was not answered");
             if (!curlCommand(d, kPerRound, command, &commandConnects)) state.SkipWithError("the curl command failed");
         }
     }

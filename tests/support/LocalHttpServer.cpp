@@ -65,6 +65,7 @@ void LocalHttpServer::onConnection() {
                 if (!out) continue;
                 QByteArray bytes = "HTTP/1.1 " + QByteArray::number(out->status) + " X\r\n";
                 bytes += "Content-Type: " + out->contentType + "\r\n";
+                for (const auto &[name, value] : out->headers) bytes += name + ": " + value + "\r\n";
                 bytes += "Content-Length: " + QByteArray::number(out->declaredLength.value_or(out->body.size())) +
                          "\r\n\r\n";
                 bytes += out->body;

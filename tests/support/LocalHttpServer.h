@@ -30,6 +30,8 @@ public:
         // Sent as the Content-Length in place of the body's size (a peer
         // that promises more than it sends); the connection closes after the body.
         std::optional<qint64> declaredLength = std::nullopt;
+        // More header lines, sent as given after the Content-Type.
+        QList<QPair<QByteArray, QByteArray>> headers = {};
     };
     struct Tls {
         QSslCertificate certificate;

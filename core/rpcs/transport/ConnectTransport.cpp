@@ -12,20 +12,33 @@ namespace {
 constexpr const char *kUnaryType = "application/proto";
 constexpr const char *kStreamType = "application/connect+proto";
 
-QByteArray mediaType(const HttpHeaders &headers) {
-    QByteArray type = headers.value("content-type").value_or(QByteArray());
-    const qsizetype semicolon = type.indexOf(';');
-    if (semicolon >= 0) type.truncate(semicolon);
-    return type.trimmed().toLower();
+// The media type of a content-type value, without its parameters; a view into it.
+QByteArrayView mediaType(const QByteArray &contentType) {
+    QByteArrayView type(contentType);
+    if (const qsizetype semicolon = type.indexOf(';'); semicolon >= 0) type.truncate(semicolon);
+    return type.trimmed();
+}
+
+// The error of an answer of another media type than `expected`, if it is one.
+// Every answer passes here: it compares in place and builds a text only for a failure.
+std::optional<ConnectError> wrongMediaType(const HttpHeaders &headers, const char *expected) {
+    const QByteArray contentType = headers.value("content-type").value_or(QByteArray());
+    const QByteArrayView type = mediaType(contentType);
+    if (type.compare(expected, Qt::CaseInsensitive) == 0) return std::nullopt;
+    return ConnectError(
+        ConnectCode::unknown,
+        QStringLiteral("unexpected content type \"%1\"").arg(QString::fromLatin1(type.toByteArray().toLower())));
 }
 
 // No compression was offered, so none may come back.
 void checkIdentity(const HttpHeaders &headers, const char *header) {
-    const QByteArray encoding = headers.value(header).value_or(QByteArray("identity")).trimmed().toLower();
-    if (encoding != "identity" && !encoding.isEmpty()) {
-        throw ConnectError(
-            ConnectCode::internal,
-            QStringLiteral("server sent compression \"%1\", which was not offered").arg(QString::fromLatin1(encoding)));
+    const std::optional<QByteArray> value = headers.value(header);
+    if (!value) return;
+    const QByteArrayView encoding = QByteArrayView(*value).trimmed();
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
+        throw ConnectError(ConnectCode::internal,
+                           QStringLiteral("server sent compression \"%1\", which was not offered")
+                               .arg(QString::fromLatin1(encoding.toByteArray().toLower())));
     }
 }
 
@@ -71,11 +84,7 @@ QCoro::Task<ConnectReply> send(const ConnectTransport::State *state, ConnectCall
             throw ConnectCodec::errorFromUnaryBody(reply.response.status, reply.response.body);
         }
         checkIdentity(reply.response.headers, "content-encoding");
-        const QByteArray type = mediaType(reply.response.headers);
-        if (type != kUnaryType) {
-            throw ConnectError(ConnectCode::unknown,
-                               QStringLiteral("unexpected content type \"%1\"").arg(QString::fromLatin1(type)));
-        }
+        if (auto wrong = wrongMediaType(reply.response.headers, kUnaryType)) throw *wrong;
         co_return reply;
     }
     co_await HttpExchange::waitForHead(exchange);
@@ -86,11 +95,9 @@ QCoro::Task<ConnectReply> send(const ConnectTransport::State *state, ConnectCall
         throw ConnectCodec::errorFromUnaryBody(whole.status, whole.body);
     }
     checkIdentity(exchange->headers(), "connect-content-encoding");
-    const QByteArray type = mediaType(exchange->headers());
-    if (type != kStreamType) {
+    if (auto wrong = wrongMediaType(exchange->headers(), kStreamType)) {
         exchange->cancel();
-        throw ConnectError(ConnectCode::unknown,
-                           QStringLiteral("unexpected content type \"%1\"").arg(QString::fromLatin1(type)));
+        throw *wrong;
     }
     reply.response.status = exchange->status();
     reply.response.headers = exchange->headers();

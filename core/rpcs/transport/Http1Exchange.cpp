@@ -123,15 +123,17 @@ size_t Http1Exchange::onHeader(char *data, size_t size, size_t count, void *p) {
     self->answered_ = true;
     const QByteArrayView line = trimmedLine(data, n);
     if (line.startsWith("HTTP/")) {
-        // A status line; after an informational answer (1xx) the real one follows.
-        const QList<QByteArray> parts = line.toByteArray().split(' ');
-        self->status_ = parts.size() > 1 ? parts[1].toInt() : 0;
+        // A status line ("HTTP/1.1 200 OK"); after an informational answer (1xx) the real one follows.
+        QByteArrayView code = line.sliced(line.indexOf(' ') + 1);
+        if (const qsizetype space = code.indexOf(' '); space >= 0) code.truncate(space);
+        self->status_ = line.contains(' ') ? code.toInt() : 0;
         self->headers_ = HttpHeaders();
         self->headDone_ = false;
     } else if (line.isEmpty()) {
         if (self->status_ >= 200) self->headDone_ = true;
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
-        const QByteArray name = line.first(colon).trimmed().toByteArray();
+        // Lower-cased in its own copy, so that add() has nothing left to copy.
+        const QByteArray name = line.first(colon).trimmed().toByteArray().toLower();
         const QByteArray value = line.sliced(colon + 1).trimmed().toByteArray();
         (self->headDone_ ? self->trailers_ : self->headers_).add(name, value);
     }
@@ -185,10 +187,13 @@ int Http1Exchange::onConnected(void *p, char *peerIp, char *, int peerPort, int 
 }
 
 void Http1Exchange::ended(CURLcode code) {
-    const QString detail =
-        QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : CurlLibrary::functions().easyStrerror(code));
+    // Read from the handle before it goes back to the pool; only a failure needs them.
+    QString detail;
     long osErrno = 0;
-    CurlLibrary::functions().easyGetinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
+    if (code != CURLE_OK) {
+        detail = QString::fromUtf8(errorBuffer_[0] ? errorBuffer_ : CurlLibrary::functions().easyStrerror(code));
+        CurlLibrary::functions().easyGetinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
+    }
     const int connectTimeoutMs = pool_->options.connectTimeoutMs;
     release();
     if (refusal_) {

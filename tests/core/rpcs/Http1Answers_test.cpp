@@ -1,7 +1,9 @@
 // Answers of the unary HTTP/1.1 client from a plain server over loopback: a
 // large body arrives whole, in one allocation and over several turns of the
 // loop; a Content-Length the body does not keep fails the call, whatever it
-// promises, and the next call goes on as usual.
+// promises, and the next call goes on as usual. A Connect call takes only an
+// uncompressed answer of its own content type.
+#include "core/rpcs/transport/ConnectTransport.h"
 #include "core/rpcs/transport/CurlMulti.h"
 #include "core/rpcs/transport/ErrorClassification.h"
 #include "core/rpcs/transport/Http1Client.h"
@@ -108,4 +110,79 @@ TEST(Http1Answers, ACallDroppedBetweenTurnsLeavesTheNextCallsWhole) {
     EXPECT_TRUE(body == big) << "got " << body.size() << " bytes of " << big.size();
     EXPECT_EQ(outcome(client, server.baseUrl() + QStringLiteral("/next"), &body), QStringLiteral("ok"));
     EXPECT_EQ(body, QByteArray("fine"));
+}
+
+// What a unary call makes of the answer's status, content type and encoding:
+// names and values in any case and with parameters or blanks around them.
+TEST(Http1Answers, AUnaryCallTakesOnlyAnUncompressedAnswerOfItsOwnType) {
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray contentType;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        QString expected;
+    };
+    const QByteArray answer("\x08\x01", 2);
+    const Case cases[] = {
+        {"its own type", 200, "application/proto", {}, answer, QStringLiteral("ok")},
+        {"its type in capitals, with a parameter",
+         200,
+         "Application/Proto ; charset=binary",
+         {},
+         answer,
+         QStringLiteral("ok")},
+        {"another type",
+         200,
+         "application/json",
+         {},
+         "{}",
+         QStringLiteral("[unknown] unexpected content type \"application/json\"")},
+        {"another type in capitals",
+         200,
+         "Text/HTML; charset=utf-8",
+         {},
+         "<p>",
+         QStringLiteral("[unknown] unexpected content type \"text/html\"")},
+        {"a prefix of its type",
+         200,
+         "application/pro",
+         {},
+         answer,
+         QStringLiteral("[unknown] unexpected content type \"application/pro\"")},
+        {"identity named", 200, "application/proto", {{"Content-Encoding", "Identity"}}, answer, QStringLiteral("ok")},
+        {"an empty encoding", 200, "application/proto", {{"content-encoding", ""}}, answer, QStringLiteral("ok")},
+        {"compressed",
+         200,
+         "application/proto",
+         {{"Content-Encoding", " GZIP "}},
+         answer,
+         QStringLiteral("[internal] server sent compression \"gzip\", which was not offered")},
+        {"an error status",
+         503,
+         "application/json",
+         {},
+         R"({"code":"unavailable","message":"busy"})",
+         QStringLiteral("[unavailable] busy")},
+        {"an error status without a body", 404, "text/plain", {}, "", QStringLiteral("[unimplemented] HTTP 404")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server;
+        server.answer = [&](const LocalHttpServer::Request &) -> std::optional<LocalHttpServer::Response> {
+            return LocalHttpServer::Response{
+                .status = c.status, .contentType = c.contentType, .body = c.body, .headers = c.headers};
+        };
+        ConnectTransport transport(server.baseUrl(), std::make_shared<Http1Client>(), {});
+        QString got;
+        try {
+            const QByteArray body = awaitTask(transport.unaryRaw(QStringLiteral("/svc.v1.S/M"), QByteArray()));
+            got = body == c.body ? QStringLiteral("ok") : QStringLiteral("another body");
+        } catch (const std::exception &e) {
+            got = errorText(e);
+        }
+        EXPECT_EQ(got, c.expected);
+        ASSERT_EQ(server.requests.size(), 1);
+        EXPECT_EQ(server.requests[0].header("content-type"), QByteArray("application/proto"));
+    }
 }
