@@ -1,6 +1,10 @@
 // The program at rest: the home page shown against the stand-in daemon with
 // Bitcoin Core, the enforcer and the Ridovuvi node up, a wallet made, every
-// stream open, and either no block arriving or a block every 5 s.
+// stream open, and either no block arriving or a block every 5 s. The daemon
+// is met as a person meets it: one that an earlier run started and left
+// running (its pid file where that run left it: adopted), or none yet, so
+// that the program starts its own (the stand-in installed where the program
+// looks for craveld, with the state the earlier set-up saved).
 // After the page became usable and a settling pause, the program is watched
 // for IDLE_SECONDS (default 60): its CPU time as a share of one core (goal:
 // below 0.2 %) and its wake-ups per second, counted as the context switches
@@ -9,6 +13,7 @@
 //   build/bench/idle_bench
 // VELMORAS=<path> measures another build of the program. The platform is the
 // caller's QT_QPA_PLATFORM, else xcb with a DISPLAY, else offscreen.
+#include "core/providers/binaries/ProcessTable.h"
 #include "core/utils/Instance.h"
 #include "core/utils/StartupMarks.h"
 #include "tests/support/ProjectPaths.h"
@@ -88,8 +93,30 @@ double switchesBetween(const Sample &a, const Sample &b, std::optional<qint64> o
     return n;
 }
 
+// How the program finds its daemon.
+enum class Met {
+    // Started by an earlier run and left running; its pid file names it.
+    adopted,
+    // Not running: the program starts it.
+    own,
+};
+
+// The record the program writes for a daemon it started.
+void writePidFile(const TempInstance &instance, qint64 pid) {
+    ProcessInfo info;
+    if (ProcessTable::read(pid, info) != ProcessTable::Lookup::Found)
+        throw std::runtime_error("the stand-in's process cannot be read");
+    const ProcessIdentity identity = ProcessTable::identityOf(info);
+    QString text = QStringLiteral("%1\nstart=%2\nexe=").arg(identity.pid).arg(identity.startTime) + identity.executable;
+    if (!identity.script.isEmpty()) text += QStringLiteral("\nscript=") + identity.script;
+    QDir().mkpath(instance.dataDir() + QStringLiteral("/pids"));
+    QFile file(instance.dataDir() + QStringLiteral("/pids/craveld.pid"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        throw std::runtime_error("cannot write the daemon's pid file");
+}
+
 // blockIntervalMs: a new mainchain block that often (0: none arrives).
-void idleHomePage(benchmark::State &state, int blockIntervalMs) {
+void idleHomePage(benchmark::State &state, int blockIntervalMs, Met met) {
     TempInstance instance;
     instance.useFreeInstancePort();
     StandinDaemon::Options options;
@@ -101,11 +128,27 @@ void idleHomePage(benchmark::State &state, int blockIntervalMs) {
         daemon.post("/state/binaries/start", {{"name", name}});
     daemon.post("/state/wallets/create", {{"name", "Bench"}});
     daemon.post("/state/node/fund", {{"sats", 150'000'000}});
+    QProcessEnvironment env = childEnvironment();
+    if (met == Met::adopted) {
+        writePidFile(instance, daemon.pid());
+    } else {
+        // The state it saved is where the program's own daemon reads it.
+        daemon.stop();
+        const QString bin = instance.dataDir() + QStringLiteral("/assets/bin");
+        QDir().mkpath(bin);
+        if (!QFile::link(sourcePath(QStringLiteral("tests/standin/craveld")), bin + QStringLiteral("/craveld"))) {
+            state.SkipWithError("cannot place the stand-in where the program looks for craveld");
+            return;
+        }
+        env.insert(QStringLiteral("CRAVELD_STANDIN_BLOCK_INTERVAL_MS"), QString::number(blockIntervalMs));
+        // It ends with the program, as the benchmark's own daemon ends with the benchmark.
+        env.insert(QStringLiteral("CRAVELD_STANDIN_EXIT_WITH_OWNER"), QStringLiteral("1"));
+    }
     const int seconds = qEnvironmentVariableIsSet("IDLE_SECONDS") ? qEnvironmentVariableIntValue("IDLE_SECONDS") : 60;
     const QString log = QDir(instance.dataDir()).filePath(QStringLiteral("debug.log"));
     for (auto _ : state) {
         QProcess program;
-        program.setProcessEnvironment(childEnvironment());
+        program.setProcessEnvironment(env);
         program.start(qEnvironmentVariableIsSet("VELMORAS") ? qEnvironmentVariable("VELMORAS")
                                                             : buildPath(QStringLiteral("bin/velmoras")),
                       {});
@@ -119,6 +162,13 @@ void idleHomePage(benchmark::State &state, int blockIntervalMs) {
         }
         if (!usable) {
             state.SkipWithError("the home page never became usable");
+            program.kill();
+            program.waitForFinished(5000);
+            return;
+        }
+        // The program deletes a pid file it cannot read, and writes one for a daemon it started.
+        if (!QFile::exists(instance.dataDir() + QStringLiteral("/pids/craveld.pid"))) {
+            state.SkipWithError("the daemon has no pid file: it was neither adopted nor started by the program");
             program.kill();
             program.waitForFinished(5000);
             return;
@@ -139,13 +189,21 @@ void idleHomePage(benchmark::State &state, int blockIntervalMs) {
         program.waitForFinished(5000);
     }
 }
-void BM_IdleHomePage(benchmark::State &state) { idleHomePage(state, 0); }
+void BM_IdleHomePage(benchmark::State &state) { idleHomePage(state, 0, Met::adopted); }
 BENCHMARK(BM_IdleHomePage)->Iterations(1)->Unit(benchmark::kSecond);
 
 // At rest as a person leaves it: the chain goes on, a block every 5 s, and
-// the program follows it (the daemon is one it found running: adopted).
-void BM_IdleHomePageBlockEvery5s(benchmark::State &state) { idleHomePage(state, 5000); }
+// the program follows it.
+void BM_IdleHomePageBlockEvery5s(benchmark::State &state) { idleHomePage(state, 5000, Met::adopted); }
 BENCHMARK(BM_IdleHomePageBlockEvery5s)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same two with the daemon the program started itself: its output files
+// followed, its process its child.
+void BM_IdleHomePageOwnDaemon(benchmark::State &state) { idleHomePage(state, 0, Met::own); }
+BENCHMARK(BM_IdleHomePageOwnDaemon)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_IdleHomePageOwnDaemonBlockEvery5s(benchmark::State &state) { idleHomePage(state, 5000, Met::own); }
+BENCHMARK(BM_IdleHomePageOwnDaemonBlockEvery5s)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
