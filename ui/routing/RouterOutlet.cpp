@@ -10,24 +10,31 @@
 #include <QEvent>
 
 RouterOutlet::RouterOutlet(std::shared_ptr<RootRouter> router, QWidget *parent)
-    : QStackedWidget(parent), router_(std::move(router)), waiting_(new WaitingForDaemonPage),
-      empty_(new VeskScaffold(new QWidget)) {
+    : QStackedWidget(parent), router_(std::move(router)), empty_(new VeskScaffold(new QWidget)) {
     setObjectName(QStringLiteral("routerOutlet"));
     empty_->setObjectName(QStringLiteral("routerEmptyPage"));
     addWidget(empty_);
-    addWidget(waiting_);
     connect(router_.get(), &RootRouter::stackChanged, &guard_, [this] { sync(); });
     connect(router_.get(), &RootRouter::waitingChanged, &guard_, [this] { sync(); });
     sync();
     router_->start();
 }
 
+WaitingForDaemonPage *RouterOutlet::waitingPage() {
+    if (!waiting_) {
+        waiting_ = new WaitingForDaemonPage;
+        addWidget(waiting_);
+        waiting_->setError(router_->waitingError());
+    }
+    return waiting_;
+}
+
 void RouterOutlet::sync() {
     for (const RootRouter::StackEntry &entry : router_->stack())
         if (entry.page && indexOf(entry.page) < 0) addWidget(entry.page);
-    waiting_->setError(router_->waitingError());
+    if (waiting_) waiting_->setError(router_->waitingError());
 
-    QWidget *shown = router_->showsWaitingPage() ? waiting_ : router_->topPage();
+    QWidget *shown = router_->showsWaitingPage() ? waitingPage() : router_->topPage();
     if (!shown) shown = empty_;
     if (currentWidget() == shown) return;
     setCurrentWidget(shown);

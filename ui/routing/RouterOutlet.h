@@ -17,7 +17,9 @@ public:
     explicit RouterOutlet(std::shared_ptr<RootRouter> router, QWidget *parent = nullptr);
 
     const std::shared_ptr<RootRouter> &router() const { return router_; }
-    WaitingForDaemonPage *waitingPage() const { return waiting_; }
+    // Made the first time a guard waits (or this is asked): a start whose
+    // daemon answers at once never builds it.
+    WaitingForDaemonPage *waitingPage();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,7 +30,7 @@ private:
     void enter(QWidget *page);
 
     std::shared_ptr<RootRouter> router_;
-    WaitingForDaemonPage *waiting_;
+    WaitingForDaemonPage *waiting_ = nullptr;
     QWidget *empty_;
     // The window, until it shows, when a page came in before it did.
     QPointer<QWidget> enterOnShow_;

@@ -257,6 +257,24 @@ TEST_F(RootRouterTest, WhileGuardsDecideTheFirstRouteTheOutletShowsTheWaitingPag
     held->next(false);
 }
 
+// The waiting page is made only for a wait: a start whose guards decide at
+// once builds none (it watches the daemon's state from its making on).
+TEST_F(RootRouterTest, TheOutletMakesTheWaitingPageOnlyOnceAGuardWaits) {
+    auto router = makeRouter();
+    RouterOutlet outlet(router);
+    ASSERT_TRUE(pollUntil([&] { return router->stackNames() == QStringList({"Home"}); }));
+    EXPECT_EQ(outlet.findChild<WaitingForDaemonPage *>(), nullptr);
+
+    const quint64 wait = router->beginWait();
+    router->setWaitError(wait, "[unavailable] connection refused");
+    const auto *made = outlet.findChild<WaitingForDaemonPage *>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(outlet.currentWidget(), made);
+    EXPECT_EQ(made->error(), "[unavailable] connection refused");
+    router->endWait(wait);
+    EXPECT_EQ(outlet.currentWidget(), router->topPage());
+}
+
 TEST_F(RootRouterTest, APageThatCannotBeBuiltIsNotPlaced) {
     std::vector<RouteEntry> table;
     RouteEntry broken;
