@@ -8,6 +8,7 @@
 #include "ui/widgets/buttons/VeskIconBoxButton.h"
 #include "ui/widgets/components/VeskStat.h"
 #include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskPanelRow.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskStrip.h"
 #include "ui/widgets/containers/VeskTable.h"
@@ -87,6 +88,7 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     o.title = QStringLiteral("Registered Ridovuvi");
     o.subtitle = QStringLiteral("Browse all assets on the network");
     auto *card = new VeskCard(area_, o);
+    card_ = card;
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -95,11 +97,13 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     column->addLayout(searchRow);
     column->addWidget(strip);
     column->addWidget(view_, 0, Qt::AlignLeft);
-    row_ = new QHBoxLayout;
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(12);
-    row_->addWidget(card, 1);
-    column->addLayout(row_, 1);
+    row_ = new VeskPanelRow(card, [this](int cardWidth) {
+        // The card's own margins round its table's view.
+        const int around =
+            card_->width() > 0 && table_->viewport()->width() > 0 ? card_->width() - table_->viewport()->width() : 0;
+        return card_->headerLeastWidth() <= cardWidth && table_->leastWidth() + around <= cardWidth;
+    });
+    column->addWidget(row_, 1);
     return new QtPage(body, nullptr, true);
 }
 
@@ -113,6 +117,8 @@ void AssetExplorerTabPage::refresh(AssetExplorerViewModel &model) {
     if (std::optional<AssetExplorerViewModel::Listing> listing = model.takeListing()) show(model, std::move(*listing));
     if (table_->selectedRowId() != model.selectedHash()) table_->setSelectedRowId(model.selectedHash());
     showPanel(model);
+    // New rows may need more room than the card has beside the panel.
+    row_->rearrange();
 }
 
 void AssetExplorerTabPage::show(AssetExplorerViewModel &model, AssetExplorerViewModel::Listing listing) {
@@ -173,5 +179,5 @@ void AssetExplorerTabPage::showPanel(AssetExplorerViewModel &model) {
     panel_ = new AssetDetailsPanel(*selected, [m] {
         if (m) m->select(std::nullopt);
     });
-    row_->addWidget(panel_, 0);
+    row_->addPanel(panel_);
 }

@@ -10,8 +10,9 @@
 class AssetDetailsPanel;
 class AssetEmptyState;
 class AssetExplorerTableModel;
-class QHBoxLayout;
 class QStackedWidget;
+class VeskCard;
+class VeskPanelRow;
 class VeskSegments;
 class VeskStat;
 class VeskTable;
@@ -58,6 +59,7 @@ private:
     AssetEmptyState *empty_ = nullptr;
     AssetExplorerTableModel *rows_ = nullptr;
     VeskTable *table_ = nullptr;
-    QHBoxLayout *row_ = nullptr;
+    VeskCard *card_ = nullptr;
+    VeskPanelRow *row_ = nullptr;
     AssetDetailsPanel *panel_ = nullptr;
 };

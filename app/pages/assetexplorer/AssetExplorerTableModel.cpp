@@ -27,9 +27,12 @@ QList<VeskTableHeaderCell> AssetExplorerTableModel::headers() const {
             {QStringLiteral("Seq #")},
             {.name = QStringLiteral("Name"), .cutFirst = true},
             {.name = QStringLiteral("Hash"), .cutFirst = true},
-            {QStringLiteral("Encryption")},
-            {QStringLiteral("Signing")},
-            {QStringLiteral("Network")}};
+            // At a large text size in a small window, these go under the
+            // row's other cells, each after its name, rather than past the
+            // view's edge.
+            {.name = QStringLiteral("Encryption"), .goesUnder = true},
+            {.name = QStringLiteral("Signing"), .goesUnder = true},
+            {.name = QStringLiteral("Network"), .goesUnder = true}};
 }
 
 int AssetExplorerTableModel::rowCount(const QModelIndex &parent) const {

@@ -88,6 +88,7 @@ QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
         return card_->headerLeastWidth() <= cardWidth && table_->leastWidth() + around <= cardWidth;
     });
     row_->addPanel(createPanel_);
+    row_->setFillsViewBeside(true);
     return new QtPage(row_, nullptr, true);
 }
 

@@ -7,6 +7,9 @@
 #include "app/pages/ridovuvi/VelmoraDetailsPanel.h"
 #include "core/utils/Async.h"
 #include "ui/widgets/containers/InlineTabBar.h"
+#include "ui/widgets/containers/VeskCard.h"
+#include "ui/widgets/containers/VeskPanelRow.h"
+#include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/QtPage.h"
 
 #include <QHBoxLayout>
@@ -30,12 +33,21 @@ QWidget *RidovuviTabPage::build(RidovuviViewModel &model) {
     };
     tabs_ = new InlineTabBar(items, [this](int index) { tabChanged(index); });
     tabs_->setObjectName(QStringLiteral("ridovuviTabs"));
-    auto *body = new QWidget;
-    row_ = new QHBoxLayout(body);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(12);
-    row_->addWidget(tabs_, 1);
-    return new QtPage(body);
+    row_ = new VeskPanelRow(tabs_, [this](int tabsWidth) {
+        // The asset list shown keeps every column in view beside the details.
+        for (VelmoraAssetsCard *card : {myAssets_, allAssets_}) {
+            VeskTable *table = card->table();
+            if (!table->isVisibleTo(this)) continue;
+            const int around =
+                tabs_->width() > 0 && table->viewport()->width() > 0 ? tabs_->width() - table->viewport()->width() : 0;
+            const VeskCard *frame = card->findChild<VeskCard *>();
+            const int header = frame ? frame->headerLeastWidth() + (tabs_->width() - frame->width()) : 0;
+            return header <= tabsWidth && table->leastWidth() + around <= tabsWidth;
+        }
+        return true;
+    });
+    row_->setFillsViewBeside(true);
+    return new QtPage(row_, nullptr, true);
 }
 
 void RidovuviTabPage::refresh(RidovuviViewModel &model) {
@@ -46,6 +58,8 @@ void RidovuviTabPage::refresh(RidovuviViewModel &model) {
     send_->refresh(mine);
     receive_->refresh();
     register_->refresh();
+    // New rows may need more room than the tabs have beside the details.
+    row_->rearrange();
 
     const std::optional<VelmoraEntry> &selected = model.selectedEntry();
     if (selected == shownDetails_) return;
@@ -61,7 +75,7 @@ void RidovuviTabPage::refresh(RidovuviViewModel &model) {
     details_ = new VelmoraDetailsPanel(*selected, [m] {
         if (m) m->closeDetails();
     });
-    row_->addWidget(details_, 0);
+    row_->addPanel(details_);
 }
 
 void RidovuviTabPage::tabChanged(int index) {
@@ -71,4 +85,5 @@ void RidovuviTabPage::tabChanged(int index) {
     m.closeDetails();
     if (previous == sendTab && index != sendTab) m.resetSendForm();
     if (index == receiveTab) detach(m.loadAddress(), QStringLiteral("RidovuviViewModel.loadAddress"));
+    row_->rearrange();
 }

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class InlineTabBar;
-class QHBoxLayout;
+class VeskPanelRow;
 class ReceiveVelmoraTab;
 class RegisterVelmoraTab;
 class SendVelmoraTab;
@@ -45,7 +45,7 @@ private:
     ReceiveVelmoraTab *receive_ = nullptr;
     VelmoraAssetsCard *allAssets_ = nullptr;
     RegisterVelmoraTab *register_ = nullptr;
-    QHBoxLayout *row_ = nullptr;
+    VeskPanelRow *row_ = nullptr;
     VelmoraDetailsPanel *details_ = nullptr;
     std::optional<VelmoraEntry> shownDetails_;
     int currentTab_ = myAssetsTab;

@@ -718,8 +718,9 @@ TEST(VeskTableTest, AStatusWithNoRoomBesideTheOtherCellsGoesUnderThemWhole) {
 
 // Several amounts marked to go under the other cells go there one at a time,
 // the rightmost first, as the table narrows, until the others fit beside one
-// another: on the row's last line each follows the one before, after its
-// header's name, whole, in view and pressed where it lies.
+// another: under the row each follows the one before, after its header's
+// name, on a line of its own where the line has no room left, whole, in
+// view and pressed where it lies.
 TEST(VeskTableTest, ColumnsWithNoRoomBesideTheOthersGoUnderThemRightmostFirst) {
     class Rows : public VeskTableModel {
     public:
@@ -752,10 +753,9 @@ TEST(VeskTableTest, ColumnsWithNoRoomBesideTheOthersGoUnderThemRightmostFirst) {
         VeskTable table(&model, {.fitToView = true});
         table.show();
         QList<int> before;
-        // From room for every column beside the others down to room for two
-        // amounts under them (the line under the row is one line: narrower
-        // still, its last amount is cut).
-        for (int width = 900; width >= 400; width -= 20) {
+        // From room for every column beside the others down to none for the
+        // amounts, whose line under the row then takes a second line.
+        for (int width = 900; width >= 300; width -= 20) {
             SCOPED_TRACE("at " + std::to_string(scale) + ", " + std::to_string(width) + " px");
             table.resize(int(width * scale), 400);
             QCoreApplication::processEvents();
@@ -765,19 +765,24 @@ TEST(VeskTableTest, ColumnsWithNoRoomBesideTheOthersGoUnderThemRightmostFirst) {
             for (int c : under) EXPECT_TRUE(c == 3 || under.contains(c + 1)) << c << " before the one at its right";
             before = under;
             EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0) << "sideways scroll";
-            qreal end = -1;
+            QRectF previous;
             for (int column = 0; column < 5; ++column) {
                 const QRectF cell = table.cellRect(1, column);
                 EXPECT_LE(cell.right(), table.viewport()->width() + 0.5) << "column " << column;
-                if (column > 0) EXPECT_FALSE(table.cellToolTip(1, column)) << "column " << column << " cut";
+                // The id shows its model's short form, its whole in its tooltip.
+                if (column > 0) {
+                    EXPECT_FALSE(table.cellToolTip(1, column)) << "column " << column << " cut";
+                }
                 EXPECT_EQ(table.columnAt(cell.center()), column);
                 if (!under.contains(column)) continue;
                 EXPECT_GE(cell.top(), table.cellRect(1, 0).bottom()) << "column " << column << " beside the others";
-                EXPECT_GE(cell.left(), end) << "column " << column << " over the one before it";
-                end = cell.right();
+                EXPECT_TRUE(previous.isNull() || cell.left() >= previous.right() || cell.top() >= previous.bottom())
+                    << "column " << column << " over the one before it";
+                EXPECT_LE(cell.bottom(), table.rowRect(1).bottom() + 0.5) << "column " << column << " past its row";
+                previous = cell;
             }
         }
-        EXPECT_EQ(before, QList<int>({2, 3})) << "at the narrowest";
+        EXPECT_EQ(before, QList<int>({1, 2, 3})) << "at the narrowest";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QTimer>
 #include <algorithm>
@@ -37,6 +38,11 @@ void VeskPanelRow::addPanel(QWidget *panel) {
 }
 
 void VeskPanelRow::rearrange() { rearrangeLater(); }
+
+void VeskPanelRow::setFillsViewBeside(bool fills) {
+    fillsViewBeside_ = fills;
+    fitHeights();
+}
 
 void VeskPanelRow::rearrangeLater() {
     if (queued_) return;
@@ -85,9 +91,16 @@ void VeskPanelRow::arrange() {
 // squeezed into what the page has left they would show a row or a field.
 void VeskPanelRow::fitHeights() {
     QScrollArea *area = scrollView();
-    // The view's height less the page's margins above and below the row.
-    const int margins = area && area->widget() ? 2 * qMax(0, mapTo(area->widget(), QPoint(0, 0)).y()) : 0;
+    // The view's height less the page's margins round its content.
+    const QLayout *page = area && area->widget() ? area->widget()->layout() : nullptr;
+    const int margins = page ? page->contentsMargins().top() + page->contentsMargins().bottom() : 0;
     const int least = below_ && area ? qMax(0, area->viewport()->height() - margins) : 0;
+    // One pixel asks nothing of the view: the row is laid out in what it has.
+    const int own = fillsViewBeside_ && !below_ ? 1 : 0;
+    if (minimumHeight() != own) {
+        setMinimumHeight(own);
+        updateGeometry();
+    }
     main_->setMinimumHeight(least);
     // A panel below is one view high, its own content scrolling inside: its
     // header and its footer (a form's button) show together.
@@ -96,6 +109,10 @@ void VeskPanelRow::fitHeights() {
         p->setMaximumHeight(least > 0 ? least : QWIDGETSIZE_MAX);
     }
 }
+
+// Filling its view beside the panels, the row asks no height for its width
+// either (a scroll view lays out such content at that height at least).
+bool VeskPanelRow::hasHeightForWidth() const { return !(fillsViewBeside_ && !below_) && QWidget::hasHeightForWidth(); }
 
 void VeskPanelRow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);

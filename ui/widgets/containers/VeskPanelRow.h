@@ -24,9 +24,15 @@ public:
     void addPanel(QWidget *panel);
     // Whether the shown panels stand below the card.
     bool panelsBelow() const { return below_; }
+    // With the panels beside the card, the row takes the height its scroll
+    // view has, whatever its content would ask (a page that fitted its
+    // window before it could scroll keeps doing so); below, it asks its own.
+    void setFillsViewBeside(bool fills);
     // Asks again, once the events queued now have run, whether the card has
     // its room beside the panels (its content changed what it needs).
     void rearrange();
+
+    bool hasHeightForWidth() const override;
 
 protected:
     bool event(QEvent *event) override;
@@ -46,4 +52,5 @@ private:
     QPointer<QScrollArea> scroll_;
     bool below_ = false;
     bool queued_ = false;
+    bool fillsViewBeside_ = false;
 };

@@ -140,17 +140,18 @@ QRectF VeskTable::cellRect(int row, int column) const {
     // The columns under the others share the row's foot, one after another,
     // within the view: scrolled sideways, a status stays where it can be
     // read. The last one takes the rest of the line.
-    const qreal under = underLineHeight();
+    const qreal under = underHeight();
     if (isUnder(column)) {
-        qreal left = qMax<qreal>(r.left(), 0);
+        const qreal line = underLineHeight();
+        const int at = underLine_.value(column);
+        const qreal left = qMax<qreal>(r.left(), 0) + underX_.value(column);
         const qreal end = qMin<qreal>(r.right(), viewport()->width());
-        for (int u : underColumns_) {
-            if (u == column) break;
-            left += underWidths_.value(u) + Sizer::kGap;
-        }
-        const bool last = column == underColumns_.last();
+        // The last on its line takes the rest of it.
+        bool last = true;
+        for (int u : underColumns_)
+            if (u > column && underLine_.value(u) == at) last = false;
         const qreal right = last ? end : qMin(end, left + underWidths_.value(column));
-        return QRectF(left, r.bottom() - under, qMax<qreal>(0, right - left), under);
+        return QRectF(left, r.bottom() - under + at * line, qMax<qreal>(0, right - left), line);
     }
     return QRectF(columnX(column), r.top(), widths_.value(column), r.height() - under);
 }
@@ -170,7 +171,7 @@ QRectF VeskTable::actionButtonRect(int row, int cellCount) const {
     // beside one another), level with them.
     int last = qMin(cellCount, int(widths_.size())) - 1;
     while (last >= 0 && isUnder(last)) --last;
-    if (!underColumns_.isEmpty()) r.setBottom(r.bottom() - underLineHeight());
+    if (!underColumns_.isEmpty()) r.setBottom(r.bottom() - underHeight());
     const qreal boxLeft = last >= 0 ? columnX(last) + widths_[last] : r.left();
     return QRectF(boxLeft + (Sizer::kActionsWidth - kButton) / 2, r.top() + (r.height() - kButton) / 2, kButton,
                   kButton);
@@ -190,12 +191,15 @@ int VeskTable::columnAt(const QPointF &pos) const {
         pos.x() < xOffset() + contentWidth()) {
         const int rowH = rowHeight();
         const qreal inRow = std::fmod(pos.y() - headerHeight() + verticalScrollBar()->value(), qreal(rowH));
-        if (inRow >= rowH - underLineHeight()) {
-            const int row = rowAt(pos);
+        if (inRow >= rowH - underHeight()) {
+            const int row = qMax(0, rowAt(pos));
+            int found = -1;
             for (int u : underColumns_) {
-                const QRectF cell = cellRect(qMax(0, row), u);
-                if (pos.x() < cell.right() || u == underColumns_.last()) return u;
+                const QRectF cell = cellRect(row, u);
+                if (pos.y() >= cell.top() && pos.y() < cell.bottom() && (found < 0 || pos.x() >= cell.left()))
+                    found = u;
             }
+            if (found >= 0) return found;
         }
     }
     for (int i = 0; i < widths_.size(); ++i) {
@@ -360,6 +364,9 @@ void VeskTable::autoSizeColumns(qreal available) {
     fixed_ = result.fixed;
     underColumns_.clear();
     underWidths_ = QList<qreal>(result.widths.size(), 0);
+    underLine_ = QList<int>(result.widths.size(), 0);
+    underX_ = QList<qreal>(result.widths.size(), 0);
+    underLines_ = 0;
     widths_ = fitted(result.widths, result.fixed, result.floors, cutFirstOf(headers_), usable, scale);
     if (options_.fitToView) {
         // No room beside the others even so: the columns that may go under
@@ -394,8 +401,26 @@ void VeskTable::autoSizeColumns(qreal available) {
         }
         for (int u : underColumns_) underWidths_[u] = result.widths[u] + underLabelWidth(u);
     }
+    placeUnderColumns(usable);
     secondLines_ = secondLines;
     updateScrollRanges();
+}
+
+// The columns under the others follow one another on the row's foot, on as
+// many lines as the width needs: one that would run past the line's end
+// starts the next.
+void VeskTable::placeUnderColumns(qreal width) {
+    underLines_ = underColumns_.isEmpty() ? 0 : 1;
+    qreal x = 0;
+    for (int u : underColumns_) {
+        if (x > 0 && x + underWidths_[u] > width + 0.5) {
+            ++underLines_;
+            x = 0;
+        }
+        underLine_[u] = underLines_ - 1;
+        underX_[u] = x;
+        x += underWidths_[u] + Sizer::kGap;
+    }
 }
 
 qreal VeskTable::leastWidth() const {
@@ -434,7 +459,7 @@ QList<qreal> VeskTable::fitted(const QList<qreal> &measured, const QList<bool> &
 int VeskTable::rowHeight() const {
     const qreal scale = VeskTheme::holderFor(this).kitTextScale();
     // A line under the others adds its own height.
-    const int under = !underColumns_.isEmpty() ? int(underLineHeight()) : 0;
+    const int under = int(underHeight());
     if (scale <= 1) return kRowHeight + under;
     // The text with a few pixels above and below, as 40 leaves them at 100 %.
     const CellFonts &f = cellFonts(theme(), false, scale);

@@ -221,7 +221,15 @@ private:
     // The width each column under the others takes on that line (its name
     // and its widest cell), by column; 0 for the others.
     QList<qreal> underWidths_;
+    // Where each such column lies under the row: its line (0 the first) and
+    // its start on that line; the lines they take.
+    QList<int> underLine_;
+    QList<qreal> underX_;
+    int underLines_ = 0;
+    // The height the columns under the others add to a row.
+    qreal underHeight() const { return underLines_ * underLineHeight(); }
     bool isUnder(int column) const { return underColumns_.contains(column); }
+    void placeUnderColumns(qreal width);
     // The height of the line a column under the others takes at the foot of a row.
     qreal underLineHeight() const;
     // The room its header's name takes at the start of that line, where the

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QThreadPool>
@@ -171,6 +172,46 @@ TEST_F(AssetExplorerTest, TheDetailsPanelShowsEveryValueWithACopyButtonAndSurviv
     EXPECT_TRUE(page->panel()->findChild<VeskTextView *>("assetDetailsNoMetadata"));
     page->model().select(std::nullopt);
     ASSERT_TRUE(pollUntil([&] { return page->panel() == nullptr; }));
+}
+
+// In the room the page has in the 1200 x 600 window (under the menu bar and
+// the top bar, above the bottom bar) with an asset's details open: every
+// column's cells lie in the table's view, the ids and names cut at most,
+// with nothing to scroll sideways; the panel goes below the card where the
+// two do not share the width. At 100 % and 200 %, in every look and both fonts.
+TEST_F(AssetExplorerTest, WithItsDetailsOpenEveryColumnIsInView) {
+    struct Restore {
+        ~Restore() { VeskTheme::application().setTextScale(1.0); }
+    } restore;
+    const QString gold = grant("Gold", 5, {{"commitment", "c0ffee"}, {"socketAddrV4", "1.2.3.4:5"}});
+    grant("Plain", 1);
+    registryFetched();
+    open();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 2; }));
+    page->table()->handleRowSelection(gold);
+    ASSERT_TRUE(pollUntil([&] { return page->panel() != nullptr; }));
+    for (const VeskThemeBundle &b : veskThemeBundles())
+        for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono})
+            for (const qreal scale : {1.0, 2.0}) {
+                VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), font, b.style));
+                VeskTheme::application().setTextScale(scale);
+                window->resize(1200, scale > 1 ? 417 : 487);
+                settle(40);
+                const std::string where =
+                    b.id().toStdString() + " " + toName(font).toStdString() + " " + std::to_string(qRound(scale * 100));
+                shot(QStringLiteral("asset-explorer-details-") + QString::fromStdString(where).replace(' ', '-'));
+                ASSERT_TRUE(page->panel() && page->panel()->isVisible()) << where;
+                VeskTable *table = page->table();
+                EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << where << ": the table scrolls sideways";
+                const QList<VeskTableHeaderCell> headers = page->rows()->headers();
+                for (int column = 0; column < headers.size(); ++column) {
+                    if (!headers[column].cutFirst)
+                        EXPECT_FALSE(table->cellToolTip(0, column))
+                            << where << ": " << headers[column].name.toStdString() << " cut";
+                    EXPECT_LE(table->cellRect(0, column).right(), table->viewport()->width() + 0.5)
+                        << where << ": " << headers[column].name.toStdString() << " past the view's edge";
+                }
+            }
 }
 
 TEST_F(AssetExplorerTest, TheFrameShowsBeforeTheRowsAndKeysTypedWhileTheyAreListedKeepTextFocusAndSelection) {

@@ -60,6 +60,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -535,6 +536,46 @@ TEST_F(RidovuviTabPageTest, EveryTabAndTheDetailsPanelInEveryLook) {
         }
     }
     VeskTheme::application().setData(saved);
+}
+
+// In the room the page has in the 1200 x 600 window at 200 % (under the menu
+// bar and the top bar's two runs, above the bottom bar) and at 100 %, with an
+// asset's details open: the asset tables' columns all lie in view with
+// nothing to scroll sideways; the details go below the tabs where the two do
+// not share the width. In every look and both fonts.
+TEST_F(RidovuviTabPageTest, WithTheDetailsOpenTheAssetTablesKeepEveryColumnInView) {
+    struct Restore {
+        VeskThemeData look = VeskTheme::application().data();
+        ~Restore() {
+            VeskTheme::application().setData(look);
+            VeskTheme::application().setTextScale(1.0);
+        }
+    } restore;
+    daemon.post("/state/velmora/grant", {{"name", "gold"}, {"amount", 1200}});
+    open();
+    waitOpened();
+    window->show();
+    for (const VeskThemeBundle &b : veskThemeBundles())
+        for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono})
+            for (const qreal scale : {1.0, 2.0})
+                for (VelmoraAssetsCard *card : {page->myAssets(), page->allAssets()}) {
+                    VeskTheme::application().setData(
+                        VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), font, b.style));
+                    VeskTheme::application().setTextScale(scale);
+                    window->resize(1200, scale > 1 ? 417 : 487);
+                    page->tabs()->setIndex(card == page->myAssets() ? RidovuviTabPage::myAssetsTab
+                                                                    : RidovuviTabPage::allAssetsTab);
+                    // Another tab closes the details: opened again on this one.
+                    page->model().showDetails(provider().entries().front());
+                    runQueuedEvents();
+                    rendered();
+                    const std::string where = b.id().toStdString() + " " + toName(font).toStdString() + " " +
+                                              std::to_string(qRound(scale * 100)) +
+                                              (card == page->myAssets() ? " my assets" : " all assets");
+                    ASSERT_TRUE(page->detailsPanel() && page->detailsPanel()->isVisible()) << where;
+                    EXPECT_EQ(card->table()->horizontalScrollBar()->maximum(), 0)
+                        << where << ": the table scrolls sideways";
+                }
 }
 
 TEST_F(RidovuviTabPageTest, AReservationWhoseNameCannotBeRecordedStillShowsItsTxid) {
