@@ -159,10 +159,21 @@ std::vector<VelmoraEntry> AssetAnalyticsProvider::getFilteredAssets(const std::v
 std::vector<VelmoraEntry> AssetAnalyticsProvider::filterAssets(const std::vector<VelmoraEntry> &entries,
                                                                const QString &query) {
     if (query.isEmpty()) return entries;
-    const QString lowered = query.toLower();
     std::vector<VelmoraEntry> out;
-    for (const VelmoraEntry &e : entries)
-        if (holds(e.hash, lowered) || (e.plaintextName && holds(*e.plaintextName, lowered))) out.push_back(e);
+    for (const int i : matchingAssets(entries, query)) out.push_back(entries[std::size_t(i)]);
+    return out;
+}
+
+std::vector<int> AssetAnalyticsProvider::matchingAssets(const std::vector<VelmoraEntry> &entries,
+                                                        const QString &query) {
+    std::vector<int> out;
+    out.reserve(entries.size());
+    const QString lowered = query.toLower();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const VelmoraEntry &e = entries[i];
+        if (query.isEmpty() || holds(e.hash, lowered) || (e.plaintextName && holds(*e.plaintextName, lowered)))
+            out.push_back(int(i));
+    }
     return out;
 }
 

@@ -77,6 +77,8 @@ public:
     // The entries whose hash or name holds query, in any case; all for none.
     // Uses nothing but its arguments, so it runs on any thread.
     static std::vector<VelmoraEntry> filterAssets(const std::vector<VelmoraEntry> &entries, const QString &query);
+    // The same entries by their places in `entries`, in order.
+    static std::vector<int> matchingAssets(const std::vector<VelmoraEntry> &entries, const QString &query);
     // The auctions the query and filter admit at height h, in the chosen
     // order (equal keys in no promised order).
     std::vector<DutchAuctionEntry> getFilteredAuctions(const std::vector<DutchAuctionEntry> &auctions, qint64 h) const;

@@ -15,13 +15,10 @@ AssetExplorerTableModel::AssetExplorerTableModel(Actions actions, QObject *paren
 
 QString AssetExplorerTableModel::shortHash(const QString &hash) { return cutText(hash, 16); }
 
-void AssetExplorerTableModel::setRows(std::vector<VelmoraEntry> rows) {
-    std::vector<Row> next;
-    next.reserve(rows.size());
-    for (VelmoraEntry &e : rows) {
-        const bool favorite = actions_.isFavorite(e.hash);
-        next.push_back({std::move(e), favorite});
-    }
+void AssetExplorerTableModel::setRows(AssetRows rows) {
+    Shown next{std::move(rows), {}};
+    next.favorite.reserve(next.rows.size());
+    for (std::size_t i = 0; i < next.rows.size(); ++i) next.favorite.push_back(actions_.isFavorite(next.rows[i].hash));
     replaceRows(shown_, std::move(next));
 }
 
@@ -40,10 +37,9 @@ int AssetExplorerTableModel::rowCount(const QModelIndex &parent) const {
 }
 
 QList<VeskTableCell> AssetExplorerTableModel::cells(int row, bool) const {
-    const Row &r = shown_[size_t(row)];
-    const VelmoraEntry &e = r.entry;
+    const VelmoraEntry &e = shown_.rows[size_t(row)];
     const auto toggle = actions_.toggleFavorite;
-    VeskTableCell star = favoriteStarCell(r.favorite, [toggle, hash = e.hash] { toggle(hash); });
+    VeskTableCell star = favoriteStarCell(shown_.favorite[size_t(row)], [toggle, hash = e.hash] { toggle(hash); });
     VeskTableCell hash = VeskTableCell::ofText(shortHash(e.hash));
     hash.copyValue = e.hash;
     hash.monospace = true;
@@ -58,7 +54,7 @@ QList<VeskTableCell> AssetExplorerTableModel::cells(int row, bool) const {
             VeskTableCell::ofText(network ? QStringLiteral("Available") : QStringLiteral("None"))};
 }
 
-QString AssetExplorerTableModel::rowId(int row) const { return shown_[size_t(row)].entry.hash; }
+QString AssetExplorerTableModel::rowId(int row) const { return shown_.rows[size_t(row)].hash; }
 
 QList<VeskMenuEntity *> AssetExplorerTableModel::contextMenuItems(const QString &rowId) const {
     const Actions a = actions_;

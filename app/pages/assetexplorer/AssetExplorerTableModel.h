@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rpcs/ridovuvi/VelmoraEntry.h"
+#include "app/pages/assetexplorer/AssetRows.h"
 #include "ui/widgets/containers/VeskTableModel.h"
 
 #include <functional>
@@ -22,8 +22,9 @@ public:
 
     explicit AssetExplorerTableModel(Actions actions, QObject *parent = nullptr);
 
-    void setRows(std::vector<VelmoraEntry> rows);
-    const VelmoraEntry &entryAt(int row) const { return shown_[size_t(row)].entry; }
+    void setRows(AssetRows rows);
+    void setRows(std::vector<VelmoraEntry> rows) { setRows(AssetRows(std::move(rows))); }
+    const VelmoraEntry &entryAt(int row) const { return shown_.rows[size_t(row)]; }
 
     QList<VeskTableHeaderCell> headers() const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -36,12 +37,13 @@ public:
     static QString shortHash(const QString &hash);
 
 private:
-    struct Row {
-        VelmoraEntry entry;
-        bool favorite = false;
-        bool operator==(const Row &) const = default;
+    struct Shown {
+        AssetRows rows;
+        std::vector<bool> favorite;
+        std::size_t size() const { return rows.size(); }
+        bool operator==(const Shown &) const = default;
     };
 
     Actions actions_;
-    std::vector<Row> shown_;
+    Shown shown_;
 };

@@ -83,11 +83,12 @@ QCoro::Task<void> AssetExplorerViewModel::list(ListingKey key) {
 AssetExplorerViewModel::Listing AssetExplorerViewModel::listingOf(const ListingKey &key) {
     Listing out;
     const std::vector<VelmoraEntry> &entries = *key.registry;
-    out.assets = AssetAnalyticsProvider::filterAssets(entries, key.query);
+    std::vector<int> picked = AssetAnalyticsProvider::matchingAssets(entries, key.query);
     if (key.favoritesOnly) {
         const QSet<QString> favorites(key.favorites.begin(), key.favorites.end());
-        std::erase_if(out.assets, [&favorites](const VelmoraEntry &e) { return !favorites.contains(e.hash); });
+        std::erase_if(picked, [&](int i) { return !favorites.contains(entries[std::size_t(i)].hash); });
     }
+    out.assets = AssetRows(key.registry, std::move(picked));
     for (const VelmoraEntry &e : entries) {
         out.withEncryption += e.details.encryptionPubkey ? 1 : 0;
         out.withSigning += e.details.signingPubkey ? 1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/pages/assetexplorer/AssetRows.h"
 #include "core/classes/BaseViewModel.h"
 #include "core/rpcs/ridovuvi/VelmoraEntry.h"
 
@@ -42,7 +43,7 @@ public:
     // What the table lists: the registry after the search and view, with
     // the counters that read the whole registry.
     struct Listing {
-        std::vector<VelmoraEntry> assets;
+        AssetRows assets;
         int withEncryption = 0;
         int withSigning = 0;
     };
