@@ -204,6 +204,34 @@ ServerInput &serverInput() {
     return in;
 }
 
+// With JOURNEY_PERF_CONTROL=<control fifo>,<ack fifo> (perf record's
+// --control=fifo:<control>,<ack> -D -1), a profiler records the timed steps
+// alone: enabled at each input, disabled once its result is painted.
+class ProfiledStep {
+public:
+    ProfiledStep() { command("enable"); }
+    ~ProfiledStep() { end(); }
+    // Ends the recording early: with JOURNEY_PERF_UNTIL=frame, once the frame is painted.
+    void end() {
+        if (on_) command("disable");
+        on_ = false;
+    }
+
+private:
+    bool on_ = true;
+    static void command(const char *what) {
+        static const QStringList fifos = qEnvironmentVariable("JOURNEY_PERF_CONTROL").split(QLatin1Char(','));
+        if (fifos.size() != 2) return;
+        static FILE *control = std::fopen(qPrintable(fifos[0]), "w");
+        static FILE *ack = std::fopen(qPrintable(fifos[1]), "r");
+        if (!control || !ack) return;
+        std::fprintf(control, "%s\n", what);
+        std::fflush(control);
+        char answer[16];
+        std::fgets(answer, sizeof answer, ack);
+    }
+};
+
 // After input(), turns the event loop until `shown` (the widget that shows
 // the result, or the one named shownName) has been painted since done() was
 // last asked and done() holds; frameMs is the end of the turn in which
@@ -222,6 +250,8 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
     resultWatch.name = shownName;
     int paintsAsked = 0;
     Timed t;
+    const bool untilFrame = qEnvironmentVariable("JOURNEY_PERF_UNTIL") == QLatin1String("frame");
+    ProfiledStep profiled;
     TurnClock clock(t, input);
     double elapsed = clock.inputEnd();
     // A paint is seen as it starts: the result's time is taken once its
@@ -233,11 +263,13 @@ Timed timeToPaint(const std::function<void()> &input, const std::function<bool()
         return clock.now();
     };
     if (frameWatch.paints > 0) t.frameMs = elapsed;
+    if (untilFrame && t.frameMs >= 0) profiled.end();
     while (elapsed < timeoutMs) {
         if (!frameWatch.target) frameWatch.target = frame();
         if (!resultWatch.target) resultWatch.target = shown();
         elapsed = clock.turn();
         if (t.frameMs < 0 && frameWatch.paints > 0) t.frameMs = elapsed;
+        if (untilFrame && t.frameMs >= 0) profiled.end();
         // The turn after which the result holds and has been painted.
         const bool painted = resultWatch.paints > paintsAsked;
         paintsAsked = resultWatch.paints;
