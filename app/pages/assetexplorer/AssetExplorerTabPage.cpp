@@ -89,6 +89,9 @@ QWidget *AssetExplorerTabPage::build(AssetExplorerViewModel &model) {
     o.subtitle = QStringLiteral("Browse all assets on the network");
     auto *card = new VeskCard(area_, o);
     card_ = card;
+    // The rows lie on the card: a key repaints them alone, not the card and its shadow.
+    table_->setBackdrop(
+        [card = QPointer<VeskCard>(card)] { return card ? card->panelColor() : QColor(Qt::transparent); });
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);

@@ -7,8 +7,7 @@ AssetRows::AssetRows(VelmoraList registry, std::vector<int> picked)
     : registry_(std::move(registry)), picked_(std::move(picked)) {}
 
 AssetRows::AssetRows(std::vector<VelmoraEntry> entries)
-    : registry_(std::make_shared<const std::vector<VelmoraEntry>>(std::move(entries))),
-      picked_(registry_->size()) {
+    : registry_(std::make_shared<const std::vector<VelmoraEntry>>(std::move(entries))), picked_(registry_->size()) {
     std::iota(picked_.begin(), picked_.end(), 0);
 }
 

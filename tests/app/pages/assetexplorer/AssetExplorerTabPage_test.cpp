@@ -10,8 +10,10 @@
 #include "app/providers/FavoritesProvider.h"
 #include "core/utils/Behind.h"
 #include "tests/app/pages/AssetPageTest.h"
+#include "ui/theme/VeskTheme.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/components/VeskStat.h"
+#include "ui/widgets/containers/VeskCard.h"
 #include "ui/widgets/containers/VeskSegments.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskStackedDetail.h"
@@ -133,6 +135,38 @@ TEST_F(AssetExplorerTest, SpinnerFirstThenTheRegistryWithCountersSearchAndFavour
     choose(page->rows()->contextMenuItems(gold), "Copy hash");
     EXPECT_EQ(clipboard.copied, gold);
     EXPECT_EQ(notes->lines.last(), "success Copied: Value copied to clipboard");
+}
+
+// The table paints the card's own colour under its rows, so that a search's
+// rows are repainted alone and the page looks as it would with the card
+// showing through, in a light and a dark look.
+TEST_F(AssetExplorerTest, TheRowsLieOnTheCardsOwnColourInEveryLook) {
+    grant("Gold", 5);
+    registryFetched();
+    open();
+    ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() == 1; }));
+    VeskCard *card = nullptr;
+    for (QWidget *up = page->table(); up && !card; up = up->parentWidget()) card = qobject_cast<VeskCard *>(up);
+    ASSERT_TRUE(card);
+    const struct {
+        VeskThemeStyle style;
+        bool dark;
+    } looks[] = {{VeskThemeStyle::dorvaneV2, true},
+                 {VeskThemeStyle::dorvaneV2, false},
+                 {VeskThemeStyle::vesk, false},
+                 {VeskThemeStyle::vesk, true}};
+    for (const auto &[style, dark] : looks) {
+        VeskTheme::application().setData(dark ? VeskThemeData::darkTheme(Qt::blue, VeskFontValues::inter, style)
+                                              : VeskThemeData::lightTheme(Qt::blue, VeskFontValues::inter, style));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page->table()->paintsItsBackdrop()) << "dark: " << dark;
+        QWidget *rows = page->table()->viewport();
+        // Below the only row: nothing but what lies under the rows.
+        const QImage picture = rows->grab().toImage();
+        const QPoint under(rows->width() / 2, rows->height() - 4);
+        ASSERT_GT(under.y(), page->table()->rowRect(0).bottom());
+        EXPECT_EQ(QColor(picture.pixel(under)), card->panelColor()) << "dark: " << dark;
+    }
 }
 
 TEST_F(AssetExplorerTest, TheEmptyRegistryOffersRegistration) {
