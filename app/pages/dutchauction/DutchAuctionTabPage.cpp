@@ -7,7 +7,6 @@
 #include "core/utils/Async.h"
 #include "ui/widgets/buttons/VeskButton.h"
 #include "ui/widgets/containers/VeskCard.h"
-#include "ui/widgets/containers/VeskPanelRow.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/QtPage.h"
@@ -81,15 +80,13 @@ QWidget *DutchAuctionTabPage::build(DutchAuctionViewModel &model) {
     // scroll: at the foot of the panel a strip of the button showed instead.
     createPanel_->setFooter(form_->takeFooter());
 
-    row_ = new VeskPanelRow(card_, [this](int cardWidth) {
-        // The card's own margins round its table's view.
-        const int around =
-            card_->width() > 0 && table_->viewport()->width() > 0 ? card_->width() - table_->viewport()->width() : 0;
-        return card_->headerLeastWidth() <= cardWidth && table_->leastWidth() + around <= cardWidth;
-    });
-    row_->addPanel(createPanel_);
-    row_->setFillsViewBeside(true);
-    return new QtPage(row_, nullptr, true);
+    auto *body = new QWidget;
+    row_ = new QHBoxLayout(body);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(12);
+    row_->addWidget(card_, 1);
+    row_->addWidget(createPanel_, 0);
+    return new QtPage(body);
 }
 
 void DutchAuctionTabPage::refresh(DutchAuctionViewModel &model) {
@@ -100,8 +97,6 @@ void DutchAuctionTabPage::refresh(DutchAuctionViewModel &model) {
         details && model.detailsAuction() ? std::optional<QString>(model.detailsAuction()->id) : std::nullopt;
     if (table_->selectedRowId() != selected) table_->setSelectedRowId(selected);
     skeleton_->setSkeletonEnabled(model.isLoading());
-    // New rows may need more room than the card has beside a panel.
-    row_->rearrange();
 
     form_->refresh();
     createPanel_->setVisible(model.panel() == DutchAuctionPanel::create);
@@ -131,7 +126,7 @@ void DutchAuctionTabPage::showDetailsPanel(DutchAuctionViewModel &model) {
         [m] {
             if (m) m->closePanel();
         });
-    row_->addPanel(details_);
+    row_->addWidget(details_, 0);
 }
 
 void DutchAuctionTabPage::openBidDialog(const DutchAuctionEntry &auction) {

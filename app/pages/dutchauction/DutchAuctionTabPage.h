@@ -8,9 +8,9 @@
 class CreateAuctionForm;
 class DutchAuctionDetailsPanel;
 class DutchAuctionTableModel;
+class QHBoxLayout;
 class VeskButton;
 class VeskCard;
-class VeskPanelRow;
 class VeskSidePanel;
 class VeskSkeletonizer;
 class VeskTable;
@@ -18,8 +18,7 @@ class VeskTextField;
 
 // The Dutch Auction tab: the auctions card (search, "Create New Auction",
 // the table under a skeleton until the first list) and, beside it, the create
-// panel or the details of the chosen auction; below it where the card would
-// not keep its title on one line and every column in view beside them. Built once; each render writes
+// panel or the details of the chosen auction. Built once; each render writes
 // the model's values into the same widgets, so focus, selection, scroll
 // position and typed text survive every poll.
 class DutchAuctionTabPage : public TabPage<DutchAuctionViewModel> {
@@ -37,7 +36,6 @@ public:
     CreateAuctionForm *createForm() const { return form_; }
     // The open details panel, or null.
     DutchAuctionDetailsPanel *detailsPanel() const { return details_; }
-    VeskPanelRow *panelRow() const { return row_; }
     // Opens the bid dialog of an auction over this page.
     void openBidDialog(const DutchAuctionEntry &auction);
 
@@ -52,7 +50,7 @@ private:
     DutchAuctionTableModel *rows_ = nullptr;
     VeskTable *table_ = nullptr;
     VeskSkeletonizer *skeleton_ = nullptr;
-    VeskPanelRow *row_ = nullptr;
+    QHBoxLayout *row_ = nullptr;
     VeskSidePanel *createPanel_ = nullptr;
     CreateAuctionForm *form_ = nullptr;
     DutchAuctionDetailsPanel *details_ = nullptr;

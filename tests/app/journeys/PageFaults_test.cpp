@@ -34,6 +34,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
@@ -56,6 +57,20 @@ void scrollToEnd(QWidget *w) {
     for (QWidget *a = w->parentWidget(); a; a = a->parentWidget())
         if (auto *area = qobject_cast<QAbstractScrollArea *>(a)) {
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            return;
+        }
+}
+
+// Scrolls the scroll view around w until w's foot is at the view's foot (or
+// the view's end), as a person scrolls down to a table's last rows: on a
+// page whose panel stands below the table, the page's end is the panel's.
+void scrollToFootOf(QWidget *w) {
+    for (QWidget *a = w->parentWidget(); a; a = a->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(a)) {
+            if (!area->widget()) return;
+            const int foot = w->mapTo(area->widget(), QPoint(0, w->height())).y();
+            QScrollBar *bar = area->verticalScrollBar();
+            bar->setValue(qBound(bar->minimum(), foot - area->viewport()->height() + 12, bar->maximum()));
             return;
         }
 }
@@ -657,7 +672,7 @@ TEST_F(PageFaults, ASidePanelOpenedFromALowRowLeavesTheRowInView) {
             return inWindow.top() >= 0 && inWindow.bottom() < floor;
         };
         // Down to the table's last rows, as a person scrolls to them.
-        scrollToEnd(table);
+        scrollToFootOf(table);
         table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
         runQueuedEvents();
         int low = -1;

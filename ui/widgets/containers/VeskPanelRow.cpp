@@ -13,6 +13,8 @@
 
 namespace {
 constexpr int kSpacing = 12;
+// How much of a panel opened below the card comes into view: its title.
+constexpr int kHeadShown = 64;
 } // namespace
 
 VeskPanelRow::VeskPanelRow(QWidget *main, std::function<bool(int)> fitsBeside, QWidget *parent)
@@ -131,9 +133,12 @@ bool VeskPanelRow::eventFilter(QObject *watched, QEvent *event) {
                                    [watched](const QPointer<QWidget> &p) { return p.data() == watched; });
     if (panel && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         arrange();
-        // A panel opened below the card is brought into view.
-        if (below_ && isVisible() && event->type() == QEvent::ShowToParent)
-            VeskKeepInView::start(static_cast<QWidget *>(watched));
+        // A panel opened below the card shows its head at the view's foot:
+        // the row it was opened from, low in the card, stays in view.
+        if (below_ && isVisible() && event->type() == QEvent::ShowToParent) {
+            auto *opened = static_cast<QWidget *>(watched);
+            VeskKeepInView::start(opened, 0, [opened] { return QRect(0, 0, opened->width(), kHeadShown); });
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

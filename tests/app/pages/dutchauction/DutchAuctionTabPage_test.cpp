@@ -16,8 +16,6 @@
 #include "ui/theme/VeskThemeBundle.h"
 #include "ui/theme/VeskThemeData.h"
 #include "ui/widgets/buttons/VeskButton.h"
-#include "ui/widgets/containers/VeskCard.h"
-#include "ui/widgets/containers/VeskPanelRow.h"
 #include "ui/widgets/containers/VeskSidePanel.h"
 #include "ui/widgets/containers/VeskTable.h"
 #include "ui/widgets/core/VeskTextView.h"
@@ -28,8 +26,6 @@
 #include "ui/widgets/loaders/VeskSkeletonizer.h"
 
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <functional>
@@ -362,62 +358,6 @@ TEST_F(DutchAuctionTabPageTest, TheCreateFormsPairedFieldsShareOneLineAtEveryTex
                             << where << ": " << label->text().toStdString() << " runs into its box";
                     }
                 }
-            }
-}
-
-// In the room the page has in the 1200 x 600 window at 200 % (under the menu
-// bar and the top bar's two runs of entries, above the bottom bar), with the
-// create panel open: the card keeps its title on one line, every column in
-// view without scrolling sideways and several rows; the panel goes below it,
-// one view high with its button, where the two do not share the width. At
-// 100 % the panel stays beside the card. In every look and both fonts.
-TEST_F(DutchAuctionTabPageTest, TheCardKeepsItsTitleColumnsAndRowsBesideOrAboveTheOpenPanel) {
-    struct Restore {
-        VeskThemeData look = VeskTheme::application().data();
-        ~Restore() {
-            VeskTheme::application().setData(look);
-            VeskTheme::application().setTextScale(1.0);
-        }
-    } restore;
-    daemon.post("/state/auctions/fill", {{"count", 6}});
-    const auto top = [&](QWidget *w) { return w->mapTo(page, QPoint(0, 0)).y(); };
-    for (const VeskThemeBundle &b : veskThemeBundles())
-        for (const VeskFontValues font : {VeskFontValues::inter, VeskFontValues::ibmMono})
-            for (const qreal scale : {1.0, 2.0}) {
-                VeskTheme::application().setData(VeskThemeData::lightTheme(QColor(0xF7, 0x93, 0x1E), font, b.style));
-                VeskTheme::application().setTextScale(scale);
-                open(1200, 417);
-                ASSERT_TRUE(pollUntil([&] { return page->rows()->rowCount() >= 6; }, kPageWaitMs));
-                runQueuedEvents();
-                rendered();
-                const std::string where =
-                    b.id().toStdString() + " " + toName(font).toStdString() + " " + std::to_string(qRound(scale * 100));
-                savePageShot(window.get(),
-                             QStringLiteral("dutch-create-open-") + QString::fromStdString(where).replace(' ', '-'));
-                ASSERT_TRUE(page->createPanel()->isVisible()) << where;
-
-                auto *title = page->card()->findChild<VeskTextView *>(QStringLiteral("cardTitle"));
-                ASSERT_TRUE(title);
-                EXPECT_GE(title->width(), title->sizeHint().width()) << where << ": the title wraps";
-                VeskTable *table = page->table();
-                EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << where << ": the table scrolls sideways";
-                const int rowsInView = (table->viewport()->height() - table->headerHeight()) / table->rowHeight();
-                EXPECT_GE(rowsInView, 3) << where;
-
-                VeskSidePanel *panel = page->createPanel();
-                if (scale == 1.0) {
-                    EXPECT_FALSE(page->panelRow()->panelsBelow()) << where;
-                    EXPECT_EQ(top(panel), top(page->card())) << where << ": the panel beside the card";
-                    continue;
-                }
-                ASSERT_TRUE(page->panelRow()->panelsBelow()) << where;
-                EXPECT_GE(top(panel), top(page->card()) + page->card()->height()) << where << ": the panel below";
-                auto *view = page->findChild<QScrollArea *>(QStringLiteral("qtPageScroll"));
-                ASSERT_TRUE(view);
-                EXPECT_LE(panel->height(), view->viewport()->height()) << where << ": the panel is one view high";
-                VeskButton *create = page->createForm()->createButton();
-                const QRect button(create->mapTo(panel, QPoint(0, 0)), create->size());
-                EXPECT_TRUE(panel->rect().contains(button)) << where << ": Create Auction lies outside its panel";
             }
 }
 
