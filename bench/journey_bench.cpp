@@ -15,6 +15,15 @@
 // Beside each longest turn, the main thread's CPU time in it (longest_turn_cpu_ms and the like): on
 // a shared machine the wall time also holds the waits for a core, so a change
 // is best compared by that.
+// While it waits for a result, the bench turns the event loop as the program's
+// own loop would, but where that loop would sleep until something arrives,
+// the bench sleeps 0.1 ms after each turn that found nothing to do and then
+// looks again: it leaves the core to the program's threads, the daemon and
+// the X server as a person's idle program does, instead of spinning on one of
+// the cores they share. Whatever arrives meanwhile is handled at most that
+// sleep later (about 0.15 ms with the kernel's usual timer slack, well under
+// a millisecond); a result is never counted before its turn, nor before its
+// pixels are on the screen.
 //   build-rel/bench/journey_bench
 // Build it with the optimised configuration of scripts/run:
 //   BUILD_DIR=build-rel BUILD_TYPE=Release SOURCE_BATCH=40 scripts/build journey_bench
@@ -44,6 +53,7 @@
 
 #include "bench/StepTimes.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -181,10 +191,17 @@ public:
     // The ms since the input.
     double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
     // Turns the event loop once; the ms since the input at the turn's end.
+    // After a turn that found nothing to do, first leaves the core for
+    // kIdleWait, untimed (see the header).
     double turn() {
+        if (foundNothing_) {
+            timespec wait{0, kIdleWait};
+            nanosleep(&wait, nullptr);
+        }
         const qint64 turnStart = clock_.nsecsElapsed();
         const double cpuStart = threadCpuMs();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        foundNothing_ = dispatcher && !dispatcher->processEvents(QEventLoop::AllEvents);
         const qint64 turnEnd = clock_.nsecsElapsed();
         const double cpu = threadCpuMs() - cpuStart;
         t_.laterTurnMs = std::max(t_.laterTurnMs, double(turnEnd - turnStart) / 1e6);
@@ -195,8 +212,10 @@ public:
     }
 
 private:
+    static constexpr long kIdleWait = 100'000; // ns
     Timed &t_;
     QElapsedTimer clock_;
+    bool foundNothing_ = false;
 };
 
 ServerInput &serverInput() {
