@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -334,8 +335,20 @@ void VeskCreateWalletPage::revealRestoreError() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget *w = restore_->parentWidget(); w; w = w->parentWidget()) {
         if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-            scroll->ensureWidgetVisible(restore_, 0, 24);
-            scroll->ensureWidgetVisible(restoreError_, 0, 8);
+            const auto reveal = [this, scroll] {
+                scroll->ensureWidgetVisible(restore_, 0, 24);
+                scroll->ensureWidgetVisible(restoreError_, 0, 8);
+            };
+            reveal();
+            // A text line learns its height for the width it is given only in
+            // a later layout pass, which may come after this one: while the
+            // error shows, each growth of the page brings them back again. The
+            // person's own scrolling changes no range, so it is left alone.
+            QObject::disconnect(revealOnGrowth_);
+            revealOnGrowth_ = connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, reveal] {
+                if (current_ == WelcomeScreen::restore && restoreError_->isVisible()) reveal();
+                else QObject::disconnect(revealOnGrowth_);
+            });
             return;
         }
     }

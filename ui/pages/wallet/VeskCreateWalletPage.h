@@ -96,6 +96,7 @@ private:
     VeskTappable *pasteTap_ = nullptr;
     VeskTextView *initialError_ = nullptr;
     VeskTextView *restoreError_ = nullptr;
+    QMetaObject::Connection revealOnGrowth_;
     QVBoxLayout *initialDerivationSlot_ = nullptr;
     QVBoxLayout *restoreDerivationSlot_ = nullptr;
     VeskCollapsible *derivation_ = nullptr;
